@@ -16,6 +16,7 @@
 #include "editors_ext/vxTimeEdit.h"
 #include "foundation/vdOffice11.h"
 #include "foundation/vxLookAndFeelPainters.h"
+#include "platform/ColorContrast.h"
 
 namespace {
 
@@ -748,8 +749,8 @@ void TvxCustomCalendar::PaintDays(TvxCanvas* canvas, TvxLookAndFeelPainterClass 
         color = painter->CalendarTodayTextColor();
       // The painters' day colours are the system's where they have none of
       // their own, and a scheme's highlight text or grey text need not read
-      // on its highlight or window: such a colour moves until it does.
-      color = vxReadableTextColor(color, fill);
+      // on its highlight or window: one under 2:1 moves until it reads.
+      color = vxReadableTextColor(color, fill, colorcontrast::kLegible);
       String text;
       if (Table().AcceptsDateTime(date)) vxDayNumberText(text, date);
       DrawText(canvas, text, TRect(r.Left, r.Top, r.Right - 3, r.Bottom), color, vxtfAlignRight | vxtfAlignVCenter);

@@ -5,6 +5,7 @@
 #include "editors/vxEditConsts.h"
 #include "foundation/vxDrawTextUtils.h"
 #include "platform/FormStreams.h"
+#include "platform/ui/RichEdit.h"
 
 // --- Properties --------------------------------------------------------------------------
 
@@ -184,103 +185,167 @@ void TvxCustomMemoViewInfo::DrawTextContent(TvxCanvas* canvas) {
 
 // --- Helper ------------------------------------------------------------------------------
 
-String TvxCustomInnerMemoHelper::GetText() { return edit_->InnerLines()->Text(); }
+template <class P>
+String TvxInnerMemoHelperOf<P>::GetText() {
+  return this->edit_->InnerLines()->Text();
+}
 
-void TvxCustomInnerMemoHelper::SetText(const String& text) {
-  if (!edit_->HandleAllocated()) return edit_->SetText(text);
-  ++edit_->internalTextSetting_;
+template <class P>
+void TvxInnerMemoHelperOf<P>::SetText(const String& text) {
+  auto* edit = this->edit_;
+  if (!edit->HandleAllocated()) return edit->SetText(text);
+  ++edit->internalTextSetting_;
   try {
-    edit_->InnerLines()->SetText(text);
+    edit->InnerLines()->SetText(text);
   } catch (...) {
-    --edit_->internalTextSetting_;
+    --edit->internalTextSetting_;
     throw;
   }
-  --edit_->internalTextSetting_;
+  --edit->internalTextSetting_;
 }
 
-int TvxCustomInnerMemoHelper::GetSelStart() { return edit_->SelStart(); }
-int TvxCustomInnerMemoHelper::GetSelLength() { return edit_->SelLength(); }
-
-void TvxCustomInnerMemoHelper::SetSelStart(int value) {
-  if (edit_->HandleAllocated()) edit_->SetSelStart(value);
+template <class P>
+int TvxInnerMemoHelperOf<P>::GetSelStart() {
+  return this->edit_->SelStart();
 }
 
-void TvxCustomInnerMemoHelper::SetSelLength(int value) {
-  if (edit_->HandleAllocated()) edit_->SetSelLength(value);
+template <class P>
+int TvxInnerMemoHelperOf<P>::GetSelLength() {
+  return this->edit_->SelLength();
 }
 
-int TvxCustomInnerMemoHelper::GetLeftmostVisibleCharIndex() {
-  return edit_->HandleAllocated() ? edit_->CharIndexAt(TPoint(0, 0)) : 0;
+template <class P>
+void TvxInnerMemoHelperOf<P>::SetSelStart(int value) {
+  if (this->edit_->HandleAllocated()) this->edit_->SetSelStart(value);
 }
 
-TAlignment TvxCustomInnerMemoHelper::GetAlignment() {
-  TvxCustomMemo* memo = edit_->MemoContainer();
+template <class P>
+void TvxInnerMemoHelperOf<P>::SetSelLength(int value) {
+  if (this->edit_->HandleAllocated()) this->edit_->SetSelLength(value);
+}
+
+template <class P>
+int TvxInnerMemoHelperOf<P>::GetLeftmostVisibleCharIndex() {
+  return this->edit_->HandleAllocated() ? this->edit_->CharIndexAt(TPoint(0, 0)) : 0;
+}
+
+template <class P>
+TAlignment TvxInnerMemoHelperOf<P>::GetAlignment() {
+  TvxCustomMemo* memo = this->edit_->MemoContainer();
   return memo ? memo->ActiveProperties()->GetAlignment()->Horz() : taLeftJustify;
 }
 
 // The window's alignment style follows the properties on its next creation.
-void TvxCustomInnerMemoHelper::SetAlignment(TAlignment value) {
-  if (!edit_->HandleAllocated()) return;
-  const LONG style = GetWindowLongA(edit_->Handle(), GWL_STYLE);
+template <class P>
+void TvxInnerMemoHelperOf<P>::SetAlignment(TAlignment value) {
+  auto* edit = this->edit_;
+  if (!edit->HandleAllocated()) return;
+  const LONG style = GetWindowLongA(edit->Handle(), GWL_STYLE);
   const LONG wanted = (style & ~(ES_RIGHT | ES_CENTER)) | (value == taRightJustify ? ES_RIGHT : 0) |
                       (value == taCenter ? ES_CENTER : 0);
-  if (wanted != style) edit_->RecreateWnd();
+  if (wanted != style) edit->RecreateWnd();
 }
 
-TPoint TvxCustomInnerMemoHelper::GetCaretPos() {
-  if (!edit_->HandleAllocated()) return TPoint(0, 0);
+template <class P>
+TPoint TvxInnerMemoHelperOf<P>::GetCaretPos() {
+  auto* edit = this->edit_;
+  if (!edit->HandleAllocated()) return TPoint(0, 0);
   DWORD start = 0;
-  SendMessageA(edit_->Handle(), EM_GETSEL, WPARAM(&start), 0);
-  const int line = int(SendMessageA(edit_->Handle(), EM_LINEFROMCHAR, start, 0));
-  const int lineStart = int(SendMessageA(edit_->Handle(), EM_LINEINDEX, line, 0));
+  SendMessageA(edit->Handle(), EM_GETSEL, WPARAM(&start), 0);
+  const int line = int(SendMessageA(edit->Handle(), EM_LINEFROMCHAR, start, 0));
+  const int lineStart = int(SendMessageA(edit->Handle(), EM_LINEINDEX, line, 0));
   return TPoint(int(start) - lineStart, line);
 }
 
-TStrings* TvxCustomInnerMemoHelper::GetLines() { return edit_->InnerLines(); }
-TScrollStyle TvxCustomInnerMemoHelper::GetScrollBars() { return edit_->ScrollBars(); }
-bool TvxCustomInnerMemoHelper::GetWantReturns() { return edit_->WantReturns(); }
-bool TvxCustomInnerMemoHelper::GetWantTabs() { return edit_->WantTabs(); }
-bool TvxCustomInnerMemoHelper::GetWordWrap() { return edit_->WordWrap(); }
-
-void TvxCustomInnerMemoHelper::SetCaretPos(TPoint value) {
-  if (!edit_->HandleAllocated()) return;
-  const LRESULT index = SendMessageA(edit_->Handle(), EM_LINEINDEX, WPARAM(value.Y), 0);
-  SendMessageA(edit_->Handle(), EM_SETSEL, WPARAM(index + value.X), LPARAM(index + value.X));
+template <class P>
+TStrings* TvxInnerMemoHelperOf<P>::GetLines() {
+  return this->edit_->InnerLines();
 }
 
-void TvxCustomInnerMemoHelper::SetScrollBars(TScrollStyle value) { edit_->SetScrollBars(value); }
-void TvxCustomInnerMemoHelper::SetWantReturns(bool value) { edit_->SetWantReturns(value); }
-void TvxCustomInnerMemoHelper::SetWantTabs(bool value) { edit_->SetWantTabs(value); }
-void TvxCustomInnerMemoHelper::SetWordWrap(bool value) { edit_->SetWordWrap(value); }
+template <class P>
+TScrollStyle TvxInnerMemoHelperOf<P>::GetScrollBars() {
+  return this->edit_->ScrollBars();
+}
+
+template <class P>
+bool TvxInnerMemoHelperOf<P>::GetWantReturns() {
+  return this->edit_->WantReturns();
+}
+
+template <class P>
+bool TvxInnerMemoHelperOf<P>::GetWantTabs() {
+  return this->edit_->WantTabs();
+}
+
+template <class P>
+bool TvxInnerMemoHelperOf<P>::GetWordWrap() {
+  return this->edit_->WordWrap();
+}
+
+template <class P>
+void TvxInnerMemoHelperOf<P>::SetCaretPos(TPoint value) {
+  auto* edit = this->edit_;
+  if (!edit->HandleAllocated()) return;
+  const LRESULT index = SendMessageA(edit->Handle(), EM_LINEINDEX, WPARAM(value.Y), 0);
+  SendMessageA(edit->Handle(), EM_SETSEL, WPARAM(index + value.X), LPARAM(index + value.X));
+}
+
+template <class P>
+void TvxInnerMemoHelperOf<P>::SetScrollBars(TScrollStyle value) {
+  this->edit_->SetScrollBars(value);
+}
+
+template <class P>
+void TvxInnerMemoHelperOf<P>::SetWantReturns(bool value) {
+  this->edit_->SetWantReturns(value);
+}
+
+template <class P>
+void TvxInnerMemoHelperOf<P>::SetWantTabs(bool value) {
+  this->edit_->SetWantTabs(value);
+}
+
+template <class P>
+void TvxInnerMemoHelperOf<P>::SetWordWrap(bool value) {
+  this->edit_->SetWordWrap(value);
+}
 
 // --- Inner memo --------------------------------------------------------------------------
 
-TvxCustomInnerMemo::TvxCustomInnerMemo(TComponent* owner) : TMemo(owner) {
-  SetControlStyle(ControlStyle() | csDoubleClicks);
-  SetCursor(crIBeam);
-  SetParentColor(true);
-  SetParentFont(false);
-  SetBorderStyle(bsNone);
+template <class P>
+TvxInnerMemoControl<P>::TvxInnerMemoControl(TComponent* owner) : P(owner) {
+  this->SetControlStyle(this->ControlStyle() | csDoubleClicks);
+  this->SetCursor(crIBeam);
+  this->SetParentColor(true);
+  this->SetParentFont(false);
+  this->SetBorderStyle(bsNone);
 }
 
-TvxCustomInnerMemo::~TvxCustomInnerMemo() = default;
+template <class P>
+TvxInnerMemoControl<P>::~TvxInnerMemoControl() = default;
 
-TWinControl* TvxCustomInnerMemo::GetControlContainer() { return container_; }
-
-int TvxCustomInnerMemo::CharIndexAt(TPoint p) {
-  return LOWORD(SendMessageA(Handle(), EM_CHARFROMPOS, 0, MAKELPARAM(p.X, p.Y)));
+template <class P>
+TWinControl* TvxInnerMemoControl<P>::GetControlContainer() {
+  return container_;
 }
 
-TvxCustomMemo* TvxCustomInnerMemo::MemoContainer() const {
+template <class P>
+int TvxInnerMemoControl<P>::CharIndexAt(TPoint p) {
+  return LOWORD(SendMessageA(this->Handle(), EM_CHARFROMPOS, 0, MAKELPARAM(p.X, p.Y)));
+}
+
+template <class P>
+TvxCustomMemo* TvxInnerMemoControl<P>::MemoContainer() const {
   return container_ && !container_->IsDestroying() ? dynamic_cast<TvxCustomMemo*>(container_) : nullptr;
 }
 
-void TvxCustomInnerMemo::CreateParams(TCreateParams& params) {
-  TMemo::CreateParams(params);
+template <class P>
+void TvxInnerMemoControl<P>::CreateParams(TCreateParams& params) {
+  P::CreateParams(params);
   params.Style &= ~(WS_BORDER | WS_DLGFRAME | WS_THICKFRAME | ES_RIGHT | ES_CENTER);
   params.ExStyle &= ~WS_EX_CLIENTEDGE;
   params.WindowClass.style &= ~CS_VREDRAW;
-  if (HasHorizontalBar(ScrollBars()) || !WordWrap()) params.WindowClass.style &= ~CS_HREDRAW;
+  if (HasHorizontalBar(this->ScrollBars()) || !this->WordWrap()) params.WindowClass.style &= ~CS_HREDRAW;
   if (TvxCustomMemo* memo = MemoContainer()) {
     const TAlignment horz = memo->ActiveProperties()->GetAlignment()->Horz();
     if (horz == taRightJustify) params.Style |= ES_RIGHT;
@@ -289,11 +354,12 @@ void TvxCustomInnerMemo::CreateParams(TCreateParams& params) {
 }
 
 // The new window takes the lines again, and the container's bars follow it.
-void TvxCustomInnerMemo::CreateWnd() {
+template <class P>
+void TvxInnerMemoControl<P>::CreateWnd() {
   if (container_) container_->ForgetInnerWindowRegion();
   ++internalTextSetting_;
   try {
-    TMemo::CreateWnd();
+    CreatePlatformWnd();
   } catch (...) {
     --internalTextSetting_;
     throw;
@@ -302,32 +368,35 @@ void TvxCustomInnerMemo::CreateWnd() {
   SyncContainerScrollBars();
 }
 
-void TvxCustomInnerMemo::SetBounds(int left, int top, int width, int height) {
+template <class P>
+void TvxInnerMemoControl<P>::SetBounds(int left, int top, int width, int height) {
   if (boundsLock_ > 0) return;
-  if (!container_) return TMemo::SetBounds(left, top, width, height);
+  if (!container_) return P::SetBounds(left, top, width, height);
   container_->LockInnerAlignment(true);
-  TMemo::SetBounds(left, top, width, height);
+  P::SetBounds(left, top, width, height);
   container_->LockInnerAlignment(false);
 }
 
-void TvxCustomInnerMemo::SyncContainerScrollBars() {
-  if (container_ && !container_->IsDestroying() && !IsDestroying()) container_->SyncScrollBarsWithInner(false);
+template <class P>
+void TvxInnerMemoControl<P>::SyncContainerScrollBars() {
+  if (container_ && !container_->IsDestroying() && !this->IsDestroying()) container_->SyncScrollBarsWithInner(false);
 }
 
-void TvxCustomInnerMemo::ScrollWithBar(TvxScrollBarKind kind, TScrollCode code, int& position, HWND bar) {
-  if (!HandleAllocated()) return;
+template <class P>
+void TvxInnerMemoControl<P>::ScrollWithBar(TvxScrollBarKind kind, TScrollCode code, int& position, HWND bar) {
+  if (!this->HandleAllocated()) return;
   if (kind == sbVertical && (code == scLineUp || code == scLineDown))
-    helper_.CallNativeWindowProc(EM_LINESCROLL, 0, code == scLineUp ? -1 : 1);
+    helper_->CallNativeWindowProc(EM_LINESCROLL, 0, code == scLineUp ? -1 : 1);
   else
-    helper_.CallNativeWindowProc(kind == sbHorizontal ? WM_HSCROLL : WM_VSCROLL, MAKEWPARAM(code, position),
-                                 LPARAM(bar));
-  position = GetScrollPos(Handle(), kind == sbHorizontal ? SB_HORZ : SB_VERT);
+    helper_->CallNativeWindowProc(kind == sbHorizontal ? WM_HSCROLL : WM_VSCROLL, MAKEWPARAM(code, position),
+                                  LPARAM(bar));
+  position = GetScrollPos(this->Handle(), kind == sbHorizontal ? SB_HORZ : SB_VERT);
 }
 
-
-void TvxCustomInnerMemo::Dispatch(TMessage& m) {
+template <class P>
+void TvxInnerMemoControl<P>::Dispatch(TMessage& m) {
   using B = TBaseCall;
-  using C = TvxCustomInnerMemo;
+  using C = TvxInnerMemoControl<P>;
   static constexpr TMessageEntry<C> table[] = {
       {WM_ERASEBKGND, B::Instead, &C::WMEraseBkgnd},
       {WM_SETFONT, B::Before, &C::WMSetFont},
@@ -336,29 +405,36 @@ void TvxCustomInnerMemo::Dispatch(TMessage& m) {
       {EM_REPLACESEL, B::Instead, &C::EMReplaceSel},
       {EM_SETSEL, B::Before, &C::EMSetSel},
   };
-  DispatchMessageTable<TMemo>(this, table, m);
+  DispatchMessageTable<P>(this, table, m);
 }
 
-bool TvxCustomInnerMemo::EditPermitted() {
+template <class P>
+bool TvxInnerMemoControl<P>::EditPermitted() {
   TvxCustomMemo* memo = MemoContainer();
   return !memo || memo->AskEditPermission();
 }
 
 // Composed text is typed text: it needs the editor's leave.
-void TvxCustomInnerMemo::WMImeComposition(TMessage& m) {
-  if (EditPermitted()) TMemo::Dispatch(m);
+template <class P>
+void TvxInnerMemoControl<P>::WMImeComposition(TMessage& m) {
+  if (EditPermitted()) P::Dispatch(m);
 }
 
 // The editor paints the background around the lines; the native memo
 // paints behind its own text.
-void TvxCustomInnerMemo::WMEraseBkgnd(TMessage& m) { TMemo::Dispatch(m); }
+template <class P>
+void TvxInnerMemoControl<P>::WMEraseBkgnd(TMessage& m) {
+  P::Dispatch(m);
+}
 
-void TvxCustomInnerMemo::WMSetFont(TMessage&) {
-  if (HandleAllocated()) SendMessageA(Handle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
+template <class P>
+void TvxInnerMemoControl<P>::WMSetFont(TMessage&) {
+  if (this->HandleAllocated()) SendMessageA(this->Handle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
 }
 
 // Text set on the window from elsewhere becomes the edit value.
-void TvxCustomInnerMemo::WMSetText(TMessage& m) {
+template <class P>
+void TvxInnerMemoControl<P>::WMSetText(TMessage& m) {
   SyncContainerScrollBars();
   if (internalTextSetting_ > 0 || !container_ || container_->IsDestroying()) return;
   ++internalTextSetting_;
@@ -372,40 +448,59 @@ void TvxCustomInnerMemo::WMSetText(TMessage& m) {
 }
 
 // A replacement's reversed line breaks (LF CR) become two breaks.
-void TvxCustomInnerMemo::EMReplaceSel(TMessage& m) {
+template <class P>
+void TvxInnerMemoControl<P>::EMReplaceSel(TMessage& m) {
   const char* text = m.Text();
-  if (!text) return TMemo::Dispatch(m);
+  if (!text) return P::Dispatch(m);
   const String converted = vxMemoExpandReversedBreaks(text);
   m.LParam = LPARAM(converted.c_str());
-  TMemo::Dispatch(m);
+  P::Dispatch(m);
   m.LParam = LPARAM(text);
   TvxCustomMemo* memo = MemoContainer();
   if (memo && !memo->UserEditInProgress()) memo->SynchronizeEditValueFromText();
   SyncContainerScrollBars();
 }
 
-bool TvxCustomInnerMemo::ExecuteAction(TBasicAction* action) {
+template <class P>
+bool TvxInnerMemoControl<P>::ExecuteAction(TBasicAction* action) {
   return container_ && !container_->IsDestroying() && container_->ExecuteAction(action);
 }
 
-bool TvxCustomInnerMemo::UpdateTargetAction(TBasicAction* action) {
+template <class P>
+bool TvxInnerMemoControl<P>::UpdateTargetAction(TBasicAction* action) {
   return container_ && !container_->IsDestroying() && container_->UpdateTargetAction(action);
 }
 
-void TvxCustomInnerMemo::DragOver(TObject* source, int x, int y, TDragState state, bool& accept) {
-  if (!container_) return TMemo::DragOver(source, x, y, state, accept);
-  container_->HandleDragOver(source, x + Left(), y + Top(), state, accept);
+template <class P>
+void TvxInnerMemoControl<P>::DragOver(TObject* source, int x, int y, TDragState state, bool& accept) {
+  if (!container_) return P::DragOver(source, x, y, state, accept);
+  container_->HandleDragOver(source, x + this->Left(), y + this->Top(), state, accept);
 }
 
-void TvxCustomInnerMemo::DragDrop(TObject* source, int x, int y) {
-  if (!container_) return TMemo::DragDrop(source, x, y);
-  container_->DragDrop(source, x + Left(), y + Top());
+template <class P>
+void TvxInnerMemoControl<P>::DragDrop(TObject* source, int x, int y) {
+  if (!container_) return P::DragDrop(source, x, y);
+  container_->DragDrop(source, x + this->Left(), y + this->Top());
 }
 
-void TvxCustomInnerMemo::EMSetSel(TMessage&) {
+template <class P>
+void TvxInnerMemoControl<P>::EMSetSel(TMessage&) {
   if (onSelectionChange_) onSelectionChange_(this);
   SyncContainerScrollBars();
 }
+
+template class TvxInnerMemoHelperOf<TMemo>;
+template class TvxInnerMemoControl<TMemo>;
+template class TvxInnerMemoHelperOf<TRichEdit>;
+template class TvxInnerMemoControl<TRichEdit>;
+
+TvxCustomInnerMemoHelper::~TvxCustomInnerMemoHelper() = default;
+
+TvxCustomInnerMemo::TvxCustomInnerMemo(TComponent* owner) : TvxInnerMemoControl<TMemo>(owner) {
+  helper_ = std::make_unique<TvxCustomInnerMemoHelper>(this);
+}
+
+TvxCustomInnerMemo::~TvxCustomInnerMemo() = default;
 
 // --- The memo ----------------------------------------------------------------------------
 
@@ -465,11 +560,11 @@ bool TvxCustomMemo::HasBuiltInScrollBars() {
 }
 
 void TvxCustomMemo::ScrollContentBy(TvxScrollBarKind kind, TScrollCode scrollCode, int& scrollPos) {
-  auto* inner = dynamic_cast<TvxCustomInnerMemo*>(InnerControl());
-  if (!inner || !inner->HandleAllocated()) return;
+  auto* inner = dynamic_cast<TvxInnerMemoScrolling*>(InnerControl());
+  if (!inner || !InnerControl()->HandleAllocated()) return;
   TvxControlScrollBar* bar = kind == sbHorizontal ? HScrollBar() : VScrollBar();
   inner->ScrollWithBar(kind, scrollCode, scrollPos, bar && bar->HandleAllocated() ? bar->Handle() : nullptr);
-  if (scrollCode == scTrack && scrollPos != lastVertPosition_) inner->Invalidate();
+  if (scrollCode == scTrack && scrollPos != lastVertPosition_) InnerControl()->Invalidate();
   lastVertPosition_ = scrollPos;
   SyncScrollBarsWithInner(false);
 }

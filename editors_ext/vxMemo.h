@@ -6,8 +6,11 @@
 //
 // TvxCustomInnerMemo is the native memo inside; the editor reaches it
 // through IvxCustomInnerEdit, IvxInnerTextEdit and IvxInnerMemo, which
-// its helper answers. The rules on text alone are vxMemoRules.h.
+// its helper answers. The rich editor's native memo shares its behaviour
+// (TvxInnerMemoControl) over the platform's rich edit. The rules on text alone are vxMemoRules.h.
 #pragma once
+
+#include <memory>
 
 #include "editors/vxTextEdit.h"
 #include "editors_ext/vxMemoRules.h"
@@ -117,11 +120,16 @@ class TvxCustomMemoViewInfo : public TvxCustomTextEditViewInfo {
   int MaxLineCount = 0;
 };
 
+template <class TPlatformMemo>
+class TvxInnerMemoControl;
+
 // The memo's side of its native memo: the text through the lines, the
-// alignment from the properties, and the memo's own questions.
-class TvxCustomInnerMemoHelper : public TvxInnerEditAdapter<TvxCustomInnerMemo, IvxInnerMemo> {
+// alignment from the properties, and the memo's own questions. The native
+// memo is the system's multi-line edit (TMemo) or its rich edit (TRichEdit).
+template <class TPlatformMemo>
+class TvxInnerMemoHelperOf : public TvxInnerEditAdapter<TvxInnerMemoControl<TPlatformMemo>, IvxInnerMemo> {
  public:
-  using TvxInnerEditAdapter::TvxInnerEditAdapter;
+  using TvxInnerEditAdapter<TvxInnerMemoControl<TPlatformMemo>, IvxInnerMemo>::TvxInnerEditAdapter;
 
   // IvxInnerTextEdit.
   String GetText() override;
@@ -157,24 +165,46 @@ class TvxCustomInnerMemoHelper : public TvxInnerEditAdapter<TvxCustomInnerMemo, 
   void SetWordWrap(bool value) override;
 };
 
-// The native memo inside a memo editor. It draws no frame and no
-// background of its own; its scroll bars stay part of its window but the
-// container's bars are drawn over them. Keys, the wheel, focus and the
-// mouse reach the editor through the container's inner-control link.
-class TvxCustomInnerMemo : public TMemo,
-                           public IvxContainerInnerControl,
-                           public IvxInnerEditProvider,
-                           public IvxBorderPaintQuery,
-                           public IActionTarget {
+// The memo editor's helper of its native memo.
+class TvxCustomInnerMemoHelper : public TvxInnerMemoHelperOf<TMemo> {
  public:
-  explicit TvxCustomInnerMemo(TComponent* owner);
-  ~TvxCustomInnerMemo() override;
-  const char* ClassName() const override { return "TvxCustomInnerMemo"; }
+  using TvxInnerMemoHelperOf<TMemo>::TvxInnerMemoHelperOf;
+  ~TvxCustomInnerMemoHelper() override;
+};
+
+// What the memo editor asks of its native memo, whichever system control
+// that is: scrolling as the container's bars ask.
+class TvxInnerMemoScrolling {
+ public:
+  // Scrolls as the container's scroll bar asks; position becomes the
+  // native bar's position.
+  virtual void ScrollWithBar(TvxScrollBarKind kind, TScrollCode code, int& position, HWND bar) = 0;
+
+ protected:
+  ~TvxInnerMemoScrolling() = default;
+};
+
+// The native memo inside a memo editor, over the platform's multi-line
+// edit or rich edit. It draws no frame and no background of its own; its
+// scroll bars stay part of its window but the container's bars are drawn
+// over them. Keys, the wheel, focus and the mouse reach the editor through
+// the container's inner-control link. The class that makes it gives it its
+// helper.
+template <class TPlatformMemo>
+class TvxInnerMemoControl : public TPlatformMemo,
+                            public IvxContainerInnerControl,
+                            public IvxInnerEditProvider,
+                            public IvxBorderPaintQuery,
+                            public IActionTarget,
+                            public TvxInnerMemoScrolling {
+ public:
+  explicit TvxInnerMemoControl(TComponent* owner);
+  ~TvxInnerMemoControl() override;
 
   TWinControl* GetControl() override { return this; }
   TWinControl* GetControlContainer() override;
-  IvxCustomInnerEdit* GetInnerEdit() override { return &helper_; }
-  IvxInnerMemo* Memo() { return &helper_; }
+  IvxCustomInnerEdit* GetInnerEdit() override { return helper_.get(); }
+  IvxInnerMemo* Memo() { return helper_.get(); }
   // IvxBorderPaintQuery: painted as a background, the memo has no edge.
   bool DrawsBorder() override { return false; }
 
@@ -187,15 +217,16 @@ class TvxCustomInnerMemo : public TMemo,
   // A drag over the lines is one over the memo editor, at the same place.
   void DragOver(TObject* source, int x, int y, TDragState state, bool& accept) override;
   void DragDrop(TObject* source, int x, int y) override;
-  // Scrolls as the container's scroll bar asks; position becomes the
-  // native bar's position.
-  void ScrollWithBar(TvxScrollBarKind kind, TScrollCode code, int& position, HWND bar);
+  void ScrollWithBar(TvxScrollBarKind kind, TScrollCode code, int& position, HWND bar) override;
 
  protected:
   void CreateParams(TCreateParams& params) override;
   void CreateWnd() override;
+  // The platform's window creation, which CreateWnd runs with the text
+  // setting counted as the memo's own.
+  virtual void CreatePlatformWnd() { TPlatformMemo::CreateWnd(); }
   // The lines the editor reads and writes the text through.
-  virtual TStrings* InnerLines() { return Lines(); }
+  virtual TStrings* InnerLines() { return this->Lines(); }
   // The index of the character nearest to client point p.
   virtual int CharIndexAt(TPoint p);
   // The memo editor around this memo, nullptr without one or while it goes.
@@ -204,9 +235,11 @@ class TvxCustomInnerMemo : public TMemo,
   bool EditPermitted();
   TvxCustomEdit* Container() const { return container_; }
 
+  std::unique_ptr<TvxInnerMemoHelperOf<TPlatformMemo>> helper_;
+
  private:
-  friend class TvxCustomInnerMemoHelper;
-  friend class TvxInnerEditAdapter<TvxCustomInnerMemo, IvxInnerMemo>;
+  friend class TvxInnerMemoHelperOf<TPlatformMemo>;
+  friend class TvxInnerEditAdapter<TvxInnerMemoControl<TPlatformMemo>, IvxInnerMemo>;
   void SyncContainerScrollBars();
   void WMEraseBkgnd(TMessage& m);
   void WMSetFont(TMessage& m);
@@ -215,7 +248,6 @@ class TvxCustomInnerMemo : public TMemo,
   void EMReplaceSel(TMessage& m);
   void EMSetSel(TMessage& m);
 
-  TvxCustomInnerMemoHelper helper_{this};
   TvxCustomEdit* container_ = nullptr;
   // Raised while the memo sets its own text: no echo to the edit value.
   int internalTextSetting_ = 0;
@@ -223,6 +255,14 @@ class TvxCustomInnerMemo : public TMemo,
   // Above 0, SetBounds leaves the window where it is.
   int boundsLock_ = 0;
   TNotifyEvent onSelectionChange_;
+};
+
+// The native memo inside a memo editor: the system's multi-line edit.
+class TvxCustomInnerMemo : public TvxInnerMemoControl<TMemo> {
+ public:
+  explicit TvxCustomInnerMemo(TComponent* owner);
+  ~TvxCustomInnerMemo() override;
+  const char* ClassName() const override { return "TvxCustomInnerMemo"; }
 };
 
 // The base of the memo editors.
@@ -279,7 +319,8 @@ class TvxCustomMemo : public TvxCustomTextEdit {
   void FillViewDataParams(TvxCustomEditViewData& data) override;
 
  private:
-  friend class TvxCustomInnerMemo;
+  template <class>
+  friend class TvxInnerMemoControl;
   // After a move, a new frame or a font: the view is laid out again once
   // the messages of the moment are through.
   void RefreshAfter(TMessage& m);

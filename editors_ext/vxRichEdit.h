@@ -153,13 +153,28 @@ class TvxRichEditOleCallback final : public IRichEditOleCallback {
 // The most characters a line of TvxRichEditStrings reads.
 constexpr int vxRichEditLineLimit = 4096;
 
+extern template class TvxInnerMemoHelperOf<TRichEdit>;
+extern template class TvxInnerMemoControl<TRichEdit>;
+
+// The rich inner edit's side for its editor: the memo's helper over the
+// rich edit. Made, it leaves the edit with neither plain-text streams nor
+// word wrap until the editor's properties say otherwise.
+class TvxRichInnerEditHelper : public TvxInnerMemoHelperOf<TRichEdit> {
+ public:
+  explicit TvxRichInnerEditHelper(TvxRichInnerEdit* edit);
+  ~TvxRichInnerEditHelper() override;
+};
+
 // The rich edit inside a rich editor (or, without a container, one of the
 // module's hidden helpers).
-class TvxRichInnerEdit : public TvxCustomInnerMemo {
+class TvxRichInnerEdit : public TvxInnerMemoControl<TRichEdit> {
+  using Inherited = TvxInnerMemoControl<TRichEdit>;
+
  public:
   explicit TvxRichInnerEdit(TComponent* owner);
   ~TvxRichInnerEdit() override;
   const char* ClassName() const override { return "TvxRichInnerEdit"; }
+  TvxRichInnerEditHelper* Helper() const { return static_cast<TvxRichInnerEditHelper*>(helper_.get()); }
 
   TvxRichEditStrings* RichLines() { return &lines_; }
   // Each of these remakes the window when it changes.
@@ -211,7 +226,14 @@ class TvxRichInnerEdit : public TvxCustomInnerMemo {
 
  protected:
   void CreateParams(TCreateParams& params) override;
+  // The newest window class the system knows from RichEditClass down;
+  // version becomes its own. Raises EvxEditError "Cannot load a RichEdit
+  // library" when none is found.
+  void CreateRichEditSubClass(TCreateParams& params, int& version) override;
   void CreateWnd() override;
+  // The window alone: the content goes in and out by the stream modes
+  // here.
+  void CreatePlatformWnd() override { TMemo::CreateWnd(); }
   // The content, formatting included, survives the window's re-creation.
   void DestroyWnd() override;
   TStrings* InnerLines() override { return &lines_; }

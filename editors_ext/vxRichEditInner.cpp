@@ -20,9 +20,15 @@ using namespace rich_edit_shared;
 
 // --- Inner edit --------------------------------------------------------------------------
 
-TvxRichInnerEdit::TvxRichInnerEdit(TComponent* owner)
-    : TvxCustomInnerMemo(owner), oleCallback_(new TvxRichEditOleCallback(this)) {
-  SetWordWrap(true);
+TvxRichInnerEditHelper::TvxRichInnerEditHelper(TvxRichInnerEdit* edit) : TvxInnerMemoHelperOf<TRichEdit>(edit) {
+  edit->SetPlainText(false);
+  edit->SetWordWrap(false);
+}
+
+TvxRichInnerEditHelper::~TvxRichInnerEditHelper() = default;
+
+TvxRichInnerEdit::TvxRichInnerEdit(TComponent* owner) : Inherited(owner), oleCallback_(new TvxRichEditOleCallback(this)) {
+  helper_ = std::make_unique<TvxRichInnerEditHelper>(this);
 }
 
 // The window goes with the platform's destructor, after this one: the
@@ -89,8 +95,7 @@ void TvxRichInnerEdit::SetRichEditClass(TvxRichEditClass value) {
   if (HandleAllocated()) RecreateWnd();
 }
 
-void TvxRichInnerEdit::CreateParams(TCreateParams& p) {
-  TvxCustomInnerMemo::CreateParams(p);
+void TvxRichInnerEdit::CreateRichEditSubClass(TCreateParams& p, int& version) {
   TRichEditWindowClass found{};
   try {
     found = FindRichEditWindowClass(p.WindowClass.hInstance, richEditClass_);
@@ -98,10 +103,13 @@ void TvxRichInnerEdit::CreateParams(TCreateParams& p) {
     throw EvxEditError(vxFetchResString(vxSEditRichEditLibraryError));
   }
   CreateSubClass(p, found.Name);
-  version_ = found.Version;
-  // Our class takes the system class's window extra bytes: one of ours per
-  // system class.
-  if (version_ == 100) p.WinClassName += "10";
+  version = version_ = found.Version;
+}
+
+// The platform's parameters make the subclass of the window class found
+// (CreateRichEditSubClass).
+void TvxRichInnerEdit::CreateParams(TCreateParams& p) {
+  Inherited::CreateParams(p);
   p.WindowClass.style |= CS_HREDRAW | CS_VREDRAW;
   if (selectionBar_) p.Style |= ES_SELECTIONBAR;
   p.Style |= WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
@@ -110,7 +118,7 @@ void TvxRichInnerEdit::CreateParams(TCreateParams& p) {
 // The events are switched on last: what the new window is given is no
 // change of the text.
 void TvxRichInnerEdit::CreateWnd() {
-  TvxCustomInnerMemo::CreateWnd();
+  Inherited::CreateWnd();
   AttachOle();
   if (MaxLength() == 0) SendMessageA(Handle(), EM_EXLIMITTEXT, 0, 0x7FFFFFFF);
   ApplyTextMode();
@@ -141,7 +149,7 @@ void TvxRichInnerEdit::DestroyWnd() {
   TMemoryStream content;
   holdsSaved_ = StreamOut(content, StreamsPlainText() ? vxSF_TEXT : vxSF_RTF);
   saved_ = content.Bytes();
-  TvxCustomInnerMemo::DestroyWnd();
+  TMemo::DestroyWnd();
 }
 
 // A control in memo mode holds plain text, else rich text; changing the
@@ -222,17 +230,17 @@ TvxCustomRichEdit* TvxRichInnerEdit::ActiveContainer() const {
 // plain text.
 void TvxRichInnerEdit::WMSetText(TMessage& m) {
   const char* text = m.Text();
-  if (!memoMode_ || !text || !vxIsRichText(text)) return TvxCustomInnerMemo::Dispatch(m);
+  if (!memoMode_ || !text || !vxIsRichText(text)) return Inherited::Dispatch(m);
   const String plain = vxRichToPlainText(text);
   m.LParam = LPARAM(plain.c_str());
-  TvxCustomInnerMemo::Dispatch(m);
+  Inherited::Dispatch(m);
   m.LParam = LPARAM(text);
 }
 
 // The font of the whole text would replace every run's own format: rich
 // text takes it, and the font's colour, as the default format.
 void TvxRichInnerEdit::WMSetFont(TMessage& m) {
-  if (memoMode_ || !HandleAllocated()) return TvxCustomInnerMemo::Dispatch(m);
+  if (memoMode_ || !HandleAllocated()) return Inherited::Dispatch(m);
   const TColor color = Font()->Color();
   const COLORREF before = DefaultTextColor(Handle());
   SetDefaultCharFormat(Handle(), m.Font(), &color);
@@ -245,12 +253,12 @@ void TvxRichInnerEdit::WMSetFont(TMessage& m) {
 // A cut the editor refuses still copies.
 void TvxRichInnerEdit::WMCut(TMessage& m) {
   if (SelLength() == 0) return;
-  if (EditPermitted()) return TvxCustomInnerMemo::Dispatch(m);
+  if (EditPermitted()) return Inherited::Dispatch(m);
   if (TvxCustomRichEdit* editor = RichContainer()) editor->CopySelectionToClipboard();
 }
 
 void TvxRichInnerEdit::WMPaste(TMessage& m) {
-  if (CountClipboardFormats() > 0 && EditPermitted()) TvxCustomInnerMemo::Dispatch(m);
+  if (CountClipboardFormats() > 0 && EditPermitted()) Inherited::Dispatch(m);
 }
 
 // The control scrolls on its timers (a drag past its edge): the editor's
@@ -326,7 +334,7 @@ void TvxRichInnerEdit::CNNotify(TMessage& m) {
       {EN_SAVECLIPBOARD, false, &C::NotifySaveClipboard}, {EN_REQUESTRESIZE, false, &C::NotifyRequestResize},
   };
   if (!RunNotifyTable(this, table, m.Notify().code, m))
-    TvxCustomInnerMemo::Dispatch(m);
+    Inherited::Dispatch(m);
 }
 
 // A link reports the pointer over it, and a click: a press and a release
@@ -347,7 +355,7 @@ void TvxRichInnerEdit::NotifyLink(TMessage& m, bool) {
   };
   const ENLINK& link = m.NotifyAs<ENLINK>();
   RunMessageTable(this, table, link.msg, link, [] {});
-  TvxCustomInnerMemo::Dispatch(m);
+  Inherited::Dispatch(m);
 }
 
 void TvxRichInnerEdit::LinkPointedAt(const ENLINK& link) {
@@ -374,12 +382,12 @@ void TvxRichInnerEdit::ReleaseLink(const ENLINK& link, bool right) {
 
 // The filter's notices of the editor's own window (id 0) stop here.
 void TvxRichInnerEdit::NotifyMessageFilter(TMessage& m, bool) {
-  if (m.Notify().idFrom != 0) TvxCustomInnerMemo::Dispatch(m);
+  if (m.Notify().idFrom != 0) Inherited::Dispatch(m);
 }
 
 void TvxRichInnerEdit::NotifySelChange(TMessage& m, bool) {
   if (TvxCustomRichEdit* editor = RichContainer()) editor->SelectionChanged();
-  TvxCustomInnerMemo::Dispatch(m);
+  Inherited::Dispatch(m);
 }
 
 void TvxRichInnerEdit::NotifyProtected(TMessage& m, bool) {
@@ -405,7 +413,7 @@ void TvxRichInnerEdit::NotifyRequestResize(TMessage& m, bool) {
     editor->ResizeRequest(TRect(r.left + editor->Left(), r.top + editor->Top(), r.right + dx + editor->Left(),
                                 r.bottom + dy + editor->Top()));
   }
-  TvxCustomInnerMemo::Dispatch(m);
+  Inherited::Dispatch(m);
 }
 
 void TvxRichInnerEdit::Dispatch(TMessage& m) {
@@ -430,7 +438,7 @@ void TvxRichInnerEdit::Dispatch(TMessage& m) {
       {CN_COMMAND, B::After, &C::ENChange, EN_CHANGE},
       {CN_NOTIFY, B::Instead, &C::CNNotify},
   };
-  DispatchMessageTable<TvxCustomInnerMemo>(this, table, m);
+  DispatchMessageTable<Inherited>(this, table, m);
 }
 
 // --- Embedded objects ---------------------------------------------------------------------

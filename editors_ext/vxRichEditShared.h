@@ -281,7 +281,7 @@ inline void ShowReadableColors(HWND window, COLORREF background, TShownColors& s
   };
   for (const COLORREF own : colors) {
     if (own == editors) continue;
-    const COLORREF nearest = colorcontrast::ReadableOnBgr(background, background, own, colorcontrast::kNormalText);
+    const COLORREF nearest = colorcontrast::ReadableOnBgr(background, background, own, colorcontrast::kLegible);
     if (nearest == own) continue;
     // A step of the red channel's lowest bits sets it apart from the rest.
     COLORREF readable = nearest;

@@ -77,19 +77,19 @@ class RichEditTest : public testing::Test {
     return format.dwEffects & CFE_AUTOCOLOR ? GetSysColor(COLOR_WINDOWTEXT) : format.crTextColor;
   }
   // A word of its own colour shows in it where that reads on the editor's
-  // background; where it does not (a dark red on a dark skin), in a colour
-  // that does, 4.5:1, of the same hue.
+  // background; where it does not (a dark blue on a dark skin), in a
+  // colour that does, 2:1, of the same hue.
   static void ExpectShownReadably(TvxRichEdit& edit, LONG position, COLORREF own) {
     const auto rgb = [](COLORREF c) {
       return uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c);
     };
     const COLORREF shown = ShownColorAt(edit, position);
     const COLORREF ground = COLORREF(ColorToRGB(edit.RichInner()->Color()));
-    if (colorcontrast::Contrast(rgb(own), rgb(ground)) >= colorcontrast::kNormalText) {
+    if (colorcontrast::Contrast(rgb(own), rgb(ground)) >= colorcontrast::kLegible) {
       EXPECT_EQ(shown, own);
       return;
     }
-    EXPECT_GE(colorcontrast::Contrast(rgb(shown), rgb(ground)), colorcontrast::kNormalText);
+    EXPECT_GE(colorcontrast::Contrast(rgb(shown), rgb(ground)), colorcontrast::kLegible);
     const auto strongestChannel = [](COLORREF c) {
       const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
       return r >= g && r >= b ? 0 : g >= b ? 1 : 2;
@@ -191,6 +191,31 @@ TEST_F(RichEditTest, TheControlsClassVersionAndEvents) {
   EXPECT_EQ(WindowText(), "kept bold");
   EXPECT_NE(Value().find("\\b"), String::npos);
   EXPECT_EQ(SendMessageA(Inner()->Handle(), EM_GETEVENTMASK, 0, 0), 0x07AD0001);
+}
+
+// The inner edit is the platform's rich edit, not the memo's native memo;
+// the editor reaches it through its own helper, which answers the inner
+// edit's interfaces and leaves a new inner edit with neither plain-text
+// streams nor word wrap until the editor's properties give them.
+TEST_F(RichEditTest, TheInnerEditIsAPlatformRichEditWithItsOwnHelper) {
+  EXPECT_NE(dynamic_cast<TRichEdit*>(Inner()), nullptr);
+  EXPECT_EQ(dynamic_cast<TvxCustomInnerMemo*>(static_cast<TWinControl*>(Inner())), nullptr);
+  IvxCustomInnerEdit* inner = Inner()->GetInnerEdit();
+  EXPECT_EQ(inner, static_cast<IvxCustomInnerEdit*>(Inner()->Helper()));
+  EXPECT_NE(dynamic_cast<IvxInnerTextEdit*>(inner), nullptr);
+  EXPECT_EQ(inner->GetInnerControl(), Inner());
+  EXPECT_EQ(edit_->QueryInnerMemo(), static_cast<IvxInnerMemo*>(Inner()->Helper()));
+  EXPECT_TRUE(Inner()->WordWrap());  // the editor's WordWrap, True by default
+
+  TvxRichInnerEdit loose(nullptr);
+  loose.SetPlainText(true);
+  loose.SetWordWrap(true);
+  TvxRichInnerEditHelper helper(&loose);
+  EXPECT_FALSE(loose.PlainText());
+  EXPECT_FALSE(loose.WordWrap());
+  TvxRichInnerEdit fresh(nullptr);
+  EXPECT_FALSE(fresh.WordWrap());
+  EXPECT_FALSE(fresh.PlainText());
 }
 
 TEST_F(RichEditTest, LinesInsertAtTheirPlaceAndNowhereElse) {
@@ -321,6 +346,43 @@ TEST_F(RichEditTest, TheEditorsEventsFireAsTheControlReports) {
   EXPECT_GE(resizes.back().Left, edit_->Left());
   EXPECT_GE(resizes.back().Top, edit_->Top());
   EXPECT_GT(resizes.back().Height(), 0);
+}
+
+// With AutoURLDetect a left click on a link fires OnURLClick with the
+// link's text and the button; lines typed with Enter make the content ask
+// for more height (OnResizeRequest).
+TEST_F(RichEditTest, ALinkClickedAndLinesTypedFireTheirEvents) {
+  TvxRichEditProperties* p = edit_->Properties();
+  std::vector<std::pair<String, TMouseButton>> clicks;
+  std::vector<TRect> resizes;
+  p->OnURLClick = [&](TObject* sender, const String& url, TMouseButton button) {
+    EXPECT_EQ(sender, edit_);
+    clicks.emplace_back(url, button);
+  };
+  p->OnResizeRequest = [&](TObject*, const TRect& r) { resizes.push_back(r); };
+  p->SetAutoURLDetect(true);
+  edit_->SetEditValue(Variant(String("see http://example.org/ here")));
+  Pump();
+  const HWND window = Inner()->Handle();
+  // A point on the link's ninth character, inside its line.
+  POINTL at{};
+  SendMessageA(window, EM_POSFROMCHAR, WPARAM(&at), 12);
+  const int lineHeight = Inner()->Font()->Height() < 0 ? -Inner()->Font()->Height() : 13;
+  MouseTo(Inner()->ClientToScreen(TPoint(at.x + 2, at.y + lineHeight / 2)), true);
+  ASSERT_TRUE(PumpUntil([&] { return !clicks.empty(); }));
+  EXPECT_EQ(clicks[0].first, "http://example.org/");
+  EXPECT_EQ(clicks[0].second, mbLeft);
+  EXPECT_EQ(clicks.size(), 1u);
+
+  // Lines typed at the end: the content grows and asks for its height.
+  real_input::Chord(VK_CONTROL, VK_END);
+  resizes.clear();
+  for (int i = 0; i < 3; ++i) Key(VK_RETURN);
+  ASSERT_TRUE(PumpUntil([&] { return !resizes.empty(); }));
+  EXPECT_GE(resizes.back().Left, edit_->Left());
+  EXPECT_GE(resizes.back().Top, edit_->Top());
+  EXPECT_GT(resizes.back().Height(), 0);
+
 }
 
 // A middle click on the text is the editor's, at the same place; in memo
@@ -927,14 +989,18 @@ TEST_F(RichEditTest, TheValueIsTheSameBytesWhateverTheEditorsLook) {
   edit_->SetEditValue(Variant(expected));
   Pump();
   EXPECT_EQ(ShownColorAt(*edit_, kPlain), COLORREF(ColorToRGB(clWhite)));
+  // The red reads on the dark ground (3.2:1) and keeps its colour; the
+  // blue (1.8:1) does not and shows in another.
   ExpectShownReadably(*edit_, kRed, red);
-  const COLORREF redOnDark = ShownColorAt(*edit_, kRed);
-  EXPECT_NE(redOnDark, red);
+  ExpectShownReadably(*edit_, kBlue, blue);
+  EXPECT_EQ(ShownColorAt(*edit_, kRed), red);
+  const COLORREF blueOnDark = ShownColorAt(*edit_, kBlue);
+  EXPECT_NE(blueOnDark, blue);
   // A new window takes the text over as it is, in the same look.
   edit_->Properties()->SetSelectionBar(true);
   Pump();
   EXPECT_EQ(ShownColorAt(*edit_, kPlain), COLORREF(ColorToRGB(clWhite)));
-  EXPECT_EQ(ShownColorAt(*edit_, kRed), redOnDark);
+  EXPECT_EQ(ShownColorAt(*edit_, kBlue), blueOnDark);
   EXPECT_EQ(Value(), expected);
   // Back on a light ground the words show in their own colours again.
   edit_->Style()->GetLookAndFeel()->SetSkinName("");
@@ -975,8 +1041,9 @@ TEST_F(RichEditTest, RecolouringLeavesNothingToUndo) {
 }
 
 // On a dark skin's black the document's dark red and blue words read as
-// drawn (192,0,0 reads there at 3.2:1, 0,0,192 at 1.8:1): the strongest
-// pixel of each hue stands out from the ground at 4.5:1.
+// drawn: 192,0,0 reads there at 3.2:1 and keeps its colour, 0,0,192 at
+// 1.8:1 does not and moves; the strongest pixel of each hue stands out
+// from the ground at 2:1.
 TEST_F(RichEditTest, ColouredWordsReadOnADarkSkin) {
   vxGetStylePainterRegistry()->RegisterPainter("Dark", &DarkSkinPainter::Painter(), nullptr);
   edit_->Style()->GetLookAndFeel()->SetSkinName("Dark");
@@ -1007,8 +1074,8 @@ TEST_F(RichEditTest, ColouredWordsReadOnADarkSkin) {
   SelectObject(memory, old);
   DeleteObject(bitmap);
   DeleteDC(memory);
-  EXPECT_GE(reddest, colorcontrast::kNormalText) << "the red word";
-  EXPECT_GE(bluest, colorcontrast::kNormalText) << "the blue word";
+  EXPECT_GE(reddest, colorcontrast::kLegible) << "the red word";
+  EXPECT_GE(bluest, colorcontrast::kLegible) << "the blue word";
   // The value keeps the document's own colours.
   EXPECT_NE(Value().find("\\red192\\green0\\blue0;\\red0\\green0\\blue192;"), String::npos) << Value();
   edit_->Style()->GetLookAndFeel()->SetSkinName("");
