@@ -471,8 +471,46 @@ TEST_F(ImageTest, TheCustomItemShowsItsGlyph) {
   EXPECT_EQ(custom->Bitmap(), nullptr);
 }
 
-// The custom item runs the editor's own handler, then a repository item's.
+// Picks the last item of the context menu that shows next: End and Enter
+// typed into the menu once it is open.
+class TLastMenuItemPicker {
+ public:
+  TLastMenuItemPicker() { timer_ = SetTimer(nullptr, 0, 50, &Tick); }
+  ~TLastMenuItemPicker() { KillTimer(nullptr, timer_); }
+
+ private:
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetGUIThreadInfo(GetCurrentThreadId(), &info) || !(info.flags & GUI_INMENUMODE)) return;
+    HWND menu = FindWindowA("#32768", nullptr);
+    if (!menu || !IsWindowVisible(menu)) return;
+    INPUT keys[4] = {};
+    const WORD vks[4] = {VK_END, VK_END, VK_RETURN, VK_RETURN};
+    for (int i = 0; i < 4; ++i) {
+      keys[i].type = INPUT_KEYBOARD;
+      keys[i].ki.wVk = vks[i];
+      keys[i].ki.dwFlags = i % 2 ? KEYEVENTF_KEYUP : 0;
+    }
+    SendInput(4, keys, sizeof(INPUT));
+  }
+  UINT_PTR timer_;
+};
+
+// The custom item picked from the context menu opened with a right click
+// runs the editor's own handler, then a repository item's.
 TEST_F(ImageTest, TheCustomItemRunsTheOwnThenTheRepositoryHandler) {
+  {
+    std::vector<TObject*> picked;
+    image_->Properties()->PopupMenuLayout()->SetMenuItems(127);
+    image_->Properties()->OnCustomClick = [&](TObject* sender) { picked.push_back(sender); };
+    TLastMenuItemPicker picker;
+    image_->SetFocus();
+    Pump();
+    real_input::RightClick(image_->ClientToScreen(TPoint(40, 40)));
+    ASSERT_TRUE(real_input::PumpUntil([&] { return !picked.empty(); }));
+    EXPECT_EQ(picked, std::vector<TObject*>{image_});
+  }
   std::vector<String> calls;
   image_->Properties()->OnCustomClick = [&](TObject*) { calls.push_back("own"); };
   TvxEditRepositoryItem shared(nullptr, TvxImageProperties::ClassInfo());

@@ -1,7 +1,7 @@
 // The MRU editor on a form under Wine with real input: texts entered with
 // Enter and items chosen in the list move to the top, the list is cut to
-// MaxItemCount with the delete event, and stepping with the keys leaves
-// the order alone.
+// MaxItemCount with the delete event, stepping with the keys leaves the
+// order alone, and a click on the ellipsis button fires its event.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -102,6 +102,36 @@ TEST_F(MRUEditControl, ATextValidatedOnLeavingJoinsTheList) {
   Key(VK_TAB);
   ASSERT_TRUE(PumpUntil([&] { return next.FocusIsInside(); }));
   EXPECT_EQ(Items(), "z,a,b,c");
+}
+
+// A click on the ellipsis button fires OnButtonClick with the editor as
+// Sender, once; a click on the drop-down button does not, and without
+// ShowEllipsis there is no ellipsis to click.
+TEST_F(MRUEditControl, AClickOnTheEllipsisFiresButtonClick) {
+  std::vector<TObject*> clicked;
+  edit.Properties()->OnButtonClick = [&](TObject* sender) { clicked.push_back(sender); };
+  auto buttonPoint = [&](int index) {
+    TvxCustomEditViewInfo* info = edit.EditViewInfo();
+    for (int i = 0; i < info->ButtonCount(); ++i)
+      if (info->Button(i)->Index == index) return edit.ClientToScreen(vxRectCenterPoint(info->Button(i)->Bounds));
+    return TPoint(-1, -1);
+  };
+  const TPoint ellipsis = buttonPoint(1), dropDown = buttonPoint(0);
+  ASSERT_NE(ellipsis, TPoint(-1, -1));
+  ASSERT_NE(dropDown, TPoint(-1, -1));
+  MouseTo(ellipsis, true);
+  ASSERT_TRUE(PumpUntil([&] { return !clicked.empty(); }));
+  EXPECT_EQ(clicked, std::vector<TObject*>{&edit});
+
+  MouseTo(dropDown, true);
+  ASSERT_TRUE(PumpUntil([&] { return edit.PopupVisible(); }));
+  EXPECT_EQ(clicked.size(), 1u);
+  edit.SetPopupVisible(false);
+  Pump();
+
+  edit.Properties()->SetShowEllipsis(false);
+  Pump();
+  EXPECT_EQ(buttonPoint(1), TPoint(-1, -1));
 }
 
 // The glyph goes on the ellipsis button, the drop-down arrow keeps its own
