@@ -94,13 +94,14 @@ const bool registered = gallery::RegisterSheet("calendar", [](TForm* page) {
     const TRect nextMonth = PageCell(date, date->GetLastDate() + 1);
     gallery::ExpectDifferent(nextMonth, PageCell(date, date->FirstDate()),
                              Format("%s: the 1st of the next month and of this", {look.Name}));
-    // Each kind of day reads on its cell: the selected one on the selection,
-    // the greyed one on the content, in every look (the system's highlight
-    // and grey text do not read on every scheme: the calendar moves them).
+    // Each kind of day reads on its cell (2:1): the selected one on the
+    // selection, the greyed one on the content, in every look (the system's
+    // highlight and grey text do not read on every scheme: the calendar
+    // moves those under 2:1).
     const std::pair<TRect, const char*> days[] = {
         {today, "today"}, {plain, "another day"}, {selected, "the selected day"}, {nextMonth, "a greyed day"}};
     for (const auto& [cell, what] : days)
-      gallery::ExpectReadable(vxInflatedRect(cell, -2, -2), colorcontrast::kNormalText,
+      gallery::ExpectReadable(vxInflatedRect(cell, -2, -2), colorcontrast::kLegible,
                               Format("%s: %s", {look.Name, what}));
   }
   // The month list as the screen shows it once a press on the month text
