@@ -53,14 +53,6 @@ int vxCurrencyDecimalPlaces(bool assigned, int decimalPlaces) {
 
 bool vxCurrencyIsValidInputText(std::string_view text, int decimalPlaces) {
   const size_t separator = text.find(vdFmtDecimalSeparator(nullptr));
-  // A group separator among the decimals groups nothing: reading the text
-  // without it would join the digits around it into another number. (The
-  // blanks around a number are no separators.)
-  const char thousandSeparator = vdFmtThousandSeparator(nullptr);
-  const size_t last = text.find_last_not_of(' ');
-  if (thousandSeparator && separator != std::string_view::npos && last != std::string_view::npos &&
-      text.substr(0, last + 1).find(thousandSeparator, separator) != std::string_view::npos)
-    return false;
   if (separator != std::string_view::npos) {
     size_t end = text.find_first_of("eE", separator + 1);
     if (end == std::string_view::npos) end = text.size();

@@ -24,10 +24,9 @@ bool vxCurrencyTextToValue(std::string_view text, double& value);
 // locale's currency decimals.
 int vxCurrencyDecimalPlaces(bool assigned, int decimalPlaces);
 
-// A text that is an amount of the editor: no thousand separator behind the
-// decimal separator, no more than decimalPlaces characters after the first
-// decimal separator (counted up to an exponent letter after it, so "1,5e3"
-// has one), and an amount.
+// A text that is an amount of the editor: no more than decimalPlaces
+// characters after the first decimal separator (counted up to an exponent
+// letter after it, so "1,5e3" has one), and an amount.
 bool vxCurrencyIsValidInputText(std::string_view text, int decimalPlaces);
 
 // The editor's text, its selection and its settings as a typed character

@@ -140,7 +140,7 @@ TEST_F(CurrencyEditRules, OnlyTheKeypadDecimalKeyBecomesTheDecimalSeparator) {
   EXPECT_TRUE(vxCurrencyIsCharValidForValue(',', typing)) << "a group separator with UseThousandSeparator";
   typing.UseThousandSeparator = false;
   EXPECT_FALSE(vxCurrencyIsCharValidForValue(',', typing)) << "and never the decimal point";
-  EXPECT_FALSE(vxCurrencyIsValidInputText("1.234,56", 3)) << "no group separator among the decimals";
+  EXPECT_FALSE(vxCurrencyIsValidInputText("1.234,56", 3)) << "six characters after the decimal point";
   EXPECT_TRUE(vxCurrencyIsValidInputText("1,234.56", 2));
 }
 
