@@ -268,7 +268,6 @@ void TForm_Main::CreateSplash() {
   AssignFont(Splash->ListItemsSettings()->HTMLFont(), "Tahoma", -11, 0);
   Splash->SetPictureContainer(GDIPPictureContainer1);
   Splash->SetTextRendering(TLuxSmoothSplashScreenTextRenderingHint::tAntiAlias);
-  Splash->OnCloseRequest = [this](TObject*) { SplashCloseRequest(); };
   Splash->OnClose = [](TObject*) { timeline::Mark("splash: faded out, closed"); };
   KeepSplashPushes();
 }
@@ -295,11 +294,6 @@ void TForm_Main::KeepSplashPushes() {
     }
   };
 }
-
-// Closing the splash's window asks to leave the wizard. The request waits in
-// the queue until the main window shows, where the close query answers it;
-// the splash sequence itself runs on.
-void TForm_Main::SplashCloseRequest() { PostMessageA(Handle(), WM_CLOSE, 0, 0); }
 
 // The wizard's first paint costs what no later paint does: the window and
 // its controls' windows made, the skin's pictures of the frame and the

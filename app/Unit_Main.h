@@ -73,7 +73,6 @@ class TForm_Main : public TForm, public IWizardHost {
   void PrepareFirstPaint();
   void ApplyPendingSkinLayout();
   void KeepSplashPushes();
-  void SplashCloseRequest();
 
   bool firstActivation_ = true;
 };

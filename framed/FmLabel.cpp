@@ -8,7 +8,6 @@
 
 #include "framed/FmCommonColors.h"
 #include "platform/OsFiles.h"
-#include "platform/ui/PaintNow.h"
 
 // --- Blink list ---------------------------------------------------------------------------
 
@@ -20,15 +19,10 @@ TFmBlinkingControlsList* blinkList = nullptr;
 
 TFmBlinkingControlsList* TFmBlinkingControlsList::Instance() { return blinkList; }
 
-TFmBlinkingControlsList::TFmBlinkingControlsList()
-    : timer_(std::make_unique<TTimer>(nullptr)), clock_([] { return uint64_t(GetTickCount64()); }) {
+TFmBlinkingControlsList::TFmBlinkingControlsList() : timer_(std::make_unique<TTimer>(nullptr)) {
   timer_->SetInterval(intervalOff_);
   timer_->SetOnTimer([this](TObject*) { Tick(); });
-  nextTickAt_ = clock_() + intervalOff_;
-  WatchCaretBlinks(this);
 }
-
-TFmBlinkingControlsList::~TFmBlinkingControlsList() { UnwatchCaretBlinks(this); }
 
 void TFmBlinkingControlsList::Add(TControl* control) {
   if (!blinkList) blinkList = new TFmBlinkingControlsList;
@@ -48,78 +42,9 @@ void TFmBlinkingControlsList::Remove(TControl* control) {
   else delete list;
 }
 
-void TFmBlinkingControlsList::SetClock(TClock clock) {
-  clock_ = std::move(clock);
-  caretSeen_ = false;
-  nextTickAt_ = clock_() + timer_->Interval();
-}
-
-void TFmBlinkingControlsList::Tick() { Turn(clock_(), false); }
-
-void TFmBlinkingControlsList::CaretBlinked() {
-  const uint64_t now = clock_();
-  caretSeen_ = true;
-  caretBlinkedAt_ = now;
-  quietBlink_ = !otherMessageSinceBlink_;
-  otherMessageSinceBlink_ = false;
-  if (ticking_ || !(timer_->Enabled() || onCaretAlone_) || !FollowsCaret(now)) return;
-  if (nextTickAt_ > now + (phase_ ? intervalOn_ : intervalOff_) / 10) return;
-  Turn(now, true);
-}
-
-void TFmBlinkingControlsList::OtherMessageTaken() {
-  otherMessageSinceBlink_ = true;
-  if (onCaretAlone_) StandBy(clock_());
-}
-
-DWORD TFmBlinkingControlsList::CaretBlinkDueIn() {
-  if (!onCaretAlone_) return INFINITE;
-  const uint64_t now = clock_();
-  return nextTickAt_ > now ? DWORD(nextTickAt_ - now) : 0;
-}
-
-// The caret stopped while the program idled: the timer takes over.
-void TFmBlinkingControlsList::CaretBlinkOverdue() {
-  if (!onCaretAlone_ || ticking_) return;
-  const uint64_t now = clock_();
-  if (now >= nextTickAt_) Turn(now, false);
-}
-
-void TFmBlinkingControlsList::StandBy(uint64_t now) {
-  onCaretAlone_ = false;
-  timer_->SetEnabled(true);
-  timer_->SetInterval(unsigned(std::max<uint64_t>(nextTickAt_ > now ? nextTickAt_ - now : 0, 1)));
-}
-
-// The caret blinks at the labels' pace, and did within its last two
-// blinks (a caret moved or hidden starts its blinks over; one gone stops).
-bool TFmBlinkingControlsList::FollowsCaret(uint64_t now) const {
-  const unsigned caret = GetCaretBlinkTime();
-  return caretSeen_ && intervalOn_ == intervalOff_ && caret == intervalOn_ && caret >= 10 &&
-         now - caretBlinkedAt_ <= 2 * uint64_t(caret);
-}
-
-// After a turn with the caret, the timer waits a little longer than the
-// caret, so that the caret's next blink comes first and turns the labels.
-// After a turn of its own, with a caret blinking at the same pace, the
-// next tick moves toward the caret's blink nearest to it, by at most a
-// tenth of the interval; from the caret's blink, or just after it, the
-// caret's blink turns the labels.
-unsigned TFmBlinkingControlsList::NextInterval(uint64_t now, bool withCaret) const {
-  const unsigned interval = phase_ ? intervalOn_ : intervalOff_;
-  if (!FollowsCaret(now)) return interval;
-  const int64_t slack = interval / 10, margin = slack / 2;
-  if (withCaret) return unsigned(interval + margin);
-  const int64_t period = interval;
-  // Where the caret's blink nearest to the tick due blinks, from that tick.
-  const int64_t after = int64_t((now + interval - caretBlinkedAt_) % period);
-  const int64_t nearest = after <= period / 2 ? -after : period - after;
-  if (nearest >= -slack && nearest <= 0) return interval;
-  return unsigned(interval + std::clamp(nearest + margin, -slack, slack));
-}
-
-void TFmBlinkingControlsList::Turn(uint64_t now, bool withCaret) {
+void TFmBlinkingControlsList::Tick() {
   phase_ = !phase_;
+  timer_->SetInterval(phase_ ? intervalOn_ : intervalOff_);
   struct TTickEnd {
     TFmBlinkingControlsList* list;
     ~TTickEnd() {
@@ -131,43 +56,10 @@ void TFmBlinkingControlsList::Turn(uint64_t now, bool withCaret) {
   // A label may go away while another repaints: walk a copy, and only
   // those still listed.
   const std::vector<TControl*> controls = controls_;
-  bool blinking = false;
   for (TControl* c : controls) {
     if (std::find(controls_.begin(), controls_.end(), c) == controls_.end()) continue;
-    if (c->Perform(CM_BLINKQUERY) != 1) continue;
-    blinking = true;
-    c->Perform(CM_BLINKPHASE, phase_ ? 1 : 0);
+    if (c->Perform(CM_BLINKQUERY) == 1) c->Perform(CM_BLINKPHASE, phase_ ? 1 : 0);
   }
-  if (blinkList != this) return;  // freed with its last label
-  // With nothing blinking the timer sleeps (an idle program would wake
-  // twice a second for nothing); a label set blinking wakes it.
-  if (!blinking) {
-    onCaretAlone_ = false;
-    timer_->SetEnabled(false);
-    timer_->SetInterval(phase_ ? intervalOn_ : intervalOff_);
-    return;
-  }
-  const unsigned next = NextInterval(now, withCaret);
-  nextTickAt_ = now + next;
-  // Only the caret woke the program since its last blink: the timer goes
-  // off (once), and the loop's idle wait or the next other message stands
-  // in for it.
-  if (withCaret && quietBlink_) {
-    onCaretAlone_ = true;
-    timer_->SetEnabled(false);
-    return;
-  }
-  if (onCaretAlone_ || !timer_->Enabled()) return StandBy(now);
-  // A tick of the timer's own starts its next interval; a turn with the
-  // caret starts it over.
-  if (timer_->Interval() != next) timer_->SetInterval(next);
-  else if (withCaret) timer_->Restart();
-}
-
-void TFmBlinkingControlsList::Wake() {
-  if (timer_->Enabled() || onCaretAlone_) return;
-  timer_->SetEnabled(true);
-  nextTickAt_ = clock_() + timer_->Interval();
 }
 
 // --- Label ---------------------------------------------------------------------------------
@@ -206,8 +98,7 @@ void TFmLabel::UseVerdanaIfNotTrueType() {
 }
 
 void TFmLabel::SetAngle(int v) {
-  // Any angle, however large or negative, is kept as 0..359.
-  v = ((v % 360) + 360) % 360;
+  v = v < 0 ? 360 + v : v % 360;
   if (angle_ == v) return;
   angle_ = v;
   if (v != 0) UseVerdanaIfNotTrueType();
@@ -231,7 +122,6 @@ void TFmLabel::SetRotation(TRotation v) {
 void TFmLabel::SetBlinking(bool v) {
   if (blinking_ == v) return;
   blinking_ = v;
-  if (v) TFmBlinkingControlsList::Instance()->Wake();
   if (!v) {
     currentColor_ = fontColor_;
     Repaint();
@@ -258,9 +148,7 @@ void TFmLabel::SetFlyByEnabled(bool v) {
 
 void TFmLabel::ApplyBlinkPhase(bool showBlinkColor) {
   currentColor_ = showBlinkColor ? blinkColor_ : fontColor_;
-  // Twice a second for as long as the label shows: painted at once, not
-  // through the queue.
-  PaintControlNow(this);
+  Refresh();
 }
 
 void TFmLabel::UpdateFrameFromController() {

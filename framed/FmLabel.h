@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,22 +26,11 @@ enum TCenterPoint {
 };
 
 // The one timer that drives every blinking label: it exists while any
-// label does, and toggles the phase of the blinking ones. While a caret of
-// the program blinks at the labels' pace (both intervals equal to the
-// caret's), the labels turn with the caret, in the same wake of the
-// program, and the timer only stands by for a caret that stops. To fall in
-// step a phase is made at most a tenth longer or shorter, one phase at a
-// time; in step, each phase lasts its interval, as the caret's do. When
-// nothing but the caret woke the program for a whole phase, the timer goes
-// off: the caret of an idle program does not stop by itself, and the
-// loop's idle wait ends when a blink is overdue; any other message arms
-// the timer again (its handler may stop the caret or run a loop of the
-// system's that the application's loop does not see).
-class TFmBlinkingControlsList : public ICaretBlinkWatcher {
+// label does and runs from its creation on. Each tick turns the phase,
+// times the next tick by the phase's interval, asks every label whether
+// it blinks and tells the blinking ones the new phase.
+class TFmBlinkingControlsList {
  public:
-  // Milliseconds, steadily rising.
-  using TClock = std::function<uint64_t()>;
-
   // The list, or nullptr while no label exists.
   static TFmBlinkingControlsList* Instance();
   virtual int Count() const { return int(controls_.size()); }
@@ -56,50 +44,19 @@ class TFmBlinkingControlsList : public ICaretBlinkWatcher {
   bool Phase() const { return phase_; }
   // What the timer does on each tick (tests fire it directly).
   void Tick();
-  // A blink of the caret: the labels turn with it when their own tick is
-  // due within a tenth of the interval.
-  void CaretBlinked() override;
-  void OtherMessageTaken() override;
-  DWORD CaretBlinkDueIn() override;
-  void CaretBlinkOverdue() override;
-  // True while the timer is off and the labels count on the caret alone.
-  bool OnCaretAlone() const { return onCaretAlone_; }
-  // When the timer's next tick is due, by the list's clock.
-  uint64_t NextTickAt() const { return nextTickAt_; }
-  // The clock the list times the caret's blinks and its own ticks by (the
-  // system's tick count; tests set one of their own).
-  void SetClock(TClock clock);
 
  private:
   friend class TFmLabel;
   TFmBlinkingControlsList();
-  virtual ~TFmBlinkingControlsList();
+  virtual ~TFmBlinkingControlsList() = default;
   static void Add(TControl* control);
   static void Remove(TControl* control);
-  // Starts the timer again after ticks that found nothing blinking.
-  void Wake();
-  // Starts the timer for the tick due at nextTickAt_.
-  void StandBy(uint64_t now);
-  // Turns the phase of the blinking labels and sets the next tick.
-  void Turn(uint64_t now, bool withCaret);
-  // True while the labels can follow the caret at now.
-  bool FollowsCaret(uint64_t now) const;
-  // The interval until the next tick, after a turn at now.
-  unsigned NextInterval(uint64_t now, bool withCaret) const;
 
   bool phase_ = true;
   bool ticking_ = false, freeAfterTick_ = false;
   unsigned intervalOff_ = 500, intervalOn_ = 500;
   std::unique_ptr<TTimer> timer_;
   std::vector<TControl*> controls_;
-  TClock clock_;
-  uint64_t nextTickAt_ = 0;
-  bool caretSeen_ = false;
-  uint64_t caretBlinkedAt_ = 0;
-  bool onCaretAlone_ = false;
-  // Another message was taken since the caret's last blink (at first, the
-  // program is taken for busy).
-  bool otherMessageSinceBlink_ = true, quietBlink_ = false;
 };
 
 class TFmLabel : public TLabel, public IFmFrameControllerClient {

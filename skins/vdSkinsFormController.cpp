@@ -13,6 +13,7 @@
 #include "foundation/vdUxTheme.h"
 #include "foundation/vxGeometry.h"
 #include "foundation/vxGraphics.h"
+#include "platform/ColorContrast.h"
 #include "platform/ui/Label.h"
 
 namespace {
@@ -818,9 +819,6 @@ void TvdSkinFormController::RemoveWindowRegion(bool redraw) {
   if (redraw) vdPostSkinMessage(Handle(), vdSkinRedrawMessage);
 }
 
-// A label left in the window text colour (a message dialog's text) would be
-// black on a dark skin's form: it takes the text colour the skin gives
-// text on the form's face, as a panel's caption does.
 void TvdSkinFormController::MakeLabelsTransparent() {
   TWinControl* form = Control();
   if (!form) return;
@@ -830,32 +828,72 @@ void TvdSkinFormController::MakeLabelsTransparent() {
   UpdateLabelColors();
 }
 
-// The labels this controller coloured are known by address and by the
-// colour they were given: a label freed since is never read, and a label
-// whose colour the program changed since keeps that colour. Without a
-// skin they go back to the window text colour.
+namespace {
+
+// The colour of the skin's page: its form content drawn on a small bitmap
+// and averaged (0x00BBGGRR). False without a skin or a content element.
+bool SkinPageColor(TvxLookAndFeelPainterClass painter, uint32_t& color) {
+  auto* skin = dynamic_cast<const TvdSkinLookAndFeelPainter*>(painter);
+  TvdSkinInfo* info = skin ? skin->GetPainterData() : nullptr;
+  TvdSkinElement* content = info ? info->Form.FormContent : nullptr;
+  if (!content) return false;
+  constexpr int kSide = 64;
+  BITMAPINFO bmi{};
+  bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
+  bmi.bmiHeader.biWidth = kSide;
+  bmi.bmiHeader.biHeight = -kSide;
+  bmi.bmiHeader.biPlanes = 1;
+  bmi.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!bitmap) return false;
+  HDC dc = CreateCompatibleDC(nullptr);
+  const HGDIOBJ old = SelectObject(dc, bitmap);
+  content->Draw(dc, TRect(0, 0, kSide, kSide), 0, esNormal);
+  GdiFlush();
+  uint64_t r = 0, g = 0, b = 0;
+  const auto* pixels = static_cast<const uint32_t*>(bits);
+  for (int i = 0; i < kSide * kSide; ++i) {
+    r += pixels[i] >> 16 & 0xFF;
+    g += pixels[i] >> 8 & 0xFF;
+    b += pixels[i] & 0xFF;
+  }
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(bitmap);
+  constexpr int n = kSide * kSide;
+  color = uint32_t((b + n / 2) / n) << 16 | uint32_t((g + n / 2) / n) << 8 | uint32_t((r + n / 2) / n);
+  return true;
+}
+
+}  // namespace
+
+// The labels moved for the skin before get their own colour back (unless
+// the program gave them another since); then each transparent label that
+// reads under 2:1 on this skin's page is moved to the nearest colour that
+// reads 2:1 there.
 void TvdSkinFormController::UpdateLabelColors() {
   TWinControl* form = Control();
   if (!form || !labelsFollowSkin_) return;
-  const TvxLookAndFeelPainterClass skin = GetSkinPainter();
-  const TColor text = skin ? skin->GroupPanelTextColor() : clDefault;
-  std::vector<TLabel*> coloured;
-  for (int i = form->ControlCount() - 1; i >= 0; --i) {
-    auto* label = dynamic_cast<TLabel*>(form->Controls(i));
-    if (!label) continue;
-    const TColor color = label->Font()->Color();
-    const bool ours = color == skinLabelColor_ &&
-                      std::find(skinColouredLabels_.begin(), skinColouredLabels_.end(), label) != skinColouredLabels_.end();
-    if (!ours && color != clWindowText) continue;
-    if (text == clDefault) {
-      label->Font()->SetColor(clWindowText);
-      continue;
-    }
-    label->Font()->SetColor(text);
-    coloured.push_back(label);
+  std::vector<TLabel*> labels;
+  for (int i = form->ControlCount() - 1; i >= 0; --i)
+    if (auto* label = dynamic_cast<TLabel*>(form->Controls(i))) labels.push_back(label);
+  for (const TMovedLabel& moved : movedLabels_)
+    if (std::find(labels.begin(), labels.end(), moved.Label) != labels.end() &&
+        moved.Label->Font()->Color() == moved.Given)
+      moved.Label->Font()->SetColor(moved.Own);
+  movedLabels_.clear();
+  uint32_t page = 0;
+  if (!SkinPageColor(GetSkinPainter(), page)) return;
+  for (TLabel* label : labels) {
+    if (!label->Transparent()) continue;
+    const TColor own = label->Font()->Color();
+    const uint32_t text = ColorToRGB(own);
+    const uint32_t readable = colorcontrast::ReadableOnBgr(page, page, text, colorcontrast::kLegible);
+    if (readable == text) continue;
+    label->Font()->SetColor(TColor(readable));
+    movedLabels_.push_back({label, own, TColor(readable)});
   }
-  skinColouredLabels_ = std::move(coloured);
-  skinLabelColor_ = text;
 }
 
 void TvdSkinFormController::PaintClientBackground(HDC dc) {

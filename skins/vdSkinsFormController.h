@@ -218,8 +218,9 @@ class TvdSkinFormController : public TvdSkinWinController {
   virtual void PaintScrollBars(HDC dc);
   virtual void RemoveWindowRegion(bool redraw);
   virtual void MakeLabelsTransparent();
-  // Gives the labels left in the window text colour the skin's text colour,
-  // or gives them theirs back when the skin goes.
+  // A transparent label whose colour reads under 2:1 on the skin's page
+  // takes the nearest colour that reads 2:1 there; a label so moved gets
+  // its own colour back when the skin changes or goes.
   void UpdateLabelColors();
   void UpdateSizeState();
   void LockRedraw();
@@ -282,8 +283,13 @@ class TvdSkinFormController : public TvdSkinWinController {
   bool regionApplied_ = false;
   int redrawLockCount_ = 0;
   bool labelsFollowSkin_ = false;
-  std::vector<TLabel*> skinColouredLabels_;
-  TColor skinLabelColor_ = clDefault;
+  // The labels moved, by address (a label freed since is never read), with
+  // their own colour and the one they were given.
+  struct TMovedLabel {
+    TLabel* Label;
+    TColor Own, Given;
+  };
+  std::vector<TMovedLabel> movedLabels_;
   std::unique_ptr<TvdSkinFormNonClientAreaInfo> nonClientInfo_;
   std::unique_ptr<TvdSkinFormPainter> formPainter_;
 };

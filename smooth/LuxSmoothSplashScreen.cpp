@@ -5,14 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 
 #include "platform/OsFiles.h"
 #include "platform/ui/ImageLists.h"
-#include "platform/ui/ModalLoop.h"
 #include "smooth/LuxMiniHtmlRender.h"
 #include "smooth/LuxSmoothSplashScreenShared.h"
 
@@ -33,11 +30,7 @@ TLuxSmoothSplashScreen::TLuxSmoothSplashScreen(TComponent* owner) : TComponent(o
   timeOutTimer_->SetInterval(unsigned(TimeOut));
   timeOutTimer_->SetOnTimer([this](TObject*) { TimeOutElapsed(); });
   progress_.OnChange = [this](TObject*) { SyncProgressBar(); };
-  progress_.positionChanged_ = [this](TObject*) { SyncProgressPosition(); };
-  // Ignored, as a repaint goes; it shows with the next one.
-  fill_.OnChange = [this](TObject*) {
-    if (window_) window_->ContentChanged();
-  };
+  // A change of the fill is ignored: it shows with the next repaint.
   programInfo_.OnChange = [this](TObject*) {
     if (!IsLoading() && !IsDesigning()) RefreshWindow();
   };
@@ -106,6 +99,10 @@ void TLuxSmoothSplashScreen::CreateSplashWindow() {
   if (showing_) return;
   const bool layered = fill_.Opacity() < 255 || fill_.OpacityTo() < 255;
   window_ = new TSplashScreenWindow(Application, this);
+  window_->SetBorderStyle(bsNone);
+  window_->SetCtl3D(false);
+  window_->SetColor(TColor(0xFFFFFF));
+  window_->SetDoubleBuffered(true);
   int w = Width, h = Height;
   if (AutoAdaptPictureSize && !fill_.Picture()->Empty()) {
     fill_.Picture()->UpdateSize();
@@ -125,7 +122,7 @@ void TLuxSmoothSplashScreen::CreateSplashWindow() {
   bar->SetVisible(false);
   bar->SetParent(window_);
   window_->progress_ = bar;
-  bar->SetAppearance(&progress_);
+  bar->Appearance()->Assign(progress_);
   bar->OnPositionChanged = [this](TObject*, double position) {
     if (OnProgressPositionChanged) OnProgressPositionChanged(this, position);
   };
@@ -145,9 +142,8 @@ void TLuxSmoothSplashScreen::CreateSplashWindow() {
     window_->Repaint();
     if (DisplayStyle == dsFadeInOut)
       while (window_->BlendValue() < MaxOpacity) {
-        const TFadeStep fadeStep;
         window_->SetBlendValue(uint8_t(window_->BlendValue() + std::min(5, MaxOpacity - window_->BlendValue())));
-        fadeStep.SleepRest(kFadeDelayMs);
+        Sleep(kFadeDelayMs);
         paused += kFadeDelayMs;
       }
     window_->SetBlendValue(MaxOpacity);
@@ -162,8 +158,6 @@ void TLuxSmoothSplashScreen::CreateSplashWindow() {
 void TLuxSmoothSplashScreen::FreeSplashWindow() {
   TSplashScreenWindow* window = window_;
   window_ = nullptr;
-  // What waits for the window (a close request among it) is handled first.
-  DispatchQueuedMessages(window->Handle());
   delete window;
 }
 
@@ -197,33 +191,27 @@ void TLuxSmoothSplashScreen::RefreshWindow() {
 }
 
 void TLuxSmoothSplashScreen::InvalidateWindow() {
-  if (!showing_ || !window_) return;
-  window_->ContentChanged();
-  window_->Invalidate();
+  if (showing_ && window_) window_->Invalidate();
 }
 
-// The list emptied: what follows (the next line, as a rule) shows with it,
-// so the splash never shows a frame without lines between two of them.
-// Should nothing follow, the window repaints once messages are pumped.
-void TLuxSmoothSplashScreen::ListCleared() {
-  if (!showing_ || !window_) return;
-  window_->ContentChanged();
-  if (window_->Layered()) PostMessageA(window_->Handle(), kRefreshMessage, 0, 0);
-  else window_->Invalidate();
-}
-
+// The bar takes the settings one by one, then the whole appearance; a
+// layered window is rendered anew at once.
 void TLuxSmoothSplashScreen::SyncProgressBar() {
   if (IsDesigning() || !showing_ || !window_ || !window_->progress_) return;
   TLuxSplashProgressBar& bar = *window_->progress_;
-  bar.SetAppearance(&progress_);
-  // Only the bar changed: the layers under it are pushed as they were.
-  if (window_->Layered()) window_->RefreshProgress();
-}
-
-void TLuxSmoothSplashScreen::SyncProgressPosition() {
-  if (IsDesigning() || !showing_ || !window_ || !window_->progress_) return;
-  window_->progress_->SetPosition(progress_.Position());
-  if (window_->Layered()) window_->RefreshProgress();
+  bar.SetPosition(progress_.Position());
+  bar.SetGlowAnimation(progress_.GlowAnimation());
+  bar.SetProgressAnimation(progress_.ProgressAnimation());
+  bar.SetStep(progress_.Step());
+  bar.SetMaximum(progress_.Maximum());
+  bar.SetMinimum(progress_.Minimum());
+  bar.SetVisible(progress_.Visible());
+  bar.SetLeft(progress_.Left());
+  bar.SetTop(progress_.Top());
+  bar.SetWidth(progress_.Width());
+  bar.SetHeight(progress_.Height());
+  bar.Appearance()->Assign(progress_);
+  if (window_->Layered()) RefreshWindow();
 }
 
 void TLuxSmoothSplashScreen::SetPictureContainer(TGDIPPictureContainer* container) {

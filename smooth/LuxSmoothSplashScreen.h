@@ -284,7 +284,9 @@ class TGDIPSplashProgress : public TPersistent {
  public:
   TGDIPSplashProgress();
   const char* ClassName() const override { return "TGDIPSplashProgress"; }
-  using TPersistent::Assign;
+  // Another progress appearance is copied whole (one OnChange); any other
+  // source is ignored.
+  void Assign(const TPersistent* source) override;
   void Assign(const TGDIPSplashProgress& source);
 
   TGDIPFill* BackGroundFill() { return &backGroundFill_; }
@@ -374,10 +376,6 @@ class TGDIPSplashProgress : public TPersistent {
   double minimum_ = 0, maximum_ = 100, step_ = 10, position_ = 0;
   bool glowAnimation_ = false, progressAnimation_ = false;
   TValueFont valueFont_, progressValueFont_;
-  // The splash's bar follows the position alone, at each of its many
-  // steps, without taking the whole appearance again.
-  friend class TLuxSmoothSplashScreen;
-  TNotifyEvent positionChanged_;
 };
 
 // The bar as a control: it keeps its own range and position, taken from
@@ -387,6 +385,9 @@ class TLuxSplashProgressBar : public TGraphicControl {
  public:
   explicit TLuxSplashProgressBar(TComponent* owner);
   const char* ClassName() const override { return "TLuxSplashProgressBar"; }
+  // From another bar: its range, step, position, animation flags and
+  // appearance; any other source as the control takes it.
+  void Assign(const TPersistent* source) override;
 
   TGDIPSplashProgress* Appearance() { return &appearance_; }
   void SetAppearance(const TGDIPSplashProgress* value);
@@ -408,6 +409,7 @@ class TLuxSplashProgressBar : public TGraphicControl {
   void SetProgressAnimation(bool value);
   String Version() const { return "1.4.0.1"; }
   void SetVersion(const String&) {}
+  // Fired each time the bar has taken its appearance (a change of it).
   TNotifyEvent OnChange;
   TLuxSmoothProgressBarPositionChanged OnPositionChanged;
 
@@ -434,8 +436,6 @@ class TLuxSplashProgressBar : public TGraphicControl {
 
 // --- The window -----------------------------------------------------------------------------
 
-class TLayeredPresenter;
-
 class TSplashScreenWindow : public TForm {
  public:
   TSplashScreenWindow(TComponent* owner, TLuxSmoothSplashScreen* splash);
@@ -450,19 +450,12 @@ class TSplashScreenWindow : public TForm {
 
   // Re-renders (layered) or repaints the whole window.
   void RefreshContent();
+  // Clears the buffer, draws every layer into it and pushes it.
   void UpdateLayered();
-  // A change of the progress alone: layered, the bar is drawn again over
-  // the other layers as they were last drawn, and pushed.
-  void RefreshProgress();
-  // The layers under the bar are drawn again at the next push; a write
-  // that does not repaint (the fill's) still shows with the next step.
-  void ContentChanged() { contentValid_ = false; }
+  // Shows the buffer with the layered alpha.
   void PushLayered();
-  void PushLayered(const TRect& changed);
-  // Returns once the window shows the last buffer pushed (a push may be
-  // shown by another thread, after it returned).
-  void WaitPushesShown();
-  // Returns the milliseconds of pause its steps were given.
+  // Each step pushed, then a pause of delayMs; returns the milliseconds
+  // of pause given.
   int FadeIn(int step, int delayMs, int target);
   void FadeOut(int step, int delayMs, int target);
   void ApplyWindowRegion();
@@ -498,35 +491,12 @@ class TSplashScreenWindow : public TForm {
   // The message table's handlers.
   void WMActivate(TMessage& m);
   void WMMouseActivate(TMessage& m);
-  void WMEraseBkgnd(TMessage& m);
-  void WMClose(TMessage& m);
-  void WMRefresh(TMessage& m);
 
   TLuxSmoothSplashScreen* splash_;
   TLuxSplashProgressBar* progress_ = nullptr;
   bool layered_ = false;
-  // The layered buffer: a GDI+ bitmap over the premultiplied pixels of a
-  // DIB section that stays selected in its memory DC, so a push hands the
-  // same pixels to the window without a copy.
+  // The layered buffer, 32-bit ARGB, the window's size.
   std::unique_ptr<TGPBitmap> buffer_;
-  HBITMAP bufferBitmap_ = nullptr;
-  HDC bufferDC_ = nullptr;
-  HGDIOBJ bufferOld_ = nullptr;
-  uint32_t* bufferPixels_ = nullptr;
-  // The layers under the bar as last drawn; valid until the next change.
-  std::vector<uint32_t> content_;
-  bool contentValid_ = false;
-  // Where the layered bar was last drawn; empty when it was not.
-  TRect progressRect_;
-  // Where the last push put the window.
-  bool pushed_ = false;
-  POINT pushedAt_{};
-  // Pushes the buffer from a thread of its own once it is ready: a push
-  // then costs the caller a copy of the buffer.
-  std::unique_ptr<TLayeredPresenter> presenter_;
-  // The frame was recomputed once the window turned layered: its style
-  // changes no more, so later renders only keep it in its z-order band.
-  bool frameChanged_ = false;
   uint8_t layeredAlpha_ = 5;
   uint8_t blendValue_ = 255;
 };
@@ -580,9 +550,6 @@ class TLuxSmoothSplashScreen : public TComponent, public ILuxColorTonesTarget, p
   TNotifyEvent OnClick;
   TNotifyEvent OnProgressChange;
   TLuxSmoothProgressBarPositionChanged OnProgressPositionChanged;
-  // A close asked of the window (Alt+F4, the task list) goes here; the
-  // window itself stays until the splash closes.
-  TNotifyEvent OnCloseRequest;
   // Test hook: each push of the layered buffer, with its constant alpha.
   std::function<void(TGPBitmap& buffer, uint8_t alpha)> OnPushLayered;
 
@@ -608,7 +575,6 @@ class TLuxSmoothSplashScreen : public TComponent, public ILuxColorTonesTarget, p
   void RefreshWindow();
   void InvalidateWindow();
   void SyncProgressBar();
-  void SyncProgressPosition();
 
   // 20 ms from now, activates control's form and focuses the control.
   void ActivateFormLater(TWinControl* control);
@@ -639,7 +605,6 @@ class TLuxSmoothSplashScreen : public TComponent, public ILuxColorTonesTarget, p
   void FreeSplashWindow();
   void MainFormShowHook(TObject* sender);
   void Hold(TComponent* previous, TComponent* now);
-  void ListCleared();
 
   bool showing_ = false;
   double fadeInEndsAtMs_ = 0;
@@ -660,7 +625,7 @@ class TLuxSmoothSplashScreen : public TComponent, public ILuxColorTonesTarget, p
   TGDIPFill fill_;
   TGDIPSplashProgress progress_;
   TSplashItems items_{this, "TSplashItems", [this] { RefreshWindow(); }};
-  TSplashListItems listItems_{this, "TSplashListItems", [this] { RefreshWindow(); }, [this] { ListCleared(); }};
+  TSplashListItems listItems_{this, "TSplashListItems", [this] { RefreshWindow(); }};
   TSplashListItemsSettings listSettings_;
   TBasicProgramInfo programInfo_;
   TLuxSplashTopLayerItems topLayerItems_{this, "TLuxSplashTopLayerItems", [this] { InvalidateWindow(); }};

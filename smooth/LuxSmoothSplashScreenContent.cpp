@@ -4,10 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 
 #include "platform/OsFiles.h"
 #include "smooth/LuxMiniHtmlRender.h"
@@ -181,6 +179,10 @@ void TGDIPSplashProgress::Changed() {
   if (OnChange) OnChange(nullptr);
 }
 
+void TGDIPSplashProgress::Assign(const TPersistent* source) {
+  if (auto* s = dynamic_cast<const TGDIPSplashProgress*>(source)) Assign(*s);
+}
+
 void TGDIPSplashProgress::Assign(const TGDIPSplashProgress& s) {
   const TNotifyEvent notify = std::move(OnChange);
   OnChange = nullptr;  // one notification for the whole copy
@@ -224,12 +226,7 @@ void TGDIPSplashProgress::SetHeight(int v) { Set(height_, v); }
 void TGDIPSplashProgress::SetMinimum(double v) { Set(minimum_, v); }
 void TGDIPSplashProgress::SetMaximum(double v) { Set(maximum_, v); }
 void TGDIPSplashProgress::SetStep(double v) { Set(step_, v); }
-void TGDIPSplashProgress::SetPosition(double v) {
-  if (position_ == v) return;
-  position_ = v;
-  if (positionChanged_) positionChanged_(nullptr);
-  else Changed();
-}
+void TGDIPSplashProgress::SetPosition(double v) { Set(position_, v); }
 
 TGPRectF TGDIPSplashProgress::InnerRect(const TRect& r) const {
   float l = float(r.Left), t = float(r.Top), rt = float(r.Right - 1), b = float(r.Bottom - 1);
@@ -362,6 +359,22 @@ TLuxSplashProgressBar::TLuxSplashProgressBar(TComponent* owner) : TGraphicContro
   timer_->SetOnTimer([this](TObject*) { AnimationTick(); });
 }
 
+void TLuxSplashProgressBar::Assign(const TPersistent* source) {
+  auto* s = dynamic_cast<const TLuxSplashProgressBar*>(source);
+  if (!s) {
+    TGraphicControl::Assign(source);
+    return;
+  }
+  SetStep(s->step_);
+  SetMinimum(s->minimum_);
+  SetMaximum(s->maximum_);
+  SetPosition(s->position_);
+  SetGlowAnimation(s->glowAnimation_);
+  SetProgressAnimation(s->progressAnimation_);
+  SetAppearance(&s->appearance_);
+  Invalidate();
+}
+
 void TLuxSplashProgressBar::SetAppearance(const TGDIPSplashProgress* value) {
   if (value != &appearance_) appearance_.Assign(*value);
   ApplyAppearance();
@@ -379,6 +392,7 @@ void TLuxSplashProgressBar::ApplyAppearance() {
   glowAnimation_ = appearance_.GlowAnimation();
   progressAnimation_ = appearance_.ProgressAnimation();
   Invalidate();
+  if (OnChange) OnChange(this);
 }
 
 // Without the progress animation the bar shows the position at once.

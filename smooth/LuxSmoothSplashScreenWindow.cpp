@@ -1,154 +1,17 @@
-// The splash screen's layered window: the buffer pushed to the system from
-// a thread of its own, painting, fades and the pointer.
+// The splash screen's layered window: the buffer and its push, painting and
+// fades.
 #include "smooth/LuxSmoothSplashScreen.h"
 
 #include <algorithm>
 #include <cmath>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 
 #include "platform/OsFiles.h"
-#include "platform/ui/ModalLoop.h"
 #include "smooth/LuxMiniHtmlRender.h"
 #include "smooth/LuxSmoothSplashScreenShared.h"
 
 using namespace splash_shared;
-
-// --- The layered push --------------------------------------------------------------------------
-
-// Hands the layered buffer to the window from a thread of its own. Where
-// the system blends the whole window at every push (Wine does, whatever the
-// changed rectangle), a push costs milliseconds; here it costs the caller a
-// copy of the pixels, and the thread shows the newest copy as soon as the
-// push before it is done. A copy that a newer one replaces before it was
-// shown is dropped: the window always ends on the last one.
-//
-// Until the thread has made its first call to the windowing system (which
-// sets up its connection to the display) it is not ready, and the caller
-// pushes itself. The window's owner stops the thread, which shows what
-// waits before it ends, before the window goes.
-class TLayeredPresenter {
- public:
-  TLayeredPresenter(HWND window, int width, int height) : window_(window), width_(width), height_(height) {
-    for (TFrame& frame : frames_) {
-      BITMAPINFO info{};
-      info.bmiHeader.biSize = sizeof info.bmiHeader;
-      info.bmiHeader.biWidth = width;
-      info.bmiHeader.biHeight = -height;
-      info.bmiHeader.biPlanes = 1;
-      info.bmiHeader.biBitCount = 32;
-      void* bits = nullptr;
-      frame.Bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-      frame.Pixels = static_cast<uint32_t*>(bits);
-      frame.DC = CreateCompatibleDC(nullptr);
-      if (frame.Bitmap) frame.Old = SelectObject(frame.DC, frame.Bitmap);
-    }
-    // A small stack: the thread only waits and pushes.
-    if (frames_[0].Pixels && frames_[1].Pixels)
-      thread_ = CreateThread(nullptr, kStackBytes, ThreadMain, this, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
-  }
-
-  ~TLayeredPresenter() {
-    if (thread_) {
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stop_ = true;
-      }
-      wake_.notify_all();
-      // The push in progress may send the window a message (a move): this
-      // thread answers it while it waits.
-      while (MsgWaitForMultipleObjects(1, &thread_, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1)
-        HandleSentMessages();
-      CloseHandle(thread_);
-    }
-    for (TFrame& frame : frames_) {
-      if (frame.Old) SelectObject(frame.DC, frame.Old);
-      if (frame.DC) DeleteDC(frame.DC);
-      if (frame.Bitmap) DeleteObject(frame.Bitmap);
-    }
-  }
-
-  bool Ready() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return ready_;
-  }
-
-  // Returns once the window shows the last copy handed over.
-  void WaitShown() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    wake_.wait(lock, [this] { return !thread_ || !ready_ || (!hasPending_ && !pushing_); });
-  }
-
-  // Takes a copy of pixels (the window's size) to be shown with alpha; at
-  // when given, the window moves there first.
-  void Push(const uint32_t* pixels, uint8_t alpha, const POINT* at) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      TFrame& pending = frames_[1];
-      std::memcpy(pending.Pixels, pixels, size_t(width_) * size_t(height_) * sizeof(uint32_t));
-      pending.Alpha = alpha;
-      // A move asked by a frame that is dropped still happens.
-      if (at) pending.At = *at, pending.Moves = true;
-      hasPending_ = true;
-    }
-    wake_.notify_all();
-  }
-
- private:
-  struct TFrame {
-    HBITMAP Bitmap = nullptr;
-    HDC DC = nullptr;
-    HGDIOBJ Old = nullptr;
-    uint32_t* Pixels = nullptr;
-    uint8_t Alpha = 255;
-    POINT At{};
-    bool Moves = false;
-  };
-
-  static constexpr SIZE_T kStackBytes = 256 * 1024;
-
-  static DWORD WINAPI ThreadMain(void* presenter) {
-    static_cast<TLayeredPresenter*>(presenter)->Run();
-    return 0;
-  }
-
-  void Run() {
-    POINT cursor;
-    GetCursorPos(&cursor);  // the thread's first call to the windowing system
-    std::unique_lock<std::mutex> lock(mutex_);
-    ready_ = true;
-    for (;;) {
-      wake_.wait(lock, [this] { return hasPending_ || stop_; });
-      if (!hasPending_) return;
-      std::swap(frames_[0], frames_[1]);
-      frames_[1].Moves = false;
-      hasPending_ = false;
-      pushing_ = true;
-      TFrame& shown = frames_[0];
-      lock.unlock();
-      POINT source{0, 0};
-      SIZE size{width_, height_};
-      BLENDFUNCTION blend{AC_SRC_OVER, 0, shown.Alpha, AC_SRC_ALPHA};
-      UPDATELAYEREDWINDOWINFO info{sizeof info, nullptr, shown.Moves ? &shown.At : nullptr,
-                                   shown.Moves ? &size : nullptr, shown.DC, &source, 0, &blend, ULW_ALPHA, nullptr};
-      UpdateLayeredWindowIndirect(window_, &info);
-      lock.lock();
-      pushing_ = false;
-      wake_.notify_all();
-    }
-  }
-
-  HWND window_;
-  int width_, height_;
-  // [0] is being shown or was shown last; [1] waits to be.
-  TFrame frames_[2];
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  bool hasPending_ = false, pushing_ = false, ready_ = false, stop_ = false;
-  HANDLE thread_ = nullptr;
-};
 
 // --- The window -----------------------------------------------------------------------------
 
@@ -159,38 +22,10 @@ TSplashScreenWindow::~TSplashScreenWindow() { FreeBuffer(); }
 
 void TSplashScreenWindow::CreateBuffer() {
   if (buffer_ || Width() < 1 || Height() < 1) return;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = Width();
-  info.bmiHeader.biHeight = -Height();  // top-down, as GDI+ lays out rows
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  bufferBitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (!bufferBitmap_) return;
-  bufferPixels_ = static_cast<uint32_t*>(bits);
-  bufferDC_ = CreateCompatibleDC(nullptr);
-  bufferOld_ = SelectObject(bufferDC_, bufferBitmap_);
-  buffer_ = std::make_unique<TGPBitmap>(Width(), Height(), Width() * 4, kPixelFormat32bppPARGB, bits);
-  content_.assign(size_t(Width()) * size_t(Height()), 0);
-  contentValid_ = false;
-  presenter_ = std::make_unique<TLayeredPresenter>(Handle(), Width(), Height());
+  buffer_ = std::make_unique<TGPBitmap>(Width(), Height(), kPixelFormat32bppARGB);
 }
 
-void TSplashScreenWindow::FreeBuffer() {
-  presenter_.reset();
-  buffer_.reset();
-  if (bufferDC_) {
-    SelectObject(bufferDC_, bufferOld_);
-    DeleteDC(bufferDC_);
-    bufferDC_ = nullptr;
-  }
-  if (bufferBitmap_) DeleteObject(bufferBitmap_);
-  bufferBitmap_ = nullptr;
-  bufferPixels_ = nullptr;
-  content_.clear();
-  contentValid_ = false;
-}
+void TSplashScreenWindow::FreeBuffer() { buffer_.reset(); }
 
 void TSplashScreenWindow::CreateParams(TCreateParams& p) {
   TForm::CreateParams(p);
@@ -199,34 +34,19 @@ void TSplashScreenWindow::CreateParams(TCreateParams& p) {
   p.Caption = "";
 }
 
-// The window never takes the activation, and every paint covers it whole
-// (no background is erased); a close asked of it goes to the splash and no
-// further: the window stays until the splash closes.
+// The window never takes the activation.
 void TSplashScreenWindow::Dispatch(TMessage& m) {
   using B = TBaseCall;
   using W = TSplashScreenWindow;
   static constexpr TMessageEntry<W> table[] = {
       {WM_ACTIVATE, B::Instead, &W::WMActivate},
       {WM_MOUSEACTIVATE, B::Instead, &W::WMMouseActivate},
-      {WM_ERASEBKGND, B::Instead, &W::WMEraseBkgnd},
-      {WM_CLOSE, B::Instead, &W::WMClose},
-      {kRefreshMessage, B::Instead, &W::WMRefresh},
   };
   DispatchMessageTable<TForm>(this, table, m);
 }
 
 void TSplashScreenWindow::WMActivate(TMessage& m) { m.Result = 0; }
 void TSplashScreenWindow::WMMouseActivate(TMessage& m) { m.Result = MA_NOACTIVATE; }
-void TSplashScreenWindow::WMEraseBkgnd(TMessage& m) { m.Result = 1; }
-
-void TSplashScreenWindow::WMClose(TMessage&) {
-  if (splash_->OnCloseRequest) splash_->OnCloseRequest(splash_);
-}
-
-// A change the list's clearing left to show (ListCleared).
-void TSplashScreenWindow::WMRefresh(TMessage&) {
-  if (!contentValid_) RefreshContent();
-}
 
 // A left button released over the window is the splash's click.
 void TSplashScreenWindow::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
@@ -278,90 +98,40 @@ void TSplashScreenWindow::RefreshContent() {
   else Repaint();
 }
 
-// The layers under the bar are drawn and kept; the bar goes over them.
+// The whole window, every layer, drawn anew and pushed.
 void TSplashScreenWindow::UpdateLayered() {
   if (!layered_ || !buffer_) return;
-  SetWindowPos(Handle(), splash_->StayOnTop() ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-               (frameChanged_ ? 0 : SWP_FRAMECHANGED) | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  frameChanged_ = true;
   {
     TGPGraphics g(buffer_.get());
     g.Clear(0);
-    PaintLayers(g, false);
   }
-  std::memcpy(content_.data(), bufferPixels_, content_.size() * sizeof(uint32_t));
-  contentValid_ = true;
-  TGPGraphics g(buffer_.get());
-  g.SetTextRenderingHint(splash_->RenderingHint());
-  g.SetSmoothingMode(SmoothingModeAntiAlias);
-  PaintProgress(g);
+  SetWindowPos(Handle(), splash_->StayOnTop() ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+               SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE);
+  {
+    TGPGraphics g(buffer_.get());
+    PaintLayers(g, true);
+  }
   PushLayered();
 }
 
-void TSplashScreenWindow::RefreshProgress() {
-  if (!layered_ || !buffer_) return;
-  if (!contentValid_) {
-    UpdateLayered();
-    return;
-  }
-  // The bar's rectangle, where it was and where it is: the rest of the
-  // buffer already holds the other layers.
-  TRect bar = progressRect_;
-  if (progress_) {
-    const TRect now(progress_->Left(), progress_->Top(), progress_->Left() + progress_->Width(),
-                    progress_->Top() + progress_->Height());
-    if (bar.IsEmpty()) bar = now;
-    else if (!now.IsEmpty())
-      bar = TRect(std::min(bar.Left, now.Left), std::min(bar.Top, now.Top), std::max(bar.Right, now.Right),
-                  std::max(bar.Bottom, now.Bottom));
-  }
-  // A pixel around it for the anti-aliased edges.
-  bar = TRect(std::max(0, bar.Left - 1), std::max(0, bar.Top - 1), std::min(Width(), bar.Right + 1),
-              std::min(Height(), bar.Bottom + 1));
-  if (bar.IsEmpty()) {
-    PushLayered();
-    return;
-  }
-  for (int y = bar.Top; y < bar.Bottom; ++y) {
-    const size_t row = size_t(y) * size_t(Width()) + size_t(bar.Left);
-    std::memcpy(bufferPixels_ + row, content_.data() + row, size_t(bar.Width()) * sizeof(uint32_t));
-  }
-  {
-    TGPGraphics g(buffer_.get());
-    g.SetTextRenderingHint(splash_->RenderingHint());
-    g.SetSmoothingMode(SmoothingModeAntiAlias);
-    PaintProgress(g);
-  }
-  PushLayered(bar);
-}
-
-void TSplashScreenWindow::PushLayered() { PushLayered(TRect(0, 0, Width(), Height())); }
-
-void TSplashScreenWindow::WaitPushesShown() {
-  if (presenter_) presenter_->WaitShown();
-}
-
-// Only the pixels in changed differ from what the window shows: the window
-// takes the whole buffer and redraws that part.
-void TSplashScreenWindow::PushLayered(const TRect& changed) {
+void TSplashScreenWindow::PushLayered() {
   if (!layered_ || !buffer_) return;
   if (splash_->OnPushLayered) splash_->OnPushLayered(*buffer_, layeredAlpha_);
+  HDC screen = GetDC(nullptr);
+  HDC first = CreateCompatibleDC(screen);
+  ReleaseDC(nullptr, screen);
+  HDC dc = CreateCompatibleDC(first);
+  HBITMAP bitmap = nullptr;
+  buffer_->GetHBITMAP(0, bitmap);
+  const HGDIOBJ old = SelectObject(dc, bitmap);
   POINT dest{Left(), Top()}, source{0, 0};
   SIZE size{Width(), Height()};
   BLENDFUNCTION blend{AC_SRC_OVER, 0, layeredAlpha_, AC_SRC_ALPHA};
-  const RECT dirty = changed;
-  // The window already stands where it should with the buffer's size: a
-  // position and size given again cost a move of the window each push.
-  const bool placed = pushed_ && pushedAt_.x == dest.x && pushedAt_.y == dest.y;
-  pushed_ = true;
-  pushedAt_ = dest;
-  if (presenter_ && presenter_->Ready()) {
-    presenter_->Push(bufferPixels_, layeredAlpha_, placed ? nullptr : &dest);
-    return;
-  }
-  UPDATELAYEREDWINDOWINFO info{sizeof info, nullptr, placed ? nullptr : &dest, placed ? nullptr : &size, bufferDC_,
-                               &source, 0, &blend, ULW_ALPHA, &dirty};
-  UpdateLayeredWindowIndirect(Handle(), &info);
+  UpdateLayeredWindow(Handle(), nullptr, &dest, &size, dc, &source, 0, &blend, ULW_ALPHA);
+  SelectObject(dc, old);
+  if (bitmap) DeleteObject(bitmap);
+  DeleteDC(dc);
+  DeleteDC(first);
 }
 
 int TSplashScreenWindow::FadeIn(int step, int delayMs, int target) {
@@ -372,10 +142,9 @@ int TSplashScreenWindow::FadeIn(int step, int delayMs, int target) {
       PushLayered();
       break;
     }
-    const TFadeStep fadeStep;
     layeredAlpha_ = uint8_t(layeredAlpha_ + step);
     PushLayered();
-    fadeStep.SleepRest(delayMs);
+    Sleep(DWORD(delayMs));
     paused += delayMs;
   }
   return paused;
@@ -389,10 +158,9 @@ void TSplashScreenWindow::FadeOut(int step, int delayMs, int target) {
         PushLayered();
         return;
       }
-      const TFadeStep fadeStep;
       layeredAlpha_ = uint8_t(layeredAlpha_ - step);
       PushLayered();
-      fadeStep.SleepRest(delayMs);
+      Sleep(DWORD(delayMs));
     }
     return;
   }
@@ -401,9 +169,8 @@ void TSplashScreenWindow::FadeOut(int step, int delayMs, int target) {
       SetBlendValue(uint8_t(target));
       return;
     }
-    const TFadeStep fadeStep;
     SetBlendValue(uint8_t(blendValue_ - step));
-    fadeStep.SleepRest(3 * delayMs);
+    Sleep(DWORD(3 * delayMs));
   }
 }
 
@@ -680,10 +447,8 @@ void TSplashScreenWindow::PaintItems(TGPGraphics& g) {
 }
 
 void TSplashScreenWindow::PaintProgress(TGPGraphics& g) {
-  progressRect_ = TRect();
   if (!progress_ || !splash_->ProgressBar()->Visible()) return;
   TLuxSplashProgressBar& p = *progress_;
-  progressRect_ = TRect(p.Left(), p.Top(), p.Left() + p.Width(), p.Top() + p.Height());
   // The layered buffer always draws the bar over 0 to 100.
   p.Appearance()->Draw(g, TRect(p.Left(), p.Top(), p.Left() + p.Width(), p.Top() + p.Height()), 0, 100,
                        p.Position());

@@ -54,7 +54,9 @@ inline RECT InPicture(HWND frame, HWND window, int left, int top, int width, int
 }
 
 // A dialog's message: a message dialog's text right of its icon and above
-// its buttons; a system box's text control.
+// its buttons, which reads at 2:1 at least (on a skin's page too dark for
+// it, a form's label takes the nearest colour that reads 2:1); a system
+// box's text control.
 inline std::vector<Region> DialogTexts(HWND box) {
   if (driver::WindowClass(box) == "TMessageForm") {
     const RECT client = driver::ClientBounds(box);
@@ -63,7 +65,8 @@ inline std::vector<Region> DialogTexts(HWND box) {
     GetWindowRect(button, &b);
     POINT top{0, b.top};
     ScreenToClient(box, &top);
-    return {{"the dialog's message", InPicture(box, box, 56, 4, client.right - 60, top.y - 8), kNormalText}};
+    return {{"the dialog's message", InPicture(box, box, 56, 4, client.right - 60, top.y - 8),
+             colorcontrast::kLegible}};
   }
   for (HWND child : driver::Descendants(box))
     if (driver::WindowClass(child) == "Static" && !driver::WindowText(child).empty()) {

@@ -264,7 +264,8 @@ void ExpectShotReadable(const char* name, const std::vector<Region>& texts) {
 // test switch keeps every buffer it pushes (QE_SETUP_SPLASH_PUSHES) with a
 // line of pushes.txt each: number, alpha, status lines, progress. The
 // sequence fades in, shows its five status lines while the progress climbs
-// to 50, then the starting line up to 100, and fades out.
+// to 50, empties the list (one frame without lines), then shows the
+// starting line up to 100, and fades out.
 struct Push {
   int Number, Alpha, Lines, Progress;
 };
@@ -279,17 +280,19 @@ void ExpectSplashPushes(const String& dir) {
   ASSERT_GT(pushes.size(), 30u);
   EXPECT_EQ(pushes.front().Alpha, 5);
   EXPECT_EQ(pushes.back().Alpha, 10);
-  int mostLines = 0;
+  int mostLines = 0, emptied = 0;
   std::vector<int> steps;
   const Push* fiveLines = nullptr;
   for (const Push& p : pushes) {
-    // Once a status line showed, every frame shows one.
-    EXPECT_FALSE(mostLines > 0 && p.Lines == 0) << "push " << p.Number << " shows no status line";
+    // Once a status line showed, every frame shows one, but the one that
+    // shows the list emptied before the starting line.
+    emptied += mostLines > 0 && p.Lines == 0;
     mostLines = std::max(mostLines, p.Lines);
     if (steps.empty() || steps.back() != p.Progress) steps.push_back(p.Progress);
     if (p.Lines == 5 && p.Progress == 50) fiveLines = &p;
   }
   EXPECT_EQ(mostLines, 5);
+  EXPECT_EQ(emptied, 1);
   EXPECT_EQ(steps.front(), 0);
   EXPECT_EQ(steps.back(), 100);
   // The last steps are drawn as the sequence's pace lets them: only those
@@ -629,16 +632,15 @@ TEST(Wizard, TabFollowsTheFormsOrders) {
   EXPECT_EQ(setup.WaitForExit(kStepTimeoutMs), 0);
 }
 
-// A close of the splash window, or of the main window from its system menu,
-// is never lost and never skips the question.
-TEST(Wizard, ClosingDuringTheSplashAsksOnceTheWizardShows) {
+// A close of the splash window hides the splash, and the wizard still
+// shows; a close of the main window from its system menu asks first.
+TEST(Wizard, ClosingTheSplashHidesItAndTheWizardShows) {
   driver::Program setup(QE_SETUP_EXE, FromItsStart("10"));
   HWND splash = setup.WaitForWindowOfClass("TSplashScreenWindow", kStartTimeoutMs);
   ASSERT_NE(splash, nullptr);
   PostMessageA(splash, WM_SYSCOMMAND, SC_CLOSE, 0);
   HWND main = setup.WaitForWindow(kMainCaption, kStartTimeoutMs);
   ASSERT_NE(main, nullptr);
-  AnswerCloseQuery(setup, "No");
   Wizard w{main};
   EXPECT_TRUE(driver::WaitUntil(kStepTimeoutMs, [&] { return w.ShowsPage("TForm_Welcome"); }));
   EXPECT_TRUE(setup.Running());

@@ -642,6 +642,40 @@ TEST_F(FramedInput, BalloonHintPausesAreKeptByTheComponentInADesigner) {
   EXPECT_EQ(running.HintShortPause(), shortPause);
 }
 
+// In a popup the calculator has its set key: keys clicked, then the set
+// key, tell OnSetBtnClick with the result standing. Outside a popup there
+// is no set key and nothing to tell.
+TEST_F(FramedInput, TheCalculatorsSetKeyTellsOnSetBtnClick) {
+  for (const bool popup : {true, false}) {
+    SCOPED_TRACE(popup ? "popup" : "on a form");
+    TFmCalculator calculator(form_);
+    calculator.SetParent(form_);
+    calculator.SetLeft(260);
+    calculator.SetTop(20);
+    calculator.SetIsPopup(popup);
+    Pump();
+    std::vector<double> told;
+    calculator.OnSetBtnClick = [&](TObject* sender) {
+      EXPECT_EQ(sender, &calculator);
+      told.push_back(calculator.Result());
+    };
+    auto click = [&](int cell) {
+      const TRect r = calculator.Layout().Cells[cell];
+      Mouse(calculator.Handle(), (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2, true);
+      Pump();
+    };
+    for (int cell : {4, int(ccAdd), 3}) click(cell);
+    const TRect set = calculator.Layout().Cells[ccSet];
+    EXPECT_EQ(set.IsEmpty(), !popup);
+    if (!popup) {
+      EXPECT_TRUE(told.empty());
+      continue;
+    }
+    click(ccSet);
+    EXPECT_EQ(told, std::vector<double>{7});
+  }
+}
+
 TEST_F(FramedInput, BalloonHintShowsOverAnEditAndHidesWhenThePointerMoves) {
   Application->SetShowHint(true);
   Application->SetHintPause(0);
@@ -656,6 +690,18 @@ TEST_F(FramedInput, BalloonHintShowsOverAnEditAndHidesWhenThePointerMoves) {
   edit.SetBounds(100, 150, 200, 21);
   edit.SetHint("Votre Capital Social");
   edit.SetShowHint(true);
+  // The component's handlers reach the window, which asks them the size
+  // and the text's place of the hint it shows.
+  std::vector<String> sized, placed;
+  hints->SetOnSetHintWinSize([&](TObject*, TCanvas*, TFmHintCorner, const String& caption, int& height, int& width) {
+    EXPECT_GT(height, 0);
+    EXPECT_GT(width, 0);
+    sized.push_back(caption);
+  });
+  hints->SetOnSetHintRect([&](TObject*, TCanvas*, TFmHintCorner, const String& caption, TRect& rect) {
+    EXPECT_FALSE(rect.IsEmpty());
+    placed.push_back(caption);
+  });
   Pump();
   Mouse(edit.Handle(), 40, 10, false);
   Pump();
@@ -664,6 +710,10 @@ TEST_F(FramedInput, BalloonHintShowsOverAnEditAndHidesWhenThePointerMoves) {
   Application->ActivateHint(TPoint(at));
   Pump();
   ASSERT_TRUE(window->HandleAllocated() && IsWindowVisible(window->Handle()));
+  ASSERT_FALSE(sized.empty());
+  ASSERT_FALSE(placed.empty());
+  EXPECT_EQ(sized.front(), "Votre Capital Social");
+  EXPECT_EQ(placed.front(), "Votre Capital Social");
   // Below the pointer (the default corner flips only at an edge), the tail
   // pointing at it.
   RECT r;

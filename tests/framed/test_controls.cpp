@@ -384,6 +384,9 @@ TEST_F(FramedForm, RotatedLabelBoundsHoldTheTurnedText) {
   EXPECT_NEAR(label.Height(), diagonal, 1);
   label.SetAngle(725);
   EXPECT_EQ(label.Angle(), 5);
+  // A negative angle is taken once from a full turn, however large.
+  label.SetAngle(-450);
+  EXPECT_EQ(label.Angle(), -90);
 
   // Frames and margins grow the bounds on the sides that carry them.
   label.SetRotation(roNone);
@@ -435,6 +438,7 @@ TEST_F(FramedForm, BlinkingRunsOnOneSharedTimer) {
   labels.push_back(std::make_unique<TFmLabel>(nullptr));
   TFmBlinkingControlsList* list = TFmBlinkingControlsList::Instance();
   ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->Timer()->Enabled());  // running from the first label on
   const int windows = threadWindows();
   for (int i = 0; i < 5; ++i) labels.push_back(std::make_unique<TFmLabel>(nullptr));
   EXPECT_EQ(TFmBlinkingControlsList::Instance(), list);
@@ -481,13 +485,38 @@ TEST_F(FramedForm, BlinkingRunsOnOneSharedTimer) {
   EXPECT_EQ(blinking.CurrentColor(), fontColor);
   list->Tick();
   EXPECT_EQ(blinking.CurrentColor(), fontColor);
-  // With nothing blinking the timer sleeps, and a label set blinking
-  // wakes it.
-  EXPECT_FALSE(list->Timer()->Enabled());
-  quiet.SetBlinking(true);
-  EXPECT_TRUE(list->Timer()->Enabled());
-  list->Tick();
-  EXPECT_TRUE(list->Timer()->Enabled());
+  // The timer runs on with nothing blinking, each tick timed by the phase
+  // it turned to.
+  blinking.SetBlinkIntervalOn(300);
+  blinking.SetBlinkIntervalOff(700);
+  for (int tick = 0; tick < 3; ++tick) {
+    list->Tick();
+    EXPECT_TRUE(list->Timer()->Enabled());
+    EXPECT_EQ(list->Timer()->Interval(), list->Phase() ? 300u : 700u);
+  }
+  blinking.SetBlinkIntervalOn(500);
+  blinking.SetBlinkIntervalOff(500);
+
+  // Every label is asked at each tick, blinking or not; only the blinking
+  // ones are told the phase.
+  struct TCountingLabel : TFmLabel {
+    using TFmLabel::TFmLabel;
+    int Queries = 0, Phases = 0;
+    void Dispatch(TMessage& m) override {
+      Queries += m.Msg == CM_BLINKQUERY;
+      Phases += m.Msg == CM_BLINKPHASE;
+      TFmLabel::Dispatch(m);
+    }
+  };
+  auto counted = std::make_unique<TCountingLabel>(nullptr), quietCounted = std::make_unique<TCountingLabel>(nullptr);
+  counted->SetBlinking(true);
+  for (int tick = 0; tick < 2; ++tick) list->Tick();
+  EXPECT_EQ(counted->Queries, 2);
+  EXPECT_EQ(counted->Phases, 2);
+  EXPECT_EQ(quietCounted->Queries, 2);
+  EXPECT_EQ(quietCounted->Phases, 0);
+  counted.reset();
+  quietCounted.reset();
 
   labels.clear();
   EXPECT_EQ(TFmBlinkingControlsList::Instance(), nullptr);
@@ -574,105 +603,6 @@ TEST_F(FramedForm, LabelsFreedWhileTheBlinkListTicks) {
   TFmLabel next(nullptr);
   ASSERT_NE(TFmBlinkingControlsList::Instance(), nullptr);
   EXPECT_EQ(TFmBlinkingControlsList::Instance()->Count(), 1);
-}
-
-// While a caret blinks at the labels' pace, the labels fall in step with
-// it, each phase at most a tenth longer or shorter, and then turn with the
-// caret's blinks, the timer standing by; once only the caret woke the
-// program for a phase, the timer goes off and the application's idle wait
-// ends when a blink is overdue; any other message arms the timer again.
-// When the caret stops, the labels go on by their timer. Times are the
-// list's clock, set by the test; the caret's blinks, the timer's ticks and
-// what the loop tells are fired directly.
-TEST_F(FramedForm, BlinkingLabelsFallInStepWithTheCaret) {
-  const unsigned caret = GetCaretBlinkTime();
-  ASSERT_GE(caret, 100u);
-  TFmLabel label(form_);
-  label.SetParent(form_);
-  const TColor fontColor = RGBColor(234, 0, 0), blinkColor = RGBColor(55, 155, 255);
-  UseFont(label.Font(), "Tahoma", -16, fsBold, fontColor);
-  label.SetCaption("Blink");
-  label.SetBlinkColor(blinkColor);
-  label.SetBlinkIntervalOn(caret);
-  label.SetBlinkIntervalOff(caret);
-  label.SetBlinking(true);
-  form_->Update();
-  TFmBlinkingControlsList* list = TFmBlinkingControlsList::Instance();
-  uint64_t now = 10000;
-  list->SetClock([&] { return now; });
-  const auto ms = [&](double periods) { return uint64_t(10000 + std::llround(caret * periods)); };
-  list->Tick();
-  ASSERT_EQ(list->NextTickAt(), ms(1));
-
-  // The caret blinks at 0.26 of a period past the labels' phases at first.
-  enum TEvent { evCaret, evTick, evOverdue, evOther };
-  struct TStep {
-    double At;            // in caret periods
-    TEvent Event;         // a caret's blink, the timer's tick, the loop's idle wait ended, another message
-    bool Turns;           // the labels turn
-    double NextTickAt;    // in caret periods
-    bool OnCaretAlone;    // the timer off
-  };
-  const TStep steps[] = {
-      {0.26, evCaret, false, 1, false},       // far from the tick due: nothing
-      {1, evTick, true, 2.1, false},          // a phase a tenth longer, toward the caret
-      {1.26, evCaret, false, 2.1, false},
-      {2.1, evTick, true, 3.2, false},        // and another
-      {2.26, evCaret, false, 3.2, false},
-      {3.2, evTick, true, 4.3, false},        // the tick due a little after the caret's
-      {3.26, evCaret, false, 4.3, false},
-      {3.5, evOther, false, 4.3, false},      // the program busy: the timer stays
-      {4.26, evCaret, true, 5.31, false},     // the caret's blink turns the labels
-      {5.26, evCaret, true, 6.31, true},      // a quiet phase: the timer goes off
-      {6.26, evCaret, true, 7.31, true},
-      {6.5, evOther, false, 7.31, false},     // armed again, for the tick due
-      {7.26, evCaret, true, 8.31, false},
-      {8.26, evCaret, true, 9.31, true},
-      {9.3, evOverdue, false, 9.31, true},    // woken a little early: nothing
-      {9.31, evOverdue, true, 10.31, false},  // the caret stopped: the timer goes on
-      {10.31, evTick, true, 11.31, false},
-  };
-  for (const TStep& step : steps) {
-    SCOPED_TRACE(step.At);
-    now = ms(step.At);
-    const bool phase = list->Phase(), wasOnCaretAlone = list->OnCaretAlone();
-    switch (step.Event) {
-      case evCaret: list->CaretBlinked(); break;
-      case evTick: list->Tick(); break;
-      case evOverdue: list->CaretBlinkOverdue(); break;
-      case evOther: list->OtherMessageTaken(); break;
-    }
-    EXPECT_EQ(list->Phase() != phase, step.Turns);
-    EXPECT_EQ(label.CurrentColor(), list->Phase() ? blinkColor : fontColor);
-    EXPECT_EQ(list->NextTickAt(), ms(step.NextTickAt));
-    EXPECT_EQ(list->OnCaretAlone(), step.OnCaretAlone);
-    EXPECT_EQ(list->Timer()->Enabled(), !step.OnCaretAlone);
-    const unsigned due = unsigned(ms(step.NextTickAt) - now);
-    if (step.OnCaretAlone) {
-      EXPECT_EQ(list->CaretBlinkDueIn(), due);
-    } else {
-      EXPECT_EQ(list->CaretBlinkDueIn(), INFINITE);
-      if (step.Turns || (step.Event == evOther && wasOnCaretAlone)) {
-        EXPECT_EQ(list->Timer()->Interval(), due);
-      }
-    }
-  }
-
-  // At a pace of their own the labels keep to their timer.
-  label.SetBlinkIntervalOn(2 * caret);
-  label.SetBlinkIntervalOff(2 * caret);
-  now = ms(12);
-  list->Tick();
-  ASSERT_EQ(list->NextTickAt(), ms(14));
-  for (double at : {12.5, 13.5, 13.99}) {
-    now = ms(at);
-    const bool phase = list->Phase();
-    list->CaretBlinked();
-    EXPECT_EQ(list->Phase(), phase) << at;
-  }
-  EXPECT_EQ(list->NextTickAt(), ms(14));
-  label.SetBlinkIntervalOn(500);
-  label.SetBlinkIntervalOff(500);
 }
 
 TEST_F(FramedForm, TextStylesAndFramesOfALabel) {

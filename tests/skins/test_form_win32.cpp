@@ -238,42 +238,151 @@ TEST_F(SkinnedForms, WithoutAPainterTheControllerStaysUnhooked) {
   EXPECT_FALSE(ControllerOf(plain->Handle())->IsHooked());
 }
 
-// A label left in the window text colour takes the skin's text colour on
-// the skin's face and gives it back when the skin goes: the dark skin's
-// near-white would not read on the native face. A label with a colour of
-// its own keeps it throughout; another skin brings its own text colour.
-TEST_F(SkinnedForms, LabelsFollowTheSkinsTextColourAndGetTheirOwnBack) {
+// The labels of a form turn transparent on the skin's page, and keep their
+// colour wherever it reads there at 2:1. Only on the four skins whose page
+// is too dark for the window text colour does such a label take the
+// nearest colour that reads 2:1 (no further than a twentieth of the way
+// past it); a colour of the program's own that reads stays. When the skin
+// goes, a moved label gets its own colour back; one the program coloured
+// since keeps that.
+TEST_F(SkinnedForms, LabelsKeepTheirColourWhereItReadsOnTheSkinsPage) {
+  struct TCase {
+    const char* Skin;
+    bool DarkPage;
+  };
+  const TCase cases[] = {
+      {"Black", true},         {"Blue", false},           {"Caramel", false},         {"Coffee", false},
+      {"Darkroom", true},      {"DarkSide", true},        {"Foggy", false},           {"GlassOceans", false},
+      {"iMaginary", false},    {"Lilian", false},         {"LiquidSky", false},       {"LondonLiquidSky", false},
+      {"McSkin", false},       {"MoneyTwins", false},     {"Office2007Black", false}, {"Office2007Blue", false},
+      {"Office2007Green", false}, {"Office2007Pink", false}, {"Office2007Silver", false}, {"Office2010Black", false},
+      {"Office2010Blue", false}, {"Office2010Silver", false}, {"Pumpkin", false},      {"Seven", false},
+      {"Sharp", false},        {"Silver", false},         {"Springtime", false},      {"Stardust", true},
+      {"Summer2008", false},   {"Valentine", false},      {"Xmas2008Blue", false},
+  };
   auto form = MakeForm(false);
-  auto* plain = new TLabel(form.get());
-  plain->SetParent(form.get());
+  auto* plain = Add<TLabel>(form.get(), 240, 20, 120, 20);
   plain->SetCaption("Texte");
-  auto* red = new TLabel(form.get());
-  red->SetParent(form.get());
+  auto* red = Add<TLabel>(form.get(), 240, 50, 120, 20);
+  red->SetCaption("Rouge");
   red->Font()->SetColor(clRed);
+  form->Show();
   PumpMessages();
-  TvdSkinFormController* c = FormController(form.get());
-  ASSERT_TRUE(c && c->GetSkinPainter());
-  const TColor blackText = c->GetSkinPainter()->GroupPanelTextColor();
-  ASSERT_NE(blackText, clWindowText);
-  EXPECT_TRUE(plain->Transparent());
-  EXPECT_EQ(plain->Font()->Color(), blackText);
+  const uint32_t windowText = ColorToRGB(clWindowText);
+  auto rgb = [](uint32_t bgr) { return (bgr & 0xFF) << 16 | (bgr & 0xFF00) | (bgr >> 16 & 0xFF); };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Skin);
+    controller_->SetSkinName(c.Skin);
+    PumpMessages();
+    ASSERT_TRUE(FormController(form.get())->GetSkinPainter());
+    EXPECT_TRUE(plain->Transparent());
+    EXPECT_TRUE(red->Transparent());
+    EXPECT_EQ(red->Font()->Color(), clRed);
+    // The page as the screen shows it, in a corner of the client area.
+    POINT corner{330, 200};
+    ClientToScreen(form->Handle(), &corner);
+    RECT window{};
+    GetWindowRect(form->Handle(), &window);
+    const uint32_t page = driver::CaptureWindow(form->Handle()).At(corner.x - window.left, corner.y - window.top);
+    const double plainReads = colorcontrast::Contrast(rgb(windowText), page);
+    EXPECT_EQ(plainReads < 2.0, c.DarkPage) << plainReads;
+    if (!c.DarkPage) {
+      EXPECT_EQ(plain->Font()->Color(), clWindowText);
+      continue;
+    }
+    const uint32_t moved = rgb(ColorToRGB(plain->Font()->Color()));
+    EXPECT_GE(colorcontrast::Contrast(moved, page), 1.9);
+    EXPECT_LT(colorcontrast::Contrast(moved, page), 2.6);
+  }
 
+  controller_->SetSkinName("Black");
+  ASSERT_NE(plain->Font()->Color(), clWindowText);
   controller_->SetUseSkins(false);
   EXPECT_EQ(plain->Font()->Color(), clWindowText);
   EXPECT_EQ(red->Font()->Color(), clRed);
-
   controller_->SetUseSkins(true);
-  EXPECT_EQ(plain->Font()->Color(), blackText);
-  controller_->SetSkinName("Office2007Blue");
-  ASSERT_TRUE(c->GetSkinPainter());
-  EXPECT_EQ(plain->Font()->Color(), c->GetSkinPainter()->GroupPanelTextColor());
-  EXPECT_EQ(red->Font()->Color(), clRed);
-
+  ASSERT_NE(plain->Font()->Color(), clWindowText);
   // A colour given by the program while the skin is on stays the label's.
-  plain->Font()->SetColor(clBlue);
+  plain->Font()->SetColor(clGreen);
   controller_->SetUseSkins(false);
-  EXPECT_EQ(plain->Font()->Color(), clBlue);
+  EXPECT_EQ(plain->Font()->Color(), clGreen);
   controller_->SetUseSkins(true);
+}
+
+// OnSkinForm has its say on each form as its window is made: it may keep
+// the form native or name another skin for it.
+TEST_F(SkinnedForms, OnSkinFormDecidesEachFormsSkin) {
+  std::vector<String> asked;
+  controller_->OnSkinForm = [&](TObject* sender, TCustomForm* form, String& skinName, bool& useSkin) {
+    EXPECT_EQ(sender, controller_.get());
+    asked.push_back(form->Caption() + ":" + skinName);
+    if (form->Caption() == "Native") useSkin = false;
+    if (form->Caption() == "Other") skinName = "Office2007Blue";
+  };
+  struct TCase {
+    const char* Caption;
+    const char* Painter;  // nullptr: native
+  } cases[] = {{"Skinned", "Black"}, {"Native", nullptr}, {"Other", "Office2007Blue"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Caption);
+    asked.clear();
+    TForm form(nullptr);
+    form.SetBounds(60, 60, 200, 120);
+    form.SetCaption(c.Caption);
+    form.HandleNeeded();
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.front(), String(c.Caption) + ":Black");
+    TvdSkinFormController* controller = FormController(&form);
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->IsHooked(), c.Painter != nullptr);
+    if (!c.Painter) continue;
+    String name;
+    ASSERT_TRUE(vxGetStylePainterRegistry()->FindNameOfPainter(controller->GetSkinPainter(), name));
+    EXPECT_EQ(name, c.Painter);
+  }
+}
+
+// A right click on the caption asks for the system menu; before it shows,
+// OnPopupSysMenu is told the form. A right click in the client area tells
+// nothing.
+TEST_F(SkinnedForms, ARightClickOnTheCaptionTellsOnPopupSysMenu) {
+  auto form = MakeForm(true);
+  SetForegroundWindow(form->Handle());
+  PumpMessages();
+  std::vector<std::pair<TCustomForm*, HMENU>> told;
+  static HWND menuOwner;
+  menuOwner = form->Handle();
+  controller_->OnPopupSysMenu = [&](TObject* sender, TCustomForm* f, HMENU menu) {
+    EXPECT_EQ(sender, controller_.get());
+    told.push_back({f, menu});
+    // Taken by the menu's own loop, which it ends.
+    PostMessageA(menuOwner, WM_CANCELMODE, 0, 0);
+  };
+  RECT window{};
+  GetWindowRect(form->Handle(), &window);
+  TPoint caption(0, 0);
+  for (int y = window.top + 1; y < window.top + 60 && caption.Y == 0; ++y)
+    if (SendMessageA(form->Handle(), WM_NCHITTEST, 0, MAKELPARAM(window.left + 60, y)) == HTCAPTION)
+      caption = TPoint(window.left + 60, y);
+  ASSERT_NE(caption.Y, 0);
+  // Should the menu show without telling, its loop ends all the same.
+  const UINT_PTR watchdog = SetTimer(nullptr, 0, 1000, [](HWND, UINT, UINT_PTR, DWORD) {
+    EndMenu();
+    PostMessageA(menuOwner, WM_CANCELMODE, 0, 0);
+  });
+  real_input::RightClick(form->ClientToScreen(TPoint(300, 200)));
+  EXPECT_TRUE(told.empty());
+  // The button goes down and up at once: the system holds the caption's
+  // right button in a loop of its own until it goes up.
+  real_input::MouseAt(caption, MOUSEEVENTF_RIGHTDOWN);
+  real_input::MouseAt(caption, MOUSEEVENTF_RIGHTUP);
+  real_input::Pump();
+  real_input::PumpUntil([&] { return !told.empty(); });
+  KillTimer(nullptr, watchdog);
+  ASSERT_FALSE(told.empty());
+  for (const auto& [f, menu] : told) EXPECT_EQ(f, form.get());
+  PumpMessages();
+  controller_->OnPopupSysMenu = nullptr;
 }
 
 TEST_F(SkinnedForms, OptOutAndExactClassNames) {

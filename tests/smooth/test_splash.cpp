@@ -112,6 +112,25 @@ TEST_F(TSplashTest, LayeredFadesInAndOutInThirteenPushesEach) {
   EXPECT_EQ(splash.Window(), nullptr);
 }
 
+// Each fade step is pushed and then given its whole pause, however long
+// its push took: a push made slow here (8 ms) adds to the pauses.
+TEST_F(TSplashTest, EveryFadeStepIsShownAndThenPaused) {
+  splash.OnPushLayered = [this](TGPBitmap&, uint8_t alpha) {
+    alphas.push_back(alpha);
+    Sleep(8);
+  };
+  const double before = os::ElapsedMs();
+  splash.Show();
+  const double fadeIn = os::ElapsedMs() - before;
+  EXPECT_EQ(alphas.size(), 14u);
+  EXPECT_GE(fadeIn, 14 * 8 + 12 * 5 - 2);
+  alphas.clear();
+  const double closing = os::ElapsedMs();
+  splash.Close();
+  EXPECT_EQ(alphas.size(), 13u);
+  EXPECT_GE(os::ElapsedMs() - closing, 13 * 8 + 12 * 5 - 2);
+}
+
 TEST_F(TSplashTest, EachLineAndProgressStepIsPushedAtOnce) {
   splash.DisplayStyle = dsNormal;
   splash.Show();
@@ -139,37 +158,34 @@ TEST_F(TSplashTest, EachLineAndProgressStepIsPushedAtOnce) {
   splash.Close();
 }
 
-// Emptying the list pushes nothing: the line that follows shows with it,
-// so no frame without lines comes between two lines. With nothing after
-// it, the window shows the empty list once messages are pumped.
-TEST_F(TSplashTest, ClearingTheListWaitsForTheNextLine) {
+// Emptying the list shows the window without lines at once; the next
+// line shows at its own EndUpdate.
+TEST_F(TSplashTest, ClearingTheListShowsItEmptyAtOnce) {
   splash.DisplayStyle = dsNormal;
   splash.Show();
   AddLine(1);
   AddLine(2);
+  const TRect line = splash.ListItems()->Items(0)->LayoutRect;
+  ASSERT_TRUE(PixelNear(Pixel(line.Left + 1 + 12, line.Top + 12), OpaqueARGB(220, 30, 30), 8));
   alphas.clear();
   splash.ListItems()->Clear();
-  EXPECT_TRUE(alphas.empty());
+  ASSERT_EQ(alphas.size(), 1u);
+  EXPECT_FALSE(PixelNear(Pixel(line.Left + 1 + 12, line.Top + 12), OpaqueARGB(220, 30, 30), 40));
   saveAs = "splash-after-clear.png";
   AddLine(3);
-  ASSERT_EQ(alphas.size(), 1u);
-  const TRect line = splash.ListItems()->Items(0)->LayoutRect;
-  EXPECT_EQ(line.Top, 40);
-  EXPECT_TRUE(PixelNear(Pixel(line.Left + 1 + 12, line.Top + 12), OpaqueARGB(220, 30, 30), 8));
-  MSG msg;
-  while (PeekMessageA(&msg, splash.Handle(), 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-  EXPECT_EQ(alphas.size(), 1u);  // the line already showed: nothing more
-
-  splash.ListItems()->Clear();
-  while (PeekMessageA(&msg, splash.Handle(), 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
   ASSERT_EQ(alphas.size(), 2u);
-  EXPECT_FALSE(PixelNear(Pixel(line.Left + 1 + 12, line.Top + 12), OpaqueARGB(220, 30, 30), 40));
+  EXPECT_EQ(splash.ListItems()->Items(0)->LayoutRect.Top, 40);
+  EXPECT_TRUE(PixelNear(Pixel(line.Left + 1 + 12, line.Top + 12), OpaqueARGB(220, 30, 30), 8));
+  // A line added without its EndUpdate shows nothing new.
+  splash.ListItems()->Add()->SetHTMLText("<b>unseen</b>");
+  EXPECT_EQ(alphas.size(), 2u);
   splash.Close();
 }
 
 // A layered window shows the buffers it is pushed, so a paint of the window
-// itself draws nothing (one waits from the show until the host pumps
-// messages); a splash in alpha-blend mode draws its layers there.
+// itself only erases it in the form's white (one waits from the show until
+// the host pumps messages); a splash in alpha-blend mode draws its layers
+// there, over that white.
 TEST_F(TSplashTest, OnlyTheAlphaBlendWindowDrawsWhenPainted) {
   for (const uint8_t opacity : {uint8_t(249), uint8_t(255)}) {
     splash.DisplayStyle = dsNormal;
@@ -185,14 +201,16 @@ TEST_F(TSplashTest, OnlyTheAlphaBlendWindowDrawsWhenPainted) {
     const RECT all{0, 0, 300, 200};
     FillRect(dc, &all, HBRUSH(GetStockObject(DC_BRUSH)));
     splash.Window()->PaintTo(dc, 0, 0);
-    EXPECT_EQ(GetPixel(dc, 150, 100) == RGB(1, 2, 3), layered) << int(opacity);
+    const COLORREF middle = GetPixel(dc, 150, 100);
+    EXPECT_NE(middle, RGB(1, 2, 3)) << int(opacity);
+    EXPECT_EQ(middle == RGB(255, 255, 255), layered) << int(opacity);
     splash.Close();
   }
 }
 
-// A progress step draws the bar over the other layers as last drawn; a
-// change that did not repaint (the fill's) shows with the step all the same.
-TEST_F(TSplashTest, AProgressStepKeepsTheLayersAndShowsWhatChangedUnderThem) {
+// A progress step renders every layer anew: a change that did not repaint
+// (the fill's) shows with the step.
+TEST_F(TSplashTest, AProgressStepRendersTheWholeWindowAnew) {
   splash.DisplayStyle = dsNormal;
   splash.Show();
   AddLine(1);
@@ -257,25 +275,45 @@ TEST_F(TSplashTest, TheValueTextFollowsItsFontBetweenSteps) {
   splash.Close();
 }
 
-// Pushes may reach the window after they return, and a burst may be shown
-// in part; what the screen ends on is the last step, whichever came before.
-TEST_F(TSplashTest, TheScreenEndsOnTheLastStepOfABurst) {
+// A push is on the screen when it returns: the screen shows each step of a
+// burst as it is set, each render also telling the window its frame
+// changed.
+TEST_F(TSplashTest, EachStepIsOnTheScreenWhenItsPushReturns) {
   splash.DisplayStyle = dsNormal;
   splash.Show();
   RECT window{};
   GetWindowRect(splash.Handle(), &window);
   auto screenGreen = [&](int x, int y) {
-    splash.Window()->WaitPushesShown();
     HDC screen = GetDC(nullptr);
     const COLORREF c = GetPixel(screen, window.left + x, window.top + y);
     ReleaseDC(nullptr, screen);
     return int(GetGValue(c));
   };
-  for (int p = 1; p <= 100; ++p) splash.ProgressBar()->SetPosition(p);
+  static HWND watched;
+  static int frameChanges;
+  watched = splash.Handle();
+  frameChanges = 0;
+  HHOOK hook = SetWindowsHookExA(
+      WH_CALLWNDPROC,
+      [](int code, WPARAM w, LPARAM l) -> LRESULT {
+        const auto* m = reinterpret_cast<const CWPSTRUCT*>(l);
+        if (code == HC_ACTION && m->hwnd == watched && m->message == WM_NCCALCSIZE && m->wParam) ++frameChanges;
+        return CallNextHookEx(nullptr, code, w, l);
+      },
+      nullptr, GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  for (int p = 1; p <= 100; ++p) {
+    splash.ProgressBar()->SetPosition(p);
+    if (p % 33 == 0) {
+      EXPECT_GT(screenGreen(20 + 260 * p / 100 - 8, 170), 150) << p;
+    }
+  }
   EXPECT_GT(screenGreen(270, 170), 150);
   for (int p = 99; p >= 10; --p) splash.ProgressBar()->SetPosition(p);
   EXPECT_GT(screenGreen(30, 170), 150);
   EXPECT_LT(screenGreen(270, 170), 150);
+  UnhookWindowsHookEx(hook);
+  EXPECT_EQ(frameChanges, 100 + 90);
   splash.Close();
 }
 
@@ -366,19 +404,119 @@ TEST_F(TSplashTest, TheBarKeepsItsOwnRangeAndPosition) {
   EXPECT_EQ(bar.Position(), 20);
 }
 
-// A close asked of the window (Alt+F4, the task list) goes to the splash,
-// and the window stays until the splash closes.
-TEST_F(TSplashTest, ACloseAskedOfTheWindowIsTheSplashsToDecide) {
-  splash.DisplayStyle = dsNormal;
-  int asked = 0;
-  splash.OnCloseRequest = [&](TObject*) { ++asked; };
+// A close asked of the window (Alt+F4, the task list) closes it as a form
+// closes: it hides, and the splash goes on until it closes, with no fade
+// of the hidden window.
+TEST_F(TSplashTest, AClosedWindowHidesUntilTheSplashCloses) {
   splash.Show();
   SendMessageA(splash.Handle(), WM_CLOSE, 0, 0);
-  EXPECT_EQ(asked, 1);
   EXPECT_TRUE(splash.Showing());
-  EXPECT_TRUE(IsWindowVisible(splash.Handle()));
+  EXPECT_FALSE(IsWindowVisible(splash.Handle()));
+  alphas.clear();
+  splash.ProgressBar()->SetPosition(30);
+  EXPECT_EQ(alphas.size(), 1u);
+  int closed = 0;
+  splash.OnClose = [&](TObject*) { ++closed; };
   splash.Close();
+  EXPECT_EQ(alphas.size(), 1u);
   EXPECT_FALSE(splash.Showing());
+  EXPECT_EQ(closed, 1);
+}
+
+// The splash's events, by real work: OnBeforeShow before the window is
+// made; each change of the progress reaches the window's bar, whose
+// change and position events come out as the splash's, with the splash as
+// sender; the bar itself tells its own.
+TEST_F(TSplashTest, TheProgressEventsComeFromTheWindowsBar) {
+  splash.DisplayStyle = dsNormal;
+  std::vector<std::string> events;
+  splash.OnBeforeShow = [&](TObject* sender) {
+    EXPECT_EQ(sender, &splash);
+    EXPECT_EQ(splash.Window(), nullptr);
+    events.push_back("before show");
+  };
+  splash.OnProgressChange = [&](TObject* sender) {
+    EXPECT_EQ(sender, &splash);
+    events.push_back("change");
+  };
+  splash.OnProgressPositionChanged = [&](TObject* sender, double position) {
+    EXPECT_EQ(sender, &splash);
+    events.push_back("position " + std::to_string(int(position)));
+  };
+  splash.Show();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0], "before show");
+  splash.Show();  // showing: nothing
+  EXPECT_EQ(events.size(), 1u);
+
+  events.clear();
+  splash.ProgressBar()->SetPosition(40);
+  // Position copied first, then the whole appearance, which the bar takes.
+  EXPECT_EQ(events, (std::vector<std::string>{"position 40", "position 40", "change"}));
+  EXPECT_EQ(splash.Window()->Progress()->Position(), 40);
+  events.clear();
+  splash.ProgressBar()->SetPosition(40);  // the same: no change
+  EXPECT_TRUE(events.empty());
+  splash.ProgressBar()->SetShadows(false);
+  EXPECT_EQ(events, (std::vector<std::string>{"position 40", "position 40", "change"}));
+
+  TLuxSplashProgressBar& bar = *splash.Window()->Progress();
+  int barChanges = 0;
+  std::vector<double> barPositions;
+  bar.OnChange = [&](TObject* sender) {
+    EXPECT_EQ(sender, &bar);
+    ++barChanges;
+  };
+  bar.OnPositionChanged = [&](TObject* sender, double position) {
+    EXPECT_EQ(sender, &bar);
+    barPositions.push_back(position);
+  };
+  splash.ProgressBar()->SetPosition(70);
+  EXPECT_EQ(barChanges, 1);
+  EXPECT_EQ(barPositions, (std::vector<double>{70, 70}));
+  bar.SetPosition(250);  // held to the bar's range
+  EXPECT_EQ(barPositions.back(), 100);
+  splash.Close();
+}
+
+// A bar takes another bar's settings and then its appearance; the appearance takes another appearance
+// whole, in one change, and ignores any other source.
+TEST_F(TSplashTest, BarsAndAppearancesAreAssigned) {
+  TLuxSplashProgressBar from(nullptr), to(nullptr);
+  from.Appearance()->SetLeft(7);
+  from.Appearance()->SetWidth(90);
+  from.Appearance()->SetValueFormat("%.1f");
+  from.SetStep(5);
+  from.SetMaximum(80);
+  from.SetPosition(30);
+  from.SetProgressAnimation(true);
+  int changes = 0;
+  to.OnChange = [&](TObject*) { ++changes; };
+  to.Assign(&from);
+  EXPECT_GT(changes, 0);
+  EXPECT_EQ(to.Appearance()->Left(), 7);
+  EXPECT_EQ(to.Appearance()->ValueFormat(), "%.1f");
+  EXPECT_EQ(to.Left(), 7);
+  EXPECT_EQ(to.Width(), 90);
+  // The appearance, taken last, gives the bar its range and position.
+  EXPECT_EQ(to.Maximum(), from.Appearance()->Maximum());
+  EXPECT_EQ(to.Position(), from.Appearance()->Position());
+
+  TGDIPSplashProgress source, target;
+  source.SetPosition(64);
+  source.SetValueVisible(true);
+  source.ProgressFill()->SetColor(RGBColor(1, 2, 3));
+  int targetChanges = 0;
+  target.OnChange = [&](TObject*) { ++targetChanges; };
+  target.Assign(static_cast<const TPersistent*>(&source));
+  EXPECT_EQ(targetChanges, 1);
+  EXPECT_EQ(target.Position(), 64);
+  EXPECT_TRUE(target.ValueVisible());
+  EXPECT_EQ(target.ProgressFill()->Color(), RGBColor(1, 2, 3));
+  TGDIPFill other;
+  EXPECT_NO_THROW(target.Assign(&other));
+  EXPECT_EQ(targetChanges, 1);
+  EXPECT_EQ(target.Position(), 64);
 }
 
 TEST_F(TSplashTest, ActivationFocusesTheFormWithoutMovingThePointer) {
