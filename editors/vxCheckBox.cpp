@@ -12,6 +12,8 @@
 #include "editors/vxVariants.h"
 #include "editors/vxEditConsts.h"
 #include "foundation/vxGraphicsBlend.h"
+#include "foundation/vdThemeManager.h"
+#include "foundation/vdUxTheme.h"
 #include "foundation/vxLookAndFeelPaintersNative.h"
 #include "platform/ColorContrast.h"
 #include "platform/FormStreams.h"
@@ -256,6 +258,13 @@ void vxDrawCheckBoxSquare(TvxCanvas* canvas, const TRect& r, TvxCheckBoxState st
     return;
   }
   if (fill && background != clNone) canvas->FillAreaWithColor(r, background);
+  // The theme's own check box, a grayed one in the theme's mixed states.
+  if (painter == &TvxWinXPLookAndFeelPainter::Painter())
+    if (HTHEME theme = vdOpenThemeClass(tcButton)) {
+      const RECT square = r;
+      vdUxDrawThemeBackground(theme, canvas->DeviceContext(), 3, vxCheckThemeState(state, box), &square, nullptr);
+      return;
+    }
   TvxButtonState button = ButtonStateOf(box);
   if (state == cbsGrayed && nullStyle == nssInactive) {
     state = cbsUnchecked;
