@@ -237,8 +237,8 @@ void TvxWinXPLookAndFeelPainter::PaintPushButton(TvxCanvas* canvas, const TRect&
                                  isToolButton);
   Draw(theme, canvas, 1, MappedState(state), rect);
   if (caption.empty()) return;
-  // The theme's text where it reads on the theme's face, else the colour
-  // that does, in the same place.
+  // The theme's text where it can be read on the theme's face at all, else
+  // the colour that can, in the same place.
   TColor themeText = clNone;
   const TColor text = ButtonGlyphColor(state, clDefault);
   if (ThemeColor(tcButton, 1, MappedState(state), kTextColor, themeText) && text != themeText)

@@ -353,9 +353,10 @@ TInk InkOf(TvxCustomCalendar* calendar, const TRect& cell) {
   return ink;
 }
 
-// The selected day and the other months' days read on their cells under a
-// scheme whose highlight text and grey text do not read on its highlight
-// and window (Wine's own), and keep the scheme's colours where they read.
+// The selected day and the other months' days can be read on their cells
+// under a scheme whose highlight text and grey text cannot be read on its
+// highlight and window (under 2:1), and keep the scheme's colours wherever
+// they can (Wine's own, 3:1 and 2.3:1, and a dark highlight).
 TEST_F(CalendarWin32, SelectedAndGreyedDaysReadInEveryScheme) {
   TvxCustomCalendar* calendar = AddCalendar();
   calendar->SetSelectDate(calendar->FirstDate() + 9);
@@ -372,7 +373,8 @@ TEST_F(CalendarWin32, SelectedAndGreyedDaysReadInEveryScheme) {
     COLORREF highlight, highlightText, grey;
     bool reads;
   };
-  for (const Scheme& s : {Scheme{RGB(48, 150, 250), RGB(255, 255, 255), RGB(170, 170, 170), false},
+  for (const Scheme& s : {Scheme{RGB(150, 200, 250), RGB(255, 255, 255), RGB(215, 215, 215), false},
+                          Scheme{RGB(48, 150, 250), RGB(255, 255, 255), RGB(170, 170, 170), true},
                           Scheme{RGB(10, 36, 106), RGB(255, 255, 255), RGB(109, 109, 109), true}}) {
     TPinnedSystemColors pinned({{COLOR_HIGHLIGHT, s.highlight},
                                 {COLOR_HIGHLIGHTTEXT, s.highlightText},
@@ -380,8 +382,8 @@ TEST_F(CalendarWin32, SelectedAndGreyedDaysReadInEveryScheme) {
                                 {COLOR_WINDOW, RGB(255, 255, 255)},
                                 {COLOR_WINDOWTEXT, RGB(0, 0, 0)}});
     const TInk day = InkOf(calendar, selected), other = InkOf(calendar, greyed), normal = InkOf(calendar, plain);
-    EXPECT_GE(day.Contrast, colorcontrast::kNormalText) << s.reads;
-    EXPECT_GE(other.Contrast, colorcontrast::kNormalText) << s.reads;
+    EXPECT_GE(day.Contrast, colorcontrast::kLegible) << s.reads;
+    EXPECT_GE(other.Contrast, colorcontrast::kLegible) << s.reads;
     EXPECT_EQ(day.Color == s.highlightText, s.reads);
     EXPECT_EQ(other.Color == s.grey, s.reads);
     // Still greyed: lighter than this month's days.
