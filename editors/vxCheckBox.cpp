@@ -12,6 +12,8 @@
 #include "editors/vxVariants.h"
 #include "editors/vxEditConsts.h"
 #include "foundation/vxGraphicsBlend.h"
+#include "foundation/vdThemeManager.h"
+#include "foundation/vdUxTheme.h"
 #include "foundation/vxLookAndFeelPaintersNative.h"
 #include "platform/ColorContrast.h"
 #include "platform/FormStreams.h"
@@ -42,11 +44,11 @@ class TvxCustomCheckBoxViewData : public TvxCustomEditViewData {
   void CompleteViewInfo(TvxCustomEditViewInfo& viewInfo) override {
     viewInfo.SetEditBorderStyle(ebsNone);
     TvxCustomEditViewData::CompleteViewInfo(viewInfo);
-    // The caption stands on the skin's content, not in an editor field.
-    TvxLookAndFeelPainterClass skin = SkinPainter();
-    auto& info = static_cast<TvxCustomCheckBoxViewInfo&>(viewInfo);
-    info.TextColorFromSkin = skin && Enabled && !CurrentStyle()->HasAssignedValue(svTextColor);
-    if (info.TextColorFromSkin) viewInfo.TextColor = skin->ContentTextColor();
+    // The caption's colour is the painter's editor text colour when the
+    // style gives none.
+    TColor background, text;
+    viewInfo.GetEditSkinColors(background, text);
+    static_cast<TvxCustomCheckBoxViewInfo&>(viewInfo).TextColorFromSkin = text != clDefault;
   }
   void FillViewInfo(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode, TShiftState shift,
                     TvxCustomEditViewInfo& viewInfo, bool keepPressed) override;
@@ -256,6 +258,13 @@ void vxDrawCheckBoxSquare(TvxCanvas* canvas, const TRect& r, TvxCheckBoxState st
     return;
   }
   if (fill && background != clNone) canvas->FillAreaWithColor(r, background);
+  // The theme's own check box, a grayed one in the theme's mixed states.
+  if (painter == &TvxWinXPLookAndFeelPainter::Painter())
+    if (HTHEME theme = vdOpenThemeClass(tcButton)) {
+      const RECT square = r;
+      vdUxDrawThemeBackground(theme, canvas->DeviceContext(), 3, vxCheckThemeState(state, box), &square, nullptr);
+      return;
+    }
   TvxButtonState button = ButtonStateOf(box);
   if (state == cbsGrayed && nullStyle == nssInactive) {
     state = cbsUnchecked;
@@ -334,14 +343,7 @@ void TvxCustomCheckBoxViewData::FillViewInfo(TvxCanvas* canvas, const TRect& bou
                         ? 0
                         : 2 - vxBorderStyleWidth(TvxContainerBorderStyle(info.FrameStyle));
   info.CaptionColorAssigned = CurrentStyle()->HasAssignedValue(svTextColor) ||
-                              (info.SkinPainter && info.SkinPainter->ContentTextColor() != clDefault);
-  // On a container the skin paints, a box without a colour of its own
-  // shows the container's painting: the container's colour is not what
-  // the skin shows there (a dark group box keeps a light colour), and the
-  // skin's caption colour would not read on it.
-  if (Edit && !IsInplace() && info.SkinPainter && Edit->ParentColor() &&
-      !CurrentStyle()->HasAssignedValue(svColor) && dynamic_cast<TvxContainer*>(Edit->Parent()))
-    info.Transparent = true;
+                              (info.SkinPainter && info.SkinPainter->EditorTextColorForState(!Enabled) != clDefault);
 
   const TSize size = SquareSize();
   const TRect client = info.ClientRect;
@@ -520,10 +522,10 @@ bool TvxCustomCheckBoxViewInfo::IsCaptionEnabledLook() const {
   return ImplementsInnerControl || Enabled || CaptionColorAssigned || NativeStyle;
 }
 
-// A skin's text colour is made for its own content, but the caption stands
-// on whatever the box or its parent paints there (a skinned box on a form
-// the skin does not paint): where it cannot be read at all, it gives way to
-// the nearest colour that reads.
+// A skin's editor text colour is made for its editors, but the caption
+// stands on whatever the box or its parent paints there (a skinned box on a
+// form the skin does not paint): where it cannot be read at all, under 2:1,
+// it gives way to the nearest colour that reads at 2:1.
 TColor vxCheckBoxCaptionColor(TvxCanvas* canvas, const TRect& r, TColor preferred) {
   HDC dc = canvas->DeviceContext();
   double red = 0, green = 0, blue = 0;
@@ -540,8 +542,8 @@ TColor vxCheckBoxCaptionColor(TvxCanvas* canvas, const TRect& r, TColor preferre
   if (samples == 0) return preferred;
   const uint32_t ground = RGB(int(red / samples), int(green / samples), int(blue / samples));
   const uint32_t text = ColorToRGB(preferred);
-  if (colorcontrast::ReadableOnBgr(ground, ground, text, colorcontrast::kLegible) == text) return preferred;
-  return TColor(colorcontrast::ReadableOnBgr(ground, ground, text, colorcontrast::kNormalText));
+  const uint32_t readable = colorcontrast::ReadableOnBgr(ground, ground, text, colorcontrast::kLegible);
+  return readable == text ? preferred : TColor(readable);
 }
 
 void TvxCustomCheckBoxViewInfo::DrawTextContent(TvxCanvas* canvas) {
@@ -788,6 +790,10 @@ Variant TvxCustomCheckBoxProperties::StateValue(int state) const {
     case cbsGrayed: return valueGrayed_;
   }
   return Variant();
+}
+
+Variant TvxCustomCheckBoxProperties::PrepareDisplayValue(const Variant& value, bool) {
+  return Variant(int(GetCheckState(value)));
 }
 
 bool TvxCustomCheckBoxProperties::AreEditValuesEqual(const Variant& a, const Variant& b) {
@@ -1298,7 +1304,7 @@ void TvxFilterCheckBoxHelper::ApplyFilterValue(TvxCustomEdit* edit, TvxCustomEdi
   auto* combo = dynamic_cast<TvxCustomComboBox*>(edit);
   auto* check = dynamic_cast<TvxCustomCheckBoxProperties*>(properties);
   if (!combo || !check) return;
-  const TvxCheckBoxState state = check->GetCheckState(value);
+  const auto state = TvxCheckBoxState(check->PrepareDisplayValue(value, combo->FocusIsInside()).AsInteger());
   combo->SetItemIndex(state == cbsChecked ? 0 : state == cbsUnchecked ? 1 : -1);
 }
 

@@ -134,6 +134,10 @@ class TvxCustomCheckBoxProperties : public TvxCustomEditProperties {
 
   bool NeedsEditValueComparison() override { return true; }
   bool AreEditValuesEqual(const Variant& a, const Variant& b) override;
+  int GetValueOptions() override { return TvxCustomEditProperties::GetValueOptions() | 2; }
+  uint16_t GetSupportedFeatures() override { return 0x5AD; }
+  // The check state of the value (GetCheckState), as an integer.
+  Variant PrepareDisplayValue(const Variant& value, bool focused) override;
   String GetDisplayTextFor(const Variant& value, bool full, bool flag) override;
   bool IsActivationChar(char ch) override { return ch == ' '; }
   bool IsEditValueValid(const Variant& value) override;
@@ -212,8 +216,8 @@ class TvxCustomCheckBoxViewInfo : public TvxCustomTextEditViewInfo {
   TRect FocusRect;
   bool HasGlyph = false;
   bool CaptionColorAssigned = false;
-  // The caption takes the skin's text colour, unless that cannot be read
-  // on what lies under it.
+  // The caption takes the painter's editor text colour, moved only where
+  // that cannot be read on what lies under it.
   bool TextColorFromSkin = false;
   TvxCheckBoxNullValueShowingStyle NullStyle = nssGrayedChecked;
   TvxCheckBoxState CheckState = cbsUnchecked;

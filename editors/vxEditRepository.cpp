@@ -97,14 +97,8 @@ void TvxEditRepository::AddItem(TvxEditRepositoryItem* item) {
 
 void TvxEditRepository::RemoveItem(TvxEditRepositoryItem* item) { std::erase(items_, item); }
 
-// Each item leaves the list as it goes.
+// Every item goes, the last first, whoever owns it; each leaves the list
+// (and its owner's components) as it goes.
 void TvxEditRepository::FreeAllItems() {
-  while (!items_.empty()) {
-    TvxEditRepositoryItem* item = items_.back();
-    if (item->Owner() == this) {
-      delete item;
-    } else {
-      item->SetRepository(nullptr);
-    }
-  }
+  while (!items_.empty()) delete items_.back();
 }

@@ -16,14 +16,6 @@ namespace {
 
 bool IsRegExprKind(TvxEditMaskKind kind) { return kind != emkStandard; }
 
-// A message about a text and the mask, with what the mask expects.
-String ExpectedMessage(const String& message, TvxMaskEditCustomMode& mode) {
-  return message + " (expected " + mode.ExpectedForm() + ")";
-}
-
-// "The pasted text does not fit the mask": the paste is refused whole.
-TvdResourceString svxMaskEditPastedTextDoesNotFit("The pasted text does not fit the mask");
-
 // The text of a value as mode shows it: while editing, and always for the
 // regular expressions, laid into the mask; an unfocused standard mask shows
 // the value without blanks unless blanks and literals are always shown.
@@ -321,8 +313,6 @@ void TvxCustomMaskEdit::NormalizeEditValue(const Variant& display, Variant& valu
     value = Variant(mode_->FormatForDisplay(vdAnyVariantToAnsiString(display), true));
   else
     TvxCustomTextEdit::NormalizeEditValue(display, value, focused);
-  // An emptied entry holds no value, as one never typed into.
-  if (standard && vdAnyVariantToAnsiString(value) == standard->GetEmptyText()) value = Null();
 }
 
 void TvxCustomMaskEdit::RefreshDisplayValue() {
@@ -489,18 +479,10 @@ void TvxCustomMaskEdit::PasteClipboardText() {
   if (Clipboard()->HasFormat(CF_TEXT)) InsertTextAtCaret(vxClipboardTextForEditor());
 }
 
-// The text goes in over as many characters as it has, laid into the mask.
-// A regular-expression mask takes a paste only when the whole text it
-// makes (what stands before the selection, the pasted text and what stands
-// after it) could have been typed: a paste half taken would be another
-// text than the one pasted, and one that pushed the rest out would lose it.
+// The text goes in over as many characters as it has, laid into the mask
+// by the mode.
 void TvxCustomMaskEdit::InsertTextAtCaret(const String& text) {
   if (!mode_ || !IsMasked()) return TvxCustomTextEdit::InsertTextAtCaret(text);
-  const String shown = GetDisplayText();
-  const size_t start = std::min(shown.size(), size_t(GetSelectionStart()));
-  const size_t end = std::min(shown.size(), start + size_t(GetSelectionLength()));
-  if (!mode_->TakesAsTyped(shown.substr(0, start) + text + shown.substr(end)))
-    throw EvxEditError(ExpectedMessage(vxFetchResString(svxMaskEditPastedTextDoesNotFit), *mode_));
   NoteUndoStep();
   mode_->ClipboardTextLength = int(text.size());
   mode_->PrepareForPaste();

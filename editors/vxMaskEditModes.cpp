@@ -312,15 +312,6 @@ void TvxMaskEditRegExprMode::CompileJudge(TvxRegExpr& judge) {
   judge.BuildFromSource(engine_.GetSourceStream());
 }
 
-bool TvxMaskEditRegExprMode::TakesAsTyped(const String& text) {
-  if (!Compiled()) return true;
-  TvxRegExpr judge;
-  CompileJudge(judge);
-  for (char c : text)
-    if (!judge.FeedChar(c)) return false;
-  return true;
-}
-
 bool TvxMaskEditRegExprMode::IsTextComplete(const String& text) {
   if (text.empty()) return true;
   if (!Compiled()) return false;
@@ -329,12 +320,6 @@ bool TvxMaskEditRegExprMode::IsTextComplete(const String& text) {
   for (char c : text)
     if (!judge.FeedChar(c)) return false;
   return GetModeProperties().IgnoreMaskBlank || judge.IsComplete();
-}
-
-String TvxMaskEditRegExprMode::ExpectedForm() {
-  String example;
-  if (Compiled() && engine_.FindExample(example) && !example.empty()) return example;
-  return EditMask();
 }
 
 bool TvxMaskEditRegExprMode::IsAtFirstInput() { return Edit()->GetSelectionStart() == 0; }
@@ -649,29 +634,6 @@ String TvxMaskEditRegExprExMode::FormatText(const String& text, bool) {
   const String result = Complete(text);
   ResetState();
   return result;
-}
-
-// Typing inserts the fixed characters by itself: the text may have them
-// or not, as Complete takes it.
-bool TvxMaskEditRegExprExMode::TakesAsTyped(const String& text) {
-  if (!Compiled()) return true;
-  TvxRegExpr judge;
-  String fixedChars;
-  judge.OnFixedCharInserted = [&](char c) { fixedChars += c; };
-  CompileJudge(judge);
-  judge.SetAutoComplete(true);
-  size_t next = 0;
-  auto skipFixed = [&] {
-    for (size_t i = 0; i < fixedChars.size() && next < text.size() && text[next] == fixedChars[i]; ++i) ++next;
-    fixedChars.clear();
-  };
-  skipFixed();
-  while (next < text.size()) {
-    char c = text[next++];
-    if (!judge.FeedChar(c)) return false;
-    skipFixed();
-  }
-  return true;
 }
 
 bool TvxMaskEditRegExprExMode::IsTextComplete(const String& text) {

@@ -139,14 +139,6 @@ class TvxMaskEditCustomMode {
   virtual void ApplyPendingValue() = 0;
   // The text shown while not editing (and the unmasked lookup text).
   virtual String FormatForDisplay(const String& text, bool textHasLiterals) = 0;
-  // Whether text, typed key by key from the start, would be taken whole:
-  // what a paste must satisfy up to its end. A standard mask lays any text
-  // into its positions.
-  virtual bool TakesAsTyped(const String& text) { return true; }
-  // What the mask expects, for a message: the blank mask with its literals,
-  // or an example of a text the pattern takes (the pattern itself when no
-  // example is found).
-  virtual String ExpectedForm() = 0;
 
   TvxMaskModeProperties GetModeProperties() const;
   bool HasUsableEdit() const;
@@ -200,7 +192,6 @@ class TvxMaskEditStandardMode : public TvxMaskEditCustomMode {
   void RefreshEditValue() override;
   void ApplyPendingValue() override;
   String FormatForDisplay(const String& text, bool textHasLiterals) override;
-  String ExpectedForm() override { return mask_.GetExampleText(); }
 
   // The character that fills an emptied position (1-based); NUL leaves the
   // position as it is. The time and date modes answer per position.
@@ -247,8 +238,6 @@ class TvxMaskEditRegExprMode : public TvxMaskEditCustomMode {
   void RefreshEditValue() override;
   void ApplyPendingValue() override {}
   String FormatForDisplay(const String& text, bool) override { return text; }
-  bool TakesAsTyped(const String& text) override;
-  String ExpectedForm() override;
 
   // The edit copies its CaseInsensitive here when its properties change.
   void SetCaseInsensitive(bool value) { engine_.CaseInsensitive = value; }
@@ -313,7 +302,6 @@ class TvxMaskEditRegExprExMode : public TvxMaskEditRegExprMode {
   String FormatText(const String& text, bool textHasLiterals) override;
   void PrepareOnEnter() override;
   bool IsTextComplete(const String& text) override;
-  bool TakesAsTyped(const String& text) override;
   void PrepareForPaste() override;
   bool DeleteBackward() override;
   bool DeleteForward() override;

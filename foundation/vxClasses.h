@@ -263,7 +263,8 @@ inline int vxSignOfFloat(double value) { return value >= 0 ? 1 : -1; }
 #ifdef _WIN32
 #include <windows.h>
 // Installs a hook of that type for the current thread. hook must be 0:
-// otherwise EAssertionFailed, before anything is installed.
+// otherwise EAssertionFailed naming this module and its line, before
+// anything is installed.
 void vxInstallThreadHook(HHOOK& hook, int hookType, HOOKPROC proc);
 void vxRemoveThreadHook(HHOOK& hook);
 #endif

@@ -1,7 +1,7 @@
 #include "vxClasses.h"
 
 void vxInstallThreadHook(HHOOK& hook, int hookType, HOOKPROC proc) {
-  if (hook) throw EAssertionFailed("Assertion failed (vxInstallThreadHook: the hook is installed already)");
+  if (hook) throw EAssertionFailed("Assertion failed (vxClasses, line 2575)");
   hook = SetWindowsHookExA(hookType, proc, nullptr, GetCurrentThreadId());
 }
 

@@ -265,6 +265,7 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
   // The message table's handlers.
   void WMKey(TMessage& m);
   void WMLButtonDown(TMessage& m);
+  void WMSetFocus(TMessage& m);
   void WMPaint(TMessage& m);
   void WMNCCalcSize(TMessage& m);
   void WMNCPaint(TMessage& m);

@@ -746,6 +746,7 @@ void TvxContainer::Dispatch(TMessage& m) {
       {CN_CHAR, B::Instead, &C::WMKey},
       {WM_LBUTTONDOWN, B::Instead, &C::WMLButtonDown},
       {WM_LBUTTONDBLCLK, B::Instead, &C::WMLButtonDown},
+      {WM_SETFOCUS, B::Instead, &C::WMSetFocus},
       {WM_PAINT, B::Instead, &C::WMPaint},
       {WM_NCCALCSIZE, B::Instead, &C::WMNCCalcSize},
       {WM_NCPAINT, B::Instead, &C::WMNCPaint},
@@ -838,6 +839,12 @@ void TvxContainer::WMKey(TMessage& m) {
 bool TvxContainer::IsOwnFocusWindow(HWND window) {
   const HWND inner = InnerWindow();
   return inner && window == inner && !IsDestroying() && HandleAllocated();
+}
+
+// An invisible container drops the focus it is given.
+void TvxContainer::WMSetFocus(TMessage& m) {
+  if (Visible()) return TvxControl::Dispatch(m);
+  m.Result = 0;
 }
 
 void TvxContainer::FocusTaken() {

@@ -132,9 +132,8 @@ void TvxControl::WMPaint(TMessage& message) {
   HandleParentBackgroundSwitch();
 }
 
-// A hidden control takes no focus.
 void TvxControl::WMSetFocus(TMessage& message) {
-  if (Visible() && FollowFocusMessage(message)) FocusTaken();
+  if (FollowFocusMessage(message)) FocusTaken();
 }
 
 void TvxControl::WMKillFocus(TMessage& message) { FollowFocusMessage(message); }

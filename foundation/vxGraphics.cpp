@@ -533,8 +533,6 @@ TColor vxReadableTextColor(TColor wanted, TColor ground, double needed) {
   return readable == text ? wanted : TColor(readable);
 }
 
-TColor vxOutlineShadowColor() { return vxReadableTextColor(clBtnShadow, clBtnFace, colorcontrast::kOutline); }
-
 // --- Screen and cursor -------------------------------------------------------------------
 
 TPoint vxScreenDPI() { return Graphics().dpi; }

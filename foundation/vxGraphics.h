@@ -304,16 +304,12 @@ TColor vxMixSystemColors(int8_t faceWeight, int8_t highlightWeight, int8_t windo
 TColor vxPressedFlatButtonColor();
 TColor vxHotFlatButtonColor();
 // The text colour nearest wanted that reads on ground (system colours are
-// looked up): wanted itself where it reads, else wanted darkened or
-// lightened just far enough. For painters whose colours come from the
-// system's scheme, which need not read together (a light highlight under
-// white highlight text). A text reads at 4.5:1, a control's outline at 3.
-TColor vxReadableTextColor(TColor wanted, TColor ground, double needed = 4.5);
-// The shadow grey where it outlines a control on the face (a flat check
-// box's sunken edge): the scheme's, or darkened until it stands out from
-// the face at 3:1 (the classic grey on its face reads at 2.5:1, a light
-// theme's at 2.2:1).
-TColor vxOutlineShadowColor();
+// looked up): wanted itself wherever it reads at needed or more (2:1 by
+// default, the least a text is read at), else wanted darkened or lightened
+// just far enough to read at needed. For painters whose colours come from
+// the system's scheme, which need not read together (a light highlight
+// under white highlight text).
+TColor vxReadableTextColor(TColor wanted, TColor ground, double needed = 2.0);
 inline bool vxColorsEqual(TColor c1, TColor c2) { return c1 == c2; }
 inline TColor vxColorRGBPart(TColor color) { return color & 0xFFFFFF; }
 

@@ -264,8 +264,9 @@ void TvxPainterButtons::PaintPushButton(TvxCanvas* canvas, const TRect& rect, co
   const TColor face = faceColor == clDefault ? ButtonFaceColor(state) : faceColor;
   canvas->FillAreaWithColor(r, face);
   // A caption's own colour (a calculator key's pure red) is fixed while the
-  // face comes from the system's scheme: it moves until it reads on the
-  // face. A disabled caption is embossed in the system's shades.
+  // face comes from the system's scheme: where the two cannot be read
+  // together at all, the caption moves until it reads. A disabled caption
+  // is embossed in the system's shades.
   if (!caption.empty() && state != vxbsDisabled)
     textColor = vxReadableTextColor(textColor == clDefault ? ButtonGlyphColor(state, clDefault) : textColor, face);
   PaintPushButtonCaption(canvas, r, caption, state, textColor, wordWrap);
@@ -435,14 +436,10 @@ void TvxPainterCheckBoxes::PaintCheckBox(TvxCanvas* canvas, const TRect& rect, T
                                          TvxCheckBoxState checkState) const {
   PaintCheckBoxFrame(canvas, rect, state);
   const int w = CheckBoxFrameWidth();
-  // A grayed box shows its tick in the gray text colour, so that it reads
-  // apart from an unchecked one as well as from a checked one. A disabled
-  // box's tick is gray already: a grayed one fades halfway into the face,
-  // or a disabled grayed box would pass for a disabled checked one.
-  TColor color = state == vxbsDisabled || checkState == cbsGrayed ? clGrayText : clBtnText;
-  if (state == vxbsDisabled && checkState == cbsGrayed)
-    color = TColor(vdMixColors(clGrayText, CheckBoxFaceColor(state), 50));
-  PaintCheckMark(canvas, vxInflatedRect(rect, -w, -w), state, checkState != cbsUnchecked, color);
+  // Only a checked box has a tick; a grayed one takes the gray text colour
+  // all the same.
+  const TColor color = state == vxbsDisabled || checkState == cbsGrayed ? clGrayText : clBtnText;
+  PaintCheckMark(canvas, vxInflatedRect(rect, -w, -w), state, checkState == cbsChecked, color);
 }
 
 void TvxPainterCheckBoxes::PaintCheckBoxForKind(TvxCanvas* canvas, const TRect& rect, TvxButtonState state,

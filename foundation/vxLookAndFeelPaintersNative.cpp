@@ -83,10 +83,8 @@ bool TrueSize(HTHEME theme, int part, int state, TSize& size) {
   return true;
 }
 
-// Check boxes and radio buttons: unchecked 1-4, checked 5-8; a check
-// box's mixed (grayed) states follow at 9-12.
+// Check boxes and radio buttons: unchecked 1-4, checked 5-8.
 int CheckState(TvxButtonState state, bool checked) { return FourState(state) + (checked ? 4 : 0); }
-int MixedCheckState(TvxButtonState state) { return FourState(state) + 8; }
 
 // A header item: hot 2, pressed 3, every other state normal 1.
 int HeaderState(TvxButtonState state) { return state == vxbsHot ? 2 : state == vxbsPressed ? 3 : 1; }
@@ -224,8 +222,8 @@ TColor TvxWinXPLookAndFeelPainter::ButtonGlyphColor(TvxButtonState state, TColor
   TColor color = clNone;
   if (!ThemeColor(tcButton, 1, MappedState(state), kTextColor, color))
     return Base::ButtonGlyphColor(state, defaultColor);
-  // A theme may put its light text on a face too light for it (a pressed
-  // button's blue); a disabled caption is meant to be faint.
+  // A theme may put its light text on a face too light to read it on at
+  // all; a disabled caption is meant to be faint.
   if (state == vxbsDisabled) return color;
   return vxReadableTextColor(color, DrawnButtonFaceColor(Theme(tcButton), MappedState(state)));
 }
@@ -239,8 +237,8 @@ void TvxWinXPLookAndFeelPainter::PaintPushButton(TvxCanvas* canvas, const TRect&
                                  isToolButton);
   Draw(theme, canvas, 1, MappedState(state), rect);
   if (caption.empty()) return;
-  // The theme's text where it reads on the theme's face, else the colour
-  // that does, in the same place.
+  // The theme's text where it can be read on the theme's face at all, else
+  // the colour that can, in the same place.
   TColor themeText = clNone;
   const TColor text = ButtonGlyphColor(state, clDefault);
   if (ThemeColor(tcButton, 1, MappedState(state), kTextColor, themeText) && text != themeText)
@@ -321,14 +319,6 @@ void TvxWinXPLookAndFeelPainter::PaintCheckMark(TvxCanvas* canvas, const TRect& 
   HTHEME theme = Theme(tcButton);
   if (!theme) return Base::PaintCheckMark(canvas, rect, state, checked, color);
   Draw(theme, canvas, 3, CheckState(state, checked), rect);
-}
-
-// The theme has a look of its own for the grayed box.
-void TvxWinXPLookAndFeelPainter::PaintCheckBox(TvxCanvas* canvas, const TRect& rect, TvxButtonState state,
-                                               TvxCheckBoxState checkState) const {
-  HTHEME theme = Theme(tcButton);
-  if (!theme || checkState != cbsGrayed) return Base::PaintCheckBox(canvas, rect, state, checkState);
-  Draw(theme, canvas, 3, MixedCheckState(state), rect);
 }
 
 void TvxWinXPLookAndFeelPainter::PaintCheckBoxFrame(TvxCanvas* canvas, const TRect& rect,

@@ -56,8 +56,6 @@ class TvxWinXPLookAndFeelPainter : public TvxStandardLookAndFeelPainter {
   void PaintCheckMark(TvxCanvas* canvas, const TRect& rect, TvxButtonState state, bool checked,
                       TColor color) const override;
   void PaintCheckBoxFrame(TvxCanvas* canvas, const TRect& rect, TvxButtonState state) const override;
-  void PaintCheckBox(TvxCanvas* canvas, const TRect& rect, TvxButtonState state,
-                     TvxCheckBoxState checkState) const override;
   void PaintRadioButton(TvxCanvas* canvas, int x, int y, TvxButtonState state, bool checked, bool focused,
                         TColor backgroundColor, bool highlighted = false) const override;
   TSize RadioButtonExtent() const override;

@@ -114,7 +114,8 @@ int TvxUltraFlatLookAndFeelPainter::ButtonPressedTextShift() const { return 0; }
 
 TColor TvxUltraFlatLookAndFeelPainter::ButtonGlyphColor(TvxButtonState state, TColor defaultColor) const {
   // The pressed face is mixed from the highlight, the face and the window:
-  // under a light highlight the highlight's text does not read on it.
+  // under a light highlight the highlight's text may not be read on it at
+  // all, and then moves until it can.
   if (state == vxbsPressed) return vxReadableTextColor(clHighlightText, ButtonFaceColor(state));
   return TvxCustomLookAndFeelPainter::ButtonGlyphColor(state, defaultColor);
 }
@@ -433,7 +434,7 @@ TColor TvxOffice11LookAndFeelPainter::ButtonFaceColor(TvxButtonState state) cons
 
 TColor TvxOffice11LookAndFeelPainter::ButtonGlyphColor(TvxButtonState state, TColor) const {
   // Only the classic look's pressed face is the highlight's: its text goes
-  // on it where it reads there (not under a light highlight).
+  // on it, moved only where it cannot be read there at all.
   if (state == vxbsPressed && !vdIsOffice11Themed())
     return vxReadableTextColor(clHighlightText, ButtonFaceColor(state));
   return state == vxbsDisabled ? vdOffice11DisabledGlyphColor : vdOffice11GlyphColor;

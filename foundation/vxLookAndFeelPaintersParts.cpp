@@ -22,12 +22,12 @@ namespace {
 TPoint RoundedPoint(double x, double y) { return {int(std::lround(x)), int(std::lround(y))}; }
 
 // The ink of inverted text on one pixel of ground: the ground's inverse
-// where that reads on it, else that inverse moved toward black or white
-// until it does (the inverse of a middle blue is an orange of the same
-// lightness). Pixels are 0xAARRGGBB, alpha dropped.
+// where that can be read on it, else that inverse moved toward black or
+// white until it can (the inverse of a middle grey is the same grey).
+// Pixels are 0xAARRGGBB, alpha dropped.
 uint32_t InvertedInkOn(uint32_t ground) {
   ground &= 0xFFFFFF;
-  return colorcontrast::ReadableOn(ground, ground, ~ground & 0xFFFFFF, colorcontrast::kNormalText);
+  return colorcontrast::ReadableOn(ground, ground, ~ground & 0xFFFFFF, colorcontrast::kLegible);
 }
 
 // Inverted text: the glyphs are written white on black into a mask the size

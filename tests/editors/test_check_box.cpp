@@ -68,14 +68,19 @@ std::vector<COLORREF> CaptionInk(const TShot& shot, const TRect& check) {
   return ink;
 }
 
-// A dark skin whose editor fields are light with black text: a check box
-// stands on its content, so its caption must take the content's text
-// colour.
+// A dark skin whose editors have white text, and whose content text is of
+// another colour: a check box's caption takes the editors' text colour.
 class DarkSkinPainter : public TvxFlatLookAndFeelPainter {
  public:
   TColor ContentColor() const override { return clBlack; }
-  TColor ContentTextColor() const override { return clWhite; }
-  TColor EditorTextColor(TvxEditorColorKind) const override { return clBlack; }
+  TColor ContentTextColor() const override { return clRed; }
+  TColor EditorTextColor(TvxEditorColorKind) const override { return clWhite; }
+};
+
+// A skin with a content text colour but no editor text colour of its own.
+class NoEditorTextSkinPainter : public TvxFlatLookAndFeelPainter {
+ public:
+  TColor ContentTextColor() const override { return clRed; }
 };
 
 class CheckBoxTest : public testing::Test {
@@ -131,7 +136,11 @@ TEST_F(CheckBoxTest, DefaultsAndValueToStateMapping) {
     EXPECT_EQ(box_->State(), c.State);
     EXPECT_EQ(box_->Checked(), c.State == cbsChecked);
     EXPECT_EQ(Props()->GetDisplayTextFor(c.Value, true, false), String(c.Text));
+    // The display value is the check state.
+    EXPECT_TRUE(vxVariantsEqualWithSameType(Props()->PrepareDisplayValue(c.Value, false), Variant(int(c.State))));
   }
+  EXPECT_EQ(Props()->GetSupportedFeatures(), 0x5AD);
+  EXPECT_EQ(Props()->GetValueOptions(), 2);
   // Drawn unchecked, but still grayed and not checked.
   Props()->SetNullStyle(nssUnchecked);
   box_->SetEditValue(Null());
@@ -553,18 +562,47 @@ TEST_F(CheckBoxTest, DisabledAndPressedLooksDiffer) {
   EXPECT_GT(Differences(normal, disabled, box_->CheckRect()), 0);
 }
 
-TEST_F(CheckBoxTest, CaptionTakesTheSkinsContentTextColor) {
+// The caption takes the skin's editor text colour, and counts as coloured
+// (drawn in the normal look also when disabled) exactly when the skin has
+// an editor text colour. On a container the skin paints the box keeps its
+// own background, as on a form.
+TEST_F(CheckBoxTest, CaptionTakesTheSkinsEditorTextColor) {
   static const DarkSkinPainter dark;
+  static const NoEditorTextSkinPainter noEditorText;
   other_->SetFocus();
   vxGetStylePainterRegistry()->RegisterPainter("Dark", &dark, nullptr);
+  vxGetStylePainterRegistry()->RegisterPainter("NoEditorText", &noEditorText, nullptr);
   form_.SetColor(dark.ContentColor());
   box_->Style()->GetLookAndFeel()->SetSkinName("Dark");
-  const TShot shot = Shoot(box_);
-  const std::vector<COLORREF> ink = CaptionInk(shot, box_->CheckRect());
+  const std::vector<COLORREF> ink = CaptionInk(Shoot(box_), box_->CheckRect());
   ASSERT_FALSE(ink.empty());
-  int light = 0;
-  for (COLORREF c : ink) light += GetRValue(c) > 160;
-  EXPECT_GT(light, 10);
+  EXPECT_NE(std::find(ink.begin(), ink.end(), ColorToRGB(clWhite)), ink.end());
+  EXPECT_EQ(std::find(ink.begin(), ink.end(), ColorToRGB(clRed)), ink.end());
+  const struct {
+    const char* skin;
+    bool assigned;
+  } skins[] = {{"Dark", true}, {"NoEditorText", false}, {"", false}};
+  for (const auto& c : skins) {
+    SCOPED_TRACE(c.skin);
+    box_->Style()->GetLookAndFeel()->SetSkinName(c.skin);
+    box_->SetEnabled(false);
+    Shoot(box_);
+    EXPECT_EQ(box_->CheckViewInfo()->CaptionColorAssigned, c.assigned);
+    EXPECT_EQ(box_->CheckViewInfo()->IsCaptionEnabledLook(), c.assigned);
+    box_->SetEnabled(true);
+  }
+  auto* container = new TvxContainer(&form_);
+  container->SetParent(&form_);
+  container->SetBounds(0, 100, 300, 60);
+  container->Style()->GetLookAndFeel()->SetSkinName("Dark");
+  box_->SetParent(container);
+  box_->SetBounds(10, 10, 180, 21);
+  box_->Style()->GetLookAndFeel()->SetSkinName("Dark");
+  Shoot(box_);
+  EXPECT_FALSE(box_->CheckViewInfo()->Transparent);
+  box_->SetParent(&form_);
+  delete container;
+  form_.SetColor(clBtnFace);
 }
 
 // A disabled caption is greyed in every look, the native one too: none of
@@ -589,14 +627,16 @@ TEST_F(CheckBoxTest, DisabledCaptionIsGreyed) {
 }
 
 // A skin's caption colour stays what the skin gives on whatever the box
-// or its parent paints under it, unless it cannot be read there at all.
+// or its parent paints under it wherever it can be read (2:1), white on a
+// middle grey (3.2:1) among them; where it cannot be read at all, white on
+// a light form (1.1:1), it moves just far enough to read at 2:1.
 TEST_F(CheckBoxTest, ASkinsCaptionColourStaysWhereverItCanBeRead) {
   static const DarkSkinPainter dark;
   other_->SetFocus();
   vxGetStylePainterRegistry()->RegisterPainter("Dark", &dark, nullptr);
   box_->Style()->GetLookAndFeel()->SetSkinName("Dark");
   const COLORREF light = RGB(0xF5, 0xF5, 0xF5);
-  for (const COLORREF parent : {light, COLORREF(ColorToRGB(dark.ContentColor()))}) {
+  for (const COLORREF parent : {light, RGB(0x90, 0x90, 0x90), COLORREF(ColorToRGB(dark.ContentColor()))}) {
     form_.SetColor(TColor(parent));
     for (bool transparent : {false, true}) {
       SCOPED_TRACE(testing::Message() << std::hex << parent << (transparent ? " transparent" : " opaque"));
@@ -607,17 +647,16 @@ TEST_F(CheckBoxTest, ASkinsCaptionColourStaysWhereverItCanBeRead) {
         EXPECT_TRUE(white);
         continue;
       }
-      // White on the light form's colour, which the box shows opaque or
-      // not, cannot be read at all (1.1:1): the caption takes a colour that
-      // reads there.
       EXPECT_FALSE(white);
       const auto rgb = [](COLORREF c) { return uint32_t(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c); };
       double strongest = 0;
       for (COLORREF c : ink) strongest = std::max(strongest, colorcontrast::Contrast(rgb(c), rgb(light)));
-      EXPECT_GE(strongest, colorcontrast::kNormalText);
+      EXPECT_GE(strongest, colorcontrast::kLegible);
+      EXPECT_LT(strongest, colorcontrast::kLargeText) << "moved further than it needs";
     }
   }
   box_->SetTransparent(false);
+  form_.SetColor(clBtnFace);
 }
 
 // The box is hot while the mouse is over it, known from the mouse

@@ -553,13 +553,21 @@ TEST_F(EditCore, RepositoryItemsAndTheirNames) {
   auto* item = repository->CreateItem<TvxEditRepositoryTextItem>();
   EXPECT_EQ(item->Owner(), repository.get());
   EXPECT_EQ(item->GetDefaultItemName(), "RTextItem");
-  TvxEditRepositoryItem outside(nullptr);
-  outside.SetRepository(repository.get());
-  EXPECT_EQ(outside.GetDefaultItemName(), "RItem");
+  TComponent form(nullptr);
+  auto* outside = new TvxEditRepositoryItem(&form);
+  outside->SetRepository(repository.get());
+  EXPECT_EQ(outside->GetDefaultItemName(), "RItem");
   EXPECT_EQ(repository->Count(), 2);
-  // The repository frees what it owns and lets the other item go.
+  // The repository frees every item it holds, the last first, also one
+  // another component owns, which leaves its owner as it goes.
+  TvxFreeNotificator watcher(nullptr);
+  std::vector<TComponent*> freed;
+  watcher.OnFreeNotification = [&](TComponent* c) { freed.push_back(c); };
+  watcher.Subscribe(item);
+  watcher.Subscribe(outside);
   repository.reset();
-  EXPECT_EQ(outside.Repository(), nullptr);
+  EXPECT_EQ(freed, (std::vector<TComponent*>{outside, item}));
+  EXPECT_EQ(form.ComponentCount(), 0);
 }
 
 // A form stream keeps each item with its repository, whoever owns it: an

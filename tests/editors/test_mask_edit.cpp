@@ -430,10 +430,11 @@ TEST_F(MaskEditControl, AStandardMasksLiteralTypedStepsOverItAndIsTypedAgain) {
   Pump();
 }
 
-// An emptied standard mask holds no value, as one never typed into; it is
-// refused at exit unless the properties ignore the blanks. A half-filled
-// entry is refused with the mask's message either way.
-TEST_F(MaskEditControl, AnEmptiedStandardMaskHoldsNoValue) {
+// An emptied standard mask holds its value text of blanks: a space for each
+// input position, the saved literals kept; it is refused at exit unless the
+// properties ignore the blanks. A half-filled entry is refused with the
+// mask's message either way.
+TEST_F(MaskEditControl, AnEmptiedStandardMaskHoldsItsBlankValueText) {
   edit.Properties()->SetMaskKind(emkStandard);
   edit.Properties()->SetEditMask("!(999) 000-0000;1;_");
   for (bool ignoreBlank : {false, true}) {
@@ -449,7 +450,7 @@ TEST_F(MaskEditControl, AnEmptiedStandardMaskHoldsNoValue) {
     EXPECT_EQ(Leave(), ignoreBlank);
     if (ignoreBlank) {
       EXPECT_TRUE(errors.empty());
-      EXPECT_TRUE(VarIsNull(edit.GetEditValue()));
+      EXPECT_EQ(VarToStr(edit.GetEditValue()), "(   )    -    ");
     } else {
       ASSERT_EQ(errors.size(), 1u);
       EXPECT_EQ(errors[0], "The edit value is invalid");
@@ -593,33 +594,33 @@ TEST_F(MaskEditControl, AutoCompleteTakesRetypedFixedCharactersAndLongRuns) {
 }
 
 // A paste into a regular-expression mask, into an empty entry or over a
-// part of a full one, is taken whole when the text it makes could have
-// been typed (the auto-complete kind adds the literals it lacks), or
-// refused whole with a message naming the mask, the text kept; never half
-// applied, and never pushing the rest out.
-TEST_F(MaskEditControl, RegularExpressionPasteIsTakenWholeOrRefused) {
+// part of a full one, goes in over the selection with no message of its
+// own, and the text it makes is laid into the mask as any value is: the
+// characters the pattern refuses are left out (the auto-complete kind adds
+// the literals it lacks). That text is judged on leaving the edit: kept as
+// the value when complete, refused with the mask's message when not, and
+// Escape then brings the value back. What is shown is what is stored.
+TEST_F(MaskEditControl, RegularExpressionPasteIsLaidIntoTheMaskAndJudgedOnLeaving) {
   struct Case {
     TvxEditMaskKind kind;
     const char* mask;
     const char* text;
     int selStart, selLength;
     const char* pasted;
-    const char* after;  // nullptr: refused
+    const char* shown;
+    bool complete;
   } const cases[] = {
-      {emkRegExpr, "\\d{3}-\\d{4}", "", 0, 0, "555-1234", "555-1234"},
-      {emkRegExpr, "\\d{3}-\\d{4}", "", 0, 0, "55x-1234", nullptr},
-      {emkRegExprEx, "\\d{3}-\\d{4}", "", 0, 0, "5551234", "555-1234"},
-      {emkRegExprEx, "\\d{3}-\\d{4}", "", 0, 0, "55x-1234", nullptr},
-      // At the start of a full entry, and over a part of one.
-      {emkRegExpr, "\\d{3}-\\d{4}", "123-4567", 0, 0, "12", nullptr},
-      {emkRegExpr, "\\d{3}-\\d{4}", "555-1212", 0, 3, "98", nullptr},
-      {emkRegExpr, "\\d{3}-\\d{4}", "555-1212", 0, 2, "98", "985-1212"},
-      {emkRegExpr, "\\d{3}-\\d{4}", "555-1212", 4, 4, "9876", "555-9876"},
-      {emkRegExprEx, "\\d{3}-\\d{4}", "123-4567", 0, 0, "12", nullptr},
-      {emkRegExprEx, "\\d{3}-\\d{4}", "555-1212", 0, 3, "98", nullptr},
-      {emkRegExprEx, "\\d{3}-\\d{4}", "555-1212", 0, 2, "98", "985-1212"},
-      {emkRegExpr, "\\d+-\\d{4}", "123-4567", 0, 0, "98", "98123-4567"},
-      {emkRegExpr, "\\d+-\\d{4}", "123-4567", 8, 0, "9", nullptr},
+      {emkRegExpr, "\\d{3}-\\d{4}", "", 0, 0, "555-1234", "555-1234", true},
+      {emkRegExpr, "\\d{3}-\\d{4}", "", 0, 0, "55x-1234", "551", false},
+      {emkRegExprEx, "\\d{3}-\\d{4}", "", 0, 0, "555-1234", "555-1234", true},
+      {emkRegExprEx, "\\d{3}-\\d{4}", "", 0, 0, "55x-1234", "551-234", false},
+      // At the start of a full entry, over a part of one, and at its end.
+      {emkRegExpr, "\\d{3}-\\d{4}", "123-4567", 0, 0, "12", "121-4567", true},
+      {emkRegExpr, "\\d{3}-\\d{4}", "555-1212", 0, 2, "98", "985-1212", true},
+      {emkRegExpr, "\\d{3}-\\d{4}", "555-1212", 4, 4, "9876", "555-9876", true},
+      {emkRegExprEx, "\\d{3}-\\d{4}", "555-1212", 0, 3, "98", "981-212", false},
+      {emkRegExpr, "\\d+-\\d{4}", "123-4567", 0, 0, "98", "98123-4567", true},
+      {emkRegExpr, "\\d+-\\d{4}", "123-4567", 8, 0, "9", "123-4567", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.text << " " << c.selStart << "+" << c.selLength << " " << c.pasted);
@@ -633,16 +634,22 @@ TEST_F(MaskEditControl, RegularExpressionPasteIsTakenWholeOrRefused) {
     Clipboard()->SetAsText(c.pasted);
     Chord(VK_CONTROL, 'V');
     Pump();
-    if (c.after) {
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(Text(), c.shown);
+    EXPECT_EQ(Leave(), c.complete);
+    if (c.complete) {
       EXPECT_TRUE(errors.empty());
-      EXPECT_EQ(Text(), c.after);
-    } else {
-      ASSERT_EQ(errors.size(), 1u);
-      // The message shows an example of what the mask takes.
-      const String example = String(c.mask) == "\\d+-\\d{4}" ? "1-2345" : "123-4567";
-      EXPECT_EQ(errors[0], "The pasted text does not fit the mask (expected " + example + ")");
-      EXPECT_EQ(Text(), c.text);
+      EXPECT_EQ(VarToStr(edit.GetEditValue()), c.shown);
+      continue;
     }
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "The edit value is invalid");
+    Key(VK_ESCAPE);
+    Pump();
+    EXPECT_EQ(VarToStr(edit.GetEditValue()), c.text);
+    EXPECT_EQ(Text(), c.text);
+    errors.clear();
+    EXPECT_TRUE(Leave());
   }
 }
 

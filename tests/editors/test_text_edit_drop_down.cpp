@@ -285,6 +285,38 @@ TEST_F(DropDownEdit, ComboPicksByClickKeysAndTyping) {
   combo.Properties()->SetDropDownListStyle(lsEditList);
 }
 
+// A fixed list's letter search starts anew with each use of the list: the
+// item a use chose is shown whole, so the next letter searches by itself.
+// From Date, Alt+Down, B and Enter choose Banana every time, and after
+// that, C chooses Cherry. Within one use a letter goes on with the letters
+// before it (B, then C, finds no item and keeps Banana), and Backspace
+// takes the typed letter back, after which C finds Cherry.
+TEST_F(DropDownEdit, AFixedListsLetterSearchStartsAnewWithEachUse) {
+  combo.Properties()->Items()->Add("Date");
+  combo.Properties()->SetDropDownListStyle(lsFixedList);
+  combo.SetItemIndex(3);
+  Focus();
+  const auto use = [&](std::initializer_list<uint16_t> keys) {
+    Keys({{VK_MENU, false}, {VK_DOWN, false}, {VK_DOWN, true}, {VK_MENU, true}});
+    EXPECT_TRUE(PumpUntil([&] { return combo.PopupVisible(); }));
+    for (const uint16_t key : keys) {
+      Key(key);
+      Pump();
+    }
+    Key(VK_RETURN);
+    EXPECT_TRUE(PumpUntil([&] { return !combo.PopupVisible(); }));
+    Pump();
+    return combo.GetDisplayText();
+  };
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(use({'B'}), "Banana") << i;
+  EXPECT_EQ(use({'C'}), "Cherry");
+  EXPECT_EQ(use({'B', 'C'}), "Banana");
+  EXPECT_EQ(use({'B', VK_BACK, 'C'}), "Cherry");
+  EXPECT_EQ(VarToStr(combo.GetEditValue()), "Cherry");
+  RemoveAddedItems();
+  combo.Properties()->SetDropDownListStyle(lsEditList);
+}
+
 // On a combo box with no item chosen, Alt+Down opens the list, Down goes
 // to the first item and on to the second, and Enter chooses it and
 // closes; in either list style, the keys typed as fast as a person may,

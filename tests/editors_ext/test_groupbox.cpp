@@ -273,7 +273,8 @@ TEST_F(GroupBoxTest, SkinMovesTheCaptionIntoTheNonClientArea) {
   vxGetStylePainterRegistry()->UnregisterPainter("Test");
 }
 
-// A skin that paints its group boxes dark and their contents' text yellow.
+// A skin that paints its group boxes dark, with a content text colour but
+// no editor text colour of its own.
 class DarkGroupSkin : public TvxFlatLookAndFeelPainter {
  public:
   static constexpr COLORREF kDark = RGB(40, 40, 40);
@@ -284,10 +285,11 @@ class DarkGroupSkin : public TvxFlatLookAndFeelPainter {
   TColor ContentTextColor() const override { return TColor(RGB(255, 255, 0)); }
 };
 
-// A check box in a group box the skin paints dark shows the dark ground
-// behind its caption, not the group box's colour (a light strip under
-// light text), and its caption in the skin's content colour.
-TEST_F(GroupBoxTest, ACheckBoxShowsTheSkinsGroundInADarkGroupBox) {
+// A check box in a group box the skin paints dark paints a ground of its
+// own behind its caption, not the group box's dark one, and its caption in
+// its style's text colour, the skin having no editor text colour; made
+// transparent, it shows the skin's dark ground.
+TEST_F(GroupBoxTest, ACheckBoxInASkinnedGroupBoxKeepsItsOwnGroundUnlessTransparent) {
   static const DarkGroupSkin skin;
   vxGetStylePainterRegistry()->RegisterPainter("DarkGroup", &skin, nullptr);
   auto* check = new TvxCheckBox(&form_);
@@ -296,19 +298,27 @@ TEST_F(GroupBoxTest, ACheckBoxShowsTheSkinsGroundInADarkGroupBox) {
   check->SetBounds(10, 40, 150, 21);
   for (TvxContainer* control : {static_cast<TvxContainer*>(box_), static_cast<TvxContainer*>(check)})
     control->Style()->GetLookAndFeel()->SetSkinName("DarkGroup");
-  real_input::Pump();
-  const TShot shot = Shoot(check);
-  int face = 0, dark = 0, caption = 0;
-  for (COLORREF c : shot.Pixels) {
-    face += c == kFace;
-    dark += c == DarkGroupSkin::kDark;
-    caption += c == RGB(255, 255, 0);
+  const COLORREF text = ColorToRGB(check->Style()->GetTextColor());
+  for (const bool transparent : {false, true}) {
+    SCOPED_TRACE(transparent);
+    check->SetTransparent(transparent);
+    real_input::Pump();
+    const TShot shot = Shoot(check);
+    int dark = 0, caption = 0, yellow = 0;
+    for (COLORREF c : shot.Pixels) {
+      dark += c == DarkGroupSkin::kDark;
+      caption += c == text;
+      yellow += c == RGB(255, 255, 0);
+    }
+    if (transparent) {
+      EXPECT_GT(dark, int(shot.Pixels.size()) / 2);
+      EXPECT_EQ(shot.At(shot.Width - 3, shot.Height / 2), DarkGroupSkin::kDark);
+    } else {
+      EXPECT_EQ(dark, 0);
+    }
+    EXPECT_GT(caption, 10);
+    EXPECT_EQ(yellow, 0);
   }
-  EXPECT_EQ(face, 0) << "no pixel of the group box's own colour";
-  EXPECT_GT(dark, int(shot.Pixels.size()) / 2);
-  EXPECT_GT(caption, 10);
-  // Right of the caption, the ground is the group box's.
-  EXPECT_EQ(shot.At(shot.Width - 3, shot.Height / 2), DarkGroupSkin::kDark);
   for (TvxContainer* control : {static_cast<TvxContainer*>(box_), static_cast<TvxContainer*>(check)})
     control->Style()->GetLookAndFeel()->SetSkinName("");
   vxGetStylePainterRegistry()->UnregisterPainter("DarkGroup");

@@ -214,6 +214,29 @@ TEST_F(Container, FocusEndsOnTheInnerControlWithoutBouncing) {
   EXPECT_TRUE(PumpUntil([&] { return GetFocus() == scene.Inner->Handle(); }));
 }
 
+// The focus given to a control's window is told to the control
+// (OnFocusChanged) whether it is shown or hidden; only a hidden container
+// drops it.
+TEST_F(Container, AHiddenContainerAloneDropsTheFocusItIsGiven) {
+  TForm form(nullptr);
+  form.SetBounds(100, 100, 300, 200);
+  const struct {
+    bool container, visible, told;
+  } cases[] = {{false, true, true}, {false, false, true}, {true, true, true}, {true, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.container ? "container" : "control") << (c.visible ? " shown" : " hidden"));
+    std::unique_ptr<TvxControl> control(c.container ? new TvxContainer(&form) : new TvxControl(&form));
+    control->SetParent(&form);
+    control->SetBounds(10, 10, 100, 30);
+    control->SetVisible(c.visible);
+    control->HandleNeeded();
+    int told = 0;
+    control->OnFocusChanged = [&](TObject*) { ++told; };
+    SendMessageA(control->Handle(), WM_SETFOCUS, 0, 0);
+    EXPECT_EQ(told, c.told ? 1 : 0);
+  }
+}
+
 // A container freed with its form while the pointer is over it leaves no
 // hover tracking behind: the next messages handled (here, the next scene's
 // first ones) must not reach the freed control.

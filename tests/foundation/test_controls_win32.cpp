@@ -644,7 +644,8 @@ TEST_F(ControlsTest, HookingNothingOrUnhookingTwice) {
 }
 
 // A thread hook installed into a variable that holds one already is refused
-// before anything is installed, and the message names the check.
+// before anything is installed, with the assertion naming the module and
+// its line.
 TEST_F(ControlsTest, ASecondThreadHookIntoOneVariableIsRefused) {
   HHOOK hook = nullptr;
   const HOOKPROC pass = [](int code, WPARAM w, LPARAM l) { return CallNextHookEx(nullptr, code, w, l); };
@@ -655,7 +656,7 @@ TEST_F(ControlsTest, ASecondThreadHookIntoOneVariableIsRefused) {
     vxInstallThreadHook(hook, WH_CALLWNDPROC, pass);
     ADD_FAILURE() << "the second hook was installed";
   } catch (const EAssertionFailed& e) {
-    EXPECT_STREQ(e.Message().c_str(), "Assertion failed (vxInstallThreadHook: the hook is installed already)");
+    EXPECT_STREQ(e.Message().c_str(), "Assertion failed (vxClasses, line 2575)");
   }
   EXPECT_EQ(hook, first);
   vxRemoveThreadHook(hook);

@@ -306,7 +306,7 @@ TEST(PainterDrawing, ArrowTriangleUsesTheCentredSquare) {
   EXPECT_EQ(sheet.At(7, 6), RGB(255, 0, 0));
 }
 
-TEST(PainterDrawing, CheckMarkIsAThreePixelTickGrayWhenGrayedOrDisabled) {
+TEST(PainterDrawing, CheckMarkIsAThreePixelTickOnlyWhenChecked) {
   PinnedColors pinned;
   const TRect box{0, 0, 13, 13};
   Sheet checked(13, 13), grayed(13, 13), disabled(13, 13), disabledGrayed(13, 13);
@@ -324,19 +324,14 @@ TEST(PainterDrawing, CheckMarkIsAThreePixelTickGrayWhenGrayedOrDisabled) {
   EXPECT_EQ(checked.At(5, 7), kText);
   EXPECT_EQ(checked.At(5, 8), kText);
   EXPECT_EQ(checked.At(5, 9), kText);
-  // Grayed draws the tick in the gray text colour on the window face;
-  // disabled draws it in the same colour on the button face.
-  EXPECT_EQ(grayed.CountIn(inside, kGrayText), checked.CountIn(inside, kText));
-  EXPECT_EQ(grayed.At(3, 3), kWindow);
+  // Disabled draws the tick in the gray text colour on the button face.
   EXPECT_EQ(disabled.CountIn(inside, kText), 0);
   EXPECT_EQ(disabled.CountIn(inside, kGrayText), checked.CountIn(inside, kText));
   EXPECT_EQ(disabled.At(3, 3), kFace);
-  // Disabled, a grayed box's tick fades halfway into the face: it would
-  // pass for a disabled checked box in the gray text colour.
-  EXPECT_EQ(disabledGrayed.CountIn(inside, kGrayText), 0);
-  EXPECT_EQ(disabledGrayed.At(5, 8), disabledGrayed.At(5, 7));
-  EXPECT_NE(disabledGrayed.At(5, 8), kFace);
-  EXPECT_EQ(disabledGrayed.At(3, 3), kFace);
+  // Grayed draws no tick at all: the bare face, the window's when enabled
+  // and the button's when disabled.
+  EXPECT_EQ(grayed.CountIn(inside, kWindow), inside.Width() * inside.Height());
+  EXPECT_EQ(disabledGrayed.CountIn(inside, kFace), inside.Width() * inside.Height());
 }
 
 // Text drawn by the painter against the canvas's own text output in the
@@ -362,9 +357,10 @@ TEST(PainterDrawing, PushButtonTextRisesOnShortButtons) {
   }
 }
 
-// A caption's colour is kept where it reads on the face the painter fills,
-// and moves, keeping its hue, just far enough where it does not: a
-// calculator key's pure red on a near-white face, maroon on black.
+// A caption's colour is kept wherever it can be read on the face the
+// painter fills (2:1), a calculator key's pure red on white (4:1) and on a
+// near-white face among them, and moves, keeping its hue, just far enough
+// to read at 2:1 where it cannot: maroon on black, yellow on white.
 TEST(PainterDrawing, PushButtonCaptionReadsOnTheFaceItFills) {
   PinnedColors pinned;
   struct Case {
@@ -372,8 +368,9 @@ TEST(PainterDrawing, PushButtonCaptionReadsOnTheFaceItFills) {
     bool kept;
   };
   const auto rgb = [](COLORREF c) { return uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c); };
-  for (const Case& c : {Case{clWhite, clNavy, true}, Case{clDefault, clDefault, true}, Case{clWhite, clRed, false},
-                        Case{TColor(RGB(245, 245, 245)), clRed, false}, Case{clBlack, clMaroon, false}}) {
+  for (const Case& c : {Case{clWhite, clNavy, true}, Case{clDefault, clDefault, true}, Case{clWhite, clRed, true},
+                        Case{TColor(RGB(245, 245, 245)), clRed, true}, Case{clBlack, clMaroon, false},
+                        Case{clWhite, clYellow, false}}) {
     Sheet painted(60, 24);
     Base().PaintPushButton(painted.Canvas(), {0, 0, 60, 24}, "8", vxbsNormal, false, c.face, c.text, false);
     const COLORREF face = painted.At(1, 1), wanted = ColorToRGB(c.text == clDefault ? clBtnText : c.text);
@@ -384,10 +381,13 @@ TEST(PainterDrawing, PushButtonCaptionReadsOnTheFaceItFills) {
       for (int x = 0; x < 60; ++x)
         if (const double contrast = colorcontrast::Contrast(rgb(painted.At(x, y)), rgb(face)); contrast > strongest)
           strongest = contrast, ink = painted.At(x, y);
-    EXPECT_GE(strongest, colorcontrast::kNormalText) << what;
     EXPECT_EQ(ink == wanted, c.kept) << what;
     if (!c.kept) {
-      EXPECT_GT(GetRValue(ink), std::max(GetGValue(ink), GetBValue(ink))) << what << ": still red";
+      EXPECT_GE(strongest, colorcontrast::kLegible) << what;
+      EXPECT_LT(strongest, colorcontrast::kLargeText) << what << ": moved further than it needs";
+      if (c.text == clMaroon) {
+        EXPECT_GT(GetRValue(ink), std::max(GetGValue(ink), GetBValue(ink))) << what << ": still red";
+      }
     }
   }
 }
@@ -535,28 +535,38 @@ TEST(PainterDrawing, ProgressTextIsInvertedOverBothParts) {
 }
 
 // Over a chunk whose inverse has its own lightness (a middle blue turns an
-// orange of 1.2:1), the glyphs take black or white instead, and still only
-// the glyphs change.
-TEST(PainterDrawing, InvertedProgressTextReadsOnAMiddleBlueChunk) {
+// orange of 1.2:1), the glyphs move toward black or white until they read
+// at 2:1; over a dark grey, whose light grey inverse reads at 2.8:1, they
+// are the inverse. Only the glyphs change.
+TEST(PainterDrawing, InvertedProgressTextIsMovedOnlyWhereItCannotBeRead) {
   PinnedColors pinned;
-  constexpr COLORREF kChunk = RGB(0, 120, 215);
   const auto rgb = [](COLORREF c) { return uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c); };
-  Sheet sheet(120, 20);
-  sheet.Canvas()->FillAreaWithColor({0, 0, 60, 20}, TColor(kChunk));
-  sheet.Canvas()->FontObject()->SetName("Tahoma");
-  sheet.Canvas()->FontObject()->SetHeight(-14);
-  Base().PaintProgressBarText(sheet.Canvas(), false, false, "WWWWWWWWWWWW", {10, 2, 110, 18}, 0, {0, 0, 60, 20},
-                              clDefault);
-  int ink = 0;
-  double weakest = 21;
-  for (int y = 0; y < 20; ++y)
-    for (int x = 0; x < 60; ++x)
-      if (const COLORREF c = sheet.At(x, y); c != kChunk)
-        ++ink, weakest = std::min(weakest, colorcontrast::Contrast(rgb(c), rgb(kChunk)));
-  EXPECT_GT(ink, 30);
-  EXPECT_GE(weakest, colorcontrast::kNormalText);
-  EXPECT_GT(sheet.CountIn({60, 0, 120, 20}, RGB(0, 0, 0)), 30);
-  EXPECT_EQ(sheet.CountIn({0, 0, 60, 20}, RGB(255, 135, 40)), 0);
+  const struct {
+    COLORREF chunk, inverse;
+    bool kept;
+  } cases[] = {{RGB(0, 120, 215), RGB(255, 135, 40), false}, {RGB(90, 90, 90), RGB(165, 165, 165), true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chunk);
+    Sheet sheet(120, 20);
+    sheet.Canvas()->FillAreaWithColor({0, 0, 60, 20}, TColor(c.chunk));
+    sheet.Canvas()->FontObject()->SetName("Tahoma");
+    sheet.Canvas()->FontObject()->SetHeight(-14);
+    Base().PaintProgressBarText(sheet.Canvas(), false, false, "WWWWWWWWWWWW", {10, 2, 110, 18}, 0, {0, 0, 60, 20},
+                                clDefault);
+    int ink = 0;
+    double weakest = 21;
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 60; ++x)
+        if (const COLORREF p = sheet.At(x, y); p != c.chunk)
+          ++ink, weakest = std::min(weakest, colorcontrast::Contrast(rgb(p), rgb(c.chunk)));
+    EXPECT_GT(ink, 30);
+    EXPECT_GE(weakest, colorcontrast::kLegible);
+    EXPECT_GT(sheet.CountIn({60, 0, 120, 20}, RGB(0, 0, 0)), 30);
+    EXPECT_EQ(sheet.CountIn({0, 0, 60, 20}, c.inverse) == ink, c.kept);
+    if (!c.kept) {
+      EXPECT_EQ(sheet.CountIn({0, 0, 60, 20}, c.inverse), 0);
+    }
+  }
 }
 
 // A painter with a colour of its own for text over the filled part: the

@@ -403,8 +403,9 @@ TEST(NativePainterChild, DisabledHeaderSectionKeepsItsTextColour) {
 }
 
 // The check box is the theme's own in the theme's states: unchecked normal
-// 1, hot 2, pressed 3, disabled 4; checked 5 to 8 and mixed 9 to 12 in the
-// same order; drawn over the same ground as the theme draws it.
+// 1, hot 2, pressed 3, disabled 4; checked 5 to 8 in the same order; a
+// grayed box in the unchecked states; drawn over the same ground as the
+// theme draws it.
 TEST(NativePainterChild, CheckBoxStatesAreTheThemesStates) {
   if (!ThemeChildHasVisualStyles()) GTEST_SKIP() << "runs as a child process";
   TvxFoundationModules modules;
@@ -423,7 +424,7 @@ TEST(NativePainterChild, CheckBoxStatesAreTheThemesStates) {
       SCOPED_TRACE(testing::Message() << "state " << int(c.state) << ", check " << int(check));
       TPainterPicture painted(extent.cx, extent.cy, kLightFace), themed(extent.cx, extent.cy, kLightFace);
       Native().PaintCheckBox(painted.canvas.get(), box, c.state, check);
-      vdUxDrawThemeBackground(theme, themed.DC(), 3, c.first + 4 * int(check), &r, nullptr);
+      vdUxDrawThemeBackground(theme, themed.DC(), 3, c.first + (check == cbsChecked ? 4 : 0), &r, nullptr);
       EXPECT_TRUE(SamePixels(painted, themed));
     }
 }

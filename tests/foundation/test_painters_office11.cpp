@@ -193,28 +193,42 @@ double ContrastOf(TColor a, TColor b) {
   return colorcontrast::Contrast(rgb(a), rgb(b));
 }
 
-// A pressed glyph or caption is the highlight's text (classic look), where
-// that reads on the pressed face: on the pinned scheme's face, mixed
-// mostly from the window's near-white, the yellow highlight text does not,
-// and a colour that does takes its place; on a dark scheme it stays.
-TEST_F(Painters, PressedGlyphIsTheHighlightTextWhereItReads) {
+// A pressed glyph or caption is the highlight's text (classic look) wherever
+// that can be read on the pressed face at all (2:1): on the pinned scheme's
+// face, mixed mostly from the window's near-white, the yellow highlight
+// text cannot, and the nearest colour that reads at 2:1 takes its place; a
+// grey that reads at about 3.5:1 on a dark face stays, as white does.
+TEST_F(Painters, PressedGlyphIsTheHighlightTextUnlessItCannotBeRead) {
   const std::pair<const char*, const TvxCustomLookAndFeelPainter*> painters[] = {{"ultra-flat", &UltraFlat()},
                                                                                  {"Office11", &Office11()}};
-  for (const auto& [name, p] : painters) {
-    const TColor glyph = p->ButtonGlyphColor(vxbsPressed, clRed);
-    EXPECT_NE(glyph, clHighlightText) << name;
-    EXPECT_GE(ContrastOf(glyph, p->ButtonFaceColor(vxbsPressed)), colorcontrast::kNormalText) << name;
-  }
-  {
+  const auto expectHighlightTextUnlessUnreadable = [&](bool movedExpected) {
+    for (const auto& [name, p] : painters) {
+      const TColor face = p->ButtonFaceColor(vxbsPressed);
+      const TColor glyph = p->ButtonGlyphColor(vxbsPressed, clRed);
+      if (ContrastOf(clHighlightText, face) >= colorcontrast::kLegible) {
+        EXPECT_EQ(glyph, clHighlightText) << name;
+      } else {
+        EXPECT_TRUE(movedExpected) << name;
+        EXPECT_NE(glyph, clHighlightText) << name;
+        EXPECT_GE(ContrastOf(glyph, face), colorcontrast::kLegible) << name;
+        EXPECT_LT(ContrastOf(glyph, face), colorcontrast::kLargeText) << name << ": moved further than it needs";
+      }
+    }
+  };
+  expectHighlightTextUnlessUnreadable(true);
+  for (const uint8_t grey : {255, 110}) {
+    SCOPED_TRACE(int(grey));
     TPinnedSystemColors dark({{COLOR_BTNFACE, RGB(40, 40, 40)},
                               {COLOR_WINDOW, RGB(0, 0, 0)},
                               {COLOR_HIGHLIGHT, RGB(0, 0, 90)},
-                              {COLOR_HIGHLIGHTTEXT, RGB(255, 255, 255)}});
+                              {COLOR_HIGHLIGHTTEXT, RGB(grey, grey, grey)}});
     vdRefreshOffice11Colors();
-    for (const auto& [name, p] : painters) {
-      EXPECT_EQ(p->ButtonGlyphColor(vxbsPressed, clRed), clHighlightText) << name;
-      EXPECT_GE(ContrastOf(clHighlightText, p->ButtonFaceColor(vxbsPressed)), colorcontrast::kNormalText) << name;
+    const double contrast = ContrastOf(clHighlightText, UltraFlat().ButtonFaceColor(vxbsPressed));
+    if (grey == 110) {
+      EXPECT_GT(contrast, colorcontrast::kLegible);
+      EXPECT_LT(contrast, colorcontrast::kNormalText);
     }
+    expectHighlightTextUnlessUnreadable(false);
   }
   vdRefreshOffice11Colors();
 }
