@@ -355,7 +355,6 @@ void TTomeTableIO::WriteAppended(TFieldBuffers& fields, int32_t n, int32_t count
     StoreBlobDescriptor(fixedPart.data() + fieldOffsets_[size_t(f)], d);
   }
   fileIO_.WriteBuffer(fixedPart.data(), dataPos, recordSize_);
-  KeepKeyValues(n, fixedPart);
 
   // 4. The record joins the natural order and every index chain.
   const TRecordPosition record{dataPos, n};
@@ -369,7 +368,6 @@ void TTomeTableIO::WriteAppended(TFieldBuffers& fields, int32_t n, int32_t count
     TPositionList& list = lists_[size_t(j) + 1];
     list.insert(list.begin() + position, record);
     if (naturalListMade_ && size_t(position) + 1 == list.size()) list.ShareFullLastBlock(lists_[0]);
-    OrderInsert(j, position, n, fixedPart);
   }
   // The header image is the file's, read under this lock, with our changes.
   // Once it is out the record is committed: a reader links it from its own
@@ -503,7 +501,6 @@ void TTomeTableIO::WriteModified(TFieldBuffers& fields, int32_t recNo, int32_t c
                         int64_t(fileIO_.TableDirectory().TablePos(tableIndex_)) + kThAutoIncCounter, 4, wsCommit);
   }
   fileIO_.WriteBuffer(fixedPart.data(), dataPos, recordSize_, wsCommit);
-  ForgetKeyValues(recNo);
 
   // Records whose key changed place move in their lists and chains.
   bool moved = false;
@@ -512,12 +509,10 @@ void TTomeTableIO::WriteModified(TFieldBuffers& fields, int32_t recNo, int32_t c
     const int o = PositionInList(j + 1, recNo);
     const TRecordPosition record = list[size_t(o)];
     list.erase(list.begin() + o);
-    OrderErase(j, o);
     int side;
     const int d = InsertPositionFor(fields, j, side);
     if (d == o) {
       list.insert(list.begin() + o, record);
-      OrderInsert(j, o, recNo, fixedPart);
       continue;
     }
     if (callback) callback(dataSet, j, o, d < o ? d : d + 1);
@@ -525,7 +520,6 @@ void TTomeTableIO::WriteModified(TFieldBuffers& fields, int32_t recNo, int32_t c
     if (UnlinkEntry(j, recNo, wsUnlink)) WriteHead(j, wsUnlink);
     if (LinkEntryAt(j, recNo, d, wsOwnLink, wsLinks)) WriteHead(j, wsLinks);
     list.insert(list.begin() + d, record);
-    OrderInsert(j, d, recNo, fixedPart);
   }
   if (moved) {
     uint8_t mark[8];
@@ -564,27 +558,13 @@ void TTomeTableIO::DeleteRecord(int naturalPosition, bool flush) {
   try {
     WriteRepairs();
     BumpChangeStamp();
-    if (header_.KeepsDeletedCount()) {
-      // The mark, the flag, then the count: whatever part of it reaches
-      // the file, the flags agree with what the header counts.
-      const int64_t counted = DeletionsCounted(header_, recordTab_);
-      header_.SetDeletingRecord(recNo);
-      fileIO_.WriteTableHeader(tableIndex_, header_, wsIntent);
-      fileIO_.MarkRecordDeleted(RecordTabItemPos(recNo), wsCommit);
-      header_.SetDeletingRecord(-1);
-      header_.SetDeletedCount(int32_t(counted + 1));
-      fileIO_.WriteTableHeader(tableIndex_, header_, wsEnd);
-      try {
-        fileIO_.IssueWrites();
-      } catch (const EWriteError&) {
-        // A delete that fails leaves the record: its flag goes back, and
-        // the mark, still in the file, counts it as not deleted.
-        UnmarkRecordDeleted(recNo);
-        throw;
-      }
-    } else {
-      fileIO_.MarkRecordDeleted(RecordTabItemPos(recNo));
+    fileIO_.MarkRecordDeleted(RecordTabItemPos(recNo));
+    try {
       fileIO_.IssueWrites();
+    } catch (const EWriteError&) {
+      // A delete that fails leaves the record: its flag goes back.
+      UnmarkRecordDeleted(recNo);
+      throw;
     }
   } catch (...) {
     stale_ = true;  // what we hold is not what the file holds
@@ -596,7 +576,6 @@ void TTomeTableIO::DeleteRecord(int naturalPosition, bool flush) {
     if (!indexListLoaded_[l - 1]) continue;
     const int pos = PositionInList(int(l), recNo);
     lists_[l].erase(lists_[l].begin() + pos);
-    OrderErase(int(l) - 1, pos);
   }
   if (naturalListMade_) lists_[0].erase(lists_[0].begin() + NaturalIndexOf(recNo));
   NoteOwnWrite();
@@ -739,7 +718,7 @@ void TTomeTableIO::CheckOrderInRun(int index, TTomeReadRun& run, int offset) {
 
 void TTomeTableIO::CompareRunNeighbours(int index, TTomeReadRun& run) const {
   run.outOfPlace_.clear();
-  if (KeyOrderWidth(index) == 0 || run.count_ < 2) return;  // keys that are decoded first, or no pair
+  if (GatheredKeyWidth(index) == 0 || run.count_ < 2) return;  // keys that are decoded first, or no pair
   const TKeyShape& key = keyShapes_[size_t(index)];
   const uint8_t* bytes = run.bytes_.data();
   const size_t* offsets = run.offsets_.data();

@@ -335,13 +335,13 @@ TEST(TomeDBFileCheck, AFlippedHeaderByteIsNeverSound) {
   EXPECT_NE(CheckTomeDatabase(file, "key"), std::vector<String>{});
 }
 
-// A deleted record keeps everything but its flag: a flag flipped from 0 to
-// 1 would read as a deletion, and one flipped back as a record that comes
-// back. With rows deleted through the table, every bit of every byte of
-// the record tab's items, flipped, leaves a file that the check refuses
-// or that reads as before. A file whose header counts no deletions (made
-// elsewhere) is checked as before, its deleted rows sound.
-TEST(TomeDBFileCheck, ARecordTabFlipNeverPassesAsADeletion) {
+// A deleted record keeps everything but its flag, and the file counts no
+// deletions: the flag's low bit flipped reads as a deletion (or a record
+// that comes back) and cannot be told from one. Every other bit of every
+// byte of the record tab's items, flipped, leaves a file that the check
+// refuses or that reads as before. And rows deleted by any writer that
+// only sets their flags, as the format has it, leave a sound file.
+TEST(TomeDBFileCheck, RecordTabFlipsAndDeletionsByFlagAlone) {
   TempDir dir;
   const String base = dir.File("base.tdb"), file = dir.File("flipped.tdb");
   MakeDatabase(base, kHeaderSchema);
@@ -362,6 +362,7 @@ TEST(TomeDBFileCheck, ARecordTabFlipNeverPassesAsADeletion) {
   int unseen = 0;
   for (int64_t at = tab + 4; at < tab + 4 + kHeaderRows * kRecordTabItemSize; ++at)
     for (int bit = 0; bit < 8; ++bit) {
+      if ((at - tab - 4) % kRecordTabItemSize == 4 && bit == 0) continue;
       if (!CheckFlipped(original, file, int32_t(at), uint8_t(1 << bit), "").empty()) continue;
       if (Contents(file, "") == contents) continue;
       ++unseen;
@@ -370,9 +371,10 @@ TEST(TomeDBFileCheck, ARecordTabFlipNeverPassesAsADeletion) {
       if (unseen > 100) return;
     }
 
-  const int32_t header = kFirstDataPos;
-  const uint8_t none[4] = {};
-  PatchFile(base, header + kThDeletedCount, none, 4);
+  // Every third row deleted by its flag alone, the header untouched.
+  const uint8_t deleted = 1;
+  for (int row = 1; row < kHeaderRows; row += 3)
+    PatchFile(base, tab + 4 + row * kRecordTabItemSize + 4, &deleted, 1);
   EXPECT_EQ(CheckTomeDatabase(base, ""), std::vector<String>{});
-  EXPECT_EQ(Contents(base, ""), contents);
+  EXPECT_NE(Contents(base, ""), contents);
 }

@@ -157,11 +157,8 @@ TEST(TomeDBFileTables, DeleteOnlyFlagsTheRecord) {
     for (size_t i = 0; i < after.size(); ++i)
       if (before[i] != after[i]) changed.push_back(i);
     const int64_t item = t.table.Header().RecordTabPos() + 4 + 5;
-    // The deleted flag of item 1, the header's count of deleted records
-    // (from 0 to 1, stored plus one), and the change stamp.
-    EXPECT_EQ(changed, (std::vector<size_t>{size_t(kFirstDataPos + kThDeletedCount),
-                                            size_t(kFirstDataPos + kThChangeStamp), size_t(item + 4)}));
-    EXPECT_EQ(Int32At(after, kFirstDataPos + kThDeletedCount), 2);
+    // The deleted flag of item 1, and the change stamp.
+    EXPECT_EQ(changed, (std::vector<size_t>{size_t(kFirstDataPos + kThChangeStamp), size_t(item + 4)}));
     EXPECT_EQ(t.table.Header().RecordCount(), 3);
     Row d(t.table);
     d.SetText("Name", "d").Append();
