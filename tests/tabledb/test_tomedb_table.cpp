@@ -854,6 +854,96 @@ TEST_F(TomeDBTable, LookupsSeeWhatOthersChangedBetweenThem) {
   EXPECT_EQ(CheckTomeDatabase(file_, String()), std::vector<String>{});
 }
 
+// Child: sets the Age of the person named QE_TOMEDB_NAME to QE_TOMEDB_AGE.
+// QE_TOMEDB_RAW 1: as a writer that rewrites the value in place under the
+// lock and leaves the table header as it is (the format asks nothing
+// more of a change that moves no key); else through a data set. With
+// QE_TOMEDB_ADDED, a person of that name is appended first.
+TEST(TomeDBTableChild, SetAge) {
+  const String file = tomedb_test::Env("QE_TOMEDB_FILE");
+  if (file.empty()) GTEST_SKIP() << "runs as a child of the changes-in-place test";
+  const String name = tomedb_test::Env("QE_TOMEDB_NAME"), added = tomedb_test::Env("QE_TOMEDB_ADDED");
+  const int16_t age = int16_t(StrToInt(tomedb_test::Env("QE_TOMEDB_AGE")));
+  TTomeTable t(nullptr);
+  t.SetDatabaseName(file);
+  t.SetTableName("People");
+  t.SetIndexName("ByName");
+  t.Open();
+  if (!added.empty()) {
+    t.Append();
+    t.FieldByName("Name")->SetAsString(added);
+    t.Post();
+  }
+  if (tomedb_test::Env("QE_TOMEDB_RAW") != "1") {
+    ASSERT_TRUE(t.Locate("Name", Variant(name), loCaseInsensitive)) << name;
+    t.Edit();
+    t.FieldByName("Age")->SetAsInteger(age);
+    t.Post();
+    return;
+  }
+  t.Close();
+  tomedb_test::OpenTable raw(file, "People");
+  const int ageField = FindDefIndex(raw.table.FieldDefs(), "Age");
+  tomedb_test::Row row(raw.table);
+  const TPositionList& list = raw.table.IndexList(0);
+  for (size_t p = 0; p < list.size(); ++p) {
+    row.Read(0, int(p));
+    if (!AnsiSameText(row.Text("Name"), name)) continue;
+    const int64_t at = int64_t(list[p].DataPos) + raw.table.FieldOffsets()[size_t(ageField)];
+    TTomeDBFileLock lock(raw.fileIO);
+    raw.fileIO.WriteBuffer(&age, at, sizeof age);
+    return;
+  }
+  FAIL() << name << " not found";
+}
+
+// Another process changes a value that is no key in place, with or
+// without a trace in the table header, after an append of its own or not.
+// A data set that read every record before finds the record by its
+// unchanged name (the cursor elsewhere, no refresh) with the new value,
+// shows the new value after a refresh, and so does a data set opened
+// afterwards on the same connection.
+TEST_F(TomeDBTable, ChangesInPlaceByAnotherProcessAreSeenAndFound) {
+  auto byName = Open("People", "ByName");
+  auto byId = Open("People");
+  struct Case {
+    const char* name;
+    int age;
+    bool raw;
+    const char* added;
+  };
+  const Case cases[] = {
+      {"Zoe", 36, true, ""},   {"Hugo", 42, true, "Lena"}, {"abel", 24, false, ""},
+      {"Ines", 59, false, "Otto"}, {"Zoe", 37, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(String(c.name) + (c.raw ? " in place" : " through a data set") + (*c.added ? " after an append" : ""));
+    for (TTomeTable* t : {byName.get(), byId.get()})
+      for (t->First(); !t->Eof(); t->Next()) t->FieldByName("Age")->AsInteger();
+    testing_support::ChildProcess child(
+        "TomeDBTableChild.SetAge", {"QE_TOMEDB_FILE=" + file_, String("QE_TOMEDB_NAME=") + c.name,
+                                    "QE_TOMEDB_AGE=" + IntToStr(c.age), String("QE_TOMEDB_RAW=") + (c.raw ? "1" : "0"),
+                                    String("QE_TOMEDB_ADDED=") + c.added});
+    ASSERT_EQ(child.Wait(), 0);
+    byName->Last();
+    if (std::string_view(c.name) == "abel" || std::string_view(c.name) == "Hugo") byName->First();
+    ASSERT_TRUE(byName->Locate("Name", Variant(c.name), loCaseInsensitive));
+    EXPECT_EQ(byName->FieldByName("Age")->AsInteger(), c.age);
+    ASSERT_TRUE(byId->Locate("Name", Variant(c.name), loCaseInsensitive));
+    byId->Refresh();
+    EXPECT_EQ(byId->FieldByName("Name")->AsString(), c.name);
+    EXPECT_EQ(byId->FieldByName("Age")->AsInteger(), c.age);
+    auto third = Open("People", "ByCityAge");
+    ASSERT_TRUE(third->Locate("Name", Variant(c.name), loCaseInsensitive));
+    EXPECT_EQ(third->FieldByName("Age")->AsInteger(), c.age);
+    if (*c.added) {
+      byName->Refresh();
+      EXPECT_TRUE(byName->Locate("Name", Variant(c.added), loCaseInsensitive));
+    }
+  }
+  EXPECT_EQ(CheckTomeDatabase(file_, String()), std::vector<String>{});
+}
+
 TEST_F(TomeDBTable, OpenErrorsLeaveTheTableClosed) {
   auto t = std::make_unique<TTomeTable>(nullptr);
   t->SetDatabaseName(file_);
