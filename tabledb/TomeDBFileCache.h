@@ -3,10 +3,10 @@
 // system call per value.
 //
 // The cache does not know when the file changes under it. Its owner fills
-// and reads it only while it holds the file's byte lock and knows that
-// nobody else wrote the bytes it reads since they were cached (a table
-// checks its header, whose change counter every writer raises), and hands
-// it every write of its own, which it copies into the cached blocks.
+// and reads it only while it holds the file's byte lock, empties it
+// whenever it takes the lock (another writer may have changed any byte
+// since, without a trace), and hands it every write of its own, which it
+// copies into the cached blocks.
 //
 // A block holds the bytes that were in the file when it was read: the last
 // block of the file may be shorter than a block, and bytes written past it

@@ -485,14 +485,12 @@ TEST_F(TomeDBTable, LocateThroughAnotherIndexFindsThePlaceInTheCurrentOrder) {
   }
 }
 
-// Lookups by a text index find each record, before and after the index
-// has read the first keys of its runs together in one pass over the file
-// (which many lookups in a table whose keys are too wide to keep bring
-// on), and again once another connection's rename has made it start anew.
-// The names begin alike, differ by accent, case, ligature or a hyphen
-// only, and hold bytes past 0x7F.
-TEST_F(TomeDBTable, LookupsByTextFindEachRecordAsTheIndexLearnsItsKeys) {
-  constexpr int kRows = 17000;  // 251-byte keys: more than the kept keys' 4 MiB
+// Lookups by a wide text index in a large table find each record, and
+// again once another connection's rename has moved one. The names begin
+// alike, differ by accent, case, ligature or a hyphen only, and hold bytes
+// past 0x7F.
+TEST_F(TomeDBTable, LookupsByAWideTextKeyFindEachRecord) {
+  constexpr int kRows = 17000;  // 251-byte keys, some 4 MiB of them
   const String file = dir_.File("wide.tdb");
   CreateTomeDatabase(file, ParseTomeSchema("table Wide\n  field Id autoinc\n  field Name string 250\n"
                                            "  index PK Id primary unique\n  index ByName Name caseinsensitive\n"));
@@ -543,11 +541,10 @@ TEST_F(TomeDBTable, LookupsByTextFindEachRecordAsTheIndexLearnsItsKeys) {
 }
 
 // A Locate through the current index lands on the first of the records
-// with its key, where runs of equal keys cross the blocks of keys the
-// index's order keeps; keys before, between and after the stored ones are
-// not found; a Locate by another index finds the record's place in this
-// order among its equals.
-TEST_F(TomeDBTable, LocateLandsOnTheFirstOfEqualKeysAcrossTheKeptKeyBlocks) {
+// with its key, among long runs of equal keys; keys before, between and
+// after the stored ones are not found; a Locate by another index finds the
+// record's place in this order among its equals.
+TEST_F(TomeDBTable, LocateLandsOnTheFirstOfEqualKeys) {
   constexpr int kRows = 400;
   const auto cityOf = [](int i) { return Format("C%d", {(i * 7) % 5}); };
   const auto ageOf = [](int i) { return i % 3; };
@@ -561,7 +558,7 @@ TEST_F(TomeDBTable, LocateLandsOnTheFirstOfEqualKeysAcrossTheKeptKeyBlocks) {
       t->Post();
     }
   }
-  auto t = Open("People", "ByCityAge");  // loaded again: the kept keys are read as searches need them
+  auto t = Open("People", "ByCityAge");
   const auto key = [&] { return t->FieldByName("City")->AsString() + "/" + t->FieldByName("Age")->AsString(); };
   for (int c = 0; c < 5; ++c)
     for (int age = 0; age < 3; ++age) {
@@ -762,17 +759,14 @@ TEST(TomeDBTableChild, ChangePeople) {
                tomedb_test::Env("QE_TOMEDB_ADDED"), tomedb_test::Env("QE_TOMEDB_GONE"));
 }
 
-// What lookups keep from one to the next (keys read, blocks of the file,
-// the table header) stands only while the file is unchanged: a rename
-// alone (which rewrites a record in place), or with an append and a
-// delete, made between two lookups by another connection of this process
+// A rename alone (which rewrites a record in place), or with an append and
+// a delete, made between two lookups by another connection of this process
 // or by another process, is seen by the next lookups of data sets of both
-// indexes side by side. A renamed record's values are read
-// anew at once, and found by its new key while it keeps its place; a new
-// place and the other records come with a refresh, which copies the
-// table's lists again.
+// indexes side by side. A renamed record's values are read anew at once,
+// and found by its new key while it keeps its place; a new place and the
+// other records come with a refresh, which copies the table's lists again.
 TEST_F(TomeDBTable, LookupsSeeWhatOthersChangedBetweenThem) {
-  constexpr int kRows = 3000;  // a primary key's values kept, an order of many runs
+  constexpr int kRows = 3000;
   constexpr int kFirstId = int(std::size(kPeople)) + 1;
   const auto nameAt = [](int i) { return Format("p%.4d", {i}); };
   {
