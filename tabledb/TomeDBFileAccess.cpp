@@ -351,11 +351,6 @@ void TTomeDBFileIO::ReadHeldOrDirect(void* buffer, int64_t position, int64_t cou
   if (!cacheEnabled_ || !cache_.ReadHeld(buffer, position, count)) ReadBuffer(buffer, position, count);
 }
 
-void TTomeDBFileIO::ReadKeptSpan(void* buffer, int64_t position, int64_t count) {
-  ReadBuffer(buffer, position, count);
-  if (cacheEnabled_) cache_.KeepSpan(buffer, position, count);
-}
-
 bool TTomeDBFileIO::ReadTableHeader(int tableIndex, TTomeTableHeader& header, const TTomeTableHeader* checked) {
   if (tableIndex < 0 || tableIndex >= tableDir_.TableCount()) DatabaseError("General error");
   const int64_t at = tableDir_.TablePos(tableIndex);

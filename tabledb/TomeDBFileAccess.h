@@ -152,9 +152,6 @@ class TTomeDBFileIO : public TObject {
   // ReadBuffer from the read cache's blocks only when it holds them all,
   // else from the file past it.
   void ReadHeldOrDirect(void* buffer, int64_t position, int64_t count);
-  // ReadBuffer past the read cache's blocks; while the cache is on, it
-  // keeps the bytes as one of its spans.
-  void ReadKeptSpan(void* buffer, int64_t position, int64_t count);
 
   // The whole record tab of a table (record count items) and its chunks.
   // Every item's fixed part of recordSize bytes must lie in the data area

@@ -13,7 +13,6 @@
 // later by someone else are simply not cached.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
@@ -37,16 +36,8 @@ class TTomeDBReadCache {
   // Copies count bytes at position into buffer, reading missing blocks
   // through readAt; false (with buffer undefined) when the file ends first.
   bool Read(void* buffer, int64_t position, int64_t count, const TReadAt& readAt);
-  // The same from the blocks or the spans held alone: false when a byte is
-  // missing.
+  // The same from the blocks held alone: false when a byte is missing.
   bool ReadHeld(void* buffer, int64_t position, int64_t count) const;
-  // Bytes read past the blocks: a key search's probe of a record, which
-  // fills no block (the next search probes elsewhere). The last kMaxSpans
-  // spans stay, so that the found record's read after the search, which is
-  // most often one of the last probes, needs no system call.
-  static constexpr size_t kMaxSpans = 16;
-  static constexpr int64_t kMaxSpanBytes = 256;
-  void KeepSpan(const void* bytes, int64_t position, int64_t count);
   // Our own write of count bytes at position: cached bytes take the new
   // values; a block that would get a gap drops out.
   void Write(const void* buffer, int64_t position, int64_t count);
@@ -54,7 +45,6 @@ class TTomeDBReadCache {
     blocks_.clear();
     readOrder_.clear();
     oldest_ = 0;
-    spans_ = {};
   }
   size_t BlockCount() const { return blocks_.size(); }
 
@@ -68,10 +58,4 @@ class TTomeDBReadCache {
   // full whose oldest_ goes next (a block dropped since may still be named).
   std::vector<int64_t> readOrder_;
   size_t oldest_ = 0;
-  struct TSpan {
-    int64_t Position = -1;  // -1: empty
-    std::vector<uint8_t> Bytes;
-  };
-  std::array<TSpan, kMaxSpans> spans_;
-  size_t nextSpan_ = 0;
 };

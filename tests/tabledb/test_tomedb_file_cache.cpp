@@ -1,7 +1,7 @@
 // Reads through the file's read cache: cached bytes serve reads only while
-// the cache is on, our own writes update them, and a change by another
-// writer (seen in the table header) empties them; scans read records in
-// batches and never hold the lock while the caller looks at a record.
+// the cache is on, our own writes update them, and every taking of the lock
+// empties them; scans read records in batches and never hold the lock
+// while the caller looks at a record.
 #include "support/TestSupport.h"
 #include "tabledb/TomeDBFileCheck.h"
 #include "test_tomedb_file_util.h"
@@ -61,37 +61,9 @@ TEST(TomeDBFileCache, CachedBytesServeReadsOnlyWhileOnAndFollowOurWrites) {
   EXPECT_ANY_THROW(io.ReadBuffer(buffer, at + 8, 4));
 }
 
-// A record read past the blocks (a key search's probe) stays as a span for
-// the found record's read, under the blocks' rules: kept only while the
-// cache is on, our own writes update it, a clearing drops it.
-TEST(TomeDBFileCache, SpansReadPastTheBlocksFollowTheBlocksRules) {
-  TempDir dir;
-  const String file = dir.File("s.tdb");
-  MakeDatabase(file, kItems);
-  TTomeDBFileIO io(nullptr);
-  io.Open(file, mtDisk, 0, false, false);
-  const int64_t at = io.FileSize();
-  io.WriteBuffer("aaaaaaaa", at, 8);
-  char probe[8];
-
-  io.ReadKeptSpan(probe, at, 8);  // the cache off: nothing kept
-  PatchFile(file, at, "bbbbbbbb", 8);
-  io.SetReadCacheEnabled(true);
-  EXPECT_EQ(ReadText(io, at + 2, 4, &TTomeDBFileIO::ReadHeldOrDirect), "bbbb");
-
-  io.ReadKeptSpan(probe, at, 8);
-  EXPECT_EQ(String(probe, 8), "bbbbbbbb");
-  PatchFile(file, at, "cccccccc", 8);  // behind the cache's back
-  EXPECT_EQ(ReadText(io, at + 2, 4, &TTomeDBFileIO::ReadHeldOrDirect), "bbbb");
-  io.WriteBuffer("dd", at + 3, 2);  // our own write
-  EXPECT_EQ(ReadText(io, at, 8, &TTomeDBFileIO::ReadHeldOrDirect), "bbbddbbb");
-  io.ClearReadCache();
-  EXPECT_EQ(ReadText(io, at, 8, &TTomeDBFileIO::ReadHeldOrDirect), "cccddccc");
-}
-
 // Another file object stands for another process: its modify of a value
-// that no index holds changes nothing in the header but the change
-// counter, and that is enough for cached reads to see the new value.
+// that no index holds is seen by the next read, and so is a value
+// rewritten in place by a writer that leaves the table header as it is.
 TEST(TomeDBFileCache, ReadsSeeAnotherWritersChanges) {
   TempDir dir;
   const String file = dir.File("two.tdb");
@@ -109,6 +81,10 @@ TEST(TomeDBFileCache, ReadsSeeAnotherWritersChanges) {
   b.table.ModifyRecord(rb.Buffers(), 1, nullptr, nullptr, false);
   ra.Read(0, 1);
   EXPECT_EQ(ra.Get<int32_t>("Qty"), 77);
+  const int qty = FindDefIndex(a.table.FieldDefs(), "Qty");
+  PatchInt32(file, int64_t(a.table.RecordTab().DataPos(1)) + a.table.FieldOffsets()[size_t(qty)], 78);
+  ra.Read(0, 1);
+  EXPECT_EQ(ra.Get<int32_t>("Qty"), 78);
   // a's next append takes in b's record.
   Row(a.table).SetText("Name", "n4").Set<int32_t>("Qty", 4).Append();
   ra.Read(0, 3);
