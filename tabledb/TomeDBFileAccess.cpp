@@ -346,11 +346,6 @@ void TTomeDBFileIO::ReadStored(void* buffer, int64_t position, int64_t count) {
   if (!cacheEnabled_ || !cache_.Read(buffer, position, count, readAt)) ReadBuffer(buffer, position, count);
 }
 
-void TTomeDBFileIO::ReadHeldOrDirect(void* buffer, int64_t position, int64_t count) {
-  if (!stream_) DatabaseError("Cannot perform this operation on a closed database");
-  if (!cacheEnabled_ || !cache_.ReadHeld(buffer, position, count)) ReadBuffer(buffer, position, count);
-}
-
 bool TTomeDBFileIO::ReadTableHeader(int tableIndex, TTomeTableHeader& header, const TTomeTableHeader* checked) {
   if (tableIndex < 0 || tableIndex >= tableDir_.TableCount()) DatabaseError("General error");
   const int64_t at = tableDir_.TablePos(tableIndex);

@@ -149,9 +149,6 @@ class TTomeDBFileIO : public TObject {
   void ClearReadCache() { cache_.Clear(); }
   // ReadBuffer through the read cache when it is on.
   void ReadStored(void* buffer, int64_t position, int64_t count);
-  // ReadBuffer from the read cache's blocks only when it holds them all,
-  // else from the file past it.
-  void ReadHeldOrDirect(void* buffer, int64_t position, int64_t count);
 
   // The whole record tab of a table (record count items) and its chunks.
   // Every item's fixed part of recordSize bytes must lie in the data area

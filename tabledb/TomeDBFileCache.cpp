@@ -40,24 +40,6 @@ bool TTomeDBReadCache::Read(void* buffer, int64_t position, int64_t count, const
   return true;
 }
 
-bool TTomeDBReadCache::ReadHeld(void* buffer, int64_t position, int64_t count) const {
-  if (position < 0 || count < 0) return false;
-  const int64_t end = position + count;
-  for (int64_t number = position / kBlockSize; number * kBlockSize < end; ++number) {
-    const auto it = blocks_.find(number);
-    if (it == blocks_.end() || int64_t(it->second.size()) < std::min(end - number * kBlockSize, kBlockSize))
-      return false;
-  }
-  auto* out = static_cast<uint8_t*>(buffer);
-  for (int64_t at = position; at < end;) {
-    const int64_t offset = at % kBlockSize, n = std::min(end - at, kBlockSize - offset);
-    std::memcpy(out, blocks_.find(at / kBlockSize)->second.data() + offset, size_t(n));
-    out += n;
-    at += n;
-  }
-  return true;
-}
-
 void TTomeDBReadCache::Write(const void* buffer, int64_t position, int64_t count) {
   const auto* in = static_cast<const uint8_t*>(buffer);
   while (count > 0) {

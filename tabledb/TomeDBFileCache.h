@@ -36,8 +36,6 @@ class TTomeDBReadCache {
   // Copies count bytes at position into buffer, reading missing blocks
   // through readAt; false (with buffer undefined) when the file ends first.
   bool Read(void* buffer, int64_t position, int64_t count, const TReadAt& readAt);
-  // The same from the blocks held alone: false when a byte is missing.
-  bool ReadHeld(void* buffer, int64_t position, int64_t count) const;
   // Our own write of count bytes at position: cached bytes take the new
   // values; a block that would get a gap drops out.
   void Write(const void* buffer, int64_t position, int64_t count);

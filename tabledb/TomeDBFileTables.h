@@ -39,32 +39,21 @@ using TAppendCallback = std::function<void(TObject* dataSet, int index, int posi
 // are in the list as it was before the move.
 using TMoveCallback = std::function<void(TObject* dataSet, int index, int oldPosition, int newPosition)>;
 
-// The fixed parts of a run of records of one list, read ahead for a walk
-// (First and Next, or Last and Prior) under one taking of the lock. A run
-// serves its records while the table object made no write and reloaded
-// nothing since it was read, and while the list did not change (see
-// TPositionList::Stamp); a walk from its first record reads anew.
-// So a record may be shown as it was when its run was read, at most
-// kReadRunRecords records of a walk earlier.
-class TTomeReadRun {
+// What a walk through a list in an index's order keeps of the record it
+// read last: its fixed part, only to compare its key with the next
+// record's, read beside it. Every record a walk shows is read from the
+// file under the lock.
+class TTomeWalkOrder {
  public:
-  void Clear() { count_ = 0; lastPosition_ = -1; }
+  void Clear() { position_ = -1; }
 
  private:
   friend class TTomeTableIO;
-  int first_ = 0, count_ = 0;
-  int length_ = 0;  // the records the run read, or asked for at the end of the list
-  int lastPosition_ = -1;
+  int position_ = -1;  // of the record read last, -1: none
+  int index_ = -1;
   uint64_t generation_ = 0;
-  uint64_t listStamp_ = 0;  // the list's when the run was read
-  std::vector<TRecordPosition> records_;
-  std::vector<uint8_t> bytes_;
-  std::vector<size_t> offsets_;
-  // The index in whose order the run's neighbours were compared (-1: none
-  // yet), and the offsets whose key sorts out of place beside the record
-  // before them (the first: beside the second), in ascending order.
-  int checkedIndex_ = -1;
-  std::vector<int> outOfPlace_;
+  uint64_t listStamp_ = 0;
+  std::vector<uint8_t> last_, read_;  // the last record's fixed part, and the one being read
 };
 
 class TTomeTableIO : public TObject {
@@ -142,15 +131,15 @@ class TTomeTableIO : public TObject {
   void ModifyRecord(TFieldBuffers& fields, int naturalPosition, const TMoveCallback& callback, TObject* dataSet,
                     bool flush);
   void DeleteRecord(int naturalPosition, bool flush);
-  // With a run, the record comes from it when it holds it, else the run is
-  // read from the position on (backwards when the walk goes back).
-  // The list's entry of the record read. A list in the order of index
-  // orderIndex (the whole order or part of it) is checked against the keys
-  // read: a record whose key sorts out of place beside its neighbours in the
-  // run, and still does in the index's chain in the file, raises a database
-  // error that names the index and the two records.
+  // Reads the record at the position of list under the lock: its fixed
+  // part in one read, decoded into the active items of fields. Returns the
+  // list's entry of the record read. With a walk, a list in the order of
+  // index orderIndex (the whole order or part of it) is checked against
+  // the keys read: a record whose key sorts out of place beside the one the
+  // walk read before it, and still does in the index's chain in the file,
+  // raises a database error that names the index and the two records.
   TRecordPosition ReadRecord(TFieldBuffers& fields, const TPositionList& list, int position,
-                             TTomeReadRun* run = nullptr, int orderIndex = -1);
+                             TTomeWalkOrder* walk = nullptr, int orderIndex = -1);
   // What each record read checks and decodes by, per field: worked out
   // with the schema rather than for every record.
   struct TFieldShape {
@@ -193,18 +182,14 @@ class TTomeTableIO : public TObject {
   // ChangedUnderDataSets) when a field the buffer holds was removed,
   // renamed, retyped or resized.
   void UpdateBufferPlan(TBufferPlan& plan) const;
-  // ReadRecord with a run, into a record buffer of plan's layout.
+  // ReadRecord into a record buffer of plan's layout.
   TRecordPosition ReadRecordInto(uint8_t* buffer, TBufferPlan& plan, const TPositionList& list, int position,
-                                 TTomeReadRun& run, int orderIndex);
+                                 TTomeWalkOrder& walk, int orderIndex);
   // Takes in what other writers changed since this object last looked:
   // their records, or the whole table when more than appends changed it
   // (a file another program wrote anew fails here with the database's
   // error when it no longer holds the table soundly).
   void Refresh();
-  // A lock held across several reads (Locate, and the reads that follow
-  // it) taken once; pairs nest with the reads' own.
-  void BeginReads() { EnterLock(); }
-  void EndReads() { LeaveLock(); }
   // The same for a write and what follows it (a data set placing the
   // record it posted in its own order): one taking of the lock, where
   // each would read the header again.
@@ -213,11 +198,6 @@ class TTomeTableIO : public TObject {
     EnterLock();
   }
   void EndWrite() { LeaveLock(); }
-  // Reads every record of list into the active items of fields in turn and
-  // calls each with its position in list and its entry. The records are read in batches, one
-  // taking of the lock per batch; each is not called with the lock held.
-  void ScanRecords(TFieldBuffers& fields, const TPositionList& list,
-                   const std::function<void(int position, const TRecordPosition& record)>& each);
   // Decodes one stored value of one record into target.
   void ReadFieldOfRecord(TMemoryStream& target, int32_t recNo, int field);
 
@@ -261,34 +241,25 @@ class TTomeTableIO : public TObject {
   // The plan of field buffers' active items: worked out once for a scan.
   std::vector<TDecodeStep> DecodePlan(TFieldBuffers& fields) const;
   void DecodePlan(TFieldBuffers& fields, std::vector<TDecodeStep>& plan) const;
-  std::vector<TDecodeStep> planScratch_;  // a walk's, kept from record to record
+  std::vector<TDecodeStep> planScratch_;  // ReadRecord's, kept from record to record
   // Fills fields (a plan of them), or buffer (a buffer plan), from a
   // record's fixed part read from dataPos.
   void DecodeRecord(TFieldBuffers* fields, uint8_t* buffer, const std::vector<TDecodeStep>& plan,
                     const uint8_t* fixedPart, int32_t dataPos);
-  // The fixed part of the record at position, from the run (read again
-  // from the position on when it does not hold it); record: its entry.
-  const uint8_t* FixedPartInRun(const TPositionList& list, int position, TTomeReadRun& run,
-                                TRecordPosition& record);
+  // With the lock held: the fixed part of the record at position of list
+  // read into bytes; record: its entry.
+  void ReadFixedPart(const TPositionList& list, int position, std::vector<uint8_t>& bytes, TRecordPosition& record);
   // Two fixed parts in the order of an index whose keys are all stored as
   // they are (no blob, no encrypted field); gathered: two keys as
   // GatherKey leaves them, the index's fields one after another.
   int CompareFixedKeys(int index, const uint8_t* a, const uint8_t* b, bool gathered = false) const;
-  void CheckOrderInRun(int index, TTomeReadRun& run, int offset);
-  // Compares every neighbouring pair of the run's records in index j's
-  // order at once (see TTomeReadRun::outOfPlace_).
-  void CompareRunNeighbours(int index, TTomeReadRun& run) const;
+  // The walk's record just read (in walk.read_) against the one it read
+  // before, when that one lies beside it in the same list; then the record
+  // just read becomes the walk's last.
+  void CheckOrderInWalk(int index, const TPositionList& list, int position, const TRecordPosition& record,
+                        TTomeWalkOrder& walk);
   // The record's place in the index's own list, built from the file's chain.
   void CheckOrderInChain(int index, int32_t recNo);
-  // With the lock held: the fixed parts of the records, record k at
-  // offsets[k] of batch.
-  void ReadBatch(const std::vector<TRecordPosition>& records, int64_t maxSpan, std::vector<uint8_t>& batch,
-                 std::vector<size_t>& offsets);
-  // Reads the fixed parts of records, which lie between low and high, into
-  // batch at their distance from low. Records in file order are read in
-  // runs that skip long gaps between them (the tab chunks between a
-  // table's records), others in one piece.
-  void ReadSpan(const std::vector<TRecordPosition>& records, int64_t low, int64_t high, std::vector<uint8_t>& batch);
 
   void Load();
   void Unload();
@@ -479,10 +450,6 @@ class TTomeTableIO : public TObject {
   struct TKeyShape {
     std::vector<TKeyPart> Parts;
     bool CaseInsensitive, Descending;
-    // One 4-byte integer (most primary keys): compared as it is stored.
-    bool OneInteger() const {
-      return Parts.size() == 1 && Parts[0].Width == 4 && (Parts[0].Type == ftInteger || Parts[0].Type == ftAutoInc);
-    }
   };
   std::vector<TKeyShape> keyShapes_;
   // Index j's key fields' stored bytes one after another in keyScratch_:
@@ -498,12 +465,7 @@ class TTomeTableIO : public TObject {
   std::vector<uint8_t> keyScratch_;
   std::vector<uint8_t> probeScratch_;  // a probed record's fixed part
   std::vector<uint8_t> recordScratch_;
-  static constexpr int kReadRunRecords = 1024;
-  static constexpr int kFirstRunRecords = 8;
-  // Of a jump's records, those stored within kNearRecordBytes of the one
-  // asked for (see KeepNearRecords).
-  static constexpr int64_t kNearRecordBytes = 2048;
-  int KeepNearRecords(std::vector<TRecordPosition>& records, int asked) const;
-  // Raised by every write and load: read runs older than it are not used.
+  // Raised by every write and load: a walk's last record read before it is
+  // not compared with.
   uint64_t generation_ = 1;
 };

@@ -116,8 +116,8 @@ TEST(TomeDBFileCheck, AGarbledIndexedValueOfAnEncryptedFileIsFound) {
       }
 }
 
-// A walk in an index's order reads the keys of the records beside each
-// other: a key out of its place in the file's chain raises an error that
+// A walk in an index's order compares the keys of the records it reads
+// one beside the other: a key out of its place in the file's chain raises an error that
 // names the index, where it read on before; a list that another writer's
 // change made stale raises nothing.
 TEST(TomeDBFileCheck, AWalkThroughAnIndexRefusesAKeyOutOfItsPlace) {
@@ -141,8 +141,8 @@ TEST(TomeDBFileCheck, AWalkThroughAnIndexRefusesAKeyOutOfItsPlace) {
     w.Set<int32_t>("Qty", -5);
     writer.table.ModifyRecord(w.Buffers(), 17, nullptr, nullptr, false);
     Row r(reader.table);
-    TTomeReadRun run;
-    for (int i = 0; i < int(stale.size()); ++i) reader.table.ReadRecord(r.Buffers(), stale, i, &run, 2);
+    TTomeWalkOrder walk;
+    for (int i = 0; i < int(stale.size()); ++i) reader.table.ReadRecord(r.Buffers(), stale, i, &walk, 2);
     w.Set<int32_t>("Qty", 170);
     writer.table.ModifyRecord(w.Buffers(), 17, nullptr, nullptr, false);
   }
@@ -152,7 +152,7 @@ TEST(TomeDBFileCheck, AWalkThroughAnIndexRefusesAKeyOutOfItsPlace) {
   Row r(t.table);
   String error;
   try {
-    for (int i = 0; i < kRows; ++i) r.ReadAhead(3, i);
+    for (int i = 0; i < kRows; ++i) r.WalkTo(3, i);
   } catch (const EDatabaseError& e) {
     error = e.Message();
   }
@@ -160,7 +160,7 @@ TEST(TomeDBFileCheck, AWalkThroughAnIndexRefusesAKeyOutOfItsPlace) {
   EXPECT_EQ(error.substr(0, expected.size()), expected);
   EXPECT_NE(error.find("record 17"), String::npos) << error;
   // The natural order has no keys to disagree with.
-  for (int i = 0; i < kRows; ++i) r.ReadAhead(0, i);
+  for (int i = 0; i < kRows; ++i) r.WalkTo(0, i);
 }
 
 namespace {

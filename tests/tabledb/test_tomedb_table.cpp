@@ -4,6 +4,7 @@
 // base (empty values of new and cleared fields).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/DataLinks.h"
@@ -159,11 +160,12 @@ TEST_F(TomeDBTable, APostedRecordShowsAsStoredAndLaterReadsSeeOthersChanges) {
   EXPECT_EQ(plain->FieldByName("Label")->AsString(), "changed");
 }
 
-// A walk reads its records in runs; each walk from the first record reads
-// what the file holds then, another writer's change included.
-TEST_F(TomeDBTable, AWalkFromTheFirstRecordSeesAnotherWritersChanges) {
+// Every read of a walk reads the record from the file: another writer's
+// change to a record the walk has passed shows when the walk comes back to
+// it, and from either end.
+TEST_F(TomeDBTable, AWalkSeesAnotherWritersChangesWhereverItGoes) {
   auto mine = Open("Plain");
-  constexpr int kRows = 2500;  // several runs
+  constexpr int kRows = 2500;
   for (int i = 0; i < kRows; ++i) {
     mine->Append();
     mine->FieldByName("Code")->SetAsInteger(i);
@@ -173,7 +175,6 @@ TEST_F(TomeDBTable, AWalkFromTheFirstRecordSeesAnotherWritersChanges) {
   Texts labels = Column(*mine, "Label");
   ASSERT_EQ(labels.size(), size_t(kRows));
   EXPECT_EQ(labels[5], "l5");
-  // The first run holds record 5 when the other writer changes it.
   mine->First();
   for (int i = 0; i < 10; ++i) mine->Next();
   {
@@ -183,10 +184,12 @@ TEST_F(TomeDBTable, AWalkFromTheFirstRecordSeesAnotherWritersChanges) {
     row.SetText("Label", "changed");
     other.table.ModifyRecord(row.Buffers(), 5, nullptr, nullptr, false);
   }
+  for (int i = 0; i < 5; ++i) mine->Prior();
+  EXPECT_EQ(mine->FieldByName("Code")->AsInteger(), 5);
+  EXPECT_EQ(mine->FieldByName("Label")->AsString(), "changed");
   labels = Column(*mine, "Label");
   EXPECT_EQ(labels[5], "changed");
   EXPECT_EQ(labels[kRows - 1], "l" + IntToStr(kRows - 1));
-  // Backwards too.
   mine->Last();
   EXPECT_EQ(mine->FieldByName("Code")->AsInteger(), kRows - 1);
   for (int i = 0; i < kRows - 1 - 5; ++i) mine->Prior();
@@ -391,8 +394,8 @@ TEST_F(TomeDBTable, AStreamedOpenThatFailsAtDesignTimeGoesToTheApplicationsHandl
   EXPECT_NE(handled[0].find("Missing"), String::npos) << handled[0];
 }
 
-TEST_F(TomeDBTable, AFilteredScanTestsEveryRecordAcrossItsReadBatches) {
-  // Enough records for several read batches; every fifth label stays empty.
+TEST_F(TomeDBTable, AFilteredScanTestsEveryRecord) {
+  // Every fifth label stays empty.
   constexpr int kRecords = 10000;
   auto t = Open("Plain");
   for (int i = 0; i < kRecords; ++i) {
@@ -407,6 +410,37 @@ TEST_F(TomeDBTable, AFilteredScanTestsEveryRecordAcrossItsReadBatches) {
   for (int i = 4000; i < kRecords; ++i)
     if (i % 5 == 0 || i % 97 == 1 || (i % 97 >= 10 && i % 97 < 20)) expected.push_back(IntToStr(i));
   EXPECT_EQ(Column(*t, "Code"), expected);
+}
+
+// A filter reads each record when its scan comes to it, holding the lock
+// for that read alone: another writer changes records further on while
+// OnFilterRecord runs, without waiting for the scan, and the scan tests
+// them as changed.
+TEST_F(TomeDBTable, AFilterReadsEachRecordWhenItsScanComesToIt) {
+  constexpr int kRecords = 3000;
+  auto t = Open("Plain");
+  for (int i = 0; i < kRecords; ++i) {
+    t->Append();
+    t->FieldByName("Code")->SetAsInteger(i);
+    t->FieldByName("Label")->SetAsString("keep");
+    t->Post();
+  }
+  tomedb_test::OpenTable other(file_, "Plain");
+  other.fileIO.GetLockPolicy = [] { return TTomeLockPolicy{1, 1}; };
+  t->OnFilterRecord = [&](TDataSet* d, bool& accept) {
+    accept = d->FieldByName("Label")->AsString() == "keep";
+    const int code = d->FieldByName("Code")->AsInteger();
+    if (code % 1000 != 0) return;
+    tomedb_test::Row row(other.table);
+    row.Read(0, code + 500);
+    row.SetText("Label", "drop");
+    other.table.ModifyRecord(row.Buffers(), code + 500, nullptr, nullptr, false);
+  };
+  t->SetFiltered(true);
+  EXPECT_EQ(t->RecordCount(), kRecords - 3);
+  const Texts codes = Column(*t, "Code");
+  for (const char* dropped : {"500", "1500", "2500"})
+    EXPECT_EQ(std::find(codes.begin(), codes.end(), String(dropped)), codes.end()) << dropped;
 }
 
 TEST_F(TomeDBTable, FindRecordWalksTheFilterWithoutFilteringTheList) {
