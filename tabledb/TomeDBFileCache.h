@@ -1,6 +1,7 @@
 // A read cache of a database file: copies of the file's bytes in aligned
-// blocks, so that key searches and scans read memory instead of making a
-// system call per value.
+// blocks, so that the reads made under one taking of the lock (a key
+// search's probes, a write's checks and links) read memory instead of
+// making a system call per value.
 //
 // The cache does not know when the file changes under it. Its owner fills
 // and reads it only while it holds the file's byte lock, empties it
@@ -24,9 +25,9 @@ class TTomeDBReadCache {
   // and each miss reads one block.
   static constexpr int64_t kBlockSize = 4096;
   // At most this many blocks (2 MiB) stay; a new one then takes the place
-  // of the one read longest ago, so that a scan of a large table does not
-  // keep all of it, and a block just read (a search's last probes, which
-  // the found record's read follows) is still there when next asked for.
+  // of the one read longest ago, so that a long taking of the lock does
+  // not keep all it read, and a block just read (a search's last probes)
+  // is still there when next asked for.
   static constexpr size_t kMaxBlocks = 512;
 
   // Reads up to count bytes at position into buffer and returns how many
