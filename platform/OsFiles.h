@@ -85,21 +85,10 @@ bool FileSetSize(THandle h, int64_t size);
 bool FileFlush(THandle h);
 void FileClose(THandle h);
 // Exclusive lock of [offset, offset+length) that other processes respect;
-// fails at once (no waiting) when another holder has it.
-bool FileLockRange(THandle h, int64_t offset, int64_t length);
-// Shared lock of the range: other shared holders may have it too, an
-// exclusive one may not; fails at once as FileLockRange does. Released by
+// fails at once (no waiting) when another holder has it. Released by
 // FileUnlockRange.
-bool FileLockRangeShared(THandle h, int64_t offset, int64_t length);
+bool FileLockRange(THandle h, int64_t offset, int64_t length);
 bool FileUnlockRange(THandle h, int64_t offset, int64_t length);
-// Whether FileLockRangeWait can wait for a holder to let go: true where
-// the system has a waiting lock that a deadline can end, false where it
-// fails at once as FileLockRange does (callers then try again).
-bool FileLockCanWait();
-// Takes the lock (shared or exclusive) of the range, waiting at most
-// timeoutMs for the holders to let go (negative: without a limit; 0: not
-// at all). False when the time ran out or on an error.
-bool FileLockRangeWait(THandle h, int64_t offset, int64_t length, bool shared, int64_t timeoutMs);
 
 uint32_t LastError();
 String SysErrorMessage(uint32_t code);

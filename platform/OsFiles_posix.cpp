@@ -5,7 +5,6 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <fnmatch.h>
-#include <signal.h>
 #include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -43,21 +42,19 @@ int AccessFlags(uint32_t mode) {
   }
 }
 
-// cmd is a setting command: at once (F_OFD_SETLK) or waiting (F_OFD_SETLKW).
-bool LockCommand(THandle h, int type, int64_t offset, int64_t length, int cmd = -1) {
+// At once: a lock held elsewhere fails the call.
+bool LockCommand(THandle h, int type, int64_t offset, int64_t length) {
   struct flock fl;
   std::memset(&fl, 0, sizeof fl);
   fl.l_type = short(type);
   fl.l_whence = SEEK_SET;
   fl.l_start = off_t(offset);
   fl.l_len = off_t(length);
-  if (cmd < 0) {
 #ifdef F_OFD_SETLK
-    cmd = F_OFD_SETLK;
+  const int cmd = F_OFD_SETLK;
 #else
-    cmd = F_SETLK;
+  const int cmd = F_SETLK;
 #endif
-  }
   if (fcntl(int(h), cmd, &fl) == 0) return true;
   // POSIX grants a write lock only through a descriptor open for writing;
   // Windows locks through read-only handles too. A read lock through such a
@@ -68,68 +65,6 @@ bool LockCommand(THandle h, int type, int64_t offset, int64_t length, int cmd = 
   if (fcntl(int(h), cmd, &fl) != 0) return Fail(false);
   return true;
 }
-
-#ifdef F_OFD_SETLKW
-// A waiting lock ends at its deadline through a signal that a timer of the
-// waiting thread sends it, which breaks the wait with EINTR: the handler
-// does nothing and leaves system calls unrestarted. The signal is the last
-// real-time one, taken only while nothing else of the program handles it.
-void WakeForDeadline(int) {}
-
-int DeadlineSignal() {
-  static const int number = [] {
-    const int s = SIGRTMAX;
-    struct sigaction current;
-    std::memset(&current, 0, sizeof current);
-    if (sigaction(s, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return 0;
-    struct sigaction action;
-    std::memset(&action, 0, sizeof action);
-    action.sa_handler = WakeForDeadline;
-    sigemptyset(&action.sa_mask);
-    return sigaction(s, &action, nullptr) == 0 ? s : 0;
-  }();
-  return number;
-}
-
-bool LockWaiting(THandle h, int type, int64_t offset, int64_t length, int64_t timeoutMs) {
-  if (timeoutMs < 0) {
-    for (;;) {
-      if (LockCommand(h, type, offset, length, F_OFD_SETLKW)) return true;
-      if (errno != EINTR) return false;
-    }
-  }
-  const int signo = DeadlineSignal();
-  if (timeoutMs == 0 || signo == 0) return LockCommand(h, type, offset, length);
-  // A lock nobody holds, the usual case, costs one call: no timer is made
-  // for a wait that does not happen.
-  if (LockCommand(h, type, offset, length)) return true;
-  if (errno != EAGAIN && errno != EACCES) return false;
-  struct sigevent event;
-  std::memset(&event, 0, sizeof event);
-  event.sigev_notify = SIGEV_THREAD_ID;
-  event.sigev_signo = signo;
-  event._sigev_un._tid = pid_t(syscall(SYS_gettid));
-  timer_t timer;
-  if (timer_create(CLOCK_MONOTONIC, &event, &timer) != 0) return Fail(false);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  struct itimerspec when;
-  std::memset(&when, 0, sizeof when);
-  when.it_value.tv_sec = time_t(timeoutMs / 1000);
-  when.it_value.tv_nsec = long(timeoutMs % 1000) * 1000000;
-  bool taken = false;
-  if (timer_settime(timer, 0, &when, nullptr) == 0) {
-    // Another signal breaks the wait too: it goes on until the deadline.
-    while (!(taken = LockCommand(h, type, offset, length, F_OFD_SETLKW)) && errno == EINTR &&
-           std::chrono::steady_clock::now() < deadline) {
-    }
-    if (!taken && errno == EINTR) lastError = uint32_t(EAGAIN);
-  }
-  // A signal sent before the timer is gone has been handled on the return
-  // from this call: none is left to break a later one.
-  timer_delete(timer);
-  return taken;
-}
-#endif
 
 // A write that the write hook cut short: what went out, as a full disk
 // reports it (-1 when nothing did).
@@ -246,22 +181,7 @@ void FileClose(THandle h) {
 }
 
 bool FileLockRange(THandle h, int64_t offset, int64_t length) { return LockCommand(h, F_WRLCK, offset, length); }
-bool FileLockRangeShared(THandle h, int64_t offset, int64_t length) {
-  return LockCommand(h, F_RDLCK, offset, length);
-}
 bool FileUnlockRange(THandle h, int64_t offset, int64_t length) { return LockCommand(h, F_UNLCK, offset, length); }
-
-#ifdef F_OFD_SETLKW
-bool FileLockCanWait() { return DeadlineSignal() != 0; }
-bool FileLockRangeWait(THandle h, int64_t offset, int64_t length, bool shared, int64_t timeoutMs) {
-  return LockWaiting(h, shared ? F_RDLCK : F_WRLCK, offset, length, timeoutMs);
-}
-#else
-bool FileLockCanWait() { return false; }
-bool FileLockRangeWait(THandle h, int64_t offset, int64_t length, bool shared, int64_t) {
-  return LockCommand(h, shared ? F_RDLCK : F_WRLCK, offset, length);
-}
-#endif
 
 uint32_t LastError() { return lastError; }
 String SysErrorMessage(uint32_t code) { return std::strerror(int(code)); }

@@ -185,22 +185,6 @@ bool FileLockRange(THandle h, int64_t offset, int64_t length) {
   return ::LockFile(H(h), DWORD(offset), DWORD(offset >> 32), DWORD(length), DWORD(length >> 32)) || Fail(false);
 }
 
-bool FileLockRangeShared(THandle h, int64_t offset, int64_t length) {
-  OVERLAPPED at{};
-  at.Offset = DWORD(offset);
-  at.OffsetHigh = DWORD(offset >> 32);
-  return ::LockFileEx(H(h), LOCKFILE_FAIL_IMMEDIATELY, 0, DWORD(length), DWORD(length >> 32), &at) || Fail(false);
-}
-
-// A waiting LockFileEx cannot be given a deadline here: on a handle
-// without overlapped I/O it waits without end, and Wine does not wait for
-// an overlapped one. Callers that need a deadline try again instead.
-bool FileLockCanWait() { return false; }
-
-bool FileLockRangeWait(THandle h, int64_t offset, int64_t length, bool shared, int64_t) {
-  return shared ? FileLockRangeShared(h, offset, length) : FileLockRange(h, offset, length);
-}
-
 bool FileUnlockRange(THandle h, int64_t offset, int64_t length) {
   return ::UnlockFile(H(h), DWORD(offset), DWORD(offset >> 32), DWORD(length), DWORD(length >> 32)) || Fail(false);
 }

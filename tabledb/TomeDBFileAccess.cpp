@@ -58,103 +58,9 @@ void TTomeDBFileStream::Flush() {
 
 namespace {
 
-// The lock byte and the queue byte below are one byte each.
+// The byte that every process (and every file object of one process) using
+// the file locks while it loads a table or reads or writes a record.
 constexpr int64_t kLockOffset = 1;
-// Waiters queue on this byte: a process takes it before the lock byte and
-// lets it go once it has the lock, so a holder that lets go of the lock
-// cannot take it again while a waiter holds this one. It lies in the bytes
-// after the file header that no reader uses, so that systems with mandatory
-// locks refuse no read because of it.
-constexpr int64_t kTurnOffset = 12;
-
-// Every pause between two tries sleeps, so that waiters leave the processor
-// to the holder. The next in line (the holder of the queue byte) tries the
-// lock byte often, as it is let go soon. The others try the queue byte
-// less often, each the more often the longer it has waited, so the queue
-// byte goes to the process that has waited longest rather than to one that
-// just let go of the lock.
-constexpr auto kNextInLinePause = std::chrono::microseconds(50);
-constexpr auto kQueuePause = std::chrono::microseconds(1000);
-constexpr auto kShortestQueuePause = std::chrono::microseconds(100);
-
-using TPauseRule = std::chrono::microseconds (*)(std::chrono::microseconds waited);
-
-std::chrono::microseconds NextInLinePause(std::chrono::microseconds) { return kNextInLinePause; }
-
-std::chrono::microseconds QueuePause(std::chrono::microseconds waited) {
-  return std::max(kShortestQueuePause, kQueuePause / (1 + waited / kQueuePause));
-}
-
-// The policy's time: RetryCount pauses of WaitTime (none for RetryCount 0).
-std::chrono::microseconds PolicyLimit(const TTomeLockPolicy& policy) {
-  return std::chrono::milliseconds(int64_t(std::max(policy.WaitTime, 0)) * policy.RetryCount);
-}
-
-// Takes the byte, shared or not, and false once the policy's time, counted
-// from start, is spent. Where the system can wait for a lock with a
-// deadline the process sleeps until the holder lets go; elsewhere it tries
-// again after each pause the rule gives.
-bool TakeByte(THandle handle, int64_t offset, bool shared, const TTomeLockPolicy& policy,
-              std::chrono::steady_clock::time_point start, TPauseRule pause);
-
-// Tries attempt until it succeeds, and false once the policy's time,
-// counted from start, is spent.
-bool TryUntil(const TTomeLockPolicy& policy, std::chrono::steady_clock::time_point start, TPauseRule pause,
-              const std::function<bool()>& attempt) {
-  using std::chrono::microseconds;
-  const auto limit = PolicyLimit(policy);
-  while (!attempt()) {
-    const auto waited = std::chrono::duration_cast<microseconds>(std::chrono::steady_clock::now() - start);
-    if (policy.RetryCount == 0)
-      std::this_thread::sleep_for(pause(waited));
-    else if (waited < limit)
-      std::this_thread::sleep_for(std::min(pause(waited), limit - waited));
-    else
-      return false;
-  }
-  return true;
-}
-
-bool TakeByte(THandle handle, int64_t offset, bool shared, const TTomeLockPolicy& policy,
-              std::chrono::steady_clock::time_point start, TPauseRule pause) {
-  const auto take = shared ? os::FileLockRangeShared : os::FileLockRange;
-  // A byte that nobody holds, the usual case, is taken without a look at
-  // the clock.
-  if (take(handle, offset, 1)) return true;
-  if (os::FileLockCanWait()) {
-    if (policy.RetryCount == 0) return os::FileLockRangeWait(handle, offset, 1, shared, -1);
-    const auto left = PolicyLimit(policy) - (std::chrono::steady_clock::now() - start);
-    const int64_t leftMs = std::chrono::ceil<std::chrono::milliseconds>(left).count();
-    return os::FileLockRangeWait(handle, offset, 1, shared, std::max<int64_t>(leftMs, 0));
-  }
-  return TryUntil(policy, start, pause, [&] { return take(handle, offset, 1); });
-}
-
-// A holder that let go while another waited steps back before it queues
-// again: until another process has taken the lock and yet another holds
-// the queue byte, or for at most kLongestStepBack (and half the policy's
-// time), as the one that waited may have been the only one. So the queue
-// byte passes to a process that was waiting rather than back to the one
-// that just had the lock, however late the system lets the waiters run.
-constexpr auto kLongestStepBack = std::chrono::milliseconds(20);
-
-// True when another holds the byte (ours is let go again at once).
-bool HeldByAnother(THandle handle, int64_t offset) {
-  if (!os::FileLockRange(handle, offset, 1)) return true;
-  os::FileUnlockRange(handle, offset, 1);
-  return false;
-}
-
-void StepBack(const TTomeLockPolicy& policy, std::chrono::steady_clock::time_point start, THandle handle) {
-  std::chrono::microseconds longest = kLongestStepBack;
-  if (policy.RetryCount != 0) longest = std::min(longest, PolicyLimit(policy) / 2);
-  bool lockTaken = false;
-  while (std::chrono::steady_clock::now() - start < longest) {
-    std::this_thread::sleep_for(kQueuePause);
-    lockTaken = lockTaken || HeldByAnother(handle, kLockOffset);
-    if (lockTaken && HeldByAnother(handle, kTurnOffset)) return;
-  }
-}
 
 }  // namespace
 
@@ -188,7 +94,7 @@ void TTomeDBFileIO::Open(const String& fileName, TTomeDBMediumType mediumType, i
     else
       OpenMemory(fileName);
     // A writer that appends while we read would show us half its work.
-    TTomeDBFileLock lock(*this, true);
+    TTomeDBFileLock lock(*this);
     ReadFileHeader(fileName);
     fileName_ = fileName;
     ReadHeaders();
@@ -277,50 +183,36 @@ THandle DiskHandle(TStream* stream) {
 
 }  // namespace
 
-// Readers take both bytes shared: readers let each other in, while a
-// writer waiting on the queue byte keeps new readers out until it had its
-// turn.
-void TTomeDBFileIO::Lock(bool shared) {
+// Tried once, then again after each pause of WaitTime while the failures
+// do not pass RetryCount (RetryCount 0: no limit): the defaults (20 and
+// 100) try 21 times with 20 pauses of 100 ms between them.
+void TTomeDBFileIO::Lock() {
   const THandle handle = DiskHandle(stream_);
   if (handle == InvalidHandle) return;
   const TTomeLockPolicy policy = LockPolicy();
-  const auto start = std::chrono::steady_clock::now();
-  if (stepBack_) {
-    stepBack_ = false;
-    if (!shared) StepBack(policy, start, handle);
+  int64_t failures = 0;
+  while (!os::FileLockRange(handle, kLockOffset, 1)) {
+    ++failures;
+    if (policy.RetryCount != 0 && failures > policy.RetryCount) DatabaseError("Wait for unlock time out");
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::max(policy.WaitTime, 0)));
   }
-  if (!TakeByte(handle, kTurnOffset, shared, policy, start, QueuePause)) DatabaseError("Wait for unlock time out");
-  const bool locked = TakeByte(handle, kLockOffset, shared, policy, start, NextInLinePause);
-  os::FileUnlockRange(handle, kTurnOffset, 1);
-  if (!locked) DatabaseError("Wait for unlock time out");
   locked_ = true;
-  lockedShared_ = shared;
   knownSize_ = -1;
 }
 
 void TTomeDBFileIO::Unlock() {
   cacheEnabled_ = false;
   DropWrites();
-  const bool shared = lockedShared_;
   locked_ = false;
-  lockedShared_ = false;
   knownSize_ = -1;
   const THandle handle = DiskHandle(stream_);
   if (handle == InvalidHandle) return;
   os::FileUnlockRange(handle, kLockOffset, 1);
-  // A reader that let go need not step back: a writer in line holds the
-  // queue byte, which keeps the reader's next taking behind it.
-  if (shared) return;
-  // The queue byte held by another: a process waits for the lock.
-  if (os::FileLockRange(handle, kTurnOffset, 1))
-    os::FileUnlockRange(handle, kTurnOffset, 1);
-  else
-    stepBack_ = true;
 }
 
 // --- Collected writes ------------------------------------------------------------------------
 
-void TTomeDBFileIO::CollectWrites() { collecting_ = locked_ && !lockedShared_ && ownedStream_ != nullptr; }
+void TTomeDBFileIO::CollectWrites() { collecting_ = locked_ && ownedStream_ != nullptr; }
 
 bool TTomeDBFileIO::IssueWrites(bool commitIsEnough) {
   collecting_ = false;
@@ -437,8 +329,6 @@ void TTomeDBFileIO::WriteBuffer(const void* buffer, int64_t position, int64_t co
   if (position < 0 || position + count > kMaxFileSize)
     DatabaseErrorFmt("Database file '%s' cannot grow past 2 GB", {fileName_});
   if (count == 0) return;
-  // Other readers may be reading what this would change.
-  if (lockedShared_) DatabaseError("General error");
   if (collecting_) {
     const auto* bytes = static_cast<const uint8_t*>(buffer);
     pending_[stage].push_back({position, std::vector<uint8_t>(bytes, bytes + count)});
@@ -454,16 +344,6 @@ void TTomeDBFileIO::ReadStored(void* buffer, int64_t position, int64_t count) {
   const auto readAt = [this](void* block, int64_t at, int64_t n) { return ReadAt(block, at, n); };
   // A range the file does not hold fails as a direct read does.
   if (!cacheEnabled_ || !cache_.Read(buffer, position, count, readAt)) ReadBuffer(buffer, position, count);
-}
-
-void TTomeDBFileIO::ReadHeldOrDirect(void* buffer, int64_t position, int64_t count) {
-  if (!stream_) DatabaseError("Cannot perform this operation on a closed database");
-  if (!cacheEnabled_ || !cache_.ReadHeld(buffer, position, count)) ReadBuffer(buffer, position, count);
-}
-
-void TTomeDBFileIO::ReadKeptSpan(void* buffer, int64_t position, int64_t count) {
-  ReadBuffer(buffer, position, count);
-  if (cacheEnabled_) cache_.KeepSpan(buffer, position, count);
 }
 
 bool TTomeDBFileIO::ReadTableHeader(int tableIndex, TTomeTableHeader& header, const TTomeTableHeader* checked) {
@@ -495,14 +375,6 @@ bool TTomeDBFileIO::ReadTableHeader(int tableIndex, TTomeTableHeader& header, co
   return false;
 }
 
-bool TTomeDBFileIO::TableHeaderEndIs(int tableIndex, const TTomeTableHeader& header) {
-  if (tableIndex < 0 || tableIndex >= tableDir_.TableCount()) DatabaseError("General error");
-  constexpr int64_t kEnd = kTableHeaderSize - kThChangeStamp;
-  uint8_t end[kEnd];
-  return ReadAt(end, int64_t(tableDir_.TablePos(tableIndex)) + kThChangeStamp, kEnd) == kEnd &&
-         std::memcmp(end, &header.Image[kThChangeStamp], kEnd) == 0;
-}
-
 void TTomeDBFileIO::WriteTableHeader(int tableIndex, const TTomeTableHeader& header, TTomeWriteStage stage) {
   if (tableIndex < 0 || tableIndex >= tableDir_.TableCount()) DatabaseError("General error");
   WriteBuffer(header.Image.data(), tableDir_.TablePos(tableIndex), kTableHeaderSize, stage);
@@ -512,7 +384,7 @@ void TTomeDBFileIO::GetTableNames(TStrings& names) {
   // A header read while another process appends may point past what that
   // process has written so far: read under the lock.
   std::optional<TTomeDBFileLock> lock;
-  if (!locked_) lock.emplace(*this, true);
+  if (!locked_) lock.emplace(*this);
   names.BeginUpdate();
   try {
     names.Clear();

@@ -52,9 +52,9 @@ class TTomeDBFileStream : public TFileStream {
 // that whatever prefix of it reaches the file can be mended.
 enum TTomeWriteStage { wsBody, wsIntent, wsCommit, wsUnlink, wsOwnLink, wsLinks, wsEnd, wsStageCount };
 
-// How long a lock waits for another holder: as long as RetryCount further
-// tries WaitTime milliseconds apart would take (RetryCount 0: no limit).
-// The owning database takes them from its session.
+// How a lock waits for another holder: RetryCount failed tries at most
+// (0: no limit), WaitTime milliseconds apart. The owning database takes
+// them from its session.
 struct TTomeLockPolicy {
   int32_t RetryCount = 20;
   int32_t WaitTime = 100;
@@ -91,15 +91,11 @@ class TTomeDBFileIO : public TObject {
   // becomes the cipher key; a wrong one leaves the key as it was.
   bool CheckPassword(const String& password);
 
-  // Takes the byte lock, waiting as GetLockPolicy says (asleep until the
-  // holder lets go where the system can wait with a deadline, else trying
-  // again after pauses); EDatabaseError "Wait for unlock time out" when the
-  // time runs out. Waiters take it in
-  // turns: a holder that lets go cannot take it again before a process that
-  // was waiting for it has had it. Nothing happens for a closed file or a
-  // memory stream. A shared taking (for reads only) admits other readers,
-  // not a writer; its holder writes nothing.
-  void Lock(bool shared = false);
+  // Takes the byte lock, trying again after a pause while another holds
+  // it, as GetLockPolicy says; EDatabaseError "Wait for unlock time out"
+  // once the failed tries pass the retry count. Nothing happens for a
+  // closed file or a memory stream.
+  void Lock();
   void Unlock();
   // Where the lock policy comes from; empty: the defaults.
   std::function<TTomeLockPolicy()> GetLockPolicy;
@@ -111,9 +107,6 @@ class TTomeDBFileIO : public TObject {
   // before, is not checked again (the file only grows under it): true then.
   bool ReadTableHeader(int tableIndex, TTomeTableHeader& header, const TTomeTableHeader* checked = nullptr);
   void WriteTableHeader(int tableIndex, const TTomeTableHeader& header, TTomeWriteStage stage = wsCommit);
-  // Whether the file's table header ends as header does: the change stamp,
-  // the relink mark and the seal (from kThChangeStamp on).
-  bool TableHeaderEndIs(int tableIndex, const TTomeTableHeader& header);
   // Clears the list and adds every table's name in directory order, under
   // the lock (taken here when not held).
   void GetTableNames(TStrings& names);
@@ -156,12 +149,6 @@ class TTomeDBFileIO : public TObject {
   void ClearReadCache() { cache_.Clear(); }
   // ReadBuffer through the read cache when it is on.
   void ReadStored(void* buffer, int64_t position, int64_t count);
-  // ReadBuffer from the read cache's blocks only when it holds them all,
-  // else from the file past it.
-  void ReadHeldOrDirect(void* buffer, int64_t position, int64_t count);
-  // ReadBuffer past the read cache's blocks; while the cache is on, it
-  // keeps the bytes as one of its spans.
-  void ReadKeptSpan(void* buffer, int64_t position, int64_t count);
 
   // The whole record tab of a table (record count items) and its chunks.
   // Every item's fixed part of recordSize bytes must lie in the data area
@@ -237,8 +224,6 @@ class TTomeDBFileIO : public TObject {
   TTomeDBReadCache cache_;
   bool cacheEnabled_ = false;
   bool locked_ = false;
-  bool lockedShared_ = false;
-  bool stepBack_ = false;  // another waited when we last let go of the lock
   int64_t knownSize_ = -1;  // while locked: the file's size, -1 not asked yet
   struct TPendingWrite {
     int64_t Position;
@@ -256,7 +241,7 @@ class TTomeDBFileIO : public TObject {
 // Holds a file's byte lock for its lifetime.
 class TTomeDBFileLock {
  public:
-  explicit TTomeDBFileLock(TTomeDBFileIO& fileIO, bool shared = false) : fileIO_(fileIO) { fileIO_.Lock(shared); }
+  explicit TTomeDBFileLock(TTomeDBFileIO& fileIO) : fileIO_(fileIO) { fileIO_.Lock(); }
   ~TTomeDBFileLock() { fileIO_.Unlock(); }
   TTomeDBFileLock(const TTomeDBFileLock&) = delete;
   TTomeDBFileLock& operator=(const TTomeDBFileLock&) = delete;

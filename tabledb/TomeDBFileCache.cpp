@@ -40,46 +40,8 @@ bool TTomeDBReadCache::Read(void* buffer, int64_t position, int64_t count, const
   return true;
 }
 
-bool TTomeDBReadCache::ReadHeld(void* buffer, int64_t position, int64_t count) const {
-  if (position < 0 || count < 0) return false;
-  const int64_t end = position + count;
-  for (const TSpan& span : spans_) {
-    if (span.Position < 0 || position < span.Position || end > span.Position + int64_t(span.Bytes.size())) continue;
-    std::memcpy(buffer, span.Bytes.data() + (position - span.Position), size_t(count));
-    return true;
-  }
-  for (int64_t number = position / kBlockSize; number * kBlockSize < end; ++number) {
-    const auto it = blocks_.find(number);
-    if (it == blocks_.end() || int64_t(it->second.size()) < std::min(end - number * kBlockSize, kBlockSize))
-      return false;
-  }
-  auto* out = static_cast<uint8_t*>(buffer);
-  for (int64_t at = position; at < end;) {
-    const int64_t offset = at % kBlockSize, n = std::min(end - at, kBlockSize - offset);
-    std::memcpy(out, blocks_.find(at / kBlockSize)->second.data() + offset, size_t(n));
-    out += n;
-    at += n;
-  }
-  return true;
-}
-
-void TTomeDBReadCache::KeepSpan(const void* bytes, int64_t position, int64_t count) {
-  if (position < 0 || count <= 0 || count > kMaxSpanBytes) return;
-  TSpan& span = spans_[nextSpan_];
-  nextSpan_ = (nextSpan_ + 1) % kMaxSpans;
-  const auto* in = static_cast<const uint8_t*>(bytes);
-  span.Position = position;
-  span.Bytes.assign(in, in + count);
-}
-
 void TTomeDBReadCache::Write(const void* buffer, int64_t position, int64_t count) {
   const auto* in = static_cast<const uint8_t*>(buffer);
-  for (TSpan& span : spans_) {
-    if (span.Position < 0) continue;
-    const int64_t from = std::max(position, span.Position);
-    const int64_t to = std::min(position + count, span.Position + int64_t(span.Bytes.size()));
-    if (from < to) std::memcpy(span.Bytes.data() + (from - span.Position), in + (from - position), size_t(to - from));
-  }
   while (count > 0) {
     const int64_t number = position / kBlockSize, offset = position % kBlockSize;
     const int64_t n = std::min(count, kBlockSize - offset);

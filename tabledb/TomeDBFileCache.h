@@ -1,19 +1,19 @@
 // A read cache of a database file: copies of the file's bytes in aligned
-// blocks, so that key searches and scans read memory instead of making a
-// system call per value.
+// blocks, so that the reads made under one taking of the lock (a key
+// search's probes, a write's checks and links) read memory instead of
+// making a system call per value.
 //
 // The cache does not know when the file changes under it. Its owner fills
-// and reads it only while it holds the file's byte lock and knows that
-// nobody else wrote the bytes it reads since they were cached (a table
-// checks its header, whose change counter every writer raises), and hands
-// it every write of its own, which it copies into the cached blocks.
+// and reads it only while it holds the file's byte lock, empties it
+// whenever it takes the lock (another writer may have changed any byte
+// since, without a trace), and hands it every write of its own, which it
+// copies into the cached blocks.
 //
 // A block holds the bytes that were in the file when it was read: the last
 // block of the file may be shorter than a block, and bytes written past it
 // later by someone else are simply not cached.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
@@ -25,9 +25,9 @@ class TTomeDBReadCache {
   // and each miss reads one block.
   static constexpr int64_t kBlockSize = 4096;
   // At most this many blocks (2 MiB) stay; a new one then takes the place
-  // of the one read longest ago, so that a scan of a large table does not
-  // keep all of it, and a block just read (a search's last probes, which
-  // the found record's read follows) is still there when next asked for.
+  // of the one read longest ago, so that a long taking of the lock does
+  // not keep all it read, and a block just read (a search's last probes)
+  // is still there when next asked for.
   static constexpr size_t kMaxBlocks = 512;
 
   // Reads up to count bytes at position into buffer and returns how many
@@ -37,16 +37,6 @@ class TTomeDBReadCache {
   // Copies count bytes at position into buffer, reading missing blocks
   // through readAt; false (with buffer undefined) when the file ends first.
   bool Read(void* buffer, int64_t position, int64_t count, const TReadAt& readAt);
-  // The same from the blocks or the spans held alone: false when a byte is
-  // missing.
-  bool ReadHeld(void* buffer, int64_t position, int64_t count) const;
-  // Bytes read past the blocks: a key search's probe of a record, which
-  // fills no block (the next search probes elsewhere). The last kMaxSpans
-  // spans stay, so that the found record's read after the search, which is
-  // most often one of the last probes, needs no system call.
-  static constexpr size_t kMaxSpans = 16;
-  static constexpr int64_t kMaxSpanBytes = 256;
-  void KeepSpan(const void* bytes, int64_t position, int64_t count);
   // Our own write of count bytes at position: cached bytes take the new
   // values; a block that would get a gap drops out.
   void Write(const void* buffer, int64_t position, int64_t count);
@@ -54,7 +44,6 @@ class TTomeDBReadCache {
     blocks_.clear();
     readOrder_.clear();
     oldest_ = 0;
-    spans_ = {};
   }
   size_t BlockCount() const { return blocks_.size(); }
 
@@ -68,10 +57,4 @@ class TTomeDBReadCache {
   // full whose oldest_ goes next (a block dropped since may still be named).
   std::vector<int64_t> readOrder_;
   size_t oldest_ = 0;
-  struct TSpan {
-    int64_t Position = -1;  // -1: empty
-    std::vector<uint8_t> Bytes;
-  };
-  std::array<TSpan, kMaxSpans> spans_;
-  size_t nextSpan_ = 0;
 };

@@ -166,12 +166,6 @@ void CheckTable(TTomeDBFileIO& fileIO, TTomeTableIO& table, std::vector<String>&
   }
   CheckTab(fileIO, table.RecordTabChunks(), header.RecordCount(), kRecordTabItemSize,
            Format("table '%s' record tab", {name}), true, problems, areas);
-  // A flag flipped to "deleted" reads as a deletion: the header's count
-  // of them tells.
-  const int64_t counted = DeletionsCounted(header, tab);
-  if (counted >= 0 && counted != int64_t(tab.DeletedCount()))
-    problems.push_back(Format("table '%s': %d records are marked deleted where %d were deleted",
-                              {name, int32_t(tab.DeletedCount()), int32_t(counted)}));
   for (int j = 0; j < table.IndexDefs().Count(); ++j) {
     const TTomeIndexDef* def = table.IndexDefs().Items(j);
     const TPositionList& list = table.IndexList(j + 1);

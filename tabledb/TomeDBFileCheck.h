@@ -7,8 +7,7 @@
 // counter), each index lists its records in key order,
 // unique indexes hold no equal keys, the tabs hold nothing past the record
 // count (but the one item an unfinished append leaves) and end their
-// chains, deleted flags are 0 or 1 and as many as the table header counts
-// (where it keeps that count), and no two stored structures (table
+// chains, deleted flags are 0 or 1, and no two stored structures (table
 // headers, tab chunks, fixed parts, blob areas) overlap. Before the tables,
 // what opening relies on: the extension header, the table directory and
 // each table's name and definition match their seals (see
@@ -17,7 +16,9 @@
 //
 // The file keeps no copy of an index's keys, only the chain of its records
 // in key order: an indexed value is checked against its neighbours in that
-// order and against its type. Values have no checksums: a changed byte
+// order and against its type. The file keeps no count of its deleted
+// records: a deleted flag flipped from 0 to 1 reads as a deletion and is
+// not seen. Values have no checksums: a changed byte
 // inside a value that still lies within its type and its place (a letter
 // of a text, a digit of a number), or in a byte that nothing reads, cannot
 // be seen.

@@ -2,7 +2,6 @@
 #include "tabledb/TomeDBFileFormat.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <initializer_list>
 #include <utility>
@@ -289,19 +288,6 @@ void TRecordTab::append(const int32_t* dataPos, const uint8_t* deleted, size_t n
   }
   chunks_.emplace_back().assign(dataPos, n);
   for (size_t k = 0; k < n; ++k) PushDeleted(deleted[k] != 0);
-}
-
-size_t TRecordTab::DeletedCount() const {
-  size_t n = 0;
-  for (uint64_t word : deleted_) n += size_t(std::popcount(word));
-  return n;
-}
-
-int64_t DeletionsCounted(const TTomeTableHeader& header, const TRecordTab& tab) {
-  if (!header.KeepsDeletedCount()) return -1;
-  const int32_t marked = header.DeletingRecord();
-  const bool flagged = marked >= 0 && size_t(marked) < tab.size() && tab.Deleted(size_t(marked));
-  return int64_t(header.DeletedCount()) + (flagged ? 1 : 0);
 }
 
 bool TRecordTab::UndeletedRun(size_t c, int32_t& first, int32_t& second, int64_t& step) const {

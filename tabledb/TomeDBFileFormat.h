@@ -33,14 +33,9 @@
 // record out of each chain and links it in again where its stored key
 // belongs (see TTomeTableIO::RelinkInterrupted).
 //
-// Deletions: a deleted record keeps everything but its flag, so a flag
-// flipped from 0 to 1 reads as a deletion and the record is gone unseen.
-// Each index item, used or not, ends in 4 bytes the format does not use:
-// the first item's hold the number of deleted records plus one (0: not
-// kept, a file made elsewhere), the second's and third's the record a
-// delete is marking and its complement (zeros: none). A delete writes the
-// mark, then the flag, then the count with the mark cleared; the check
-// counts the flags against them (DeletionsCounted).
+// Deletions: a deleted record keeps everything but its flag, and the
+// format keeps no count of them: a flag flipped from 0 to 1 reads as a
+// deletion, and nothing in the file tells it from one.
 //
 // Seals: nothing in the format tells a changed byte of the directory or of
 // a table's name and definition from a sound one, yet a single flipped bit
@@ -109,10 +104,6 @@ constexpr int32_t kIiKeyFields = 34;
 constexpr int32_t kIiIndexTabPos = 66;
 constexpr int32_t kIiHead = 70;
 constexpr int32_t kIiSpare = 74;  // 4 bytes the format leaves unused
-// In the spare bytes of index items 0, 1 and 2 (see the file's comment).
-constexpr int32_t kThDeletedCount = kThIndexes + kIiSpare;
-constexpr int32_t kThDeletingRecord = kThIndexes + kIndexItemSize + kIiSpare;
-constexpr int32_t kThDeletingCheck = kThIndexes + 2 * kIndexItemSize + kIiSpare;
 
 // Record tab and index tab chunks: Int32 next, then 1024 items.
 constexpr int32_t kTabChunkItems = 1024;
@@ -224,19 +215,6 @@ struct TTomeTableHeader {
   void SetRecordCount(int32_t count) { SetInt(kThRecordCount, count); }
   void SetAutoIncCounter(int32_t value) { SetInt(kThAutoIncCounter, value); }
   void SetChangeStamp(uint32_t stamp) { SetInt(kThChangeStamp, int32_t(stamp)); }
-  // Whether the header counts the deleted records, and how many it counts.
-  bool KeepsDeletedCount() const { return Int(kThDeletedCount) != 0; }
-  int32_t DeletedCount() const { return Int(kThDeletedCount) - 1; }
-  void SetDeletedCount(int32_t count) { SetInt(kThDeletedCount, count + 1); }
-  // The record a delete was marking, -1 when none; -1 clears it.
-  int32_t DeletingRecord() const {
-    const int32_t recNo = Int(kThDeletingRecord);
-    return recNo >= 0 && Int(kThDeletingCheck) == ~recNo ? recNo : -1;
-  }
-  void SetDeletingRecord(int32_t recNo) {
-    SetInt(kThDeletingRecord, recNo < 0 ? 0 : recNo);
-    SetInt(kThDeletingCheck, recNo < 0 ? 0 : ~recNo);
-  }
   // -1 clears it.
   void SetRelinkRecord(int32_t recNo) {
     SetInt(kThRelinkRecord, recNo < 0 ? 0 : recNo);
@@ -308,7 +286,6 @@ class TRecordTab {
   }
   bool Deleted(size_t recNo) const { return (deleted_[recNo / 64] >> (recNo % 64)) & 1; }
   void SetDeleted(size_t recNo) { deleted_[recNo / 64] |= uint64_t(1) << (recNo % 64); }
-  size_t DeletedCount() const;
   // The same, std::out_of_range for a record past the end.
   int32_t DataPosAt(size_t recNo) const { return DataPos(Checked(recNo)); }
   bool DeletedAt(size_t recNo) const { return Deleted(Checked(recNo)); }
@@ -368,11 +345,6 @@ class TRecordTab {
   std::vector<uint64_t> deleted_;  // a bit per record
   size_t size_ = 0;
 };
-
-// The number of deleted records that header counts, with the record a
-// delete that stopped half-way marked when its flag reached tab; -1 when
-// the header keeps no count. A sound table has as many deleted flags.
-int64_t DeletionsCounted(const TTomeTableHeader& header, const TRecordTab& tab);
 
 struct TIndexTabItem {
   int32_t RecNo = 0;  // the entry's own record number

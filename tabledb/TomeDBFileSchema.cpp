@@ -209,7 +209,6 @@ void WriteTomeDatabase(TStream& stream, const TTomeSchema& schema) {
     const int32_t pos = kFirstDataPos + i * kTableHeaderSize;
     directory.SetTablePos(i, pos);
     TTomeTableHeader header = schema.Tables[size_t(i)];
-    header.SetDeletedCount(0);
     header.Seal();
     std::memcpy(image.data() + pos, header.Image.data(), kTableHeaderSize);
   }

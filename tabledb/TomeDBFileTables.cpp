@@ -145,7 +145,7 @@ void TTomeTableIO::Close() {
 // --- Loading -----------------------------------------------------------------------------
 
 void TTomeTableIO::Load() {
-  TTomeDBFileLock lock(fileIO_, true);
+  TTomeDBFileLock lock(fileIO_);
   TStringList names;
   fileIO_.GetTableNames(names);
   int found = -1;
@@ -179,8 +179,6 @@ void TTomeTableIO::Unload() {
   linksInOrder_.clear();
   lists_.clear();
   naturalListMade_ = false;
-  keyColumns_.clear();
-  ForgetKeyOrders();
   indexListLoaded_.clear();
   recordSize_ = 0;
   autoIncField_ = -1;
@@ -220,7 +218,7 @@ void TTomeTableIO::LoadSchema(const TTomeTableHeader& header) {
     def->FieldIdxes = item.KeyFields;
   }
   // Every record a walk reads is checked against its neighbour by these.
-  keyOrderWidths_.clear();
+  gatheredKeyWidths_.clear();
   keyShapes_.clear();
   for (int j = 0; j < indexes; ++j) {
     const TTomeIndexDef* def = indexDefs_.Items(j);
@@ -239,7 +237,7 @@ void TTomeTableIO::LoadSchema(const TTomeTableHeader& header) {
       }
       width += size_t(shape.Width);
     }
-    keyOrderWidths_.push_back(width);
+    gatheredKeyWidths_.push_back(width);
   }
 }
 
@@ -282,8 +280,6 @@ void TTomeTableIO::LoadRecords(const TTomeTableHeader& header) {
   fileIO_.ReadRecordTab(header, tableName_, recordSize_, recordTab_, recordTabChunks_);
   lists_.assign(size_t(indexes) + 1, {});
   naturalListMade_ = false;
-  keyColumns_.clear();
-  ForgetKeyOrders();
   indexTabChunks_.assign(size_t(indexes), {});
   indexLinks_.assign(size_t(indexes), {});
   indexListLoaded_.assign(size_t(indexes), false);
@@ -293,8 +289,6 @@ void TTomeTableIO::LoadRecords(const TTomeTableHeader& header) {
 // A trimmed table's header counts the records before the dropped one,
 // which entries and heads may still point to.
 void TTomeTableIO::LoadIndexList(int index) {
-  if (size_t(index) < keyOrders_.size()) keyOrders_[size_t(index)].clear();
-  if (size_t(index) < tailKeys_.size()) tailKeys_[size_t(index)] = {};
   const int32_t dropped = trimmed_ ? header_.RecordCount() : -1;
   try {
     if (header_.IndexTabPos(index) != 0)
@@ -552,26 +546,19 @@ int TTomeTableIO::PositionInIndexOrder(int index, const TPositionList& list, int
   if (indexListLoaded_.at(size_t(index)) && linksInOrder_[size_t(index)] && list.SameBlocks(lists_[size_t(index) + 1])) {
     return list.PositionOfRecNo(recNo);  // the index's order is the natural order
   }
-  if (const size_t width = KeyOrderWidth(index); width != 0) {
-    // Plain keys compare as stored, from the key columns, and the index's
-    // key order places one in its whole list with a few reads.
+  if (const size_t width = GatheredKeyWidth(index); width != 0) {
+    // Plain keys compare as stored, each record's read in one read.
     const uint8_t* gathered = RecordKey(recNo, index, width);
     const std::vector<uint8_t> key(gathered, gathered + width);  // RecordKey reuses its bytes
     const auto compare = [&](const uint8_t* stored) { return CompareFixedKeys(index, key.data(), stored, true); };
     const auto keyAt = [&](size_t p) { return RecordKey(list[p].RecNo, index, width); };
-    TKeyOrder* order = list.SameBlocks(lists_[size_t(index) + 1]) ? KeyOrderOf(index) : nullptr;
-    bool equal;
     size_t p = 0;
-    if (order) {
-      p = order->LowerBound(compare, OrderKeyAt(index, *order), equal);
-    } else {
-      for (size_t high = list.size(); p < high;) {
-        const size_t mid = (p + high) / 2;
-        if (compare(keyAt(mid)) > 0)
-          p = mid + 1;
-        else
-          high = mid;
-      }
+    for (size_t high = list.size(); p < high;) {
+      const size_t mid = (p + high) / 2;
+      if (compare(keyAt(mid)) > 0)
+        p = mid + 1;
+      else
+        high = mid;
     }
     for (; p < list.size() && compare(keyAt(p)) == 0; ++p)
       if (list[p].RecNo == recNo) return int(p);
@@ -755,57 +742,38 @@ void TTomeTableIO::BuildIndexList(int index, int32_t without) {
                                            {tableName_, indexDefs_.Items(index)->Name(), steps, count}));
 }
 
-void TTomeTableIO::EnterLock(bool shared) {
+void TTomeTableIO::EnterLock() {
   if (lockDepth_ > 0) {
-    if (lockShared_ && !shared) DatabaseError("General error");
     ++lockDepth_;
     return;
   }
   ++lockDepth_;
-  lockShared_ = shared;
   lockThread_ = std::this_thread::get_id();
   try {
-    fileIO_.Lock(shared);
+    fileIO_.Lock();
   } catch (...) {
     --lockDepth_;
     throw;
   }
-  bool unchanged;
   try {
-    unchanged = HeaderUnchanged();
+    ReadLockedHeader();
   } catch (...) {
     --lockDepth_;
     fileIO_.Unlock();
     throw;
   }
-  if (!unchanged && lockedHeader_.Image != cachedHeader_.Image) {
-    // Appends change no record's stored values nor the orders' old keys,
-    // only bytes of the chains, which the read cache may hold.
-    fileIO_.ClearReadCache();
-    if (!cachedHeader_.OnlyAppendedTo(lockedHeader_)) {
-      keyColumns_.clear();
-      ForgetKeyOrders();
-    }
-    cachedHeader_ = lockedHeader_;
-  }
-  cachedHeaderRead_ = true;
+  // Nothing read under an earlier taking is served again: another writer
+  // may have changed any byte since, raising nothing that tells.
+  fileIO_.ClearReadCache();
   fileIO_.SetReadCacheEnabled(true);
 }
 
-// Every write of ours raises the change stamp and every append grows the
-// file: while neither changed, nor the relink mark and the seal beside the
-// stamp, the header is the one read last, which is then not read again
-// (nor checked). Otherwise it is read whole, and checked unless it is the
-// same after all.
-bool TTomeTableIO::HeaderUnchanged() {
-  if (cachedHeaderRead_ && cachedFileSize_ == fileIO_.FileSize() &&
-      fileIO_.TableHeaderEndIs(tableIndex_, cachedHeader_)) {
-    QE_ASSERT(lockedHeader_.Image == cachedHeader_.Image);
-    return true;
-  }
-  const bool same = fileIO_.ReadTableHeader(tableIndex_, lockedHeader_, cachedHeaderRead_ ? &cachedHeader_ : nullptr);
-  cachedFileSize_ = fileIO_.FileSize();
-  return same;
+// The table header is read whole at every taking; one the same as read
+// last, which passed its checks then, is not checked again.
+void TTomeTableIO::ReadLockedHeader() {
+  fileIO_.ReadTableHeader(tableIndex_, lockedHeader_, cachedHeaderRead_ ? &cachedHeader_ : nullptr);
+  cachedHeader_ = lockedHeader_;
+  cachedHeaderRead_ = true;
 }
 
 void TTomeTableIO::LeaveLock() {
@@ -817,7 +785,6 @@ void TTomeTableIO::LeaveLock() {
 void TTomeTableIO::NoteOwnWrite() {
   lockedHeader_ = header_;
   cachedHeader_ = header_;
-  cachedFileSize_ = -1;  // the next taking reads the header whole
   fileHeader_ = header_;
   trimmed_ = false;
   repairs_.clear();
@@ -979,7 +946,6 @@ std::vector<std::vector<uint8_t>> TTomeTableIO::TakeAppendedRecords(const TAppen
       std::memcpy(fixedPart.data(), spanRead + (dataPos - spanFrom), size_t(recordSize_));
     else
       fileIO_.ReadStored(fixedPart.data(), dataPos, recordSize_);
-    KeepKeyValues(r, fixedPart);
   }
   return fixedParts;
 }
@@ -1086,29 +1052,31 @@ bool TTomeTableIO::PlaceAppendedRun(int index, const std::vector<int32_t>& run, 
     const int32_t r = run[i];
     const int position = int(place + i);
     list.insert(list.begin() + position, {recordTab_.DataPos(size_t(r)), r});
-    OrderInsert(index, position, r, fixedParts[size_t(r - oldCount)]);
   }
   return true;
 }
 
-// With fixed-width keys the index's key order finds the place: a probe
-// reads one key past the read cache, where comparing two records reads
-// both through it, which turned every other writer's append into a
-// search growing with the table and pushed the new records' blocks out of
-// the cache. A key equal to a stored one counts as sorting before it, so
-// the order's search ends on the first of the equal keys.
+// A key equal to a stored one counts as sorting before it, so the search
+// ends on the first of the equal keys.
 size_t TTomeTableIO::FirstNotBefore(int index, int32_t recNo, const std::vector<uint8_t>& fixedPart) {
   const TPositionList& list = lists_[size_t(index) + 1];
-  const size_t width = KeyOrderWidth(index);
-  if (TKeyOrder* order = width == 0 ? nullptr : KeyOrderOf(index)) {
-    const uint8_t* gathered = FixedPartKey(index, width, fixedPart);
-    const std::vector<uint8_t> key(gathered, gathered + width);  // RecordKey reuses the gathered bytes
-    const auto compare = [&](const uint8_t* stored) {
-      return CompareFixedKeys(index, key.data(), stored, true) > 0 ? 1 : -1;
-    };
-    return size_t(order->InsertPosition(compare, OrderKeyAt(index, *order)));
+  const size_t width = GatheredKeyWidth(index);
+  if (width == 0) return FirstNotBeforeKey(index, list, KeyValuesOf(index, recNo));
+  std::vector<uint8_t> key(width);
+  for (size_t offset = 0; const int field : indexDefs_.Items(index)->FieldIdxes) {
+    const size_t fieldWidth = size_t(fieldShapes_[size_t(field)].Width);
+    std::memcpy(key.data() + offset, fixedPart.data() + fieldOffsets_[size_t(field)], fieldWidth);
+    offset += fieldWidth;
   }
-  return FirstNotBeforeKey(index, list, KeyValuesOf(index, recNo));
+  size_t low = 0, high = list.size();
+  while (low < high) {
+    const size_t mid = (low + high) / 2;
+    if (CompareFixedKeys(index, key.data(), RecordKey(list[mid].RecNo, index, width), true) > 0)
+      low = mid + 1;
+    else
+      high = mid;
+  }
+  return low;
 }
 
 size_t TTomeTableIO::FirstNotBeforeKey(int index, const TPositionList& list, const std::vector<String>& key) {

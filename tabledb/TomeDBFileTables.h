@@ -7,19 +7,17 @@
 // list j + 1 the same records in the key order of index j. Every data set on
 // the table reads them; only this object changes them.
 //
-// Each taking of the lock looks at the table header again: the change
-// stamp that every write raises, with the relink mark and the seal beside
-// it, and the file's size, which every append grows; the whole header when
-// one of them changed. Before a write, when another writer (another
-// process, or another file object of this one) changed the table since it
-// was loaded, the table is loaded again, so that
-// appends never overwrite each other and unique checks see every record;
-// when the other writers only appended (the header's change stamp rose by
-// the number of new records), only their records are read and placed.
-// Reads under the lock go through the file's read cache, which stays valid
-// from one taking to the next while the header stays the same, and is
-// emptied when it changed; so do the key values and key orders that
-// searches keep, which only a change other than appends empties.
+// Each taking of the lock reads the table header again. Before a write,
+// when another writer (another process, or another file object of this
+// one) changed the table's header since it was loaded, the table is
+// loaded again, so that appends never overwrite each other and unique
+// checks see every record; when the other writers only appended (the
+// header's change stamp rose by the number of new records), only their
+// records are read and placed. Reads under the lock go through the file's
+// read cache, which is emptied at every taking: a key search reads each
+// probed record from the file, and nothing read under one taking is served
+// under the next, as another writer may have changed a record in place
+// without a trace in the header.
 #pragma once
 
 #include <functional>
@@ -30,7 +28,6 @@
 #include "tabledb/FieldBuffers.h"
 #include "tabledb/TomeDBDefs.h"
 #include "tabledb/TomeDBFileAccess.h"
-#include "tabledb/TomeDBFileKeyOrder.h"
 #include "tabledb/TomeDBFilePositions.h"
 
 
@@ -42,32 +39,21 @@ using TAppendCallback = std::function<void(TObject* dataSet, int index, int posi
 // are in the list as it was before the move.
 using TMoveCallback = std::function<void(TObject* dataSet, int index, int oldPosition, int newPosition)>;
 
-// The fixed parts of a run of records of one list, read ahead for a walk
-// (First and Next, or Last and Prior) under one taking of the lock. A run
-// serves its records while the table object made no write and reloaded
-// nothing since it was read, and while the list did not change (see
-// TPositionList::Stamp); a walk from its first record reads anew.
-// So a record may be shown as it was when its run was read, at most
-// kReadRunRecords records of a walk earlier.
-class TTomeReadRun {
+// What a walk through a list in an index's order keeps of the record it
+// read last: its fixed part, only to compare its key with the next
+// record's, read beside it. Every record a walk shows is read from the
+// file under the lock.
+class TTomeWalkOrder {
  public:
-  void Clear() { count_ = 0; lastPosition_ = -1; }
+  void Clear() { position_ = -1; }
 
  private:
   friend class TTomeTableIO;
-  int first_ = 0, count_ = 0;
-  int length_ = 0;  // the records the run read, or asked for at the end of the list
-  int lastPosition_ = -1;
+  int position_ = -1;  // of the record read last, -1: none
+  int index_ = -1;
   uint64_t generation_ = 0;
-  uint64_t listStamp_ = 0;  // the list's when the run was read
-  std::vector<TRecordPosition> records_;
-  std::vector<uint8_t> bytes_;
-  std::vector<size_t> offsets_;
-  // The index in whose order the run's neighbours were compared (-1: none
-  // yet), and the offsets whose key sorts out of place beside the record
-  // before them (the first: beside the second), in ascending order.
-  int checkedIndex_ = -1;
-  std::vector<int> outOfPlace_;
+  uint64_t listStamp_ = 0;
+  std::vector<uint8_t> last_, read_;  // the last record's fixed part, and the one being read
 };
 
 class TTomeTableIO : public TObject {
@@ -145,15 +131,15 @@ class TTomeTableIO : public TObject {
   void ModifyRecord(TFieldBuffers& fields, int naturalPosition, const TMoveCallback& callback, TObject* dataSet,
                     bool flush);
   void DeleteRecord(int naturalPosition, bool flush);
-  // With a run, the record comes from it when it holds it, else the run is
-  // read from the position on (backwards when the walk goes back).
-  // The list's entry of the record read. A list in the order of index
-  // orderIndex (the whole order or part of it) is checked against the keys
-  // read: a record whose key sorts out of place beside its neighbours in the
-  // run, and still does in the index's chain in the file, raises a database
-  // error that names the index and the two records.
+  // Reads the record at the position of list under the lock: its fixed
+  // part in one read, decoded into the active items of fields. Returns the
+  // list's entry of the record read. With a walk, a list in the order of
+  // index orderIndex (the whole order or part of it) is checked against
+  // the keys read: a record whose key sorts out of place beside the one the
+  // walk read before it, and still does in the index's chain in the file,
+  // raises a database error that names the index and the two records.
   TRecordPosition ReadRecord(TFieldBuffers& fields, const TPositionList& list, int position,
-                             TTomeReadRun* run = nullptr, int orderIndex = -1);
+                             TTomeWalkOrder* walk = nullptr, int orderIndex = -1);
   // What each record read checks and decodes by, per field: worked out
   // with the schema rather than for every record.
   struct TFieldShape {
@@ -196,31 +182,22 @@ class TTomeTableIO : public TObject {
   // ChangedUnderDataSets) when a field the buffer holds was removed,
   // renamed, retyped or resized.
   void UpdateBufferPlan(TBufferPlan& plan) const;
-  // ReadRecord with a run, into a record buffer of plan's layout.
+  // ReadRecord into a record buffer of plan's layout.
   TRecordPosition ReadRecordInto(uint8_t* buffer, TBufferPlan& plan, const TPositionList& list, int position,
-                                 TTomeReadRun& run, int orderIndex);
+                                 TTomeWalkOrder& walk, int orderIndex);
   // Takes in what other writers changed since this object last looked:
   // their records, or the whole table when more than appends changed it
   // (a file another program wrote anew fails here with the database's
   // error when it no longer holds the table soundly).
   void Refresh();
-  // A lock held across several reads (Locate, and the reads that follow
-  // it) taken once; pairs nest with the reads' own.
-  void BeginReads() { EnterLock(true); }
-  void EndReads() { LeaveLock(); }
   // The same for a write and what follows it (a data set placing the
   // record it posted in its own order): one taking of the lock, where
   // each would read the header again.
   void BeginWrite() {
     CheckCanWrite();
-    EnterLock(false);
+    EnterLock();
   }
   void EndWrite() { LeaveLock(); }
-  // Reads every record of list into the active items of fields in turn and
-  // calls each with its position in list and its entry. The records are read in batches, one
-  // taking of the lock per batch; each is not called with the lock held.
-  void ScanRecords(TFieldBuffers& fields, const TPositionList& list,
-                   const std::function<void(int position, const TRecordPosition& record)>& each);
   // Decodes one stored value of one record into target.
   void ReadFieldOfRecord(TMemoryStream& target, int32_t recNo, int field);
 
@@ -239,15 +216,15 @@ class TTomeTableIO : public TObject {
   class TLockScope;
 
   // The outermost entry takes the file lock, reads the header into
-  // lockedHeader_ and turns the read cache on, emptied when the header is
-  // not the one the cache was filled under; the last leave unlocks. Reads
-  // take it shared; a write may not nest in a shared taking.
-  void EnterLock(bool shared);
+  // lockedHeader_ and turns the read cache on, emptied; the last leave
+  // unlocks.
+  void EnterLock();
+  void ReadLockedHeader();
   void LeaveLock();
   // Whether this thread holds the lock to write: what every write to the
   // file stands on, or another writer's bytes and ours interleave.
   bool WriteLockHeldHere() const {
-    return lockDepth_ > 0 && !lockShared_ && lockThread_ == std::this_thread::get_id();
+    return lockDepth_ > 0 && lockThread_ == std::this_thread::get_id();
   }
   // After a write of ours: the file's header is header_, and the cached
   // bytes are what the file holds.
@@ -264,34 +241,25 @@ class TTomeTableIO : public TObject {
   // The plan of field buffers' active items: worked out once for a scan.
   std::vector<TDecodeStep> DecodePlan(TFieldBuffers& fields) const;
   void DecodePlan(TFieldBuffers& fields, std::vector<TDecodeStep>& plan) const;
-  std::vector<TDecodeStep> planScratch_;  // a walk's, kept from record to record
+  std::vector<TDecodeStep> planScratch_;  // ReadRecord's, kept from record to record
   // Fills fields (a plan of them), or buffer (a buffer plan), from a
   // record's fixed part read from dataPos.
   void DecodeRecord(TFieldBuffers* fields, uint8_t* buffer, const std::vector<TDecodeStep>& plan,
                     const uint8_t* fixedPart, int32_t dataPos);
-  // The fixed part of the record at position, from the run (read again
-  // from the position on when it does not hold it); record: its entry.
-  const uint8_t* FixedPartInRun(const TPositionList& list, int position, TTomeReadRun& run,
-                                TRecordPosition& record);
+  // With the lock held: the fixed part of the record at position of list
+  // read into bytes; record: its entry.
+  void ReadFixedPart(const TPositionList& list, int position, std::vector<uint8_t>& bytes, TRecordPosition& record);
   // Two fixed parts in the order of an index whose keys are all stored as
   // they are (no blob, no encrypted field); gathered: two keys as
   // GatherKey leaves them, the index's fields one after another.
   int CompareFixedKeys(int index, const uint8_t* a, const uint8_t* b, bool gathered = false) const;
-  void CheckOrderInRun(int index, TTomeReadRun& run, int offset);
-  // Compares every neighbouring pair of the run's records in index j's
-  // order at once (see TTomeReadRun::outOfPlace_).
-  void CompareRunNeighbours(int index, TTomeReadRun& run) const;
+  // The walk's record just read (in walk.read_) against the one it read
+  // before, when that one lies beside it in the same list; then the record
+  // just read becomes the walk's last.
+  void CheckOrderInWalk(int index, const TPositionList& list, int position, const TRecordPosition& record,
+                        TTomeWalkOrder& walk);
   // The record's place in the index's own list, built from the file's chain.
   void CheckOrderInChain(int index, int32_t recNo);
-  // With the lock held: the fixed parts of the records, record k at
-  // offsets[k] of batch.
-  void ReadBatch(const std::vector<TRecordPosition>& records, int64_t maxSpan, std::vector<uint8_t>& batch,
-                 std::vector<size_t>& offsets);
-  // Reads the fixed parts of records, which lie between low and high, into
-  // batch at their distance from low. Records in file order are read in
-  // runs that skip long gaps between them (the tab chunks between a
-  // table's records), others in one piece.
-  void ReadSpan(const std::vector<TRecordPosition>& records, int64_t low, int64_t high, std::vector<uint8_t>& batch);
 
   void Load();
   void Unload();
@@ -401,52 +369,6 @@ class TTomeTableIO : public TObject {
   // the key field at offset in the index's key.
   template <class StoredValue>
   int CompareKeyWith(TFieldBuffers& key, bool partial, int fieldCount, int index, StoredValue storedValue);
-  // A whole key's first place in list, which holds index j's whole list,
-  // found through the index's key order; -1 when there is none or list is
-  // not that list.
-  int SearchByKeyOrder(TFieldBuffers& key, const TPositionList& list, int index, int& side);
-  // How key sorts against stored keys of index j gathered as GatherKey
-  // leaves them, and the gathered key at a position of list j + 1, for the
-  // key order's searches.
-  std::function<int(const uint8_t*)> StoredKeyComparison(TFieldBuffers& key, int index);
-  // Index j's key fields' values from key one after another, each in its
-  // stored width, as the key order keeps keys; false when one does not fit.
-  bool GatherSearchKey(TFieldBuffers& key, int index, std::vector<uint8_t>& gathered);
-  // A gathered key against stored ones, called straight by a search's
-  // every probe.
-  struct TGatheredComparison {
-    const TTomeTableIO* Io;
-    int Index;
-    std::vector<uint8_t> Key;
-    int operator()(const uint8_t* stored) const { return Io->CompareFixedKeys(Index, Key.data(), stored, true); }
-  };
-  // The search key against stored ones field by field, for a key that
-  // cannot be gathered.
-  struct TFieldByFieldComparison {
-    TTomeTableIO* Io;
-    TFieldBuffers* Key;
-    int Index;
-    int operator()(const uint8_t* stored) const;
-  };
-  struct TOrderKeyAt {
-    TTomeTableIO* Io;
-    const TPositionList* List;
-    int Index;
-    size_t Width;
-    const uint8_t* operator()(size_t p) const { return Io->RecordKey((*List)[p].RecNo, Index, Width); }
-  };
-  TOrderKeyAt OrderKeyAt(int index, const TKeyOrder& order);
-  // Every first key that index j's order does not know, read in a pass
-  // over the file in pieces of kLearnPieceBytes, once its searches have
-  // read so many of them one at a time that those reads cost what the
-  // pass does (a read of one key as much as copying kKeyReadCostBytes):
-  // a search then reads only within one short run.
-  void LearnFirstKeys(int index, TKeyOrder& order);
-  static constexpr int64_t kLearnPieceBytes = 256 << 10;
-  static constexpr int64_t kKeyReadCostBytes = 8 << 10;
-  // Where a whole key goes in list j + 1, as InsertPositionFor, searched in
-  // the index's key order when its keys are kept.
-  int SearchIndexOrder(TFieldBuffers& key, int index, int& side);
   // Refuses a key that a unique index already holds (except in the record
   // being modified); returns for each index where InsertPositionFor puts
   // the key.
@@ -515,55 +437,10 @@ class TTomeTableIO : public TObject {
   std::vector<bool> linksInOrder_;
   bool naturalListMade_ = false;       // lists_[0] stands
   int lockDepth_ = 0;
-  bool lockShared_ = false;
   std::thread::id lockThread_;  // the holder while lockDepth_ > 0
   TTomeTableHeader lockedHeader_;
   TTomeTableHeader cachedHeader_;
   bool cachedHeaderRead_ = false;  // cachedHeader_ came from the file, checked
-  int64_t cachedFileSize_ = -1;    // the file's size when it was read
-  // With the lock just taken: lockedHeader_ the file's table header, and
-  // whether it is cachedHeader_ (see the definition).
-  bool HeaderUnchanged();
-  // Stored values of plain fixed-width fields as key searches read them,
-  // by field and record number: a search in a large index probes records
-  // all over the file, more of them than the read cache keeps. Forgotten
-  // when another writer did more than append, and for a record we rewrite;
-  // a record appended (ours or another writer's) brings its values along,
-  // so writers side by side read each other's keys once. A column that
-  // would grow past kMaxKeyColumnBytes (a million 4-byte keys; a table
-  // whose process stays small) is not kept: its values are read each time.
-  static constexpr size_t kMaxKeyColumnBytes = size_t(4) << 20;
-  struct TKeyColumn {
-    std::vector<uint8_t> values;  // width bytes per record
-    std::vector<bool> known;
-  };
-  std::vector<TKeyColumn> keyColumns_;
-  // pastCache: a value not kept is read past the read cache.
-  const uint8_t* StoredKeyValue(int field, int32_t recNo, int32_t width, bool pastCache = false);
-  std::vector<uint8_t> valueScratch_;  // a value StoredKeyValue does not keep
-  // A kept column's value is read with those of the records stored in the
-  // same kNearKeyBytes (the read cache's block), up to kNearKeyRecords on
-  // either side.
-  static constexpr int64_t kNearKeyBytes = TTomeDBReadCache::kBlockSize;
-  static constexpr int32_t kNearKeyRecords = 128;
-  void ReadNearKeyValues(int field, int32_t recNo, int32_t width, TKeyColumn& column);
-  // Whether every key field of index j has its values kept (read once).
-  bool KeysKept(int index) const;
-  void ForgetKeyValues(int32_t recNo);
-  void KeepKeyValues(int32_t recNo, const std::vector<uint8_t>& fixedPart);
-  // By index, some keys of list j + 1 that place a key in it with few
-  // record reads (see TomeDBFileKeyOrder.h), for the indexes whose key
-  // fields are all plain fixed-width values. An order is made from the
-  // list when a write's search first needs it, follows the list through
-  // our writes and is forgotten with the key columns; one that would grow
-  // past kMaxKeyOrderBytes (keys of some hundred bytes in tens of millions
-  // of records) is not kept.
-  static constexpr size_t kMaxKeyOrderBytes = size_t(8) << 20;
-  std::vector<TKeyOrder> keyOrders_;
-  // The width of index j's kept keys, 0 when they are not kept (a blob or
-  // an encrypted key field).
-  size_t KeyOrderWidth(int index) const;
-  std::vector<size_t> keyOrderWidths_;  // by index, worked out with the schema
   // Index j's key fields as CompareFixedKeys compares them, worked out
   // with the schema rather than for every record a walk checks.
   struct TKeyPart {
@@ -573,49 +450,22 @@ class TTomeTableIO : public TObject {
   struct TKeyShape {
     std::vector<TKeyPart> Parts;
     bool CaseInsensitive, Descending;
-    // One 4-byte integer (most primary keys): compared as it is stored.
-    bool OneInteger() const {
-      return Parts.size() == 1 && Parts[0].Width == 4 && (Parts[0].Type == ftInteger || Parts[0].Type == ftAutoInc);
-    }
   };
   std::vector<TKeyShape> keyShapes_;
-  // Index j's key order in step with list j + 1, nullptr when not kept.
-  TKeyOrder* KeyOrderOf(int index);
-  // Index j's key of record recNo, as the order keeps it: from the key
-  // columns, else read from the file past the read cache.
-  const uint8_t* RecordKey(int32_t recNo, int index, size_t width);
-  // Index j's kept order when it holds entries entries, else nullptr.
-  TKeyOrder* OrderInStep(int index, size_t entries);
-  // After the record at position went into (out of) list j + 1.
-  void OrderInsert(int index, int position, int32_t recNo, const std::vector<uint8_t>& fixedPart);
-  void OrderErase(int index, int position);
-  void ForgetKeyOrders();
-  // By index, the key of the record last in list j + 1, as it was put
-  // there or read: an append whose key sorts past it is placed without an
-  // order of every key. Forgotten with the orders and when the record is
-  // rewritten.
-  struct TTailKey {
-    int32_t RecNo = -1;
-    std::vector<uint8_t> Key;
-  };
-  std::vector<TTailKey> tailKeys_;
-  // Index j's key of record recNo, the last one of list j + 1; with the
-  // lock held.
-  const uint8_t* TailKey(int index, int32_t recNo, size_t width);
   // Index j's key fields' stored bytes one after another in keyScratch_:
   // copyField(destination, field, width) brings each.
   template <class CopyField>
   const uint8_t* GatherKey(int index, size_t width, CopyField copyField);
-  // GatherKey from the fields of an unwritten record's fixed part.
-  const uint8_t* FixedPartKey(int index, size_t width, const std::vector<uint8_t>& fixedPart);
+  // Index j's key of record recNo, its fixed part read in one read.
+  const uint8_t* RecordKey(int32_t recNo, int index, size_t width);
+  // The width of index j's keys gathered, 0 when one of its fields is not
+  // stored as it is (a blob or an encrypted field).
+  size_t GatheredKeyWidth(int index) const { return gatheredKeyWidths_.at(size_t(index)); }
+  std::vector<size_t> gatheredKeyWidths_;  // by index, worked out with the schema
   std::vector<uint8_t> keyScratch_;
+  std::vector<uint8_t> probeScratch_;  // a probed record's fixed part
   std::vector<uint8_t> recordScratch_;
-  static constexpr int kReadRunRecords = 1024;
-  static constexpr int kFirstRunRecords = 8;
-  // Of a jump's records, those stored within kNearRecordBytes of the one
-  // asked for (see KeepNearRecords).
-  static constexpr int64_t kNearRecordBytes = 2048;
-  int KeepNearRecords(std::vector<TRecordPosition>& records, int asked) const;
-  // Raised by every write and load: read runs older than it are not used.
+  // Raised by every write and load: a walk's last record read before it is
+  // not compared with.
   uint64_t generation_ = 1;
 };

@@ -29,7 +29,7 @@ inline int64_t TabItemPos(const TIntegerAry& chunks, int32_t item, int32_t itemS
 class TTomeTableIO::TLockScope {
  public:
   enum TMode { Read, Write };
-  TLockScope(TTomeTableIO& table, TMode mode) : table_(table) { table_.EnterLock(mode == Read); }
+  TLockScope(TTomeTableIO& table, TMode) : table_(table) { table_.EnterLock(); }
   ~TLockScope() { table_.LeaveLock(); }
   TLockScope(const TLockScope&) = delete;
   TLockScope& operator=(const TLockScope&) = delete;

@@ -11,9 +11,9 @@
 #include "tabledb/TomeDBFileTables.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <limits>
 #include <stdexcept>
 
 #include "platform/Assert.h"
@@ -355,7 +355,6 @@ void TTomeTableIO::WriteAppended(TFieldBuffers& fields, int32_t n, int32_t count
     StoreBlobDescriptor(fixedPart.data() + fieldOffsets_[size_t(f)], d);
   }
   fileIO_.WriteBuffer(fixedPart.data(), dataPos, recordSize_);
-  KeepKeyValues(n, fixedPart);
 
   // 4. The record joins the natural order and every index chain.
   const TRecordPosition record{dataPos, n};
@@ -369,7 +368,6 @@ void TTomeTableIO::WriteAppended(TFieldBuffers& fields, int32_t n, int32_t count
     TPositionList& list = lists_[size_t(j) + 1];
     list.insert(list.begin() + position, record);
     if (naturalListMade_ && size_t(position) + 1 == list.size()) list.ShareFullLastBlock(lists_[0]);
-    OrderInsert(j, position, n, fixedPart);
   }
   // The header image is the file's, read under this lock, with our changes.
   // Once it is out the record is committed: a reader links it from its own
@@ -503,7 +501,6 @@ void TTomeTableIO::WriteModified(TFieldBuffers& fields, int32_t recNo, int32_t c
                         int64_t(fileIO_.TableDirectory().TablePos(tableIndex_)) + kThAutoIncCounter, 4, wsCommit);
   }
   fileIO_.WriteBuffer(fixedPart.data(), dataPos, recordSize_, wsCommit);
-  ForgetKeyValues(recNo);
 
   // Records whose key changed place move in their lists and chains.
   bool moved = false;
@@ -512,12 +509,10 @@ void TTomeTableIO::WriteModified(TFieldBuffers& fields, int32_t recNo, int32_t c
     const int o = PositionInList(j + 1, recNo);
     const TRecordPosition record = list[size_t(o)];
     list.erase(list.begin() + o);
-    OrderErase(j, o);
     int side;
     const int d = InsertPositionFor(fields, j, side);
     if (d == o) {
       list.insert(list.begin() + o, record);
-      OrderInsert(j, o, recNo, fixedPart);
       continue;
     }
     if (callback) callback(dataSet, j, o, d < o ? d : d + 1);
@@ -525,7 +520,6 @@ void TTomeTableIO::WriteModified(TFieldBuffers& fields, int32_t recNo, int32_t c
     if (UnlinkEntry(j, recNo, wsUnlink)) WriteHead(j, wsUnlink);
     if (LinkEntryAt(j, recNo, d, wsOwnLink, wsLinks)) WriteHead(j, wsLinks);
     list.insert(list.begin() + d, record);
-    OrderInsert(j, d, recNo, fixedPart);
   }
   if (moved) {
     uint8_t mark[8];
@@ -564,27 +558,13 @@ void TTomeTableIO::DeleteRecord(int naturalPosition, bool flush) {
   try {
     WriteRepairs();
     BumpChangeStamp();
-    if (header_.KeepsDeletedCount()) {
-      // The mark, the flag, then the count: whatever part of it reaches
-      // the file, the flags agree with what the header counts.
-      const int64_t counted = DeletionsCounted(header_, recordTab_);
-      header_.SetDeletingRecord(recNo);
-      fileIO_.WriteTableHeader(tableIndex_, header_, wsIntent);
-      fileIO_.MarkRecordDeleted(RecordTabItemPos(recNo), wsCommit);
-      header_.SetDeletingRecord(-1);
-      header_.SetDeletedCount(int32_t(counted + 1));
-      fileIO_.WriteTableHeader(tableIndex_, header_, wsEnd);
-      try {
-        fileIO_.IssueWrites();
-      } catch (const EWriteError&) {
-        // A delete that fails leaves the record: its flag goes back, and
-        // the mark, still in the file, counts it as not deleted.
-        UnmarkRecordDeleted(recNo);
-        throw;
-      }
-    } else {
-      fileIO_.MarkRecordDeleted(RecordTabItemPos(recNo));
+    fileIO_.MarkRecordDeleted(RecordTabItemPos(recNo));
+    try {
       fileIO_.IssueWrites();
+    } catch (const EWriteError&) {
+      // A delete that fails leaves the record: its flag goes back.
+      UnmarkRecordDeleted(recNo);
+      throw;
     }
   } catch (...) {
     stale_ = true;  // what we hold is not what the file holds
@@ -596,7 +576,6 @@ void TTomeTableIO::DeleteRecord(int naturalPosition, bool flush) {
     if (!indexListLoaded_[l - 1]) continue;
     const int pos = PositionInList(int(l), recNo);
     lists_[l].erase(lists_[l].begin() + pos);
-    OrderErase(int(l) - 1, pos);
   }
   if (naturalListMade_) lists_[0].erase(lists_[0].begin() + NaturalIndexOf(recNo));
   NoteOwnWrite();
@@ -614,31 +593,24 @@ void TTomeTableIO::UnmarkRecordDeleted(int32_t recNo) {
 }
 
 TRecordPosition TTomeTableIO::ReadRecord(TFieldBuffers& fields, const TPositionList& list, int position,
-                                         TTomeReadRun* run, int orderIndex) {
-  if (run) {
-    TRecordPosition record;
-    const uint8_t* fixedPart = FixedPartInRun(list, position, *run, record);
+                                         TTomeWalkOrder* walk, int orderIndex) {
+  std::vector<uint8_t>& bytes = walk ? walk->read_ : recordScratch_;
+  TRecordPosition record;
+  {
+    TLockScope lock(*this, TLockScope::Read);
+    ReadFixedPart(list, position, bytes, record);
     DecodePlan(fields, planScratch_);
-    DecodeRecord(&fields, nullptr, planScratch_, fixedPart, record.DataPos);
-    if (orderIndex >= 0 && orderIndex < indexDefs_.Count()) CheckOrderInRun(orderIndex, *run, position - run->first_);
-    return record;
+    DecodeRecord(&fields, nullptr, planScratch_, bytes.data(), record.DataPos);
   }
-  const TRecordPosition record = list.at(size_t(position));
-  const int32_t dataPos = record.DataPos;
-  TLockScope lock(*this, TLockScope::Read);
-  recordScratch_.resize(size_t(recordSize_));
-  fileIO_.ReadStored(recordScratch_.data(), dataPos, recordSize_);
-  DecodeRecord(&fields, nullptr, DecodePlan(fields), recordScratch_.data(), dataPos);
+  if (walk) CheckOrderInWalk(orderIndex, list, position, record, *walk);
   return record;
 }
 
 TRecordPosition TTomeTableIO::ReadRecordInto(uint8_t* buffer, TBufferPlan& plan, const TPositionList& list,
-                                             int position, TTomeReadRun& run, int orderIndex) {
+                                             int position, TTomeWalkOrder& walk, int orderIndex) {
   // Another writer's new schema may have been taken in since the last
   // read; the list then need not fit the file either.
   if (plan.Schema != schemaStamp_) UpdateBufferPlan(plan);
-  TRecordPosition record;
-  const uint8_t* fixedPart = FixedPartInRun(list, position, run, record);
   if (plan.Blobs)
     for (const TDecodeStep& step : plan.Steps) {
       if (!step.Blob) continue;
@@ -646,61 +618,21 @@ TRecordPosition TTomeTableIO::ReadRecordInto(uint8_t* buffer, TBufferPlan& plan,
       std::memcpy(&stream, buffer + step.BufferOffset, sizeof stream);
       if (!stream) DatabaseError("General error");  // as a field buffer item without its stream
     }
-  DecodeRecord(nullptr, buffer, plan.Steps, fixedPart, record.DataPos);
-  if (orderIndex >= 0 && orderIndex < indexDefs_.Count()) CheckOrderInRun(orderIndex, run, position - run.first_);
+  TRecordPosition record;
+  {
+    TLockScope lock(*this, TLockScope::Read);
+    ReadFixedPart(list, position, walk.read_, record);
+    DecodeRecord(nullptr, buffer, plan.Steps, walk.read_.data(), record.DataPos);
+  }
+  CheckOrderInWalk(orderIndex, list, position, record, walk);
   return record;
 }
 
-const uint8_t* TTomeTableIO::FixedPartInRun(const TPositionList& list, int position, TTomeReadRun& run,
-                                            TRecordPosition& record) {
-  // The run holds the record while neither the table nor the list changed
-  // since it was read.
-  const uint64_t listStamp = list.Stamp();
-  const int offset = position - run.first_;
-  if (run.generation_ == generation_ && run.listStamp_ == listStamp && offset >= 0 && offset < run.count_) {
-    record = run.records_[size_t(offset)];
-  } else {
-    record = list.at(size_t(position));
-    const int count = int(list.size());
-    const bool backward = position < run.lastPosition_;
-    // A run that goes on from the last one (a walk) reads twice as many
-    // records as it, up to kReadRunRecords; any other read (a Locate, a
-    // jump) starts again with a few, which is all that one record needs.
-    const bool follows = run.count_ > 0 && position == (backward ? run.first_ - 1 : run.first_ + run.count_);
-    run.length_ = follows ? std::min(kReadRunRecords, 2 * run.length_) : kFirstRunRecords;
-    const int first = backward ? std::max(0, position - run.length_ + 1) : position;
-    const int n = std::min(run.length_, count - first);
-    run.records_.clear();
-    for (auto it = list.begin() + first; int(run.records_.size()) < n; ++it) run.records_.push_back(*it);
-    const int dropped = follows ? 0 : KeepNearRecords(run.records_, position - first);
-    run.count_ = 0;
-    {
-      TLockScope lock(*this, TLockScope::Read);
-      ReadBatch(run.records_, int64_t(kReadRunRecords) * recordSize_ * 4, run.bytes_, run.offsets_);
-    }
-    run.first_ = first + dropped;
-    run.count_ = int(run.records_.size());
-    run.generation_ = generation_;
-    run.listStamp_ = listStamp;
-    run.checkedIndex_ = -1;
-  }
-  run.lastPosition_ = position;
-  return run.bytes_.data() + run.offsets_[size_t(position - run.first_)];
-}
-
-// A jump's few records are read together only as far as they lie near
-// the record asked for (at records[asked]): in an index's order they may
-// lie all over the file, a read apiece, which a Locate that shows one
-// record would pay for nothing. Returns how many went from the front.
-int TTomeTableIO::KeepNearRecords(std::vector<TRecordPosition>& records, int asked) const {
-  const int64_t at = records[size_t(asked)].DataPos;
-  const auto near = [&](int k) { return std::abs(int64_t(records[size_t(k)].DataPos) - at) <= kNearRecordBytes; };
-  int first = asked, last = asked;
-  while (first > 0 && near(first - 1)) --first;
-  while (last + 1 < int(records.size()) && near(last + 1)) ++last;
-  records.erase(records.begin() + last + 1, records.end());
-  records.erase(records.begin(), records.begin() + first);
-  return first;
+void TTomeTableIO::ReadFixedPart(const TPositionList& list, int position, std::vector<uint8_t>& bytes,
+                                 TRecordPosition& record) {
+  record = list.at(size_t(position));
+  bytes.resize(size_t(recordSize_));
+  fileIO_.ReadStored(bytes.data(), record.DataPos, recordSize_);
 }
 
 int TTomeTableIO::CompareFixedKeys(int index, const uint8_t* a, const uint8_t* b, bool gathered) const {
@@ -722,43 +654,30 @@ int TTomeTableIO::CompareFixedKeys(int index, const uint8_t* a, const uint8_t* b
   return 0;
 }
 
-// The run holds the neighbours' fixed parts: a key out of place beside the
-// one before it (the one after, for the run's first) costs a comparison to
-// see, made for the whole run when it is first read in the index's order,
-// while its bytes are fresh. A data set's list that another writer's change
-// has made stale is out of place too, until the data set refreshes; so only
-// the index's own list, from the file's chain, decides.
-void TTomeTableIO::CheckOrderInRun(int index, TTomeReadRun& run, int offset) {
-  if (run.checkedIndex_ != index) {
-    CompareRunNeighbours(index, run);
-    run.checkedIndex_ = index;
+// A walk reads the records of an index's order one beside the other: a key
+// out of place beside the one read before it costs a comparison to see.
+// A data set's list that another writer's change has made stale is out of
+// place too, until the data set refreshes; so only the index's own list,
+// from the file's chain, decides.
+void TTomeTableIO::CheckOrderInWalk(int index, const TPositionList& list, int position, const TRecordPosition& record,
+                                    TTomeWalkOrder& walk) {
+  const bool ordered = index >= 0 && index < indexDefs_.Count() && GatheredKeyWidth(index) != 0;
+  const bool beside = ordered && walk.position_ >= 0 && walk.index_ == index && walk.generation_ == generation_ &&
+                      walk.listStamp_ == list.Stamp() && std::abs(position - walk.position_) == 1 &&
+                      walk.last_.size() == walk.read_.size();
+  const bool forward = position > walk.position_;
+  walk.position_ = -1;
+  if (beside) {
+    const uint8_t* before = forward ? walk.last_.data() : walk.read_.data();
+    const uint8_t* after = forward ? walk.read_.data() : walk.last_.data();
+    if (CompareFixedKeys(index, before, after) > 0) CheckOrderInChain(index, record.RecNo);
   }
-  if (!run.outOfPlace_.empty() && std::binary_search(run.outOfPlace_.begin(), run.outOfPlace_.end(), offset))
-    CheckOrderInChain(index, run.records_[size_t(offset)].RecNo);
-}
-
-void TTomeTableIO::CompareRunNeighbours(int index, TTomeReadRun& run) const {
-  run.outOfPlace_.clear();
-  if (KeyOrderWidth(index) == 0 || run.count_ < 2) return;  // keys that are decoded first, or no pair
-  const TKeyShape& key = keyShapes_[size_t(index)];
-  const uint8_t* bytes = run.bytes_.data();
-  const size_t* offsets = run.offsets_.data();
-  auto outOfPlace = [&](int k) {  // record k - 1 sorts after record k
-    if (k == 1) run.outOfPlace_.push_back(0);
-    run.outOfPlace_.push_back(k);
-  };
-  if (!key.OneInteger()) {
-    for (int k = 1; k < run.count_; ++k)
-      if (CompareFixedKeys(index, bytes + offsets[k - 1], bytes + offsets[k]) > 0) outOfPlace(k);
-    return;
-  }
-  const uint8_t* keys = bytes + key.Parts[0].Offset;
-  int32_t before = int32_t(LoadLE32(keys + offsets[0]));
-  for (int k = 1; k < run.count_; ++k) {
-    const int32_t value = int32_t(LoadLE32(keys + offsets[k]));
-    if (key.Descending ? value > before : value < before) outOfPlace(k);
-    before = value;
-  }
+  if (!ordered) return;
+  std::swap(walk.last_, walk.read_);
+  walk.position_ = position;
+  walk.index_ = index;
+  walk.generation_ = generation_;
+  walk.listStamp_ = list.Stamp();
 }
 
 void TTomeTableIO::CheckOrderInChain(int index, int32_t recNo) {
@@ -775,82 +694,6 @@ void TTomeTableIO::CheckOrderInChain(int index, int32_t recNo) {
                        "sorts after it (a damaged file)",
                        {tableName_, indexDefs_.Items(index)->Name(), first, second});
   }
-}
-
-void TTomeTableIO::ScanRecords(TFieldBuffers& fields, const TPositionList& list,
-                               const std::function<void(int position, const TRecordPosition& record)>& each) {
-  // Short enough that other writers hardly wait for a batch.
-  constexpr int kBatchRecords = 4096;
-  // A batch whose records lie within this many bytes (natural order: the
-  // records with the record tab chunks between them) is read in one piece;
-  // scattered ones (index order) go through the read cache one by one.
-  constexpr int64_t kMaxSpanBytes = int64_t(1) << 20;
-  const int count = int(list.size());
-  std::vector<TRecordPosition> records;  // the batch's entries, taken from the list once
-  std::vector<uint8_t> batch;
-  std::vector<size_t> offsets;
-  std::vector<TDecodeStep> plan;
-  auto next = list.begin();
-  for (int first = 0; first < count; first += kBatchRecords) {
-    const int n = std::min(kBatchRecords, count - first);
-    records.clear();
-    for (int k = 0; k < n; ++k, ++next) records.push_back(*next);
-    {
-      TLockScope lock(*this, TLockScope::Read);
-      plan = DecodePlan(fields);
-      ReadBatch(records, kMaxSpanBytes, batch, offsets);
-    }
-    for (int k = 0; k < n; ++k) {
-      const TRecordPosition& record = records[size_t(k)];
-      DecodeRecord(&fields, nullptr, plan, batch.data() + offsets[size_t(k)], record.DataPos);
-      each(first + k, record);
-    }
-  }
-}
-
-void TTomeTableIO::ReadBatch(const std::vector<TRecordPosition>& records, int64_t maxSpan,
-                             std::vector<uint8_t>& batch, std::vector<size_t>& offsets) {
-  const size_t n = records.size();
-  offsets.resize(n);
-  int64_t low = std::numeric_limits<int64_t>::max(), high = 0;
-  for (const TRecordPosition& record : records) {
-    low = std::min<int64_t>(low, record.DataPos);
-    high = std::max<int64_t>(high, int64_t(record.DataPos) + recordSize_);
-  }
-  if (high - low <= maxSpan) {
-    batch.resize(size_t(high - low));
-    ReadSpan(records, low, high, batch);
-    for (size_t k = 0; k < n; ++k) offsets[k] = size_t(records[k].DataPos - low);
-    return;
-  }
-  batch.resize(n * size_t(recordSize_));
-  for (size_t k = 0; k < n; ++k) {
-    offsets[k] = k * size_t(recordSize_);
-    fileIO_.ReadStored(batch.data() + offsets[k], records[k].DataPos, recordSize_);
-  }
-}
-
-void TTomeTableIO::ReadSpan(const std::vector<TRecordPosition>& records, int64_t low, int64_t high,
-                            std::vector<uint8_t>& batch) {
-  // A gap this long costs more to copy than a further read.
-  constexpr int64_t kMinSkippedGap = 4096;
-  // A jump's few records most often lie in a block that the search just
-  // read into the cache.
-  auto read = [&](int64_t from, int64_t to) { fileIO_.ReadHeldOrDirect(batch.data() + (from - low), from, to - from); };
-  const auto byPosition = [](const TRecordPosition& a, const TRecordPosition& b) { return a.DataPos < b.DataPos; };
-  if (!std::is_sorted(records.begin(), records.end(), byPosition)) {
-    read(low, high);
-    return;
-  }
-  int64_t runStart = low, runEnd = low;
-  for (const TRecordPosition& record : records) {
-    if (record.DataPos - runEnd >= kMinSkippedGap) {
-      read(runStart, runEnd);
-      runStart = record.DataPos;
-    }
-    runEnd = std::max<int64_t>(runEnd, int64_t(record.DataPos) + recordSize_);
-  }
-  read(runStart, runEnd);
 }
 
 std::vector<TTomeTableIO::TDecodeStep> TTomeTableIO::DecodePlan(TFieldBuffers& fields) const {

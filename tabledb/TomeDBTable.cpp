@@ -118,7 +118,6 @@ void TTomeTable::InternalOpen() {
 }
 
 void TTomeTable::InternalClose() {
-  postedRecNo_ = -1;
   if (tableOpened_) {
     tableOpened_ = false;
     tableIO_->Close();
@@ -167,7 +166,7 @@ void TTomeTable::SelectIndex() {
 }
 
 void TTomeTable::ReloadRecordList() {
-  readRun_.Clear();
+  walkOrder_.Clear();
   *recordList_ = tableIO_->IndexList(currentIndex_ + 1);
   canModify_ = true;
 }
@@ -234,13 +233,8 @@ TGetResult TTomeTable::GetRecord(TRecordBuffer buffer, TGetMode mode, bool doChe
 void TTomeTable::ReadRecordData(TRecordBuffer buffer, int recordIndex) { ReadRecordAt(buffer, recordIndex); }
 
 int32_t TTomeTable::ReadRecordAt(TRecordBuffer buffer, int recordIndex) {
-  const int32_t posted = std::exchange(postedRecNo_, -1);
   if (!recordList_ || recordIndex < 0 || recordIndex >= int(recordList_->size())) return -1;
-  if (posted >= 0 && (*recordList_)[size_t(recordIndex)].RecNo == posted) {
-    std::memcpy(buffer, postedData_.data(), postedData_.size());
-    return posted;
-  }
-  return tableIO_->ReadRecordInto(buffer, readPlan_, *recordList_, recordIndex, readRun_, currentIndex_).RecNo;
+  return tableIO_->ReadRecordInto(buffer, readPlan_, *recordList_, recordIndex, walkOrder_, currentIndex_).RecNo;
 }
 
 void TTomeTable::InternalGotoBookmark(const void* bookmark) {
@@ -260,30 +254,17 @@ void TTomeTable::InternalAddRecord(TRecordBuffer buffer, bool append) {
   AppendFields(fields);
 }
 
-// The framework reads the posted record back at once. An appended record
-// is all ours: every field of it came from the buffer (which now also holds
-// its number and its padded texts), so that read takes it from there
-// rather than taking the file's lock again; it reads at a moment when the
-// record could not yet have changed. Only that one read: any later one
-// must see what others wrote since. Blob fields hold streams, not values,
-// and an edited record may hold fields that others changed meanwhile:
-// those are read from the file.
 void TTomeTable::InternalPost() {
-  postedRecNo_ = -1;
   if (State() == dsEdit) {
     ModifyCurrent();
     return;
   }
   TFieldBuffers fields;
   BuildFieldBuffers(ActiveBuffer(), fields);
-  const int32_t recNo = AppendFields(fields);
-  for (int f = 0; f < fields.Count(); ++f)
-    if (fields.Items(f).Active() && fields.Items(f).IsBlob()) return;
-  postedData_.assign(ActiveBuffer(), ActiveBuffer() + dataSize_);
-  postedRecNo_ = recNo;
+  AppendFields(fields);
 }
 
-int32_t TTomeTable::AppendFields(TFieldBuffers& fields) {
+void TTomeTable::AppendFields(TFieldBuffers& fields) {
   TRecordPosition added;
   int storagePosition = -1;
   // Among other writers our list misses their records, and placing ours
@@ -303,7 +284,6 @@ int32_t TTomeTable::AppendFields(TFieldBuffers& fields) {
     throw;
   }
   tableIO_->EndWrite();
-  return added.RecNo;
 }
 
 bool TTomeTable::SameNeighbours(const TRecordPosition& record, int storagePosition) const {
@@ -411,11 +391,12 @@ void TTomeTable::ActivateFilters() {
       if (!reads[size_t(f)]) fields.Items(f).SetActive(false);
     const int count = int(recordList_->size());
     BeginFilterScan();
-    tableIO_->ScanRecords(fields, *recordList_, [&](int i, const TRecordPosition& record) {
+    for (int i = 0; i < count; ++i) {
       curRec_ = i;
+      const TRecordPosition record = tableIO_->ReadRecord(fields, *recordList_, i);
       if (RecordFilter()) accepted.push_back(record);
       if (OnFilterProgress) OnFilterProgress(this, int(int64_t(i) * 100 / count));
-    });
+    }
     EndFilterScan();
     if (accepted.size() != recordList_->size()) *recordList_ = std::move(accepted);
   } catch (...) {
@@ -580,18 +561,6 @@ bool TTomeTable::LocateRecord(const String& keyFields, const std::vector<TField*
 
 namespace {
 
-// Holds the table's lock for several reads.
-class TReadsScope {
- public:
-  explicit TReadsScope(TTomeTableIO& table) : table_(table) { table_.BeginReads(); }
-  ~TReadsScope() { table_.EndReads(); }
-  TReadsScope(const TReadsScope&) = delete;
-  TReadsScope& operator=(const TReadsScope&) = delete;
-
- private:
-  TTomeTableIO& table_;
-};
-
 // Only data fields can be searched in the table; a calculated or lookup key
 // field leaves the search to the framework.
 bool AllDataFields(const std::vector<TField*>& fields) {
@@ -607,19 +576,14 @@ bool TTomeTable::Locate(const String& keyFields, const Variant& keyValues, TLoca
   Fire(BeforeScroll);
   TRecordBuffer buffer = AllocRecordBuffer();
   bool found;
-  {
-    // The search, the found record's read and the reads around it take
-    // the lock once.
-    TReadsScope reads(*tableIO_);
-    try {
-      found = LocateRecord(keyFields, fields, keyValues, options, true, buffer);
-    } catch (...) {
-      FreeRecordBuffer(buffer);
-      throw;
-    }
+  try {
+    found = LocateRecord(keyFields, fields, keyValues, options, true, buffer);
+  } catch (...) {
     FreeRecordBuffer(buffer);
-    if (found) Resync(rmExact | rmCenter);
+    throw;
   }
+  FreeRecordBuffer(buffer);
+  if (found) Resync(rmExact | rmCenter);
   if (found) Fire(AfterScroll);
   return found;
 }

@@ -68,15 +68,6 @@ class TTomeTable : public TTMEDataSet {
   void ActivateFilters() override;
   void DeactivateFilters() override;
   void ReadRecordData(TRecordBuffer buffer, int recordIndex) override;
-  // A walk from either end reads what the file holds now.
-  void InternalFirst() override {
-    readRun_.Clear();
-    TTMEDataSet::InternalFirst();
-  }
-  void InternalLast() override {
-    readRun_.Clear();
-    TTMEDataSet::InternalLast();
-  }
 
  private:
   // The field buffers of a record buffer, one item per table field.
@@ -89,8 +80,8 @@ class TTomeTable : public TTMEDataSet {
   void SelectIndex();
   void ReloadRecordList();
   // Appends the record whose field buffers are fields (built on a record
-  // buffer); returns its record number.
-  int32_t AppendFields(TFieldBuffers& fields);
+  // buffer).
+  void AppendFields(TFieldBuffers& fields);
   void ModifyCurrent();
   // Puts the record where its key (the values in fields) belongs in the
   // record list and makes it the current record. storagePosition: where
@@ -124,10 +115,6 @@ class TTomeTable : public TTMEDataSet {
   std::unique_ptr<TMasterDataLink> masterLink_;
   TTomeTableIO* tableIO_ = nullptr;
   bool tableOpened_ = false;
-  // The record a post just appended, for the read of it that follows at
-  // once (see InternalPost); -1 when there is none.
-  int32_t postedRecNo_ = -1;
-  std::vector<uint8_t> postedData_;
-  TTomeReadRun readRun_;  // the records a walk reads ahead
+  TTomeWalkOrder walkOrder_;  // the key of the record a walk read last
   TTomeTableIO::TBufferPlan readPlan_;  // the record buffer's layout, and how a read fills it
 };

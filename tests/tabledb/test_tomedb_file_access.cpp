@@ -1,7 +1,8 @@
 // Opening database files (read-only, exclusive, in memory), the password
-// check, and the byte lock between processes: its wait and deadline, the
-// header read that waits for it, six writers that take it in turns, and
-// eight processes that connect and append at once.
+// check, and the byte lock between processes: its tries and pauses, one
+// kind of taking for readers and writers alike, the header read that waits
+// for it, six writers side by side, and eight processes that connect and
+// append at once.
 #include <chrono>
 #include <cstdlib>
 #include <set>
@@ -182,25 +183,28 @@ TEST(TomeDBFileAccess, PasswordCheck) {
 
 // --- Across processes ---------------------------------------------------------------
 
-// Child: holds the byte lock (shared when QE_TOMEDB_SHARED is 1) from the
-// moment it creates QE_TOMEDB_LOCKED until QE_TOMEDB_RELEASE exists.
+// Child: holds the byte lock from the moment it creates QE_TOMEDB_LOCKED
+// until QE_TOMEDB_RELEASE exists.
 TEST(TomeDBFileChild, HoldLock) {
   const String file = Env("QE_TOMEDB_FILE");
   if (file.empty()) GTEST_SKIP() << "runs as a child of the lock tests";
   TTomeDBFileIO io(nullptr);
   io.Open(file, mtDisk, 0, false, false);
-  io.Lock(Env("QE_TOMEDB_SHARED") == "1");
+  io.Lock();
   TFileStream(Env("QE_TOMEDB_LOCKED"), fmCreate);
   ASSERT_TRUE(WaitForFile(Env("QE_TOMEDB_RELEASE")));
   io.Unlock();
 }
 
+// A retry count of 2 fails after 3 tries and 2 pauses: with a wait time of
+// 1000 ms, two seconds and not a third pause. A retry count of 0 waits
+// until the holder lets go.
 TEST(TomeDBFileAccess, LockRetriesThenTimesOut) {
   TempDir dir;
   const String file = dir.File("l.tdb"), locked = dir.File("locked"), release = dir.File("release");
   MakeDatabase(file, kAccessSchema);
   TTomeDBFileIO io(nullptr);
-  io.GetLockPolicy = [] { return TTomeLockPolicy{2, 300}; };
+  io.GetLockPolicy = [] { return TTomeLockPolicy{2, 1000}; };
   io.Open(file, mtDisk, 0, false, false);
   ChildProcess holder("TomeDBFileChild.HoldLock",
                       {"QE_TOMEDB_FILE=" + file, "QE_TOMEDB_LOCKED=" + locked, "QE_TOMEDB_RELEASE=" + release});
@@ -210,13 +214,11 @@ TEST(TomeDBFileAccess, LockRetriesThenTimesOut) {
   {
     TTomeDBFileIO waiting(nullptr);
     waiting.GetLockPolicy = [] { return TTomeLockPolicy{0, 20}; };
-    // A retry count of 2 with a wait time of 300 waits 600 ms in all.
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(DatabaseErrorOf([&] { io.Lock(); }), "Wait for unlock time out");
     const int64_t elapsed = ElapsedMs(start);
-    // At least the two pauses; a loaded machine may take longer, which is
-    // no fault of the lock.
-    EXPECT_GE(elapsed, 600);
+    EXPECT_GE(elapsed, 2000);
+    EXPECT_LT(elapsed, 3000);
 
     releaser = std::thread([&] {
       os::SleepMs(300);
@@ -232,47 +234,34 @@ TEST(TomeDBFileAccess, LockRetriesThenTimesOut) {
   EXPECT_EQ(holder.Wait(), 0);
 }
 
-// Readers share the lock with readers of other processes; a writer and a
-// reader exclude each other. A read-only open shares as well.
-TEST(TomeDBFileAccess, SharedTakingsAdmitReadersNotWriters) {
-  struct Case {
-    bool holderShared, mineShared, readOnly, granted;
-  };
-  const Case cases[] = {
-      {true, true, false, true},   {true, true, true, true},   {true, false, false, false},
-      {false, true, false, false}, {false, true, true, false},
-  };
+// There is one kind of taking: a holder keeps out every other, a file
+// opened read-only too, and nothing but byte 1 is locked (the bytes after
+// the file header stay free).
+TEST(TomeDBFileAccess, OneTakingKeepsOutReadersAndWriters) {
   TempDir dir;
   const String file = dir.File("s.tdb");
   MakeDatabase(file, kAccessSchema);
-  int n = 0;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(n);
-    const String locked = dir.File("locked" + IntToStr(n)), release = dir.File("release" + IntToStr(n));
-    ++n;
+  for (const bool readOnly : {false, true}) {
+    SCOPED_TRACE(readOnly);
+    const String locked = dir.File(readOnly ? "locked1" : "locked0");
+    const String release = dir.File(readOnly ? "release1" : "release0");
     TTomeDBFileIO io(nullptr);
     io.GetLockPolicy = [] { return TTomeLockPolicy{1, 30}; };
-    io.Open(file, mtDisk, 0, c.readOnly, false);
+    io.Open(file, mtDisk, 0, readOnly, false);
     ChildProcess holder("TomeDBFileChild.HoldLock",
-                        {"QE_TOMEDB_FILE=" + file, "QE_TOMEDB_LOCKED=" + locked, "QE_TOMEDB_RELEASE=" + release,
-                         String("QE_TOMEDB_SHARED=") + (c.holderShared ? "1" : "0")});
+                        {"QE_TOMEDB_FILE=" + file, "QE_TOMEDB_LOCKED=" + locked, "QE_TOMEDB_RELEASE=" + release});
     ASSERT_TRUE(WaitForFile(locked));
-    if (c.granted) {
-      io.Lock(c.mineShared);
-      // What a reader does under the lock works beside the other reader.
-      TTomeTableHeader header;
-      io.ReadTableHeader(0, header);
-      io.Unlock();
-    } else {
-      EXPECT_EQ(DatabaseErrorOf([&] { io.Lock(c.mineShared); }), "Wait for unlock time out");
-    }
+    EXPECT_EQ(DatabaseErrorOf([&] { io.Lock(); }), "Wait for unlock time out");
+    TFileStream probe(file, fmOpenRead | fmShareDenyNone);
+    for (const int64_t offset : {0, 2, 12})
+      EXPECT_TRUE(os::FileLockRange(probe.Handle(), offset, 1)) << "offset " << offset;
     TFileStream(release, fmCreate);
     EXPECT_EQ(holder.Wait(), 0);
   }
 }
 
 // The writers' table: a Twofish CFB8 memo of 200 bytes makes each append
-// hold the lock long enough for the others to queue.
+// hold the lock long enough for the others to wait for it.
 constexpr char kWriters[] = R"(
 encrypt Twofish 2
 password pw

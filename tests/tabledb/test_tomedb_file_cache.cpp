@@ -1,7 +1,6 @@
 // Reads through the file's read cache: cached bytes serve reads only while
-// the cache is on, our own writes update them, and a change by another
-// writer (seen in the table header) empties them; scans read records in
-// batches and never hold the lock while the caller looks at a record.
+// the cache is on, our own writes update them, and every taking of the lock
+// empties them.
 #include "support/TestSupport.h"
 #include "tabledb/TomeDBFileCheck.h"
 #include "test_tomedb_file_util.h"
@@ -61,37 +60,9 @@ TEST(TomeDBFileCache, CachedBytesServeReadsOnlyWhileOnAndFollowOurWrites) {
   EXPECT_ANY_THROW(io.ReadBuffer(buffer, at + 8, 4));
 }
 
-// A record read past the blocks (a key search's probe) stays as a span for
-// the found record's read, under the blocks' rules: kept only while the
-// cache is on, our own writes update it, a clearing drops it.
-TEST(TomeDBFileCache, SpansReadPastTheBlocksFollowTheBlocksRules) {
-  TempDir dir;
-  const String file = dir.File("s.tdb");
-  MakeDatabase(file, kItems);
-  TTomeDBFileIO io(nullptr);
-  io.Open(file, mtDisk, 0, false, false);
-  const int64_t at = io.FileSize();
-  io.WriteBuffer("aaaaaaaa", at, 8);
-  char probe[8];
-
-  io.ReadKeptSpan(probe, at, 8);  // the cache off: nothing kept
-  PatchFile(file, at, "bbbbbbbb", 8);
-  io.SetReadCacheEnabled(true);
-  EXPECT_EQ(ReadText(io, at + 2, 4, &TTomeDBFileIO::ReadHeldOrDirect), "bbbb");
-
-  io.ReadKeptSpan(probe, at, 8);
-  EXPECT_EQ(String(probe, 8), "bbbbbbbb");
-  PatchFile(file, at, "cccccccc", 8);  // behind the cache's back
-  EXPECT_EQ(ReadText(io, at + 2, 4, &TTomeDBFileIO::ReadHeldOrDirect), "bbbb");
-  io.WriteBuffer("dd", at + 3, 2);  // our own write
-  EXPECT_EQ(ReadText(io, at, 8, &TTomeDBFileIO::ReadHeldOrDirect), "bbbddbbb");
-  io.ClearReadCache();
-  EXPECT_EQ(ReadText(io, at, 8, &TTomeDBFileIO::ReadHeldOrDirect), "cccddccc");
-}
-
 // Another file object stands for another process: its modify of a value
-// that no index holds changes nothing in the header but the change
-// counter, and that is enough for cached reads to see the new value.
+// that no index holds is seen by the next read, and so is a value
+// rewritten in place by a writer that leaves the table header as it is.
 TEST(TomeDBFileCache, ReadsSeeAnotherWritersChanges) {
   TempDir dir;
   const String file = dir.File("two.tdb");
@@ -109,81 +80,15 @@ TEST(TomeDBFileCache, ReadsSeeAnotherWritersChanges) {
   b.table.ModifyRecord(rb.Buffers(), 1, nullptr, nullptr, false);
   ra.Read(0, 1);
   EXPECT_EQ(ra.Get<int32_t>("Qty"), 77);
+  const int qty = FindDefIndex(a.table.FieldDefs(), "Qty");
+  PatchInt32(file, int64_t(a.table.RecordTab().DataPos(1)) + a.table.FieldOffsets()[size_t(qty)], 78);
+  ra.Read(0, 1);
+  EXPECT_EQ(ra.Get<int32_t>("Qty"), 78);
   // a's next append takes in b's record.
   Row(a.table).SetText("Name", "n4").Set<int32_t>("Qty", 4).Append();
   ra.Read(0, 3);
   EXPECT_EQ(ra.Text("Name"), "n3");
   EXPECT_TRUE(CheckTomeDatabase(file, "").empty());
-}
-
-// More records than one batch holds; in the middle of the scan another
-// writer appends, which it could not while the scan held the lock.
-TEST(TomeDBFileCache, ScanVisitsEveryRecordWithoutHoldingTheLock) {
-  TempDir dir;
-  const String file = dir.File("scan.tdb");
-  MakeDatabase(file, kItems);
-  OpenTable a(file, "Items"), b(file, "Items");
-  constexpr int kCount = 2500;
-  for (int i = 0; i < kCount; ++i) Row(a.table).SetText("Name", "n" + IntToStr(i)).Set<int32_t>("Qty", i).Append();
-  a.fileIO.GetLockPolicy = [] { return TTomeLockPolicy{1, 1}; };
-  b.fileIO.GetLockPolicy = a.fileIO.GetLockPolicy;
-
-  Row row(a.table);
-  std::vector<int> seen;
-  bool mismatch = false;
-  a.table.ScanRecords(row.Buffers(), a.table.IndexList(0), [&](int position, const TRecordPosition&) {
-    seen.push_back(position);
-    mismatch = mismatch || row.Get<int32_t>("Qty") != position || row.Text("Name") != "n" + IntToStr(position);
-    if (position == 1500) Row(b.table).SetText("Name", "late").Append();
-  });
-  EXPECT_FALSE(mismatch);
-  ASSERT_EQ(seen.size(), size_t(kCount));
-  for (int i = 0; i < kCount; ++i) ASSERT_EQ(seen[size_t(i)], i);
-  EXPECT_TRUE(CheckTomeDatabase(file, "").empty());
-}
-
-// A batch reads records that lie in file order in runs, skipping the long
-// gaps between them (tab chunks, blob areas); records out of file order
-// (an index order) come in one piece. Gaps on both sides of the skipping
-// length, in both orders: every record reads its own values.
-TEST(TomeDBFileCache, ScanReadsRecordsAcrossTheGapsBetweenThem) {
-  TempDir dir;
-  const String file = dir.File("gaps.tdb");
-  MakeDatabase(file, R"(
-table Notes
-  field Name string 20
-  field Body blob plain
-  field Qty integer
-  index ByName Name
-)");
-  OpenTable t(file, "Notes");
-  // Few long gaps, so that a batch's records lie within the span that is
-  // read at once.
-  constexpr int kCount = 2000;
-  auto blobSizeOf = [](int i) { return i % 100 == 0 ? 9000 : i % 100 == 25 ? 4100 : i % 100 == 50 ? 4000 : i % 2; };
-  auto nameOf = [](int i) { return "n" + IntToStr((i * 7) % kCount); };
-  // Every byte of a record counts, its last one too.
-  auto qtyOf = [](int i) { return int32_t(0x01010101 * (i % 100 + 1)); };
-  for (int i = 0; i < kCount; ++i)
-    Row(t.table)
-        .SetText("Name", nameOf(i))
-        .Set<int32_t>("Qty", qtyOf(i))
-        .SetBlob("Body", String(size_t(blobSizeOf(i)), 'b'))
-        .Append();
-  for (int listNo : {0, 1}) {
-    Row row(t.table);
-    row.SetActive("Body", false);
-    const TPositionList& list = t.table.IndexList(listNo);
-    int visited = 0, wrong = 0;
-    t.table.ScanRecords(row.Buffers(), list, [&](int position, const TRecordPosition& record) {
-      ++visited;
-      const int i = record.RecNo;
-      if (row.Get<int32_t>("Qty") != qtyOf(i) || row.Text("Name") != nameOf(i) || (listNo == 0 && i != position))
-        ++wrong;
-    });
-    EXPECT_EQ(visited, kCount) << listNo;
-    EXPECT_EQ(wrong, 0) << listNo;
-  }
 }
 
 }  // namespace

@@ -157,11 +157,8 @@ TEST(TomeDBFileTables, DeleteOnlyFlagsTheRecord) {
     for (size_t i = 0; i < after.size(); ++i)
       if (before[i] != after[i]) changed.push_back(i);
     const int64_t item = t.table.Header().RecordTabPos() + 4 + 5;
-    // The deleted flag of item 1, the header's count of deleted records
-    // (from 0 to 1, stored plus one), and the change stamp.
-    EXPECT_EQ(changed, (std::vector<size_t>{size_t(kFirstDataPos + kThDeletedCount),
-                                            size_t(kFirstDataPos + kThChangeStamp), size_t(item + 4)}));
-    EXPECT_EQ(Int32At(after, kFirstDataPos + kThDeletedCount), 2);
+    // The deleted flag of item 1, and the change stamp.
+    EXPECT_EQ(changed, (std::vector<size_t>{size_t(kFirstDataPos + kThChangeStamp), size_t(item + 4)}));
     EXPECT_EQ(t.table.Header().RecordCount(), 3);
     Row d(t.table);
     d.SetText("Name", "d").Append();
@@ -570,11 +567,11 @@ table K
   EXPECT_EQ(CheckTomeDatabase(file, ""), std::vector<String>{});
 }
 
-// Reads through one read run, as a data set's walks and jumps make them:
-// runs that grow as a walk goes on, forwards and backwards, and start small
-// again at a jump. Every read gives the record at its position, in the
-// natural order and in an index's, with deleted records skipped.
-TEST(TomeDBFileTables, ReadRunsGiveEachPositionsRecordThroughWalksAndJumps) {
+// Reads as a data set's walks and jumps make them, forwards and backwards:
+// every read gives the record at its position, in the natural order and
+// in a descending index's, with deleted records skipped, and a walk back
+// through a sound index finds no key out of its place.
+TEST(TomeDBFileTables, WalksAndJumpsReadEachPositionsRecord) {
   TempDir dir;
   const String file = dir.File("w.tdb");
   MakeDatabase(file, "table T\n field K integer\n index ByK K descending\n");
@@ -600,7 +597,7 @@ TEST(TomeDBFileTables, ReadRunsGiveEachPositionsRecordThroughWalksAndJumps) {
     }
     Row row(t.table);
     for (const int p : positions) {
-      row.ReadAhead(listNo, p);
+      row.WalkTo(listNo, p);
       ASSERT_EQ(row.Get<int32_t>("K"), expected[size_t(p)]) << "list " << listNo << " position " << p;
     }
   }
@@ -620,8 +617,8 @@ TEST(TomeDBFileTables, ARecordBufferInAnotherOrderTakesEachValueAtItsPlace) {
   // Name, then Id and Age; Score and the note not held.
   TTomeTableIO::TBufferPlan plan = t.table.PlanBuffer({name, 0, name + 4, -1, -1}, name + 6);
   std::vector<uint8_t> buffer(size_t(name + 6), 0xEE);
-  TTomeReadRun run;
-  t.table.ReadRecordInto(buffer.data(), plan, t.table.IndexList(0), 0, run, -1);
+  TTomeWalkOrder walk;
+  t.table.ReadRecordInto(buffer.data(), plan, t.table.IndexList(0), 0, walk, -1);
   EXPECT_STREQ(reinterpret_cast<const char*>(buffer.data()), "mia");
   int32_t id;
   int16_t age;

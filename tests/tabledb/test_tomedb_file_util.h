@@ -132,9 +132,10 @@ class Row {
   TFieldBuffers& Buffers() { return buffers_; }
   void Append() { table_.AppendRecord(buffers_, false, nullptr, nullptr); }
   void Read(int listNo, int position) { table_.ReadRecord(buffers_, table_.IndexList(listNo), position); }
-  // Reads ahead as a data set's walk does.
-  void ReadAhead(int listNo, int position) {
-    table_.ReadRecord(buffers_, table_.IndexList(listNo), position, &run_, listNo - 1);
+  // Reads as a data set's walk does: in an index's order, each key is
+  // compared with the one read before it.
+  void WalkTo(int listNo, int position) {
+    table_.ReadRecord(buffers_, table_.IndexList(listNo), position, &walk_, listNo - 1);
   }
 
  private:
@@ -143,7 +144,7 @@ class Row {
   std::vector<std::unique_ptr<TMemoryStream>> streams_;
   std::vector<TMemoryStream*> blobRefs_;
   TFieldBuffers buffers_;
-  TTomeReadRun run_;
+  TTomeWalkOrder walk_;
 };
 
 // An open file and one of its tables.

@@ -313,7 +313,7 @@ void ExpectChanged(const String& file, const std::vector<Change>& changes, size_
                                          : Version{true, changes[returned].key, ChangedMemo(returned)};
       Version now{seen[size_t(recNo)], 0, ""};
       if (now.present) {
-        r.ReadAhead(0, t.table.PositionInList(0, recNo));
+        r.WalkTo(0, t.table.PositionInList(0, recNo));
         now.key = r.Get<int32_t>("Key");
         now.memo = r.Blob("Memo");
       }
@@ -329,7 +329,7 @@ void ExpectChanged(const String& file, const std::vector<Change>& changes, size_
       int32_t last = std::numeric_limits<int32_t>::min();
       for (size_t i = 0; i < list.size(); ++i) {
         listed.at(size_t(list[i].RecNo)) = true;
-        keys.ReadAhead(listNo, int(i));
+        keys.WalkTo(listNo, int(i));
         const int32_t value = keys.Get<int32_t>(listNo == 1 ? "Id" : "Key");
         ASSERT_LE(last, value) << "list " << listNo << " position " << i;
         last = value;

@@ -4,6 +4,7 @@
 // base (empty values of new and cleared fields).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/DataLinks.h"
@@ -159,11 +160,12 @@ TEST_F(TomeDBTable, APostedRecordShowsAsStoredAndLaterReadsSeeOthersChanges) {
   EXPECT_EQ(plain->FieldByName("Label")->AsString(), "changed");
 }
 
-// A walk reads its records in runs; each walk from the first record reads
-// what the file holds then, another writer's change included.
-TEST_F(TomeDBTable, AWalkFromTheFirstRecordSeesAnotherWritersChanges) {
+// Every read of a walk reads the record from the file: another writer's
+// change to a record the walk has passed shows when the walk comes back to
+// it, and from either end.
+TEST_F(TomeDBTable, AWalkSeesAnotherWritersChangesWhereverItGoes) {
   auto mine = Open("Plain");
-  constexpr int kRows = 2500;  // several runs
+  constexpr int kRows = 2500;
   for (int i = 0; i < kRows; ++i) {
     mine->Append();
     mine->FieldByName("Code")->SetAsInteger(i);
@@ -173,7 +175,6 @@ TEST_F(TomeDBTable, AWalkFromTheFirstRecordSeesAnotherWritersChanges) {
   Texts labels = Column(*mine, "Label");
   ASSERT_EQ(labels.size(), size_t(kRows));
   EXPECT_EQ(labels[5], "l5");
-  // The first run holds record 5 when the other writer changes it.
   mine->First();
   for (int i = 0; i < 10; ++i) mine->Next();
   {
@@ -183,10 +184,12 @@ TEST_F(TomeDBTable, AWalkFromTheFirstRecordSeesAnotherWritersChanges) {
     row.SetText("Label", "changed");
     other.table.ModifyRecord(row.Buffers(), 5, nullptr, nullptr, false);
   }
+  for (int i = 0; i < 5; ++i) mine->Prior();
+  EXPECT_EQ(mine->FieldByName("Code")->AsInteger(), 5);
+  EXPECT_EQ(mine->FieldByName("Label")->AsString(), "changed");
   labels = Column(*mine, "Label");
   EXPECT_EQ(labels[5], "changed");
   EXPECT_EQ(labels[kRows - 1], "l" + IntToStr(kRows - 1));
-  // Backwards too.
   mine->Last();
   EXPECT_EQ(mine->FieldByName("Code")->AsInteger(), kRows - 1);
   for (int i = 0; i < kRows - 1 - 5; ++i) mine->Prior();
@@ -391,8 +394,8 @@ TEST_F(TomeDBTable, AStreamedOpenThatFailsAtDesignTimeGoesToTheApplicationsHandl
   EXPECT_NE(handled[0].find("Missing"), String::npos) << handled[0];
 }
 
-TEST_F(TomeDBTable, AFilteredScanTestsEveryRecordAcrossItsReadBatches) {
-  // Enough records for several read batches; every fifth label stays empty.
+TEST_F(TomeDBTable, AFilteredScanTestsEveryRecord) {
+  // Every fifth label stays empty.
   constexpr int kRecords = 10000;
   auto t = Open("Plain");
   for (int i = 0; i < kRecords; ++i) {
@@ -407,6 +410,37 @@ TEST_F(TomeDBTable, AFilteredScanTestsEveryRecordAcrossItsReadBatches) {
   for (int i = 4000; i < kRecords; ++i)
     if (i % 5 == 0 || i % 97 == 1 || (i % 97 >= 10 && i % 97 < 20)) expected.push_back(IntToStr(i));
   EXPECT_EQ(Column(*t, "Code"), expected);
+}
+
+// A filter reads each record when its scan comes to it, holding the lock
+// for that read alone: another writer changes records further on while
+// OnFilterRecord runs, without waiting for the scan, and the scan tests
+// them as changed.
+TEST_F(TomeDBTable, AFilterReadsEachRecordWhenItsScanComesToIt) {
+  constexpr int kRecords = 3000;
+  auto t = Open("Plain");
+  for (int i = 0; i < kRecords; ++i) {
+    t->Append();
+    t->FieldByName("Code")->SetAsInteger(i);
+    t->FieldByName("Label")->SetAsString("keep");
+    t->Post();
+  }
+  tomedb_test::OpenTable other(file_, "Plain");
+  other.fileIO.GetLockPolicy = [] { return TTomeLockPolicy{1, 1}; };
+  t->OnFilterRecord = [&](TDataSet* d, bool& accept) {
+    accept = d->FieldByName("Label")->AsString() == "keep";
+    const int code = d->FieldByName("Code")->AsInteger();
+    if (code % 1000 != 0) return;
+    tomedb_test::Row row(other.table);
+    row.Read(0, code + 500);
+    row.SetText("Label", "drop");
+    other.table.ModifyRecord(row.Buffers(), code + 500, nullptr, nullptr, false);
+  };
+  t->SetFiltered(true);
+  EXPECT_EQ(t->RecordCount(), kRecords - 3);
+  const Texts codes = Column(*t, "Code");
+  for (const char* dropped : {"500", "1500", "2500"})
+    EXPECT_EQ(std::find(codes.begin(), codes.end(), String(dropped)), codes.end()) << dropped;
 }
 
 TEST_F(TomeDBTable, FindRecordWalksTheFilterWithoutFilteringTheList) {
@@ -485,14 +519,12 @@ TEST_F(TomeDBTable, LocateThroughAnotherIndexFindsThePlaceInTheCurrentOrder) {
   }
 }
 
-// Lookups by a text index find each record, before and after the index
-// has read the first keys of its runs together in one pass over the file
-// (which many lookups in a table whose keys are too wide to keep bring
-// on), and again once another connection's rename has made it start anew.
-// The names begin alike, differ by accent, case, ligature or a hyphen
-// only, and hold bytes past 0x7F.
-TEST_F(TomeDBTable, LookupsByTextFindEachRecordAsTheIndexLearnsItsKeys) {
-  constexpr int kRows = 17000;  // 251-byte keys: more than the kept keys' 4 MiB
+// Lookups by a wide text index in a large table find each record, and
+// again once another connection's rename has moved one. The names begin
+// alike, differ by accent, case, ligature or a hyphen only, and hold bytes
+// past 0x7F.
+TEST_F(TomeDBTable, LookupsByAWideTextKeyFindEachRecord) {
+  constexpr int kRows = 17000;  // 251-byte keys, some 4 MiB of them
   const String file = dir_.File("wide.tdb");
   CreateTomeDatabase(file, ParseTomeSchema("table Wide\n  field Id autoinc\n  field Name string 250\n"
                                            "  index PK Id primary unique\n  index ByName Name caseinsensitive\n"));
@@ -543,11 +575,10 @@ TEST_F(TomeDBTable, LookupsByTextFindEachRecordAsTheIndexLearnsItsKeys) {
 }
 
 // A Locate through the current index lands on the first of the records
-// with its key, where runs of equal keys cross the blocks of keys the
-// index's order keeps; keys before, between and after the stored ones are
-// not found; a Locate by another index finds the record's place in this
-// order among its equals.
-TEST_F(TomeDBTable, LocateLandsOnTheFirstOfEqualKeysAcrossTheKeptKeyBlocks) {
+// with its key, among long runs of equal keys; keys before, between and
+// after the stored ones are not found; a Locate by another index finds the
+// record's place in this order among its equals.
+TEST_F(TomeDBTable, LocateLandsOnTheFirstOfEqualKeys) {
   constexpr int kRows = 400;
   const auto cityOf = [](int i) { return Format("C%d", {(i * 7) % 5}); };
   const auto ageOf = [](int i) { return i % 3; };
@@ -561,7 +592,7 @@ TEST_F(TomeDBTable, LocateLandsOnTheFirstOfEqualKeysAcrossTheKeptKeyBlocks) {
       t->Post();
     }
   }
-  auto t = Open("People", "ByCityAge");  // loaded again: the kept keys are read as searches need them
+  auto t = Open("People", "ByCityAge");
   const auto key = [&] { return t->FieldByName("City")->AsString() + "/" + t->FieldByName("Age")->AsString(); };
   for (int c = 0; c < 5; ++c)
     for (int age = 0; age < 3; ++age) {
@@ -762,17 +793,14 @@ TEST(TomeDBTableChild, ChangePeople) {
                tomedb_test::Env("QE_TOMEDB_ADDED"), tomedb_test::Env("QE_TOMEDB_GONE"));
 }
 
-// What lookups keep from one to the next (keys read, blocks of the file,
-// the table header) stands only while the file is unchanged: a rename
-// alone (which rewrites a record in place), or with an append and a
-// delete, made between two lookups by another connection of this process
+// A rename alone (which rewrites a record in place), or with an append and
+// a delete, made between two lookups by another connection of this process
 // or by another process, is seen by the next lookups of data sets of both
-// indexes side by side. A renamed record's values are read
-// anew at once, and found by its new key while it keeps its place; a new
-// place and the other records come with a refresh, which copies the
-// table's lists again.
+// indexes side by side. A renamed record's values are read anew at once,
+// and found by its new key while it keeps its place; a new place and the
+// other records come with a refresh, which copies the table's lists again.
 TEST_F(TomeDBTable, LookupsSeeWhatOthersChangedBetweenThem) {
-  constexpr int kRows = 3000;  // a primary key's values kept, an order of many runs
+  constexpr int kRows = 3000;
   constexpr int kFirstId = int(std::size(kPeople)) + 1;
   const auto nameAt = [](int i) { return Format("p%.4d", {i}); };
   {
@@ -849,6 +877,96 @@ TEST_F(TomeDBTable, LookupsSeeWhatOthersChangedBetweenThem) {
       const String name = nameAt(i);
       if (name == c.gone || name == c.from) continue;
       EXPECT_EQ(nameOf(kFirstId + i), name);
+    }
+  }
+  EXPECT_EQ(CheckTomeDatabase(file_, String()), std::vector<String>{});
+}
+
+// Child: sets the Age of the person named QE_TOMEDB_NAME to QE_TOMEDB_AGE.
+// QE_TOMEDB_RAW 1: as a writer that rewrites the value in place under the
+// lock and leaves the table header as it is (the format asks nothing
+// more of a change that moves no key); else through a data set. With
+// QE_TOMEDB_ADDED, a person of that name is appended first.
+TEST(TomeDBTableChild, SetAge) {
+  const String file = tomedb_test::Env("QE_TOMEDB_FILE");
+  if (file.empty()) GTEST_SKIP() << "runs as a child of the changes-in-place test";
+  const String name = tomedb_test::Env("QE_TOMEDB_NAME"), added = tomedb_test::Env("QE_TOMEDB_ADDED");
+  const int16_t age = int16_t(StrToInt(tomedb_test::Env("QE_TOMEDB_AGE")));
+  TTomeTable t(nullptr);
+  t.SetDatabaseName(file);
+  t.SetTableName("People");
+  t.SetIndexName("ByName");
+  t.Open();
+  if (!added.empty()) {
+    t.Append();
+    t.FieldByName("Name")->SetAsString(added);
+    t.Post();
+  }
+  if (tomedb_test::Env("QE_TOMEDB_RAW") != "1") {
+    ASSERT_TRUE(t.Locate("Name", Variant(name), loCaseInsensitive)) << name;
+    t.Edit();
+    t.FieldByName("Age")->SetAsInteger(age);
+    t.Post();
+    return;
+  }
+  t.Close();
+  tomedb_test::OpenTable raw(file, "People");
+  const int ageField = FindDefIndex(raw.table.FieldDefs(), "Age");
+  tomedb_test::Row row(raw.table);
+  const TPositionList& list = raw.table.IndexList(0);
+  for (size_t p = 0; p < list.size(); ++p) {
+    row.Read(0, int(p));
+    if (!AnsiSameText(row.Text("Name"), name)) continue;
+    const int64_t at = int64_t(list[p].DataPos) + raw.table.FieldOffsets()[size_t(ageField)];
+    TTomeDBFileLock lock(raw.fileIO);
+    raw.fileIO.WriteBuffer(&age, at, sizeof age);
+    return;
+  }
+  FAIL() << name << " not found";
+}
+
+// Another process changes a value that is no key in place, with or
+// without a trace in the table header, after an append of its own or not.
+// A data set that read every record before finds the record by its
+// unchanged name (the cursor elsewhere, no refresh) with the new value,
+// shows the new value after a refresh, and so does a data set opened
+// afterwards on the same connection.
+TEST_F(TomeDBTable, ChangesInPlaceByAnotherProcessAreSeenAndFound) {
+  auto byName = Open("People", "ByName");
+  auto byId = Open("People");
+  struct Case {
+    const char* name;
+    int age;
+    bool raw;
+    const char* added;
+  };
+  const Case cases[] = {
+      {"Zoe", 36, true, ""},   {"Hugo", 42, true, "Lena"}, {"abel", 24, false, ""},
+      {"Ines", 59, false, "Otto"}, {"Zoe", 37, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(String(c.name) + (c.raw ? " in place" : " through a data set") + (*c.added ? " after an append" : ""));
+    for (TTomeTable* t : {byName.get(), byId.get()})
+      for (t->First(); !t->Eof(); t->Next()) t->FieldByName("Age")->AsInteger();
+    testing_support::ChildProcess child(
+        "TomeDBTableChild.SetAge", {"QE_TOMEDB_FILE=" + file_, String("QE_TOMEDB_NAME=") + c.name,
+                                    "QE_TOMEDB_AGE=" + IntToStr(c.age), String("QE_TOMEDB_RAW=") + (c.raw ? "1" : "0"),
+                                    String("QE_TOMEDB_ADDED=") + c.added});
+    ASSERT_EQ(child.Wait(), 0);
+    byName->Last();
+    if (std::string_view(c.name) == "abel" || std::string_view(c.name) == "Hugo") byName->First();
+    ASSERT_TRUE(byName->Locate("Name", Variant(c.name), loCaseInsensitive));
+    EXPECT_EQ(byName->FieldByName("Age")->AsInteger(), c.age);
+    ASSERT_TRUE(byId->Locate("Name", Variant(c.name), loCaseInsensitive));
+    byId->Refresh();
+    EXPECT_EQ(byId->FieldByName("Name")->AsString(), c.name);
+    EXPECT_EQ(byId->FieldByName("Age")->AsInteger(), c.age);
+    auto third = Open("People", "ByCityAge");
+    ASSERT_TRUE(third->Locate("Name", Variant(c.name), loCaseInsensitive));
+    EXPECT_EQ(third->FieldByName("Age")->AsInteger(), c.age);
+    if (*c.added) {
+      byName->Refresh();
+      EXPECT_TRUE(byName->Locate("Name", Variant(c.added), loCaseInsensitive));
     }
   }
   EXPECT_EQ(CheckTomeDatabase(file_, String()), std::vector<String>{});
