@@ -2,11 +2,22 @@
 // bitmap reader and the JPEG reader on the picture bytes. A bitmap the
 // reader accepts must write again into bytes that read back to the same
 // header, palette and pixels (the format is lossless; the bits that pad a
-// row are no pixels). A JPEG picture must write again into one of the same
-// size.
+// row are no pixels), and what the reader gives is what the file's bytes
+// say, read here. A JPEG picture is decoded apart from the reader by
+// libjpeg's own API: the reader takes what libjpeg decodes (unless the
+// picture is larger than the reader allows) and refuses what it does not,
+// with every pixel as libjpeg gives it; and what the writer makes of the
+// pixels are the bytes libjpeg's own compressor makes of them with the
+// default settings at the writer's quality.
+#include <csetjmp>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+// libjpeg's header needs size_t and FILE declared before it.
+#include <jpeglib.h>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "editors_ext/vxImageRules.h"
@@ -14,6 +25,43 @@
 #include "platform/JpegFile.h"
 
 namespace {
+
+[[noreturn]] void Fail(const char* what) {
+  std::fprintf(stderr, "%s\n", what);
+  std::abort();
+}
+
+uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+
+// What a bitmap file's bytes say, read here: the sizes, the depth, the
+// 5-6-5 mask, the palette and each row, which lie one after another
+// right behind the palette (the file header's offset is not read).
+void CheckAgainstBytes(const uint8_t* data, size_t size, const TBitmapFileInfo& info, const std::vector<uint8_t>& rows) {
+  const uint32_t headerSize = U32(data + 14);
+  const int32_t width = int32_t(U32(data + 18)), height = int32_t(U32(data + 22));
+  const int bits = data[28] | data[29] << 8;
+  const uint32_t compression = U32(data + 30), used = U32(data + 46);
+  size_t at = 14 + headerSize;
+  bool rgb565 = false;
+  if (compression == 3 && headerSize == 40) {
+    rgb565 = bits == 16 && U32(data + at + 4) == 0x07E0;
+    at += 12;
+  }
+  if (info.Width != width || info.Height != std::abs(height) || info.BitsPerPixel != bits ||
+      info.BottomUp != (height > 0) || info.Rgb565 != rgb565)
+    Fail("the bitmap's header reads otherwise than its bytes say");
+  std::vector<uint32_t> palette;
+  if (bits <= 8)
+    for (uint32_t i = 0; i < (used ? used : 1u << bits); ++i, at += 4) palette.push_back(U32(data + at) & 0xFFFFFF);
+  if (palette != info.Palette) Fail("the bitmap's palette reads otherwise than its bytes say");
+  const size_t rowBytes = size_t((int64_t(width) * bits + 31) / 32 * 4);
+  if (at + rowBytes * size_t(info.Height) > size) Fail("the bitmap reads rows that its bytes do not hold");
+  for (int i = 0; i < info.Height; ++i) {
+    const int row = height > 0 ? info.Height - 1 - i : i;
+    if (std::memcmp(rows.data() + size_t(row) * rowBytes, data + at + size_t(i) * rowBytes, rowBytes) != 0)
+      Fail("a bitmap row reads otherwise than its bytes say");
+  }
+}
 
 void ReadAsBitmap(const uint8_t* data, size_t size) {
   TMemoryStream in;
@@ -30,28 +78,108 @@ void ReadAsBitmap(const uint8_t* data, size_t size) {
   } catch (const EReadError&) {
     return;
   }
+  CheckAgainstBytes(data, size, info, rows);
   TMemoryStream out;
   WriteBitmapFile(out, info, rows.data(), info.RowBytes());
   out.SetPosition(0);
   const TBitmapFileInfo again = ReadBitmapFileInfo(out);
   if (again.Width != info.Width || again.Height != info.Height || again.BitsPerPixel != info.BitsPerPixel ||
       again.Rgb565 != info.Rgb565 || again.Palette != info.Palette)
-    __builtin_trap();
+    Fail("a bitmap written again reads another header or palette");
   std::vector<uint8_t> rowsAgain(rows.size());
   ReadBitmapFileRows(out, again, rowsAgain.data(), again.RowBytes());
   const int64_t pixelBits = int64_t(info.Width) * info.BitsPerPixel;
   for (int y = 0; y < info.Height; ++y) {
     const uint8_t* a = rows.data() + y * info.RowBytes();
     const uint8_t* b = rowsAgain.data() + y * info.RowBytes();
-    if (std::memcmp(a, b, size_t(pixelBits / 8)) != 0) __builtin_trap();
+    if (std::memcmp(a, b, size_t(pixelBits / 8)) != 0) Fail("a bitmap written again reads other pixels");
     if (const int rest = int(pixelBits % 8)) {
       const uint8_t mask = uint8_t(0xFF00 >> rest);  // the high bits hold the first pixels
-      if ((a[pixelBits / 8] & mask) != (b[pixelBits / 8] & mask)) __builtin_trap();
+      if ((a[pixelBits / 8] & mask) != (b[pixelBits / 8] & mask)) Fail("a bitmap written again reads other pixels");
     }
   }
 }
 
+struct Landing {
+  jpeg_error_mgr manager;
+  std::jmp_buf jump;
+};
+void Leave(j_common_ptr info) { std::longjmp(reinterpret_cast<Landing*>(info->err)->jump, 1); }
+
+// libjpeg's reading: red, green, blue for each pixel, the top row first;
+// nothing where libjpeg refuses the bytes. Pictures of more than 2^26
+// pixels are not decoded here (the reader refuses them).
+struct Decoded {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+  bool tooLarge = false;
+};
+std::optional<Decoded> LibjpegDecode(const uint8_t* data, size_t size) {
+  jpeg_decompress_struct info{};
+  Landing landing;
+  info.err = jpeg_std_error(&landing.manager);
+  landing.manager.error_exit = Leave;
+  Decoded out;
+  if (setjmp(landing.jump)) {
+    jpeg_destroy_decompress(&info);
+    return std::nullopt;
+  }
+  jpeg_create_decompress(&info);
+  info.mem->max_memory_to_use = 64L << 20;
+  jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+  jpeg_read_header(&info, TRUE);
+  info.out_color_space = JCS_RGB;
+  jpeg_calc_output_dimensions(&info);
+  out.width = int(info.output_width);
+  out.height = int(info.output_height);
+  if (uint64_t(out.width) * uint64_t(out.height) > (uint64_t(1) << 26) || out.width > 32767 ||
+      out.height > 32767) {
+    out.tooLarge = true;
+    jpeg_destroy_decompress(&info);
+    return out;
+  }
+  jpeg_start_decompress(&info);
+  out.rgb.resize(size_t(out.width) * size_t(out.height) * 3);
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW row = out.rgb.data() + size_t(info.output_scanline) * size_t(out.width) * 3;
+    jpeg_read_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  return out;
+}
+
+// libjpeg's compression of red-green-blue rows with its defaults.
+std::vector<uint8_t> LibjpegEncode(int width, int height, const std::vector<uint8_t>& rgb, int quality) {
+  jpeg_compress_struct info{};
+  Landing landing;
+  info.err = jpeg_std_error(&landing.manager);
+  landing.manager.error_exit = Leave;
+  unsigned char* bytes = nullptr;
+  unsigned long size = 0;
+  if (setjmp(landing.jump)) Fail("libjpeg cannot compress the pixels");
+  jpeg_create_compress(&info);
+  jpeg_mem_dest(&info, &bytes, &size);
+  info.image_width = JDIMENSION(width);
+  info.image_height = JDIMENSION(height);
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, quality, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW row = const_cast<JSAMPROW>(rgb.data() + size_t(info.next_scanline) * size_t(width) * 3);
+    jpeg_write_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  std::vector<uint8_t> out(bytes, bytes + size);
+  free(bytes);
+  return out;
+}
+
 void ReadAsJpeg(const uint8_t* data, size_t size) {
+  const std::optional<Decoded> expected = LibjpegDecode(data, size);
   TMemoryStream in;
   in.WriteBuffer(data, int64_t(size));
   in.SetPosition(0);
@@ -59,14 +187,25 @@ void ReadAsJpeg(const uint8_t* data, size_t size) {
   try {
     picture = ReadJpegFile(in);
   } catch (const EInvalidGraphic&) {
+    if (expected && !expected->tooLarge) Fail("the reader refuses a JPEG picture that libjpeg decodes");
     return;
   }
-  if (picture.Rows.size() != size_t(picture.Width) * size_t(picture.Height) * 3) __builtin_trap();
+  if (!expected) Fail("the reader takes a JPEG picture that libjpeg refuses");
+  if (expected->tooLarge) return;  // where the limit lies is the reader's
+  if (picture.Width != expected->width || picture.Height != expected->height)
+    Fail("the reader's JPEG picture has another size than libjpeg's");
+  if (picture.Rows.size() != expected->rgb.size()) Fail("the reader's JPEG rows are not width x height pixels");
+  std::vector<uint8_t> rgb(picture.Rows.size());
+  for (size_t p = 0; p + 2 < rgb.size(); p += 3) {
+    rgb[p] = picture.Rows[p + 2];
+    rgb[p + 1] = picture.Rows[p + 1];
+    rgb[p + 2] = picture.Rows[p];
+  }
+  if (rgb != expected->rgb) Fail("the reader's JPEG pixels differ from libjpeg's");
   TMemoryStream out;
   WriteJpegFile(out, picture.Width, picture.Height, picture.Rows.data(), int64_t(picture.Width) * 3, 75);
-  out.SetPosition(0);
-  const TJpegPicture again = ReadJpegFile(out);
-  if (again.Width != picture.Width || again.Height != picture.Height) __builtin_trap();
+  if (out.Bytes() != LibjpegEncode(picture.Width, picture.Height, rgb, 75))
+    Fail("the writer's JPEG bytes differ from libjpeg's compression of the same pixels");
 }
 
 }  // namespace
