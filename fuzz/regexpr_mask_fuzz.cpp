@@ -17,6 +17,7 @@
 // kMaxScript operations to keep every input within seconds under the
 // sanitizers.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -31,8 +32,10 @@ enum : uint8_t { kCaseInsensitive = 1, kAutoComplete = 2, kDotSeparator = 4, kUs
 enum : uint8_t { kStepBack = 0xFF, kRestart = 0xFE, kToggleAutoComplete = 0xFD };
 constexpr size_t kMaxScript = 256;
 
-void Require(bool condition) {
-  if (!condition) abort();
+void Require(bool condition, const char* what = nullptr) {
+  if (condition) return;
+  if (what) std::fprintf(stderr, "%s\n", what);
+  abort();
 }
 
 void Compile(TvxRegExpr& engine, TStream* source) {
@@ -238,17 +241,19 @@ void RunStandardMask(uint8_t flags, std::string_view maskText, std::string_view 
   mask.SetMaskText(String(maskText));
   const StandardMaskModel model(maskText, FormatSettings().DateSeparator, FormatSettings().TimeSeparator);
   const size_t count = size_t(mask.GetItemCount());
-  Require(count == model.Count());
-  Require(mask.GetPlaceholderText() == model.Placeholder());
-  Require(mask.GetBlankValueText() == model.BlankValue());
+  Require(count == model.Count(), "the standard mask has other positions than its rules give");
+  Require(mask.GetPlaceholderText() == model.Placeholder(), "the standard mask's empty text differs from its rules");
+  Require(mask.GetBlankValueText() == model.BlankValue(), "the standard mask's blank value differs from its rules");
   String text(script);
   mask.LayIntoMask(text, flags & kUseConverted, flags & kTextHasLiterals);
-  Require(text == model.Lay(script, flags & kUseConverted, flags & kTextHasLiterals));
-  Require(mask.IsTextValid(text) == model.Valid(text));
-  Require(mask.IsTextValid(String(script)) == model.Valid(script));
+  Require(text == model.Lay(script, flags & kUseConverted, flags & kTextHasLiterals),
+          "the standard mask lays the text in otherwise than its rules");
+  Require(mask.IsTextValid(text) == model.Valid(text), "the standard mask judges a laid text otherwise than its rules");
+  Require(mask.IsTextValid(String(script)) == model.Valid(script),
+          "the standard mask judges a text otherwise than its rules");
   const String laid = text;
   mask.ExtractValueText(text);
-  Require(text == model.Value(laid));
+  Require(text == model.Value(laid), "the standard mask's value text differs from its rules");
 }
 
 }  // namespace
