@@ -5,7 +5,8 @@
 // row are no pixels), and what the reader gives is what the file's bytes
 // say, read here. A JPEG picture is decoded apart from the reader by
 // libjpeg's own API: the reader takes what libjpeg decodes (unless the
-// picture is larger than the reader allows) and refuses what it does not,
+// picture is larger than the reader allows, or libjpeg stepped over corrupt
+// data, which the reader refuses) and refuses what it does not,
 // with every pixel as libjpeg gives it; and what the writer makes of the
 // pixels are the bytes libjpeg's own compressor makes of them with the
 // default settings at the writer's quality.
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "editors_ext/vxImageRules.h"
+#include "fuzz/BitmapReference.h"
 #include "platform/BitmapFile.h"
 #include "platform/JpegFile.h"
 
@@ -31,36 +33,15 @@ namespace {
   std::abort();
 }
 
-uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
-
-// What a bitmap file's bytes say, read here: the sizes, the depth, the
-// 5-6-5 mask, the palette and each row, which lie one after another
-// right behind the palette (the file header's offset is not read).
+// What the reader gives is what the file's bytes say, read apart from it.
 void CheckAgainstBytes(const uint8_t* data, size_t size, const TBitmapFileInfo& info, const std::vector<uint8_t>& rows) {
-  const uint32_t headerSize = U32(data + 14);
-  const int32_t width = int32_t(U32(data + 18)), height = int32_t(U32(data + 22));
-  const int bits = data[28] | data[29] << 8;
-  const uint32_t compression = U32(data + 30), used = U32(data + 46);
-  size_t at = 14 + headerSize;
-  bool rgb565 = false;
-  if (compression == 3 && headerSize == 40) {
-    rgb565 = bits == 16 && U32(data + at + 4) == 0x07E0;
-    at += 12;
-  }
-  if (info.Width != width || info.Height != std::abs(height) || info.BitsPerPixel != bits ||
-      info.BottomUp != (height > 0) || info.Rgb565 != rgb565)
+  const std::optional<bitmap_reference::Bitmap> b = bitmap_reference::ReadBitmap(data, size);
+  if (!b) Fail("the reader takes a bitmap that its bytes do not hold");
+  if (info.Width != b->width || info.Height != b->height || info.BitsPerPixel != b->bits ||
+      info.BottomUp != b->bottomUp || info.Rgb565 != b->rgb565)
     Fail("the bitmap's header reads otherwise than its bytes say");
-  std::vector<uint32_t> palette;
-  if (bits <= 8)
-    for (uint32_t i = 0; i < (used ? used : 1u << bits); ++i, at += 4) palette.push_back(U32(data + at) & 0xFFFFFF);
-  if (palette != info.Palette) Fail("the bitmap's palette reads otherwise than its bytes say");
-  const size_t rowBytes = size_t((int64_t(width) * bits + 31) / 32 * 4);
-  if (at + rowBytes * size_t(info.Height) > size) Fail("the bitmap reads rows that its bytes do not hold");
-  for (int i = 0; i < info.Height; ++i) {
-    const int row = height > 0 ? info.Height - 1 - i : i;
-    if (std::memcmp(rows.data() + size_t(row) * rowBytes, data + at + size_t(i) * rowBytes, rowBytes) != 0)
-      Fail("a bitmap row reads otherwise than its bytes say");
-  }
+  if (info.Palette != b->palette) Fail("the bitmap's palette reads otherwise than its bytes say");
+  if (rows != b->rows) Fail("a bitmap row reads otherwise than its bytes say");
 }
 
 void ReadAsBitmap(const uint8_t* data, size_t size) {
@@ -103,8 +84,12 @@ void ReadAsBitmap(const uint8_t* data, size_t size) {
 struct Landing {
   jpeg_error_mgr manager;
   std::jmp_buf jump;
+  bool warned = false;  // libjpeg stepped over corrupt data
 };
 void Leave(j_common_ptr info) { std::longjmp(reinterpret_cast<Landing*>(info->err)->jump, 1); }
+void Note(j_common_ptr info, int level) {
+  if (level < 0) reinterpret_cast<Landing*>(info->err)->warned = true;
+}
 
 // libjpeg's reading: red, green, blue for each pixel, the top row first;
 // nothing where libjpeg refuses the bytes. Pictures of more than 2^26
@@ -113,12 +98,14 @@ struct Decoded {
   int width = 0, height = 0;
   std::vector<uint8_t> rgb;
   bool tooLarge = false;
+  bool damaged = false;  // decoded over corrupt data, which the reader may refuse
 };
 std::optional<Decoded> LibjpegDecode(const uint8_t* data, size_t size) {
   jpeg_decompress_struct info{};
   Landing landing;
   info.err = jpeg_std_error(&landing.manager);
   landing.manager.error_exit = Leave;
+  landing.manager.emit_message = Note;
   Decoded out;
   if (setjmp(landing.jump)) {
     jpeg_destroy_decompress(&info);
@@ -146,6 +133,7 @@ std::optional<Decoded> LibjpegDecode(const uint8_t* data, size_t size) {
   }
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
+  out.damaged = landing.warned;
   return out;
 }
 
@@ -187,11 +175,13 @@ void ReadAsJpeg(const uint8_t* data, size_t size) {
   try {
     picture = ReadJpegFile(in);
   } catch (const EInvalidGraphic&) {
-    if (expected && !expected->tooLarge) Fail("the reader refuses a JPEG picture that libjpeg decodes");
+    if (expected && !expected->tooLarge && !expected->damaged)
+      Fail("the reader refuses a JPEG picture that libjpeg decodes");
     return;
   }
   if (!expected) Fail("the reader takes a JPEG picture that libjpeg refuses");
   if (expected->tooLarge) return;  // where the limit lies is the reader's
+  if (expected->damaged) Fail("the reader takes a JPEG picture that libjpeg finds damaged");
   if (picture.Width != expected->width || picture.Height != expected->height)
     Fail("the reader's JPEG picture has another size than libjpeg's");
   if (picture.Rows.size() != expected->rgb.size()) Fail("the reader's JPEG rows are not width x height pixels");

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "foundation/vxGraphicsPacked.h"
+#include "fuzz/BitmapReference.h"
 #include "platform/Errors.h"
 
 namespace {
@@ -25,40 +26,6 @@ using Bytes = std::vector<uint8_t>;
 [[noreturn]] void Fail(const char* what) {
   std::fprintf(stderr, "%s\n", what);
   std::abort();
-}
-
-// The record's data by the rules; nothing when the record is not a
-// well-formed one (a run passing the end of the count, a bad header).
-std::optional<Bytes> Decode(const uint8_t* data, size_t size) {
-  if (size < 10 || data[4] != 'X' || data[5] != 'D' || data[6] != 'B' || data[7] != 'M') return std::nullopt;
-  const uint32_t count = uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16 |
-                         uint32_t(data[3]) << 24;
-  const int version = data[8] | data[9] << 8;
-  if (count > size - 10) return std::nullopt;
-  const uint8_t* p = data + 10;
-  const uint8_t* end = p + count;
-  Bytes out;
-  size_t block = 1;
-  if (version == 2) {
-    if (count < 2) return std::nullopt;
-    block = p[0];
-    const size_t prefix = p[1];
-    p += 2;
-    if (block < 1 || block > 4 || prefix >= block || size_t(end - p) < prefix) return std::nullopt;
-    out.assign(p, p + prefix);
-    p += prefix;
-  } else if (version != 1) {
-    return std::nullopt;
-  }
-  while (p < end) {
-    const size_t n = *p & 0x7F;
-    const bool literal = *p++ & 0x80;
-    const size_t stored = literal ? n * block : block;
-    if (size_t(end - p) < stored) return std::nullopt;
-    for (size_t k = 0; k < (literal ? 1 : n); ++k) out.insert(out.end(), p, p + stored);
-    p += stored;
-  }
-  return out;
 }
 
 // The record the rules write for data in blocks of b bytes.
@@ -119,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const EReadError&) {
     return 0;  // the reader's own limits may refuse more than the rules do
   }
-  const std::optional<Bytes> expected = Decode(data, size);
+  const std::optional<Bytes> expected = bitmap_reference::DecodePacked(data, size);
   if (!expected) Fail("the reader takes a record that the rules do not decode");
   if (decoded != *expected) Fail("the reader decodes otherwise than the rules");
   for (int blockSize = 1; blockSize <= 4; ++blockSize) {
