@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "editors/vxRegExpr.h"
+#include "fuzz/PatternModel.h"
 #include "editors/vxStandardMask.h"
 #include "platform/Streams.h"
 
@@ -93,6 +94,13 @@ void RunEngine(uint8_t flags, std::string_view pattern, std::string_view script)
   fresh.BuildFromSource(engine.GetSourceStream());
   Require(fresh.FeedText(text) == text);
   Require(fresh.IsComplete() == engine.IsComplete());
+  // Whether the text is a whole match, by the language's rules.
+  try {
+    const pattern_model::Pattern model(pattern, FormatSettings().DateSeparator, FormatSettings().TimeSeparator,
+                                       FormatSettings().DecimalSeparator);
+    Require(fresh.IsComplete() == model.Matches(text), "the automaton's completeness differs from the pattern's rules");
+  } catch (const pattern_model::Unknown&) {
+  }
 }
 
 // The standard mask from its rules: every mask character one position, an
