@@ -51,6 +51,10 @@ class Pattern {
       : s_(source), date_(dateSeparator), time_(timeSeparator), decimal_(decimalSeparator) {
     root_ = ParseAlts(false);
     if (pos_ != s_.size()) throw Unknown{};
+    // Each level of nested repetition multiplies the work: deep or large
+    // trees are left to the engine.
+    size_t items = 0;
+    if (Depth(root_, items) > 6 || items > 4000) throw Unknown{};
     for (Alt& alt : root_) {
       MarkFinal(alt);
       startFinal_ = startFinal_ || std::all_of(alt.items.begin(), alt.items.end(), Optional);
@@ -70,6 +74,15 @@ class Pattern {
   using Set = std::vector<char>;
   enum : char { kOther = 1, kFinal = 2 };
 
+  static int Depth(const std::vector<Alt>& alts, size_t& items) {
+    int depth = 0;
+    for (const Alt& alt : alts)
+      for (const Item& item : alt.items) {
+        ++items;
+        if (item.group) depth = std::max(depth, 1 + Depth(*item.group, items));
+      }
+    return depth;
+  }
   static bool Optional(const Item& item) { return !item.plain && item.min == 0; }
   static void Mark(Item& item) {
     if (item.group)
