@@ -6,6 +6,7 @@
 // properties of every class, the groups, and every element's values,
 // image records and borders (the pictures themselves are not decoded).
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -87,7 +88,16 @@ void CompareProperties(Fields& f, const TvdSkinProperties& list, const std::stri
   const int32_t count = std::max(f.I32(), 0);
   if (list.Count() != count) Fail(where + ": another number of properties than the stream holds");
   for (int32_t i = 0; i < count; ++i) {
-    const std::string cls = f.Str(), name = f.Str();
+    // The class registry finds a class name without regard to case.
+    std::string cls = f.Str();
+    const std::string name = f.Str();
+    static const char* const kClasses[] = {"TvdSkinIntegerProperty", "TvdSkinBooleanProperty", "TvdSkinColor",
+                                           "TvdSkinRectProperty",    "TvdSkinSizeProperty",    "TvdSkinStringProperty",
+                                           "TvdSkinWideStringProperty"};
+    for (const char* known : kClasses)
+      if (cls.size() == std::strlen(known) &&
+          std::equal(cls.begin(), cls.end(), known, [](char a, char b) { return std::tolower(uint8_t(a)) == std::tolower(uint8_t(b)); }))
+        cls = known;
     const TvdSkinProperty* p = list.Items(i);
     const std::string what = where + ", property " + name;
     if (cls != p->ClassName() || name != std::string(p->Name())) Fail(what + ": another class or name");
