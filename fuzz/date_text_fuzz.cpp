@@ -3,13 +3,20 @@
 // reading of every calendar table. No reader may raise (the part-by-part
 // one only the conversion error its callers turn into the null date), a
 // date read must lie in the supported range, and the text shown for its day
-// must read back as that day.
+// must read back as that day. The smart reading is also compared with a
+// model of its rules (SmartModel below): a word of the table, longest
+// first, then nothing or a sign and a whole number of days.
 //
 // The first byte chooses the short date format and its separator, and the
 // calendar table; the rest is the text.
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "editors/vxDateUtils.h"
 #include "editors/vxFormats.h"
@@ -36,6 +43,55 @@ void Fail(const char* what, const String& text) {
   std::abort();
 }
 
+// Smart input by its rules, with the clock at 2021-06-16 10:30, a
+// Wednesday: the date, or nothing when the text is none. The words of the
+// week ("first" to "seventh", which hang on the locale's first weekday)
+// and numbers only a platform conversion reads are left open.
+struct Open {};
+std::optional<TDateTime> SmartModel(std::string_view text) {
+  auto blank = [](char c) { return uint8_t(c) <= ' '; };
+  auto trim = [&](std::string_view t) {
+    while (!t.empty() && blank(t.front())) t.remove_prefix(1);
+    while (!t.empty() && blank(t.back())) t.remove_suffix(1);
+    return t;
+  };
+  for (char c : text)
+    if (uint8_t(c) >= 128 || c == 0) throw Open{};
+  const std::string_view s = trim(text);
+  const double today = 44363;  // 2021-06-16, days from 1899-12-30
+  struct Word {
+    const char* text;
+    double date;
+  };
+  // Today is a Wednesday; a weekday name means the next one, today included.
+  const Word kWords[] = {
+      {"yesterday", today - 1}, {"wednesday", today},    {"thursday", today + 1}, {"saturday", today + 3},
+      {"tomorrow", today + 1},  {"tuesday", today + 6},  {"seventh", -1},         {"sunday", today + 4},
+      {"second", -1},           {"monday", today + 5},   {"friday", today + 2},   {"fourth", -1},
+      {"today", today},         {"third", -1},           {"sixth", -1},           {"first", -1},
+      {"fifth", -1},            {"now", today + 0.4375}, {"eom", today + 14},     {"bom", today - 15},
+  };
+  for (const Word& w : kWords) {
+    const size_t n = std::strlen(w.text);
+    if (s.size() < n) continue;
+    bool same = true;
+    for (size_t i = 0; i < n; ++i) same = same && std::tolower(uint8_t(s[i])) == w.text[i];
+    if (!same) continue;
+    if (w.date < 0) throw Open{};
+    const std::string_view rest = trim(s.substr(n));
+    if (rest.empty()) return w.date;
+    if (rest[0] != '+' && rest[0] != '-') return std::nullopt;
+    const std::string_view number = trim(rest.substr(1));
+    if (number.empty()) return std::nullopt;
+    if (number.size() > 6) throw Open{};
+    for (char c : number)
+      if (c < '0' || c > '9') throw Open{};
+    const double days = std::stod(std::string(number));
+    return rest[0] == '+' ? w.date + days : w.date - days;
+  }
+  return std::nullopt;
+}
+
 void Setup() {
   static const bool done = [] {
     SetClock([] { return EncodeDateTime(2021, 6, 16, 10, 30, 0, 0); });
@@ -60,7 +116,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vxFormatControllerInstance().RebuildFormats();
 
   TDateTime smart = 0;
-  vxSmartTextToDate(text, smart);
+  const bool isSmart = vxSmartTextToDate(text, smart);
+  try {
+    const std::optional<TDateTime> expected = SmartModel(std::string_view(text));
+    if (isSmart != expected.has_value() || (expected && smart != *expected))
+      Fail("the smart reading differs from its rules", text);
+  } catch (const Open&) {
+  }
   const TDateTime date = vxTextToDate(text, false);
   if (!vxIsDateInSupportedRange(date)) Fail("outside the range", text);
   TDateTime edited;

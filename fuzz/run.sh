@@ -91,6 +91,23 @@ with zipfile.ZipFile('seed-py.zip','w',zipfile.ZIP_DEFLATED) as z: z.write('src/
     "$build/tools/zatool/zatool" a -m 6 seed-za.zip src
     "$build/tools/zatool/zatool" a -m 0 -p "$password" seed-za-p.zip src
     head -c 400 seed-zip.zip >seed-cut.zip
+    # One entry alone, which the extraction loop decodes and writes itself
+    # rather than handing to the decoding workers: stored and deflated,
+    # small, just under the size decoded in memory and above it, plain
+    # and encrypted.
+    mkdir one
+    printf 'a single line\n' >one/small.txt
+    python3 -c "import sys; sys.stdout.write('line of a large file\n' * 49000)" >one/mid.txt
+    python3 -c "import sys; sys.stdout.write('line of a larger file\n' * 80000)" >one/big.txt
+    python3 -c "import zipfile
+for name, method in (('stored', zipfile.ZIP_STORED), ('deflated', zipfile.ZIP_DEFLATED)):
+    with zipfile.ZipFile('seed-one-' + name + '.zip', 'w', method) as z: z.write('one/small.txt')
+for name in ('mid', 'big'):
+    with zipfile.ZipFile('seed-one-' + name + '.zip', 'w', zipfile.ZIP_DEFLATED) as z: z.write('one/' + name + '.txt')"
+    "$build/tools/zatool/zatool" a -m 0 -p "$password" seed-one-stored-p.zip one/small.txt
+    "$build/tools/zatool/zatool" a -m 6 -p "$password" seed-one-deflated-p.zip one/small.txt
+    "$build/tools/zatool/zatool" a -m 9 -p "$password" seed-one-mid-p.zip one/mid.txt
+    zip -q -P "$password" seed-one-big-p.zip one/big.txt
     cp seed-*.zip "$dir/"
   )
   rm -rf "$work"

@@ -11,6 +11,9 @@
 // A file may be refused with a database or codec error; anything else (a
 // crash, a sanitizer report, an unchecked allocation) is a finding.
 //
+// A finding names what differs: the table, the record, the field and the
+// bytes, or the first value that did not read and why.
+//
 // Encrypted seeds use the password "fuzz". The check reads a file, which is
 // written to a scratch file under TMPDIR.
 #include <unistd.h>
@@ -30,6 +33,30 @@
 #include "tabledb/TomeDBFileTables.h"
 
 namespace {
+
+[[noreturn]] void Fail(const std::string& what) {
+  std::fprintf(stderr, "%s\n", what.c_str());
+  std::abort();
+}
+
+// At most the first 64 bytes, in hexadecimal.
+std::string Hex(const std::vector<uint8_t>& bytes) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string text;
+  for (size_t i = 0; i < bytes.size() && i < 64; ++i) {
+    if (i) text += ' ';
+    text += kDigits[bytes[i] >> 4];
+    text += kDigits[bytes[i] & 15];
+  }
+  if (bytes.size() > 64) text += " ...";
+  return text + " (" + std::to_string(bytes.size()) + " bytes)";
+}
+
+std::string FieldName(TTomeTableIO& table, int field) {
+  const TTomeFieldDef* def = table.FieldDefs().Items(field);
+  return "table " + std::string(table.TableName()) + ", field " + std::to_string(field) + " " +
+         std::string(def->Name()) + " (type " + std::to_string(int(def->FieldType)) + ")";
+}
 
 template <class T>
 std::vector<uint8_t> Bytes(T value) {
@@ -116,8 +143,8 @@ class Record {
 
 // The record at the end of the natural order holds every value of
 // expected (but the auto-increment number, which the table gives), read
-// whole and value by value.
-bool ReadsBackAs(TTomeTableIO& table, Record& expected) {
+// whole and value by value; what was written names the write.
+void ReadsBackAs(TTomeTableIO& table, Record& expected, const char* written) {
   Record read(table);
   const TPositionList& natural = table.IndexList(0);
   const int32_t recNo = table.ReadRecord(read.Buffers(), natural, int(natural.size()) - 1).RecNo;
@@ -125,23 +152,30 @@ bool ReadsBackAs(TTomeTableIO& table, Record& expected) {
   for (int f = 0; f < table.FieldDefs().Count(); ++f) {
     if (f == table.AutoIncField()) continue;
     table.ReadFieldOfRecord(value, recNo, f);
-    if (read.Value(f) != expected.Value(f) || value.Bytes() != expected.Value(f)) return false;
+    if (read.Value(f) != expected.Value(f) || value.Bytes() != expected.Value(f))
+      Fail("the " + std::string(written) + " record " + std::to_string(recNo) + " reads back otherwise: " +
+           FieldName(table, f) + ": written " + Hex(expected.Value(f)) + ", read with the record " +
+           Hex(read.Value(f)) + ", read alone " + Hex(value.Bytes()));
   }
-  return true;
 }
 
 // Whether every value of every record decodes, value by value (as the
 // check reads them) and record by record (as a data set does), in every
-// order.
-bool ReadsWhole(TTomeTableIO& table) {
+// order; the first value that did not, in broken.
+bool ReadsWhole(TTomeTableIO& table, std::string& broken) {
   bool whole = true;
+  auto note = [&](const std::string& what) {
+    if (whole) broken = what;
+    whole = false;
+  };
   TMemoryStream value;
   for (const TRecordPosition& record : table.IndexList(0))
     for (int f = 0; f < table.FieldDefs().Count(); ++f) {
       try {
         table.ReadFieldOfRecord(value, record.RecNo, f);
-      } catch (const Exception&) {
-        whole = false;
+      } catch (const Exception& e) {
+        note("record " + std::to_string(record.RecNo) + ", " + FieldName(table, f) +
+             " does not read alone: " + std::string(e.Message()));
       }
     }
   for (size_t l = 0; l <= size_t(table.IndexDefs().Count()); ++l) {
@@ -151,8 +185,9 @@ bool ReadsWhole(TTomeTableIO& table) {
       try {
         table.ReadRecord(read.Buffers(), list, int(p));
         for (int f = 0; f < table.FieldDefs().Count(); ++f) read.Value(f);
-      } catch (const Exception&) {
-        whole = false;
+      } catch (const Exception& e) {
+        note("table " + std::string(table.TableName()) + ", position " + std::to_string(p) + " of order " +
+             std::to_string(l) + " does not read: " + std::string(e.Message()));
       }
     }
   }
@@ -164,17 +199,25 @@ bool ReadsWhole(TTomeTableIO& table) {
 void ExerciseTable(TTomeTableIO& table) {
   const size_t before = table.IndexList(0).size();
   Record appended(table, "appended", true);
+  auto count = [&](size_t expected, const char* after) {
+    if (table.IndexList(0).size() != expected)
+      Fail("table " + std::string(table.TableName()) + " holds " + std::to_string(table.IndexList(0).size()) +
+           " records after " + after + ", not " + std::to_string(expected));
+  };
   table.AppendRecord(appended.Buffers(), false, nullptr, nullptr);
-  if (table.IndexList(0).size() != before + 1 || !ReadsBackAs(table, appended)) std::abort();
+  count(before + 1, "an append");
+  ReadsBackAs(table, appended, "appended");
   Record modified(table, "changed", false);
   table.ModifyRecord(modified.Buffers(), int(before), nullptr, nullptr, false);
-  if (table.IndexList(0).size() != before + 1 || !ReadsBackAs(table, modified)) std::abort();
+  count(before + 1, "a change");
+  ReadsBackAs(table, modified, "changed");
   table.DeleteRecord(int(before), false);
-  if (table.IndexList(0).size() != before) std::abort();
+  count(before, "a deletion");
 }
 
 // Whether the check finds the file of these bytes sound.
-bool CheckedSound(const void* data, size_t size) {
+// The check's first complaint goes to report.
+bool CheckedSound(const void* data, size_t size, std::string* report = nullptr) {
   static const std::string scratch = [] {
     const char* dir = std::getenv("TMPDIR");
     return std::string(dir && *dir ? dir : "/tmp") + "/tabledb_file_fuzz." + std::to_string(getpid()) + ".tdb";
@@ -182,8 +225,10 @@ bool CheckedSound(const void* data, size_t size) {
   static const int removed = std::atexit([] { std::remove(scratch.c_str()); });
   (void)removed;
   FILE* file = std::fopen(scratch.c_str(), "wb");
-  if (!file || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0) std::abort();
-  return CheckTomeDatabase(scratch, "fuzz").empty();
+  if (!file || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0) Fail("cannot write " + scratch);
+  const std::vector<String> problems = CheckTomeDatabase(scratch, "fuzz");
+  if (report && !problems.empty()) *report = problems.front();
+  return problems.empty();
 }
 
 }  // namespace
@@ -194,30 +239,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   memory.WriteBuffer(data, int64_t(size));
   const uint32_t id = RegisterMemoryMedium(&memory);
   bool whole = true;
+  std::string broken;
+  auto note = [&](const std::string& what) {
+    if (whole) broken = what;
+    whole = false;
+  };
   try {
     TTomeDBFileIO fileIO(nullptr);
     fileIO.Open(MemoryMediumName(id), mtMemory, 0, false, false);
-    if (!fileIO.CheckPassword("fuzz")) whole = false;
+    if (!fileIO.CheckPassword("fuzz")) note("the password does not open it");
     TStringList names;
     fileIO.GetTableNames(names);
     for (int i = 0; i < names.Count(); ++i) {
       TTomeTableIO table(fileIO, names[i]);
       try {
         table.Open();
-      } catch (const Exception&) {
-        whole = false;
+      } catch (const Exception& e) {
+        note("table " + std::string(names[i]) + " does not open: " + std::string(e.Message()));
         continue;
       }
-      if (!ReadsWhole(table)) whole = false;
+      std::string what;
+      if (!ReadsWhole(table, what)) note(what);
       try {
         ExerciseTable(table);
       } catch (const Exception&) {
       }
     }
-  } catch (const Exception&) {
-    whole = false;
+  } catch (const Exception& e) {
+    note("the file does not open: " + std::string(e.Message()));
   }
   UnregisterMemoryMedium(id);
-  if (sound && (!whole || !CheckedSound(memory.Memory(), size_t(memory.Size())))) std::abort();
+  if (!sound) return 0;
+  if (!whole) Fail("the check finds the file sound, but " + broken);
+  std::string report;
+  if (!CheckedSound(memory.Memory(), size_t(memory.Size()), &report))
+    Fail("the file is no longer sound after the writes: " + report);
   return 0;
 }
