@@ -7,7 +7,7 @@ PACKAGES=(
   cmake ninja-build ccache g++ clang libclang-rt-14-dev lld
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
   wine wine64 xvfb xauth fonts-wine fonts-liberation locales
-  zlib1g-dev libpng-dev libjpeg62-turbo-dev dpkg-dev python3-pil googletest libgtest-dev libbenchmark-dev
+  zlib1g-dev libpng-dev libjpeg62-turbo-dev nettle-dev libgcrypt20-dev dpkg-dev python3-pil googletest libgtest-dev libbenchmark-dev
   zip unzip p7zip-full sqlite3 libsqlite3-dev openssl python3 imagemagick
 )
 
