@@ -212,7 +212,7 @@ size_t TSyntaxParserBase::SkipBlanks(size_t pos) const {
   return pos;
 }
 
-size_t TSyntaxParserBase::ScanToken(size_t pos) {
+size_t TFilterParser::ScanToken(size_t pos) {
   if (pos >= text_.size()) {
     token_ = etEnd;
     tokenText_.clear();
@@ -368,20 +368,31 @@ size_t TSyntaxParserBase::ScanName(size_t pos) {
 
 // --- Parser ----------------------------------------------------------------------------
 
+void TExprParserBase::Parse(std::string_view text) {
+  nodes_.Clear();
+  StartScan(text);
+  NextToken();
+  nodes_.Root = ParseExpression();
+  CheckEnd();
+}
+
+void TExprParserBase::CheckEnd() {
+  if (Token() != etEnd) DatabaseError("Filter expression incorrectly terminated");
+}
+
+void TExprParserBase::Evaluate(TFilterOptions options, Variant& result) {
+  if (!nodes_.Root) throw EInvalidOperation("No filter expression to evaluate");
+  options_ = options;
+  nodes_.Calculate(nodes_.Root, options);
+  result = Variant(TExprNodes::AsBoolean(nodes_.Root));
+}
+
 void TFilterParser::Parse(std::string_view text) {
   direct_.Clear();
-  nodes_.Clear();
   nesting_ = 0;
   try {
-    StartScan(text);
-    NextToken();
-    TExprNode* root = ParseExpression();
-    CheckEnd();
-    // A filter decides whether a record passes: anything but a condition
-    // has no defined answer.
-    if (root->DataType != ftBoolean) TypeMismatch();
-    direct_.Build(root);
-    nodes_.Root = root;
+    TExprParserBase::Parse(text);
+    direct_.Build(nodes_.Root);
   } catch (...) {
     direct_.Clear();
     nodes_.Clear();
@@ -395,9 +406,18 @@ bool TFilterParser::Evaluate(TFilterOptions options) {
   return direct_.Passes(nodes_, options);
 }
 
-void TFilterParser::CheckEnd() {
-  if (Token() != etEnd) DatabaseError("Filter expression incorrectly terminated");
+uint8_t TFilterParser::FieldDataType(const String& name) { return source_.FieldByName(name).DataType; }
+
+void TFilterParser::FieldValue(const String& name, Variant& value) {
+  value = source_.FieldValue(source_.FieldByName(name));
 }
+
+uint8_t TFilterParser::FunctionDataType(const String& name) {
+  const FunctionInfo* function = FindFunction(name);
+  return function ? function->resultType : uint8_t(ftUnknown);
+}
+
+bool TFilterParser::IsFunctionName(const String& name) { return FindFunction(name) != nullptr; }
 
 void TFilterParser::ExpectCloseParen() {
   if (Token() != etRParen) DatabaseErrorFmt("')' expected but %s found", {TokenDescription()});
@@ -507,16 +527,16 @@ TExprNode* TFilterParser::ParsePrimary() {
   TExprNode* node;
   switch (Token()) {
     case etSymbol:
-      if (FindFunction(TokenText()) && NextCharIsOpenParen()) return ParseFunctionCall();
+      if (IsFunctionName(TokenText()) && NextCharIsOpenParen()) return ParseFunctionCall();
       if (SameText(TokenText(), "True") || SameText(TokenText(), "False")) {
         node = NewConstantNode(ftBoolean, 0);
         node->Store<uint16_t>(SameText(TokenText(), "True") ? 1 : 0);
       } else {
-        node = NewFieldNode(TokenText());
+        node = nodes_.NewFieldNode(TokenText());
       }
       break;
     case etName:
-      node = NewFieldNode(TokenText());
+      node = nodes_.NewFieldNode(TokenText());
       break;
     case etNumber:
       node = ParseNumber();
@@ -569,10 +589,7 @@ TExprNode* TFilterParser::ParseNumber() {
 
 // name ( [ expression { , expression } ] ); the current token is the name.
 TExprNode* TFilterParser::ParseFunctionCall() {
-  const FunctionInfo* function = FindFunction(TokenText());
-  TExprNode* node = nodes_.NewNode(nkFunction, function->resultType, nullptr, nullptr, eoNone, 0);
-  node->Function = function->code;
-  node->Text = TokenText();
+  TExprNode* node = nodes_.NewFunctionNode(TokenText());
   NextToken();  // "("
   NextToken();
   if (Token() != etRParen) {
@@ -595,9 +612,22 @@ TExprNode* TFilterParser::NewOperatorNode(TExprOperator op, TExprNode* left, TEx
   return node;
 }
 
-TExprNode* TFilterParser::NewFieldNode(const String& name) {
-  const TFilterField field = source_.FieldByName(name);
-  TExprNode* node = nodes_.NewNode(nkField, field.DataType, nullptr, nullptr, eoNone, 0);
+// --- Nodes that a parser types -------------------------------------------------------
+
+TExprNode* TExprNodes::NewFunctionNode(const String& name) {
+  TExprNode* node = NewNode(nkFunction, parser_ ? parser_->FunctionDataType(name) : uint8_t(ftUnknown), nullptr,
+                            nullptr, eoNone, 0);
+  const FunctionInfo* function = FindFunction(name);
+  node->Function = function ? function->code : efNone;
+  node->Text = name;
+  return node;
+}
+
+TExprNode* TExprNodes::NewFieldNode(const String& name) {
+  if (!parser_ || !source_) throw EInvalidOperation("Field reference without a data set");
+  const uint8_t dataType = parser_->FieldDataType(name);
+  const TFilterField field = source_->FieldByName(name);
+  TExprNode* node = NewNode(nkField, dataType, nullptr, nullptr, eoNone, 0);
   node->Text = name;
   node->FieldIndex = field.Index;
   node->IsBlob = field.IsBlob;

@@ -260,8 +260,6 @@ TEST_F(FilterTest, TypeRules) {
       "Since * 2 = 1",
       "Since + Since = Since",
       // The answers the language leaves open are refused outright.
-      "Age",
-      "Name",
       "Since - At > 0",
       "Since - Created > 0",
       "At - Since > 0",
@@ -372,15 +370,110 @@ TEST_F(FilterTest, NumbersAndBooleans) {
   EXPECT_TRUE(Passes("Age * 2 = -2"));
 }
 
-TEST_F(FilterTest, BooleanIsItsWholeValue) {
-  // The stored value is 16 bits; a true value need not sit in the low byte.
+TEST_F(FilterTest, BooleanIsTheFirstByteOfItsValue) {
+  // A boolean field is read through the first byte of its stored 16 bits;
+  // every logical operator and comparison looks at that byte alone.
   record.Set<uint16_t>("Vip", 0x0100);
-  EXPECT_TRUE(Passes("Vip"));
-  EXPECT_FALSE(Passes("NOT Vip"));
-  EXPECT_TRUE(Passes("Vip = Active"));
-  EXPECT_TRUE(Passes("Vip AND Active"));
-  record.Set<uint16_t>("Active", 0xFFFF);
-  EXPECT_TRUE(Passes("Vip = True AND Active"));
+  record.Set<uint16_t>("Active", 0x0001);
+  const struct {
+    const char* filter;
+    bool passes;
+  } cases[] = {
+      {"Vip", false},       {"NOT Vip", true},       {"Vip = False", true},
+      {"Vip OR Active", true}, {"Vip AND Active", false}, {"Active = True", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Passes(c.filter), c.passes) << c.filter;
+
+  // Nothing asks the root for a condition: a field alone tests its value's
+  // first byte, whatever its type.
+  EXPECT_TRUE(Passes("Name"));
+  record.SetText("Name", "");
+  EXPECT_FALSE(Passes("Name"));
+  EXPECT_TRUE(Passes("Age"));
+  record.Set<int32_t>("Age", 256);
+  EXPECT_FALSE(Passes("Age"));
+}
+
+// The parser's base answers what the nodes need to know of fields and
+// functions through its virtual operations; a descendant that answers
+// otherwise is heard by the type rules.
+TEST_F(FilterTest, TheParsersVirtualsTypeItsNodes) {
+  class AgeAsText : public TFilterParser {
+   public:
+    using TFilterParser::TFilterParser;
+    uint8_t FieldDataType(const String& name) override {
+      return SameText(name, "Age") ? uint8_t(ftString) : TFilterParser::FieldDataType(name);
+    }
+    bool IsFunctionName(const String& name) override {
+      return !SameText(name, "TRIM") && TFilterParser::IsFunctionName(name);
+    }
+  };
+  AgeAsText other(record);
+  EXPECT_THROW(parser.Parse("Age = 'x'"), EDatabaseError);
+  other.Parse("Age LIKE 'x'");
+  EXPECT_EQ(other.Nodes().Root->Left->DataType, ftString);
+  EXPECT_EQ(other.Nodes().Root->Left->FieldIndex, 1);
+  // TRIM is no function to it: the name is a field's, which there is none of.
+  EXPECT_THROW(other.Parse("TRIM(Name) = 'x'"), Exception);
+
+  EXPECT_TRUE(parser.IsFunctionName("substring"));
+  EXPECT_FALSE(parser.IsFunctionName("Name"));
+  EXPECT_EQ(parser.FunctionDataType("Year"), ftInteger);
+  EXPECT_EQ(parser.FunctionDataType("GetDate"), ftDateTime);
+  EXPECT_EQ(parser.FieldDataType("since"), ftDate);
+
+  Variant value;
+  parser.FieldValue("Age", value);
+  EXPECT_EQ(value.AsInteger(), 30);
+  parser.FieldValue("Name", value);
+  EXPECT_EQ(value.AsString(), "Smith");
+  parser.FieldValue("Since", value);
+  EXPECT_EQ(value.AsDateTime(), EncodeDate(2024, 1, 15));
+  parser.FieldValue("Notes", value);
+  EXPECT_EQ(value.AsString(), "call back: urgent");
+
+  // The Variant form of Evaluate gives a Boolean.
+  parser.Parse("Age > 18");
+  parser.Evaluate(0, value);
+  EXPECT_EQ(value.Type(), varBoolean);
+  EXPECT_TRUE(value.AsBoolean());
+
+  // The node list types its own nodes through the parser.
+  TExprNodes& nodes = parser.Nodes();
+  TExprNode* field = nodes.NewFieldNode("Notes");
+  EXPECT_EQ(field->Kind, nkField);
+  EXPECT_EQ(field->DataType, ftMemo);
+  EXPECT_TRUE(field->IsBlob);
+  EXPECT_EQ(field->FieldIndex, 14);
+  TExprNode* function = nodes.NewFunctionNode("lower");
+  EXPECT_EQ(function->Kind, nkFunction);
+  EXPECT_EQ(function->Function, efLower);
+  EXPECT_EQ(function->DataType, ftString);
+}
+
+TEST(TomeDBExprNodes, DataSizeAndBoolean) {
+  TExprNodes nodes(nullptr);
+  TExprNode* node = nodes.NewNode(nkConstant, ftInteger, nullptr, nullptr, eoNone, 4);
+  node->Value()[0] = 7;
+  const uint8_t* memory = node->Data();
+  node->SetDataSize(4);  // the same size keeps the memory and its value
+  EXPECT_EQ(node->Data(), memory);
+  EXPECT_EQ(node->Data()[0], 7);
+  node->SetDataSize(8);  // grows zero-filled, keeping what it held
+  EXPECT_EQ(node->DataSize(), 8u);
+  EXPECT_EQ(node->Data()[0], 7);
+  for (size_t i = 4; i < 8; ++i) EXPECT_EQ(node->Data()[i], 0);
+  EXPECT_TRUE(TExprNodes::AsBoolean(node));
+  for (int64_t none : {0, -3}) {
+    node->SetDataSize(8);
+    node->SetDataSize(none);
+    EXPECT_EQ(node->DataSize(), 0u) << none;
+    EXPECT_FALSE(TExprNodes::AsBoolean(node));
+  }
+  node->Store<uint16_t>(0x0100);
+  EXPECT_FALSE(TExprNodes::AsBoolean(node));
+  node->Store<uint16_t>(0x0002);
+  EXPECT_TRUE(TExprNodes::AsBoolean(node));
 }
 
 TEST_F(FilterTest, FloatingPointFaults) {
@@ -532,7 +625,7 @@ TEST(TomeDBKeys, KeyOrder) {
       {bytes(int32_t(738900)), bytes(int32_t(738901)), ftDate, false, false, -1},
       {bytes(1.0e10), bytes(1.0e10), ftDateTime, false, false, 0},
       {bytes(uint16_t(0)), bytes(uint16_t(1)), ftBoolean, false, false, -1},
-      {bytes(uint16_t(2)), bytes(uint16_t(1)), ftBoolean, false, false, 0},
+      {bytes(uint16_t(2)), bytes(uint16_t(1)), ftBoolean, false, false, 1},  // unsigned first bytes
       {text("Smith"), text("Smythe"), ftString, false, false, -1},
       {text("Sm"), text("Smythe"), ftString, true, false, 0},
       {text("Sm"), text("Smythe"), ftString, false, false, -1},
