@@ -34,6 +34,42 @@ String ZAVolumeLabel(int volume);
 // now write ".z01"); empty when there is none.
 String ZAExistingFileName(const String& name);
 
+// Which volume of a set: its number (0-based; -1 unknown), the number of
+// the set's last volume (-1 unknown) and what kind of volume it is.
+enum TZAVolumeKind : uint8_t { vkFirst, vkLast, vkCustom, vkUnknown };
+class TZAVolumeNumberInfo {
+ public:
+  int VolumeNumber = -1;
+  int LastVolumeNumber = -1;
+  TZAVolumeKind Kind = vkUnknown;
+
+  // Unknown kind, both numbers -1.
+  void Reset() { *this = TZAVolumeNumberInfo(); }
+  void SetFirst() {
+    VolumeNumber = 0;
+    Kind = vkFirst;
+  }
+  void SetLast() {
+    VolumeNumber = LastVolumeNumber;
+    Kind = vkLast;
+  }
+  void SetVolume(int number) {
+    VolumeNumber = number;
+    Kind = vkCustom;
+  }
+  // The last number is known and is this one's, or, with the last number
+  // unknown, the kind is last.
+  bool IsLast() const { return LastVolumeNumber >= 0 ? LastVolumeNumber == VolumeNumber : Kind == vkLast; }
+  // Both are the last, or both the first; else, with no number known, the
+  // kinds are equal; else the numbers are.
+  bool SameVolume(const TZAVolumeNumberInfo& other) const {
+    if (IsLast() && other.IsLast()) return true;
+    if (Kind == vkFirst && other.Kind == vkFirst) return true;
+    if (VolumeNumber < 0) return Kind == other.Kind;
+    return VolumeNumber == other.VolumeNumber;
+  }
+};
+
 // The volumes of a set read as one stream: a read that reaches the end of a
 // volume continues at the start of the next. Each volume is opened once up
 // front to learn its size, and again whenever a read needs it.

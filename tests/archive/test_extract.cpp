@@ -522,7 +522,10 @@ TEST(ZAExtract, HostileDataEndsWithClearErrors) {
   EXPECT_EQ(Content(out.File("bomb.bin")), "old");
 }
 
-TEST(ZAExtract, ArchiveIsOpenedReadOnlyUntilAnUpdate) {
+// OpenArchiveFile takes the archive for reading and writing and lets others
+// only read it (mode 34); an archive it cannot take so opens read-only
+// (mode 64), lists and extracts, and refuses updates.
+TEST(ZAExtract, ArchiveIsOpenedForWritingDenyingOthersWrite) {
   PackedTree tree;
   const Bytes before = GetFile(tree.archive);
   TempDir out;
@@ -530,10 +533,26 @@ TEST(ZAExtract, ArchiveIsOpenedReadOnlyUntilAnUpdate) {
   zip.SetFileName(tree.archive);
   zip.SetBaseDir(out.Path());
   zip.OpenArchiveFile();
-  // Others may write the file while it is only read (Windows enforces this).
-  const THandle other = os::FileOpen(tree.archive, fmOpenReadWrite | fmShareDenyWrite);
-  EXPECT_NE(other, InvalidHandle);
-  if (other != InvalidHandle) os::FileClose(other);
+#ifdef _WIN32
+  // Windows enforces the share mode: nobody else writes the file now...
+  EXPECT_EQ(os::FileOpen(tree.archive, fmOpenReadWrite | fmShareDenyNone), InvalidHandle);
+#endif
+  // ...but anyone may read it: a second archiver lists it read-only.
+  {
+    TempDir out2;
+    TZipArchiver reader(nullptr);
+    reader.SetFileName(tree.archive);
+    reader.SetBaseDir(out2.Path());
+    reader.OpenArchiveFile();
+    EXPECT_EQ(reader.FileCount(), 7);
+    reader.ExtractFilesByMask("*.*");
+    EXPECT_EQ(Content(out2.File("text.txt")), tree.files[0].second);
+#ifdef _WIN32
+    reader.SetBaseDir(tree.dir.File("src"));
+    EXPECT_EQ(NativeErrorOf([&] { reader.AddFiles("text.txt"); }), 32);
+#endif
+    PackedTree::MakeWritable(out2.Path());
+  }
   zip.ExtractFilesByMask("*.*");
   zip.CloseArchiveFile();
   EXPECT_EQ(GetFile(tree.archive), before);
@@ -544,7 +563,7 @@ TEST(ZAExtract, ArchiveIsOpenedReadOnlyUntilAnUpdate) {
   zip.SetBaseDir(tree.dir.File("src"));
   EXPECT_EQ(NativeErrorOf([&] { zip.AddFiles("text.txt"); }), 32);
   zip.CloseArchiveFile();
-  // Opened by OpenArchiveFile, it takes write access when an update starts.
+  // Opened by OpenArchiveFile, it is updated in place.
   zip.OpenArchiveFile();
   zip.SetBaseDir(tree.dir.File("src") + PathDelim + "sub");
   zip.AddFiles("random.bin");
