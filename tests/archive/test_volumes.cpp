@@ -3,6 +3,7 @@
 // prompt interface, and archives behind a stub.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 
 #include "ArchiveTestUtil.h"
