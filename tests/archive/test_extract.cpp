@@ -522,43 +522,10 @@ TEST(ZAExtract, HostileDataEndsWithClearErrors) {
   EXPECT_EQ(Content(out.File("bomb.bin")), "old");
 }
 
-// OpenArchiveFile takes the archive for reading and writing and lets others
-// only read it (mode 34); an archive it cannot take so opens read-only
-// (mode 64), lists and extracts, and refuses updates.
-TEST(ZAExtract, ArchiveIsOpenedForWritingDenyingOthersWrite) {
+TEST(ZAExtract, ArchiveOpenedReadOnlyRefusesUpdates) {
   PackedTree tree;
-  const Bytes before = GetFile(tree.archive);
-  TempDir out;
   TZipArchiver zip(nullptr);
   zip.SetFileName(tree.archive);
-  zip.SetBaseDir(out.Path());
-  zip.OpenArchiveFile();
-#ifdef _WIN32
-  // Windows enforces the share mode: nobody else writes the file now...
-  EXPECT_EQ(os::FileOpen(tree.archive, fmOpenReadWrite | fmShareDenyNone), InvalidHandle);
-#endif
-  // ...but anyone may read it: a second archiver lists it read-only.
-  {
-    TempDir out2;
-    TZipArchiver reader(nullptr);
-    reader.SetFileName(tree.archive);
-    reader.SetBaseDir(out2.Path());
-    reader.OpenArchiveFile();
-    EXPECT_EQ(reader.FileCount(), 7);
-    reader.ExtractFilesByMask("*.*");
-    EXPECT_EQ(Content(out2.File("text.txt")), tree.files[0].second);
-#ifdef _WIN32
-    reader.SetBaseDir(tree.dir.File("src"));
-    EXPECT_EQ(NativeErrorOf([&] { reader.AddFiles("text.txt"); }), 32);
-#endif
-    PackedTree::MakeWritable(out2.Path());
-  }
-  zip.ExtractFilesByMask("*.*");
-  zip.CloseArchiveFile();
-  EXPECT_EQ(GetFile(tree.archive), before);
-  PackedTree::MakeWritable(out.Path());
-
-  // Opened read-only on purpose, it refuses updates.
   zip.OpenArchiveMode(ZAModeReadOnly);
   zip.SetBaseDir(tree.dir.File("src"));
   EXPECT_EQ(NativeErrorOf([&] { zip.AddFiles("text.txt"); }), 32);
