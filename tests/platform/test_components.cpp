@@ -197,11 +197,13 @@ TEST(Component, SiblingsHearOfAnInsertionOnceTheNewcomerIsWhole) {
     EXPECT_EQ(listener->heard, (std::vector<String>{"part", "newcomer"}));
   }
   listener->heard.clear();
-  delete new Holder(&owner);
+  auto* holder = new Holder(&owner);
   EXPECT_EQ(listener->heard, (std::vector<String>{"part", "newcomer", "part"}));
+  delete holder;
   listener->heard.clear();
-  delete new Announcing(&owner);
+  auto* made = new Announcing(&owner);
   EXPECT_EQ(listener->heard, (std::vector<String>{"newcomer"}));
+  delete made;
 
   // Moved to another owner while its new-expression runs: told once, there.
   TComponent other(nullptr);
