@@ -296,11 +296,12 @@ class TZABaseArchiver : public TComponent {
   // The size limit of a volume in bytes, 0 when the free space decides.
   int64_t VolumeLimit(int volume) const;
   // Writes count bytes and returns how many were written. In a volume mode
-  // they go through the set's writer, which moves on to a new volume when
-  // one is full and keeps the first keepTogether bytes (-1: none) on one
-  // volume; info and stream then tell the volume written last. Without a
-  // volume mode they go at once into bufferStream, or stream when it is
-  // null.
+  // they go into the current volume, or wait in bufferStream when one is
+  // given, as much as the volume has room for; when the rest does not fit,
+  // what waits is written into the volume and the next volume is taken.
+  // The first keepTogether bytes (-1: none) stay on one volume. info and
+  // stream then tell the volume in use. Without a volume mode the bytes go
+  // at once into bufferStream, or stream when it is null.
   int64_t WriteAcrossVolumes(const void* buffer, int64_t count, TStream* bufferStream, int64_t keepTogether,
                              TZAVolumeNumberInfo& info, TStream*& stream);
   // WriteAcrossVolumes that raises EZAException 46 on a short write.

@@ -156,10 +156,45 @@ int64_t TZABaseArchiver::WriteAcrossVolumes(const void* buffer, int64_t count, T
     TStream* target = bufferStream ? bufferStream : stream;
     return target->Write(buffer, count);
   }
-  // The writer of the set keeps the room of each volume, the records that
-  // must stay on one, and the buffer of a spanned floppy set; a short
-  // write raises there.
-  volumes_->Write(buffer, count, keepTogether);
+  if (!bufferStream) {
+    // The writer of the set keeps the room of each volume, the records
+    // that must stay on one, and the buffer of a spanned floppy set; a
+    // short write raises there.
+    volumes_->Write(buffer, count, keepTogether);
+  } else {
+    // The bytes wait in the buffer stream, as much as the volume has room
+    // for besides what already waits there; when the rest does not fit,
+    // what waits goes into the volume and the next volume is taken. A
+    // record kept together that does not fit on an empty volume fits
+    // nowhere.
+    const auto* p = static_cast<const uint8_t*>(buffer);
+    bool placed = false;
+    bool freshVolume = false;
+    int64_t left = count;
+    while (left > 0) {
+      const int64_t need = !placed && keepTogether > 0 ? std::min(keepTogether, left) : 1;
+      const int64_t room = volumes_->Room() - bufferStream->Size();
+      if (room < need) {
+        if (freshVolume) throw EZAException(zeWriteFailed, this);
+        std::vector<uint8_t> waiting(size_t(bufferStream->Size()));
+        bufferStream->Seek(0, soBeginning);
+        if (bufferStream->Read(waiting.data(), int64_t(waiting.size())) != int64_t(waiting.size()))
+          throw EZAException(zeWriteFailed, this);
+        volumes_->WriteVolume(waiting.data(), int64_t(waiting.size()));
+        bufferStream->SetSize(0);
+        bufferStream->Seek(0, soBeginning);
+        volumes_->NextVolume();
+        freshVolume = true;
+        continue;
+      }
+      const int64_t n = std::min(left, room);
+      if (bufferStream->Write(p, n) != n) throw EZAException(zeWriteFailed, this);
+      placed = true;
+      freshVolume = false;
+      p += n;
+      left -= n;
+    }
+  }
   info.LastVolumeNumber = -1;
   if (volumes_->VolumeNumber() == 0)
     info.SetFirst();

@@ -146,6 +146,11 @@ int64_t TZAVolumeWriter::Room() {
   return std::max<int64_t>(room, 0);
 }
 
+void TZAVolumeWriter::WriteVolume(const void* data, int64_t count) {
+  FlushBuffer();
+  if (current_->Write(data, count) != count) throw ZAWriteFailure(archiver_);
+}
+
 void TZAVolumeWriter::NextVolume() {
   FlushBuffer();
   if (flushFullVolumes_)

@@ -137,9 +137,17 @@ class TZAVolumeWriter : public TStream, public TZAOutput {
   // the first is cut to keep bytes.
   void Discard(int64_t keep);
 
- private:
+  // The room left on the current volume: its limit or the free space of
+  // its disk, whichever is less, less what is written and buffered.
   int64_t Room();
+  // Writes bytes straight into the current volume, after what is buffered;
+  // raises EZAException 46 on a short write.
+  void WriteVolume(const void* data, int64_t count);
+  // Moves on to a new volume, the full one written out (and flushed to its
+  // disk when spanning).
   void NextVolume();
+
+ private:
   // Writes what the buffer holds into the current volume.
   void FlushBuffer();
   TStream& Flushed() {

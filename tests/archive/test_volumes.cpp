@@ -520,6 +520,23 @@ TEST(ZAVolumes, VolumeOperations) {
     writer.CloseArchiveFile();
     EXPECT_EQ(Content(made.File("raw.z01")), bytes.substr(0, 65536));
     EXPECT_EQ(Content(made.File("raw.z02")), bytes.substr(65536));
+
+    // Through a buffer stream: the bytes wait there until the volume is
+    // full, then go into it as the next volume is taken.
+    TempDir buffered;
+    writer.SetFileName(buffered.File("raw.zip"));
+    writer.OpenArchiveFile();
+    TMemoryStream waiting;
+    at.Reset();
+    EXPECT_EQ(writer.WriteAcrossVolumes(bytes.data(), 100000, &waiting, -1, at, volume), 100000);
+    EXPECT_EQ(at.VolumeNumber, 1);
+    EXPECT_EQ(waiting.Size(), 100000 - 65536);
+    EXPECT_EQ(Content(buffered.File("raw.z01")), bytes.substr(0, 65536));
+    writer.WriteChecked(bytes.data(), 40000, &waiting, 40000, at, volume);
+    EXPECT_EQ(at.VolumeNumber, 2);
+    EXPECT_EQ(waiting.Size(), 40000);
+    writer.CloseArchiveFile();
+    EXPECT_EQ(Content(buffered.File("raw.z02")), bytes.substr(65536));
   }
 
   // Without a volume mode the bytes go at once, to the buffer stream when
