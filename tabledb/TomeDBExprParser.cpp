@@ -76,36 +76,11 @@ int NumericRank(uint8_t type) {
   }
 }
 
-// An ISO date, "2000-01-02", with a time after a blank or a "T" when
-// withTime allows one ("2000-01-02 10:30", "2000-01-02T10:30:15").
-bool IsoTextToDateTime(std::string_view text, TDateTime& value, bool withTime) {
-  auto digits = [&](size_t at, size_t count, int& out) {
-    if (at + count > text.size()) return false;
-    out = 0;
-    for (size_t i = at; i < at + count; ++i) {
-      if (!IsDigit(text[i])) return false;
-      out = out * 10 + (text[i] - '0');
-    }
-    return true;
-  };
-  int year, month, day;
-  if (!digits(0, 4, year) || text.size() < 10 || text[4] != '-' || !digits(5, 2, month) || text[7] != '-' ||
-      !digits(8, 2, day) || !TryEncodeDate(year, month, day, value))
-    return false;
-  if (text.size() == 10) return true;
-  if (!withTime || (text[10] != ' ' && text[10] != 'T')) return false;
-  TDateTime time;
-  if (!TextToTime(text.substr(11), time)) return false;
-  value += time;
-  return true;
-}
-
 // A string literal that one of the date and time readers accepts.
 bool IsConvertible(const TExprNode* node) {
   if (node->Kind != nkConstant || node->DataType != ftString) return false;
   TDateTime value;
-  return TextToDateTime(node->Text, value) || IsoTextToDateTime(node->Text, value, true) ||
-         TryStrToDateTime(node->Text, value);
+  return TextToDateTime(node->Text, value) || TryStrToDateTime(node->Text, value);
 }
 
 // A token or literal as an error message shows it: a long one cut, so that
@@ -123,15 +98,13 @@ void ConvertConstant(TExprNode* node, uint8_t type) {
   const TTimeStamp stamp = [&] {
     switch (type) {
       case ftDate:
-        if (!TextToDate(node->Text, value) && !IsoTextToDateTime(node->Text, value, false))
-          value = StrToDate(node->Text);
+        if (!TextToDate(node->Text, value)) value = StrToDate(node->Text);
         break;
       case ftTime:
         if (!TextToTime(node->Text, value)) value = StrToTime(node->Text);
         break;
       default:
-        if (!TextToDateTime(node->Text, value) && !IsoTextToDateTime(node->Text, value, true))
-          value = StrToDateTime(node->Text);
+        if (!TextToDateTime(node->Text, value)) value = StrToDateTime(node->Text);
         break;
     }
     return DateTimeToTimeStamp(value);
@@ -169,9 +142,6 @@ class NestingGuard {
 // --- Scanner -------------------------------------------------------------------------
 
 void TSyntaxParserBase::StartScan(std::string_view text) {
-  // A NUL would otherwise pass for a blank and cut what a person reads of
-  // the filter where the parser reads on.
-  if (text.find('\0') != std::string_view::npos) DatabaseError("Invalid filter expression character: '#0'");
   text_ = String(text);
   tokenText_.clear();
   token_ = etEnd;
@@ -256,10 +226,9 @@ size_t TFilterParser::ScanToken(size_t pos) {
       length = token_ == etGreater ? 1 : 2;
       break;
     case '-':
-      // After an operand a minus subtracts; anywhere else it signs a number,
-      // or negates what follows when no digit does ("-(-5)", "--5"). The
-      // keywords OR, AND and NOT are symbols, so a minus after them is the
-      // operator token too, which the parser then reads as a negation.
+      // After an operand a minus subtracts; anywhere else it starts a number.
+      // The keywords OR, AND and NOT are symbols, so a minus after them
+      // subtracts too.
       switch (previousToken_) {
         case etSymbol:
         case etName:
@@ -269,8 +238,7 @@ size_t TFilterParser::ScanToken(size_t pos) {
           token_ = etMinus;
           break;
         default:
-          if (IsDigit(next) || (next != '\0' && next == FormatSettings().DecimalSeparator)) return ScanNumber(pos);
-          token_ = etMinus;
+          return ScanNumber(pos);
       }
       break;
     default:
@@ -442,12 +410,12 @@ TExprNode* TFilterParser::ParseAndTerm() {
   return left;
 }
 
-// NOT applies to what follows, a further NOT included ("not not K = 0").
+// One NOT at most: a NOT right after it names a field ("not not K = 0"
+// compares the field NOT).
 TExprNode* TFilterParser::ParseNotTerm() {
   if (!IsSymbol(Token(), TokenText(), "NOT")) return ParseComparison();
-  NestingGuard guard(nesting_);
   NextToken();
-  return NewOperatorNode(eoNot, ParseNotTerm(), nullptr);
+  return NewOperatorNode(eoNot, ParseComparison(), nullptr);
 }
 
 // At most one comparison: "a < b < c" leaves "< c" unparsed.
@@ -555,15 +523,6 @@ TExprNode* TFilterParser::ParsePrimary() {
       node = ParseExpression();
       ExpectCloseParen();
       break;
-    case etMinus: {
-      // A negation: 0 minus the operand, under the subtraction's type rules.
-      NestingGuard guard(nesting_);
-      NextToken();
-      TExprNode* operand = ParsePrimary();
-      TExprNode* zero = NewConstantNode(ftInteger, 0);
-      zero->Store<int32_t>(0);
-      return NewOperatorNode(eoSubtract, zero, operand);
-    }
     default:
       DatabaseErrorFmt("Expression expected but %s found", {TokenDescription()});
   }

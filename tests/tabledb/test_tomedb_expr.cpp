@@ -134,10 +134,20 @@ TEST_F(FilterTest, Scanning) {
   EXPECT_EQ(Root()->Left->Operator, eoSubtract);
   EXPECT_TRUE(Passes("-1 < Qty"));
   EXPECT_EQ(Root()->Left->Kind, nkConstant);
-  // OR, AND and NOT are symbols too: a minus right after them is the
-  // operator token, read where an operand starts as a negation.
-  EXPECT_TRUE(Passes("Age = 31 OR -1 < Qty"));
-  EXPECT_EQ(Root()->Right->Left->Operator, eoSubtract);
+  // OR, AND and NOT are symbols too: a minus right after them subtracts,
+  // and a minus that starts a number is the number's whole start.
+  const struct {
+    const char* filter;
+    const char* message;
+  } minuses[] = {
+      {"Age = 31 OR -1 < Qty", "EDatabaseError: Expression expected but '-' found"},
+      {"NOT -1 < Qty", "EDatabaseError: Expression expected but '-' found"},
+      {"-(-5) = 5", "EConvertError: '-' is not a valid floating point value"},
+      {"--5 = 5", "EConvertError: '-' is not a valid floating point value"},
+      {"-Age = -30", "EConvertError: '-' is not a valid floating point value"},
+  };
+  for (const auto& c : minuses) EXPECT_EQ(ParseError(c.filter), c.message) << c.filter;
+  EXPECT_TRUE(Passes("Age - -5 = 35"));
   EXPECT_TRUE(Passes("Age=-30*-1"));
 
   // One comment before a token, without a "*" of its own.
@@ -154,24 +164,26 @@ TEST_F(FilterTest, Scanning) {
             "EConvertError: '1e' is not a valid floating point value");
 }
 
-// Filters that were refused, misread or badly reported.
-TEST_F(FilterTest, NegationNotAndLiterals) {
+// Date literals only as the date readers take them, a NUL read as a blank,
+// and long tokens in messages.
+TEST_F(FilterTest, DatesNulAndLongTokens) {
   const struct {
     const char* filter;
     bool passes;
-  } cases[] = {
-      {"not not Age = 30", true},        {"not not not Age = 30", false}, {"-(-5) = 5", true},
-      {"--5 = 5", true},                 {"- - 5 = 5", true},             {"-Age = -30", true},
-      {"-(Age) * 2 = -60", true},        {"Amount = -(-12.5)", true},     {"Age - -5 = 35", true},
-      {"Since = '2024-01-15'", true},    {"Since > '2024-01-14'", true},  {"Created < '2023-06-30 23:59:59'", false},
-      {"Created > '2023-06-30T23:59'", true},
+  } dates[] = {
+      {"Since = '01/15/2024'", true},
+      {"Since > '01/14/2024'", true},
+      {"Created < '06/30/2023 23:59:59'", false},
+      {"Created > '06/30/2023 23:59'", true},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(Passes(c.filter), c.passes) << c.filter;
-  }
-  EXPECT_EQ(ParseError("-Since = 1"), "EDatabaseError: Type mismatch in expression");
-  EXPECT_EQ(ParseError("Since = '2024-13-01'"), "EDatabaseError: Type mismatch in expression");
-  EXPECT_EQ(ParseError("Since = '2024-01-15 10:00'"), "EConvertError: '2024-01-15 10:00' is not a valid date");
+  for (const auto& c : dates) EXPECT_EQ(Passes(c.filter), c.passes) << c.filter;
+  for (const char* filter : {"Since = '2024-01-15'", "Created > '2023-06-30T23:59'", "Since = '13/01/2024'"})
+    EXPECT_EQ(ParseError(filter), "EDatabaseError: Type mismatch in expression") << filter;
+
+  // Every character below 33 is a blank, NUL too.
+  EXPECT_TRUE(Passes(String("Age = 30\0 or Vip", 17)));
+  EXPECT_FALSE(Passes(String("Age\0=\0" "31", 8)));
+  EXPECT_EQ(ParseError(String("\0", 1)), "EDatabaseError: Expression expected but nothing found");
 
   // A long literal is cut in its message, and a long token too.
   const String digits(10000, '9');
@@ -182,10 +194,6 @@ TEST_F(FilterTest, NegationNotAndLiterals) {
   EXPECT_EQ(ParseError("Age = * " + String(5000, 'x')), "EDatabaseError: Expression expected but '*' found");
   EXPECT_EQ(ParseError("Age IN " + String(5000, 'x')),
             "EDatabaseError: '(' expected but '" + String(32, 'x') + "... (5000 characters)' found");
-
-  // A NUL is no blank: the filter is refused, wherever the NUL is.
-  for (const String& text : {String("Age = 30\0 or Vip", 17), String("Name = 'a\0b'", 13), String("\0", 1)})
-    EXPECT_EQ(ParseError(text), "EDatabaseError: Invalid filter expression character: '#0'");
 }
 
 TEST_F(FilterTest, FunctionCallsAndFieldNames) {
@@ -196,10 +204,11 @@ TEST_F(FilterTest, FunctionCallsAndFieldNames) {
   EXPECT_TRUE(Passes("UPPER([Upper]) = 'UP'"));
   EXPECT_EQ(ParseError("Nope = 1"), "EDatabaseError: Field 'Nope' not found");
   EXPECT_EQ(ParseError("Vip = NOT Active"), "EDatabaseError: Field 'NOT' not found");
-  EXPECT_FALSE(Passes("NOT NOT Vip"));
+  // One NOT at most: a second one names a field.
+  EXPECT_EQ(ParseError("NOT NOT Vip"), "EDatabaseError: Field 'NOT' not found");
   // "]]" inside brackets stands for "]", so that any field name can be named.
   EXPECT_TRUE(Passes("[[x]]] = 7"));
-  EXPECT_TRUE(Passes("[a]]b] = 8 and [Order Date] > '2021-01-01'"));
+  EXPECT_TRUE(Passes("[a]]b] = 8 and [Order Date] > '01/01/2021'"));
   EXPECT_EQ(ParseError("[[x] = 7"), "EDatabaseError: Field '[x' not found");
   EXPECT_EQ(ParseError("[x]]"), "EDatabaseError: Unterminated field name");
 }
