@@ -27,8 +27,7 @@ String ZAVolumeFileName(const String& archiveName, TZASpanningMode mode, bool ad
   }
   if (volume == 0 && selfExtracting) return folder + base + ".exe";
   if (advancedNaming) return folder + base + "_" + number + ext;
-  // Lower case, as other zip tools write and look for them.
-  return folder + base + (zipFormat ? ".z" : ".F") + Format("%.2d", {volume + 1});
+  return folder + base + (zipFormat ? ".Z" : ".F") + Format("%.2d", {volume + 1});
 }
 
 int64_t ZAVolumeLimit(TZAVolumeSize size, int64_t customSize, int64_t firstVolumeSize,

@@ -30,8 +30,8 @@ bool ZAHasExeExtension(const String& fileName);
 String ZAVolumeLabel(int volume);
 
 // The name of the file that name denotes, found without regard to case when
-// the exact name does not exist (sets written before carry ".Z01" where we
-// now write ".z01"); empty when there is none.
+// the exact name does not exist (other tools name the volumes we call
+// ".Z01" ".z01"); empty when there is none.
 String ZAExistingFileName(const String& name);
 
 // Which volume of a set: its number (0-based; -1 unknown), the number of

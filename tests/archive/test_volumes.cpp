@@ -64,8 +64,8 @@ TEST(ZAVolumes, NamesOfVolumes) {
     int volume;
     const char* want;
   } cases[] = {
-      {"d\\data.zip", smSplitting, false, false, 0, "d\\data.z01"},
-      {"d\\data.zip", smSplitting, false, false, 11, "d\\data.z12"},
+      {"d\\data.zip", smSplitting, false, false, 0, "d\\data.Z01"},
+      {"d\\data.zip", smSplitting, false, false, 11, "d\\data.Z12"},
       {"d\\data.zip", smSplitting, true, false, 1, "d\\data_002.zip"},
       {"d\\data.zip", smSplitting, true, false, -1, "d\\data.zip"},
       {"d\\data.exe", smSplitting, false, true, 0, "d\\data.exe"},
@@ -97,18 +97,18 @@ TEST(ZAVolumes, SplitSetsRoundTripUnderBothNamings) {
     TZipArchiver zip(nullptr);
     zip.SpanningOptions().SetAdvancedNaming(advanced);
     src.Write(zip, out.File("data.zip"), smSplitting);
-    EXPECT_TRUE(os::FileExists(out.File(advanced ? "data_001.zip" : "data.z01")));
-    EXPECT_TRUE(os::FileExists(out.File(advanced ? "data_004.zip" : "data.z04")));
+    EXPECT_TRUE(os::FileExists(out.File(advanced ? "data_001.zip" : "data.Z01")));
+    EXPECT_TRUE(os::FileExists(out.File(advanced ? "data_004.zip" : "data.Z04")));
     for (int v = 1; v <= 4; ++v) {
-      const String name = out.File(advanced ? Format("data_%.3d.zip", {v}) : Format("data.z%.2d", {v}));
+      const String name = out.File(advanced ? Format("data_%.3d.zip", {v}) : Format("data.Z%.2d", {v}));
       EXPECT_LE(os::FileSizeByName(name), 65536) << name;
     }
     EXPECT_LE(os::FileSizeByName(out.File("data.zip")), 65536);
     src.ExpectReadBack(out.File("data.zip"));  // naming found by looking
     if (advanced) continue;
-    // Sets written before carry upper-case names (".Z01"): they read too.
-    for (int v = 1; os::FileExists(out.File(Format("data.z%.2d", {v}))); ++v)
-      ASSERT_TRUE(os::RenameFile(out.File(Format("data.z%.2d", {v})), out.File(Format("data.Z%.2d", {v}))));
+    // Sets other tools wrote carry lower-case names (".z01"): they read too.
+    for (int v = 1; os::FileExists(out.File(Format("data.Z%.2d", {v}))); ++v)
+      ASSERT_TRUE(os::RenameFile(out.File(Format("data.Z%.2d", {v})), out.File(Format("data.z%.2d", {v}))));
     src.ExpectReadBack(out.File("data.zip"));
   }
 }
@@ -122,9 +122,9 @@ TEST(ZAVolumes, MissingVolumeIsCancelledAndNamed) {
   TZipArchiver zip(nullptr);
   zip.SpanningOptions().SetAdvancedNaming(false);
   src.Write(zip, out.File("data.zip"), smSplitting);
-  ASSERT_TRUE(os::FileExists(out.File("data.z04")));
-  ASSERT_FALSE(os::FileExists(out.File("data.z05")));
-  for (const char* missing : {"data.z01", "data.z02", "data.z04"}) {
+  ASSERT_TRUE(os::FileExists(out.File("data.Z04")));
+  ASSERT_FALSE(os::FileExists(out.File("data.Z05")));
+  for (const char* missing : {"data.Z01", "data.Z02", "data.Z04"}) {
     SCOPED_TRACE(missing);
     const String aside = out.File("aside");
     ASSERT_TRUE(os::RenameFile(out.File(missing), aside));
@@ -265,7 +265,7 @@ TEST(ZAVolumes, DiskFullAsksForAnotherDisk) {
   zip.SetSpanningMode(smSplitting);
   EXPECT_EQ(NativeErrorOf([&] { zip.OpenArchiveFile(); }), 68);
   EXPECT_TRUE(unasked.asked.empty());
-  EXPECT_FALSE(os::FileExists(out.File("full.z01")));
+  EXPECT_FALSE(os::FileExists(out.File("full.Z01")));
 }
 
 // A stub in front: our own archive keeps absolute offsets, and an archive
@@ -457,8 +457,8 @@ TEST(ZAVolumes, VolumeOperations) {
     src.Write(zip, out.File("data.zip"), smSplitting);
   }
   std::string whole;
-  for (int v = 1; os::FileExists(out.File(Format("data.z%.2d", {v}))); ++v)
-    whole += Content(out.File(Format("data.z%.2d", {v})));
+  for (int v = 1; os::FileExists(out.File(Format("data.Z%.2d", {v}))); ++v)
+    whole += Content(out.File(Format("data.Z%.2d", {v})));
   whole += Content(out.File("data.zip"));
 
   TZipArchiver zip(nullptr);
@@ -481,20 +481,20 @@ TEST(ZAVolumes, VolumeOperations) {
   EXPECT_NE(whole.find(read), std::string::npos);
 
   asked.clear();
-  const int64_t firstSize = os::FileSizeByName(out.File("data.z01"));
+  const int64_t firstSize = os::FileSizeByName(out.File("data.Z01"));
   TZAVolumeNumberInfo info;
   info.LastVolumeNumber = zip.CurrentVolume().LastVolumeNumber;
   info.SetFirst();
   std::unique_ptr<TStream> first = zip.OpenVolume(info);
   EXPECT_EQ(first->Size(), firstSize);
-  EXPECT_EQ(asked, (std::vector<String>{"first " + out.File("data.z01")}));
-  EXPECT_EQ(zip.CurrentVolumeFileName(), out.File("data.z01"));
+  EXPECT_EQ(asked, (std::vector<String>{"first " + out.File("data.Z01")}));
+  EXPECT_EQ(zip.CurrentVolumeFileName(), out.File("data.Z01"));
   // The current volume is opened again without asking.
   zip.OpenVolume(info);
   EXPECT_EQ(asked.size(), 1u);
   info.SetVolume(1);
   zip.OpenVolume(info);
-  EXPECT_EQ(asked.back(), "middle 2 " + out.File("data.z02"));
+  EXPECT_EQ(asked.back(), "middle 2 " + out.File("data.Z02"));
   zip.CloseArchiveFile();
 
   // In a volume mode a write moves on to the next volume when one is full,
@@ -514,12 +514,12 @@ TEST(ZAVolumes, VolumeOperations) {
     EXPECT_EQ(writer.WriteAcrossVolumes(bytes.data(), 100000, nullptr, -1, at, volume), 100000);
     EXPECT_EQ(at.VolumeNumber, 1);
     EXPECT_NE(volume, nullptr);
-    EXPECT_EQ(writer.CurrentVolumeFileName(), made.File("raw.z02"));
+    EXPECT_EQ(writer.CurrentVolumeFileName(), made.File("raw.Z02"));
     writer.WriteChecked(bytes.data(), 40000, nullptr, 40000, at, volume);
     EXPECT_EQ(at.VolumeNumber, 2);
     writer.CloseArchiveFile();
-    EXPECT_EQ(Content(made.File("raw.z01")), bytes.substr(0, 65536));
-    EXPECT_EQ(Content(made.File("raw.z02")), bytes.substr(65536));
+    EXPECT_EQ(Content(made.File("raw.Z01")), bytes.substr(0, 65536));
+    EXPECT_EQ(Content(made.File("raw.Z02")), bytes.substr(65536));
 
     // Through a buffer stream: the bytes wait there until the volume is
     // full, then go into it as the next volume is taken.
@@ -531,12 +531,12 @@ TEST(ZAVolumes, VolumeOperations) {
     EXPECT_EQ(writer.WriteAcrossVolumes(bytes.data(), 100000, &waiting, -1, at, volume), 100000);
     EXPECT_EQ(at.VolumeNumber, 1);
     EXPECT_EQ(waiting.Size(), 100000 - 65536);
-    EXPECT_EQ(Content(buffered.File("raw.z01")), bytes.substr(0, 65536));
+    EXPECT_EQ(Content(buffered.File("raw.Z01")), bytes.substr(0, 65536));
     writer.WriteChecked(bytes.data(), 40000, &waiting, 40000, at, volume);
     EXPECT_EQ(at.VolumeNumber, 2);
     EXPECT_EQ(waiting.Size(), 40000);
     writer.CloseArchiveFile();
-    EXPECT_EQ(Content(buffered.File("raw.z02")), bytes.substr(65536));
+    EXPECT_EQ(Content(buffered.File("raw.Z02")), bytes.substr(65536));
   }
 
   // Without a volume mode the bytes go at once, to the buffer stream when
