@@ -83,14 +83,6 @@ bool IsConvertible(const TExprNode* node) {
   return TextToDateTime(node->Text, value) || TryStrToDateTime(node->Text, value);
 }
 
-// A token or literal as an error message shows it: a long one cut, so that
-// a 10,000-digit number does not fill the message.
-String Shown(std::string_view text) {
-  constexpr size_t kShown = 32;
-  if (text.size() <= kShown + 3) return String(text);
-  return String(text.substr(0, kShown)) + Format("... (%d characters)", {int32_t(text.size())});
-}
-
 // Replaces a string literal by its value in a date-time type. A text that no
 // reader accepts raises the platform's conversion error.
 void ConvertConstant(TExprNode* node, uint8_t type) {
@@ -158,7 +150,7 @@ void TSyntaxParserBase::NextToken() {
 
 String TSyntaxParserBase::TokenDescription() const {
   if (token_ == etEnd) return "nothing";
-  return "'" + Shown(std::string_view(text_).substr(tokenStart_, position_ - tokenStart_)) + "'";
+  return "'" + text_.substr(tokenStart_, position_ - tokenStart_) + "'";
 }
 
 bool TSyntaxParserBase::NextCharIsOpenParen() const {
@@ -174,7 +166,8 @@ size_t TSyntaxParserBase::SkipBlanks(size_t pos) const {
   while (pos < n && IsBlank(text_[pos])) ++pos;
   if (pos + 1 < n && text_[pos] == '/' && text_[pos + 1] == '*') {
     const size_t star = text_.find('*', pos + 2);
-    if (star == String::npos) DatabaseErrorFmt("Unterminated comment at position %d", {int32_t(pos + 1)});
+    // Unterminated: the character found is the end of the text, a NUL.
+    if (star == String::npos) DatabaseErrorFmt("Invalid filter expression character: '%s'", {String(1, '\0')});
     if (star + 1 == n || text_[star + 1] != '/') DatabaseError("Invalid filter expression character: '*'");
     pos = star + 2;
     while (pos < n && IsBlank(text_[pos])) ++pos;
@@ -320,11 +313,6 @@ size_t TSyntaxParserBase::ScanName(size_t pos) {
   for (size_t i = pos + 1;; ++i) {
     if (i >= text_.size()) DatabaseError("Unterminated field name");
     if (text_[i] == ']') {
-      if (i + 1 < text_.size() && text_[i + 1] == ']') {
-        name.push_back(']');
-        ++i;
-        continue;
-      }
       token_ = etName;
       tokenText_ = std::move(name);
       return i + 1;
@@ -540,7 +528,7 @@ TExprNode* TFilterParser::ParseNumber() {
   }
   double value;
   if (!TryStrToFloat(TokenText(), value))
-    throw EConvertError(Format("'%s' is not a valid floating point value", {Shown(TokenText())}));
+    throw EConvertError(Format("'%s' is not a valid floating point value", {TokenText()}));
   TExprNode* node = NewConstantNode(ftFloat, 0);
   node->Store<double>(value);
   return node;

@@ -29,8 +29,7 @@ class FilterTest : public ::testing::Test {
     record.AddField("Notes", ftMemo);
     record.AddField("Code", ftFixedChar, 4);
     record.AddField("Raw", ftBytes, 4);
-    record.AddField("[x]", ftInteger);
-    record.AddField("a]b", ftInteger);
+    record.AddField("[x", ftInteger);
 
     record.SetText("Name", "Smith");
     record.Set<int32_t>("Age", 30);
@@ -48,8 +47,7 @@ class FilterTest : public ::testing::Test {
     record.SetText("Upper", "up");
     record.SetText("Notes", "call back: urgent");
     record.SetText("Code", "AB");
-    record.Set<int32_t>("[x]", 7);
-    record.Set<int32_t>("a]b", 8);
+    record.Set<int32_t>("[x", 7);
   }
 
   bool Passes(const String& filter, TFilterOptions options = 0) {
@@ -154,7 +152,8 @@ TEST_F(FilterTest, Scanning) {
   EXPECT_TRUE(Passes("Age = 30 /* note */"));
   EXPECT_TRUE(Passes("/**/Age/* x */= 30"));
   EXPECT_EQ(ParseError("Age = 30 /* a * b */"), "EDatabaseError: Invalid filter expression character: '*'");
-  EXPECT_EQ(ParseError("Age = 30 /* open"), "EDatabaseError: Unterminated comment at position 10");
+  EXPECT_EQ(ParseError("Age = 30 /* open"),
+            "EDatabaseError: Invalid filter expression character: '" + String(1, '\0') + "'");
 
   // Keywords and literals in any case; numbers with exponents.
   EXPECT_TRUE(Passes("age in (1, 30) AnD vip = FALSE"));
@@ -185,15 +184,15 @@ TEST_F(FilterTest, DatesNulAndLongTokens) {
   EXPECT_FALSE(Passes(String("Age\0=\0" "31", 8)));
   EXPECT_EQ(ParseError(String("\0", 1)), "EDatabaseError: Expression expected but nothing found");
 
-  // A long literal is cut in its message, and a long token too.
+  // A long literal or token shows whole in its message.
   const String digits(10000, '9');
   EXPECT_EQ(ParseError("Amount = " + digits + "e999999"),
-            "EConvertError: '" + digits.substr(0, 32) + "... (10007 characters)' is not a valid floating point value");
+            "EConvertError: '" + digits + "e999999' is not a valid floating point value");
   EXPECT_EQ(ParseError("Age = 1 " + String(5000, 'x')),
             "EDatabaseError: Filter expression incorrectly terminated");
   EXPECT_EQ(ParseError("Age = * " + String(5000, 'x')), "EDatabaseError: Expression expected but '*' found");
   EXPECT_EQ(ParseError("Age IN " + String(5000, 'x')),
-            "EDatabaseError: '(' expected but '" + String(32, 'x') + "... (5000 characters)' found");
+            "EDatabaseError: '(' expected but '" + String(5000, 'x') + "' found");
 }
 
 TEST_F(FilterTest, FunctionCallsAndFieldNames) {
@@ -206,11 +205,10 @@ TEST_F(FilterTest, FunctionCallsAndFieldNames) {
   EXPECT_EQ(ParseError("Vip = NOT Active"), "EDatabaseError: Field 'NOT' not found");
   // One NOT at most: a second one names a field.
   EXPECT_EQ(ParseError("NOT NOT Vip"), "EDatabaseError: Field 'NOT' not found");
-  // "]]" inside brackets stands for "]", so that any field name can be named.
-  EXPECT_TRUE(Passes("[[x]]] = 7"));
-  EXPECT_TRUE(Passes("[a]]b] = 8 and [Order Date] > '01/01/2021'"));
-  EXPECT_EQ(ParseError("[[x] = 7"), "EDatabaseError: Field '[x' not found");
-  EXPECT_EQ(ParseError("[x]]"), "EDatabaseError: Unterminated field name");
+  // A name in brackets ends at the first "]".
+  EXPECT_TRUE(Passes("[[x] = 7 and [Order Date] > '01/01/2021'"));
+  EXPECT_EQ(ParseError("[Age]] = 30"), "EDatabaseError: Invalid filter expression character: ']'");
+  EXPECT_EQ(ParseError("[x"), "EDatabaseError: Unterminated field name");
 }
 
 TEST_F(FilterTest, EveryMessageWithItsExample) {
