@@ -155,7 +155,15 @@ void TZABaseArchiver::CreateNew() {
   } else if (spanningMode_ != smNone) {
     auto volumes = std::make_unique<TZAVolumeWriter>(
         [this](uint32_t volume, int64_t& limit, String& name) {
-          return CreateVolume(volume, limit, name);
+          TZAVolumeNumberInfo info;
+          if (volume == 0)
+            info.SetFirst();
+          else
+            info.SetVolume(int(volume));
+          std::unique_ptr<TStream> file = OpenVolume(info);
+          limit = VolumeLimit(int(volume));
+          name = volumeFileName_;
+          return file;
         },
         spanningMode_ == smSpanning, this, spanningMode_ == smSpanning && IsRemovable(fileName_));
     volumes_ = volumes.get();
@@ -185,9 +193,12 @@ void TZABaseArchiver::FinishNewArchive() {
   dir_->WriteDirectory(*stream_, allowZip64, fileName_);
 }
 
-// Reading and extracting never need write access, so the file is opened for
-// reading only, letting others read and write it; the mode asked for is
-// taken when an update starts (MakeWritable).
+// The archive file is opened in the mode asked for: 34 reads and writes it
+// and lets others only read it, 64 only reads it and lets others do
+// anything. When a mode-34 open fails here although the test of
+// OpenArchiveFile passed (another program took the file in between), the
+// archive is opened read-only instead, so that it still lists; an update
+// then raises EZAException 32, as for any read-only archive.
 //
 // A valid end record that names disk 0 makes a single file, whatever else
 // lies beside it. One that names a later disk belongs to a volume set.
@@ -208,6 +219,19 @@ void TZABaseArchiver::OpenExisting() {
       throw EZAException(zeCannotOpenFile, this, {name});
     }
   };
+  // The archive file itself, in the mode asked for.
+  auto openArchive = [&](const String& name) {
+    if (openMode_ == ZAModeReadWrite) {
+      try {
+        stream_ = std::make_unique<TFileStream>(name, uint32_t(ZAModeReadWrite));
+        writable_ = true;
+        return;
+      } catch (const EStreamError&) {
+        openMode_ = ZAModeReadOnly;
+      }
+    }
+    openFile(name);
+  };
   bool found = false;
   for (;;) {
     String lastDisk = fileName_;
@@ -223,7 +247,11 @@ void TZABaseArchiver::OpenExisting() {
     }
     spanningMode_ = smNone;
     dir_ = std::make_unique<TZADirManager>(this, Signatures(), options_.OEMFileNames());
-    openFile(lastDisk);
+    writable_ = false;
+    if (lastDisk == fileName_)
+      openArchive(lastDisk);
+    else
+      openFile(lastDisk);
     found = dir_->FindEndRecord(*stream_);
     if (found || !mayBeOtherDisk) break;
     stream_.reset();
@@ -234,6 +262,7 @@ void TZABaseArchiver::OpenExisting() {
     const String last = ZAExistingFileName(VolumeFileNameFor(-1));
     spanningMode_ = smNone;
     if (!last.empty()) {
+      writable_ = false;
       openFile(last);
       found = dir_->FindEndRecord(*stream_);
     }
@@ -241,6 +270,7 @@ void TZABaseArchiver::OpenExisting() {
   if (found) {
     const uint32_t lastVolume = dir_->LastVolumeNumber(*stream_);
     if (lastVolume > 0) {
+      writable_ = false;
       OpenVolumeSet(lastVolume);
       return;
     }
@@ -250,11 +280,12 @@ void TZABaseArchiver::OpenExisting() {
   dir_->ReadDirectory(*stream_, found);
 }
 
-// Opens the archive file in the mode chosen at open time, for an update.
-// An archive that could only be opened read-only raises EZAException 32.
+// Makes sure the archive file may be written, for an update. An archive
+// opened read-only, or rebuilt from a damaged one, raises EZAException 32.
+// One opened in mode 34 is writable from its open on.
 void TZABaseArchiver::MakeWritable() {
-  if (writable_) return;
   if (openMode_ == ZAModeReadOnly || (dir_ && dir_->Recovered)) throw EZAException(zeReadOnly, this);
+  if (writable_) return;
   std::unique_ptr<TStream> stream = OpenForUpdate();
   // Someone may have written the file since the directory was read.
   if (stream->Size() != stream_->Size()) throw EZAException(zeCannotOpenFile, this, {fileName_});
@@ -275,6 +306,8 @@ std::unique_ptr<TStream> TZABaseArchiver::OpenForUpdate() {
 
 void TZABaseArchiver::FreeArchive() {
   deflateAhead_.reset();
+  currentVolume_.Reset();
+  volumeFileName_.clear();
   active_ = false;
   volumeSet_ = false;
   volumes_ = nullptr;

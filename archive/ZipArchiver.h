@@ -284,6 +284,39 @@ class TZABaseArchiver : public TComponent {
   // checkExists, a spanned volume missing under one naming is looked for
   // under the other.
   String VolumeFileNameFor(int volume, bool checkExists = false) const;
+  // Opens the volume that info names and returns its file, which becomes
+  // the current volume. While a volume set is created the volume is a new
+  // one (the blank-volume request, the free space of its disk, its label);
+  // otherwise it is read, after the request for the first, the last or a
+  // middle volume unless it is the current one. A cancelled request raises
+  // EZAException 45.
+  std::unique_ptr<TStream> OpenVolume(const TZAVolumeNumberInfo& info);
+  const TZAVolumeNumberInfo& CurrentVolume() const { return currentVolume_; }
+  const String& CurrentVolumeFileName() const { return volumeFileName_; }
+  // The size limit of a volume in bytes, 0 when the free space decides.
+  int64_t VolumeLimit(int volume) const;
+  // Writes count bytes and returns how many were written. In a volume mode
+  // they go into the current volume, or wait in bufferStream when one is
+  // given, as much as the volume has room for; when the rest does not fit,
+  // what waits is written into the volume and the next volume is taken.
+  // The first keepTogether bytes (-1: none) stay on one volume. info and
+  // stream then tell the volume in use. Without a volume mode the bytes go
+  // at once into bufferStream, or stream when it is null.
+  int64_t WriteAcrossVolumes(const void* buffer, int64_t count, TStream* bufferStream, int64_t keepTogether,
+                             TZAVolumeNumberInfo& info, TStream*& stream);
+  // WriteAcrossVolumes that raises EZAException 46 on a short write.
+  void WriteChecked(const void* buffer, int64_t count, TStream* bufferStream, int64_t keepTogether,
+                    TZAVolumeNumberInfo& info, TStream*& stream);
+  // Copies count bytes from source's position through WriteChecked in
+  // pieces of 1,000,000 bytes (the first keepTogether bytes in the first),
+  // with OnCopyTempFileProgress (start, process, end) when withProgress; a
+  // cancel there stops the copy and sets cancel. A source with fewer bytes
+  // raises EZAException 46.
+  void CopyToVolumes(TStream& source, TStream*& stream, bool withProgress, TStream* bufferStream,
+                     int64_t keepTogether, int64_t count, bool& cancel, TZAVolumeNumberInfo& info);
+  // Reads count bytes of the archive; in a volume set a read that reaches
+  // the end of a volume goes on at position 0 of the next.
+  int64_t ReadAcrossVolumes(void* buffer, int64_t count);
 
  protected:
   // Virtual operations behind the events, in declared order.
@@ -438,8 +471,8 @@ class TZABaseArchiver : public TComponent {
 
   // Volumes and stubs (ZipArchiverVolumeSets.cpp).
   bool SelfExtracting() const;
-  std::unique_ptr<TStream> CreateVolume(uint32_t volume, int64_t& limit, String& name);
-  std::unique_ptr<TStream> OpenVolumeForReading(uint32_t volume, uint32_t lastVolume);
+  std::unique_ptr<TStream> CreateVolume(const TZAVolumeNumberInfo& info);
+  std::unique_ptr<TStream> OpenVolumeForReading(const TZAVolumeNumberInfo& info);
   void OpenVolumeSet(uint32_t lastVolume);
   bool DetectVolumeMode(uint32_t lastVolume);
   void WriteStub();
@@ -468,6 +501,9 @@ class TZABaseArchiver : public TComponent {
   TZAVolumeWriter* volumes_ = nullptr;
   // An archive read from several volumes is never written.
   bool volumeSet_ = false;
+  // The volume opened last, and its file.
+  TZAVolumeNumberInfo currentVolume_;
+  String volumeFileName_;
   std::unique_ptr<TZADirManager> dir_;
   // The archive file is opened for reading only until the first update.
   bool writable_ = false;

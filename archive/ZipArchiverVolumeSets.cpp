@@ -34,18 +34,30 @@ String TZABaseArchiver::VolumeFileNameFor(int volume, bool checkExists) const {
 
 // --- Writing a set ----------------------------------------------------------------------------
 
-std::unique_ptr<TStream> TZABaseArchiver::CreateVolume(uint32_t volume, int64_t& limit,
-                                                       String& name) {
-  limit = ZAVolumeLimit(spanningOptions_.VolumeSize(), spanningOptions_.CustomVolumeSize(),
-                        spanningOptions_.FirstVolumeSize(), int(volume));
+int64_t TZABaseArchiver::VolumeLimit(int volume) const {
+  return ZAVolumeLimit(spanningOptions_.VolumeSize(), spanningOptions_.CustomVolumeSize(),
+                       spanningOptions_.FirstVolumeSize(), volume);
+}
+
+std::unique_ptr<TStream> TZABaseArchiver::OpenVolume(const TZAVolumeNumberInfo& info) {
+  std::unique_ptr<TStream> file =
+      openMode_ == ZAModeCreate ? CreateVolume(info) : OpenVolumeForReading(info);
+  currentVolume_ = info;
+  return file;
+}
+
+std::unique_ptr<TStream> TZABaseArchiver::CreateVolume(const TZAVolumeNumberInfo& info) {
+  const int volume = std::max(info.VolumeNumber, 0);
+  const int64_t limit = VolumeLimit(volume);
+  String name;
   for (;;) {
-    name = VolumeFileNameFor(int(volume));
+    name = VolumeFileNameFor(volume);
     bool cancel = false;
-    DoRequestBlankVolume(int(volume) + 1, name, cancel);
+    DoRequestBlankVolume(volume + 1, name, cancel);
     if (cancel) throw EZAException(zeVolumeCancelled, this);
     const int64_t free = os::DiskFree(FolderOf(name));
     if (free < 0 || (free > kMinimumFreeSpace && (limit == 0 || free >= limit))) break;
-    DoDiskFull(int(volume) + 1, name, limit, free, cancel);
+    DoDiskFull(volume + 1, name, limit, free, cancel);
     // Nobody changes the disk of a split set: there, giving up means the
     // archive did not fit, as a write that meets a full disk says.
     if (cancel) throw EZAException(spanningMode_ == smSplitting ? zeArchiveDiskFull : zeVolumeCancelled, this);
@@ -58,7 +70,8 @@ std::unique_ptr<TStream> TZABaseArchiver::CreateVolume(uint32_t volume, int64_t&
   }
   // Only a disk of its own gets a label; a fixed drive keeps its name.
   if (spanningMode_ == smSpanning && ZAIsRemovableDrive(name))
-    ZASetVolumeLabel(name, ZAVolumeLabel(int(volume)));
+    ZASetVolumeLabel(name, ZAVolumeLabel(volume));
+  volumeFileName_ = name;
   return file;
 }
 
@@ -69,9 +82,7 @@ void TZABaseArchiver::WriteStub() {
   } catch (const EStreamError&) {
     throw EZAException(zeCannotOpenFile, this, {sfxStub_});
   }
-  const int64_t firstLimit =
-      ZAVolumeLimit(spanningOptions_.VolumeSize(), spanningOptions_.CustomVolumeSize(),
-                    spanningOptions_.FirstVolumeSize(), 0);
+  const int64_t firstLimit = VolumeLimit(0);
   if (volumes_ && firstLimit > 0 && stub->Size() > firstLimit) throw EZAException(zeStubTooLarge, this);
   dir_->WriteSfxStub(*stream_, *stub);
 }
@@ -101,31 +112,134 @@ bool TZABaseArchiver::DetectVolumeMode(uint32_t lastVolume) {
   return true;
 }
 
-std::unique_ptr<TStream> TZABaseArchiver::OpenVolumeForReading(uint32_t volume,
-                                                               uint32_t lastVolume) {
+std::unique_ptr<TStream> TZABaseArchiver::OpenVolumeForReading(const TZAVolumeNumberInfo& info) {
+  const bool last = info.IsLast();
+  const int number = last ? -1 : info.VolumeNumber;
+  // The current volume is opened again without a request.
+  if (info.SameVolume(currentVolume_) && !volumeFileName_.empty()) {
+    try {
+      return std::make_unique<TFileStream>(volumeFileName_, fmOpenRead | fmShareDenyNone);
+    } catch (const EStreamError&) {
+    }
+  }
   // The disk of a spanned volume may go into the drive only at the request:
   // which naming its file has is looked up once the request is answered,
   // unless the handler named the file itself.
-  const int number = volume == lastVolume ? -1 : int(volume);
   const String computed = VolumeFileNameFor(number);
   String name = computed;
   bool cancel = false;
-  if (volume == lastVolume)
+  if (last)
     DoRequestLastVolume(name, cancel);
-  else if (volume == 0)
+  else if (info.VolumeNumber == 0)
     DoRequestFirstVolume(name, cancel);
   else
-    DoRequestMiddleVolume(int(volume) + 1, name, cancel);
+    DoRequestMiddleVolume(info.VolumeNumber + 1, name, cancel);
   if (name == computed) name = VolumeFileNameFor(number, true);
   const String existing = cancel ? String() : ZAExistingFileName(name);
   if (!existing.empty()) {
     try {
-      return std::make_unique<TFileStream>(existing, fmOpenRead | fmShareDenyNone);
+      auto file = std::make_unique<TFileStream>(existing, fmOpenRead | fmShareDenyNone);
+      volumeFileName_ = existing;
+      return file;
     } catch (const EStreamError&) {
     }
   }
-  DoVolumeFailure(volume == lastVolume ? -1 : int(volume), name);
+  DoVolumeFailure(number, name);
   throw EZAException(zeVolumeCancelled, this);
+}
+
+int64_t TZABaseArchiver::WriteAcrossVolumes(const void* buffer, int64_t count, TStream* bufferStream,
+                                            int64_t keepTogether, TZAVolumeNumberInfo& info, TStream*& stream) {
+  if (!volumes_) {
+    // No volume mode: the bytes go at once, into the buffer stream when
+    // there is one.
+    TStream* target = bufferStream ? bufferStream : stream;
+    return target->Write(buffer, count);
+  }
+  if (!bufferStream) {
+    // The writer of the set keeps the room of each volume, the records
+    // that must stay on one, and the buffer of a spanned floppy set; a
+    // short write raises there.
+    volumes_->Write(buffer, count, keepTogether);
+  } else {
+    // The bytes wait in the buffer stream, as much as the volume has room
+    // for besides what already waits there; when the rest does not fit,
+    // what waits goes into the volume and the next volume is taken. A
+    // record kept together that does not fit on an empty volume fits
+    // nowhere.
+    const auto* p = static_cast<const uint8_t*>(buffer);
+    bool placed = false;
+    bool freshVolume = false;
+    int64_t left = count;
+    while (left > 0) {
+      const int64_t need = !placed && keepTogether > 0 ? std::min(keepTogether, left) : 1;
+      const int64_t room = volumes_->Room() - bufferStream->Size();
+      if (room < need) {
+        if (freshVolume) throw EZAException(zeWriteFailed, this);
+        std::vector<uint8_t> waiting(size_t(bufferStream->Size()));
+        bufferStream->Seek(0, soBeginning);
+        if (bufferStream->Read(waiting.data(), int64_t(waiting.size())) != int64_t(waiting.size()))
+          throw EZAException(zeWriteFailed, this);
+        volumes_->WriteVolume(waiting.data(), int64_t(waiting.size()));
+        bufferStream->SetSize(0);
+        bufferStream->Seek(0, soBeginning);
+        volumes_->NextVolume();
+        freshVolume = true;
+        continue;
+      }
+      const int64_t n = std::min(left, room);
+      if (bufferStream->Write(p, n) != n) throw EZAException(zeWriteFailed, this);
+      placed = true;
+      freshVolume = false;
+      p += n;
+      left -= n;
+    }
+  }
+  info.LastVolumeNumber = -1;
+  if (volumes_->VolumeNumber() == 0)
+    info.SetFirst();
+  else
+    info.SetVolume(int(volumes_->VolumeNumber()));
+  stream = volumes_;
+  return count;
+}
+
+void TZABaseArchiver::WriteChecked(const void* buffer, int64_t count, TStream* bufferStream,
+                                   int64_t keepTogether, TZAVolumeNumberInfo& info, TStream*& stream) {
+  if (WriteAcrossVolumes(buffer, count, bufferStream, keepTogether, info, stream) != count)
+    throw EZAException(zeWriteFailed, this);
+}
+
+void TZABaseArchiver::CopyToVolumes(TStream& source, TStream*& stream, bool withProgress, TStream* bufferStream,
+                                    int64_t keepTogether, int64_t count, bool& cancel,
+                                    TZAVolumeNumberInfo& info) {
+  constexpr int64_t kChunk = 1000000;
+  const int64_t total = count;
+  cancel = false;
+  const auto tell = [&](TZAProgressPhase phase) {
+    if (withProgress) DoCopyTempFileProgress(total > 0 ? double(total - count) * 100 / double(total) : 100, phase, cancel);
+    return cancel;
+  };
+  if (tell(ppStart)) return;
+  // The bytes kept together go in the first piece.
+  int64_t piece = std::max(keepTogether, std::min(count, kChunk));
+  std::vector<uint8_t> buf(size_t(std::max<int64_t>(piece, 0)));
+  for (bool first = true; count > 0; first = false) {
+    const int64_t n = std::min(count, piece);
+    if (source.Read(buf.data(), n) != n) throw EZAException(zeWriteFailed, this);
+    WriteChecked(buf.data(), n, bufferStream, first ? keepTogether : -1, info, stream);
+    count -= n;
+    piece = std::min(count, kChunk);
+    if (count > 0 && tell(ppProcess)) return;
+  }
+  tell(ppEnd);
+}
+
+int64_t TZABaseArchiver::ReadAcrossVolumes(void* buffer, int64_t count) {
+  CheckActive();
+  // The stream of a volume set is its reader, which goes on at position 0
+  // of the next volume when a read reaches the end of one.
+  return stream_->Read(buffer, count);
 }
 
 // Replaces the stream of the last volume by one that reads the whole set,
@@ -137,7 +251,17 @@ void TZABaseArchiver::OpenVolumeSet(uint32_t lastVolume) {
   }
   stream_.reset();
   auto reader = std::make_unique<TZAVolumeReader>(
-      [this, lastVolume](uint32_t v) { return OpenVolumeForReading(v, lastVolume); },
+      [this, lastVolume](uint32_t v) {
+        TZAVolumeNumberInfo info;
+        info.LastVolumeNumber = int(lastVolume);
+        if (v == lastVolume)
+          info.SetLast();
+        else if (v == 0)
+          info.SetFirst();
+        else
+          info.SetVolume(int(v));
+        return OpenVolume(info);
+      },
       lastVolume);
   const std::vector<int64_t> starts = reader->Starts();
   stream_ = std::move(reader);

@@ -27,8 +27,7 @@ String ZAVolumeFileName(const String& archiveName, TZASpanningMode mode, bool ad
   }
   if (volume == 0 && selfExtracting) return folder + base + ".exe";
   if (advancedNaming) return folder + base + "_" + number + ext;
-  // Lower case, as other zip tools write and look for them.
-  return folder + base + (zipFormat ? ".z" : ".F") + Format("%.2d", {volume + 1});
+  return folder + base + (zipFormat ? ".Z" : ".F") + Format("%.2d", {volume + 1});
 }
 
 int64_t ZAVolumeLimit(TZAVolumeSize size, int64_t customSize, int64_t firstVolumeSize,
@@ -144,6 +143,11 @@ int64_t TZAVolumeWriter::Room() {
   const int64_t free = os::DiskFree(ExtractFilePath(VolumeName()));
   if (free >= 0) room = std::min(room, free - buffer_.Size());
   return std::max<int64_t>(room, 0);
+}
+
+void TZAVolumeWriter::WriteVolume(const void* data, int64_t count) {
+  FlushBuffer();
+  if (current_->Write(data, count) != count) throw ZAWriteFailure(archiver_);
 }
 
 void TZAVolumeWriter::NextVolume() {

@@ -30,9 +30,45 @@ bool ZAHasExeExtension(const String& fileName);
 String ZAVolumeLabel(int volume);
 
 // The name of the file that name denotes, found without regard to case when
-// the exact name does not exist (sets written before carry ".Z01" where we
-// now write ".z01"); empty when there is none.
+// the exact name does not exist (other tools name the volumes we call
+// ".Z01" ".z01"); empty when there is none.
 String ZAExistingFileName(const String& name);
+
+// Which volume of a set: its number (0-based; -1 unknown), the number of
+// the set's last volume (-1 unknown) and what kind of volume it is.
+enum TZAVolumeKind : uint8_t { vkFirst, vkLast, vkCustom, vkUnknown };
+class TZAVolumeNumberInfo {
+ public:
+  int VolumeNumber = -1;
+  int LastVolumeNumber = -1;
+  TZAVolumeKind Kind = vkUnknown;
+
+  // Unknown kind, both numbers -1.
+  void Reset() { *this = TZAVolumeNumberInfo(); }
+  void SetFirst() {
+    VolumeNumber = 0;
+    Kind = vkFirst;
+  }
+  void SetLast() {
+    VolumeNumber = LastVolumeNumber;
+    Kind = vkLast;
+  }
+  void SetVolume(int number) {
+    VolumeNumber = number;
+    Kind = vkCustom;
+  }
+  // The last number is known and is this one's, or, with the last number
+  // unknown, the kind is last.
+  bool IsLast() const { return LastVolumeNumber >= 0 ? LastVolumeNumber == VolumeNumber : Kind == vkLast; }
+  // Both are the last, or both the first; else, with no number known, the
+  // kinds are equal; else the numbers are.
+  bool SameVolume(const TZAVolumeNumberInfo& other) const {
+    if (IsLast() && other.IsLast()) return true;
+    if (Kind == vkFirst && other.Kind == vkFirst) return true;
+    if (VolumeNumber < 0) return Kind == other.Kind;
+    return VolumeNumber == other.VolumeNumber;
+  }
+};
 
 // The volumes of a set read as one stream: a read that reaches the end of a
 // volume continues at the start of the next. Each volume is opened once up
@@ -101,9 +137,17 @@ class TZAVolumeWriter : public TStream, public TZAOutput {
   // the first is cut to keep bytes.
   void Discard(int64_t keep);
 
- private:
+  // The room left on the current volume: its limit or the free space of
+  // its disk, whichever is less, less what is written and buffered.
   int64_t Room();
+  // Writes bytes straight into the current volume, after what is buffered;
+  // raises EZAException 46 on a short write.
+  void WriteVolume(const void* data, int64_t count);
+  // Moves on to a new volume, the full one written out (and flushed to its
+  // disk when spanning).
   void NextVolume();
+
+ private:
   // Writes what the buffer holds into the current volume.
   void FlushBuffer();
   TStream& Flushed() {

@@ -56,15 +56,27 @@ TComponentInsertNotice::~TComponentInsertNotice() noexcept(false) {
 }
 
 TComponent::TComponent(TComponent* owner) {
-  if (!owner) return;
+  if (Join(owner)) owner->NotifyAll(this, opInsert);
+}
+
+TComponent::TComponent(TComponent* owner, TAnnounceWhenBuilt) { announcePending_ = Join(owner); }
+
+bool TComponent::Join(TComponent* owner) {
+  if (!owner) return false;
   owner->InsertQuietly(this);
   const char* self = reinterpret_cast<const char*>(this);
   for (TComponentInsertNotice* n = pendingNotices; n; n = n->below_)
     if (!n->component_ && self >= n->block_ && self < n->block_ + n->size_) {
       n->component_ = this;
-      return;
+      return false;
     }
-  owner->NotifyAll(this, opInsert);
+  return true;
+}
+
+void TComponent::Constructed() {
+  if (!announcePending_) return;
+  announcePending_ = false;
+  if (owner_) owner_->NotifyAll(this, opInsert);
 }
 
 TComponent::~TComponent() {
@@ -115,6 +127,7 @@ void TComponent::SetName(const String& name) {
 
 void TComponent::InsertComponent(TComponent* component) {
   component->ForgetInsertNotice();
+  component->announcePending_ = false;
   InsertQuietly(component);
   NotifyAll(component, opInsert);
 }

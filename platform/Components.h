@@ -68,7 +68,8 @@ class TComponent;
 // keeps such a temporary to the end of the full-expression, after the
 // constructors, and the notice tells the owner as it ends. A component not
 // made by a new-expression (on the stack, a member) is told of at once,
-// from its constructor.
+// from its constructor, unless its class announces itself when it is built
+// (TComponent::Constructed).
 class TComponentInsertNotice {
  public:
   TComponentInsertNotice() = default;
@@ -95,6 +96,12 @@ class TComponent : public TPersistent {
   static void operator delete(void* block, TComponentInsertNotice&& notice) noexcept;
 
   explicit TComponent(TComponent* owner);
+  // For a class whose owner's components must see it as what it is, however
+  // it is made: on the stack or as a member, it is told of when its
+  // constructor calls Constructed, not from this one. Made by a
+  // new-expression, it is told of when that ends, as any component.
+  struct TAnnounceWhenBuilt {};
+  TComponent(TComponent* owner, TAnnounceWhenBuilt);
   ~TComponent() override;
   TComponent(const TComponent&) = delete;
   TComponent& operator=(const TComponent&) = delete;
@@ -171,9 +178,15 @@ class TComponent : public TPersistent {
   void IncludeState(TComponentState flags) { state_ |= flags; }
   void ExcludeState(TComponentState flags) { state_ &= ~flags; }
   TPersistent* GetOwner() const override { return owner_; }
+  // The step that ends the construction of a class made with
+  // TAnnounceWhenBuilt: tells the owner's components of this component,
+  // unless they were or will be told otherwise.
+  void Constructed();
 
  private:
   friend class TComponentInsertNotice;
+  // Joins the owner; false when the notice of a new-expression tells of it.
+  bool Join(TComponent* owner);
   void Insert(TComponent* component);
   void InsertQuietly(TComponent* component);
   void ForgetInsertNotice();
@@ -186,6 +199,8 @@ class TComponent : public TPersistent {
   String name_;
   intptr_t tag_ = 0;
   bool subComponent_ = false;
+  // Made with TAnnounceWhenBuilt outside a new-expression, not yet told of.
+  bool announcePending_ = false;
   TComponentState state_ = 0;
   std::vector<TComponent*> components_;
   std::vector<TComponent*> freeNotifies_;

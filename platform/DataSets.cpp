@@ -17,6 +17,9 @@ constexpr int MaxWindowSize = 1024;
 TDataSet::TDataSet(TComponent* owner)
     : TComponent(owner), fieldDefs_(std::make_unique<TFieldDefs>(this)), fields_(std::make_unique<TFields>(this)) {}
 
+TDataSet::TDataSet(TComponent* owner, TAnnounceWhenBuilt when)
+    : TComponent(owner, when), fieldDefs_(std::make_unique<TFieldDefs>(this)), fields_(std::make_unique<TFields>(this)) {}
+
 TDataSet::~TDataSet() {
   Destroying();
   while (!dataSources_.empty()) dataSources_.back()->SetDataSet(nullptr);

@@ -104,6 +104,7 @@ using TFilterRecordEvent = std::function<void(TDataSet* dataSet, bool& accept)>;
 class TDataSet : public TComponent {
  public:
   explicit TDataSet(TComponent* owner);
+  TDataSet(TComponent* owner, TAnnounceWhenBuilt);
   ~TDataSet() override;
   const char* ClassName() const override { return "TDataSet"; }
 

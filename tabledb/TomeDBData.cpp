@@ -10,11 +10,14 @@
 
 // --- TTMBDataSet ---------------------------------------------------------------------------------
 
-TTMBDataSet::TTMBDataSet(TComponent* owner) : TDataSet(owner) {
+// Its owner's components hear of it as a data set however it is made, so
+// that an automatically named session beside it gives it its name.
+TTMBDataSet::TTMBDataSet(TComponent* owner) : TDataSet(owner, TAnnounceWhenBuilt()) {
   if (auto* database = dynamic_cast<TTomeDatabase*>(owner)) {
     databaseName_ = database->DatabaseName();
     sessionName_ = database->SessionName();
   }
+  Constructed();
 }
 
 void TTMBDataSet::SetDatabaseName(const String& value) {

@@ -80,7 +80,9 @@ bool TTomeDatabase::ShowLoginDialog(const String& databaseName, String& password
 
 // --- life -------------------------------------------------------------------------------------------
 
-TTomeDatabase::TTomeDatabase(TComponent* owner) : TComponent(owner), tableDefs_(this) {
+// Its owner's components hear of it as a database however it is made (see
+// TTMBDataSet).
+TTomeDatabase::TTomeDatabase(TComponent* owner) : TComponent(owner, TAnnounceWhenBuilt()), tableDefs_(this) {
   auto* ownerSession = dynamic_cast<TTomeSession*>(owner);
   session_ = ownerSession ? ownerSession : ::Session();
   sessionName_ = session_->SessionName();
@@ -90,6 +92,7 @@ TTomeDatabase::TTomeDatabase(TComponent* owner) : TComponent(owner), tableDefs_(
   flushTimer_->OnTimer = [this](TObject*) {
     if (fileIO_ && !fileIO_->IsFlushed()) FlushCache();
   };
+  Constructed();
 }
 
 TTomeDatabase::~TTomeDatabase() {

@@ -23,13 +23,7 @@ void InUpdate(TCollection* collection, Change change) {
 
 }  // namespace
 
-void TTomeNamedItem::SetAutomaticName(std::string_view className) {
-  if (Collection() && Name().empty()) SetName(Copy(className, 2, 5) + IntToStr(ID() + 1));
-}
-
-TTomeFieldDef::TTomeFieldDef(TCollection* collection) : TTomeNamedItem(collection) {
-  SetAutomaticName(ClassName());
-}
+TTomeFieldDef::TTomeFieldDef(TCollection* collection) : TTomeNamedItem(collection) {}
 
 void TTomeFieldDef::Assign(const TPersistent* source) {
   const auto* def = dynamic_cast<const TTomeFieldDef*>(source);
@@ -45,9 +39,7 @@ void TTomeFieldDef::Assign(const TPersistent* source) {
   });
 }
 
-TTomeIndexDef::TTomeIndexDef(TCollection* collection) : TTomeNamedItem(collection) {
-  SetAutomaticName(ClassName());
-}
+TTomeIndexDef::TTomeIndexDef(TCollection* collection) : TTomeNamedItem(collection) {}
 
 void TTomeIndexDef::Assign(const TPersistent* source) {
   const auto* def = dynamic_cast<const TTomeIndexDef*>(source);
@@ -65,11 +57,20 @@ void TTomeIndexDef::Assign(const TPersistent* source) {
 TTomeTableDefs::TTomeTableDefs(TPersistent* database)
     : TOwnedCollection(database, [](TCollection* c) { return new TTomeTableDef(c); }) {}
 
+// The item is named once it is whole: its class name is then its own.
+TTomeDefCollection::TTomeDefCollection(TPersistent* owner, TCollectionItemFactory factory)
+    : TOwnedCollection(owner, [factory = std::move(factory)](TCollection* c) {
+        TCollectionItem* made = factory(c);
+        auto* item = static_cast<TTomeNamedItem*>(made);
+        if (item->Name().empty()) item->SetName(Copy(item->ClassName(), 2, 5) + IntToStr(item->ID() + 1));
+        return made;
+      }) {}
+
 TTomeFieldDefs::TTomeFieldDefs(TPersistent* owner)
-    : TOwnedCollection(owner, [](TCollection* c) { return new TTomeFieldDef(c); }) {}
+    : TTomeDefCollection(owner, [](TCollection* c) { return new TTomeFieldDef(c); }) {}
 
 TTomeIndexDefs::TTomeIndexDefs(TPersistent* owner)
-    : TOwnedCollection(owner, [](TCollection* c) { return new TTomeIndexDef(c); }) {}
+    : TTomeDefCollection(owner, [](TCollection* c) { return new TTomeIndexDef(c); }) {}
 
 int FindDefIndex(const TCollection& defs, std::string_view name) {
   for (int i = 0; i < defs.Count(); ++i)

@@ -1,10 +1,11 @@
 // Definition collections: the tables of a database, and the fields and
 // indexes of a table, as the storage layer reads them from the file.
 //
-// Field and index definitions get an automatic name when they are created in
-// their collection: characters 2 to 6 of the class name followed by the
-// item's ID + 1 ("TomeF1", "TomeI3"). The storage layer replaces it with
-// the name from the file right after adding the item.
+// Field and index definitions live in a TTomeDefCollection, which gives an
+// item added without a name an automatic one: characters 2 to 6 of the
+// item's class name followed by its ID + 1 ("TomeF1", "TomeI3"). The
+// storage layer replaces it with the name from the file right after adding
+// the item.
 #pragma once
 
 #include <cstdint>
@@ -30,10 +31,6 @@ class TTomeNamedItem : public TNamedItem {
  public:
   using TNamedItem::TNamedItem;
   const char* ClassName() const override { return "TTomeNamedItem"; }
-
- protected:
-  // Names the item from its class name and ID.
-  void SetAutomaticName(std::string_view className);
 };
 
 class TTomeTableDef : public TTomeNamedItem {
@@ -81,7 +78,16 @@ class TTomeTableDefs : public TOwnedCollection {
   TTomeTableDef* Items(int index) const { return static_cast<TTomeTableDef*>(TCollection::Items(index)); }
 };
 
-class TTomeFieldDefs : public TOwnedCollection {
+// An owned collection of named definitions whose items the given factory
+// makes: an item that has no name once it is made is named from its class
+// name and ID (above); one that has a name keeps it.
+class TTomeDefCollection : public TOwnedCollection {
+ public:
+  TTomeDefCollection(TPersistent* owner, TCollectionItemFactory factory);
+  const char* ClassName() const override { return "TTomeDefCollection"; }
+};
+
+class TTomeFieldDefs : public TTomeDefCollection {
  public:
   explicit TTomeFieldDefs(TPersistent* owner);
   const char* ClassName() const override { return "TTomeFieldDefs"; }
@@ -89,7 +95,7 @@ class TTomeFieldDefs : public TOwnedCollection {
   TTomeFieldDef* Items(int index) const { return static_cast<TTomeFieldDef*>(TCollection::Items(index)); }
 };
 
-class TTomeIndexDefs : public TOwnedCollection {
+class TTomeIndexDefs : public TTomeDefCollection {
  public:
   explicit TTomeIndexDefs(TPersistent* owner);
   const char* ClassName() const override { return "TTomeIndexDefs"; }

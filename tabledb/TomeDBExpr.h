@@ -5,7 +5,7 @@
 // Values are held in their record-buffer forms: strings NUL-terminated 8-bit
 // text; small integer Int16, word UInt16, integer and auto-increment Int32,
 // large integer Int64; float and currency IEEE double; boolean a 16-bit
-// value (any non-zero is true); date an Int32 day number (1 = 0001-01-01);
+// value whose first byte tells (0 false, 1 true); date an Int32 day number (1 = 0001-01-01);
 // time Int32 milliseconds since midnight; date-time a double counting
 // milliseconds (day number x 86400000 + time of day).
 #pragma once
@@ -20,6 +20,7 @@
 
 #include "platform/DataSets.h"
 #include "platform/Errors.h"
+#include "platform/Variant.h"
 #include "tabledb/TomeDBBasics.h"
 
 
@@ -85,9 +86,13 @@ class IFilterRecordSource {
   }
   // A blob field's current value as text.
   virtual String FieldText(int fieldIndex) = 0;
+  // The current value of a field, read from its bytes (a blob field: its
+  // text); date, time and date-time fields as a date-time.
+  virtual Variant FieldValue(const TFilterField& field);
 };
 
 class TExprNodes;
+class TExprParserBase;
 
 // Bytes of a value of the type in a node; 0 for the string kinds, whose
 // values vary in length.
@@ -99,15 +104,9 @@ struct TExprValue {
   const uint8_t* Data = nullptr;
   size_t Size = 0;
 
-  // Any non-zero 16-bit value (a one-byte value: any non-zero byte).
-  bool AsBoolean() const {
-    if (Size >= 2) {
-      uint16_t value;
-      std::memcpy(&value, Data, sizeof value);
-      return value != 0;
-    }
-    return Size == 1 && Data[0] != 0;
-  }
+  // The first byte of the value (a boolean field's: the first of its
+  // stored 16-bit value).
+  bool AsBoolean() const { return Size >= 1 && Data[0] != 0; }
   // The text of a string-kind value, up to its NUL or its memory's end.
   std::string_view AsText() const;
 };
@@ -141,7 +140,15 @@ class TExprNode {
   size_t DataSize() const { return external_ ? externalSize_ : value_.size(); }
   // The node's own value memory, zero-filled when it grows.
   uint8_t* Value() { return value_.data(); }
-  void SetDataSize(size_t size) { value_.resize(size); }
+  // Keeps the value memory when its size is unchanged, frees it for a size
+  // of 0 or less, else makes it size bytes (new bytes zero).
+  void SetDataSize(int64_t size) {
+    if (size <= 0) {
+      std::vector<uint8_t>().swap(value_);
+      return;
+    }
+    if (size_t(size) != value_.size()) value_.resize(size_t(size));
+  }
   // Makes a plain value the node's own value, byte for byte.
   template <class T>
   void Store(T value) {
@@ -170,12 +177,23 @@ class TExprNodes {
  public:
   // The source supplies field values; nullptr for constant-only use.
   explicit TExprNodes(IFilterRecordSource* source) : source_(source) {}
+  // The nodes of a parser's expressions over the source's fields.
+  TExprNodes(TExprParserBase* parser, IFilterRecordSource* source) : parser_(parser), source_(source) {}
   TExprNodes(const TExprNodes&) = delete;
   TExprNodes& operator=(const TExprNodes&) = delete;
 
   TExprNode* NewNode(TExprNodeKind kind, uint8_t dataType, TExprNode* left, TExprNode* right,
                      TExprOperator op, size_t dataSize);
+  // A function node: its code from the name, its type from the parser's
+  // FunctionDataType.
+  TExprNode* NewFunctionNode(const String& name);
+  // A field node: its type from the parser's FieldDataType, its place and
+  // whether it is a blob from the source's field of that name.
+  TExprNode* NewFieldNode(const String& name);
   void Clear();
+  // The first byte of the node's value.
+  static bool AsBoolean(const TExprNode* node) { return node->AsBoolean(); }
+  TExprParserBase* Parser() const { return parser_; }
 
   TExprNode* Root = nullptr;
   const std::vector<std::unique_ptr<TExprNode>>& Nodes() const { return nodes_; }
@@ -198,6 +216,7 @@ class TExprNodes {
   void CalculateOperator(TExprNode* node, TFilterOptions options);
   void CalculateFunction(TExprNode* node);
 
+  TExprParserBase* parser_ = nullptr;
   IFilterRecordSource* source_;
   std::vector<std::unique_ptr<TExprNode>> nodes_;
 };

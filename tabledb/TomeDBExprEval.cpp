@@ -234,7 +234,7 @@ std::partial_ordering OrderExprValues(TExprOrderKind kind, const TExprValue& l, 
     case okFloat:
       return FloatValue(l) <=> FloatValue(r);
     case okBoolean:
-      return l.AsBoolean() <=> r.AsBoolean();
+      return (l.Size >= 1 ? l.Data[0] : 0) <=> (r.Size >= 1 ? r.Data[0] : 0);
     case okDayOrTime:
       return Load<int32_t>(l) <=> Load<int32_t>(r);
     default:
@@ -256,6 +256,35 @@ bool ComparisonHolds(TExprOperator op, std::partial_ordering order) {
       return !(order < 0);
     default:
       return !(order > 0);
+  }
+}
+
+Variant IFilterRecordSource::FieldValue(const TFilterField& field) {
+  if (field.IsBlob) return Variant(FieldText(field.Index));
+  const std::span<const uint8_t> data = FieldData(field.Index);
+  if (data.empty()) DatabaseError("No current record");
+  if (!TExprNodes::FieldValueFits(field.DataType, data)) DatabaseError("General error");
+  const TExprValue v{field.DataType, data.data(), data.size()};
+  switch (field.DataType) {
+    case ftBoolean:
+      return Variant(v.AsBoolean());
+    case ftSmallint:
+    case ftWord:
+    case ftInteger:
+    case ftAutoInc:
+    case ftLargeint:
+      return Variant(static_cast<long long>(WholeValue(v)));
+    case ftFloat:
+    case ftCurrency:
+      return Variant(Load<double>(v));
+    case ftDate:
+      return VarFromDateTime(TimeStampToDateTime(TTimeStamp{0, Load<int32_t>(v)}));
+    case ftTime:
+      return VarFromDateTime(TimeStampToDateTime(TTimeStamp{Load<int32_t>(v), DateDelta}));
+    case ftDateTime:
+      return VarFromDateTime(TimeStampToDateTime(MSecsToTimeStamp(Load<double>(v))));
+    default:
+      return Variant(v.AsText());
   }
 }
 

@@ -76,44 +76,11 @@ int NumericRank(uint8_t type) {
   }
 }
 
-// An ISO date, "2000-01-02", with a time after a blank or a "T" when
-// withTime allows one ("2000-01-02 10:30", "2000-01-02T10:30:15").
-bool IsoTextToDateTime(std::string_view text, TDateTime& value, bool withTime) {
-  auto digits = [&](size_t at, size_t count, int& out) {
-    if (at + count > text.size()) return false;
-    out = 0;
-    for (size_t i = at; i < at + count; ++i) {
-      if (!IsDigit(text[i])) return false;
-      out = out * 10 + (text[i] - '0');
-    }
-    return true;
-  };
-  int year, month, day;
-  if (!digits(0, 4, year) || text.size() < 10 || text[4] != '-' || !digits(5, 2, month) || text[7] != '-' ||
-      !digits(8, 2, day) || !TryEncodeDate(year, month, day, value))
-    return false;
-  if (text.size() == 10) return true;
-  if (!withTime || (text[10] != ' ' && text[10] != 'T')) return false;
-  TDateTime time;
-  if (!TextToTime(text.substr(11), time)) return false;
-  value += time;
-  return true;
-}
-
 // A string literal that one of the date and time readers accepts.
 bool IsConvertible(const TExprNode* node) {
   if (node->Kind != nkConstant || node->DataType != ftString) return false;
   TDateTime value;
-  return TextToDateTime(node->Text, value) || IsoTextToDateTime(node->Text, value, true) ||
-         TryStrToDateTime(node->Text, value);
-}
-
-// A token or literal as an error message shows it: a long one cut, so that
-// a 10,000-digit number does not fill the message.
-String Shown(std::string_view text) {
-  constexpr size_t kShown = 32;
-  if (text.size() <= kShown + 3) return String(text);
-  return String(text.substr(0, kShown)) + Format("... (%d characters)", {int32_t(text.size())});
+  return TextToDateTime(node->Text, value) || TryStrToDateTime(node->Text, value);
 }
 
 // Replaces a string literal by its value in a date-time type. A text that no
@@ -123,15 +90,13 @@ void ConvertConstant(TExprNode* node, uint8_t type) {
   const TTimeStamp stamp = [&] {
     switch (type) {
       case ftDate:
-        if (!TextToDate(node->Text, value) && !IsoTextToDateTime(node->Text, value, false))
-          value = StrToDate(node->Text);
+        if (!TextToDate(node->Text, value)) value = StrToDate(node->Text);
         break;
       case ftTime:
         if (!TextToTime(node->Text, value)) value = StrToTime(node->Text);
         break;
       default:
-        if (!TextToDateTime(node->Text, value) && !IsoTextToDateTime(node->Text, value, true))
-          value = StrToDateTime(node->Text);
+        if (!TextToDateTime(node->Text, value)) value = StrToDateTime(node->Text);
         break;
     }
     return DateTimeToTimeStamp(value);
@@ -169,9 +134,6 @@ class NestingGuard {
 // --- Scanner -------------------------------------------------------------------------
 
 void TSyntaxParserBase::StartScan(std::string_view text) {
-  // A NUL would otherwise pass for a blank and cut what a person reads of
-  // the filter where the parser reads on.
-  if (text.find('\0') != std::string_view::npos) DatabaseError("Invalid filter expression character: '#0'");
   text_ = String(text);
   tokenText_.clear();
   token_ = etEnd;
@@ -188,7 +150,7 @@ void TSyntaxParserBase::NextToken() {
 
 String TSyntaxParserBase::TokenDescription() const {
   if (token_ == etEnd) return "nothing";
-  return "'" + Shown(std::string_view(text_).substr(tokenStart_, position_ - tokenStart_)) + "'";
+  return "'" + text_.substr(tokenStart_, position_ - tokenStart_) + "'";
 }
 
 bool TSyntaxParserBase::NextCharIsOpenParen() const {
@@ -204,7 +166,8 @@ size_t TSyntaxParserBase::SkipBlanks(size_t pos) const {
   while (pos < n && IsBlank(text_[pos])) ++pos;
   if (pos + 1 < n && text_[pos] == '/' && text_[pos + 1] == '*') {
     const size_t star = text_.find('*', pos + 2);
-    if (star == String::npos) DatabaseErrorFmt("Unterminated comment at position %d", {int32_t(pos + 1)});
+    // Unterminated: the character found is the end of the text, a NUL.
+    if (star == String::npos) DatabaseErrorFmt("Invalid filter expression character: '%s'", {String(1, '\0')});
     if (star + 1 == n || text_[star + 1] != '/') DatabaseError("Invalid filter expression character: '*'");
     pos = star + 2;
     while (pos < n && IsBlank(text_[pos])) ++pos;
@@ -212,7 +175,7 @@ size_t TSyntaxParserBase::SkipBlanks(size_t pos) const {
   return pos;
 }
 
-size_t TSyntaxParserBase::ScanToken(size_t pos) {
+size_t TFilterParser::ScanToken(size_t pos) {
   if (pos >= text_.size()) {
     token_ = etEnd;
     tokenText_.clear();
@@ -256,10 +219,9 @@ size_t TSyntaxParserBase::ScanToken(size_t pos) {
       length = token_ == etGreater ? 1 : 2;
       break;
     case '-':
-      // After an operand a minus subtracts; anywhere else it signs a number,
-      // or negates what follows when no digit does ("-(-5)", "--5"). The
-      // keywords OR, AND and NOT are symbols, so a minus after them is the
-      // operator token too, which the parser then reads as a negation.
+      // After an operand a minus subtracts; anywhere else it starts a number.
+      // The keywords OR, AND and NOT are symbols, so a minus after them
+      // subtracts too.
       switch (previousToken_) {
         case etSymbol:
         case etName:
@@ -269,8 +231,7 @@ size_t TSyntaxParserBase::ScanToken(size_t pos) {
           token_ = etMinus;
           break;
         default:
-          if (IsDigit(next) || (next != '\0' && next == FormatSettings().DecimalSeparator)) return ScanNumber(pos);
-          token_ = etMinus;
+          return ScanNumber(pos);
       }
       break;
     default:
@@ -352,11 +313,6 @@ size_t TSyntaxParserBase::ScanName(size_t pos) {
   for (size_t i = pos + 1;; ++i) {
     if (i >= text_.size()) DatabaseError("Unterminated field name");
     if (text_[i] == ']') {
-      if (i + 1 < text_.size() && text_[i + 1] == ']') {
-        name.push_back(']');
-        ++i;
-        continue;
-      }
       token_ = etName;
       tokenText_ = std::move(name);
       return i + 1;
@@ -368,20 +324,31 @@ size_t TSyntaxParserBase::ScanName(size_t pos) {
 
 // --- Parser ----------------------------------------------------------------------------
 
+void TExprParserBase::Parse(std::string_view text) {
+  nodes_.Clear();
+  StartScan(text);
+  NextToken();
+  nodes_.Root = ParseExpression();
+  CheckEnd();
+}
+
+void TExprParserBase::CheckEnd() {
+  if (Token() != etEnd) DatabaseError("Filter expression incorrectly terminated");
+}
+
+void TExprParserBase::Evaluate(TFilterOptions options, Variant& result) {
+  if (!nodes_.Root) throw EInvalidOperation("No filter expression to evaluate");
+  options_ = options;
+  nodes_.Calculate(nodes_.Root, options);
+  result = Variant(TExprNodes::AsBoolean(nodes_.Root));
+}
+
 void TFilterParser::Parse(std::string_view text) {
   direct_.Clear();
-  nodes_.Clear();
   nesting_ = 0;
   try {
-    StartScan(text);
-    NextToken();
-    TExprNode* root = ParseExpression();
-    CheckEnd();
-    // A filter decides whether a record passes: anything but a condition
-    // has no defined answer.
-    if (root->DataType != ftBoolean) TypeMismatch();
-    direct_.Build(root);
-    nodes_.Root = root;
+    TExprParserBase::Parse(text);
+    direct_.Build(nodes_.Root);
   } catch (...) {
     direct_.Clear();
     nodes_.Clear();
@@ -395,9 +362,18 @@ bool TFilterParser::Evaluate(TFilterOptions options) {
   return direct_.Passes(nodes_, options);
 }
 
-void TFilterParser::CheckEnd() {
-  if (Token() != etEnd) DatabaseError("Filter expression incorrectly terminated");
+uint8_t TFilterParser::FieldDataType(const String& name) { return source_.FieldByName(name).DataType; }
+
+void TFilterParser::FieldValue(const String& name, Variant& value) {
+  value = source_.FieldValue(source_.FieldByName(name));
 }
+
+uint8_t TFilterParser::FunctionDataType(const String& name) {
+  const FunctionInfo* function = FindFunction(name);
+  return function ? function->resultType : uint8_t(ftUnknown);
+}
+
+bool TFilterParser::IsFunctionName(const String& name) { return FindFunction(name) != nullptr; }
 
 void TFilterParser::ExpectCloseParen() {
   if (Token() != etRParen) DatabaseErrorFmt("')' expected but %s found", {TokenDescription()});
@@ -422,12 +398,12 @@ TExprNode* TFilterParser::ParseAndTerm() {
   return left;
 }
 
-// NOT applies to what follows, a further NOT included ("not not K = 0").
+// One NOT at most: a NOT right after it names a field ("not not K = 0"
+// compares the field NOT).
 TExprNode* TFilterParser::ParseNotTerm() {
   if (!IsSymbol(Token(), TokenText(), "NOT")) return ParseComparison();
-  NestingGuard guard(nesting_);
   NextToken();
-  return NewOperatorNode(eoNot, ParseNotTerm(), nullptr);
+  return NewOperatorNode(eoNot, ParseComparison(), nullptr);
 }
 
 // At most one comparison: "a < b < c" leaves "< c" unparsed.
@@ -507,16 +483,16 @@ TExprNode* TFilterParser::ParsePrimary() {
   TExprNode* node;
   switch (Token()) {
     case etSymbol:
-      if (FindFunction(TokenText()) && NextCharIsOpenParen()) return ParseFunctionCall();
+      if (IsFunctionName(TokenText()) && NextCharIsOpenParen()) return ParseFunctionCall();
       if (SameText(TokenText(), "True") || SameText(TokenText(), "False")) {
         node = NewConstantNode(ftBoolean, 0);
         node->Store<uint16_t>(SameText(TokenText(), "True") ? 1 : 0);
       } else {
-        node = NewFieldNode(TokenText());
+        node = nodes_.NewFieldNode(TokenText());
       }
       break;
     case etName:
-      node = NewFieldNode(TokenText());
+      node = nodes_.NewFieldNode(TokenText());
       break;
     case etNumber:
       node = ParseNumber();
@@ -535,15 +511,6 @@ TExprNode* TFilterParser::ParsePrimary() {
       node = ParseExpression();
       ExpectCloseParen();
       break;
-    case etMinus: {
-      // A negation: 0 minus the operand, under the subtraction's type rules.
-      NestingGuard guard(nesting_);
-      NextToken();
-      TExprNode* operand = ParsePrimary();
-      TExprNode* zero = NewConstantNode(ftInteger, 0);
-      zero->Store<int32_t>(0);
-      return NewOperatorNode(eoSubtract, zero, operand);
-    }
     default:
       DatabaseErrorFmt("Expression expected but %s found", {TokenDescription()});
   }
@@ -561,7 +528,7 @@ TExprNode* TFilterParser::ParseNumber() {
   }
   double value;
   if (!TryStrToFloat(TokenText(), value))
-    throw EConvertError(Format("'%s' is not a valid floating point value", {Shown(TokenText())}));
+    throw EConvertError(Format("'%s' is not a valid floating point value", {TokenText()}));
   TExprNode* node = NewConstantNode(ftFloat, 0);
   node->Store<double>(value);
   return node;
@@ -569,10 +536,7 @@ TExprNode* TFilterParser::ParseNumber() {
 
 // name ( [ expression { , expression } ] ); the current token is the name.
 TExprNode* TFilterParser::ParseFunctionCall() {
-  const FunctionInfo* function = FindFunction(TokenText());
-  TExprNode* node = nodes_.NewNode(nkFunction, function->resultType, nullptr, nullptr, eoNone, 0);
-  node->Function = function->code;
-  node->Text = TokenText();
+  TExprNode* node = nodes_.NewFunctionNode(TokenText());
   NextToken();  // "("
   NextToken();
   if (Token() != etRParen) {
@@ -595,9 +559,22 @@ TExprNode* TFilterParser::NewOperatorNode(TExprOperator op, TExprNode* left, TEx
   return node;
 }
 
-TExprNode* TFilterParser::NewFieldNode(const String& name) {
-  const TFilterField field = source_.FieldByName(name);
-  TExprNode* node = nodes_.NewNode(nkField, field.DataType, nullptr, nullptr, eoNone, 0);
+// --- Nodes that a parser types -------------------------------------------------------
+
+TExprNode* TExprNodes::NewFunctionNode(const String& name) {
+  TExprNode* node = NewNode(nkFunction, parser_ ? parser_->FunctionDataType(name) : uint8_t(ftUnknown), nullptr,
+                            nullptr, eoNone, 0);
+  const FunctionInfo* function = FindFunction(name);
+  node->Function = function ? function->code : efNone;
+  node->Text = name;
+  return node;
+}
+
+TExprNode* TExprNodes::NewFieldNode(const String& name) {
+  if (!parser_ || !source_) throw EInvalidOperation("Field reference without a data set");
+  const uint8_t dataType = parser_->FieldDataType(name);
+  const TFilterField field = source_->FieldByName(name);
+  TExprNode* node = NewNode(nkField, dataType, nullptr, nullptr, eoNone, 0);
   node->Text = name;
   node->FieldIndex = field.Index;
   node->IsBlob = field.IsBlob;

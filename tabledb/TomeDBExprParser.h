@@ -1,6 +1,7 @@
-// The filter expression language: a scanner (TSyntaxParserBase) and the
-// parser (TFilterParser) that turns a filter text into a tree of TExprNode
-// objects, checking operand types as it goes.
+// The filter expression language: a scanner (TSyntaxParserBase), the base
+// of expression parsers (TExprParserBase) and the parser (TFilterParser)
+// that turns a filter text into a tree of TExprNode objects, checking
+// operand types as it goes.
 //
 //   expression := and-term { OR and-term }
 //   and-term   := not-term { AND not-term }
@@ -20,6 +21,7 @@
 #include <string_view>
 
 #include "tabledb/TomeDBExpr.h"
+#include "platform/Variant.h"
 #include "tabledb/TomeDBExprDirect.h"
 
 enum TExprToken : uint8_t {
@@ -45,9 +47,11 @@ enum TExprToken : uint8_t {
   etIn,
 };
 
-// Splits a filter text into tokens, one at a time.
+// Splits a text into tokens, one at a time. What a token is, a descendant
+// says (ScanToken).
 class TSyntaxParserBase {
  public:
+  virtual ~TSyntaxParserBase() = default;
   TExprToken Token() const { return token_; }
   const String& TokenText() const { return tokenText_; }
 
@@ -63,9 +67,13 @@ class TSyntaxParserBase {
   // True when the next character after blanks is "(" (function calls).
   bool NextCharIsOpenParen() const;
 
- private:
-  size_t SkipBlanks(size_t pos) const;
-  size_t ScanToken(size_t pos);
+  // The position of the next token: blanks and one comment skipped.
+  virtual size_t SkipBlanks(size_t pos) const;
+  // Reads the token at pos into Token() and TokenText(); returns the
+  // position after it.
+  virtual size_t ScanToken(size_t pos) = 0;
+
+  // Pieces of a scanner, each reading one kind of token at pos.
   size_t ScanString(size_t pos);
   size_t ScanNumber(size_t pos);
   size_t ScanSymbol(size_t pos);
@@ -81,14 +89,50 @@ class TSyntaxParserBase {
   size_t tokenStart_ = 0;
 };
 
-class TFilterParser : public TSyntaxParserBase {
+// A parser of expressions over the fields of a data set: it owns the node
+// list that a parse fills, and leaves the grammar and what the fields and
+// functions are to a descendant.
+class TExprParserBase : public TSyntaxParserBase {
+ public:
+  // The source is the data set whose fields the expressions name; it must
+  // outlive the parser.
+  explicit TExprParserBase(IFilterRecordSource& source) : nodes_(this, &source) {}
+
+  // Parses one expression at the current token and returns its node.
+  virtual TExprNode* ParseExpression() = 0;
+  // The field type code of the data set's field name.
+  virtual uint8_t FieldDataType(const String& name) = 0;
+  // The current value of the data set's field name.
+  virtual void FieldValue(const String& name, Variant& value) = 0;
+  // The type a function's node starts with.
+  virtual uint8_t FunctionDataType(const String& name) = 0;
+  virtual bool IsFunctionName(const String& name) { return false; }
+  // Raises "Filter expression incorrectly terminated" unless the whole
+  // text was read.
+  virtual void CheckEnd();
+  // Frees the previous tree, then parses the text into a new one, or
+  // raises; after a failure there is no tree.
+  virtual void Parse(std::string_view text);
+  // Evaluates the tree on the current record: result is True when the
+  // first byte of the root's value is not 0.
+  virtual void Evaluate(TFilterOptions options, Variant& result);
+
+  // The tree; the data set walks it to find the fields a filter uses.
+  TExprNodes& Nodes() { return nodes_; }
+  TFilterOptions Options() const { return options_; }
+
+ protected:
+  TExprNodes nodes_;
+  TFilterOptions options_ = 0;
+};
+
+class TFilterParser : public TExprParserBase {
  public:
   // The source is the filtered data set; it must outlive the parser.
-  explicit TFilterParser(IFilterRecordSource& source) : source_(source), nodes_(&source) {}
+  explicit TFilterParser(IFilterRecordSource& source) : TExprParserBase(source), source_(source) {}
 
-  // Builds the tree of the text, or raises. The previous tree is freed
-  // first, so after a failure there is nothing to evaluate.
-  void Parse(std::string_view text);
+  void Parse(std::string_view text) override;
+  using TExprParserBase::Evaluate;
   // Evaluates the tree on the current record: True when the record passes.
   // Runs the tree's direct checks; the answer is the tree's.
   bool Evaluate(TFilterOptions options);
@@ -97,12 +141,16 @@ class TFilterParser : public TSyntaxParserBase {
   void BeginScan() { direct_.BeginScan(nodes_); }
   void EndScan() { direct_.EndScan(); }
 
-  // The tree; the data set walks it to find the fields a filter uses.
-  TExprNodes& Nodes() { return nodes_; }
-  TFilterOptions Options() const { return options_; }
+  TExprNode* ParseExpression() override;
+  uint8_t FieldDataType(const String& name) override;
+  void FieldValue(const String& name, Variant& value) override;
+  uint8_t FunctionDataType(const String& name) override;
+  bool IsFunctionName(const String& name) override;
+
+ protected:
+  size_t ScanToken(size_t pos) override;
 
  private:
-  TExprNode* ParseExpression();
   TExprNode* ParseAndTerm();
   TExprNode* ParseNotTerm();
   TExprNode* ParseComparison();
@@ -113,10 +161,8 @@ class TFilterParser : public TSyntaxParserBase {
   TExprNode* ParseInList(TExprNode* left);
   TExprNode* ParseNumber();
   TExprNode* NewOperatorNode(TExprOperator op, TExprNode* left, TExprNode* right);
-  TExprNode* NewFieldNode(const String& name);
   TExprNode* NewConstantNode(uint8_t dataType, size_t dataSize);
   void ExpectCloseParen();
-  void CheckEnd();
 
   void CheckOperatorTypes(TExprNode* node);
   void CheckComparisonTypes(const TExprNode* node, TExprNode* left, TExprNode* right);
@@ -124,8 +170,6 @@ class TFilterParser : public TSyntaxParserBase {
   void CheckFunctionTypes(TExprNode* node);
 
   IFilterRecordSource& source_;
-  TExprNodes nodes_;
   TDirectFilter direct_;
-  TFilterOptions options_ = 0;
   int nesting_ = 0;
 };

@@ -522,29 +522,15 @@ TEST(ZAExtract, HostileDataEndsWithClearErrors) {
   EXPECT_EQ(Content(out.File("bomb.bin")), "old");
 }
 
-TEST(ZAExtract, ArchiveIsOpenedReadOnlyUntilAnUpdate) {
+TEST(ZAExtract, ArchiveOpenedReadOnlyRefusesUpdates) {
   PackedTree tree;
-  const Bytes before = GetFile(tree.archive);
-  TempDir out;
   TZipArchiver zip(nullptr);
   zip.SetFileName(tree.archive);
-  zip.SetBaseDir(out.Path());
-  zip.OpenArchiveFile();
-  // Others may write the file while it is only read (Windows enforces this).
-  const THandle other = os::FileOpen(tree.archive, fmOpenReadWrite | fmShareDenyWrite);
-  EXPECT_NE(other, InvalidHandle);
-  if (other != InvalidHandle) os::FileClose(other);
-  zip.ExtractFilesByMask("*.*");
-  zip.CloseArchiveFile();
-  EXPECT_EQ(GetFile(tree.archive), before);
-  PackedTree::MakeWritable(out.Path());
-
-  // Opened read-only on purpose, it refuses updates.
   zip.OpenArchiveMode(ZAModeReadOnly);
   zip.SetBaseDir(tree.dir.File("src"));
   EXPECT_EQ(NativeErrorOf([&] { zip.AddFiles("text.txt"); }), 32);
   zip.CloseArchiveFile();
-  // Opened by OpenArchiveFile, it takes write access when an update starts.
+  // Opened by OpenArchiveFile, it is updated in place.
   zip.OpenArchiveFile();
   zip.SetBaseDir(tree.dir.File("src") + PathDelim + "sub");
   zip.AddFiles("random.bin");

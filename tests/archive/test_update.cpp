@@ -56,6 +56,48 @@ struct Fixture {
 
 }  // namespace
 
+// OpenArchiveFile takes the archive for reading and writing and lets others
+// only read it (mode 34); an archive it cannot take so opens read-only
+// (mode 64): it lists and decodes, and refuses updates.
+TEST(ZAUpdate, ArchiveIsHeldForWritingDenyingOthersWrite) {
+  Fixture f;
+  {
+    TZipArchiver maker(nullptr);
+    f.Make(maker);
+  }
+  const auto before = f.Contents();
+  TZipArchiver zip(nullptr);
+  zip.SetFileName(f.archive);
+  zip.SetBaseDir(f.dir.Path());
+  zip.OpenArchiveFile();
+#ifdef _WIN32
+  // Windows enforces the share mode: nobody else writes the file now...
+  const THandle writer = os::FileOpen(f.archive, fmOpenReadWrite | fmShareDenyNone);
+  EXPECT_EQ(writer, InvalidHandle);
+  if (writer != InvalidHandle) os::FileClose(writer);
+#endif
+  // ...but anyone may read it: a second archiver lists and decodes it.
+  {
+    TZipArchiver reader(nullptr);
+    reader.SetFileName(f.archive);
+    reader.SetBaseDir(f.dir.Path());
+    reader.OpenArchiveFile();
+    ASSERT_EQ(reader.FileCount(), 5);
+    EXPECT_EQ(Decode(reader, 2), before[2].second);
+#ifdef _WIN32
+    // It could only read: an update is refused.
+    EXPECT_EQ(NativeErrorOf([&] { reader.AddFiles("a.txt"); }), 32);
+#endif
+  }
+  // Held from the open on, the archive takes the update in place.
+  f.Put("f.txt", "new");
+  zip.AddFiles("f.txt");
+  zip.CloseArchiveFile();
+  const auto after = f.Contents();
+  ASSERT_EQ(after.size(), 6u);
+  EXPECT_EQ(after[5], (std::pair<String, std::string>{"f.txt", "new"}));
+}
+
 TEST(ZAUpdate, AddReplaceDeleteRenameRoundTrip) {
   Fixture f;
   TZipArchiver zip(nullptr);

@@ -3,6 +3,7 @@
 // prompt interface, and archives behind a stub.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 
 #include "ArchiveTestUtil.h"
@@ -63,8 +64,8 @@ TEST(ZAVolumes, NamesOfVolumes) {
     int volume;
     const char* want;
   } cases[] = {
-      {"d\\data.zip", smSplitting, false, false, 0, "d\\data.z01"},
-      {"d\\data.zip", smSplitting, false, false, 11, "d\\data.z12"},
+      {"d\\data.zip", smSplitting, false, false, 0, "d\\data.Z01"},
+      {"d\\data.zip", smSplitting, false, false, 11, "d\\data.Z12"},
       {"d\\data.zip", smSplitting, true, false, 1, "d\\data_002.zip"},
       {"d\\data.zip", smSplitting, true, false, -1, "d\\data.zip"},
       {"d\\data.exe", smSplitting, false, true, 0, "d\\data.exe"},
@@ -96,18 +97,18 @@ TEST(ZAVolumes, SplitSetsRoundTripUnderBothNamings) {
     TZipArchiver zip(nullptr);
     zip.SpanningOptions().SetAdvancedNaming(advanced);
     src.Write(zip, out.File("data.zip"), smSplitting);
-    EXPECT_TRUE(os::FileExists(out.File(advanced ? "data_001.zip" : "data.z01")));
-    EXPECT_TRUE(os::FileExists(out.File(advanced ? "data_004.zip" : "data.z04")));
+    EXPECT_TRUE(os::FileExists(out.File(advanced ? "data_001.zip" : "data.Z01")));
+    EXPECT_TRUE(os::FileExists(out.File(advanced ? "data_004.zip" : "data.Z04")));
     for (int v = 1; v <= 4; ++v) {
-      const String name = out.File(advanced ? Format("data_%.3d.zip", {v}) : Format("data.z%.2d", {v}));
+      const String name = out.File(advanced ? Format("data_%.3d.zip", {v}) : Format("data.Z%.2d", {v}));
       EXPECT_LE(os::FileSizeByName(name), 65536) << name;
     }
     EXPECT_LE(os::FileSizeByName(out.File("data.zip")), 65536);
     src.ExpectReadBack(out.File("data.zip"));  // naming found by looking
     if (advanced) continue;
-    // Sets written before carry upper-case names (".Z01"): they read too.
-    for (int v = 1; os::FileExists(out.File(Format("data.z%.2d", {v}))); ++v)
-      ASSERT_TRUE(os::RenameFile(out.File(Format("data.z%.2d", {v})), out.File(Format("data.Z%.2d", {v}))));
+    // Sets other tools wrote carry lower-case names (".z01"): they read too.
+    for (int v = 1; os::FileExists(out.File(Format("data.Z%.2d", {v}))); ++v)
+      ASSERT_TRUE(os::RenameFile(out.File(Format("data.Z%.2d", {v})), out.File(Format("data.z%.2d", {v}))));
     src.ExpectReadBack(out.File("data.zip"));
   }
 }
@@ -121,9 +122,9 @@ TEST(ZAVolumes, MissingVolumeIsCancelledAndNamed) {
   TZipArchiver zip(nullptr);
   zip.SpanningOptions().SetAdvancedNaming(false);
   src.Write(zip, out.File("data.zip"), smSplitting);
-  ASSERT_TRUE(os::FileExists(out.File("data.z04")));
-  ASSERT_FALSE(os::FileExists(out.File("data.z05")));
-  for (const char* missing : {"data.z01", "data.z02", "data.z04"}) {
+  ASSERT_TRUE(os::FileExists(out.File("data.Z04")));
+  ASSERT_FALSE(os::FileExists(out.File("data.Z05")));
+  for (const char* missing : {"data.Z01", "data.Z02", "data.Z04"}) {
     SCOPED_TRACE(missing);
     const String aside = out.File("aside");
     ASSERT_TRUE(os::RenameFile(out.File(missing), aside));
@@ -264,7 +265,7 @@ TEST(ZAVolumes, DiskFullAsksForAnotherDisk) {
   zip.SetSpanningMode(smSplitting);
   EXPECT_EQ(NativeErrorOf([&] { zip.OpenArchiveFile(); }), 68);
   EXPECT_TRUE(unasked.asked.empty());
-  EXPECT_FALSE(os::FileExists(out.File("full.z01")));
+  EXPECT_FALSE(os::FileExists(out.File("full.Z01")));
 }
 
 // A stub in front: our own archive keeps absolute offsets, and an archive
@@ -391,4 +392,199 @@ TEST(ZAVolumes, BufferedVolumesMatchThoseWrittenStraight) {
     // One write a volume; two for the one sought in.
     EXPECT_LE(buffered.writes[v], 2);
   }
+}
+
+// Which volume an info names, and when two name the same one.
+TEST(ZAVolumes, VolumeNumberInfo) {
+  TZAVolumeNumberInfo info;
+  info.SetVolume(3);
+  info.LastVolumeNumber = 5;
+  info.Reset();
+  EXPECT_EQ(info.VolumeNumber, -1);
+  EXPECT_EQ(info.LastVolumeNumber, -1);
+  EXPECT_EQ(info.Kind, vkUnknown);
+  EXPECT_FALSE(info.IsLast());
+
+  auto make = [](int last, char kind, int number = 0) {
+    TZAVolumeNumberInfo i;
+    i.LastVolumeNumber = last;
+    if (kind == 'f') i.SetFirst();
+    if (kind == 'l') i.SetLast();
+    if (kind == 'c') i.SetVolume(number);
+    return i;
+  };
+  const TZAVolumeNumberInfo first = make(-1, 'f'), lastUnknown = make(-1, 'l'), lastKnown = make(4, 'l'),
+                            four = make(4, 'c', 4), fourAlone = make(-1, 'c', 4), two = make(4, 'c', 2),
+                            unknown = make(-1, 'u');
+  EXPECT_EQ(first.VolumeNumber, 0);
+  EXPECT_EQ(first.Kind, vkFirst);
+  EXPECT_EQ(lastKnown.VolumeNumber, 4);
+  EXPECT_EQ(lastUnknown.VolumeNumber, -1);
+  EXPECT_EQ(two.Kind, vkCustom);
+  const struct {
+    const TZAVolumeNumberInfo& info;
+    bool last;
+  } lasts[] = {{first, false}, {lastUnknown, true}, {lastKnown, true}, {four, true},
+               {fourAlone, false}, {two, false}, {unknown, false}};
+  for (size_t i = 0; i < std::size(lasts); ++i) EXPECT_EQ(lasts[i].info.IsLast(), lasts[i].last) << i;
+
+  const struct {
+    const TZAVolumeNumberInfo &a, &b;
+    bool same;
+  } pairs[] = {
+      {lastUnknown, four, true},    // both the last
+      {lastKnown, lastUnknown, true},
+      {first, make(-1, 'f'), true},  // both the first
+      {first, make(4, 'c', 0), true},  // number 0 either way
+      {fourAlone, four, true},      // the same number
+      {two, four, false},
+      {unknown, make(-1, 'u'), true},  // no number: the kinds
+      {unknown, first, false},
+      {fourAlone, lastUnknown, false},
+  };
+  for (size_t i = 0; i < std::size(pairs); ++i) EXPECT_EQ(pairs[i].a.SameVolume(pairs[i].b), pairs[i].same) << i;
+}
+
+// The volume operations of the archiver on a split set: each volume opened
+// at its request and remembered as the current one, the set read across
+// its volumes, and written and copied across new ones.
+TEST(ZAVolumes, VolumeOperations) {
+  SplitSource src;
+  TempDir out;
+  {
+    TZipArchiver zip(nullptr);
+    zip.SpanningOptions().SetAdvancedNaming(false);
+    src.Write(zip, out.File("data.zip"), smSplitting);
+  }
+  std::string whole;
+  for (int v = 1; os::FileExists(out.File(Format("data.Z%.2d", {v}))); ++v)
+    whole += Content(out.File(Format("data.Z%.2d", {v})));
+  whole += Content(out.File("data.zip"));
+
+  TZipArchiver zip(nullptr);
+  zip.SetFileName(out.File("data.zip"));
+  std::vector<String> asked;
+  zip.OnRequestFirstVolume = [&](TObject*, String& name, bool&) { asked.push_back("first " + name); };
+  zip.OnRequestMiddleVolume = [&](TObject*, int n, String& name, bool&) {
+    asked.push_back(Format("middle %d ", {n}) + name);
+  };
+  zip.OnRequestLastVolume = [&](TObject*, String& name, bool&) { asked.push_back("last " + name); };
+  zip.OpenArchiveFile();
+  ASSERT_EQ(zip.SpanningMode(), smSplitting);
+  EXPECT_TRUE(zip.CurrentVolume().IsLast());
+
+  // A read that reaches the end of a volume goes on in the next one: from
+  // the end of the first entry's data on, 70000 bytes cross a volume.
+  EXPECT_EQ(Decode(zip, 0), Noise(100000, 0));
+  std::string read(70000, '\0');
+  ASSERT_EQ(zip.ReadAcrossVolumes(read.data(), 70000), 70000);
+  EXPECT_NE(whole.find(read), std::string::npos);
+
+  asked.clear();
+  const int64_t firstSize = os::FileSizeByName(out.File("data.Z01"));
+  TZAVolumeNumberInfo info;
+  info.LastVolumeNumber = zip.CurrentVolume().LastVolumeNumber;
+  info.SetFirst();
+  std::unique_ptr<TStream> first = zip.OpenVolume(info);
+  EXPECT_EQ(first->Size(), firstSize);
+  EXPECT_EQ(asked, (std::vector<String>{"first " + out.File("data.Z01")}));
+  EXPECT_EQ(zip.CurrentVolumeFileName(), out.File("data.Z01"));
+  // The current volume is opened again without asking.
+  zip.OpenVolume(info);
+  EXPECT_EQ(asked.size(), 1u);
+  info.SetVolume(1);
+  zip.OpenVolume(info);
+  EXPECT_EQ(asked.back(), "middle 2 " + out.File("data.Z02"));
+  zip.CloseArchiveFile();
+
+  // In a volume mode a write moves on to the next volume when one is full,
+  // and a record kept together goes whole to the next.
+  {
+    TempDir made;
+    TZipArchiver writer(nullptr);
+    writer.SpanningOptions().SetAdvancedNaming(false);
+    writer.SetFileName(made.File("raw.zip"));
+    writer.SetSpanningMode(smSplitting);
+    writer.SpanningOptions().SetVolumeSize(vsCustom);
+    writer.SpanningOptions().SetCustomVolumeSize(65536);
+    writer.OpenArchiveFile();
+    const std::string bytes = Noise(100000, 7);
+    TStream* volume = nullptr;
+    TZAVolumeNumberInfo at;
+    EXPECT_EQ(writer.WriteAcrossVolumes(bytes.data(), 100000, nullptr, -1, at, volume), 100000);
+    EXPECT_EQ(at.VolumeNumber, 1);
+    EXPECT_NE(volume, nullptr);
+    EXPECT_EQ(writer.CurrentVolumeFileName(), made.File("raw.Z02"));
+    writer.WriteChecked(bytes.data(), 40000, nullptr, 40000, at, volume);
+    EXPECT_EQ(at.VolumeNumber, 2);
+    writer.CloseArchiveFile();
+    EXPECT_EQ(Content(made.File("raw.Z01")), bytes.substr(0, 65536));
+    EXPECT_EQ(Content(made.File("raw.Z02")), bytes.substr(65536));
+
+    // Through a buffer stream: the bytes wait there until the volume is
+    // full, then go into it as the next volume is taken.
+    TempDir buffered;
+    writer.SetFileName(buffered.File("raw.zip"));
+    writer.OpenArchiveFile();
+    TMemoryStream waiting;
+    at.Reset();
+    EXPECT_EQ(writer.WriteAcrossVolumes(bytes.data(), 100000, &waiting, -1, at, volume), 100000);
+    EXPECT_EQ(at.VolumeNumber, 1);
+    EXPECT_EQ(waiting.Size(), 100000 - 65536);
+    EXPECT_EQ(Content(buffered.File("raw.Z01")), bytes.substr(0, 65536));
+    writer.WriteChecked(bytes.data(), 40000, &waiting, 40000, at, volume);
+    EXPECT_EQ(at.VolumeNumber, 2);
+    EXPECT_EQ(waiting.Size(), 40000);
+    writer.CloseArchiveFile();
+    EXPECT_EQ(Content(buffered.File("raw.Z02")), bytes.substr(65536));
+  }
+
+  // Without a volume mode the bytes go at once, to the buffer stream when
+  // there is one; a short write raises 46 through WriteChecked.
+  TZipArchiver single(nullptr);
+  single.SetInMemory(true);
+  single.OpenArchiveFile();
+  TMemoryStream target, buffer;
+  TStream* stream = &target;
+  TZAVolumeNumberInfo none;
+  EXPECT_EQ(single.WriteAcrossVolumes("abcd", 4, nullptr, -1, none, stream), 4);
+  EXPECT_EQ(single.WriteAcrossVolumes("ef", 2, &buffer, 2, none, stream), 2);
+  EXPECT_EQ(target.Size(), 4);
+  EXPECT_EQ(buffer.Size(), 2);
+  struct Full : TMemoryStream {
+    int64_t Write(const void*, int64_t count) override { return count / 2; }
+  } full;
+  TStream* fullStream = &full;
+  EXPECT_EQ(single.WriteAcrossVolumes("abcd", 4, nullptr, -1, none, fullStream), 2);
+  EXPECT_EQ(NativeErrorOf([&] { single.WriteChecked("abcd", 4, nullptr, -1, none, fullStream); }), 46);
+
+  // A copy goes in pieces of 1,000,000 bytes, telling its progress when
+  // asked; a cancel stops it; a source that runs short raises 46.
+  const std::string data = Noise(2500000, 5);
+  std::vector<std::pair<double, TZAProgressPhase>> told;
+  single.OnCopyTempFileProgress = [&](TObject*, double progress, TZAProgressPhase phase, bool& cancel) {
+    told.emplace_back(progress, phase);
+    cancel = progress == 80;
+  };
+  TMemoryStream source, copy;
+  source.Write(data.data(), int64_t(data.size()));
+  source.Seek(0, soBeginning);
+  TStream* copyStream = &copy;
+  bool cancel = true;
+  single.CopyToVolumes(source, copyStream, false, nullptr, -1, int64_t(data.size()), cancel, none);
+  EXPECT_FALSE(cancel);
+  EXPECT_TRUE(told.empty());
+  EXPECT_EQ(copy.Size(), int64_t(data.size()));
+  EXPECT_EQ(std::memcmp(copy.Memory(), data.data(), data.size()), 0);
+  source.Seek(0, soBeginning);
+  copy.Clear();
+  single.CopyToVolumes(source, copyStream, true, nullptr, -1, int64_t(data.size()), cancel, none);
+  using Told = std::vector<std::pair<double, TZAProgressPhase>>;
+  EXPECT_EQ(told, (Told{{0, ppStart}, {40, ppProcess}, {80, ppProcess}}));
+  EXPECT_TRUE(cancel);
+  EXPECT_EQ(copy.Size(), 2000000);
+  source.Seek(int64_t(data.size()) - 10, soBeginning);
+  EXPECT_EQ(NativeErrorOf([&] { single.CopyToVolumes(source, copyStream, false, nullptr, -1, 20, cancel, none); }),
+            46);
+  single.CloseArchiveFile();
 }

@@ -179,6 +179,32 @@ TEST(Component, SiblingsHearOfAnInsertionOnceTheNewcomerIsWhole) {
   EXPECT_TRUE(listener->heard.empty());
   EXPECT_EQ(owner.ComponentCount(), 4);
 
+  // One made on the stack or as a member is told of at once; one whose
+  // class announces itself when built, once it is.
+  struct Announcing : Newcomer {
+    explicit Announcing(TComponent* owner) : Newcomer(owner, TAnnounceWhenBuilt()) { Constructed(); }
+  };
+  // Members beside their holder: the holder's notice is its own.
+  struct Holder : TComponent {
+    Newcomer plain;
+    Announcing announcing;
+    explicit Holder(TComponent* owner) : TComponent(owner), plain(owner), announcing(owner) {}
+  };
+  listener->heard.clear();
+  {
+    Newcomer plain(&owner);
+    Announcing announcing(&owner);
+    EXPECT_EQ(listener->heard, (std::vector<String>{"part", "newcomer"}));
+  }
+  listener->heard.clear();
+  auto* holder = new Holder(&owner);
+  EXPECT_EQ(listener->heard, (std::vector<String>{"part", "newcomer", "part"}));
+  delete holder;
+  listener->heard.clear();
+  auto* made = new Announcing(&owner);
+  EXPECT_EQ(listener->heard, (std::vector<String>{"newcomer"}));
+  delete made;
+
   // Moved to another owner while its new-expression runs: told once, there.
   TComponent other(nullptr);
   auto* elsewhere = new Listener(&other);

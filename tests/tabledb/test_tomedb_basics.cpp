@@ -239,6 +239,21 @@ TEST(TomeDBBasics, DefinitionNamesAndLookup) {
   TTomeTableDefs tables(nullptr);
   EXPECT_EQ(tables.Add()->Name(), "");
 
+  // The collection names an item of any class it is given, by that class;
+  // an item that comes with a name keeps it.
+  struct TomeXyzwDef : TTomeNamedItem {
+    using TTomeNamedItem::TTomeNamedItem;
+    const char* ClassName() const override { return "TomeXyzwDef"; }
+  };
+  struct NamedDef : TTomeNamedItem {
+    explicit NamedDef(TCollection* c) : TTomeNamedItem(c) { SetName("Given"); }
+  };
+  TTomeDefCollection plain(nullptr, [](TCollection* c) { return new TomeXyzwDef(c); });
+  plain.Add();
+  EXPECT_EQ(static_cast<TTomeNamedItem*>(plain.Insert(0))->Name(), "omeXy2");
+  TTomeDefCollection named(nullptr, [](TCollection* c) { return new NamedDef(c); });
+  EXPECT_EQ(static_cast<TTomeNamedItem*>(named.Add())->Name(), "Given");
+
   second->SetName("Societe");
   EXPECT_EQ(FindDefIndex(fields, "SOCIETE"), 1);
   EXPECT_EQ(FindDefIndex(fields, "tomef1"), 0);

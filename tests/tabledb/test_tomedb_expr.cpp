@@ -29,8 +29,7 @@ class FilterTest : public ::testing::Test {
     record.AddField("Notes", ftMemo);
     record.AddField("Code", ftFixedChar, 4);
     record.AddField("Raw", ftBytes, 4);
-    record.AddField("[x]", ftInteger);
-    record.AddField("a]b", ftInteger);
+    record.AddField("[x", ftInteger);
 
     record.SetText("Name", "Smith");
     record.Set<int32_t>("Age", 30);
@@ -48,8 +47,7 @@ class FilterTest : public ::testing::Test {
     record.SetText("Upper", "up");
     record.SetText("Notes", "call back: urgent");
     record.SetText("Code", "AB");
-    record.Set<int32_t>("[x]", 7);
-    record.Set<int32_t>("a]b", 8);
+    record.Set<int32_t>("[x", 7);
   }
 
   bool Passes(const String& filter, TFilterOptions options = 0) {
@@ -134,17 +132,28 @@ TEST_F(FilterTest, Scanning) {
   EXPECT_EQ(Root()->Left->Operator, eoSubtract);
   EXPECT_TRUE(Passes("-1 < Qty"));
   EXPECT_EQ(Root()->Left->Kind, nkConstant);
-  // OR, AND and NOT are symbols too: a minus right after them is the
-  // operator token, read where an operand starts as a negation.
-  EXPECT_TRUE(Passes("Age = 31 OR -1 < Qty"));
-  EXPECT_EQ(Root()->Right->Left->Operator, eoSubtract);
+  // OR, AND and NOT are symbols too: a minus right after them subtracts,
+  // and a minus that starts a number is the number's whole start.
+  const struct {
+    const char* filter;
+    const char* message;
+  } minuses[] = {
+      {"Age = 31 OR -1 < Qty", "EDatabaseError: Expression expected but '-' found"},
+      {"NOT -1 < Qty", "EDatabaseError: Expression expected but '-' found"},
+      {"-(-5) = 5", "EConvertError: '-' is not a valid floating point value"},
+      {"--5 = 5", "EConvertError: '-' is not a valid floating point value"},
+      {"-Age = -30", "EConvertError: '-' is not a valid floating point value"},
+  };
+  for (const auto& c : minuses) EXPECT_EQ(ParseError(c.filter), c.message) << c.filter;
+  EXPECT_TRUE(Passes("Age - -5 = 35"));
   EXPECT_TRUE(Passes("Age=-30*-1"));
 
   // One comment before a token, without a "*" of its own.
   EXPECT_TRUE(Passes("Age = 30 /* note */"));
   EXPECT_TRUE(Passes("/**/Age/* x */= 30"));
   EXPECT_EQ(ParseError("Age = 30 /* a * b */"), "EDatabaseError: Invalid filter expression character: '*'");
-  EXPECT_EQ(ParseError("Age = 30 /* open"), "EDatabaseError: Unterminated comment at position 10");
+  EXPECT_EQ(ParseError("Age = 30 /* open"),
+            "EDatabaseError: Invalid filter expression character: '" + String(1, '\0') + "'");
 
   // Keywords and literals in any case; numbers with exponents.
   EXPECT_TRUE(Passes("age in (1, 30) AnD vip = FALSE"));
@@ -154,38 +163,36 @@ TEST_F(FilterTest, Scanning) {
             "EConvertError: '1e' is not a valid floating point value");
 }
 
-// Filters that were refused, misread or badly reported.
-TEST_F(FilterTest, NegationNotAndLiterals) {
+// Date literals only as the date readers take them, a NUL read as a blank,
+// and long tokens in messages.
+TEST_F(FilterTest, DatesNulAndLongTokens) {
   const struct {
     const char* filter;
     bool passes;
-  } cases[] = {
-      {"not not Age = 30", true},        {"not not not Age = 30", false}, {"-(-5) = 5", true},
-      {"--5 = 5", true},                 {"- - 5 = 5", true},             {"-Age = -30", true},
-      {"-(Age) * 2 = -60", true},        {"Amount = -(-12.5)", true},     {"Age - -5 = 35", true},
-      {"Since = '2024-01-15'", true},    {"Since > '2024-01-14'", true},  {"Created < '2023-06-30 23:59:59'", false},
-      {"Created > '2023-06-30T23:59'", true},
+  } dates[] = {
+      {"Since = '01/15/2024'", true},
+      {"Since > '01/14/2024'", true},
+      {"Created < '06/30/2023 23:59:59'", false},
+      {"Created > '06/30/2023 23:59'", true},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(Passes(c.filter), c.passes) << c.filter;
-  }
-  EXPECT_EQ(ParseError("-Since = 1"), "EDatabaseError: Type mismatch in expression");
-  EXPECT_EQ(ParseError("Since = '2024-13-01'"), "EDatabaseError: Type mismatch in expression");
-  EXPECT_EQ(ParseError("Since = '2024-01-15 10:00'"), "EConvertError: '2024-01-15 10:00' is not a valid date");
+  for (const auto& c : dates) EXPECT_EQ(Passes(c.filter), c.passes) << c.filter;
+  for (const char* filter : {"Since = '2024-01-15'", "Created > '2023-06-30T23:59'", "Since = '13/01/2024'"})
+    EXPECT_EQ(ParseError(filter), "EDatabaseError: Type mismatch in expression") << filter;
 
-  // A long literal is cut in its message, and a long token too.
+  // Every character below 33 is a blank, NUL too.
+  EXPECT_TRUE(Passes(String("Age = 30\0 or Vip", 17)));
+  EXPECT_FALSE(Passes(String("Age\0=\0" "31", 8)));
+  EXPECT_EQ(ParseError(String("\0", 1)), "EDatabaseError: Expression expected but nothing found");
+
+  // A long literal or token shows whole in its message.
   const String digits(10000, '9');
   EXPECT_EQ(ParseError("Amount = " + digits + "e999999"),
-            "EConvertError: '" + digits.substr(0, 32) + "... (10007 characters)' is not a valid floating point value");
+            "EConvertError: '" + digits + "e999999' is not a valid floating point value");
   EXPECT_EQ(ParseError("Age = 1 " + String(5000, 'x')),
             "EDatabaseError: Filter expression incorrectly terminated");
   EXPECT_EQ(ParseError("Age = * " + String(5000, 'x')), "EDatabaseError: Expression expected but '*' found");
   EXPECT_EQ(ParseError("Age IN " + String(5000, 'x')),
-            "EDatabaseError: '(' expected but '" + String(32, 'x') + "... (5000 characters)' found");
-
-  // A NUL is no blank: the filter is refused, wherever the NUL is.
-  for (const String& text : {String("Age = 30\0 or Vip", 17), String("Name = 'a\0b'", 13), String("\0", 1)})
-    EXPECT_EQ(ParseError(text), "EDatabaseError: Invalid filter expression character: '#0'");
+            "EDatabaseError: '(' expected but '" + String(5000, 'x') + "' found");
 }
 
 TEST_F(FilterTest, FunctionCallsAndFieldNames) {
@@ -196,12 +203,12 @@ TEST_F(FilterTest, FunctionCallsAndFieldNames) {
   EXPECT_TRUE(Passes("UPPER([Upper]) = 'UP'"));
   EXPECT_EQ(ParseError("Nope = 1"), "EDatabaseError: Field 'Nope' not found");
   EXPECT_EQ(ParseError("Vip = NOT Active"), "EDatabaseError: Field 'NOT' not found");
-  EXPECT_FALSE(Passes("NOT NOT Vip"));
-  // "]]" inside brackets stands for "]", so that any field name can be named.
-  EXPECT_TRUE(Passes("[[x]]] = 7"));
-  EXPECT_TRUE(Passes("[a]]b] = 8 and [Order Date] > '2021-01-01'"));
-  EXPECT_EQ(ParseError("[[x] = 7"), "EDatabaseError: Field '[x' not found");
-  EXPECT_EQ(ParseError("[x]]"), "EDatabaseError: Unterminated field name");
+  // One NOT at most: a second one names a field.
+  EXPECT_EQ(ParseError("NOT NOT Vip"), "EDatabaseError: Field 'NOT' not found");
+  // A name in brackets ends at the first "]".
+  EXPECT_TRUE(Passes("[[x] = 7 and [Order Date] > '01/01/2021'"));
+  EXPECT_EQ(ParseError("[Age]] = 30"), "EDatabaseError: Invalid filter expression character: ']'");
+  EXPECT_EQ(ParseError("[x"), "EDatabaseError: Unterminated field name");
 }
 
 TEST_F(FilterTest, EveryMessageWithItsExample) {
@@ -260,8 +267,6 @@ TEST_F(FilterTest, TypeRules) {
       "Since * 2 = 1",
       "Since + Since = Since",
       // The answers the language leaves open are refused outright.
-      "Age",
-      "Name",
       "Since - At > 0",
       "Since - Created > 0",
       "At - Since > 0",
@@ -372,15 +377,110 @@ TEST_F(FilterTest, NumbersAndBooleans) {
   EXPECT_TRUE(Passes("Age * 2 = -2"));
 }
 
-TEST_F(FilterTest, BooleanIsItsWholeValue) {
-  // The stored value is 16 bits; a true value need not sit in the low byte.
+TEST_F(FilterTest, BooleanIsTheFirstByteOfItsValue) {
+  // A boolean field is read through the first byte of its stored 16 bits;
+  // every logical operator and comparison looks at that byte alone.
   record.Set<uint16_t>("Vip", 0x0100);
-  EXPECT_TRUE(Passes("Vip"));
-  EXPECT_FALSE(Passes("NOT Vip"));
-  EXPECT_TRUE(Passes("Vip = Active"));
-  EXPECT_TRUE(Passes("Vip AND Active"));
-  record.Set<uint16_t>("Active", 0xFFFF);
-  EXPECT_TRUE(Passes("Vip = True AND Active"));
+  record.Set<uint16_t>("Active", 0x0001);
+  const struct {
+    const char* filter;
+    bool passes;
+  } cases[] = {
+      {"Vip", false},       {"NOT Vip", true},       {"Vip = False", true},
+      {"Vip OR Active", true}, {"Vip AND Active", false}, {"Active = True", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Passes(c.filter), c.passes) << c.filter;
+
+  // Nothing asks the root for a condition: a field alone tests its value's
+  // first byte, whatever its type.
+  EXPECT_TRUE(Passes("Name"));
+  record.SetText("Name", "");
+  EXPECT_FALSE(Passes("Name"));
+  EXPECT_TRUE(Passes("Age"));
+  record.Set<int32_t>("Age", 256);
+  EXPECT_FALSE(Passes("Age"));
+}
+
+// The parser's base answers what the nodes need to know of fields and
+// functions through its virtual operations; a descendant that answers
+// otherwise is heard by the type rules.
+TEST_F(FilterTest, TheParsersVirtualsTypeItsNodes) {
+  class AgeAsText : public TFilterParser {
+   public:
+    using TFilterParser::TFilterParser;
+    uint8_t FieldDataType(const String& name) override {
+      return SameText(name, "Age") ? uint8_t(ftString) : TFilterParser::FieldDataType(name);
+    }
+    bool IsFunctionName(const String& name) override {
+      return !SameText(name, "TRIM") && TFilterParser::IsFunctionName(name);
+    }
+  };
+  AgeAsText other(record);
+  EXPECT_THROW(parser.Parse("Age = 'x'"), EDatabaseError);
+  other.Parse("Age LIKE 'x'");
+  EXPECT_EQ(other.Nodes().Root->Left->DataType, ftString);
+  EXPECT_EQ(other.Nodes().Root->Left->FieldIndex, 1);
+  // TRIM is no function to it: the name is a field's, which there is none of.
+  EXPECT_THROW(other.Parse("TRIM(Name) = 'x'"), Exception);
+
+  EXPECT_TRUE(parser.IsFunctionName("substring"));
+  EXPECT_FALSE(parser.IsFunctionName("Name"));
+  EXPECT_EQ(parser.FunctionDataType("Year"), ftInteger);
+  EXPECT_EQ(parser.FunctionDataType("GetDate"), ftDateTime);
+  EXPECT_EQ(parser.FieldDataType("since"), ftDate);
+
+  Variant value;
+  parser.FieldValue("Age", value);
+  EXPECT_EQ(value.AsInteger(), 30);
+  parser.FieldValue("Name", value);
+  EXPECT_EQ(value.AsString(), "Smith");
+  parser.FieldValue("Since", value);
+  EXPECT_EQ(value.AsDateTime(), EncodeDate(2024, 1, 15));
+  parser.FieldValue("Notes", value);
+  EXPECT_EQ(value.AsString(), "call back: urgent");
+
+  // The Variant form of Evaluate gives a Boolean.
+  parser.Parse("Age > 18");
+  parser.Evaluate(0, value);
+  EXPECT_EQ(value.Type(), varBoolean);
+  EXPECT_TRUE(value.AsBoolean());
+
+  // The node list types its own nodes through the parser.
+  TExprNodes& nodes = parser.Nodes();
+  TExprNode* field = nodes.NewFieldNode("Notes");
+  EXPECT_EQ(field->Kind, nkField);
+  EXPECT_EQ(field->DataType, ftMemo);
+  EXPECT_TRUE(field->IsBlob);
+  EXPECT_EQ(field->FieldIndex, 14);
+  TExprNode* function = nodes.NewFunctionNode("lower");
+  EXPECT_EQ(function->Kind, nkFunction);
+  EXPECT_EQ(function->Function, efLower);
+  EXPECT_EQ(function->DataType, ftString);
+}
+
+TEST(TomeDBExprNodes, DataSizeAndBoolean) {
+  TExprNodes nodes(nullptr);
+  TExprNode* node = nodes.NewNode(nkConstant, ftInteger, nullptr, nullptr, eoNone, 4);
+  node->Value()[0] = 7;
+  const uint8_t* memory = node->Data();
+  node->SetDataSize(4);  // the same size keeps the memory and its value
+  EXPECT_EQ(node->Data(), memory);
+  EXPECT_EQ(node->Data()[0], 7);
+  node->SetDataSize(8);  // grows zero-filled, keeping what it held
+  EXPECT_EQ(node->DataSize(), 8u);
+  EXPECT_EQ(node->Data()[0], 7);
+  for (size_t i = 4; i < 8; ++i) EXPECT_EQ(node->Data()[i], 0);
+  EXPECT_TRUE(TExprNodes::AsBoolean(node));
+  for (int64_t none : {0, -3}) {
+    node->SetDataSize(8);
+    node->SetDataSize(none);
+    EXPECT_EQ(node->DataSize(), 0u) << none;
+    EXPECT_FALSE(TExprNodes::AsBoolean(node));
+  }
+  node->Store<uint16_t>(0x0100);
+  EXPECT_FALSE(TExprNodes::AsBoolean(node));
+  node->Store<uint16_t>(0x0002);
+  EXPECT_TRUE(TExprNodes::AsBoolean(node));
 }
 
 TEST_F(FilterTest, FloatingPointFaults) {
@@ -532,7 +632,7 @@ TEST(TomeDBKeys, KeyOrder) {
       {bytes(int32_t(738900)), bytes(int32_t(738901)), ftDate, false, false, -1},
       {bytes(1.0e10), bytes(1.0e10), ftDateTime, false, false, 0},
       {bytes(uint16_t(0)), bytes(uint16_t(1)), ftBoolean, false, false, -1},
-      {bytes(uint16_t(2)), bytes(uint16_t(1)), ftBoolean, false, false, 0},
+      {bytes(uint16_t(2)), bytes(uint16_t(1)), ftBoolean, false, false, 1},  // unsigned first bytes
       {text("Smith"), text("Smythe"), ftString, false, false, -1},
       {text("Sm"), text("Smythe"), ftString, true, false, 0},
       {text("Sm"), text("Smythe"), ftString, false, false, -1},

@@ -127,12 +127,19 @@ TEST_F(DirectFilterTest, AgreesWithTheTreeOnEveryRecordAndOption) {
   }
 }
 
-TEST_F(DirectFilterTest, APatternWithANulIsRefusedBeforeEitherPathMatchesIt) {
-  // The text after a NUL in a literal would not be part of the pattern, so
-  // that "na" became the prefix of "na%": such a filter is refused.
-  for (const std::string_view filter :
-       {std::string_view("Name LIKE 'na\0%'", 16), std::string_view("Name LIKE 'n\0a%'", 16)})
-    EXPECT_THROW(parser.Parse(filter), EDatabaseError);
+TEST_F(DirectFilterTest, APatternWithANulGivesTheTreesAnswer) {
+  // A literal keeps a NUL as one of its characters, and the pattern is the
+  // value up to it: the direct checks read no prefix past it.
+  for (const char* name : {"", "n", "na", "nab", "NA"}) {
+    record.SetText("Name", name);
+    for (const std::string_view filter :
+         {std::string_view("Name LIKE 'na\0%'", 16), std::string_view("Name LIKE 'n\0a%'", 16),
+          std::string_view("Name = 'na\0b'", 13)}) {
+      parser.Parse(filter);
+      for (TFilterOptions options = 0; options < 4; ++options)
+        EXPECT_EQ(Outcome(true, options), Outcome(false, options)) << name << ": " << filter.size();
+    }
+  }
 }
 
 TEST_F(DirectFilterTest, PrefixPatternsMatchWhatTheMatcherMatches) {

@@ -82,6 +82,37 @@ TEST(TomeDBSession, ComponentsMadeBesideAnAutomaticSessionJoinIt) {
   auto* database = new TTomeDatabase(&form);
   EXPECT_EQ(table->SessionName(), session->SessionName());
   EXPECT_EQ(database->SessionName(), session->SessionName());
+
+  // Made on the stack, they join it as well.
+  {
+    TTomeTable onStack(&form);
+    TTomeDatabase databaseOnStack(&form);
+    EXPECT_EQ(onStack.SessionName(), "Made_1");
+    EXPECT_EQ(databaseOnStack.SessionName(), "Made_1");
+    EXPECT_EQ(databaseOnStack.Session(), session);
+  }
+
+  // And as members of a form whose base made the session: the members are
+  // built after it, the base's owner notice long spent.
+  struct BaseForm : TComponent {
+    TTomeSession* session;
+    explicit BaseForm(TComponent* owner) : TComponent(owner), session(new TTomeSession(this)) {
+      session->SetName("Inner");
+      session->SetAutoSessionName(true);
+    }
+  };
+  struct DataForm : BaseForm {
+    TTomeTable table{this};
+    TTomeDatabase database{this};
+    using BaseForm::BaseForm;
+  };
+  auto* made = new DataForm(&form);
+  EXPECT_EQ(made->table.SessionName(), made->session->SessionName());
+  EXPECT_EQ(made->database.SessionName(), made->session->SessionName());
+  DataForm onStack(&form);
+  EXPECT_NE(onStack.session->SessionName(), made->session->SessionName());
+  EXPECT_EQ(onStack.table.SessionName(), onStack.session->SessionName());
+  EXPECT_EQ(onStack.database.Session(), onStack.session);
 }
 
 TEST(TomeDBSession, DuplicateDatabaseNameUnlessAnUnusedTemporaryGivesWay) {

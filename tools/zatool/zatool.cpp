@@ -12,7 +12,7 @@
 // its local headers; entries that were cut still fail.
 // a stores each FILE under its path relative to the folder given: "."
 // and ".." give their contents, "../sub" gives "sub/...".
-// -v writes a split set of SIZE-byte volumes named ARCHIVE.z01, .z02, ...
+// -v writes a split set of SIZE-byte volumes named ARCHIVE.Z01, .Z02, ...
 // and ARCHIVE last; SIZE is in bytes, or in KiB, MiB or GiB with k, m or g
 // after it (1.5m is 1572864 bytes).
 // x asks before it replaces a file, when it runs on a terminal; -o
