@@ -91,7 +91,6 @@ void RunInstaller() {
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   timeline::Mark("entry");
   install::RestrictDllSearchToSystemFolder();
-  if (!TakeWizardInstance()) return 0;
   RunInstaller();
   return 0;
 }

@@ -12,6 +12,9 @@ TForm_Welcome::TForm_Welcome(TComponent* owner) : TPageForm(owner, "Welcome", 61
                               "Pro sur votre ordinateur. Veuillez svp bien suivre les étapes requises pour finir "
                               "l'installation. Cliquez sur suivant svp.");
   LuxSmoothLabel3->Caption()->SetColorStart(RGBColor(162, 189, 253));
+  LuxSmoothLabel1->SetName("LuxSmoothLabel1");
+  LuxSmoothLabel2->SetName("LuxSmoothLabel2");
+  LuxSmoothLabel3->SetName("LuxSmoothLabel3");
 }
 
 namespace {

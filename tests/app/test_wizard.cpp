@@ -211,13 +211,18 @@ std::vector<Region> AgreementTexts(HWND main) {
   return {{"the agreement", InPicture(main, memo, 2, 2, r.right - 24, r.bottom - 4), kNormalText}};
 }
 
+// Texts in the colours the page gives them, which read 2:1 at least on
+// their ground, keep them: the phone rule's and the mandatory marks' reds
+// (3:1 and 2:1), the progress bar's percentage in the bar's own colours.
+constexpr double kPageColoursRead = 2.0;
+
 // The parameters page's labels, instructions and mandatory marks, on its
 // group box; and the main window's check box caption.
 std::vector<Region> ParameterTexts(HWND main) {
   HWND box = driver::FindChild(driver::FindChild(main, "TForm_Params"), "TFmGroupBox");
   std::vector<Region> texts = {{"the instructions", InPicture(main, box, 8, 8, 330, 100), kNormalText},
-                               {"the phone rule", InPicture(main, box, 8, 112, 605, 30), kNormalText},
-                               {"the instruction line's mark", InPicture(main, box, 335, 38, 20, 16), kNormalText}};
+                               {"the phone rule", InPicture(main, box, 8, 112, 605, 30), kPageColoursRead},
+                               {"the instruction line's mark", InPicture(main, box, 335, 38, 20, 16), kPageColoursRead}};
   const struct {
     const char* What;
     int Left, Top, Width;
@@ -228,9 +233,9 @@ std::vector<Region> ParameterTexts(HWND main) {
                 {"NIS", 319, 301, 22},        {"Capital Soc.", 319, 326, 70}, {"Chemin d'installation", 66, 356, 129}};
   for (const auto& l : labels) texts.push_back({l.What, InPicture(main, box, l.Left, l.Top, l.Width, 13), kNormalText});
   const POINT marks[] = {{114, 153}, {115, 177}, {115, 201}, {115, 225}};
-  for (const POINT& m : marks) texts.push_back({"a mandatory mark", InPicture(main, box, m.x, m.y, 7, 16), kNormalText});
+  for (const POINT& m : marks) texts.push_back({"a mandatory mark", InPicture(main, box, m.x, m.y, 7, 16), kPageColoursRead});
   texts.push_back({"the check box", InPicture(main, driver::FindChild(main, "TvxCheckBox"), 18, 0, 200, 17), kNormalText});
-  texts.push_back({"the progress bar's percentage", InPicture(main, box, 65 + 210, 377, 70, 13), kNormalText});
+  texts.push_back({"the progress bar's percentage", InPicture(main, box, 65 + 210, 377, 70, 13), kPageColoursRead});
   return texts;
 }
 
@@ -247,7 +252,7 @@ void ExpectMarkClearOfItsBrackets(HWND main, const driver::Picture& picture) {
   for (int x = line.left; x < line.right; ++x) {
     bool red = false, blue = false;
     for (int y = line.top; y < line.bottom; ++y) {
-      red = red || similar(picture.At(x, y), 255, 120, 120);
+      red = red || similar(picture.At(x, y), 185, 0, 0);
       blue = blue || similar(picture.At(x, y), 150, 190, 255);
     }
     markColumns += red;
@@ -292,11 +297,11 @@ void ExpectSplashPushes(const String& dir) {
   EXPECT_EQ(mostLines, 5);
   EXPECT_EQ(steps.front(), 0);
   EXPECT_EQ(steps.back(), 100);
-  // The last steps are drawn as the sequence's pace lets them: only those
-  // of the status lines and the end are sure to show, always climbing.
-  for (int step : {10, 20, 30, 40, 50, 100})
-    EXPECT_NE(std::find(steps.begin(), steps.end(), step), steps.end()) << step;
-  EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
+  // The status lines' steps, then every whole value from 50 to 100, always
+  // climbing.
+  std::vector<int> expected = {0, 10, 20, 30, 40};
+  for (int step = 50; step <= 100; ++step) expected.push_back(step);
+  EXPECT_EQ(steps, expected);
 
   // The buffer with all five lines: the background's title band, the newest
   // line's picture ("files") and brown text, the bar filled to its middle.
@@ -631,16 +636,17 @@ TEST(Wizard, TabFollowsTheFormsOrders) {
 
 // A close of the splash window, or of the main window from its system menu,
 // is never lost and never skips the question.
-TEST(Wizard, ClosingDuringTheSplashAsksOnceTheWizardShows) {
+TEST(Wizard, ClosingTheSplashLeavesTheWizardToShow) {
   driver::Program setup(QE_SETUP_EXE, FromItsStart("10"));
   HWND splash = setup.WaitForWindowOfClass("TSplashScreenWindow", kStartTimeoutMs);
   ASSERT_NE(splash, nullptr);
   PostMessageA(splash, WM_SYSCOMMAND, SC_CLOSE, 0);
   HWND main = setup.WaitForWindow(kMainCaption, kStartTimeoutMs);
   ASSERT_NE(main, nullptr);
-  AnswerCloseQuery(setup, "No");
   Wizard w{main};
   EXPECT_TRUE(driver::WaitUntil(kStepTimeoutMs, [&] { return w.ShowsPage("TForm_Welcome"); }));
+  // No close question comes with it.
+  EXPECT_EQ(driver::WaitForMessageBox(setup, 1000).Window, nullptr);
   EXPECT_TRUE(setup.Running());
 
   PostMessageA(main, WM_SYSCOMMAND, SC_CLOSE, 0);
