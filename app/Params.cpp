@@ -34,10 +34,12 @@ constexpr int kNISSize = 15;
 constexpr UINT WM_FOCUSFIRSTFIELD = WM_APP + 1;
 
 // The page is painted in the skin's dark form colour, not the white its
-// texts were first chosen for: the grey and the navy were lost on it (they
-// read 1.2:1 and 1.5:1) and take light counterparts; the reds read on it.
-constexpr TColor kLabelColor = RGBColor(224, 224, 224);
-constexpr TColor kInstructionColor = RGBColor(150, 190, 255);
+// texts were first chosen for: the labels' grey (60,60,60) and the
+// instructions' navy (26,66,132) read only 1.3:1 and 1.5:1 on it. Each
+// takes the nearest colour that reads 2:1 there, its own hue and
+// saturation a little lighter; the reds read on it as they are.
+constexpr TColor kLabelColor = RGBColor(89, 89, 89);
+constexpr TColor kInstructionColor = RGBColor(55, 86, 155);
 constexpr TColor kPhoneRuleColor = RGBColor(234, 0, 0);
 constexpr TColor kMandatoryMarkColor = RGBColor(185, 0, 0);
 constexpr TColor kFrameColor = RGBColor(132, 193, 255);
@@ -163,11 +165,10 @@ void TForm_Params::MakeLabels() {
     l->SetCaption(caption);
     return l;
   };
-  FmLabel1 = label("FmLabel1", 8, 8, 569, 104, "");
+  FmLabel1 = label("FmLabel1", 8, 8, 569, 112, "");
   FmLabel1->SetWordWrap(true);
   AssignFont(FmLabel1->Font(), "Tahoma", -12, fsBold, kInstructionColor);
-  // Two lines high: the rule does not fit one line of the page.
-  FmLabel7 = label("FmLabel7", 8, 112, 605, 30,
+  FmLabel7 = label("FmLabel7", 8, 124, 605, 14,
                    "Le numéro de téléphone doit contenir au minimum 9 chiffres, sinon l'installation sera "
                    "interrompue.");
   FmLabel7->SetWordWrap(true);

@@ -19,10 +19,11 @@ TForm_Welcome::TForm_Welcome(TComponent* owner) : TPageForm(owner, "Welcome", 61
 
 namespace {
 
-// The labels' gradient ends in a light blue: the page is painted in the
-// skin's dark form colour, on which the gradient's dark blue end did not
-// read (the labels' last line was lost).
-constexpr TColor kGradientEnd = RGBColor(96, 172, 230);
+// The labels' gradient ends in the component's dark blue (0,79,117), which
+// reads 1.6:1 on the skin's dark form colour the page is painted in: it
+// ends instead in the nearest colour that reads 2:1 there, the same blue a
+// little lighter.
+constexpr TColor kGradientEnd = RGBColor(31, 94, 133);
 
 }  // namespace
 
