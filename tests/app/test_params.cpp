@@ -237,6 +237,25 @@ TEST_F(ParamsPage, LabelsAndTablesCarryTheirNames) {
   // The page's settings as it gives them: the phone rule and the marks in
   // their reds, the capital in whole numbers, the bar in its own colours.
   EXPECT_EQ(page->FmLabel7->Font()->Color(), RGBColor(234, 0, 0));
+  const struct {
+    TControl* Label;
+    int Left, Top, Width, Height;
+  } bounds[] = {{page->FmLabel1, 8, 8, 569, 112}, {page->FmLabel7, 8, 124, 605, 14}};
+  for (const auto& b : bounds) {
+    EXPECT_EQ(b.Label->Left(), b.Left) << b.Label->Name();
+    EXPECT_EQ(b.Label->Top(), b.Top) << b.Label->Name();
+    EXPECT_EQ(b.Label->Width(), b.Width) << b.Label->Name();
+    EXPECT_EQ(b.Label->Height(), b.Height) << b.Label->Name();
+  }
+  // The grey of the labels and the navy of the instructions read under 2:1
+  // on the skin's dark page (43,43,43): each is the nearest colour that
+  // reads 2:1 there; so is the end of the welcome labels' gradient.
+  EXPECT_EQ(page->FmLabel1->Font()->Color(), RGBColor(55, 86, 155));
+  for (const char* label : {"FmLabel3", "FmLabel13", "FmLabel27", "FmLabel28"})
+    EXPECT_EQ(dynamic_cast<TFmLabel*>(page->FindComponent(label))->Font()->Color(), RGBColor(89, 89, 89)) << label;
+  for (TLuxSmoothLabel* label : {welcome->LuxSmoothLabel1, welcome->LuxSmoothLabel2, welcome->LuxSmoothLabel3})
+    EXPECT_EQ(label->Caption()->ColorEnd(), RGBColor(31, 94, 133)) << label->Name();
+  EXPECT_EQ(welcome->LuxSmoothLabel3->Caption()->ColorStart(), RGBColor(162, 189, 253));
   for (const char* mark : {"FmLabel29", "FmLabel30", "FmLabel2", "FmLabel33", "FmLabel32"})
     EXPECT_EQ(dynamic_cast<TFmLabel*>(page->FindComponent(mark))->Font()->Color(), RGBColor(185, 0, 0)) << mark;
   EXPECT_TRUE(page->Edit_CapitalS->IntegersOnly());
@@ -487,6 +506,56 @@ TEST_F(ParamsPage, TheFolderBoxChoosesInItsShellTree) {
   EXPECT_EQ(combo->Text(), LowerCase(missing));
   EXPECT_EQ(VarToStr(combo->GetEditValue()), LowerCase(missing));
   EXPECT_EQ(combo->ShellIconIndex(), -1);
+}
+
+// A typed path that names no folder, be it missing or a file, is told in
+// the box's tip by the installer's own reason, that it does not exist; the
+// tip holds its whole text, descenders of its last line and all, and lies
+// clear of the progress bar under the box.
+TEST_F(ParamsPage, TheFolderBoxTellsAPathThatNamesNoFolder) {
+  using namespace folder_box;
+  TvxShellComboBox* combo = Form_Params->Combo_Path;
+  const String root = MakeFolders();
+  const String file = root + "\\notes.txt";
+  if (FILE* f = std::fopen(file.c_str(), "wb")) std::fclose(f);
+  SetForegroundWindow(Form_Main->Handle());
+  real_input::Pump();
+  combo->SetFocus();
+  ASSERT_TRUE(real_input::PumpUntil([&] { return combo->Text().find('\\') == String::npos; })) << combo->Text();
+  for (const String& path : {root + "\\Gamma", file}) {
+    SCOPED_TRACE(path.c_str());
+    real_input::Chord(VK_CONTROL, 'A');
+    TypeKeys(LowerCase(path));
+    ASSERT_EQ(combo->Text(), LowerCase(path));
+    real_input::Key(VK_RETURN);
+    real_input::Pump();
+    EXPECT_EQ(VarToStr(combo->GetEditValue()), LowerCase(path));
+    EXPECT_EQ(combo->FolderProblem(), "Le dossier ne peut pas \xEAtre affich\xE9 : il n'existe pas.");
+    ASSERT_TRUE(combo->FolderProblemShown());
+    HWND tip = FindWindowA("THintWindow", nullptr);
+    ASSERT_TRUE(tip && IsWindowVisible(tip));
+    char shown[512] = {};
+    GetWindowTextA(tip, shown, sizeof shown);
+    EXPECT_EQ(String(shown), combo->FolderProblem());
+    // The text as the tip draws it: two pixels inside its client area.
+    RECT client{};
+    GetClientRect(tip, &client);
+    const HDC dc = GetDC(tip);
+    const HGDIOBJ font = SelectObject(dc, Screen->HintFont()->Handle());
+    RECT text{0, 0, client.right - 4, 0};
+    DrawTextA(dc, shown, -1, &text, DT_CALCRECT | DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
+    SelectObject(dc, font);
+    ReleaseDC(tip, dc);
+    EXPECT_LE(text.bottom + 4, client.bottom);
+    EXPECT_LE(text.right + 4, client.right);
+    RECT bounds{}, meet{};
+    GetWindowRect(tip, &bounds);
+    TFmProgressBar* pbar = Form_Params->PBar;
+    const TPoint barTop = pbar->Parent()->ClientToScreen(TPoint(pbar->Left(), pbar->Top()));
+    const RECT bar{barTop.X, barTop.Y, barTop.X + pbar->Width(), barTop.Y + pbar->Height()};
+    EXPECT_FALSE(IntersectRect(&meet, &bounds, &bar)) << "the tip lies over the progress bar";
+  }
+  DeleteFileA(file.c_str());
 }
 
 // The blocking splash sequence, run as the program runs it (about 9 s).
