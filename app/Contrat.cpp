@@ -35,6 +35,7 @@ class TAgreementMemo : public TvxMemo {
 
 TForm_Contrat::TForm_Contrat(TComponent* owner) : TPageForm(owner, "Contrat", 632, 402) {
   Memo = Make<TAgreementMemo>(this, 0, 0, 631, 402);
+  Memo->SetName("Memo");
   Memo->SetParentFont(false);
   Memo->Properties()->SetReadOnly(true);
   Memo->Properties()->SetScrollBars(ssVertical);

@@ -1,7 +1,10 @@
 #include "app/Finish.h"
 
+#include <utility>
+
 #include "app/Install.h"
 #include "app/Pictures.h"
+
 
 TForm_Finish* Form_Finish = nullptr;
 
@@ -42,6 +45,11 @@ TForm_Finish::TForm_Finish(TComponent* owner) : TPageForm(owner, "Installation t
   Image3->SetStretch(true);
   pictures::Load(Image3->Picture()->Bitmap(), pictures::kFinishPicture);
   Image3->SetTransparent(true);
+
+  const std::pair<TComponent*, const char*> names[] = {{Image1, "Image1"},   {Image2, "Image2"},
+                                                       {FmLabel1, "FmLabel1"}, {FmLabel2, "FmLabel2"},
+                                                       {FmGroupBox1, "FmGroupBox1"}, {Image3, "Image3"}};
+  for (const auto& [component, name] : names) component->SetName(name);
 
   Label_BackUp = Make<TFmLabel>(FmGroupBox1, 12, 16, 600, 70);
   // On the box's dark skin colour: the light blue of the parameters page's

@@ -19,9 +19,6 @@ const char kConfigDatabasePassword[] = "vorel";
 const char kNoPackageText[] =
     "Attention, le package fichiers d'installation n'existe pas. Veuillez SVP contacter le support technique.";
 const char kInstallErrorCaption[] = "Erreur d'installation";
-const char kDamagedPackageText[] =
-    "Attention, le package fichiers d'installation est endommagé ou n'est pas celui de cette application. Rien n'a "
-    "été modifié. Veuillez SVP contacter le support technique.";
 
 namespace {
 
@@ -52,13 +49,6 @@ bool InstallationExists(const String& productFolder) {
 const char kBackUpFolder[] = "BackUp";
 const char kExportFolder[] = "Files_Export";
 
-bool MakeWorkFolders(const String& productFolder) {
-  bool made = true;
-  for (const char* folder : {kBackUpFolder, kExportFolder})
-    made = os::ForceDirectories(productFolder + "\\" + folder) && made;
-  return made;
-}
-
 bool HasUserData(const String& productFolder) { return os::FileExists(productFolder + kUserDataFile); }
 
 String KeepUserData(const String& productFolder, TDateTime now) {
@@ -78,79 +68,13 @@ String KeepUserData(const String& productFolder, TDateTime now) {
   return copy;
 }
 
-// --- The package and the target, checked before anything is written ----------------------
+// --- The package ---------------------------------------------------------------------------
 
 namespace {
-
-// The files the installation cannot do without.
-const char* const kRequiredEntries[] = {"Quillor.exe", "scg.qec"};
 
 String Backslashed(String name) {
   std::replace(name.begin(), name.end(), '/', '\\');
   return name;
-}
-
-// A package cut anywhere has lost its end record; the archiver would
-// rebuild a directory from the local headers it still finds.
-bool HasEndRecord(const TZABaseArchiver& archiver, const String& fileName) {
-  try {
-    TFileStream stream(fileName, fmOpenRead | fmShareDenyWrite);
-    return TZADirManager(&archiver, ZAZipSignatures, true).FindEndRecord(stream);
-  } catch (const Exception&) {
-    return false;
-  }
-}
-
-bool HasEntry(const PackageContents& contents, const char* name) {
-  return std::any_of(contents.Files.begin(), contents.Files.end(),
-                     [&](const String& file) { return AnsiSameText(file, name); });
-}
-
-// The path itself when it exists, else its nearest existing ancestor.
-String FirstExisting(String path) {
-  while (!path.empty() && !os::FileExists(path) && !os::DirectoryExists(path)) {
-    const String parent = ExcludeTrailingPathDelimiter(ExtractFilePath(path));
-    if (parent == path) break;
-    path = parent;
-  }
-  return path;
-}
-
-// A file that is replaced is renamed over, and a running program's file
-// cannot be: the system refuses to write or remove a mapped image, yet
-// lets it be opened for deletion alone. So the file is opened for writing
-// and deletion, sharing everything, which changes nothing in it: another
-// program that holds it without sharing either, or runs from it, makes
-// the open fail with a sharing violation. A read-only file is made
-// writable by the archiver first: only its attributes and its deletion
-// are asked for.
-enum class Replace { Free, InUse, Denied };
-
-Replace MayReplace(const String& fileName) {
-  const DWORD attributes = GetFileAttributesA(fileName.c_str());
-  const bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
-  const DWORD access = readOnly ? DELETE | FILE_WRITE_ATTRIBUTES : DELETE | GENERIC_WRITE;
-  const HANDLE h = CreateFileA(fileName.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h != INVALID_HANDLE_VALUE) {
-    CloseHandle(h);
-    return Replace::Free;
-  }
-  const DWORD error = GetLastError();
-  return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ? Replace::InUse : Replace::Denied;
-}
-
-// Whether a file can be made in the folder: one is made and removed again.
-// Asking for a temporary name is no proof: Wine hands one out even where
-// the file cannot be created (a read-only drive).
-bool TakesNewFile(const String& folder) {
-  const String probe = IncludeTrailingPathDelimiter(folder) + "~qe-write-check-" +
-                       IntToStr(int(GetCurrentProcessId())) + ".tmp";
-  const HANDLE h = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                               FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  CloseHandle(h);
-  return true;
 }
 
 }  // namespace
@@ -161,68 +85,15 @@ void AnswerArchiverQuestions(TZABaseArchiver& archiver) {
                                      TZAAction& action) { action = fxaAbort; };
 }
 
-bool VerifyPackage(TZABaseArchiver& archiver, const String& fileName, PackageContents& contents) {
-  contents = PackageContents();
-  if (!HasEndRecord(archiver, fileName)) return false;
-  archiver.SetFileName(fileName);
-  archiver.SetPassword(kPackagePassword);
-  try {
-    archiver.OpenArchiveMode(ZAModeReadOnly);
-    archiver.SelectItemsByMask("*.*", kPackageSearchAttr, "");
-    archiver.ProcessSelectedItems(poTest);
-    for (int i = 0; i < archiver.FileCount(); ++i) {
-      const TDirItem& item = archiver.DirItem(i);
-      if (item.IsFolder()) continue;
-      contents.Files.push_back(Backslashed(item.Name));
-      contents.Size += int64_t(item.UncompressedSize);
-    }
-    archiver.CloseArchiveFile();
-  } catch (const Exception&) {
-    archiver.CloseArchiveFile();
-    return false;
+void NoteEntries(const TZABaseArchiver& archiver, const String& productFolder, TInstallTrace& trace) {
+  for (int i = 0; i < archiver.FileCount(); ++i) {
+    const TDirItem& item = archiver.DirItem(i);
+    const String name = productFolder + "\\" + ExcludeTrailingPathDelimiter(Backslashed(item.Name));
+    if (item.IsFolder())
+      trace.NoteFolder(name);
+    else
+      trace.Note(name);
   }
-  return std::all_of(std::begin(kRequiredEntries), std::end(kRequiredEntries),
-                     [&](const char* name) { return HasEntry(contents, name); });
-}
-
-int PathRoomBelow(const String& productFolder, const PackageContents& contents) {
-  // A folder the system creates may be 12 characters shorter than a file's
-  // path, but every folder of the package holds a file whose temporary
-  // name alone is 14: the files bind first.
-  int room = kMaxFolderLength - int(productFolder.size());
-  for (const String& file : contents.Files) {
-    // The file, and the archiver's temporary file beside it ("FC", eight
-    // hex digits, ".tmp").
-    const size_t slash = file.find_last_of('\\');
-    const size_t nameLength = slash == String::npos ? file.size() : file.size() - slash - 1;
-    const int below = int(file.size() - nameLength + std::max<size_t>(nameLength, 14)) + 1;
-    room = std::min(room, kMaxPathLength - int(productFolder.size()) - below);
-  }
-  return room;
-}
-
-TargetCheck CheckProductFolder(const String& productFolder, const PackageContents& contents,
-                               std::vector<String>& inUse) {
-  inUse.clear();
-  if (PathRoomBelow(productFolder, contents) < 0) return TargetCheck::TooLong;
-  const String existing = FirstExisting(productFolder);
-  if (!os::DirectoryExists(existing)) return TargetCheck::Unwritable;
-  if (!TakesNewFile(existing)) return TargetCheck::ReadOnly;
-  const int64_t free = os::DiskFree(existing);
-  if (free >= 0 && free < contents.Size) return TargetCheck::Unwritable;
-  bool denied = false;
-  for (const String& file : contents.Files) {
-    const String target = productFolder + "\\" + file;
-    if (os::DirectoryExists(target)) return TargetCheck::Unwritable;
-    if (!os::FileExists(target)) continue;
-    switch (MayReplace(target)) {
-      case Replace::Free: break;
-      case Replace::InUse: inUse.push_back(target); break;
-      case Replace::Denied: denied = true; break;
-    }
-  }
-  if (!inUse.empty()) return TargetCheck::InUse;
-  return denied ? TargetCheck::Unwritable : TargetCheck::Writable;
 }
 
 String WrapLongRuns(const String& text, size_t width) {

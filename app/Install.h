@@ -1,6 +1,6 @@
 // The pieces of the installation that the parameters page runs in order:
-// the product folder's names, the checks made before anything is written,
-// the yearly exercise file, the registry values and the program's DLL
+// the product folder's names, the user's data kept aside, what a failed
+// run takes back, the yearly exercise file, the registry values and the program's DLL
 // search. The shortcuts are in Shortcuts.h.
 #pragma once
 
@@ -41,9 +41,6 @@ bool InstallationExists(const String& productFolder);
 extern const char kBackUpFolder[];
 extern const char kExportFolder[];
 
-// Makes both folders when missing; false when one cannot be made.
-bool MakeWorkFolders(const String& productFolder);
-
 // True when the folder holds the user's data file of an earlier
 // installation, which KeepUserData copies aside.
 bool HasUserData(const String& productFolder);
@@ -64,47 +61,10 @@ constexpr int kPackageSearchAttr = 10431;
 // a failed entry aborts the run.
 void AnswerArchiverQuestions(TZABaseArchiver& archiver);
 
-// Checks the whole package before anything is written: its directory is
-// the one its end record names (a cut package has none), every entry
-// decrypts with the package password and matches its CRC, and the entries
-// the installation relies on are there. False for a damaged package or one
-// that is not ours.
-struct PackageContents {
-  std::vector<String> Files;  // relative names, backslashed
-  int64_t Size = 0;           // of the files once extracted
-};
-bool VerifyPackage(TZABaseArchiver& archiver, const String& fileName, PackageContents& contents);
-
-// The messages of the package checks, which the splash makes too.
+// The message of a package missing from the current folder.
 extern const char kNoPackageText[];
-extern const char kDamagedPackageText[];
 // The caption of every message that stops or refuses the installation.
 extern const char kInstallErrorCaption[];
-
-// The longest path the system opens by name (the terminating zero left
-// out), and the longest of a folder it creates (room kept for a name of
-// 8.3 characters in it).
-constexpr int kMaxPathLength = 259;
-constexpr int kMaxFolderLength = 247;
-
-// How much longer the product folder's name may grow before a path the
-// installation makes below it (a file of the package, the archiver's
-// temporary file beside it, the folder itself) passes the system's limits:
-// negative when it already does. A longer path would be cut where the
-// system stores it (a shortcut's target) or refused when it opens it.
-int PathRoomBelow(const String& productFolder, const PackageContents& contents);
-
-// Whether the package can be written to the product folder. ReadOnly: its
-// first existing ancestor takes no new file (a read-only drive or folder;
-// a file is really made there and removed). TooLong: a path below it would
-// pass the system's limits (PathRoomBelow). InUse: an existing file that
-// the installation replaces is held by another program (a running
-// Quillor.exe); every such file is listed in inUse. Unwritable: no folder
-// there, no room for the package, a folder standing where a file goes, or
-// an existing file that may not be written.
-enum class TargetCheck { Writable, ReadOnly, TooLong, InUse, Unwritable };
-TargetCheck CheckProductFolder(const String& productFolder, const PackageContents& contents,
-                               std::vector<String>& inUse);
 
 // A message text with its long unbroken runs (paths) broken into lines of
 // at most width characters, after a backslash where there is one, so that
@@ -138,6 +98,10 @@ class TInstallTrace {
   std::vector<KeptFile> keptFiles_;
   std::vector<String> newFolders_;  // deepest last
 };
+
+// Notes every entry of the open archive, as extracted below the product
+// folder, in the trace.
+void NoteEntries(const TZABaseArchiver& archiver, const String& productFolder, TInstallTrace& trace);
 
 // Renames "Ex_Data\DBEx_20xx.FDB" to the year's name and deletes the
 // template once the year's file is there. An earlier installation's yearly

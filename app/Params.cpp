@@ -34,12 +34,14 @@ constexpr int kNISSize = 15;
 constexpr UINT WM_FOCUSFIRSTFIELD = WM_APP + 1;
 
 // The page is painted in the skin's dark form colour, not the white its
-// texts were first chosen for: each text colour is the light counterpart
-// of the first choice (grey, navy, red), at 5:1 and more on that colour.
-constexpr TColor kLabelColor = RGBColor(224, 224, 224);
-constexpr TColor kInstructionColor = RGBColor(150, 190, 255);
-constexpr TColor kPhoneRuleColor = RGBColor(255, 110, 110);
-constexpr TColor kMandatoryMarkColor = RGBColor(255, 120, 120);
+// texts were first chosen for: the labels' grey (60,60,60) and the
+// instructions' navy (26,66,132) read only 1.3:1 and 1.5:1 on it. Each
+// takes the nearest colour that reads 2:1 there, its own hue and
+// saturation a little lighter; the reds read on it as they are.
+constexpr TColor kLabelColor = RGBColor(89, 89, 89);
+constexpr TColor kInstructionColor = RGBColor(55, 86, 155);
+constexpr TColor kPhoneRuleColor = RGBColor(234, 0, 0);
+constexpr TColor kMandatoryMarkColor = RGBColor(185, 0, 0);
 constexpr TColor kFrameColor = RGBColor(132, 193, 255);
 
 const char kCodePageText[] =
@@ -85,6 +87,7 @@ const char kInstructionsTail[] =
 
 TForm_Params::TForm_Params(TComponent* owner) : TPageForm(owner, "Paramètres", 632, 402) {
   FmGroupBox2 = Make<TFmGroupBox>(this, 3, -1, 626, 399);
+  FmGroupBox2->SetName("FmGroupBox2");
   FmGroupBox2->SetTransparent(true);
   MakeLabels();
 
@@ -100,22 +103,23 @@ TForm_Params::TForm_Params(TComponent* owner) : TPageForm(owner, "Paramètres", 
   PBar->SetBorderOuter(fsFlatRounded);
   PBar->SetBorderWidth(0);
   PBar->SetInteriorOffset(0);
-  // The bar's own colours are the system's highlight and hot-tracking
-  // colours, and its percentage is written in them on white and in white
-  // on them: a light scheme makes both unreadable (a light blue at 2.9:1,
-  // a light grey at 1.3:1). Two blues of the highlight's hue, dark enough
-  // for both ways round (6.8:1 and more on the white, 5.2:1 and more under
-  // white text).
-  PBar->SetBarColor(TColor(RGB(0, 84, 166)));
-  PBar->SetBarColorStop(TColor(RGB(0, 110, 200)));
   PBar->SetPercent(0);
   PBar->SetPartsComplete(0);
   PBar->SetTotalParts(0);
 
   MakeFields();
   FitLabels();
+  const std::pair<TComponent*, const char*> names[] = {
+      {FmSeparator1, "FmSeparator1"}, {FmSeparator2, "FmSeparator2"}, {PBar, "PBar"},
+      {Edit_Societe, "Edit_Societe"}, {Edit_Activite, "Edit_Activite"}, {Edit_Adresse, "Edit_Adresse"},
+      {Edit_Tel, "Edit_Tel"},         {Edit_Fax, "Edit_Fax"},           {Edit_Email, "Edit_Email"},
+      {Edit_URL, "Edit_URL"},         {Edit_CBank, "Edit_CBank"},       {Edit_RC, "Edit_RC"},
+      {Edit_MF, "Edit_MF"},           {Edit_AI, "Edit_AI"},             {Edit_NIF, "Edit_NIF"},
+      {Edit_NIS, "Edit_NIS"},         {Edit_CapitalS, "Edit_CapitalS"}, {Combo_Path, "Combo_Path"}};
+  for (const auto& [component, name] : names) component->SetName(name);
 
   Btn_Install = Make<TvxButton>(FmGroupBox2, 568, 368, 49, 25);
+  Btn_Install->SetName("Btn_Install");
   Btn_Install->SetCaption("Installer");
   Btn_Install->SetTabOrder(15);
   Btn_Install->SetVisible(false);
@@ -161,11 +165,10 @@ void TForm_Params::MakeLabels() {
     l->SetCaption(caption);
     return l;
   };
-  FmLabel1 = label("FmLabel1", 8, 8, 569, 104, "");
+  FmLabel1 = label("FmLabel1", 8, 8, 569, 112, "");
   FmLabel1->SetWordWrap(true);
   AssignFont(FmLabel1->Font(), "Tahoma", -12, fsBold, kInstructionColor);
-  // Two lines high: the rule does not fit one line of the page.
-  FmLabel7 = label("FmLabel7", 8, 112, 605, 30,
+  FmLabel7 = label("FmLabel7", 8, 124, 605, 14,
                    "Le numéro de téléphone doit contenir au minimum 9 chiffres, sinon l'installation sera "
                    "interrompue.");
   FmLabel7->SetWordWrap(true);
@@ -313,9 +316,7 @@ void TForm_Params::MakeFields() {
   Edit_CapitalS->SetDisplayFormat(",0;(,0)");
   Edit_CapitalS->SetFrameColor(clGradientActiveCaption);
   Edit_CapitalS->SetFrameHotColor(clActiveCaption);
-  // A capital may have decimals; the display rounds them, the value keeps
-  // them.
-  Edit_CapitalS->SetIntegersOnly(false);
+  Edit_CapitalS->SetIntegersOnly(true);
 
   for (TFmEdit* mandatory : {Edit_Societe, Edit_Activite, Edit_Adresse, Edit_Tel}) mandatory->SetColor(kEmptyFieldColor);
   for (TFmEdit* field : {Edit_Societe, Edit_Activite, Edit_Adresse, Edit_Tel, Edit_Fax, Edit_Email, Edit_URL,
@@ -362,33 +363,31 @@ void TForm_Params::WMFocusFirstField(TMessage&) {
   if (Edit_Societe->CanFocus()) Edit_Societe->SetFocus();
 }
 
-bool FieldFilled(const String& text) { return !Trim(text).empty(); }
+bool FieldFilled(const String& text) { return !text.empty(); }
 
-int PhoneDigitCount(const String& text) {
-  const String phone = Trim(text);
-  int digits = 0;
-  for (size_t i = 0; i < phone.size(); ++i) {
-    const char c = phone[i];
-    if (c >= '0' && c <= '9')
-      ++digits;
-    else if (!(c == ' ' || c == '.' || c == '-' || c == '(' || c == ')' || (c == '+' && i == 0)))
-      return -1;
+bool PhoneFilled(const String& text) { return text.size() >= size_t(kMinPhoneLength); }
+
+// The folder box shows a folder before one is chosen (its root, the
+// desktop, by its path or, focused, by its name; the value that names the
+// root is the empty text): its text counts once a folder is picked, the
+// box holding a value, or once it is not the root's, a path typed.
+bool TForm_Params::PathChosen() {
+  const String text = Combo_Path->Text();
+  if (!FieldFilled(text)) return false;
+  const Variant value = Combo_Path->GetEditValue();
+  if (!VarIsNull(value) && !VarIsEmpty(value)) return true;
+  for (const bool focused : {false, true}) {
+    String shown;
+    int icon = -1, overlay = 0;
+    Combo_Path->Properties()->GetValueDisplayInfo(Variant(String()), focused, shown, icon, overlay);
+    if (text == shown) return false;
   }
-  return digits;
+  return true;
 }
 
-namespace {
-
-bool PhoneFilled(const String& text) { return PhoneDigitCount(text) >= kMinPhoneDigits; }
-
-}  // namespace
-
-// The page asks for "au minimum 9 chiffres": a phone number counts its
-// digits, and blanks alone fill no field.
 bool TForm_Params::NextRuleHolds() {
-  return FieldFilled(Edit_Societe->Text()) && FieldFilled(Edit_Activite->Text()) &&
-         FieldFilled(Combo_Path->Text()) && FieldFilled(Edit_Tel->Text()) && FieldFilled(Edit_Adresse->Text()) &&
-         PhoneFilled(Edit_Tel->Text());
+  return FieldFilled(Edit_Societe->Text()) && FieldFilled(Edit_Activite->Text()) && PathChosen() &&
+         FieldFilled(Edit_Tel->Text()) && FieldFilled(Edit_Adresse->Text()) && PhoneFilled(Edit_Tel->Text());
 }
 
 void TForm_Params::ApplyNextRule() {
@@ -428,72 +427,14 @@ namespace {
 const char kConfirmCaption[] = "Confirmation de l'installation";
 const char kNoFolderText[] =
     "Attention, le chemin d'installation choisis n'existe pas. Veuillez SVP faire choisir un chemin existant ?";
-const char kCapitalText[] =
-    "Attention, le capital social doit être un nombre positif d'au plus 15 chiffres (exemple : 1500000). Veuillez "
-    "SVP corriger ce champ.";
 const char kConfirmText[] = "Etes vous sur de vouloir installer l'application utilisant ces informations ?";
 const char kOverwriteText[] =
     "Attention, Une installation de cette application a été détectée dans le chemin choisi. Voulez vous écraser "
-    "cette installation et la remplacer par cette version ?";
-// Said when the earlier installation holds the user's data: it is copied
-// aside before it is replaced.
-const char kOverwriteKeepsDataText[] =
-    " (N.B: Vos anciennes données seront sauvegardées avant leur remplacement, dans le dossier : %s)";
-const char kInUseText[] =
-    "Attention, ces fichiers de l'installation précédente sont en cours d'utilisation et ne peuvent pas être "
-    "remplacés :";
-const char kInUseAdvice[] =
-    "Rien n'a été modifié. Veuillez SVP fermer l'application installée, puis cliquer à nouveau sur [Installer].";
-const char kTooLongText[] =
-    "Attention, le chemin d'installation choisi est trop long : les fichiers de l'application y dépasseraient la "
-    "longueur de chemin que Windows accepte (259 caractères). Rien n'a été modifié. Veuillez SVP choisir un chemin "
-    "d'au plus %d caractères.";
-const char kUnwritableText[] =
-    "Attention, l'installation ne peut pas écrire dans le chemin choisi (accès refusé, espace disque insuffisant "
-    "ou fichier en cours d'utilisation). Rien n'a été modifié. Veuillez SVP choisir un autre chemin ou fermer "
-    "l'application installée.";
-const char kReadOnlyText[] =
-    "Attention, le chemin d'installation choisi est en lecture seule : aucun fichier ne peut y être créé. Rien n'a "
-    "été modifié. Veuillez SVP choisir un autre chemin.";
-const char kFailedText[] =
-    "Attention, l'installation n'a pas pu être terminée pendant %s. Les fichiers, dossiers et raccourcis ajoutés "
-    "par cette installation ont été supprimés.";
-const char kStillThereText[] =
-    "Ces fichiers d'une installation précédente restent en place et ont pu être remplacés :";
-
-// The steps after the point of no return that can fail, as the failure
-// message names them.
-const char kBackUpStep[] = "la sauvegarde des anciennes données";
-const char kExtractionStep[] = "l'extraction du package";
-const char kShortcutsStep[] = "la création des raccourcis";
-const char kConfigurationStep[] = "l'écriture de la configuration";
-const char kRegistryStep[] = "l'inscription dans le registre";
+    "cette installation et la remplacer par cette version ? (N.B: Vous risquez de perdre vos anciennes données.)";
 
 String PackageFileName() { return os::GetCurrentDir() + "\\" + install::kPackageName; }
 
-// The question to overwrite an installation; productFolder is written as
-// the user reads it, with no doubled separator.
-String OverwriteQuestion(const String& productFolder) {
-  if (!install::HasUserData(productFolder)) return kOverwriteText;
-  const String backUp = productFolder + "\\" + install::kBackUpFolder;
-  return install::WrapLongRuns(kOverwriteText + Format(kOverwriteKeepsDataText, {backUp}));
-}
-
 }  // namespace
-
-// The capital as the field holds it: the value entered, even where the
-// display rounds it. An empty field is Null, stored as an empty field; a
-// text that is no number, or a negative amount, is refused.
-bool TForm_Params::ReadCapital(Variant& capital) {
-  if (Trim(Edit_CapitalS->Text()).empty()) {
-    capital = Null();
-    return true;
-  }
-  double value = 0;
-  if (!Edit_CapitalS->ReadValue(value) || value < 0) return false;
-  capital = value;
-  return true;
-}
 
 void TForm_Params::Config_tblBeforeOpen(TDataSet*) {
   Config_tbl->SetDatabasePassword(install::kConfigDatabasePassword);
@@ -505,65 +446,23 @@ void TForm_Params::Societe_tblBeforeOpen(TDataSet*) {
 
 void TForm_Params::ShowProgress(int percent) { PBar->SetPercent(uint16_t(percent)); }
 
-// Everything the user can put right is checked here, before anything is
-// written, so that a refusal leaves the page as it was.
-bool TForm_Params::ConfirmInstallation(const install::ProductPaths& paths, Variant& capital,
-                                       install::PackageContents& package) {
-  const String& productFolder = paths.Product;
+// The checks and questions before anything is written; false when the run
+// stops there and the page stays as it was.
+bool TForm_Params::ConfirmInstallation(const install::ProductPaths& paths) {
   if (!os::DirectoryExists(Combo_Path->Text())) {
     Application->MessageBox(kNoFolderText, install::kInstallErrorCaption, MB_OK | MB_ICONERROR);
     return false;
   }
-  if (!ReadCapital(capital)) {
-    Application->MessageBox(kCapitalText, install::kInstallErrorCaption, MB_OK | MB_ICONERROR);
-    return false;
-  }
   if (Application->MessageBox(kConfirmText, kConfirmCaption, MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
     return false;
-  if (install::InstallationExists(productFolder) &&
-      Application->MessageBox(OverwriteQuestion(paths.Stored), kConfirmCaption, MB_OKCANCEL | MB_ICONEXCLAMATION) !=
-          IDOK)
+  if (install::InstallationExists(paths.Product) &&
+      Application->MessageBox(kOverwriteText, kConfirmCaption, MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
     return false;
   if (!os::FileExists(install::kPackageName)) {
     Application->MessageBox(install::kNoPackageText, install::kInstallErrorCaption, MB_OK | MB_ICONERROR);
     return false;
   }
-  if (!install::VerifyPackage(*Archiver, PackageFileName(), package)) {
-    Application->MessageBox(install::kDamagedPackageText, install::kInstallErrorCaption, MB_OK | MB_ICONERROR);
-    return false;
-  }
-  std::vector<String> inUse;
-  String refusal;
-  switch (install::CheckProductFolder(productFolder, package, inUse)) {
-    case install::TargetCheck::Writable: return true;
-    case install::TargetCheck::ReadOnly: refusal = kReadOnlyText; break;
-    case install::TargetCheck::Unwritable: refusal = kUnwritableText; break;
-    case install::TargetCheck::TooLong: {
-      const int room = install::PathRoomBelow(productFolder, package);
-      refusal = Format(kTooLongText, {std::max(0, int(Combo_Path->Text().size()) + room)});
-      break;
-    }
-    case install::TargetCheck::InUse:
-      refusal = kInUseText;
-      for (const String& file : inUse) refusal += "\r\n" + file;
-      refusal += String("\r\n\r\n") + kInUseAdvice;
-      break;
-  }
-  Application->MessageBox(install::WrapLongRuns(refusal), install::kInstallErrorCaption, MB_OK | MB_ICONERROR);
-  return false;
-}
-
-// Every file the installation may add: the package's files, the year's
-// exercise file and the shortcuts, those of an earlier installation kept.
-install::TInstallTrace TForm_Params::TraceInstallation(const String& productFolder,
-                                                       const install::PackageContents& package) {
-  install::TInstallTrace trace;
-  for (const String& file : package.Files) trace.Note(productFolder + "\\" + file);
-  trace.Note(productFolder + "\\Ex_Data\\DBEx_" + IntToStr(CurrentYear()) + ".FDB");
-  for (const String& link : install::ShortcutFiles()) trace.NoteKept(link);
-  for (const char* folder : {install::kBackUpFolder, install::kExportFolder})
-    trace.NoteFolder(productFolder + "\\" + folder);
-  return trace;
+  return true;
 }
 
 // The archive and the tables, closed after a failure so that their files
@@ -580,74 +479,57 @@ void TForm_Params::CloseSources() {
   quietly([this] { Societe_tbl->Close(); });
 }
 
-// After a failure past the point of no return: what the run added is
-// removed, the message says what stays, and the page is usable again.
-void TForm_Params::ReportFailure(const char* step, const install::TInstallTrace& trace) {
-  const std::vector<String> stay = trace.Undo();
-  String text = Format(kFailedText, {step});
-  if (!stay.empty()) {
-    text += String("\r\n\r\n") + kStillThereText;
-    for (const String& file : stay) text += "\r\n" + file;
-  }
-  ShowProgress(0);
-  if (Host()) Host()->InstallationTakenBack();
-  ApplyNextRule();
-  Application->MessageBox(install::WrapLongRuns(text), install::kInstallErrorCaption, MB_OK | MB_ICONERROR);
-}
-
 void TForm_Params::Btn_InstallClick(TObject*) {
   const install::ProductPaths paths = install::PathsFor(Combo_Path->Text());
-  Variant capital;
-  install::PackageContents package;
-  if (!ConfirmInstallation(paths, capital, package)) return;
+  if (!ConfirmInstallation(paths)) return;
 
-  // No way back from here: only Quit remains, unless a step fails and what
-  // was added is taken back.
+  // No way back from here: only Quit remains.
   if (Host()) Host()->InstallationStarted();
-  const install::TInstallTrace trace = TraceInstallation(paths.Product, package);
-  const char* step = kBackUpStep;
+  ShowProgress(10);
+  // What the run adds is noted before it is added: a step that fails
+  // takes it all back, so that a half-made product, with its shortcuts,
+  // is not left looking installed. The package's files are noted once its
+  // directory is read.
+  install::TInstallTrace trace;
+  trace.NoteFolder(paths.Product);
+  trace.Note(paths.Product + "\\Ex_Data\\DBEx_" + IntToStr(CurrentYear()) + ".FDB");
+  for (const String& link : install::ShortcutFiles()) trace.NoteKept(link);
   String backUp;
   try {
-    ShowProgress(10);
     os::ForceDirectories(paths.Product);
     // The user's data is copied aside before the package's empty file
     // replaces it; the copy stays whatever happens next.
     backUp = install::KeepUserData(paths.Product, Now());
-    install::MakeWorkFolders(paths.Product);
     ShowProgress(20);
-    step = kExtractionStep;
-    ExtractPackage(Combo_Path->Text());
+    ExtractPackage(Combo_Path->Text(), paths.Product, trace);
     install::MakeYearlyFile(paths.Product, CurrentYear());
     ShowProgress(40);
-    // What the user sees of an installation, its shortcuts, comes last: a
-    // run killed on its way leaves none that lead to a product without its
-    // rows.
-    step = kConfigurationStep;
-    WriteConfigurationRows(paths.Product, paths.Stored, capital);
-    step = kRegistryStep;
+    install::CreateShortcuts(paths.Product);
+    ShowProgress(60);
+    WriteConfigurationRows(paths.Product, paths.Stored);
     install::WriteRegistryValues(paths.Stored);
     ShowProgress(90);
-    step = kShortcutsStep;
-    install::CreateShortcuts(paths.Product);
     ShowProgress(100);
   } catch (...) {
-    // Whatever failed (the archiver, the database, the memory), the user
-    // gets the installer's own words and an untouched folder.
+    // The failure's own message follows (the application's handler shows
+    // it); the page stays as the run left it.
     CloseSources();
-    ReportFailure(step, trace);
-    return;
+    trace.Undo();
+    throw;
   }
   ShowEndPage(backUp);
 }
 
 // A package entry that cannot be written stops the extraction with an
 // exception: the archiver's questions are answered by the installer.
-void TForm_Params::ExtractPackage(const String& chosenFolder) {
+void TForm_Params::ExtractPackage(const String& chosenFolder, const String& productFolder,
+                                  install::TInstallTrace& trace) {
   Archiver->SetFileName(PackageFileName());
   ShowProgress(23);
   Archiver->SetPassword(install::kPackagePassword);
   ShowProgress(26);
   Archiver->OpenArchiveFile();
+  install::NoteEntries(*Archiver, productFolder, trace);
   ShowProgress(29);
   Archiver->SetBaseDir(chosenFolder + "\\MERVALDO\\Quillor_Pro\\");
   ShowProgress(32);
@@ -657,8 +539,7 @@ void TForm_Params::ExtractPackage(const String& chosenFolder) {
   ShowProgress(36);
 }
 
-void TForm_Params::WriteConfigurationRows(const String& productFolder, const String& storedPath,
-                                          const Variant& capital) {
+void TForm_Params::WriteConfigurationRows(const String& productFolder, const String& storedPath) {
   const String database = productFolder + "\\" + install::kConfigDatabaseName;
   Config_tbl->SetDatabaseName(database);
   Societe_tbl->SetDatabaseName(database);
@@ -684,11 +565,15 @@ void TForm_Params::WriteConfigurationRows(const String& productFolder, const Str
       {"Fax", Edit_Fax},         {"Email", Edit_Email},       {"URL", Edit_URL},         {"CBank", Edit_CBank},
       {"RC", Edit_RC},           {"MF", Edit_MF},             {"AI", Edit_AI},           {"NIF", Edit_NIF},
       {"NIS", Edit_NIS}};
-  // Blanks around a text are no part of it.
-  for (const auto& [field, edit] : texts) Societe_tbl->FieldByName(field)->SetAsString(Trim(edit->Text()));
-  // Read as a number before anything was written: the displayed text, with
-  // its grouping and parentheses, is no float.
-  Societe_tbl->FieldByName("CapitalS")->SetValue(capital);
+  for (const auto& [field, edit] : texts) Societe_tbl->FieldByName(field)->SetAsString(edit->Text());
+  // The capital as the field holds it: the number entered, which the text
+  // shown, with its grouping and brackets, does not convert back to.
+  TField* capital = Societe_tbl->FieldByName("CapitalS");
+  double value = 0;
+  if (Edit_CapitalS->ReadValue(value))
+    capital->SetAsFloat(value);
+  else
+    capital->SetAsString(Edit_CapitalS->Text());
   ShowProgress(70);
 
   Config_tbl->Post();

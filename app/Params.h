@@ -25,15 +25,13 @@ class TZipArchiver;
 // The field colours: a filled mandatory field, an empty one.
 constexpr TColor kFilledFieldColor = RGBColor(230, 255, 230);
 constexpr TColor kEmptyFieldColor = RGBColor(255, 240, 240);
-// The fewest digits a phone number has.
-constexpr int kMinPhoneDigits = 9;
+// The fewest characters a phone number has, of any kind.
+constexpr int kMinPhoneLength = 9;
 
-// A field is filled when it holds something other than blanks.
+// A mandatory field is filled when it holds any text; a phone number when
+// it holds at least kMinPhoneLength characters.
 bool FieldFilled(const String& text);
-// The digits of a phone number, which may have blanks, dots, dashes and
-// brackets between them and a + before the first; -1 for a text that
-// holds anything else, which is no phone number.
-int PhoneDigitCount(const String& text);
+bool PhoneFilled(const String& text);
 
 class TForm_Params : public TPageForm {
  public:
@@ -79,9 +77,10 @@ class TForm_Params : public TPageForm {
   void Config_tblBeforeOpen(TDataSet* dataSet);
   void Societe_tblBeforeOpen(TDataSet* dataSet);
 
-  // True when every mandatory field is filled and the phone number has
-  // its digits.
+  // True when every mandatory field is filled, the phone number is long
+  // enough and a folder is chosen.
   bool NextRuleHolds();
+  bool PathChosen();
 
   void Dispatch(TMessage& message) override;
 
@@ -93,15 +92,12 @@ class TForm_Params : public TPageForm {
   void FitLabels();
   TFmEdit* MakeEdit(TFmEdit* edit, int left, int top, int width, int maxLength, int tabOrder, const char* hint);
   void ApplyNextRule();
-  // Steps before the point of no return; false when the user must act.
-  bool ConfirmInstallation(const install::ProductPaths& paths, Variant& capital, install::PackageContents& package);
-  install::TInstallTrace TraceInstallation(const String& productFolder, const install::PackageContents& package);
+  // Steps before the point of no return; false when the run stops there.
+  bool ConfirmInstallation(const install::ProductPaths& paths);
   void CloseSources();
-  void ReportFailure(const char* step, const install::TInstallTrace& trace);
-  bool ReadCapital(Variant& capital);
   void ShowProgress(int percent);
-  void ExtractPackage(const String& chosenFolder);
-  void WriteConfigurationRows(const String& productFolder, const String& storedPath, const Variant& capital);
+  void ExtractPackage(const String& chosenFolder, const String& productFolder, install::TInstallTrace& trace);
+  void WriteConfigurationRows(const String& productFolder, const String& storedPath);
   // The end page names the copy of the user's data kept, if any.
   void ShowEndPage(const String& backUp);
   static void ColourField(TFmEdit* edit, bool filled);

@@ -39,24 +39,14 @@ void RunInstaller() {
   TvxEditorsModules editors;
   timeline::Mark("modules: editors");
   // The shell's modules ask the shell for its special folders, which takes
-  // a while and serves only the parameters page (its folder box), and the
-  // page forms make no window and show nothing until a page is shown: the
+  // a while and serves only the parameters page (its folder box): the
   // splash sequence, which the main form's creation holds, starts them in
-  // its first long wait, or as it ends when its waits are too short; the
-  // modules first, then the pages in their order.
+  // its first long wait, or as it ends when its waits are too short.
   std::optional<TvxShellModules> shell;
   StartDuringSplash = [&shell] {
     if (shell) return;
     shell.emplace();
     timeline::Mark("splash wait: shell modules");
-    Application->CreateForm(Form_Welcome);
-    timeline::Mark("Form_Welcome created");
-    Application->CreateForm(Form_Contrat);
-    timeline::Mark("Form_Contrat created");
-    Application->CreateForm(Form_Params);
-    timeline::Mark("Form_Params created");
-    Application->CreateForm(Form_Finish);
-    timeline::Mark("Form_Finish created");
   };
   TvxEditorsExtModules editorsExt;
   timeline::Mark("modules: extended editors");
@@ -72,6 +62,14 @@ void RunInstaller() {
   // Done by now, unless the main form's creation stopped short of the
   // sequence's end.
   StartDuringSplash();
+  Application->CreateForm(Form_Welcome);
+  timeline::Mark("Form_Welcome created");
+  Application->CreateForm(Form_Contrat);
+  timeline::Mark("Form_Contrat created");
+  Application->CreateForm(Form_Params);
+  timeline::Mark("Form_Params created");
+  Application->CreateForm(Form_Finish);
+  timeline::Mark("Form_Finish created");
   // The queue empty with the welcome page showing: no window of the
   // program waits for a paint.
   if (timeline::On())
@@ -91,7 +89,6 @@ void RunInstaller() {
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   timeline::Mark("entry");
   install::RestrictDllSearchToSystemFolder();
-  if (!TakeWizardInstance()) return 0;
   RunInstaller();
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "app/Contrat.h"
 #include "app/Finish.h"
@@ -12,7 +13,6 @@
 #include "app/SplashSchedule.h"
 #include "app/StartTimeline.h"
 #include "app/Welcome.h"
-#include "archive/ZipArchiver.h"
 #include "platform/OsFiles.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ModalLoop.h"
@@ -43,8 +43,6 @@ const SplashStep kSplashSteps[] = {
     {"<IMG src=\"folders\"><FONT size=\"16\" color=\"#A45302\">Préparation de répertoires...</FONT><br>", 1500, 40},
     {"<IMG src=\"files\"><FONT size=\"16\" color=\"#A45302\">Préparation de fichiers...</FONT><br>", 2000, 50},
 };
-// The status line after which the splash checks the package.
-constexpr size_t kPackageStep = 1;
 const char kStartingHtml[] = "<FONT size=\"16\" color=\"#A45302\">Démarrage de l'assistant...</FONT>";
 
 template <typename T>
@@ -115,27 +113,6 @@ void PrepareForPages() {
   timeline::Mark("splash wait: desktop icons");
 }
 
-// The package line of the splash checks the package as the installation
-// will: in the current folder under its name, whole and sound. The message
-// that tells what is wrong, or nullptr.
-const char* PackageProblem() {
-  if (!os::FileExists(install::kPackageName)) return install::kNoPackageText;
-  TZipArchiver archiver(nullptr);
-  install::AnswerArchiverQuestions(archiver);
-  install::PackageContents contents;
-  if (!install::VerifyPackage(archiver, os::GetCurrentDir() + "\\" + install::kPackageName, contents))
-    return install::kDamagedPackageText;
-  return nullptr;
-}
-
-// The test switch QE_SETUP_ONE_INSTANCE=0 lets programs run side by side
-// (the start-up benchmark compares two).
-bool OneInstance() {
-  char text[4] = {};
-  const DWORD n = GetEnvironmentVariableA("QE_SETUP_ONE_INSTANCE", text, sizeof text);
-  return !(n == 1 && text[0] == '0');
-}
-
 // Halves go to the even neighbour, as the platform's Round does.
 int RoundHalfEven(double value) { return int(std::nearbyint(value)); }
 
@@ -164,6 +141,7 @@ TForm_Main::TForm_Main(TComponent* owner) : TForm(owner) {
   // delayed the splash, and so the wizard, before. Its pictures go into
   // the container before the first line that shows them.
   GDIPPictureContainer1 = new TGDIPPictureContainer(this);
+  GDIPPictureContainer1->SetName("GDIPPictureContainer1");
   CreateSplash();
   timeline::Mark("splash: created");
   Splash->Loaded();
@@ -194,8 +172,14 @@ TForm_Main::TForm_Main(TComponent* owner) : TForm(owner) {
   CB_Accept->SetTransparent(true);
   CB_Accept->SetTabOrder(4);
 
+  const std::pair<TComponent*, const char*> names[] = {
+      {Image1, "Image1"},   {Img1, "Img1"},         {Img2, "Img2"},          {Panel_Work_Area, "Panel_Work_Area"},
+      {Btn_Next, "Btn_Next"}, {Btn_Previous, "Btn_Previous"}, {Btn_Quit, "Btn_Quit"}, {CB_Accept, "CB_Accept"}};
+  for (const auto& [component, name] : names) component->SetName(name);
+
   timeline::Mark("main form: controls made");
   vdSkinController1 = new TvdSkinController(this);
+  vdSkinController1->SetName("vdSkinController1");
   if (!SkinnedForms())
     vdSkinController1->OnSkinForm = [](TObject*, TCustomForm*, String&, bool& useSkin) { useSkin = false; };
   vdSkinController1->SetSkinName("Black");
@@ -208,6 +192,7 @@ TForm_Main::TForm_Main(TComponent* owner) : TForm(owner) {
   }
 
   FmBalloonHints1 = new TFmBalloonHints(this);
+  FmBalloonHints1->SetName("FmBalloonHints1");
   FmBalloonHints1->Bitmaps()->SetTransparentColor(clOlive);
   FmBalloonHints1->SetCenterThreshold(0);
   FmBalloonHints1->SetFrameColor(cl3DDkShadow);
@@ -221,6 +206,7 @@ TForm_Main::TForm_Main(TComponent* owner) : TForm(owner) {
 
 void TForm_Main::CreateSplash() {
   Splash = new TLuxSmoothSplashScreen(this);
+  Splash->SetName("Splash");
   TSplashHeadingText& name = Splash->BasicProgramInfo()->ProgramName;
   name.SetText("Software MERVALDO Installer 3.7");
   AssignFont(name.Font(), "Tahoma", -24, fsBold);
@@ -360,19 +346,6 @@ void TForm_Main::FormCreate(TObject*) {
   };
   for (const SplashStep& step : kSplashSteps) {
     addLine(step.Html);
-    if (&step == &kSplashSteps[kPackageStep]) {
-      // Nothing can be installed without the package: the user hears it
-      // now, not once every page is filled in, and the wizard does not
-      // show.
-      if (const char* problem = PackageProblem()) {
-        Splash->Close();
-        Application->MessageBox(problem, install::kInstallErrorCaption, MB_OK | MB_ICONERROR);
-        Application->SetShowMainForm(false);
-        Application->Terminate();
-        return;
-      }
-      timeline::Mark("splash: package checked");
-    }
     schedule.Wait(step.SleepMs);
     SetSplashProgress(step.Progress);
     timeline::Mark("splash: progress");
@@ -380,36 +353,16 @@ void TForm_Main::FormCreate(TObject*) {
   Splash->ListItems()->Clear();
   addLine(kStartingHtml);
 
-  // The last steps are a millisecond apart, and drawing and pushing the
-  // bar takes longer than that: a step whose moment has passed when its
-  // wait begins is not drawn, so the bar keeps the sequence's pace and
-  // reaches 100 when the waits say, where drawing every step ran the
-  // wizard's start late by what fifty pushes cost.
-  for (int percent = 50; percent <= 100; ++percent)
-    if (schedule.Wait(1) || percent == 100) SetSplashProgress(percent);
+  // Every whole value from 50 on, a millisecond apart, until the bar is
+  // full.
+  for (int percent = 50; Splash->ProgressBar()->Position() < 100; ++percent) {
+    schedule.Wait(1);
+    SetSplashProgress(percent);
+  }
   timeline::Mark("splash: 100%");
   // Waits too short to hold the preparation leave the modules to start here.
   startModules();
   Splash->ActivateFormLater(Form_Main);
-}
-
-bool TakeWizardInstance() {
-  if (!OneInstance()) return true;
-  // Held for the process's life; the system frees it when the process ends,
-  // however it ends.
-  CreateMutexA(nullptr, FALSE, "Software MERVALDO Installer - one wizard");
-  if (GetLastError() != ERROR_ALREADY_EXISTS) return true;
-  // The first program's wizard, or its splash while the wizard is not
-  // shown yet; a box it shows over the wizard comes forward with it.
-  HWND first = FindWindowA("TForm_Main", kCaption);
-  if (first && IsWindowVisible(first)) {
-    if (IsIconic(first)) ShowWindow(first, SW_RESTORE);
-    first = GetLastActivePopup(first);
-  } else {
-    first = FindWindowA("TSplashScreenWindow", nullptr);
-  }
-  if (first) SetForegroundWindow(first);
-  return false;
 }
 
 void TForm_Main::FormShow(TObject*) {
@@ -480,11 +433,6 @@ void TForm_Main::InstallationStarted() {
   // in their new looks now. Painting dispatches no input, so no click
   // reaches the wizard while it installs.
   for (TvxButton* button : {Btn_Next, Btn_Previous, Btn_Quit}) button->Update();
-}
-
-void TForm_Main::InstallationTakenBack() {
-  Btn_Quit->SetCaption("&Quitter");
-  Btn_Previous->SetEnabled(true);
 }
 
 void TForm_Main::InstallationFinished(const String& backUp) {

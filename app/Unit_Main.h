@@ -7,8 +7,7 @@
 // shortens every wait of the splash sequence to N percent of its length;
 // the sequence is otherwise the same. The end-to-end tests set it for every
 // start of the program but one. QE_SETUP_SKIN=0 leaves the forms without
-// the skin (the start-up benchmark's unskinned repaints), and
-// QE_SETUP_ONE_INSTANCE=0 lets a program start beside a running one.
+// the skin (the start-up benchmark's unskinned repaints).
 #pragma once
 
 #include <functional>
@@ -53,7 +52,6 @@ class TForm_Main : public TForm, public IWizardHost {
   // What the pages ask of the wizard.
   void SetNextEnabled(bool enabled) override;
   void InstallationStarted() override;
-  void InstallationTakenBack() override;
   void InstallationFinished(const String& backUp) override;
 
   // Makes a new page form owned by the application, stores it in the page's
@@ -79,13 +77,8 @@ class TForm_Main : public TForm, public IWizardHost {
 
 extern TForm_Main* Form_Main;
 
-// One wizard at a time: false when another program's wizard runs, which is
-// then brought to the front (its splash while that still shows); the
-// caller ends without showing anything.
-bool TakeWizardInstance();
-
 // What the program block gives the splash's first long wait to start:
-// modules and forms that nothing needs before the wizard's pages. It runs once the
+// modules that nothing needs before the wizard's pages. It runs once the
 // main form's creation has begun, at the latest when the splash sequence
 // ends, and may run more than once.
 extern std::function<void()> StartDuringSplash;

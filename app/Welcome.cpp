@@ -12,14 +12,18 @@ TForm_Welcome::TForm_Welcome(TComponent* owner) : TPageForm(owner, "Welcome", 61
                               "Pro sur votre ordinateur. Veuillez svp bien suivre les étapes requises pour finir "
                               "l'installation. Cliquez sur suivant svp.");
   LuxSmoothLabel3->Caption()->SetColorStart(RGBColor(162, 189, 253));
+  LuxSmoothLabel1->SetName("LuxSmoothLabel1");
+  LuxSmoothLabel2->SetName("LuxSmoothLabel2");
+  LuxSmoothLabel3->SetName("LuxSmoothLabel3");
 }
 
 namespace {
 
-// The labels' gradient ends in a light blue: the page is painted in the
-// skin's dark form colour, on which the gradient's dark blue end did not
-// read (the labels' last line was lost).
-constexpr TColor kGradientEnd = RGBColor(96, 172, 230);
+// The labels' gradient ends in the component's dark blue (0,79,117), which
+// reads 1.6:1 on the skin's dark form colour the page is painted in: it
+// ends instead in the nearest colour that reads 2:1 there, the same blue a
+// little lighter.
+constexpr TColor kGradientEnd = RGBColor(31, 94, 133);
 
 }  // namespace
 

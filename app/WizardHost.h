@@ -12,9 +12,6 @@ class IWizardHost {
   // The installation runs past its point of no return: Next and Previous
   // disabled and painted so at once, Quit reads "&Terminer".
   virtual void InstallationStarted() = 0;
-  // A failed installation was taken back: Previous enabled and Quit reads
-  // "&Quitter" again (Next follows the page's rule).
-  virtual void InstallationTakenBack() = 0;
   // The installation is done: the end page replaces the page that asks,
   // and names the copy of the user's earlier data kept (none: empty).
   virtual void InstallationFinished(const String& backUp) = 0;

@@ -108,8 +108,6 @@ TStart TimeStart(driver::Program*& setup, const char* waits, const char* timelin
   SetEnvironmentVariableA("QE_SETUP_SKIN", skin);
   SetEnvironmentVariableA("QE_SETUP_SPLASH_WAITS", waits);
   SetEnvironmentVariableA("QE_SETUP_TIMELINE", timeline);
-  // The repaint comparison runs two programs side by side.
-  SetEnvironmentVariableA("QE_SETUP_ONE_INSTANCE", "0");
   driver::StartOptions options;
   options.WaitForInput = false;
   options.WorkDir = driver::BuildPath("app");

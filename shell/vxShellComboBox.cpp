@@ -821,8 +821,10 @@ String WhyNoFolder(const String& text) {
              " \xBB, qu'aucun nom de dossier ne peut contenir.";
   }
   if (text.rfind("\\\\", 0) == 0) return lead + "aucun partage du r\xE9seau ne r\xE9pond \xE0 ce nom.";
-  if (drive && vxShellPathExists(text))
-    return lead + "ce n'est pas un dossier, ou il n'est pas sous la racine de cette bo\xEEte.";
+  // A file of that name is no folder: the folder does not exist.
+  const DWORD attributes = drive ? GetFileAttributesA(text.c_str()) : INVALID_FILE_ATTRIBUTES;
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+    return lead + "il n'est pas sous la racine de cette bo\xEEte.";
   return lead + "il n'existe pas.";
 }
 
@@ -836,8 +838,9 @@ void TvxCustomShellComboBox::SayFolderProblem(const String& text) {
   if (!HandleAllocated() || !IsWindowVisible(Handle()) || !FocusIsInside()) return;
   if (!problemWindow_) problemWindow_ = std::make_unique<THintWindow>(nullptr);
   TRect r = problemWindow_->CalcHintRect(std::max(Width(), 320), folderProblem_, nullptr);
-  const TPoint below = ClientToScreen(TPoint(0, Height()));
-  problemWindow_->ActivateHint(TRect(below.X, below.Y, below.X + r.Width(), below.Y + r.Height()), folderProblem_);
+  // Above the box: what lies under it on its form stays in sight.
+  const TPoint above = ClientToScreen(TPoint(0, -r.Height()));
+  problemWindow_->ActivateHint(TRect(above.X, above.Y, above.X + r.Width(), above.Y + r.Height()), folderProblem_);
 }
 
 void TvxCustomShellComboBox::HideFolderProblem() {

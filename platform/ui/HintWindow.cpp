@@ -1,5 +1,7 @@
 #include "platform/ui/HintWindow.h"
 
+#include <algorithm>
+
 #include "platform/ui/Forms.h"
 
 String GetShortHint(const String& hint) {
@@ -27,15 +29,28 @@ void THintWindow::CreateParams(TCreateParams& p) {
   p.WindowClass.style |= CS_SAVEBITS;
 }
 
+namespace {
+
+// Paint draws the text this far inside the client area, which lies inside
+// the window's border.
+constexpr int kTextInset = 2;
+
+int BorderWidth() { return GetSystemMetrics(SM_CXBORDER); }
+
+}  // namespace
+
+// The text is measured at the width Paint draws it in, so that it wraps
+// there the same way, and the window takes the text with its inset on
+// every side and the border around: the last line's descenders stay in.
 TRect THintWindow::CalcHintRect(int maxWidth, const String& hint, void* data) {
-  RECT r{0, 0, maxWidth, 0};
+  const int frame = 2 * (kTextInset + BorderWidth());
+  RECT r{0, 0, std::max(1, maxWidth - frame), 0};
   HDC dc = GetDC(nullptr);
   HGDIOBJ old = SelectObject(dc, Font()->Handle());
   DrawTextA(dc, hint.c_str(), -1, &r, DT_CALCRECT | DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
   SelectObject(dc, old);
   ReleaseDC(nullptr, dc);
-  // Room for the border and a small margin around the text.
-  return TRect(0, 0, r.right + 6, r.bottom + 2);
+  return TRect(0, 0, r.right + frame, r.bottom + frame);
 }
 
 void THintWindow::ActivateHint(const TRect& r, const String& hint) {
@@ -55,7 +70,7 @@ void THintWindow::Paint() {
   Canvas()->Brush()->SetColor(Color());
   Canvas()->FillRect(r);
   Canvas()->Font()->Assign(Font());
-  RECT text = TRect(r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom);
+  RECT text = TRect(r.Left + kTextInset, r.Top + kTextInset, r.Right - kTextInset, r.Bottom - kTextInset);
   SetBkMode(Canvas()->Handle(), TRANSPARENT);
   String caption = Caption();
   DrawTextA(Canvas()->Handle(), caption.c_str(), -1, &text, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);

@@ -1,13 +1,11 @@
-// The installation's steps in process: the product folder's names, the
-// package checked whole, the target checked for writing, a failed run
-// taken back, the user's data kept, the yearly exercise file, the working
+// The installation's steps in process: the product folder's names, a
+// failed run taken back, the user's data kept, the yearly exercise file, the working
 // folder of a shortcut, and the program's DLL search.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <fstream>
 #include <iterator>
-#include <random>
 
 #include "app/Install.h"
 #include "app/Shortcuts.h"
@@ -33,8 +31,6 @@ TEST(InstallSteps, ProductFolderNames) {
   }
 }
 
-// --- The package, checked whole before anything is written --------------------------------
-
 String ReadAll(const String& name) {
   std::ifstream in(name.c_str(), std::ios::binary);
   return String(std::istreambuf_iterator<char>(in), {});
@@ -44,163 +40,38 @@ void WriteAll(const String& name, const String& bytes) {
   std::ofstream(name.c_str(), std::ios::binary | std::ios::trunc) << bytes;
 }
 
-// The demo package beside Setup.exe and the tree it was made from.
+// The demo package beside Setup.exe.
 String DemoPackage() { return testing_support::BinaryDir() + "\\app\\" + install::kPackageName; }
-String PackageTree() { return testing_support::BinaryDir() + "\\package-tree"; }
 
-class PackageCheck : public ::testing::Test {
- protected:
-  // Verifies bytes as a package; no prompt of the archiver may show.
-  bool Verify(const String& bytes, install::PackageContents& contents) {
-    const String name = dir_.File("package.qep");
-    WriteAll(name, bytes);
-    TZipArchiver archiver(nullptr);
-    archive_test::ScriptedPrompts prompts;
-    archiver.SetPrompts(&prompts);
-    install::AnswerArchiverQuestions(archiver);
-    const bool sound = install::VerifyPackage(archiver, name, contents);
-    EXPECT_TRUE(prompts.asked.empty()) << prompts.asked[0];
-    EXPECT_FALSE(archiver.Active());
-    return sound;
-  }
-  bool Verify(const String& bytes) {
-    install::PackageContents contents;
-    return Verify(bytes, contents);
-  }
-  const String package_ = ReadAll(DemoPackage());
-  testing_support::TempDir dir_;
-};
-
-TEST_F(PackageCheck, TheDemoPackageIsSound) {
-  install::PackageContents contents;
-  ASSERT_TRUE(Verify(package_, contents));
-  EXPECT_EQ(contents.Files.size(), 5u);
-  int64_t size = 0;
-  for (const String& file : contents.Files) size += os::FileSizeByName(PackageTree() + "\\" + file);
-  EXPECT_EQ(contents.Size, size);
-}
-
-// A download cut short: inside the first entry, inside the last entry (the
-// directory is lost, every local header but the last is whole), inside the
-// directory, and the last byte of the end record.
-TEST_F(PackageCheck, ACutPackageIsRefused) {
-  ASSERT_GT(package_.size(), 1000u);
-  const size_t lastEntry = package_.rfind("PK\x03\x04");
-  const size_t directory = package_.find("PK\x01\x02");
-  ASSERT_NE(lastEntry, String::npos);
-  ASSERT_NE(directory, String::npos);
-  for (size_t cut : {size_t(100), lastEntry + 60, directory - 1, directory + 50, package_.size() - 1})
-    EXPECT_FALSE(Verify(package_.substr(0, cut))) << "cut at " << cut;
-}
-
-TEST_F(PackageCheck, RandomCutsAreRefused) {
-  const unsigned seed = std::random_device()();
-  std::mt19937 random(seed);
-  std::uniform_int_distribution<size_t> at(1, package_.size() - 1);
-  for (int i = 0; i < 10; ++i) {
-    const size_t cut = at(random);
-    EXPECT_FALSE(Verify(package_.substr(0, cut))) << "cut at " << cut << ", seed " << seed;
-  }
-}
-
-// A flipped byte inside an entry's data fails its check; an empty file and
-// a file that is no zip at all are no package.
-TEST_F(PackageCheck, DamagedOrForeignBytesAreRefused) {
-  const size_t database = package_.find("scg.qec");
-  ASSERT_NE(database, String::npos);
-  String damaged = package_;
-  damaged[database + 200] = char(damaged[database + 200] ^ 0x5A);
-  EXPECT_FALSE(Verify(damaged));
-  EXPECT_FALSE(Verify(""));
-  EXPECT_FALSE(Verify("Quillor Pro 5.8: not a package"));
-}
-
-// The same files under another password: refused without a prompt (a
-// prompt would show the installer's own password).
-TEST_F(PackageCheck, AnotherPasswordIsRefusedWithoutAPrompt) {
-  const String other = dir_.File("other.qep");
-  {
-    TZipArchiver zip(nullptr);
-    zip.SetFileName(other);
-    zip.SetPassword("autre");
-    zip.SetBaseDir(IncludeTrailingPathDelimiter(PackageTree()));
-    zip.OpenArchiveFile();
-    zip.AddFiles(PackageTree() + "\\*");
-    zip.CloseArchiveFile();
-  }
-  EXPECT_FALSE(Verify(ReadAll(other)));
-}
-
-// --- The target ---------------------------------------------------------------------------
-
-TEST(InstallSteps, TargetThatCannotBeWritten) {
+// The package's entries, noted from its directory before extraction, are
+// what a failed run takes back: every file it wrote and the folders it
+// made, while a file that was there before stays.
+TEST(InstallSteps, ThePackagesEntriesAreTakenBack) {
   testing_support::TempDir dir;
-  install::PackageContents contents;
-  contents.Files = {"Quillor.exe", "Common\\WrkData.FDB"};
-  contents.Size = 1000;
   const String product = dir.File("MERVALDO\\Quillor_Pro");
-  std::vector<String> inUse;
-  auto check = [&] { return install::CheckProductFolder(product, contents, inUse); };
-  EXPECT_EQ(check(), install::TargetCheck::Writable);
-
-  // A file where a folder of the product must go.
-  WriteAll(dir.File("MERVALDO"), "a file");
-  EXPECT_EQ(check(), install::TargetCheck::Unwritable);
-  os::RemoveFile(dir.File("MERVALDO"));
-
-  // A folder where a file of the package goes.
-  os::ForceDirectories(product + "\\Quillor.exe");
-  EXPECT_EQ(check(), install::TargetCheck::Unwritable);
-  os::RemoveDir(product + "\\Quillor.exe");
-
-  // An earlier installation: its files, one of them read-only, are free to
-  // be replaced until another program holds them; then each held one is
-  // named, whether it shares reading or nothing.
   os::ForceDirectories(product + "\\Common");
-  WriteAll(product + "\\Quillor.exe", "running");
-  WriteAll(product + "\\Common\\WrkData.FDB", "working data");
-  os::FileSetAttr(product + "\\Common\\WrkData.FDB", faReadOnly);
-  EXPECT_EQ(check(), install::TargetCheck::Writable);
-  EXPECT_TRUE(inUse.empty());
-  const HANDLE program = CreateFileA((product + "\\Quillor.exe").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(program, INVALID_HANDLE_VALUE);
-  EXPECT_EQ(check(), install::TargetCheck::InUse);
-  EXPECT_EQ(inUse, std::vector<String>{product + "\\Quillor.exe"});
-  const HANDLE data = CreateFileA((product + "\\Common\\WrkData.FDB").c_str(), GENERIC_READ, 0, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(data, INVALID_HANDLE_VALUE);
-  EXPECT_EQ(check(), install::TargetCheck::InUse);
-  EXPECT_EQ(inUse, (std::vector<String>{product + "\\Quillor.exe", product + "\\Common\\WrkData.FDB"}));
-  CloseHandle(data);
-  CloseHandle(program);
-  EXPECT_EQ(check(), install::TargetCheck::Writable);
-  os::FileSetAttr(product + "\\Common\\WrkData.FDB", faNormal);
+  WriteAll(product + "\\Common\\WrkData.FDB", "earlier");
+  TZipArchiver archiver(nullptr);
+  archive_test::ScriptedPrompts prompts;
+  archiver.SetPrompts(&prompts);
+  install::AnswerArchiverQuestions(archiver);
+  archiver.SetFileName(DemoPackage());
+  archiver.SetPassword(install::kPackagePassword);
+  archiver.OpenArchiveFile();
+  install::TInstallTrace trace;
+  install::NoteEntries(archiver, product, trace);
+  archiver.SetBaseDir(product + "\\");
+  archiver.ExtractFilesByMask("*.*", install::kPackageSearchAttr, "");
+  archiver.CloseArchiveFile();
+  EXPECT_TRUE(prompts.asked.empty());
+  ASSERT_TRUE(os::FileExists(product + "\\Quillor.exe"));
+  ASSERT_TRUE(os::FileExists(product + "\\Ex_Data\\DBEx_20xx.FDB"));
 
-  // More than the disk holds.
-  contents.Size = int64_t(1) << 62;
-  EXPECT_EQ(check(), install::TargetCheck::Unwritable);
-}
-
-// How far the product folder may grow: up to the longest path the system
-// opens (259 characters) for a file and for the archiver's temporary file
-// beside it, up to 247 for the folder itself. Past it the target is
-// refused before anything else is looked at.
-TEST(InstallSteps, PathsBelowTheProductFolderStayWithinTheSystemsLimits) {
-  install::PackageContents contents;
-  contents.Files = {"Quillor.exe", "Common\\WrkData.FDB", "What is new - Quillor Pro 5.8 Build 1.TXT"};
-  const String product(200, 'p');
-  EXPECT_EQ(install::PathRoomBelow(product, contents), 259 - 200 - 42);
-  contents.Files = {"a.b"};  // the temporary file "FC...tmp" is longer
-  EXPECT_EQ(install::PathRoomBelow(product, contents), 259 - 200 - 15);
-  contents.Files = {String(30, 'f') + "\\a"};
-  EXPECT_EQ(install::PathRoomBelow(product, contents), 259 - 200 - 46);
-  contents.Files.clear();
-  EXPECT_EQ(install::PathRoomBelow(product, contents), 247 - 200);
-
-  const String deep = String(250, 'x');
-  std::vector<String> inUse;
-  EXPECT_EQ(install::CheckProductFolder(deep, contents, inUse), install::TargetCheck::TooLong);
+  EXPECT_EQ(trace.Undo(), std::vector<String>{product + "\\Common\\WrkData.FDB"});
+  EXPECT_FALSE(os::FileExists(product + "\\Quillor.exe"));
+  EXPECT_FALSE(os::FileExists(product + "\\scg.qec"));
+  EXPECT_FALSE(os::DirectoryExists(product + "\\Ex_Data"));
+  EXPECT_TRUE(os::FileExists(product + "\\Common\\WrkData.FDB"));
 }
 
 // Long unbroken runs of a message (paths) break after a backslash, or
@@ -279,8 +150,7 @@ TEST(InstallSteps, UsersDataIsKeptAsADatedCopy) {
   EXPECT_EQ(second, product + "\\BackUp\\WrkData_2031-03-07_090504_2.FDB");
   EXPECT_EQ(ReadAll(first), data);
   EXPECT_EQ(ReadAll(second), "later rows");
-  EXPECT_TRUE(install::MakeWorkFolders(product));
-  EXPECT_TRUE(os::DirectoryExists(product + "\\Files_Export"));
+  os::ForceDirectories(product + "\\Files_Export");
 
   trace.Undo();
   EXPECT_FALSE(os::DirectoryExists(product + "\\Files_Export"));

@@ -17,6 +17,7 @@
 #include "shell/vxShellComboBox.h"
 #include "tabledb/TomeDBFileSchema.h"
 #include "tabledb/TomeDBTable.h"
+#include "app/Finish.h"
 #include "tools/fixtures/WizardForms.h"
 #include "tools/mkpackage/ConfigSchema.h"
 
@@ -78,6 +79,20 @@ struct RuleCase {
   bool NextEnabled;
 };
 
+// The page starts with no folder chosen: its edits filled, Next stays
+// disabled until a folder is.
+TEST_F(ParamsPage, NextWaitsForAFolderToBeChosen) {
+  TForm_Params* page = Form_Params;
+  EXPECT_FALSE(Form_Main->Btn_Next->Enabled());
+  page->Edit_Societe->SetText("ACME");
+  page->Edit_Activite->SetText("Vente");
+  page->Edit_Adresse->SetText("1 rue");
+  page->Edit_Tel->SetText("123456789");
+  EXPECT_FALSE(Form_Main->Btn_Next->Enabled());
+  page->Combo_Path->SetEditValue(Variant(String("C:\\")));
+  EXPECT_TRUE(Form_Main->Btn_Next->Enabled());
+}
+
 TEST_F(ParamsPage, NextIsEnabledExactlyWhenTheMandatoryFieldsHold) {
   const RuleCase cases[] = {
       {"", "", "", "", "", false},
@@ -86,20 +101,13 @@ TEST_F(ParamsPage, NextIsEnabledExactlyWhenTheMandatoryFieldsHold) {
       {"", "Vente", "1 rue", "123456789", "C:\\", false},
       {"ACME", "", "1 rue", "123456789", "C:\\", false},
       {"ACME", "Vente", "", "123456789", "C:\\", false},
-      // Blanks fill no field.
-      {"   ", "Vente", "1 rue", "123456789", "C:\\", false},
-      {"ACME", " ", "1 rue", "123456789", "C:\\", false},
-      {"ACME", "Vente", " ", "123456789", "C:\\", false},
-      {"ACME", "Vente", "1 rue", "         ", "C:\\", false},
-      {"ACME", "Vente", "1 rue", "123456789", "   ", false},
-      {" ACME ", " Vente", "1 rue ", " 123456789 ", "C:\\", true},
-      // A phone number counts its digits, written as people write them.
-      {"ACME", "Vente", "1 rue", "abcdefghi", "C:\\", false},
-      {"ACME", "Vente", "1 rue", "05123456a7", "C:\\", false},
-      {"ACME", "Vente", "1 rue", "05 12 34 5", "C:\\", false},      // 8 digits in 10 characters
-      {"ACME", "Vente", "1 rue", "05 12 34 56 78", "C:\\", true},
-      {"ACME", "Vente", "1 rue", "+213 (0)5.12-34-56", "C:\\", true},
-      {"ACME", "Vente", "1 rue", "0512+34567", "C:\\", false},      // + only before the first digit
+      {"ACME", "Vente", "1 rue", "", "C:\\", false},
+      // Any text fills a field, blanks too, and a phone number counts its
+      // characters, whatever they are.
+      {"   ", " ", " ", "         ", "C:\\", true},
+      {"ACME", "Vente", "1 rue", "abcdefghi", "C:\\", true},
+      {"ACME", "Vente", "1 rue", "05 12 34 5", "C:\\", true},
+      {"ACME", "Vente", "1 rue", " 1234567", "C:\\", false},
   };
   for (const RuleCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.Societe << "|" << c.Activite << "|" << c.Adresse << "|" << c.Tel << "|"
@@ -126,11 +134,11 @@ TEST_F(ParamsPage, EachMandatoryFieldIsColouredByItsOwnText) {
   EXPECT_EQ(page->Edit_Tel->Color(), kEmptyFieldColor);
   page->Edit_Tel->SetText("123456789");
   EXPECT_EQ(page->Edit_Tel->Color(), kFilledFieldColor);
-  page->Edit_Tel->SetText("abcdefghi");
-  EXPECT_EQ(page->Edit_Tel->Color(), kEmptyFieldColor);
+  page->Edit_Tel->SetText("         ");
+  EXPECT_EQ(page->Edit_Tel->Color(), kFilledFieldColor);
   page->Edit_Tel->SetText("123456789");
   page->Edit_Societe->SetText("   ");
-  EXPECT_EQ(page->Edit_Societe->Color(), kEmptyFieldColor);
+  EXPECT_EQ(page->Edit_Societe->Color(), kFilledFieldColor);
   page->Edit_Societe->SetText("ACME");
   // Clearing the name turns it back and takes Next away again.
   page->Edit_Activite->SetText("Vente");
@@ -147,7 +155,7 @@ TEST_F(ParamsPage, EachMandatoryFieldIsColouredByItsOwnText) {
   EXPECT_TRUE(Form_Main->Btn_Next->Enabled());
 }
 
-// The page's labels and tables are found by their names, the tables with
+// The page's labels, components and tables are found by their names, the tables with
 // the database, session and table they were given.
 TEST_F(ParamsPage, LabelsAndTablesCarryTheirNames) {
   TForm_Params* page = Form_Params;
@@ -192,6 +200,68 @@ TEST_F(ParamsPage, LabelsAndTablesCarryTheirNames) {
   EXPECT_EQ(societe->DatabaseName(), "");
   EXPECT_EQ(societe->SessionName(), "Default");
   EXPECT_EQ(societe->TableName(), "Societe");
+
+  // Every component of the page and of the main window is found by its
+  // name.
+  const struct {
+    TComponent* Owner;
+    const char* Name;
+    TComponent* Component;
+  } named[] = {
+      {page, "FmGroupBox2", page->FmGroupBox2},       {page, "FmSeparator1", page->FmSeparator1},
+      {page, "FmSeparator2", page->FmSeparator2},     {page, "PBar", page->PBar},
+      {page, "Edit_Societe", page->Edit_Societe},     {page, "Edit_Activite", page->Edit_Activite},
+      {page, "Edit_Adresse", page->Edit_Adresse},     {page, "Edit_Tel", page->Edit_Tel},
+      {page, "Edit_Fax", page->Edit_Fax},             {page, "Edit_Email", page->Edit_Email},
+      {page, "Edit_URL", page->Edit_URL},             {page, "Edit_CBank", page->Edit_CBank},
+      {page, "Edit_RC", page->Edit_RC},               {page, "Edit_MF", page->Edit_MF},
+      {page, "Edit_AI", page->Edit_AI},               {page, "Edit_NIF", page->Edit_NIF},
+      {page, "Edit_NIS", page->Edit_NIS},             {page, "Edit_CapitalS", page->Edit_CapitalS},
+      {page, "Combo_Path", page->Combo_Path},         {page, "Btn_Install", page->Btn_Install},
+      {Form_Main, "Image1", Form_Main->Image1},       {Form_Main, "Img1", Form_Main->Img1},
+      {Form_Main, "Img2", Form_Main->Img2},           {Form_Main, "Panel_Work_Area", Form_Main->Panel_Work_Area},
+      {Form_Main, "Btn_Next", Form_Main->Btn_Next},   {Form_Main, "Btn_Previous", Form_Main->Btn_Previous},
+      {Form_Main, "Btn_Quit", Form_Main->Btn_Quit},   {Form_Main, "CB_Accept", Form_Main->CB_Accept},
+      {Form_Main, "Splash", Form_Main->Splash},       {Form_Main, "vdSkinController1", Form_Main->vdSkinController1},
+      {Form_Main, "GDIPPictureContainer1", Form_Main->GDIPPictureContainer1},
+      {Form_Main, "FmBalloonHints1", Form_Main->FmBalloonHints1},
+  };
+  for (const auto& n : named) EXPECT_EQ(n.Owner->FindComponent(n.Name), n.Component) << n.Name;
+  std::unique_ptr<TForm_Welcome> welcome(new TForm_Welcome(Application));
+  for (const char* name : {"LuxSmoothLabel1", "LuxSmoothLabel2", "LuxSmoothLabel3"})
+    EXPECT_NE(welcome->FindComponent(name), nullptr) << name;
+  std::unique_ptr<TForm_Finish> finish(new TForm_Finish(Application));
+  for (const char* name : {"Image1", "Image2", "FmLabel1", "FmLabel2", "FmGroupBox1", "Image3"})
+    EXPECT_NE(finish->FindComponent(name), nullptr) << name;
+
+  // The page's settings as it gives them: the phone rule and the marks in
+  // their reds, the capital in whole numbers, the bar in its own colours.
+  EXPECT_EQ(page->FmLabel7->Font()->Color(), RGBColor(234, 0, 0));
+  const struct {
+    TControl* Label;
+    int Left, Top, Width, Height;
+  } bounds[] = {{page->FmLabel1, 8, 8, 569, 112}, {page->FmLabel7, 8, 124, 605, 14}};
+  for (const auto& b : bounds) {
+    EXPECT_EQ(b.Label->Left(), b.Left) << b.Label->Name();
+    EXPECT_EQ(b.Label->Top(), b.Top) << b.Label->Name();
+    EXPECT_EQ(b.Label->Width(), b.Width) << b.Label->Name();
+    EXPECT_EQ(b.Label->Height(), b.Height) << b.Label->Name();
+  }
+  // The grey of the labels and the navy of the instructions read under 2:1
+  // on the skin's dark page (43,43,43): each is the nearest colour that
+  // reads 2:1 there; so is the end of the welcome labels' gradient.
+  EXPECT_EQ(page->FmLabel1->Font()->Color(), RGBColor(55, 86, 155));
+  for (const char* label : {"FmLabel3", "FmLabel13", "FmLabel27", "FmLabel28"})
+    EXPECT_EQ(dynamic_cast<TFmLabel*>(page->FindComponent(label))->Font()->Color(), RGBColor(89, 89, 89)) << label;
+  for (TLuxSmoothLabel* label : {welcome->LuxSmoothLabel1, welcome->LuxSmoothLabel2, welcome->LuxSmoothLabel3})
+    EXPECT_EQ(label->Caption()->ColorEnd(), RGBColor(31, 94, 133)) << label->Name();
+  EXPECT_EQ(welcome->LuxSmoothLabel3->Caption()->ColorStart(), RGBColor(162, 189, 253));
+  for (const char* mark : {"FmLabel29", "FmLabel30", "FmLabel2", "FmLabel33", "FmLabel32"})
+    EXPECT_EQ(dynamic_cast<TFmLabel*>(page->FindComponent(mark))->Font()->Color(), RGBColor(185, 0, 0)) << mark;
+  EXPECT_TRUE(page->Edit_CapitalS->IntegersOnly());
+  TFmProgressBar bar(nullptr);
+  EXPECT_EQ(page->PBar->BarColor(), bar.BarColor());
+  EXPECT_EQ(page->PBar->BarColorStop(), bar.BarColorStop());
 }
 
 // The labels hold their whole texts: wrapped at their widths in their
@@ -355,17 +425,19 @@ TEST_F(ParamsPage, TheFolderBoxChoosesInItsShellTree) {
   Pump();
 
   // Nothing chosen: the desktop, as a full path while unfocused, by its
-  // name while focused.
-  EXPECT_EQ(combo->Text(), SpecialPath(CSIDL_DESKTOPDIRECTORY));
-  EXPECT_NE(combo->ShellIconIndex(), -1);
-  combo->SetFocus();
-  Pump();
-  EXPECT_EQ(combo->Text().find('\\'), String::npos) << combo->Text();
-  // Emptied as the user does it, the text leaves Next off.
+  // name while focused; it is shown, not chosen, and Next stays off.
   page->Edit_Societe->SetText("ACME");
   page->Edit_Activite->SetText("Vente");
   page->Edit_Adresse->SetText("1 rue");
   page->Edit_Tel->SetText("123456789");
+  EXPECT_EQ(combo->Text(), SpecialPath(CSIDL_DESKTOPDIRECTORY));
+  EXPECT_NE(combo->ShellIconIndex(), -1);
+  EXPECT_FALSE(Form_Main->Btn_Next->Enabled());
+  combo->SetFocus();
+  Pump();
+  EXPECT_EQ(combo->Text().find('\\'), String::npos) << combo->Text();
+  EXPECT_FALSE(Form_Main->Btn_Next->Enabled());
+  // Emptied as the user does it, the text leaves Next off.
   real_input::Chord(VK_CONTROL, 'A');
   Key(VK_DELETE);
   Pump();
@@ -436,8 +508,57 @@ TEST_F(ParamsPage, TheFolderBoxChoosesInItsShellTree) {
   EXPECT_EQ(combo->ShellIconIndex(), -1);
 }
 
-// The blocking splash sequence, run as the program runs it (about 9 s), in
-// the folder of the package that it checks.
+// A typed path that names no folder, be it missing or a file, is told in
+// the box's tip by the installer's own reason, that it does not exist; the
+// tip holds its whole text, descenders of its last line and all, and lies
+// clear of the progress bar under the box.
+TEST_F(ParamsPage, TheFolderBoxTellsAPathThatNamesNoFolder) {
+  using namespace folder_box;
+  TvxShellComboBox* combo = Form_Params->Combo_Path;
+  const String root = MakeFolders();
+  const String file = root + "\\notes.txt";
+  if (FILE* f = std::fopen(file.c_str(), "wb")) std::fclose(f);
+  SetForegroundWindow(Form_Main->Handle());
+  real_input::Pump();
+  combo->SetFocus();
+  ASSERT_TRUE(real_input::PumpUntil([&] { return combo->Text().find('\\') == String::npos; })) << combo->Text();
+  for (const String& path : {root + "\\Gamma", file}) {
+    SCOPED_TRACE(path.c_str());
+    real_input::Chord(VK_CONTROL, 'A');
+    TypeKeys(LowerCase(path));
+    ASSERT_EQ(combo->Text(), LowerCase(path));
+    real_input::Key(VK_RETURN);
+    real_input::Pump();
+    EXPECT_EQ(VarToStr(combo->GetEditValue()), LowerCase(path));
+    EXPECT_EQ(combo->FolderProblem(), "Le dossier ne peut pas \xEAtre affich\xE9 : il n'existe pas.");
+    ASSERT_TRUE(combo->FolderProblemShown());
+    HWND tip = FindWindowA("THintWindow", nullptr);
+    ASSERT_TRUE(tip && IsWindowVisible(tip));
+    char shown[512] = {};
+    GetWindowTextA(tip, shown, sizeof shown);
+    EXPECT_EQ(String(shown), combo->FolderProblem());
+    // The text as the tip draws it: two pixels inside its client area.
+    RECT client{};
+    GetClientRect(tip, &client);
+    const HDC dc = GetDC(tip);
+    const HGDIOBJ font = SelectObject(dc, Screen->HintFont()->Handle());
+    RECT text{0, 0, client.right - 4, 0};
+    DrawTextA(dc, shown, -1, &text, DT_CALCRECT | DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
+    SelectObject(dc, font);
+    ReleaseDC(tip, dc);
+    EXPECT_LE(text.bottom + 4, client.bottom);
+    EXPECT_LE(text.right + 4, client.right);
+    RECT bounds{}, meet{};
+    GetWindowRect(tip, &bounds);
+    TFmProgressBar* pbar = Form_Params->PBar;
+    const TPoint barTop = pbar->Parent()->ClientToScreen(TPoint(pbar->Left(), pbar->Top()));
+    const RECT bar{barTop.X, barTop.Y, barTop.X + pbar->Width(), barTop.Y + pbar->Height()};
+    EXPECT_FALSE(IntersectRect(&meet, &bounds, &bar)) << "the tip lies over the progress bar";
+  }
+  DeleteFileA(file.c_str());
+}
+
+// The blocking splash sequence, run as the program runs it (about 9 s).
 TEST(Splash, SequenceEndsAtOneHundredWithTheStartingLine) {
   // The sequence counts from the splash's fade-in, which the form's
   // making starts.
@@ -462,12 +583,15 @@ TEST(Splash, SequenceEndsAtOneHundredWithTheStartingLine) {
   EXPECT_EQ(splash->ProgressBar()->BackGroundFill()->BorderColor(), clGray);
   EXPECT_FALSE(splash->ProgressBar()->ValueVisible());
   EXPECT_EQ(splash->ProgressBar()->Font()->Color(), clWindowText);
-  const String folder = os::GetCurrentDir();
-  ASSERT_TRUE(SetCurrentDirectoryA((testing_support::BinaryDir() + "\\app").c_str()));
+  std::vector<double> positions;
+  splash->OnProgressPositionChanged = [&](TObject*, double position) { positions.push_back(position); };
   Form_Main->FormCreate(nullptr);
-  SetCurrentDirectoryA(folder.c_str());
   EXPECT_GE(GetTickCount() - start, 9000u);
   EXPECT_EQ(splash->ProgressBar()->Position(), 100.0);
+  // The status lines' steps, then every whole value from 51 to 100.
+  std::vector<double> expected = {10, 20, 30, 40, 50};
+  for (int step = 51; step <= 100; ++step) expected.push_back(step);
+  EXPECT_EQ(positions, expected);
   EXPECT_EQ(splash->BasicProgramInfo()->ProgramVersion.Text(), "Application: Quillor Pro 5.8 B1");
   EXPECT_EQ(splash->BasicProgramInfo()->ProgramVersion.PosX, 290);
   const TListItemsRect& list = splash->ListItemsSettings()->Rect;
