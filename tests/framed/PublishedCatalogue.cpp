@@ -409,6 +409,11 @@ std::vector<TPublishedClass> CatalogueEditors() {
                   "Properties.AssignedValues",
                   {"MaxValue", "MinValue", "ReadOnly", "DisplayFormat", "EditFormat", "MaxLength"},
                   {}});
+  rows.push_back({TvxSpinEditPropertiesValues::ClassInfo(),
+                  TvxSpinEdit::ClassInfo(),
+                  "Properties.AssignedValues",
+                  {"MaxValue", "MinValue", "ReadOnly", "DisplayFormat", "EditFormat", "MaxLength", "ValueType"},
+                  {}});
   {
     using C = TvxShellComboBoxProperties;
     rows.push_back({TvxShellComboBoxProperties::ClassInfo(),
