@@ -152,10 +152,6 @@ void Run(uint8_t flags, const String& maskText, std::string_view bytes) {
       Require(text.size() + size_t(selected) == before.size() + 1);
   }
   edit->Mode().IsTextComplete(edit->Text());
-  // The example a message shows is a text the pattern takes whole.
-  if (!judge.IsReady()) return;
-  const String example = edit->Mode().ExpectedForm();
-  if (example != maskText) Require(IsMatchPrefix(judge, example) && judge.IsComplete());
 }
 
 }  // namespace

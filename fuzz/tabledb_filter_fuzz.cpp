@@ -130,7 +130,7 @@ void CheckLike(const uint8_t* data, size_t size) {
 }
 
 // What an evaluation gave: 0 or 1, or the class of the error it raised.
-enum { kFalse, kTrue, kMathError, kConvertError };
+enum { kFalse, kTrue, kMathError, kConvertError, kDatabaseError };
 template <class F>
 int Outcome(F evaluate) {
   try {
@@ -139,6 +139,8 @@ int Outcome(F evaluate) {
     return kMathError;
   } catch (const EConvertError&) {
     return kConvertError;
+  } catch (const EDatabaseError&) {
+    return kDatabaseError;
   }
 }
 
@@ -200,7 +202,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const fm::Unknown&) {
     }
     if (expected >= 0 && expected != direct) {
-      static const char* kNames[] = {"false", "true", "a floating-point fault", "a conversion error"};
+      static const char* kNames[] = {"false", "true", "a floating-point fault", "a conversion error",
+                                     "a database error"};
       std::fprintf(stderr, "filter \"%.*s\" (options %d, record %d): the engine gives %s, the rules %s\n",
                    int(text.size()), text.data(), int(options), (data[0] >> 2) & 1, kNames[direct],
                    kNames[expected]);
