@@ -175,11 +175,6 @@ void TvxInnerShellTreeView::DragDrop(TObject* source, int x, int y) {
   container_->DragDrop(source, x + Left(), y + Top());
 }
 
-void TvxInnerShellTreeView::BeginNodeDrag(TTreeNode* node, TMouseButton button) {
-  if (container_ && container_->DragMode() == dmAutomatic && !container_->IsInDesignMode()) return;
-  TvxCustomInnerShellTreeView::BeginNodeDrag(node, button);
-}
-
 bool TvxInnerShellTreeView::ExecuteAction(TBasicAction* action) {
   return OfferToBinding(container_, action, &TvxCustomDataBinding::ExecuteControlAction);
 }
@@ -653,6 +648,11 @@ TClass TvxShellOptionsClass() {
   return &info;
 }
 
+TClass TvxShellTreeViewOptionsClass() {
+  static const TClassInfo info("TvxShellTreeViewOptions", TvxShellOptionsClass(), {});
+  return &info;
+}
+
 TClass TvxDragDropSettingsClass() {
   using D = TvxDragDropSettings;
   static const TClassInfo info(
@@ -716,5 +716,6 @@ TClass TvxShellTreeViewClass() {
 void vxRegisterShellClasses() {
   RegisterControlClasses();
   RegisterPersistentClasses(
-      {TvxShellOptionsClass(), TvxDragDropSettingsClass(), TvxShellTreeRootClass(), TvxShellTreeViewClass()});
+      {TvxShellOptionsClass(), TvxShellTreeViewOptionsClass(), TvxDragDropSettingsClass(), TvxShellTreeRootClass(),
+       TvxShellTreeViewClass()});
 }
