@@ -697,9 +697,10 @@ TClass TvxShellTreeViewClass() {
           BooleanProp<T>("HideSelection", &T::HideSelection, &T::SetHideSelection, true),
           IntegerProp<T>("Indent", &T::Indent, &T::SetIndent),
           ObjectProp<T>("Options", &T::Options),
-          // On from construction: the default a stream leaves out is that one,
-          // so that a tree set to left-click selection reads back so.
-          BooleanProp<T>("RightClickSelect", &T::RightClickSelect, &T::SetRightClickSelect, true),
+          // The inner tree starts with right-click selection on; the writer
+          // leaves a value out only where a new tree holds it too, so a tree
+          // set to left-click selection still reads back so.
+          BooleanProp<T>("RightClickSelect", &T::RightClickSelect, &T::SetRightClickSelect, false),
           ObjectProp<T>("Root", &T::Root),
           ComponentProp<T>("ShellListView", &T::ShellListView, &T::SetShellListView),
           BooleanProp<T>("ShowButtons", &T::ShowButtons, &T::SetShowButtons, true),

@@ -1223,6 +1223,46 @@ TEST(ShellTreeViewStream, PublishedPropertiesGoThroughAFormStream) {
   EXPECT_NE(tree->StateImages(), nullptr);
 }
 
+// The tree's published Boolean and Integer settings carry the defaults a
+// stream leaves out; a new tree still selects with the right button, and
+// that value, unlike the default, goes into the stream.
+TEST(ShellTreeViewStream, PublishedDefaultsAndANewTreesRightClickSelection) {
+  TvxFoundationModules foundation;
+  TvxEditorsModules editors;
+  vxRegisterShellClasses();
+  const struct {
+    const char* Name;
+    int64_t Default;
+  } defaults[] = {{"AutoExpand", 0},  {"ChangeDelay", 0}, {"HideSelection", 1}, {"RightClickSelect", 0},
+                  {"ShowButtons", 1}, {"ShowInfoTips", 0}, {"ShowLines", 1},    {"ShowRoot", 1},
+                  {"TreeHotTrack", 0}};
+  for (const auto& d : defaults) {
+    const TPropInfo* prop = TvxShellTreeViewClass()->FindProperty(d.Name);
+    ASSERT_NE(prop, nullptr) << d.Name;
+    ASSERT_TRUE(prop->Default.has_value()) << d.Name;
+    EXPECT_EQ(*prop->Default, d.Default) << d.Name;
+  }
+  for (const bool value : {true, false}) {
+    TMemoryStream stream;
+    {
+      TForm form(nullptr);
+      auto tree = new TvxShellTreeView(&form);
+      tree->SetName("Folders");
+      EXPECT_TRUE(tree->RightClickSelect());
+      tree->SetRightClickSelect(value);
+      TWriter(stream).WriteRootComponent(form);
+    }
+    const std::string bytes(reinterpret_cast<const char*>(stream.Memory()), size_t(stream.Size()));
+    EXPECT_NE(bytes.find("RightClickSelect"), std::string::npos) << value;
+    stream.SetPosition(0);
+    TForm form(nullptr);
+    ReadComponentTree(stream, form);
+    auto tree = dynamic_cast<TvxShellTreeView*>(form.FindComponent("Folders"));
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->RightClickSelect(), value);
+  }
+}
+
 // A list's rows as their captions: the selected ones and the focused one.
 struct TRows {
   std::vector<String> Selected;
