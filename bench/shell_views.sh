@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Windows preset and runs, under Wine, the shell views as a
 # person uses them (bench/shell_views_bench.cpp): a 10,000-file folder of
-# mixed sizes and types opened and sorted in the list, a node of 500
+# mixed sizes and types opened in the list, a node of 500
 # folders opened by a click on its button, a double click, a pick in the
 # combo box's drop-down and a typed path, each with clicks and keys from
 # outside the program through the X server (bench/shell_keys.py), and how

@@ -10,7 +10,7 @@
 //
 // The routes: a 10,000-file folder of files of mixed sizes and types
 // opened by a double click in the list (first paint, the folder shown
-// whole) and sorted by clicks on the list's header (size, type, name); a
+// whole); a
 // node of 500 folders in a tree linked to the list opened by a click on its
 // button and by a double click on its name, in a shell combo box's
 // drop-down (then a folder of it picked with a click, which a tree linked
@@ -412,15 +412,14 @@ int main(int argc, char** argv) {
 
   TSeries plain("plain enumeration of 10,000 files (peer)", 0), system("system's file dialog shows them (peer)", 0),
       alone("list, double click: first paint of 10,000 files", 1000),
-      aloneWhole("list: the folder shown whole", 1000), sortSize("list: a click on Size sorts them, painted", 0),
-      sortType("list: a click on Type sorts them, painted", 0), sortName("list: a click on Name, painted", 0),
+      aloneWhole("list: the folder shown whole", 1000),
       plus("tree: a click on '+' opens 500 folders, painted", 500),
       twice("tree: a double click opens them, painted", 500),
       dropNode("combo's drop-down: a click on '+' opens them", 500),
       picked("combo's drop-down: a pick, the linked tree there", 500),
       typedNode("combo linked to the tree: a typed path there", 500);
   TSeries waitAll("a key's wait, every route", 100), waitLoad("  list: double click on the folder", 100),
-      waitSort("  list: clicks on the header", 100), waitPlus("  tree: click on '+'", 100),
+      waitPlus("  tree: click on '+'", 100),
       waitTwice("  tree: double click", 100), waitDrop("  combo: drop-down, '+', pick", 100),
       waitTyped("  combo: typed path", 100);
   // Each turn's worst wait of each route, printed as the turn ends.
@@ -451,8 +450,7 @@ int main(int argc, char** argv) {
         system.Values.push_back(SystemDialog(big, kFiles));
         OnUiDo([&] { SetForegroundWindow(form.Handle()); });
         {
-          // The list alone shows the root: a double click on Big, then
-          // clicks on the header.
+          // The list alone shows the root: a double click on Big.
           OnUiDo([&] {
             tree->SetShellListView(nullptr);
             inner->Navigate(rootList.get());
@@ -484,25 +482,6 @@ int main(int argc, char** argv) {
           aloneWhole.Values.push_back(NowMs() - start);
           Sleep(1000);
           keep(waitLoad, keys.Stop());
-          TKeyStretch sortKeys(person);
-          for (auto [column, series] : {std::pair{1, &sortSize}, std::pair{2, &sortType}, std::pair{0, &sortName}}) {
-            const auto [at, id] = OnUi([&] {
-              HWND header = ListView_GetHeader(inner->Handle());
-              RECT r{};
-              Header_GetItemRect(header, column, &r);
-              POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-              ClientToScreen(header, &p);
-              return std::pair{TPoint(p.x, p.y), inner->Producer()->Columns().Items(column).ColumnId};
-            });
-            start = NowMs();
-            person.Click(at);
-            WaitUntil(60000, [&] {
-              return inner->Producer()->SortColumn() == id && !inner->ItemsSorting() && Painted(inner);
-            });
-            series->Values.push_back(NowMs() - start);
-            Sleep(500);
-          }
-          keep(waitSort, sortKeys.Stop());
         }
         OnUiDo([&] { tree->SetShellListView(list); });
         // The node of 500 folders in the tree linked to the list, opened
@@ -613,11 +592,11 @@ int main(int argc, char** argv) {
   if (failed) return 1;
 
   std::printf("medians of %d turns\n", turns);
-  for (const TSeries* s : {&plain, &system, &alone, &aloneWhole, &sortSize, &sortType, &sortName, &plus, &twice,
+  for (const TSeries* s : {&plain, &system, &alone, &aloneWhole, &plus, &twice,
                            &dropNode, &picked, &typedNode})
     Print(*s);
   std::printf("Down pressed from outside every 50 ms, from its sending to the view's handling it:\n");
-  for (const TSeries* s : {&waitAll, &waitLoad, &waitSort, &waitPlus, &waitTwice, &waitDrop, &waitTyped})
+  for (const TSeries* s : {&waitAll, &waitLoad, &waitPlus, &waitTwice, &waitDrop, &waitTyped})
     PrintWaits(*s);
   form.Hide();
   for (const std::wstring& file : files) DeleteFileW(file.c_str());

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "foundation/vxContainer.h"
+#include "foundation/vxContainerListBox.h"
 
 TvxInnerMessage::TvxInnerMessage(TMessage& message, TvxContainer* container, TWinControl* inner,
                                  TvxWindowProcLinkedObject* hook)
@@ -47,7 +48,7 @@ void TvxInnerControlLink::Route(TMessage& message) {
       {WM_KILLFOCUS, B::Instead, &L::FollowKillFocus},
       {WM_MOUSEMOVE, B::Instead, &L::FollowMove},
       {WM_LBUTTONDOWN, B::Instead, &L::FollowLeftPress},
-      {WM_LBUTTONDBLCLK, B::Instead, &L::FollowPress<mbLeft, true>},
+      {WM_LBUTTONDBLCLK, B::Instead, &L::FollowLeftDoubleClick},
       {WM_RBUTTONDOWN, B::Instead, &L::FollowPress<mbRight, false>},
       {WM_RBUTTONDBLCLK, B::Instead, &L::FollowPress<mbRight, true>},
       {WM_MBUTTONDOWN, B::Instead, &L::FollowPress<mbMiddle, false>},
@@ -169,22 +170,24 @@ void TvxInnerControlLink::FollowPress(TvxInnerMessage& m) {
   PressContainer(Button, shift, m.Message);
 }
 
+// A list box in a container decides for itself what a press on it drags
+// (an item selected already, a press that extends the selection).
 bool TvxInnerControlLink::DragsContainer() const {
   return inner_ == container_->InnerControl() && container_->DragMode() == dmAutomatic &&
-         !container_->IsInDesignMode();
+         !container_->IsInDesignMode() && !dynamic_cast<TvxCustomInnerListBox*>(inner_);
 }
 
-// The press is the inner control's own (it places the caret, selects),
-// but the drag that follows is the container's, not the inner control's.
+// While the container drags by itself, a left press or double click on its
+// inner control begins the container's drag and goes no further: neither
+// the inner control nor the container's mouse handling sees it.
 void TvxInnerControlLink::FollowLeftPress(TvxInnerMessage& m) {
-  const bool drag = DragsContainer();
-  const TDragMode innerMode = inner_->DragMode();
-  if (drag) inner_->SetDragMode(dmManual);
-  PassOn(m);
-  if (!m.PartiesLive()) return;
-  if (drag) inner_->SetDragMode(innerMode);
-  PressContainer(mbLeft, MouseKeysToShiftState(m.Message.MouseKeys()), m.Message);
-  if (drag && m.PartiesLive()) container_->BeginDrag(false);
+  if (DragsContainer()) return container_->BeginDrag(false);
+  FollowPress<mbLeft, false>(m);
+}
+
+void TvxInnerControlLink::FollowLeftDoubleClick(TvxInnerMessage& m) {
+  if (DragsContainer()) return container_->BeginDrag(false);
+  FollowPress<mbLeft, true>(m);
 }
 
 // The container decides what keys its inner control wants beyond the

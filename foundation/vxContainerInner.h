@@ -122,8 +122,10 @@ class TvxInnerControlLink {
   void FollowMove(TvxInnerMessage& m);
   template <TMouseButton Button, bool Double>
   void FollowPress(TvxInnerMessage& m);
-  // The left press also begins the container's automatic drag.
+  // The left press and double click, or the container's automatic drag
+  // in their place.
   void FollowLeftPress(TvxInnerMessage& m);
+  void FollowLeftDoubleClick(TvxInnerMessage& m);
   template <TMouseButton Button>
   void FollowRelease(TvxInnerMessage& m);
   void FollowMouseLeave(TvxInnerMessage& m);

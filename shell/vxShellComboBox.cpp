@@ -574,22 +574,6 @@ void TvxCustomShellComboBox::ShowShellIcon(PCItemIDList list) {
   UpdateShellIcon();
 }
 
-// A folder picked in the drop-down is its tree's selected node, whose item
-// the tree's gatherer has mostly completed by then: the icon the item holds
-// is the one the shell would give again.
-void TvxCustomShellComboBox::FolderIcon(PCItemIDList list, int& iconIndex, int& overlayKind) {
-  if (popupTree_ && list) {
-    TvxInnerShellTreeView* tree = popupTree_->InnerTreeView();
-    TTreeNode* node = tree->Selected();
-    if (node && vxPidlsEqual(tree->NodePidl(node), list)) {
-      iconIndex = tree->CompletedPlainIcon(node);
-      overlayKind = vxShellOverlayNone;
-      if (iconIndex != -1) return;
-    }
-  }
-  vxShellGetIconAndOverlay(list, iconIndex, overlayKind);
-}
-
 void TvxCustomShellComboBox::UpdateShellIcon() {
   auto* info = dynamic_cast<TvxShellComboBoxViewInfo*>(EditViewInfo());
   if (!info) return;
@@ -761,7 +745,7 @@ void TvxCustomShellComboBox::ApplyFolder(PCItemIDList list, const String& text) 
       // A path that leads to another item (a folder shown elsewhere under
       // another face) does not name this one.
       PItemIDList parsed = vxShellParseChildName(vxShellGetDesktopFolder().Get(), path, p->GetObjectKinds());
-      FolderIcon(list, icon, overlay);
+      vxShellGetIconAndOverlay(list, icon, overlay);
       iconAsked = true;
       // The very same list is the same item, with the same icon.
       if (!vxPidlsEqual(parsed, list)) {
@@ -1074,6 +1058,11 @@ void TvxCustomShellComboBox::PopupWindowShowing() {
   // The tree takes the place below the box.
   if (problemWindow_) problemWindow_->ReleaseHandle();
   TScopeExit opened([this] { popupOpening_ = false; });
+  // A long name shown before left the tree scrolled sideways, its icons
+  // and lines out of view: it opens at its left edge again, and the walk
+  // to the folder scrolls only as far as that folder's name needs.
+  if (popupTree_ && popupTree_->InnerTreeView()->HandleAllocated())
+    SendMessageA(popupTree_->InnerTreeView()->Handle(), WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0);
   SyncPopupTree();
   ExpandFirstPopupNode();
 }

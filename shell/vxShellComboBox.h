@@ -334,8 +334,6 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   void SyncPopupTree();
   void ExpandFirstPopupNode();
   void ShowShellIcon(PCItemIDList list);
-  // The icon and overlay of list, as vxShellGetIconAndOverlay gives them.
-  void FolderIcon(PCItemIDList list, int& iconIndex, int& overlayKind);
   void UpdateShellIcon();
   bool AcceptsPidl(PCItemIDList& list);
   void HandleRootUpdated();

@@ -575,13 +575,12 @@ TvxDetailItem& TvxShellDetails::AddColumn() { return items_.emplace_back(); }
 void TvxShellDetails::Build(int charWidth, IShellFolder* folder, bool fileSystem) {
   Clear();
   if (!folder) return;
-  auto add = [&](SHELLDETAILS& details, int id, SHCOLSTATEF state = 0) {
+  auto add = [&](SHELLDETAILS& details, int id) {
     TvxDetailItem& column = AddColumn();
     column.Text = ShellDetailsText(details);
     column.Width = details.cxChar * charWidth;
     column.Alignment = ColumnAlignment(details.fmt);
     column.ColumnId = id;
-    column.Dates = (state & SHCOLSTATE_TYPEMASK) == SHCOLSTATE_TYPE_DATE;
   };
 
   TvxComPtr<IShellFolder2> folder2;
@@ -597,7 +596,7 @@ void TvxShellDetails::Build(int charWidth, IShellFolder* folder, bool fileSystem
       }
       const bool onByDefault = state & SHCOLSTATE_ONBYDEFAULT;
       if (onByDefault && !(state & SHCOLSTATE_HIDDEN))
-        add(details, int(i), state);
+        add(details, int(i));
       else
         vxShellStrRetToText(details.str, nullptr);  // frees the shell's title
       // Systems before XP list their extra columns after the default ones.
@@ -622,7 +621,6 @@ void TvxShellDetails::Build(int charWidth, IShellFolder* folder, bool fileSystem
       column.Width = f.chars * charWidth;
       column.Alignment = f.alignment;
       column.ColumnId = f.id;
-      column.Dates = f.id == 3;
     }
     return;
   }

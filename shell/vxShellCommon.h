@@ -333,14 +333,19 @@ class TvxShellOptions : public TPersistent {
   bool showToolTip_ = true;
 };
 
+// The tree view's options: those of every view, nothing more.
+class TvxShellTreeViewOptions : public TvxShellOptions {
+ public:
+  explicit TvxShellTreeViewOptions(TWinControl* owner) : TvxShellOptions(owner) {}
+  const char* ClassName() const override { return "TvxShellTreeViewOptions"; }
+};
+
 // One detail column: the shell's column index is ColumnId (0 the name).
 struct TvxDetailItem {
   String Text;
   int Width = 0;
   TAlignment Alignment = taLeftJustify;
   int ColumnId = 0;
-  // The column shows dates, which the view lays out wide enough for one.
-  bool Dates = false;
 };
 
 class TvxShellDetails : public TObject {
@@ -577,48 +582,15 @@ class TvxCustomItemProducer : public TObject {
   // meanwhile is kept as it was, with what was fetched for it). False for
   // a load since cancelled or replaced, which changes nothing.
   bool TakeLoadedItems(WPARAM serial);
-  // The type names of files by extension, each read from the registry
-  // once for the length of one sort (see ShellSortOrder).
-  using TFileTypeNames = std::unordered_map<String, String>;
-  // The shell's order: folders first, then the folder's own comparison
-  // by the sort column (0 the name); reversed whole when descending.
-  // typeNames, when given, keeps the type names compared by.
-  int ShellOrder(const TvxShellItemInfo* a, const TvxShellItemInfo* b, TFileTypeNames* typeNames = nullptr) const;
-  int CompareFileData(const TvxShellItemInfo* a, const TvxShellItemInfo* b, TFileTypeNames* typeNames = nullptr) const;
-  // ShellOrder for one sort, on one thread: a sort by type compares two
-  // type names for each pair, which are read from the registry (several
-  // calls to the system's server each, 20,000 names for a check of a
-  // folder of 10,000 files) once per extension instead.
-  TvxItemOrder ShellSortOrder() const;
-  int SortColumn() const { return sortColumn_; }
-  bool SortDescending() const { return sortDescending_; }
-  // Takes the next sort, giving up a load or a sort under way; the caller
-  // sorts the items (SortInBackground, or SortItems under the write lock)
-  // or loads the folder again (the loader's thread sorts).
-  void SetSort(int column, bool descending);
-  // Sorts the items in the order SetSort took on a thread of its own, the
-  // rows keeping their order meanwhile: the owner then gets
-  // VXSM_ITEMSSORTED and calls TakeSortedItems, which puts the whole new
-  // order in at once. An owner's own order (HasOwnOrder), which runs the
-  // owner's handler, sorts at once; so does a producer without a window.
-  // The sorter loads the names of the shownCount items that show first in
-  // the new order (from where the item at shownFrom goes; from the first
-  // when shownFrom is 0): the new order's first paint asks the shell for
-  // none of them, several milliseconds each.
-  void SortInBackground(int shownFrom = 0, int shownCount = 0);
-  // A sorter is at work (or its order waits to be taken).
-  bool ItemsSorting() const { return sorter_ != nullptr; }
-  // On VXSM_ITEMSSORTED: the items take the order sorted. False for a sort
-  // since given up (a reload, another sort), which changes nothing.
-  bool TakeSortedItems(WPARAM serial);
+  // Folders first, then the folder's own comparison of the two (by name).
+  int ShellOrder(const TvxShellItemInfo* a, const TvxShellItemInfo* b) const;
   // Sorts items of this producer's folder as a stable sort by order does;
   // a cancel set meanwhile leaves them as they were.
   void SortInOrder(std::vector<std::unique_ptr<TvxShellItemInfo>>& items, const TvxItemOrder& order,
                    const std::atomic<bool>* cancel = nullptr) const;
   void ClearItems();
   // Gives item, one of this producer's, the list of its new name and
-  // completes it again, under the write lock; a sort under way, which
-  // reads the lists, starts again.
+  // completes it again, under the write lock.
   void RenameItem(TvxShellItemInfo* item, PCItemIDList newItem);
   void QueueUnfetchedItems();
   void RequestItemInfo(int index, int priority);
@@ -652,29 +624,18 @@ class TvxCustomItemProducer : public TObject {
   // keys; false when it does not.
   bool SortByKeys(const std::vector<const TvxShellItemInfo*>& items, const TvxItemOrder& order,
                   const std::atomic<bool>* cancel, std::vector<size_t>& sorted) const;
-  // The storage property (PID_STG_*) the sort column shows, read from
-  // what the item lists carry; 0 for any other column.
-  PROPID FileDataColumn() const;
-  // Ends the loader or sorter at work (each stops between two steps) and
-  // drops what it made.
+  // Ends the loader at work (it stops between two steps) and drops what it
+  // made.
   void CancelLoad();
 
   struct TWorker;
   struct TLoader;
-  struct TSorter;
   std::unique_ptr<TLoader> loader_;
   WPARAM loadSerial_ = 0;
-  // Reads the items and their lists while it works: every change of the
-  // items or of their order cancels it first.
-  std::unique_ptr<TSorter> sorter_;
-  WPARAM sortSerial_ = 0;
   bool enumerated_ = false;
 
   TWinControl* ownerControl_;
   TvxShellDetails columns_;
-  // Read by the loader's thread: changed only with no loader at work.
-  int sortColumn_ = 0;
-  bool sortDescending_ = false;
   // Shared with the items.
   TvxSharedPidl folderList_;
   std::vector<std::unique_ptr<TvxShellItemInfo>> entries_;

@@ -11,7 +11,6 @@
 #include <thread>
 #include <unordered_map>
 
-#include <ntquery.h>
 
 #include "shell/vxShellCommon.h"
 #include "shell/vxShellHeader.h"
@@ -100,67 +99,6 @@ bool AppendNameKey(IShellFolder* folder, PCItemIDList item, String& keys) {
   STRRET name{};
   if (FAILED(folder->GetDisplayNameOf(vxNativePidl(item), SHGDN_INFOLDER | SHGDN_FORPARSING, &name))) return false;
   return AppendTextKey(vdWideToAnsiString(vxShellStrRetToText(name, item), CP_ACP), keys);
-}
-
-// What the item list of a file-system item carries of its file (no disk
-// access); false when it carries none.
-bool ItemFileData(IShellFolder* folder, PCItemIDList item, WIN32_FIND_DATAW& data) {
-  return SUCCEEDED(SHGetDataFromIDListW(folder, vxNativePidl(item), SHGDFIL_FINDDATA, &data, sizeof(data)));
-}
-
-// The type name of a file, as the list's Type column shows it.
-String FileTypeName(const WIN32_FIND_DATAW& data) {
-  const std::u16string name(reinterpret_cast<const char16_t*>(data.cFileName));
-  return vxFileTypeFromRegistry(vdWideToAnsiString(WideString(name.begin(), name.end()), CP_ACP));
-}
-
-// What the registry knows a file's type by: its name from the last dot on,
-// as a key of a look-up.
-String FileExtensionKey(const WIN32_FIND_DATAW& data) {
-  const wchar_t* dot = std::wcsrchr(data.cFileName, L'.');
-  const std::u16string extension(reinterpret_cast<const char16_t*>(dot ? dot : L""));
-  return String(extension.begin(), extension.end());
-}
-
-// The same, found once per extension in names when given.
-String FileTypeName(const WIN32_FIND_DATAW& data, TvxCustomItemProducer::TFileTypeNames* names) {
-  if (!names) return FileTypeName(data);
-  const String key = FileExtensionKey(data);
-  auto found = names->find(key);
-  if (found == names->end()) found = names->emplace(key, FileTypeName(data)).first;
-  return found->second;
-}
-
-// Appends the key of an item's file data by the storage property column
-// (see TvxCustomItemProducer::CompareFileData): the size or the time last
-// written as big-endian bytes, or the type name's sort key, ended by a
-// zero byte, found once per extension in types. False when the list
-// carries no file data.
-bool AppendFileDataKey(IShellFolder* folder, PCItemIDList item, PROPID column,
-                       std::unordered_map<String, String>& types, String& keys) {
-  WIN32_FIND_DATAW data{};
-  if (!ItemFileData(folder, item, data)) return false;
-  auto appendNumber = [&keys](uint64_t value) {
-    for (int shift = 56; shift >= 0; shift -= 8) keys.push_back(char(uint8_t(value >> shift)));
-  };
-  switch (column) {
-    case PID_STG_SIZE: appendNumber(uint64_t(data.nFileSizeHigh) << 32 | data.nFileSizeLow); return true;
-    case PID_STG_WRITETIME:
-      appendNumber(uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32 | data.ftLastWriteTime.dwLowDateTime);
-      return true;
-    default: {
-      const String extensionKey = FileExtensionKey(data);
-      auto found = types.find(extensionKey);
-      if (found == types.end()) {
-        String key;
-        if (!AppendTextKey(FileTypeName(data), key)) return false;
-        found = types.emplace(extensionKey, key).first;
-      }
-      keys += found->second;
-      keys.push_back('\0');
-      return true;
-    }
-  }
 }
 
 // items reordered: the one at order[0] first, and so on.
@@ -801,75 +739,7 @@ struct TvxCustomItemProducer::TLoader {
   TWorker worker;
 };
 
-struct TvxCustomItemProducer::TSorter {
-  // The sorter's own until it posts; then the UI thread's.
-  std::vector<size_t> order;
-  TWorker worker;
-};
-
-void TvxCustomItemProducer::CancelLoad() {
-  loader_.reset();
-  sorter_.reset();
-}
-
-void TvxCustomItemProducer::SetSort(int column, bool descending) {
-  CancelLoad();
-  sortColumn_ = column;
-  sortDescending_ = descending;
-}
-
-void TvxCustomItemProducer::SortInBackground(int shownFrom, int shownCount) {
-  CancelLoad();
-  if (HasOwnOrder() || !ownerControl_ || !ownerControl_->HandleAllocated()) {
-    LockWrite();
-    TScopeExit unlock([this] { UnlockWrite(); });
-    SortItems();
-    return;
-  }
-  std::vector<TvxShellItemInfo*> items;
-  {
-    LockRead();
-    TScopeExit unlock([this] { UnlockRead(); });
-    items.reserve(entries_.size());
-    for (const std::unique_ptr<TvxShellItemInfo>& item : entries_) items.push_back(item.get());
-  }
-  const HWND window = ownerControl_->Handle();
-  const WPARAM serial = ++sortSerial_;
-  sorter_ = std::make_unique<TSorter>();
-  TSorter* sorter = sorter_.get();
-  // The sorter reads the items' kinds and lists, folder_ and the sort
-  // settings, which stay while it works: every change of them cancels it
-  // first. A folder's comparison a thousand times a second would hold up
-  // the window; here it holds up nothing.
-  sorter->worker.thread = std::thread([this, sorter, items = std::move(items), window, serial, shownFrom, shownCount] {
-    const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
-    sorter->order = SortedOrder(std::vector<const TvxShellItemInfo*>(items.begin(), items.end()), ShellSortOrder(),
-                                &sorter->worker.cancel);
-    const std::vector<size_t>& order = sorter->order;
-    const auto firstShown = shownFrom > 0 ? std::find(order.begin(), order.end(), size_t(shownFrom)) : order.begin();
-    if (firstShown != order.end())
-      for (auto at = firstShown; at != order.end() && at - firstShown < shownCount && !sorter->worker.cancel; ++at)
-        items[*at]->LoadBasics(folder_.Get());
-    if (com) CoUninitialize();
-    if (!sorter->worker.cancel) PostMessageA(window, VXSM_ITEMSSORTED, serial, 0);
-  });
-}
-
-bool TvxCustomItemProducer::TakeSortedItems(WPARAM serial) {
-  if (!sorter_ || serial != sortSerial_) return false;
-  const std::unique_ptr<TSorter> sorter = std::move(sorter_);
-  sorter->worker.thread.join();
-  if (sorter->order.size() != entries_.size()) return false;
-  // The gatherer's requests name rows, which now hold other items.
-  CancelInfoRequests();
-  {
-    LockWrite();
-    TScopeExit unlock([this] { UnlockWrite(); });
-    Reorder(entries_, sorter->order);
-  }
-  if (UsesBackgroundInfo()) QueueUnfetchedItems();
-  return true;
-}
+void TvxCustomItemProducer::CancelLoad() { loader_.reset(); }
 
 namespace {
 
@@ -915,7 +785,9 @@ void TvxCustomItemProducer::LoadFolderInBackground(IShellFolder* folder, PCItemI
         },
         &loader->worker.cancel);
     if (loader->enumerated)
-      SortInOrder(loader->items, ShellSortOrder(), &loader->worker.cancel);
+      SortInOrder(
+          loader->items, [this](const TvxShellItemInfo* a, const TvxShellItemInfo* b) { return ShellOrder(a, b); },
+          &loader->worker.cancel);
     // The rows shown first ask the shell for no name on the UI thread as
     // they are drawn.
     if (loader->enumerated)
@@ -967,62 +839,18 @@ bool TvxCustomItemProducer::TakeLoadedItems(WPARAM serial) {
   return true;
 }
 
-PROPID TvxCustomItemProducer::FileDataColumn() const {
-  TvxComPtr<IShellFolder2> folder2;
-  SHCOLUMNID scid{};
-  if (sortColumn_ == 0 || !folder_ || FAILED(folder_->QueryInterface(IID_PPV_ARGS(&folder2))) || !folder2 ||
-      FAILED(folder2->MapColumnToSCID(UINT(sortColumn_), &scid)) || scid.fmtid != FMTID_Storage)
-    return 0;
-  return scid.pid == PID_STG_SIZE || scid.pid == PID_STG_WRITETIME || scid.pid == PID_STG_STORAGETYPE ? scid.pid : 0;
-}
-
-// Some shells compare every column by name: the size, modification time
-// and type of file-system items are compared here, from what the item
-// lists carry (no disk access), when the folder names the sort column's
-// property. 0 when it does not, or for a tie.
-int TvxCustomItemProducer::CompareFileData(const TvxShellItemInfo* a, const TvxShellItemInfo* b,
-                                           TFileTypeNames* typeNames) const {
-  const PROPID column = FileDataColumn();
-  WIN32_FIND_DATAW left{}, right{};
-  if (!column || !ItemFileData(folder_.Get(), a->RelativeList(), left) ||
-      !ItemFileData(folder_.Get(), b->RelativeList(), right))
-    return 0;
-  auto order = [](auto x, auto y) { return x < y ? -1 : y < x ? 1 : 0; };
-  switch (column) {
-    case PID_STG_SIZE:
-      return order(uint64_t(left.nFileSizeHigh) << 32 | left.nFileSizeLow,
-                   uint64_t(right.nFileSizeHigh) << 32 | right.nFileSizeLow);
-    case PID_STG_WRITETIME: return CompareFileTime(&left.ftLastWriteTime, &right.ftLastWriteTime);
-    default: return AnsiCompareText(FileTypeName(left, typeNames), FileTypeName(right, typeNames));
-  }
-}
-
-int TvxCustomItemProducer::ShellOrder(const TvxShellItemInfo* a, const TvxShellItemInfo* b,
-                                      TFileTypeNames* typeNames) const {
+// Folders first, then the folder's own order of the two (by name).
+int TvxCustomItemProducer::ShellOrder(const TvxShellItemInfo* a, const TvxShellItemInfo* b) const {
   int result = int(b->FolderFlag) - int(a->FolderFlag);
-  const LPARAM column = sortColumn_;
-  if (result == 0 && column != 0 && folder_) result = CompareFileData(a, b, typeNames);
   if (result == 0 && folder_)
-    result = int16_t(
-        uint16_t(folder_->CompareIDs(column, vxNativePidl(a->RelativeList()), vxNativePidl(b->RelativeList()))));
-  // Ties on another column fall back to the names, as the system's views
-  // list them.
-  if (result == 0 && column != 0 && folder_)
     result = int16_t(uint16_t(folder_->CompareIDs(0, vxNativePidl(a->RelativeList()), vxNativePidl(b->RelativeList()))));
-  return sortDescending_ ? -result : result;
-}
-
-TvxItemOrder TvxCustomItemProducer::ShellSortOrder() const {
-  auto typeNames = std::make_shared<TFileTypeNames>();
-  return [this, typeNames](const TvxShellItemInfo* a, const TvxShellItemInfo* b) {
-    return ShellOrder(a, b, typeNames.get());
-  };
+  return result;
 }
 
 void TvxCustomItemProducer::SortItems() {
-  SortInOrder(entries_, [this, shellOrder = ShellSortOrder()](const TvxShellItemInfo* a, const TvxShellItemInfo* b) {
+  SortInOrder(entries_, [this](const TvxShellItemInfo* a, const TvxShellItemInfo* b) {
     int result = 0;
-    if (!CompareFolders(a->ItemHandle(), b->ItemHandle(), result)) result = shellOrder(a, b);
+    if (!CompareFolders(a->ItemHandle(), b->ItemHandle(), result)) result = ShellOrder(a, b);
     return result;
   });
 }
@@ -1056,11 +884,9 @@ std::vector<size_t> TvxCustomItemProducer::SortedOrder(const std::vector<const T
 // The shell's comparison is a call across its interface for each pair,
 // and a folder of thousands of items needs a dozen times as many pairs.
 // So the items are first sorted by a key of their own: folders first,
-// then, for a column of file data (size, time, type), that data as the
-// item list carries it, then their parsing names as ANSI text, case
-// ignored, as locale sort keys, which is the order the file-system folder
-// here gives them; reversed for a descending order; items with equal keys
-// keep the order in which they came. Then each neighbour pair is put to
+// then their parsing names as ANSI text, case ignored, as locale sort
+// keys, which is the order the file-system folder here gives them; items
+// with equal keys keep the order in which they came. Then each neighbour pair is put to
 // the order itself: one call per item. Where the order puts every pair so
 // (or calls it a tie and the pair came in that order), the list is just
 // what a stable sort by the order makes of it, since the items the order
@@ -1074,15 +900,12 @@ bool TvxCustomItemProducer::SortByKeys(const std::vector<const TvxShellItemInfo*
   std::iota(sorted.begin(), sorted.end(), size_t(0));
   if (count < 2) return true;
   if (!folder_) return false;
-  const PROPID fileData = FileDataColumn();
-  std::unordered_map<String, String> types;
   String keys;
   keys.reserve(count * 40);
   std::vector<size_t> keyEnds(count);
   for (size_t i = 0; i < count; ++i) {
     if (cancelled()) return false;
     keys.push_back(items[i]->FolderFlag ? '\0' : '\1');
-    if (fileData && !AppendFileDataKey(folder_.Get(), items[i]->RelativeList(), fileData, types, keys)) return false;
     if (!AppendNameKey(folder_.Get(), items[i]->RelativeList(), keys)) return false;
     keyEnds[i] = keys.size();
   }
@@ -1092,7 +915,7 @@ bool TvxCustomItemProducer::SortByKeys(const std::vector<const TvxShellItemInfo*
   };
   std::sort(sorted.begin(), sorted.end(), [&](size_t a, size_t b) {
     const int byKey = key(a).compare(key(b));
-    if (byKey != 0) return sortDescending_ ? byKey > 0 : byKey < 0;
+    if (byKey != 0) return byKey < 0;
     return a < b;
   });
   for (size_t i = 1; i < count; ++i) {
@@ -1113,14 +936,9 @@ void TvxCustomItemProducer::ClearItems() {
 }
 
 void TvxCustomItemProducer::RenameItem(TvxShellItemInfo* item, PCItemIDList newItem) {
-  const bool sorting = ItemsSorting();
-  sorter_.reset();
-  {
-    LockWrite();
-    TScopeExit unlock([this] { UnlockWrite(); });
-    item->Rename(folder_.Get(), folderList_.get(), newItem);
-  }
-  if (sorting) SortInBackground();
+  LockWrite();
+  TScopeExit unlock([this] { UnlockWrite(); });
+  item->Rename(folder_.Get(), folderList_.get(), newItem);
 }
 
 void TvxCustomItemProducer::QueueUnfetchedItems() {

@@ -24,8 +24,6 @@ constexpr uint32_t VXSM_FULLREFRESH = 0xB144;    // two lists (root, none), even
 constexpr uint32_t VXSM_RESELECT = 0xB145;       // posted: absolute list owned by the message
 constexpr uint32_t VXSM_SHELLCHANGE = 0xB146;    // from the shell: notification handle, process id
 constexpr uint32_t VXSM_FOLDERLOADED = 0xB147;   // posted by a producer's loader: the load's serial, its LoadTag
-constexpr uint32_t VXSM_ITEMSSORTED = 0xB148;    // posted by a producer's sorter: the sort's serial, 0
-constexpr uint32_t VXSM_HELDKEYS = 0xB149;       // posted by a tree to itself: 0, 0 (its held keys go on)
 
 // --- Enumeration flags (SHCONTF_*) -------------------------------------------
 constexpr uint32_t vxEnumFolders = 0x20;

@@ -175,11 +175,6 @@ void TvxInnerShellTreeView::DragDrop(TObject* source, int x, int y) {
   container_->DragDrop(source, x + Left(), y + Top());
 }
 
-void TvxInnerShellTreeView::BeginNodeDrag(TTreeNode* node, TMouseButton button) {
-  if (container_ && container_->DragMode() == dmAutomatic && !container_->IsInDesignMode()) return;
-  TvxCustomInnerShellTreeView::BeginNodeDrag(node, button);
-}
-
 bool TvxInnerShellTreeView::ExecuteAction(TBasicAction* action) {
   return OfferToBinding(container_, action, &TvxCustomDataBinding::ExecuteControlAction);
 }
@@ -653,6 +648,11 @@ TClass TvxShellOptionsClass() {
   return &info;
 }
 
+TClass TvxShellTreeViewOptionsClass() {
+  static const TClassInfo info("TvxShellTreeViewOptions", TvxShellOptionsClass(), {});
+  return &info;
+}
+
 TClass TvxDragDropSettingsClass() {
   using D = TvxDragDropSettings;
   static const TClassInfo info(
@@ -697,9 +697,10 @@ TClass TvxShellTreeViewClass() {
           BooleanProp<T>("HideSelection", &T::HideSelection, &T::SetHideSelection, true),
           IntegerProp<T>("Indent", &T::Indent, &T::SetIndent),
           ObjectProp<T>("Options", &T::Options),
-          // On from construction: the default a stream leaves out is that one,
-          // so that a tree set to left-click selection reads back so.
-          BooleanProp<T>("RightClickSelect", &T::RightClickSelect, &T::SetRightClickSelect, true),
+          // The inner tree starts with right-click selection on; the writer
+          // leaves a value out only where a new tree holds it too, so a tree
+          // set to left-click selection still reads back so.
+          BooleanProp<T>("RightClickSelect", &T::RightClickSelect, &T::SetRightClickSelect, false),
           ObjectProp<T>("Root", &T::Root),
           ComponentProp<T>("ShellListView", &T::ShellListView, &T::SetShellListView),
           BooleanProp<T>("ShowButtons", &T::ShowButtons, &T::SetShowButtons, true),
@@ -716,5 +717,6 @@ TClass TvxShellTreeViewClass() {
 void vxRegisterShellClasses() {
   RegisterControlClasses();
   RegisterPersistentClasses(
-      {TvxShellOptionsClass(), TvxDragDropSettingsClass(), TvxShellTreeRootClass(), TvxShellTreeViewClass()});
+      {TvxShellOptionsClass(), TvxShellTreeViewOptionsClass(), TvxDragDropSettingsClass(), TvxShellTreeRootClass(),
+       TvxShellTreeViewClass()});
 }

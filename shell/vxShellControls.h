@@ -64,9 +64,6 @@ class TvxInnerShellTreeView : public TvxCustomInnerShellTreeView,
  protected:
   void CreateWnd() override;
   void DestroyWnd() override;
-  // A press the container drags from is followed by the container's drag
-  // alone: the shell's drag would take the moves and the release first.
-  void BeginNodeDrag(TTreeNode* node, TMouseButton button) override;
 
  private:
   TvxCustomShellTreeView* container_ = nullptr;
@@ -100,8 +97,8 @@ class TvxCustomShellTreeView : public TvxCustomEditContainer {
   void SetHideSelection(bool value) { inner_->SetHideSelection(value); }
   int Indent() const { return inner_->IndentValue(); }
   void SetIndent(int value);
-  TvxShellOptions* Options() const { return inner_->Options(); }
-  void SetOptions(const TvxShellOptions* value) { inner_->Options()->Assign(value); }
+  TvxShellTreeViewOptions* Options() const { return inner_->Options(); }
+  void SetOptions(const TvxShellTreeViewOptions* value) { inner_->Options()->Assign(value); }
   bool RightClickSelect() const { return inner_->RightClickSelect(); }
   void SetRightClickSelect(bool value) { inner_->SetRightClickSelect(value); }
   TvxShellTreeRoot* Root() const { return inner_->Root(); }
@@ -275,6 +272,7 @@ class TvxCustomShellListView : public TvxCustomEditContainer {
 // --- Published properties ---------------------------------------------------------------
 
 TClass TvxShellOptionsClass();
+TClass TvxShellTreeViewOptionsClass();
 TClass TvxDragDropSettingsClass();
 TClass TvxShellTreeRootClass();
 TClass TvxShellTreeViewClass();

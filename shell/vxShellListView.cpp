@@ -465,8 +465,21 @@ uint32_t TvxShellListViewProducer::EnumFlags() { return view_->options_->EnumFla
 TvxShellItemsInfoGatherer* TvxShellListViewProducer::InfoGatherer() { return view_->gatherer_.get(); }
 bool TvxShellListViewProducer::ShowsInfoTips() { return view_->options_->ShowToolTip(); }
 
+// The columns' widths are in characters, each the width of "X" in the
+// font the view shows its rows in (measured on the window itself: the
+// view's canvas may still hold the device context of a window made
+// before).
 void TvxShellListViewProducer::BuildDetails(IShellFolder* folder, int) {
-  const int charWidth = view_->HandleAllocated() ? view_->Canvas()->TextWidth("X") : 8;
+  int charWidth = 8;
+  if (view_->HandleAllocated()) {
+    const HWND window = view_->Handle();
+    HDC dc = GetDC(window);
+    const HGDIOBJ oldFont = SelectObject(dc, HGDIOBJ(SendMessageA(window, WM_GETFONT, 0, 0)));
+    SIZE x{};
+    if (GetTextExtentPoint32A(dc, "X", 1, &x) && x.cx > 0) charWidth = x.cx;
+    SelectObject(dc, oldFont);
+    ReleaseDC(window, dc);
+  }
   TvxCustomItemProducer::BuildDetails(folder, charWidth);
   view_->RebuildColumns();
 }
@@ -659,94 +672,17 @@ size_t TvxCustomInnerShellListView::RestoreRowState(const TRowState& state) {
   return selected.size();
 }
 
-// A header click sorts by that column in the shell's own comparison for
-// it; a second click on the same column reverses the order. The rows
-// keep their order while the producer's sorter works, the window
-// answering, and take the new one whole; the rows selected, focused and
-// on top then stay so.
-void TvxCustomInnerShellListView::ColClick(TListColumn* column) {
-  TCustomListView::ColClick(column);
-  const TvxShellDetails& details = producer_->Columns();
-  if (!column || column->Index() >= details.Count()) return;
-  const int id = details.Items(column->Index()).ColumnId;
-  const bool descending = id == producer_->SortColumn() && !producer_->SortDescending();
-  // A load under way is given up by the new order: it starts again.
-  const bool loading = FolderLoading();
-  producer_->SetSort(id, descending);
-  if (loading) return Reload(true);
-  const TRowState kept = SaveRowState();
-  // The rows shown then: those of the item on top now, which stays there
-  // (see RestoreRowState), or the first ones; a page and the row below.
-  producer_->SortInBackground(ListView_GetTopIndex(Handle()), ListView_GetCountPerPage(Handle()) + 1);
-  // An owner's own order is sorted at once.
-  if (!producer_->ItemsSorting()) ShowSortedRows(kept);
-}
-
-void TvxCustomInnerShellListView::WMItemsSorted(TMessage& m) {
-  // What the user chose meanwhile stays chosen.
-  const TRowState kept = SaveRowState();
-  if (producer_->TakeSortedItems(m.WParam)) ShowSortedRows(kept);
-}
-
-void TvxCustomInnerShellListView::ShowSortedRows(const TRowState& kept) {
-  // The rows' states belong to the rows, not to the items now in them. Put
-  // to each row chosen, not to all at once: the native list would visit
-  // every row of the folder.
-  for (int i = ListView_GetNextItem(Handle(), -1, LVNI_SELECTED); i >= 0;
-       i = ListView_GetNextItem(Handle(), i, LVNI_SELECTED))
-    ListView_SetItemState(Handle(), i, 0, LVIS_SELECTED);
-  if (const int focused = ListView_GetNextItem(Handle(), -1, LVNI_FOCUSED); focused >= 0)
-    ListView_SetItemState(Handle(), focused, 0, LVIS_FOCUSED);
-  RestoreRowState(kept);
-  Invalidate();
-}
-
+// One column per detail column, with its caption, alignment and width.
 void TvxCustomInnerShellListView::RebuildColumns() {
   if (ViewStyle() != vsReport) return;
   const TvxShellDetails& details = producer_->Columns();
-  // A folder of the kind shown (any folder of a drive after another) has
-  // the same columns: they stay, with the widths the user gave them. Each
-  // column put again costs the header and the list a layout.
-  auto same = [&] {
-    if (Columns()->Count() != details.Count()) return false;
-    for (int i = 0; i < details.Count(); ++i)
-      if (Columns()->Items(i)->Caption() != details.Items(i).Text ||
-          Columns()->Items(i)->Alignment() != details.Items(i).Alignment)
-        return false;
-    return true;
-  };
-  if (details.Count() > 0 && same()) return;
   Columns()->Clear();
-  // The shell's widths, in characters, leave a usual name, a type and a
-  // date cut: each column is widened to hold its caption and a usual text
-  // of its kind, measured in the list's font. A cell's text sits 6 pixels
-  // in from each side; a caption leaves room for a sort mark.
-  const bool measured = HandleAllocated();
-  auto textWidth = [&](const String& text) { return measured ? Canvas()->TextWidth(text) : int(text.size()) * 7; };
-  const int averageChar = (textWidth("abcdefghijklmnopqrstuvwxyz") + 25) / 26;
-  const String usualDate = [] {
-    SYSTEMTIME late{};
-    late.wYear = 2026, late.wMonth = 12, late.wDay = 28, late.wHour = 22, late.wMinute = 58;
-    char date[80] = {}, time[80] = {};
-    GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &late, nullptr, date, int(sizeof(date)));
-    GetTimeFormatA(LOCALE_USER_DEFAULT, TIME_NOSECONDS, &late, nullptr, time, int(sizeof(time)));
-    return String(date) + " " + time;
-  }();
-  int iconWidth = 16, iconHeight = 16;
-  if (SmallImages()) ImageList_GetIconSize(SmallImages(), &iconWidth, &iconHeight);
   for (int i = 0; i < details.Count(); ++i) {
     const TvxDetailItem& detail = details.Items(i);
-    int width = std::max(detail.Width, textWidth(detail.Text) + 12 + 11);
-    if (i == 0)
-      width = std::max(width, 24 * averageChar + iconWidth + 16);
-    else if (detail.Dates)
-      width = std::max(width, textWidth(usualDate) + 16);
-    else if (detail.Alignment == taLeftJustify)
-      width = std::max(width, 16 * averageChar + 12);
     TListColumn* column = Columns()->Add();
     column->SetCaption(detail.Text);
     column->SetAlignment(detail.Alignment);
-    column->SetWidth(width);
+    column->SetWidth(detail.Width);
   }
 }
 
@@ -935,60 +871,25 @@ void TvxCustomInnerShellListView::RequestNamesAround() {
   for (auto row = unnamed.rbegin(); row != unnamed.rend(); ++row) producer_->RequestItemInfo(*row, vxNamePriority);
 }
 
-// On the gatherer's thread. The report goes to the window the view has
-// now, never to one made here: a window belongs to the thread that makes
-// it. Without a window the row is left to the next one, which draws every
-// row it shows. A report that cannot be posted is tried again with the
-// next row.
+// On the gatherer's thread: one report per row completed. The report goes
+// to the window the view has now, never to one made here: a window belongs
+// to the thread that makes it. Without a window the row is left to the
+// next one, which draws every row it shows.
 void TvxCustomInnerShellListView::RowCompleted(int index) {
-  std::lock_guard<std::mutex> lock(completedLock_);
-  if (!rowsWindow_) return;
-  completedRows_.push_back(index);
-  if (!rowsReported_) rowsReported_ = PostMessageA(rowsWindow_, VXSM_ITEMUPDATED, 0, 0) != 0;
+  std::lock_guard<std::mutex> lock(rowsLock_);
+  if (rowsWindow_) PostMessageA(rowsWindow_, VXSM_ITEMUPDATED, WPARAM(index), 0);
 }
 
-// A window made or gone: the rows completed so far and their report, on
-// its way to the old window or lost with it, are dropped, the new window
-// drawing those rows with the rest.
+// A window made or gone: reports on their way to the old window are lost
+// with it, the new window drawing those rows with the rest.
 void TvxCustomInnerShellListView::SetRowsWindow(HWND window) {
-  std::lock_guard<std::mutex> lock(completedLock_);
+  std::lock_guard<std::mutex> lock(rowsLock_);
   rowsWindow_ = window;
-  completedRows_.clear();
-  rowsReported_ = false;
 }
 
-void TvxCustomInnerShellListView::WMItemUpdated(TMessage&) { SetTimer(Handle(), RowsTimerId, 1, nullptr); }
-
-void TvxCustomInnerShellListView::ShowCompletedRows() {
-  KillTimer(Handle(), RowsTimerId);
-  std::vector<int> rows;
-  {
-    std::lock_guard<std::mutex> lock(completedLock_);
-    rows.swap(completedRows_);
-    rowsReported_ = false;
-  }
-  // Only the rows in view are drawn again (a row scrolled into view later
-  // asks for its item then): the native list invalidates every row of a
-  // range it is given, one call to the window system each, and the rows a
-  // new order leaves to the gatherer lie all over a folder of thousands.
-  std::sort(rows.begin(), rows.end());
-  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-  RECT client{};
-  GetClientRect(Handle(), &client);
-  const auto inView = [&](int row) {
-    RECT bounds{}, both{};
-    return ListView_GetItemRect(Handle(), row, &bounds, LVIR_BOUNDS) && IntersectRect(&both, &bounds, &client);
-  };
-  for (size_t i = 0; i < rows.size();) {
-    if (!inView(rows[i])) {
-      ++i;
-      continue;
-    }
-    size_t last = i;
-    while (last + 1 < rows.size() && rows[last + 1] == rows[last] + 1 && inView(rows[last + 1])) ++last;
-    UpdateItems(rows[i], rows[last]);
-    i = last + 1;
-  }
+void TvxCustomInnerShellListView::WMItemUpdated(TMessage& m) {
+  const int index = m.WParamNumber<int>();
+  if (index >= 0 && index < Items()->Count()) UpdateItems(index, index);
 }
 
 void TvxCustomInnerShellListView::WMOptionsChanged(TMessage&) {
@@ -1020,7 +921,6 @@ void TvxCustomInnerShellListView::HandleShellChange(LONG event, PCItemIDList lis
 }
 
 void TvxCustomInnerShellListView::WMTimer(TMessage& m) {
-  if (m.WParam == RowsTimerId) return ShowCompletedRows();
   bool refresh = false;
   // The folder's entries changed on disk: reloaded as for the shell's
   // report of a change (which a program's file calls make none of).
@@ -1365,8 +1265,8 @@ void TvxCustomInnerShellListView::Dispatch(TMessage& m) {
       {VXSM_NAVIGATE, B::Instead, &V::WMNavigate},           {VXSM_ROOTCHANGED, B::Instead, &V::WMRootChanged},
       {VXSM_SHELLCHANGE, B::Instead, &V::WMShellChange},   {WM_CONTEXTMENU, B::Instead, &V::WMContextMenu},
       {WM_TIMER, B::Instead, &V::WMTimer},                 {VXSM_FOLDERLOADED, B::Instead, &V::WMFolderLoaded},
-      {WM_PAINT, B::Instead, &V::WMPaint},                 {VXSM_ITEMSSORTED, B::Instead, &V::WMItemsSorted},
-      {CN_NOTIFY, B::Before, &V::CNNotify},                {WM_SETFONT, B::After, &V::WMSetFont},
+      {WM_PAINT, B::Instead, &V::WMPaint},                 {CN_NOTIFY, B::Before, &V::CNNotify},
+      {WM_SETFONT, B::After, &V::WMSetFont},
   };
   DispatchMessageTable<TCustomListView>(this, table, m);
 }

@@ -278,9 +278,6 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   // The folder is being enumerated and sorted off the UI thread
   // (VXSM_FOLDERLOADED ends it); the list is empty meanwhile.
   bool FolderLoading() const { return producer_->FolderLoading(); }
-  // A header click's order is being made off the UI thread
-  // (VXSM_ITEMSSORTED ends it); the rows keep their order meanwhile.
-  bool ItemsSorting() const { return producer_->ItemsSorting(); }
   // Why the folder asked for is not shown (the text the list shows in its
   // place); empty while it is shown or loads.
   String FolderProblem();
@@ -313,7 +310,6 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   void DestroyWnd() override;
   void KeyDown(uint16_t& key, TShiftState shift) override;
   void DeleteSelectedItems(bool permanently);
-  void ColClick(TListColumn* column) override;
   void DblClick() override;
   bool OwnerDataFetch(TListItem* item, TItemRequest request) override;
   int OwnerDataFind(TItemFind find, const String& findString, TPoint findPosition, void* findData, int startIndex,
@@ -347,15 +343,11 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   // Selects, focuses and scrolls to the items of state found in the list;
   // returns how many selected ones were found.
   size_t RestoreRowState(const TRowState& state);
-  // The rows in their new order, the items of kept selected, focused and
-  // on top.
-  void ShowSortedRows(const TRowState& kept);
   void SetDropHighlight(int index);
   void WMContextMenu(TMessage& m);
   void HandleShellChange(LONG event, PCItemIDList list1, PCItemIDList list2);
   void WMItemsFetched(TMessage& m);
   void WMFolderLoaded(TMessage& m);
-  void WMItemsSorted(TMessage& m);
   void WMPaint(TMessage& m);
   void CNNotify(TMessage& m);
   void NotifyRowIconDraw(TMessage& m, bool wide);
@@ -364,7 +356,6 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   void RowCompleted(int index);
   void SetRowsWindow(HWND window);
   void WMItemUpdated(TMessage& m);
-  void ShowCompletedRows();
   void WMOptionsChanged(TMessage& m);
   void WMRefreshFolder(TMessage& m);
   void WMNavigate(TMessage& m);
@@ -398,15 +389,9 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   // paint is over.
   std::vector<int> rowsToComplete_;
   bool painting_ = false;
-  // Rows the gatherer completed, drawn again at a tick of RowsTimerId (a
-  // timer comes after input: the gatherer's reports, one posted message
-  // each, kept the queue busy and the keys waiting); the gatherer posts
-  // VXSM_ITEMUPDATED for the first of a batch only, to rowsWindow_, the
-  // window the view has (set and read under completedLock_).
-  static constexpr UINT_PTR RowsTimerId = 0x5C46;
-  std::mutex completedLock_;
-  std::vector<int> completedRows_;
+  // The window the gatherer reports completed rows to (VXSM_ITEMUPDATED),
+  // the one the view has; set and read under rowsLock_.
+  std::mutex rowsLock_;
   HWND rowsWindow_ = nullptr;
-  bool rowsReported_ = false;
   bool shellChangeGuard_ = false;
 };

@@ -31,7 +31,9 @@ TvxShellTreeItemProducer::~TvxShellTreeItemProducer() {
   view_->producers_.Remove(this);
 }
 
-bool TvxShellTreeItemProducer::UsesBackgroundInfo() { return true; }
+// A path walked loads each folder on its way complete: nothing is left to
+// the gatherer.
+bool TvxShellTreeItemProducer::UsesBackgroundInfo() { return !view_->selectingPath_; }
 
 bool TvxShellTreeItemProducer::CanAddFolder(TvxShellFolder* item) {
   bool accept = true;
@@ -43,21 +45,12 @@ uint32_t TvxShellTreeItemProducer::EnumFlags() { return view_->options_->EnumFla
 TvxShellItemsInfoGatherer* TvxShellTreeItemProducer::InfoGatherer() { return view_->gatherer_.get(); }
 bool TvxShellTreeItemProducer::ShowsInfoTips() { return view_->showInfoTips_; }
 
+// A node's children come complete: their names, icons and buttons are
+// those their nodes are made with.
 void TvxShellTreeItemProducer::PrepareItem(TvxShellItemInfo* item) {
-  // A node shows its children at once by their names and buttons, opened
-  // by the user or on a path walked: a node made with the button it keeps
-  // is not changed again (each change of a node costs the native tree a
-  // layout of its rows), and the file system tells whether a folder holds
-  // folders quickest. Their icons and the rest come from the gatherer,
-  // which the new nodes are queued to (the shell's answers for a node of
-  // hundreds of folders take seconds).
-  item->LoadBasics(FolderIntf());
-  if (item->FolderFlag) item->ChildrenFlag = vxShellHasSubItems(FolderIntf(), item->AbsoluteList(), EnumFlags());
+  item->FetchInfo(FolderIntf(), FolderList());
+  ItemInfoFetched(item);
 }
-
-// A big folder's children are loaded on a thread of their own (the node
-// opens once they are in), as a small one's are at once.
-void TvxShellTreeItemProducer::PrepareLoadedItem(TvxShellItemInfo* item) { PrepareItem(item); }
 
 void TvxShellTreeItemProducer::ItemInfoFetched(TvxShellItemInfo* item) {
   // A removable drive keeps the button its folder flag gave it: asking it
@@ -141,7 +134,7 @@ TvxCustomInnerShellTreeView::TvxCustomInnerShellTreeView(TComponent* owner) : TC
   gatherer_ = std::make_unique<TvxShellItemsInfoGatherer>(this);
   root_ = std::make_unique<TvxShellTreeRoot>(this);
   root_->OnChange = [this](TObject* sender) { RootChanged(sender); };
-  options_ = std::make_unique<TvxShellOptions>(this);
+  options_ = std::make_unique<TvxShellTreeViewOptions>(this);
   options_->OnShowToolTipChanged = [this](TObject*) {
     SetToolTips(options_->ShowToolTip());
     UpdateStyle();
@@ -152,6 +145,11 @@ TvxCustomInnerShellTreeView::TvxCustomInnerShellTreeView(TComponent* owner) : TC
     ImageList_SetBkColor(systemSmallImages_, CLR_NONE);
     SetImages(systemSmallImages_);
   }
+  // The tree drags its items (the shell's drag) while drags are allowed.
+  dragDropSettings_.OnChange = [this](TObject*) {
+    SetDragMode(dragDropSettings_.AllowDragObjects() ? dmAutomatic : dmManual);
+  };
+  SetDragMode(dmAutomatic);
   SetRightClickSelect(true);
   // A new window is filled again from the shell, not from the old nodes.
   SetSaveNodesOnRecreate(false);
@@ -169,7 +167,6 @@ TvxCustomInnerShellTreeView::~TvxCustomInnerShellTreeView() {
   gatherer_->StopThread();
   Items()->Clear();
   vxPidlFree(pendingReselect_);
-  vxPidlFree(pendingWalk_);
 }
 
 TvxShellTreeItemProducer* TvxCustomInnerShellTreeView::ProducerOf(TTreeNode* node) const {
@@ -195,14 +192,6 @@ void TvxCustomInnerShellTreeView::CreateWnd() {
 void TvxCustomInnerShellTreeView::DestroyWnd() {
   vxShellStopChangeNotify(changeRegistration_);
   changeCoalescer_.Cancel(Handle());
-  // The nodes are made again with the window, as they are then.
-  if (updateTimerSet_) KillTimer(Handle(), UpdateTimerId);
-  updateTimerSet_ = false;
-  updates_.clear();
-  steps_.clear();
-  // Keys for the window that goes.
-  heldKeys_.clear();
-  heldKeysPosted_ = false;
   RevokeDropTarget(Handle());
   // The nodes go with the window: one pause for their producers' requests.
   gatherer_->PauseFetch();
@@ -217,8 +206,6 @@ void TvxCustomInnerShellTreeView::Loaded() {
 }
 
 void TvxCustomInnerShellTreeView::RootWasUpdated() {
-  vxPidlFree(std::exchange(pendingWalk_, nullptr));
-  ReleaseHeldKeys();
   {
     // One pause for the requests of every node's producer, not one each.
     gatherer_->PauseFetch();
@@ -312,11 +299,10 @@ void TvxCustomInnerShellTreeView::FillNode(TTreeNode* node, bool refresh) {
     node = first;
   }
   if (refresh && node->Parent()) {
-    // Whether the folder still has sub-folders is a look at its entries on
-    // disk (every one of them in a folder of files only): the gatherer
-    // asks it, and its answer (VXSM_ITEMUPDATED) sets the button. The node
-    // keeps the one it shows meanwhile, and opens as usual.
-    ProducerOf(node->Parent())->RequestItemInfo(node->Index(), vxHighPriority);
+    // Whether the folder still has sub-folders.
+    TvxShellTreeItemProducer* parent = ProducerOf(node->Parent());
+    if (PCItemIDList list = NodePidl(node))
+      node->SetHasChildren(vxShellHasSubItems(parent->FolderIntf(), list, parent->EnumFlags()));
   } else {
     node->SetHasChildren(true);
     CanExpand(node);
@@ -325,10 +311,6 @@ void TvxCustomInnerShellTreeView::FillNode(TTreeNode* node, bool refresh) {
 }
 
 bool TvxCustomInnerShellTreeView::CanExpand(TTreeNode* node) {
-  if (TvxShellTreeItemProducer* producer = ProducerOf(node); producer && producer->NodesOwed) {
-    producer->OpenWhenLoaded = true;
-    return false;
-  }
   if (node->Count() == 0 && !LoadChildren(node)) return false;
   return TCustomTreeView::CanExpand(node);
 }
@@ -336,9 +318,6 @@ bool TvxCustomInnerShellTreeView::CanExpand(TTreeNode* node) {
 bool TvxCustomInnerShellTreeView::LoadChildren(TTreeNode* node) {
   TvxShellTreeItemProducer* producer = ProducerOf(node);
   if (!producer) return false;
-  // Asked again while its folders load (a second click on the button, a
-  // path walked into it): the load under way brings them.
-  if (producer->FolderLoading()) return false;
   TvxComPtr<IShellFolder> folder;
   TvxComPtr<IShellFolder> parentFolder;
   PItemIDList list = nullptr;
@@ -374,20 +353,8 @@ bool TvxCustomInnerShellTreeView::LoadChildren(TTreeNode* node) {
   } else {
     ShowRootLook(node, list);
   }
-  // A node of a big folder keeps its button while its folders load on a
-  // thread of their own (each name asked of the shell costs a few
-  // milliseconds): it opens, and a path walked into it goes on, once they
-  // are in. The top node loads at once.
-  if (!parentFolder) {
-    producer->OpenWhenLoaded = false;
-    producer->LoadFolder(folder.Get(), list, 0);
-  } else {
-    producer->LoadFolderInBackground(folder.Get(), list, 0, SyncLoadLimit);
-    if (producer->FolderLoading()) {
-      producer->OpenWhenLoaded = true;
-      return false;
-    }
-  }
+  // The children's nodes are made during the load (VXSM_ITEMSFETCHED).
+  producer->LoadFolder(folder.Get(), list, 0);
   return node->Count() > 0;
 }
 
@@ -426,116 +393,35 @@ TTreeNodeLook TvxCustomInnerShellTreeView::LookOf(TvxShellItemInfo* item) {
 void TvxCustomInnerShellTreeView::WMItemsFetched(TMessage& m) {
   auto* node = m.LParamAs<TTreeNode>();
   const int count = m.WParamNumber<int>();
-  // A load under way starts empty: the node keeps its button till it ends.
-  if (count == 0 && ProducerOf(node)->FolderLoading()) return;
   if (count == 0) {
     node->DeleteChildren();
     node->SetHasChildren(false);
     return;
   }
   TvxShellTreeItemProducer* producer = ProducerOf(node);
-  // Hundreds of nodes made in one message would hold the keys typed
-  // meanwhile (each costs the native tree a few tenths of a millisecond,
-  // many times that on a busy machine).
-  if (nodesInSlices_) {
-    producer->NodesOwed = true;
-    RunAtTick([this, serial = producer->Serial] { AddOwedNodes(serial); });
-    return;
-  }
-  MakeNodes(node, INFINITE);
-  if (node->Count() == 0) node->SetHasChildren(false);
-}
-
-void TvxCustomInnerShellTreeView::MakeNodes(TTreeNode* node, DWORD sliceMs) {
-  TvxShellTreeItemProducer* producer = ProducerOf(node);
   producer->LockRead();
-  Items()->BeginUpdate();
-  TScopeExit done([&] {
-    Items()->EndUpdate();
-    producer->UnlockRead();
-  });
-  // One message per row, and in a drop-down each would pass the popup's
-  // hooks.
-  const TvxPopupHooksPause quiet;
-  // The items without nodes are the last ones: an item removed meanwhile
-  // took its node with it, one added came last.
-  const DWORD start = GetTickCount();
-  while (node->Count() < producer->ItemCount() && GetTickCount() - start < sliceMs) {
-    const int i = node->Count();
-    TvxShellItemInfo* item = producer->Items(i);
-    // An item a merge of the folder put in its place before its node was
-    // made comes without its name.
-    item->LoadBasics(producer->FolderIntf());
-    if (!item->InfoFetched() && producer->UsesBackgroundInfo()) producer->RequestItemInfo(i, vxNormalPriority);
-    Items()->AddChildObject(node, LookOf(item), new TvxShellTreeItemProducer(this));
-  }
-}
-
-void TvxCustomInnerShellTreeView::AddOwedNodes(uint64_t serial) {
-  // The node may have gone since, with its producer.
-  TvxShellTreeItemProducer* producer = LiveProducer(serial);
-  if (!producer || !producer->Node || !producer->NodesOwed) return;
-  TTreeNode* node = producer->Node;
-  MakeNodes(node, UpdateSliceMs);
-  producer->NodesOwed = node->Count() < producer->ItemCount();
-  if (producer->NodesOwed) {
-    // Before the steps that wait for the nodes (the node opened, a walk).
-    steps_.push_front([this, serial] { AddOwedNodes(serial); });
-    ArmUpdateTimer();
-    return;
+  {
+    Items()->BeginUpdate();
+    TScopeExit done([&] {
+      Items()->EndUpdate();
+      producer->UnlockRead();
+    });
+    // One message per row, and in a drop-down each would pass the popup's
+    // hooks.
+    const TvxPopupHooksPause quiet;
+    // The items without nodes are the last ones: an item removed meanwhile
+    // took its node with it, one added came last.
+    while (node->Count() < producer->ItemCount()) {
+      const int i = node->Count();
+      TvxShellItemInfo* item = producer->Items(i);
+      // An item a merge of the folder put in its place before its node was
+      // made comes without its name.
+      item->LoadBasics(producer->FolderIntf());
+      if (!item->InfoFetched() && producer->UsesBackgroundInfo()) producer->RequestItemInfo(i, vxNormalPriority);
+      Items()->AddChildObject(node, LookOf(item), new TvxShellTreeItemProducer(this));
+    }
   }
   if (node->Count() == 0) node->SetHasChildren(false);
-}
-
-void TvxCustomInnerShellTreeView::WMFolderLoaded(TMessage& m) {
-  // The node may have gone since the loader posted.
-  const uint64_t serial = m.LParamNumber<uint64_t>();
-  TvxShellTreeItemProducer* producer = LiveProducer(serial);
-  if (!producer || !producer->Node) return;
-  bool taken = false;
-  {
-    nodesInSlices_ = true;
-    TScopeExit sliced([this] { nodesInSlices_ = false; });
-    taken = producer->TakeLoadedItems(m.WParam);
-  }
-  if (!taken) return;
-  // The folders are in; opening their node, and what a path walked into it
-  // does then, each take the native tree a layout of them all.
-  RunAtTick([this, serial] { OpenLoadedNode(serial); });
-}
-
-void TvxCustomInnerShellTreeView::OpenLoadedNode(uint64_t serial) {
-  TvxShellTreeItemProducer* producer = LiveProducer(serial);
-  if (!producer || !producer->Node) return;
-  TTreeNode* node = producer->Node;
-  if (std::exchange(producer->OpenWhenLoaded, false) && node->Count() > 0) node->Expand(false);
-  // A path walked waited for these folders (or for others, which it waits
-  // for again).
-  if (pendingWalk_) RunAtTick([this] { WalkOn(); });
-}
-
-void TvxCustomInnerShellTreeView::WalkOn() {
-  if (!pendingWalk_) return;
-  walkFillOwed_ = false;
-  SelectPath(pendingWalk_, true);
-  ReleaseHeldKeys();
-  // The folder it ends on is filled, and once the path is walked whole the
-  // linked controls follow, in that order, unless another walk or the
-  // user's choice came first.
-  const uint64_t walk = walkSerial_;
-  const auto step = [this, walk](void (TvxCustomInnerShellTreeView::*work)()) {
-    RunAtTick([this, walk, work] {
-      if (walk == walkSerial_) (this->*work)();
-    });
-  };
-  if (std::exchange(walkFillOwed_, false)) step(&TvxCustomInnerShellTreeView::FillSelected);
-  if (pendingWalk_) return;
-  step(&TvxCustomInnerShellTreeView::SyncLinkedList);
-  step(&TvxCustomInnerShellTreeView::SyncLinkedComboBox);
-}
-
-void TvxCustomInnerShellTreeView::FillSelected() {
-  if (TTreeNode* node = Selected()) FillNode(node, false);
 }
 
 TvxShellTreeItemProducer* TvxCustomInnerShellTreeView::LiveProducer(uint64_t serial) {
@@ -549,57 +435,18 @@ TvxShellTreeItemProducer* TvxCustomInnerShellTreeView::LiveProducer(uint64_t ser
 }
 
 void TvxCustomInnerShellTreeView::WMItemUpdated(TMessage& m) {
-  // A node whose look changes costs the native tree a new layout of its
-  // rows (15-25 ms each with a node of 500 folders open here), and the
-  // gatherer's reports come faster than that: handled as they come, they
-  // would keep the queue busy, and a posted message is taken before any
-  // key or click. They wait for the timer instead, which comes after
-  // input, and a few are shown at each of its ticks.
-  updates_.emplace_back(m.LParamNumber<uint64_t>(), m.WParamNumber<int>());
-  ArmUpdateTimer();
-}
-
-void TvxCustomInnerShellTreeView::RunAtTick(std::function<void()> step) {
-  steps_.push_back(std::move(step));
-  ArmUpdateTimer();
-}
-
-void TvxCustomInnerShellTreeView::ArmUpdateTimer() {
-  if (!updateTimerSet_) updateTimerSet_ = SetTimer(Handle(), UpdateTimerId, 1, nullptr) != 0;
-}
-
-void TvxCustomInnerShellTreeView::UpdateTick() {
-  if (!steps_.empty()) {
-    const std::function<void()> step = std::move(steps_.front());
-    steps_.pop_front();
-    step();
-  } else {
-    ShowUpdates();
+  // The producer may have gone with its node since the gatherer posted.
+  TvxShellTreeItemProducer* producer = LiveProducer(m.LParamNumber<uint64_t>());
+  const int index = m.WParamNumber<int>();
+  if (!producer || !producer->Node || index < 0 || index >= producer->Node->Count()) return;
+  producer->LockRead();
+  TScopeExit unlock([producer] { producer->UnlockRead(); });
+  // A report from before a merge of the folder may name another item
+  // now, not completed yet (its own report follows).
+  if (index < producer->ItemCount() && producer->Items(index)->InfoFetched()) {
+    const TvxPopupHooksPause quiet;
+    ShowItem(producer->Node->Item(index), producer->Items(index));
   }
-  if (steps_.empty() && updates_.empty() && updateTimerSet_) {
-    KillTimer(Handle(), UpdateTimerId);
-    updateTimerSet_ = false;
-  }
-}
-
-void TvxCustomInnerShellTreeView::ShowUpdates() {
-  const DWORD start = GetTickCount();
-  size_t done = 0;
-  TvxShellTreeItemProducer* producer = nullptr;
-  const TvxPopupHooksPause quiet;
-  for (; done < updates_.size() && GetTickCount() - start < UpdateSliceMs; ++done) {
-    const auto [serial, index] = updates_[done];
-    // The producer may have gone with its node since the gatherer posted.
-    if (!producer || producer->Serial != serial) producer = LiveProducer(serial);
-    if (!producer || !producer->Node || index >= producer->Node->Count()) continue;
-    producer->LockRead();
-    TScopeExit unlock([producer] { producer->UnlockRead(); });
-    // A report from before a merge of the folder may name another item
-    // now, not completed yet (its own report follows).
-    if (index < producer->ItemCount() && producer->Items(index)->InfoFetched())
-      ShowItem(producer->Node->Item(index), producer->Items(index));
-  }
-  updates_.erase(updates_.begin(), updates_.begin() + std::ptrdiff_t(done));
 }
 
 void TvxCustomInnerShellTreeView::WMItemRemoved(TMessage& m) {
@@ -611,9 +458,6 @@ void TvxCustomInnerShellTreeView::WMItemRemoved(TMessage& m) {
 void TvxCustomInnerShellTreeView::WMItemAdded(TMessage& m) {
   auto* node = m.LParamAs<TTreeNode>();
   TvxShellTreeItemProducer* producer = ProducerOf(node);
-  // An item added while the folder's nodes are being made gets its node
-  // with them.
-  if (producer->NodesOwed) return;
   producer->LockRead();
   TScopeExit unlock([producer] { producer->UnlockRead(); });
   const int index = m.WParamNumber<int>();
@@ -647,17 +491,6 @@ PCItemIDList TvxCustomInnerShellTreeView::NodePidl(TTreeNode* node) {
   return index < parent->ItemCount() ? parent->Items(index)->AbsoluteList() : nullptr;
 }
 
-int TvxCustomInnerShellTreeView::CompletedPlainIcon(TTreeNode* node) {
-  if (!node || !node->Parent()) return -1;
-  TvxShellTreeItemProducer* parent = ProducerOf(node->Parent());
-  parent->LockRead();
-  TScopeExit unlock([parent] { parent->UnlockRead(); });
-  const int index = node->Index();
-  if (index >= parent->ItemCount()) return -1;
-  const TvxShellItemInfo* item = parent->Items(index);
-  return item->InfoFetched() && !item->LinkFlag && !item->SharedFlag ? item->ClosedIcon : -1;
-}
-
 TTreeNode* TvxCustomInnerShellTreeView::FindNodeByPidl(PCItemIDList list) {
   if (!list) return nullptr;
   root_->EnsureResolved();
@@ -680,48 +513,25 @@ TTreeNode* TvxCustomInnerShellTreeView::FindNodeByPidl(PCItemIDList list) {
 
 void TvxCustomInnerShellTreeView::Change(TTreeNode* node) {
   TCustomTreeView::Change(node);
-  // The linked list takes the folder first: the gatherer's look for the
-  // node's sub-folders reads the same entries, and the list's first look
-  // at them would wait for it.
-  if (!selectingPath_) {
-    // The user chose: a path that waited for a folder is not walked on.
-    vxPidlFree(std::exchange(pendingWalk_, nullptr));
-    ReleaseHeldKeys();
-    ++walkSerial_;
-    SyncLinkedControls();
-  }
-  if (!node) return;
-  if (selectingPath_ && fillAfterWalk_)
-    walkFillOwed_ = true;
-  else
-    FillNode(node, !selectingPath_);
+  if (node) FillNode(node, !selectingPath_);
+  if (!selectingPath_) SyncLinkedControls();
 }
 
-void TvxCustomInnerShellTreeView::SelectPath(PCItemIDList list, bool walkOnAtTick) {
-  // This walk replaces one that waited (list may be that one's).
-  PItemIDList waited = std::exchange(pendingWalk_, nullptr);
-  TScopeExit freeWaited([waited] { vxPidlFree(waited); });
-  ++walkSerial_;
+// Selects the folder of list level by level from the top node, each level
+// a selection of its own (OnChanging and OnChange fire for each, also for
+// a folder selected already), loading each folder on the way.
+void TvxCustomInnerShellTreeView::SelectPath(PCItemIDList list) {
   try {
     vxShellGetDesktopFolder();
   } catch (const EOleSysError&) {
     return;
   }
-  const auto ensureSelectedVisible = [this] {
-    if (TTreeNode* selected = Selected()) PostMessageA(Handle(), TVM_ENSUREVISIBLE, 0, LPARAM(selected->ItemId()));
-  };
-  // The folder selected already: walking there again from the root would
-  // select every folder on the way once more, and fill each; nor is the
-  // tree laid out and painted again whole for it.
-  if (TTreeNode* selected = Selected(); selected && list && vxPidlsEqual(NodePidl(selected), list))
-    return ensureSelectedVisible();
   selectingPath_ = true;
   Items()->BeginUpdate();
-  TScopeExit done([this, ensureSelectedVisible] {
+  TScopeExit done([this] {
     Items()->EndUpdate();
     selectingPath_ = false;
-    if (std::exchange(watchOwed_, false)) UpdateChangeNotification(nullptr);
-    ensureSelectedVisible();
+    if (TTreeNode* selected = Selected()) PostMessageA(Handle(), TVM_ENSUREVISIBLE, 0, LPARAM(selected->ItemId()));
   });
   root_->EnsureResolved();
   if (vxPidlItemCount(list) < vxPidlItemCount(root_->Pidl())) {
@@ -729,65 +539,25 @@ void TvxCustomInnerShellTreeView::SelectPath(PCItemIDList list, bool walkOnAtTic
     if (TTreeNode* first = Items()->GetFirstNode()) first->SetSelected(true);
     return;
   }
-  TTreeNode* node = Items()->GetFirstNode();
-  if (!node) return;
-  node->SetSelected(true);
+  TTreeNode* first = Items()->GetFirstNode();
+  if (!first) return;
+  first->SetSelected(true);
   PCItemIDList rest = list;
   for (int i = vxPidlItemCount(root_->Pidl()); i > 0; --i) rest = vxPidlNext(rest);
+  // Each step goes on from the node selected (a handler may have refused
+  // a level).
   for (; vxPidlItemCount(rest) > 0; rest = vxPidlNext(rest)) {
-    if (node->Count() == 0) FillNode(node, false);
-    // The folders of a big folder come from a thread of their own: the walk
-    // goes on once they are in (VXSM_FOLDERLOADED) and have their nodes.
-    if (ProducerOf(node)->FolderLoading() || ProducerOf(node)->NodesOwed) {
-      pendingWalk_ = vxPidlCopy(list);
-      walkWaitingSince_ = GetTickCount64();
-      return;
-    }
-    PItemIDList first = vxPidlFirstItem(rest);
-    const int index = ProducerOf(node)->IndexOfPidl(first);
-    vxPidlFree(first);
+    TTreeNode* node = Selected();
+    if (!node) break;
+    PItemIDList item = vxPidlFirstItem(rest);
+    const int index = ProducerOf(node)->IndexOfPidl(item);
+    vxPidlFree(item);
     if (index < 0 || index >= node->Count()) break;
-    node = node->Item(index);
-    // A walk gone on at a tick leaves the fill of the folder it ends on
-    // to a tick of its own.
-    fillAfterWalk_ = walkOnAtTick && vxPidlItemCount(rest) == 1;
-    node->SetSelected(true);
-    fillAfterWalk_ = false;
+    node->Item(index)->SetSelected(true);
   }
 }
 
-void TvxCustomInnerShellTreeView::WMNavigate(TMessage& m) {
-  SelectPath(m.WParamAs<const ITEMIDLIST>());
-  ReleaseHeldKeys();
-}
-
-void TvxCustomInnerShellTreeView::WMKey(TMessage& m) {
-  if (!pendingWalk_ && heldKeys_.empty()) return TCustomTreeView::Dispatch(m);
-  // A walk that has waited this long has been seen where it stands (or its
-  // folder never came): the keys are for what is shown.
-  if (pendingWalk_ && GetTickCount64() - walkWaitingSince_ > HoldKeysMs) {
-    vxPidlFree(std::exchange(pendingWalk_, nullptr));
-    ++walkSerial_;
-  }
-  heldKeys_.push_back(m);
-  m.Result = 0;
-  ReleaseHeldKeys();
-}
-
-void TvxCustomInnerShellTreeView::ReleaseHeldKeys() {
-  if (pendingWalk_ || heldKeys_.empty() || heldKeysPosted_ || !HandleAllocated()) return;
-  // Posted, the message comes before input that is still queued.
-  heldKeysPosted_ = PostMessageA(Handle(), VXSM_HELDKEYS, 0, 0) != FALSE;
-}
-
-void TvxCustomInnerShellTreeView::WMHeldKeys(TMessage&) {
-  heldKeysPosted_ = false;
-  while (!pendingWalk_ && !heldKeys_.empty()) {
-    TMessage key = heldKeys_.front();
-    heldKeys_.erase(heldKeys_.begin());
-    TCustomTreeView::Dispatch(key);
-  }
-}
+void TvxCustomInnerShellTreeView::WMNavigate(TMessage& m) { SelectPath(m.WParamAs<const ITEMIDLIST>()); }
 
 void TvxCustomInnerShellTreeView::WMRootChanged(TMessage& m) {
   TComponent* parent = Parent();
@@ -795,11 +565,6 @@ void TvxCustomInnerShellTreeView::WMRootChanged(TMessage& m) {
 }
 
 void TvxCustomInnerShellTreeView::UpdateChangeNotification(TTreeNode* node) {
-  // A walk watches the folder it ends on, not each one on its way.
-  if (selectingPath_ && !node) {
-    watchOwed_ = true;
-    return;
-  }
   registering_ = true;
   TScopeExit done([this] { registering_ = false; });
   if (!node) node = Selected();
@@ -818,7 +583,6 @@ void TvxCustomInnerShellTreeView::HandleShellChange(LONG event, PCItemIDList lis
 }
 
 void TvxCustomInnerShellTreeView::WMTimer(TMessage& m) {
-  if (m.WParam == UpdateTimerId) return UpdateTick();
   bool refresh = false;
   if (vxShellTakeFolderWatchTimer(changeRegistration_, m.WParam, refresh)) {
     if (refresh) MergeWatchedFolder();
@@ -899,7 +663,7 @@ void TvxCustomInnerShellTreeView::WMReselect(TMessage& m) {
   SetAutoExpand(false);
   SelectPath(list);
   SetAutoExpand(autoExpand);
-  ReleaseHeldKeys();
+  SyncLinkedControls();
 }
 
 void TvxCustomInnerShellTreeView::WMFullRefresh(TMessage& m) {
@@ -1146,10 +910,7 @@ void TvxCustomInnerShellTreeView::Dispatch(TMessage& m) {
       {VXSM_NAVIGATE, B::Instead, &V::WMNavigate},         {VXSM_ROOTCHANGED, B::Instead, &V::WMRootChanged},
       {VXSM_FULLREFRESH, B::Instead, &V::WMFullRefresh},   {VXSM_RESELECT, B::Instead, &V::WMReselect},
       {VXSM_SHELLCHANGE, B::Instead, &V::WMShellChange},   {WM_CONTEXTMENU, B::Instead, &V::WMContextMenu},
-      {WM_TIMER, B::Instead, &V::WMTimer},                 {VXSM_FOLDERLOADED, B::Instead, &V::WMFolderLoaded},
-      {WM_KEYDOWN, B::Instead, &V::WMKey},                 {WM_KEYUP, B::Instead, &V::WMKey},
-      {WM_CHAR, B::Instead, &V::WMKey},                    {VXSM_HELDKEYS, B::Instead, &V::WMHeldKeys},
-      {WM_SETFONT, B::After, &V::WMSetFont},
+      {WM_TIMER, B::Instead, &V::WMTimer},                 {WM_SETFONT, B::After, &V::WMSetFont},
   };
   DispatchMessageTable<TCustomTreeView>(this, table, m);
 }

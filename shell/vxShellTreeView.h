@@ -1,7 +1,7 @@
 // The folder tree: the native tree view over the shell namespace below a
-// root. Each node holds a producer of its children, loaded on the UI
-// thread the first time the node opens (or is selected); the view's
-// gatherer completes items in the background. The shell's change
+// root. Each node holds a producer of its children, loaded complete on
+// the UI thread the first time the node opens (or is selected); the
+// view's gatherer completes items a refresh brings. The shell's change
 // notification for the selected folder (and all below it) rebuilds the
 // tree, keeping the opened folders, the top row and the selection (or its
 // nearest surviving ancestor).
@@ -30,8 +30,6 @@ class TvxShellTreeItemProducer : public TvxCustomItemProducer {
   TvxShellItemsInfoGatherer* InfoGatherer() override;
   bool ShowsInfoTips() override;
   void PrepareItem(TvxShellItemInfo* item) override;
-  void PrepareLoadedItem(TvxShellItemInfo* item) override;
-  LPARAM LoadTag() override { return LPARAM(Serial); }
   void ItemInfoFetched(TvxShellItemInfo* item) override;
   void NotifyItemsFetched(int count) override;
   void NotifyItemUpdated(const TvxInfoRequest& request) override;
@@ -45,13 +43,6 @@ class TvxShellTreeItemProducer : public TvxCustomItemProducer {
 
   // The node whose children this holds; set when they are loaded.
   TTreeNode* Node = nullptr;
-  // The node was asked to open while its children were loading: it opens
-  // once they are in.
-  bool OpenWhenLoaded = false;
-  // A big folder's items are in but not all have their nodes yet: they
-  // are made a slice at a time, and the node opens, or a path walks into
-  // it, once they all are.
-  bool NodesOwed = false;
   // Names this producer in posted messages: unlike its address, never
   // given to another producer of the process.
   const uint64_t Serial;
@@ -81,7 +72,7 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   const char* ClassName() const override { return "TvxCustomInnerShellTreeView"; }
 
   TvxShellTreeRoot* Root() { return root_.get(); }
-  TvxShellOptions* Options() { return options_.get(); }
+  TvxShellTreeViewOptions* Options() { return options_.get(); }
   TvxShellItemsInfoGatherer* Gatherer() { return gatherer_.get(); }
   TvxDragDropSettings* DragDropSettings() { return &dragDropSettings_; }
 
@@ -104,9 +95,6 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   TTreeNode* DropNode() const { return dropNode_; }
   // Shell changes were heard and the rebuild waits for the coalescing timer.
   bool RefreshPending() const { return changeCoalescer_.Pending(); }
-  // Reports of the gatherer, or steps of a node opened or a path walked,
-  // wait for the update timer's next tick.
-  bool UpdatesPending() const { return !updates_.empty() || !steps_.empty(); }
 
   // Without a node: the tree is built again from the root. With a node:
   // its children are loaded when it has none (with refresh, only its
@@ -114,11 +102,6 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   void FillNode(TTreeNode* node, bool refresh);
   // The node that shows an absolute list; nullptr when none does (yet).
   TTreeNode* FindNodeByPidl(PCItemIDList list);
-  // The system icon of a node's item once the gatherer has completed it,
-  // for an item without an overlay (neither a link nor shared): the one
-  // the shell gives for its list. -1 while the node shows a stand-in, for
-  // an item with an overlay and for the top node.
-  int CompletedPlainIcon(TTreeNode* node);
   // The absolute list a node stands for (borrowed); nullptr when gone.
   PCItemIDList NodePidl(TTreeNode* node);
   TvxShellTreeItemProducer* ProducerOf(TTreeNode* node) const;
@@ -130,10 +113,6 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   // The refresh key: a full refresh as a change of event 0.
   void RefreshFromRoot();
   void HandleShellChange(LONG event, PCItemIDList list1, PCItemIDList list2);
-
-  // A node of a folder of more entries than this loads them off the UI
-  // thread (with their names, which the nodes show at once).
-  static constexpr int SyncLoadLimit = 64;
 
   bool ShowInfoTips() const { return showInfoTips_; }
   void ApplyShowInfoTips(bool value);
@@ -158,6 +137,10 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   void Delete(TTreeNode* node) override;
   String GetInfoTip(TTreeNode* node) override;
   void BeginNodeDrag(TTreeNode* node, TMouseButton button) override;
+  // The tree's drags are its items' (the shell's), begun by the native
+  // tree once the pointer moves with a button down: a press stays the
+  // tree's own, whatever the drag mode.
+  bool BeginAutoDrag() override { return false; }
   void Notification(TComponent* component, TOperation operation) override;
 
   // TvxShellDropSite.
@@ -177,10 +160,8 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   void ShowItem(TTreeNode* node, TvxShellItemInfo* item) { node->SetLook(LookOf(item)); }
   // The top node's name and icons: those of the root's folder.
   static void ShowRootLook(TTreeNode* node, PCItemIDList list);
-  // Selects the folder of list, level by level; a path walked on once a
-  // big folder's folders are in (walkOnAtTick) leaves the fill of the
-  // folder it ends on to a step.
-  void SelectPath(PCItemIDList list, bool walkOnAtTick = false);
+  // Selects the folder of list, level by level (VXSM_NAVIGATE).
+  void SelectPath(PCItemIDList list);
   void UpdateChangeNotification(TTreeNode* node);
   void UpdateStyle();
   void RootChanged(TObject* sender);
@@ -194,24 +175,6 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   bool WithParentHeld(TTreeNode* node, const std::function<void(TvxShellTreeItemProducer*)>& run);
   void WMContextMenu(TMessage& m);
   void WMItemsFetched(TMessage& m);
-  // Makes nodes below node, in order, for its producer's items that have
-  // none, until sliceMs have passed.
-  void MakeNodes(TTreeNode* node, DWORD sliceMs);
-  // Makes nodes for a slice of time; the rest at the next step, before
-  // any other.
-  void AddOwedNodes(uint64_t serial);
-  void WMFolderLoaded(TMessage& m);
-  void WMKey(TMessage& m);
-  void WMHeldKeys(TMessage& m);
-  // Has the held keys handled next, before any input that comes after
-  // them, once no walk waits.
-  void ReleaseHeldKeys();
-  // The steps that follow a big folder's load: its node opened, then a
-  // path that waited for it walked on, its end's folder filled, and the
-  // linked list and combo box told.
-  void OpenLoadedNode(uint64_t serial);
-  void WalkOn();
-  void FillSelected();
   void SyncLinkedList();
   void SyncLinkedComboBox();
   // The folder the linked controls show (owned); nullptr while the tree
@@ -221,13 +184,6 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   // it loaded it; false for the top node, which no producer holds.
   bool ItemIsFolder(TTreeNode* node);
   void WMItemUpdated(TMessage& m);
-  // Runs step at a tick of the update timer, after the steps queued before.
-  void RunAtTick(std::function<void()> step);
-  void ArmUpdateTimer();
-  // A tick: the first step that waits, else the gatherer's reports that
-  // wait, for a slice of time.
-  void UpdateTick();
-  void ShowUpdates();
   void WMItemRemoved(TMessage& m);
   void WMItemAdded(TMessage& m);
   void WMOptionsChanged(TMessage& m);
@@ -246,7 +202,7 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   std::unique_ptr<TvxShellItemsInfoGatherer> gatherer_;
   TThreadList producers_;
   std::unique_ptr<TvxShellTreeRoot> root_;
-  std::unique_ptr<TvxShellOptions> options_;
+  std::unique_ptr<TvxShellTreeViewOptions> options_;
   TvxDragDropSettings dragDropSettings_;
   HIMAGELIST systemSmallImages_ = nullptr;
   TvxShellChangeRegistration changeRegistration_;
@@ -258,46 +214,12 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   // A re-selection (an owned list) that came while a menu was open; it is
   // posted again once the menu has closed.
   PItemIDList pendingReselect_ = nullptr;
-  // A path walked up to a folder whose folders load (an owned list): the
-  // walk goes on when they are in.
-  PItemIDList pendingWalk_ = nullptr;
-  // Keys that came while such a walk waited: a person who typed a path
-  // and goes on typing means the folder typed, so they are held and
-  // handled, in order, once the walk has gone on or was given up. A key
-  // that comes once the walk has waited HoldKeysMs gives it up.
-  std::vector<TMessage> heldKeys_;
-  bool heldKeysPosted_ = false;
-  uint64_t walkWaitingSince_ = 0;  // GetTickCount64 when the walk began to wait
-  static constexpr uint64_t HoldKeysMs = 2000;
-  // The gatherer's reports (producer's serial, item index) not shown yet,
-  // in order; the timer shows them, UpdateSliceMs of work at each tick.
-  static constexpr UINT_PTR UpdateTimerId = 0x5C44;
-  static constexpr DWORD UpdateSliceMs = 30;
-  std::vector<std::pair<uint64_t, int>> updates_;
-  // Work that would hold the window for longer than a person waits for a
-  // key in one message (each step costs the native tree a layout of a node
-  // of hundreds of folders): one step a tick, before the reports. The
-  // timer's ticks come after input, which a chain of posted messages would
-  // hold back.
-  std::deque<std::function<void()>> steps_;
-  bool updateTimerSet_ = false;
-  // Counts the walks: the steps that end a walk are dropped once another
-  // walk starts or the user chooses a folder.
-  uint64_t walkSerial_ = 0;
-  // A walk that goes on at a tick selects the folder it ends on, whose
-  // fill is then owed to a step of its own.
-  bool fillAfterWalk_ = false;
-  // A big folder's items came in: their nodes are made a slice at a time.
-  bool nodesInSlices_ = false;
-  bool walkFillOwed_ = false;
   bool dragSourceActive_ = false;
   bool menuActive_ = false;
   bool refreshAfterMenu_ = false;
   bool showInfoTips_ = false;
   bool refreshing_ = false;
   bool selectingPath_ = false;
-  // The selected folder is watched once the path is walked.
-  bool watchOwed_ = false;
   bool registering_ = false;
   // Linked controls wait for the tree's first nodes to show its folder.
   bool linkSyncOwed_ = false;

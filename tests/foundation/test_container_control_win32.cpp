@@ -291,8 +291,9 @@ struct DropTarget {
   }
 };
 
-// In automatic drag mode a press in the inner edit is the edit's own (it
-// takes the focus) and begins a drag of the container, not of the edit;
+// In automatic drag mode a press in the inner edit begins a drag of the
+// container, not of the edit, and goes no further (the edit does not take
+// the focus);
 // the drag shows the edit's image and the container's end event names the
 // target it was dropped on. Escape tells the edit the drag was cancelled.
 TEST_F(Container, APressInTheInnerControlDragsTheContainerWithItsImage) {
@@ -317,7 +318,7 @@ TEST_F(Container, APressInTheInnerControlDragsTheContainerWithItsImage) {
 
   Button(scene.Inner->ClientToScreen(TPoint(20, 8)), MOUSEEVENTF_LEFTDOWN);
   EXPECT_EQ(DragSource(), scene.Container);
-  EXPECT_EQ(GetFocus(), scene.Inner->Handle());
+  EXPECT_EQ(GetFocus(), scene.Next->Handle());
   Button(target.Panel->ClientToScreen(TPoint(50, 60)), 0);
   ASSERT_NE(DragObject(), nullptr);
   EXPECT_EQ(DragObject()->GetDragImages(), &images);

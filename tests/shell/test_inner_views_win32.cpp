@@ -214,13 +214,16 @@ TEST_F(InnerShellTreeViewTest, FillsChildrenOnlyWhenANodeOpens) {
   TTreeNode* a = Child(Top(), "A");
   TTreeNode* b = Child(Top(), "B");
   ASSERT_TRUE(a && b);
-  // A shows its button but holds nothing until it opens; B, with no
-  // folder in it, shows none once its information is in.
+  // The children come complete: A shows its button but holds nothing
+  // until it opens; B, with no folder in it, shows none; each has the
+  // shell's icon for its folder.
   EXPECT_TRUE(a->HasChildren());
   EXPECT_EQ(a->Count(), 0);
-  EXPECT_TRUE(PumpUntil([&] { return !b->HasChildren(); })) << "an empty folder keeps its button";
-  EXPECT_TRUE(a->HasChildren());
+  EXPECT_FALSE(b->HasChildren()) << "an empty folder keeps its button";
+  SHFILEINFOA info{};
+  vxShellGetFileInfo(TShellTree::ParsePath(Path(L"A")).get(), 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_PIDL);
   EXPECT_GE(a->ImageIndex(), 0);
+  EXPECT_EQ(a->ImageIndex(), info.iIcon);
 
   a->Expand(false);
   EXPECT_TRUE(a->Expanded());
@@ -237,178 +240,55 @@ TEST_F(InnerShellTreeViewTest, FillsChildrenOnlyWhenANodeOpens) {
   EXPECT_FALSE(b->HasChildren());
 }
 
-// A selected folder's button is asked again on the gatherer's thread (the
-// look goes through every entry of a folder of files): the node keeps its
-// button until the answer comes, then shows it; one opened meanwhile opens
-// as usual and keeps its children.
-TEST_F(InnerShellTreeViewTest, ASelectedFolderHasItsButtonAskedInTheBackground) {
+// A folder selected by the user has its button asked again at once: B,
+// given a folder, shows one; A, opened, keeps its children, and shows no
+// button once its folder is gone.
+TEST_F(InnerShellTreeViewTest, ASelectedFolderHasItsButtonAskedAgain) {
   TTreeNode* a = Child(Top(), "A");
   TTreeNode* b = Child(Top(), "B");
   ASSERT_TRUE(a && b);
-  ASSERT_TRUE(PumpUntil([&] { return !b->HasChildren(); }));
+  ASSERT_FALSE(b->HasChildren());
   ASSERT_TRUE(CreateDirectoryW(Path(L"B\\B1").c_str(), nullptr));
-
-  tree_->Gatherer()->PauseFetch();
   b->SetSelected(true);
-  EXPECT_FALSE(b->HasChildren()) << "the selection waited for the look into the folder";
+  EXPECT_TRUE(b->HasChildren());
+  EXPECT_EQ(b->Count(), 0);
   a->SetSelected(true);
   a->Expand(false);
   EXPECT_TRUE(a->Expanded());
   EXPECT_EQ(Names(a), std::vector<String>{"A1"});
-  tree_->Gatherer()->ResumeFetch();
-
-  EXPECT_TRUE(PumpUntil([&] { return b->HasChildren(); })) << "the answer did not bring the button";
-  ASSERT_TRUE(PumpUntil([&] { return GathererIdle(tree_->Gatherer()); }));
-  Pump();
-  EXPECT_TRUE(a->HasChildren());
-  EXPECT_TRUE(a->Expanded());
-  EXPECT_EQ(Names(a), std::vector<String>{"A1"});
+  ASSERT_TRUE(RemoveDirectoryW(Path(L"B\\B1").c_str()));
+  b->SetSelected(true);
+  EXPECT_FALSE(b->HasChildren());
 }
 
-// A node of hundreds of folders loads them on a thread of its own: it
-// keeps its button (never taken away meanwhile) and opens once they are
-// in, all of them, in order. A tree rebuilt while they load forgets the
-// load.
-TEST_F(InnerShellTreeViewTest, ANodeOfManyFoldersOpensOnceTheyAreLoaded) {
-  constexpr int kMany = TvxCustomInnerShellListView::SyncLoadLimit + 44;
+// A node of many folders opens at once with all of them, in the shell's
+// order, each complete: its icon and whether it has folders of its own.
+TEST_F(InnerShellTreeViewTest, ANodeOfManyFoldersOpensWithAllOfThemComplete) {
+  constexpr int kMany = 300;
   ASSERT_TRUE(CreateDirectoryW(Path(L"Many").c_str(), nullptr));
   wchar_t name[16];
   for (int i = 0; i < kMany; ++i) {
     std::swprintf(name, 16, L"Many\\M%03d", i);
     ASSERT_TRUE(CreateDirectoryW(Path(name).c_str(), nullptr));
   }
-  tree_->Options()->SetShowNonFolders(false);
+  ASSERT_TRUE(CreateDirectoryW(Path(L"Many\\M007\\Inner").c_str(), nullptr));
   SendMessageA(tree_->Handle(), VXSM_OPTIONSCHANGED, 0, 0);
   TTreeNode* many = Child(Top(), "Many");
   ASSERT_NE(many, nullptr);
-
-  {
-    // A node's item set to have no children.
-    TSentMessageCount buttons(tree_->Handle(), [](const CWPSTRUCT& sent) {
-      if (sent.message != TVM_SETITEMW && sent.message != TVM_SETITEMA) return false;
-      const auto* item = reinterpret_cast<const TVITEMW*>(sent.lParam);
-      return (item->mask & TVIF_CHILDREN) && item->cChildren == 0;
-    });
-    many->Expand(false);
-    EXPECT_FALSE(many->Expanded()) << "the node waited for its folders";
-    EXPECT_TRUE(many->HasChildren());
-    // Asked again meanwhile, it goes on with the same load.
-    many->Expand(false);
-    EXPECT_FALSE(many->Expanded());
-    EXPECT_EQ(buttons.Take(), 0) << "the node's button was taken away while its folders loaded";
-  }
-  ASSERT_TRUE(PumpUntil([&] { return many->Expanded(); })) << "the node did not open once loaded";
+  many->Expand(false);
+  EXPECT_TRUE(many->Expanded());
   ASSERT_EQ(many->Count(), kMany);
   EXPECT_EQ(many->Item(0)->Text(), "M000");
   EXPECT_EQ(many->Item(kMany - 1)->Text(), "M" + std::to_string(kMany - 1));
-  // Completed by the gatherer, first to last, as the nodes of a node filled
-  // at once: the first, empty, loses its button and has its icon.
-  EXPECT_TRUE(PumpUntil([&] { return !many->Item(0)->HasChildren(); }));
-  EXPECT_GE(many->Item(0)->ImageIndex(), 0);
-
-  // Rebuilt while the folders load: the new node stays closed and empty.
-  SendMessageA(tree_->Handle(), VXSM_OPTIONSCHANGED, 0, 0);
-  many = Child(Top(), "Many");
-  ASSERT_NE(many, nullptr);
-  many->Expand(false);
-  SendMessageA(tree_->Handle(), VXSM_OPTIONSCHANGED, 0, 0);
-  many = Child(Top(), "Many");
-  ASSERT_NE(many, nullptr);
-  // The first load ended with its node: whatever it posted is here now.
-  Pump();
-  EXPECT_FALSE(many->Expanded());
-  EXPECT_EQ(many->Count(), 0);
-  EXPECT_TRUE(many->HasChildren());
-
-  // A path walked into a node whose folders load goes on once they are in.
-  many->Expand(false);
-  Navigate(Path(L"Many\\M005"));
-  EXPECT_TRUE(PumpUntil([&] { return tree_->Selected() && tree_->Selected()->Text() == "M005"; }));
-  EXPECT_EQ(many->Count(), kMany);
-}
-
-// Handles what is queued but the timers' ticks (at which a big folder's
-// nodes are made) until done holds.
-bool PumpButTimersUntil(const std::function<bool()>& done) {
-  const DWORD start = GetTickCount(), ceiling = testing_support::WaitCeilingMs(5000);
-  MSG msg;
-  while (!done() && GetTickCount() - start < ceiling) {
-    if (PeekMessageA(&msg, nullptr, 0, WM_TIMER - 1, PM_REMOVE) ||
-        PeekMessageA(&msg, nullptr, WM_TIMER + 1, 0xFFFFFFFF, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    } else {
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    }
-  }
-  return done();
-}
-
-// A big folder's nodes are made a slice at a time once its folders are in:
-// until they all are, the node stays closed when asked to open (and opens
-// after), a path into it waits, and a folder the folder gains or loses
-// meanwhile is among them once, in place. A tree rebuilt meanwhile leaves
-// the new node closed and empty.
-TEST_F(InnerShellTreeViewTest, ABigFoldersNodesAreMadeInSlicesMissingNothing) {
-  constexpr int kMany = TvxCustomInnerShellListView::SyncLoadLimit + 44;
-  ASSERT_TRUE(CreateDirectoryW(Path(L"Many").c_str(), nullptr));
-  wchar_t name[16];
-  std::vector<String> expected;
   for (int i = 0; i < kMany; ++i) {
-    std::swprintf(name, 16, L"Many\\M%03d", i);
-    ASSERT_TRUE(CreateDirectoryW(Path(name).c_str(), nullptr));
-    if (i != 1) expected.push_back(String(name + 5, name + 9));
+    SCOPED_TRACE(many->Item(i)->Text());
+    EXPECT_EQ(many->Item(i)->HasChildren(), i == 7);
+    EXPECT_GE(many->Item(i)->ImageIndex(), 0);
   }
-  expected.push_back("M999");
-  SendMessageA(tree_->Handle(), VXSM_OPTIONSCHANGED, 0, 0);
-  TTreeNode* many = Child(Top(), "Many");
-  ASSERT_NE(many, nullptr);
-  TvxShellTreeItemProducer* producer = tree_->ProducerOf(many);
-  many->Expand(false);
-  ASSERT_TRUE(PumpButTimersUntil([&] { return producer->NodesOwed; })) << "the folders never came";
-  EXPECT_EQ(many->Count(), 0);
-
-  many->Expand(false);
-  EXPECT_FALSE(many->Expanded()) << "the node opened before its nodes were made";
-  ASSERT_TRUE(RemoveDirectoryW(Path(L"Many\\M001").c_str()));
-  ASSERT_TRUE(CreateDirectoryW(Path(L"Many\\M999").c_str(), nullptr));
-  SendMessageA(tree_->Handle(), VXSM_REFRESHFOLDER, WPARAM(many), 0);
-  TOwnedPidl walk = TShellTree::ParsePath(Path(L"Many\\M005"));
-  SendMessageA(tree_->Handle(), VXSM_NAVIGATE, WPARAM(walk.get()), 0);
-  EXPECT_EQ(many->Count(), 0) << "the nodes were made in the message of the change";
-
-  ASSERT_TRUE(PumpUntil([&] { return tree_->Selected() && tree_->Selected()->Text() == "M005"; }))
-      << "the path did not go on once the nodes were made";
-  EXPECT_TRUE(many->Expanded());
-  EXPECT_FALSE(producer->NodesOwed);
-  EXPECT_EQ(Names(many), expected);
-
-  SendMessageA(tree_->Handle(), VXSM_OPTIONSCHANGED, 0, 0);
-  many = Child(Top(), "Many");
-  ASSERT_NE(many, nullptr);
-  producer = tree_->ProducerOf(many);
-  many->Expand(false);
-  ASSERT_TRUE(PumpButTimersUntil([&] { return producer->NodesOwed; }));
-  SendMessageA(tree_->Handle(), VXSM_OPTIONSCHANGED, 0, 0);
-  Pump();
-  many = Child(Top(), "Many");
-  ASSERT_NE(many, nullptr);
-  EXPECT_FALSE(many->Expanded());
-  EXPECT_EQ(many->Count(), 0);
-  EXPECT_TRUE(many->HasChildren());
-
-  // So does a window made again meanwhile; the node then opens whole.
-  producer = tree_->ProducerOf(many);
-  many->Expand(false);
-  ASSERT_TRUE(PumpButTimersUntil([&] { return producer->NodesOwed; }));
-  tree_->RecreateWnd();
-  Pump();
-  many = Child(Top(), "Many");
-  ASSERT_NE(many, nullptr);
-  EXPECT_FALSE(many->Expanded());
-  many->Expand(false);
-  ASSERT_TRUE(PumpUntil([&] { return many->Expanded(); }));
-  EXPECT_EQ(Names(many), expected);
+  // A path walked into it selects the folder at once.
+  Navigate(Path(L"Many\\M250"));
+  ASSERT_NE(tree_->Selected(), nullptr);
+  EXPECT_EQ(tree_->Selected()->Text(), "M250");
 }
 
 TEST_F(InnerShellTreeViewTest, SelectsAPathLevelByLevel) {
@@ -418,25 +298,27 @@ TEST_F(InnerShellTreeViewTest, SelectsAPathLevelByLevel) {
   EXPECT_TRUE(Child(Top(), "A")->Expanded());
   EXPECT_FALSE(tree_->SelectingPath());
 
-  // The folder selected already: the selection stays where it is and no
-  // change is told (a linked view would browse the folders on the way),
-  // nor is the tree laid out again (its redraw turned off and on: every
-  // node placed again and the whole tree painted).
-  std::vector<String> changed;
+  // Each level is a selection of its own, from the top node on, also on
+  // the way to the folder selected already: each is asked for and told.
+  std::vector<String> changing, changed;
+  tree_->OnChanging = [&](TObject*, TTreeNode* node, bool&) { changing.push_back(node->Text()); };
   tree_->OnChange = [&](TObject*, TTreeNode* node) { changed.push_back(node ? node->Text() : String("(none)")); };
-  int redraws = 0;
-  const TWndMethod treeProc = tree_->WindowProc();
-  tree_->SetWindowProc([&](TMessage& m) {
-    redraws += m.Msg == WM_SETREDRAW;
-    treeProc(m);
-  });
   Navigate(Path(L"A\\A1"));
-  real_input::Pump();
-  tree_->SetWindowProc(treeProc);
-  EXPECT_EQ(changed, std::vector<String>{});
-  EXPECT_EQ(redraws, 0);
+  const std::vector<String> levels{"Views", "A", "A1"};
+  EXPECT_EQ(changing, levels);
+  EXPECT_EQ(changed, levels);
   ASSERT_NE(tree_->Selected(), nullptr);
   EXPECT_EQ(tree_->Selected()->Text(), "A1");
+  EXPECT_FALSE(tree_->SelectingPath());
+  // A level refused leaves the selection where it was, and the walk goes
+  // on from the folder selected: one that does not hold the next folder
+  // ends it.
+  changed.clear();
+  tree_->OnChanging = [&](TObject*, TTreeNode* node, bool& allow) { allow = node->Text() != "Views"; };
+  Navigate(Path(L"B"));
+  EXPECT_EQ(changed, std::vector<String>{});
+  EXPECT_EQ(tree_->Selected()->Text(), "A1");
+  tree_->OnChanging = nullptr;
   tree_->OnChange = nullptr;
 
   // A path outside the root re-roots the tree there.
@@ -699,10 +581,8 @@ TEST_F(InnerShellListViewTest, AWalkThroughEmptyFoldersGivesTheListNoNewCount) {
 
 // A big folder is loaded on a thread of its own, which also names the
 // rows shown first (the view paints them at once): the first page and the
-// row below it; a new order is made on a thread of its own too, which
-// names the rows that show first in it: those from where the item on top
-// goes, or the first rows; none of the others.
-TEST_F(InnerShellListViewTest, TheLoaderAndTheSorterNameTheRowsShownFirst) {
+// row below it; none of the others.
+TEST_F(InnerShellListViewTest, TheLoaderNamesTheRowsShownFirst) {
   constexpr int kFiles = TvxCustomInnerShellListView::SyncLoadLimit + 136;
   wchar_t name[16];
   for (int i = 0; i < kFiles; ++i) {
@@ -710,7 +590,7 @@ TEST_F(InnerShellListViewTest, TheLoaderAndTheSorterNameTheRowsShownFirst) {
     MakeFile(name);
   }
   TvxShellListViewProducer* producer = list_->Producer();
-  // Nothing named but by the loader and the sorter: the gatherer waits,
+  // Nothing named but by the loader: the gatherer waits,
   // and the list, never shown, paints no row.
   list_->Gatherer()->PauseFetch();
   SendMessageA(list_->Handle(), VXSM_OPTIONSCHANGED, 0, 0);
@@ -723,72 +603,38 @@ TEST_F(InnerShellListViewTest, TheLoaderAndTheSorterNameTheRowsShownFirst) {
     producer->UnlockRead();
     return rows;
   };
-  const auto shown = [&](int row) {
-    producer->LockRead();
-    const WideString text = producer->Items(row)->DisplayName.substr(0, 4);
-    producer->UnlockRead();
-    return std::string(text.begin(), text.end());
-  };
   const int shownFirst = ListView_GetCountPerPage(list_->Handle()) + 1;
   ASSERT_GT(shownFirst, 2);
   std::vector<int> firstRows;
   for (int row = 0; row < shownFirst; ++row) firstRows.push_back(row);
   ASSERT_EQ(named(), firstRows);
-  // Where the items the loader named are in an order made since.
-  std::vector<WideString> loaderNamed;
-  producer->LockRead();
-  for (int row : firstRows) loaderNamed.push_back(producer->Items(row)->DisplayName);
-  producer->UnlockRead();
-  const auto withLoaderNamed = [&](std::vector<int> rows) {
-    producer->LockRead();
-    for (int i = 0; i < producer->ItemCount(); ++i)
-      if (std::find(loaderNamed.begin(), loaderNamed.end(), producer->Items(i)->DisplayName) != loaderNamed.end())
-        rows.push_back(i);
-    producer->UnlockRead();
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    return rows;
-  };
-
-  // Sub, the files f000..., readme.txt by name, descending: readme.txt and
-  // the files from the last. The first ten rows are named.
-  const auto file = [](int i) {
-    char text[8];
-    std::snprintf(text, sizeof(text), "f%03d", i);
-    return std::string(text);
-  };
-  producer->SetSort(0, true);
-  producer->SortInBackground(0, 10);
-  ASSERT_TRUE(PumpUntil([&] { return !producer->ItemsSorting(); }));
-  EXPECT_EQ(named(), withLoaderNamed({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
-  EXPECT_EQ(shown(1), file(kFiles - 1));
-
-  // Ascending again with row 40 on top: its file goes to the row after
-  // Sub and the files before it, and the five rows from there are named,
-  // besides the ten named before (now the last ones).
-  producer->SetSort(0, false);
-  producer->SortInBackground(40, 5);
-  ASSERT_TRUE(PumpUntil([&] { return !producer->ItemsSorting(); }));
-  const int top = kFiles - 40 + 1;
-  std::vector<int> expected;
-  for (int row = top; row < top + 5; ++row) expected.push_back(row);
-  for (int row = kFiles + 2 - 10; row < kFiles + 2; ++row) expected.push_back(row);
-  EXPECT_EQ(named(), withLoaderNamed(expected));
-  EXPECT_EQ(shown(top), file(kFiles - 40));
   list_->Gatherer()->ResumeFetch();
 }
 
-// A row the gatherer completes is drawn again, also after the window was
-// made anew while the report of an earlier row was on its way to the old
-// one (the report went with that window, and no other came: the rows
-// completed after it were kept and never drawn).
-TEST_F(InnerShellListViewTest, RowsCompletedAreDrawnAfterTheWindowIsMadeAgain) {
-  bool redrawn = false;
+// Each row the gatherer completes for a row drawn (an urgent request) is
+// reported on its own, the row in the report, and that row alone is drawn
+// again; a request in the background is not reported. So it is after the
+// window was made anew while a report was on its way to the old one.
+TEST_F(InnerShellListViewTest, EachRowCompletedIsReportedAndDrawnAgain) {
+  ASSERT_TRUE(PumpUntil([&] { return GathererIdle(list_->Gatherer()); }));
+  Pump();
+  std::vector<int> reported;
+  std::vector<std::pair<int, int>> redrawn;
   const TWndMethod listProc = list_->WindowProc();
   list_->SetWindowProc([&](TMessage& m) {
-    if (m.Msg == LVM_REDRAWITEMS && m.WParamNumber<int>() <= 1 && m.LParamNumber<int>() >= 1) redrawn = true;
+    if (m.Msg == VXSM_ITEMUPDATED) reported.push_back(m.WParamNumber<int>());
+    if (m.Msg == LVM_REDRAWITEMS) redrawn.emplace_back(m.WParamNumber<int>(), m.LParamNumber<int>());
     listProc(m);
   });
+  list_->Gatherer()->PauseFetch();
+  list_->Producer()->RequestItemInfo(0, vxNormalPriority);
+  list_->Producer()->RequestItemInfo(1, vxHighPriority);
+  list_->Gatherer()->ResumeFetch();
+  EXPECT_TRUE(PumpUntil([&] { return !redrawn.empty() && GathererIdle(list_->Gatherer()); }));
+  Pump();
+  EXPECT_EQ(reported, std::vector<int>{1});
+  EXPECT_EQ(redrawn, (std::vector<std::pair<int, int>>{{1, 1}}));
+
   auto reportQueued = [&] {
     MSG msg;
     return PeekMessageA(&msg, list_->Handle(), VXSM_ITEMUPDATED, VXSM_ITEMUPDATED, PM_NOREMOVE) != 0;
@@ -800,10 +646,12 @@ TEST_F(InnerShellListViewTest, RowsCompletedAreDrawnAfterTheWindowIsMadeAgain) {
   list_->RecreateWnd();
   list_->HandleNeeded();
   Pump();
-  redrawn = false;
+  reported.clear();
+  redrawn.clear();
   list_->Producer()->RequestItemInfo(1, vxHighPriority);
-  EXPECT_TRUE(PumpUntil([&] { return redrawn; }))
-      << "a row completed is not drawn";
+  EXPECT_TRUE(PumpUntil([&] { return !redrawn.empty(); })) << "a row completed is not drawn";
+  EXPECT_EQ(reported, std::vector<int>{1});
+  EXPECT_EQ(redrawn, (std::vector<std::pair<int, int>>{{1, 1}}));
   list_->SetWindowProc(listProc);
 }
 
@@ -876,42 +724,13 @@ TEST_F(InnerShellListViewTest, ABurstOfChangesReloadsAFewTimes) {
   list_->SetWindowProc(listProc);
 }
 
-// Counts the folder watches a window starts (each sets the watch's timer)
-// while it lives. One at a time.
-class TFolderWatchCount {
- public:
-  explicit TFolderWatchCount(HWND window) {
-    window_ = window;
-    count_ = 0;
-  }
-  ~TFolderWatchCount() { window_ = nullptr; }
-  TFolderWatchCount(const TFolderWatchCount&) = delete;
-  TFolderWatchCount& operator=(const TFolderWatchCount&) = delete;
-  bool Hooked() const { return redirect_.Hooked(); }
-  // The count since the last call.
-  int Take() { return count_.exchange(0); }
-
- private:
-  static UINT_PTR WINAPI Counted(HWND window, UINT_PTR id, UINT elapse, TIMERPROC proc) {
-    if (window && window == window_ && id == TvxFolderWatch::TimerId) ++count_;
-    return original_(window, id, elapse, proc);
-  }
-  static inline const auto original_ = reinterpret_cast<decltype(&SetTimer)>(SystemFunction("user32.dll", "SetTimer"));
-  static inline std::atomic<HWND> window_{nullptr};
-  static inline std::atomic<int> count_{0};
-  TImportRedirect redirect_{reinterpret_cast<void*>(original_), reinterpret_cast<void*>(&Counted)};
-};
-
-// A path walked level by level watches the folder it ends on, once, not
-// each folder on its way; a change made there is heard.
+// A path walked level by level watches the folder it ends on: a change
+// made there is heard.
 TEST_F(InnerShellTreeViewTest, AWalkWatchesTheFolderItEndsOn) {
   ASSERT_TRUE(CreateDirectoryW(Path(L"A\\A1\\A2").c_str(), nullptr));
-  TFolderWatchCount watches(tree_->Handle());
-  ASSERT_TRUE(watches.Hooked());
   Navigate(Path(L"A\\A1\\A2"));
   ASSERT_NE(tree_->Selected(), nullptr);
   EXPECT_EQ(tree_->Selected()->Text(), "A2");
-  EXPECT_EQ(watches.Take(), 1);
   ASSERT_TRUE(CreateDirectoryW(Path(L"A\\A1\\A2\\A3").c_str(), nullptr));
   Announce(SHCNE_MKDIR, Path(L"A\\A1\\A2\\A3"));
   EXPECT_TRUE(PumpUntil([&] { return tree_->RefreshPending(); })) << "the change was not heard";

@@ -9,7 +9,6 @@
 #include <functional>
 #include <set>
 
-#include <ntquery.h>
 
 #include "ShellFixture.h"
 #include "support/TestSupport.h"
@@ -263,79 +262,6 @@ TEST(ShellProducers, SortsMixedNamesAsAStableSortByTheShellsOrder) {
     if (c.counted) {
       EXPECT_EQ(calls, producer.ItemCount() - 1);
     }
-  }
-}
-
-// A sort by type puts files in the order of their types' names, read from
-// the registry; one sort reads each extension's once (a folder's check
-// compares two names for each pair of neighbours), the next sort afresh.
-TEST(ShellProducers, ASortByTypeReadsEachTypeNameOncePerSort) {
-  struct TType {
-    const char* extension;
-    const char* typeClass;
-    const char* name;
-  };
-  const TType types[] = {{".qeza", "QeSortTest.Z", "Zeta"}, {".qezb", "QeSortTest.B", "Beta"},
-                         {".qezc", "QeSortTest.C", "Alpha"}};
-  auto setDefault = [](const char* key, const char* value) {
-    HKEY handle;
-    ASSERT_EQ(RegCreateKeyA(HKEY_CLASSES_ROOT, key, &handle), ERROR_SUCCESS);
-    RegSetValueA(handle, nullptr, REG_SZ, value, DWORD(strlen(value)));
-    RegCloseKey(handle);
-  };
-  for (const TType& type : types) {
-    setDefault(type.extension, type.typeClass);
-    setDefault(type.typeClass, type.name);
-  }
-  const std::wstring path = Tree().Root() + L"-types";
-  CreateDirectoryW(path.c_str(), nullptr);
-  for (const wchar_t* name : {L"a.qeza", L"b.qezb", L"c.qezc", L"d.qeza"}) MakeFile(path + L"\\" + name);
-
-  TSink sink;
-  TTestProducer producer(nullptr, sink.Handle(), 0x60, false);
-  producer.Load(path, 0);
-  TvxComPtr<IShellFolder2> folder2;
-  ASSERT_HRESULT_SUCCEEDED(producer.FolderIntf()->QueryInterface(IID_PPV_ARGS(&folder2)));
-  int typeColumn = -1;
-  for (int i = 0; i < producer.Columns().Count() && typeColumn < 0; ++i) {
-    SHCOLUMNID scid{};
-    const int id = producer.Columns().Items(i).ColumnId;
-    if (SUCCEEDED(folder2->MapColumnToSCID(UINT(id), &scid)) && scid.fmtid == FMTID_Storage &&
-        scid.pid == PID_STG_STORAGETYPE)
-      typeColumn = id;
-  }
-  ASSERT_GE(typeColumn, 0);
-  auto item = [&](const wchar_t* name) {
-    for (int i = 0; i < producer.ItemCount(); ++i)
-      if (ParsingName(producer.FolderIntf(), producer.Items(i)->RelativeList()) == name) return producer.Items(i);
-    return static_cast<TvxShellItemInfo*>(nullptr);
-  };
-  auto sortedNames = [&](bool descending) {
-    producer.SetSort(typeColumn, descending);
-    producer.SortInBackground();
-    std::vector<std::wstring> names;
-    for (int i = 0; i < producer.ItemCount(); ++i)
-      names.push_back(ParsingName(producer.FolderIntf(), producer.Items(i)->RelativeList()));
-    return names;
-  };
-  EXPECT_EQ(sortedNames(false), (std::vector<std::wstring>{L"c.qezc", L"b.qezb", L"a.qeza", L"d.qeza"}));
-  EXPECT_EQ(sortedNames(true), (std::vector<std::wstring>{L"d.qeza", L"a.qeza", L"b.qezb", L"c.qezc"}));
-
-  producer.SetSort(typeColumn, false);
-  const TvxItemOrder order = producer.ShellSortOrder();
-  TvxShellItemInfo *zeta = item(L"a.qeza"), *beta = item(L"b.qezb");
-  ASSERT_TRUE(zeta && beta);
-  EXPECT_GT(order(zeta, beta), 0);
-  setDefault("QeSortTest.Z", "Aaa");
-  EXPECT_GT(order(zeta, beta), 0) << "the sort under way keeps the name it read";
-  EXPECT_LT(producer.ShellSortOrder()(zeta, beta), 0) << "a new sort reads it again";
-  EXPECT_EQ(sortedNames(false), (std::vector<std::wstring>{L"a.qeza", L"d.qeza", L"c.qezc", L"b.qezb"}));
-
-  producer.ClearItems();
-  RemoveTree(path);
-  for (const TType& type : types) {
-    RegDeleteKeyA(HKEY_CLASSES_ROOT, type.typeClass);
-    RegDeleteKeyA(HKEY_CLASSES_ROOT, type.extension);
   }
 }
 

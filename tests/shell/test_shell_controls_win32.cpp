@@ -1223,6 +1223,46 @@ TEST(ShellTreeViewStream, PublishedPropertiesGoThroughAFormStream) {
   EXPECT_NE(tree->StateImages(), nullptr);
 }
 
+// The tree's published Boolean and Integer settings carry the defaults a
+// stream leaves out; a new tree still selects with the right button, and
+// that value, unlike the default, goes into the stream.
+TEST(ShellTreeViewStream, PublishedDefaultsAndANewTreesRightClickSelection) {
+  TvxFoundationModules foundation;
+  TvxEditorsModules editors;
+  vxRegisterShellClasses();
+  const struct {
+    const char* Name;
+    int64_t Default;
+  } defaults[] = {{"AutoExpand", 0},  {"ChangeDelay", 0}, {"HideSelection", 1}, {"RightClickSelect", 0},
+                  {"ShowButtons", 1}, {"ShowInfoTips", 0}, {"ShowLines", 1},    {"ShowRoot", 1},
+                  {"TreeHotTrack", 0}};
+  for (const auto& d : defaults) {
+    const TPropInfo* prop = TvxShellTreeViewClass()->FindProperty(d.Name);
+    ASSERT_NE(prop, nullptr) << d.Name;
+    ASSERT_TRUE(prop->Default.has_value()) << d.Name;
+    EXPECT_EQ(*prop->Default, d.Default) << d.Name;
+  }
+  for (const bool value : {true, false}) {
+    TMemoryStream stream;
+    {
+      TForm form(nullptr);
+      auto tree = new TvxShellTreeView(&form);
+      tree->SetName("Folders");
+      EXPECT_TRUE(tree->RightClickSelect());
+      tree->SetRightClickSelect(value);
+      TWriter(stream).WriteRootComponent(form);
+    }
+    const std::string bytes(reinterpret_cast<const char*>(stream.Memory()), size_t(stream.Size()));
+    EXPECT_NE(bytes.find("RightClickSelect"), std::string::npos) << value;
+    stream.SetPosition(0);
+    TForm form(nullptr);
+    ReadComponentTree(stream, form);
+    auto tree = dynamic_cast<TvxShellTreeView*>(form.FindComponent("Folders"));
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->RightClickSelect(), value);
+  }
+}
+
 // A list's rows as their captions: the selected ones and the focused one.
 struct TRows {
   std::vector<String> Selected;
@@ -1270,6 +1310,8 @@ class ShellListLoadTest : public ShellControlsTest {
 // rows selected and focused with the mouse, in a small folder and in a
 // big one.
 TEST_F(ShellListLoadTest, ABigFolderComesFromItsLoaderAndARefreshKeepsTheSelection) {
+  // The list alone: a linked tree would have it follow the tree's folder.
+  tree_->SetShellListView(nullptr);
   MakeBig();
   InnerList()->SetMultiSelect(true);
   Pump();
@@ -1386,69 +1428,6 @@ TEST_F(ShellListLoadTest, ThePagesAroundTheRowsShownHaveTheirNamesLoadedMeanwhil
   expectNamed(std::max(top - perPage, 0), top, true, "the page above");
   expectNamed(top + perPage, top + 2 * perPage, true, "the page below");
   expectNamed(top + 3 * perPage, top + 4 * perPage, false, "further down");
-}
-
-// A header click's new order puts back the row on top and the row
-// focused, far below it: the page that stays is drawn once, afterwards,
-// and no page on the way (the one around the focused row, or the folder's
-// last, whose rows would each ask the shell for their names, holding the
-// user's keys).
-TEST_F(ShellListLoadTest, ANewOrderDrawsNoPageOnTheWay) {
-  MakeBig();
-  ShowFolder(Path(L"Big"));
-  SetForegroundWindow(form_->Handle());
-  ASSERT_TRUE(PumpUntil([&] { return !InnerList()->FolderLoading(); })) << "the loader gave nothing";
-  HWND list = InnerList()->Handle();
-  const int perPage = ListView_GetCountPerPage(list);
-  ASSERT_GT(perPage, 4);
-  // Row 20 on top, the last row of its page focused.
-  InnerList()->SetFocus();
-  ListView_EnsureVisible(list, kBig - 1, FALSE);
-  ListView_EnsureVisible(list, 20, FALSE);
-  ListView_SetItemState(list, 20 + perPage - 1, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
-  Pump();
-  ASSERT_EQ(ListView_GetTopIndex(list), 20);
-  const String top = InnerList()->Items()->Item(20)->Caption();
-  const String focused = InnerList()->Items()->Item(20 + perPage - 1)->Caption();
-  // The rows the native list asks for to draw them.
-  std::vector<int> drawn;
-  const TWndMethod listProc = InnerList()->WindowProc();
-  InnerList()->SetWindowProc([&](TMessage& m) {
-    if (m.Msg == CN_NOTIFY && (m.Notify().code == LVN_GETDISPINFOA || m.Notify().code == LVN_GETDISPINFOW))
-      drawn.push_back(m.NotifyAs<NMLVDISPINFOA>().item.iItem);
-    listProc(m);
-  });
-  RECT r{};
-  HWND header = ListView_GetHeader(list);
-  Header_GetItemRect(header, 0, &r);
-  POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-  ClientToScreen(header, &p);
-  MouseTo(TPoint(p.x, p.y), true);
-  // By name, reversed: the row on top goes far down, the focused one a
-  // page above it.
-  const bool sorted = PumpUntil([&] {
-    return !InnerList()->ItemsSorting() && InnerList()->Producer()->SortDescending() &&
-           ListView_GetTopIndex(list) > kBig / 2;
-  });
-  // Drawn (the page that stays, from its top row).
-  const bool drawnAfter = PumpUntil([&] {
-    return std::find(drawn.begin(), drawn.end(), ListView_GetTopIndex(list)) != drawn.end();
-  });
-  InnerList()->SetWindowProc(listProc);
-  ASSERT_TRUE(sorted) << "the click made no new order";
-  EXPECT_TRUE(drawnAfter) << "the page that stays was not drawn";
-  const int newTop = ListView_GetTopIndex(list);
-  EXPECT_EQ(InnerList()->Items()->Item(newTop)->Caption(), top);
-  const int focusedRow = ListView_GetNextItem(list, -1, LVNI_FOCUSED);
-  ASSERT_GE(focusedRow, 0);
-  EXPECT_EQ(InnerList()->Items()->Item(focusedRow)->Caption(), focused);
-  EXPECT_LT(focusedRow, newTop);
-  // The native list looks at a single row here and there as it moves its
-  // focus and scrolls; a page drawn asks for every row of it.
-  std::set<int> around;
-  for (int row : drawn)
-    if (row > focusedRow - perPage && row < newTop) around.insert(row);
-  EXPECT_LT(int(around.size()), perPage / 2) << "rows around the focused one drawn: " << around.size();
 }
 
 // Answers the message boxes this thread shows with Enter (real input),
@@ -1670,132 +1649,120 @@ TEST_F(ShellControlsTest, ShiftDeleteDeletesTheSelectedFilesAfterTheShellsQuesti
   ASSERT_TRUE(PumpUntil([&] { return Captions() == std::vector<String>{"a2.txt"}; })) << "the list kept the file";
 }
 
-// A click on a column's header sorts the rows by that column in the
-// shell's own comparison; a second click reverses them. The selected row
-// stays selected.
-TEST_F(ShellControlsTest, AHeaderClickSortsByItsColumnAndASecondReverses) {
+// The tree drags its items while drags are allowed: its drag mode follows
+// AllowDragObjects. The control itself drags only once a program sets it
+// to: then a left press on a node begins the control's drag and goes no
+// further (the node is not selected, the control hears of no press);
+// otherwise a click selects the node.
+TEST_F(ShellControlsTest, OnlyAControlSetToDragItselfTakesTheLeftPressFromTheTree) {
+  EXPECT_EQ(tree_->DragMode(), dmManual);
+  EXPECT_EQ(InnerTree()->DragMode(), dmAutomatic);
+  tree_->DragDropSettings()->SetAllowDragObjects(false);
+  EXPECT_EQ(InnerTree()->DragMode(), dmManual);
+  tree_->DragDropSettings()->SetAllowDragObjects(true);
+  EXPECT_EQ(InnerTree()->DragMode(), dmAutomatic);
+
+  Top()->Expand(false);
+  Pump();
+  TTreeNode* a = Child(Top(), "A");
+  TTreeNode* b = Child(Top(), "B");
+  ASSERT_TRUE(a && b);
+  const auto label = [&](TTreeNode* node) {
+    const TRect r = node->DisplayRect(true);
+    return InnerTree()->ClientToScreen(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  };
+  int presses = 0;
+  tree_->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++presses; };
+  MouseTo(label(a), true);
+  Pump();
+  EXPECT_EQ(InnerTree()->Selected(), a);
+  EXPECT_EQ(presses, 1);
+
+  tree_->SetDragMode(dmAutomatic);
+  MouseAt(label(b), MOUSEEVENTF_LEFTDOWN);
+  Pump();
+  EXPECT_TRUE(tree_->Dragging());
+  MouseAt(label(b), MOUSEEVENTF_LEFTUP);
+  EXPECT_TRUE(PumpUntil([&] { return !tree_->Dragging(); }));
+  EXPECT_EQ(InnerTree()->Selected(), a);
+  EXPECT_EQ(presses, 1);
+
+  tree_->SetDragMode(dmManual);
+  // Away from the last press: not a double click.
+  Sleep(GetDoubleClickTime());
+  MouseTo(label(b), true);
+  Pump();
+  EXPECT_EQ(InnerTree()->Selected(), b);
+  EXPECT_EQ(presses, 2);
+  tree_->OnMouseDown = nullptr;
+}
+
+// A click on a column's header leaves the rows in the shell's order
+// (folders first, then by name) and the row selected selected; no column
+// shows a sort mark.
+TEST_F(ShellControlsTest, AHeaderClickLeavesTheRowsInTheShellsOrder) {
   MakeFile(Path(L"A\\a1.txt"), 5000);
   MakeFile(Path(L"A\\b.txt"), 2000);
+  CreateDirectoryW(Path(L"A\\z").c_str(), nullptr);
   ShowFolder(Path(L"A"));
   SetForegroundWindow(form_->Handle());
   InnerList()->SetItemIndex(IndexOf("b.txt"));
-  ASSERT_EQ(Captions(), (std::vector<String>{"a1.txt", "a2.txt", "b.txt"}));
+  const std::vector<String> order{"z", "a1.txt", "a2.txt", "b.txt"};
+  ASSERT_EQ(Captions(), order);
   HWND header = ListView_GetHeader(InnerList()->Handle());
   ASSERT_NE(header, nullptr);
   // Clicks on one column land apart, each a click of its own rather than
   // a double click.
-  auto clickColumn = [&, shift = 0](int index) mutable {
+  for (int column : {1, 1, 0, 0, 2}) {
     RECT r{};
-    Header_GetItemRect(header, index, &r);
-    shift = 12 - shift;
-    POINT p{(r.left + r.right) / 2 + shift, (r.top + r.bottom) / 2};
+    Header_GetItemRect(header, column, &r);
+    POINT p{(r.left + r.right) / 2 + (column % 2 ? 12 : -12), (r.top + r.bottom) / 2};
     ClientToScreen(header, &p);
     MouseTo(TPoint(p.x, p.y), true);
     Pump();
-  };
-  struct Step {
-    int column;
-    std::vector<String> rows;
-  };
-  const Step steps[] = {
-      {1, {"a2.txt", "b.txt", "a1.txt"}},  // by size
-      {1, {"a1.txt", "b.txt", "a2.txt"}},  // by size, reversed
-      {0, {"a1.txt", "a2.txt", "b.txt"}},  // by name
-      {0, {"b.txt", "a2.txt", "a1.txt"}},  // by name, reversed
-      {2, {"a1.txt", "a2.txt", "b.txt"}},  // by type: one type, then by name
-      {2, {"b.txt", "a2.txt", "a1.txt"}},  // by type, reversed
-  };
-  for (const Step& step : steps) {
-    clickColumn(step.column);
-    EXPECT_TRUE(PumpUntil([&] { return Captions() == step.rows; })) << "column " << step.column;
-    EXPECT_EQ(InnerList()->ItemIndex(), IndexOf("b.txt")) << "column " << step.column;
-    EXPECT_EQ(InnerList()->SelCount(), 1) << "column " << step.column;
+    EXPECT_EQ(Captions(), order) << "column " << column;
+    EXPECT_EQ(InnerList()->ItemIndex(), IndexOf("b.txt")) << "column " << column;
+    for (int c = 0; c < InnerList()->Columns()->Count(); ++c) {
+      THeaderItemInfo info;
+      info.SortMark = 7;
+      SendMessageA(header, VXSM_HEADERITEMINFO, WPARAM(c), LPARAM(&info));
+      EXPECT_EQ(info.SortMark, 0) << "column " << c;
+    }
   }
 }
 
-// A header's order is made off the window's thread: the rows keep their
-// order until it is made, then take it whole, and the row chosen meanwhile
-// stays chosen. An order made for a folder no longer shown is dropped.
-TEST_F(ShellControlsTest, AnOrderIsMadeOffTheWindowsThreadAndShownWhole) {
-  MakeFile(Path(L"A\\a1.txt"), 5000);
-  MakeFile(Path(L"A\\b.txt"), 2000);
-  for (const wchar_t* name : {L"B\\b2.txt", L"B\\b3.txt"}) MakeFile(Path(name));
-  ShowFolder(Path(L"A"));
-  TvxShellListViewProducer* producer = InnerList()->Producer();
-  const int size = producer->Columns().Items(1).ColumnId;
-  producer->SetSort(size, false);
-  producer->SortInBackground();
-  EXPECT_TRUE(InnerList()->ItemsSorting());
-  EXPECT_EQ(Captions(), (std::vector<String>{"a1.txt", "a2.txt", "b.txt"}));
-  InnerList()->SetItemIndex(IndexOf("b.txt"));
-  ASSERT_TRUE(PumpUntil([&] { return !InnerList()->ItemsSorting(); }));
-  EXPECT_EQ(Captions(), (std::vector<String>{"a2.txt", "b.txt", "a1.txt"}));
-  EXPECT_EQ(InnerList()->ItemIndex(), IndexOf("b.txt"));
-  EXPECT_EQ(InnerList()->SelCount(), 1);
-
-  // Reversed, and another folder of as many items shown before the order
-  // comes: that folder is loaded in the new order (its files are of one
-  // size: by name, reversed), and the order made for A never reaches it.
-  producer->SetSort(size, true);
-  producer->SortInBackground();
-  ShowFolder(Path(L"B"));
-  // The sorter was waited for as it was given up: what it posted, if
-  // anything, is queued already.
-  EXPECT_FALSE(InnerList()->ItemsSorting());
-  Pump();
-  EXPECT_EQ(Captions(), (std::vector<String>{"b3.txt", "b2.txt", "b.txt"}));
-}
-
-// A list left at its first size shows each column's caption, a usual file
-// name, its type and its date whole, each in its own column.
-TEST_F(ShellControlsTest, TheColumnsHoldAUsualNameItsTypeAndItsDateWhole) {
-  CreateDirectoryW(Path(L"Columns").c_str(), nullptr);
-  MakeFile(Path(L"Columns\\Rapport annuel de 2026.txt"));
-  MakeFile(Path(L"Columns\\Devis Amrani mars.csv"));
+// Each column is as wide as the folder says in characters, each the width
+// of "X" in the list's font; its caption is the folder's title of it.
+TEST_F(ShellControlsTest, TheColumnsAreAsManyCharactersWideAsTheFolderSays) {
   auto* list = new TvxCustomShellListView(form_.get());
   list->SetParent(form_.get());
   list->SetLeft(216);
   list->SetTop(8);
   TvxInnerShellListView* inner = list->InnerListView();
   inner->SetViewStyle(vsReport);
-  TOwnedPidl path = TShellTree::ParsePath(Path(L"Columns"));
+  TOwnedPidl path = TShellTree::ParsePath(Path(L"A"));
   inner->Navigate(path.get());
   HWND view = inner->Handle();
+  const TvxShellDetails& details = inner->Producer()->Columns();
   const int columns = inner->Columns()->Count();
   ASSERT_GE(columns, 4) << "name, size, type and date";
-  auto cell = [&](int row, int column) {
-    char text[260] = {};
-    LVITEMA item{};
-    item.iSubItem = column;
-    item.pszText = text;
-    item.cchTextMax = int(sizeof(text));
-    SendMessageA(view, LVM_GETITEMTEXTA, WPARAM(row), LPARAM(&item));
-    return std::string(text);
-  };
-  ASSERT_TRUE(PumpUntil([&] { return !cell(0, 3).empty() && !cell(1, 3).empty(); })) << "the details never came";
-  const int shown = ListView_GetItemCount(view);
-  ASSERT_EQ(shown, 2);
-  HWND header = ListView_GetHeader(view);
+  ASSERT_EQ(columns, details.Count());
+  // "X" in the font the rows are shown in.
+  HDC dc = GetDC(view);
+  const HGDIOBJ oldFont = SelectObject(dc, HGDIOBJ(SendMessageA(view, WM_GETFONT, 0, 0)));
+  SIZE extent{};
+  GetTextExtentPoint32A(dc, "X", 1, &extent);
+  SelectObject(dc, oldFont);
+  ReleaseDC(view, dc);
+  const int x = extent.cx;
+  ASSERT_GT(x, 0);
+  TvxComPtr<IShellFolder2> folder;
+  ASSERT_TRUE(SUCCEEDED(inner->Producer()->FolderIntf()->QueryInterface(IID_PPV_ARGS(&folder))));
   for (int c = 0; c < columns; ++c) {
-    const int width = ListView_GetColumnWidth(view, c);
-    // The header draws a caption 4 pixels in from each side, or 15 from
-    // the right beside a sort mark.
-    THeaderItemInfo info;
-    SendMessageA(header, VXSM_HEADERITEMINFO, WPARAM(c), LPARAM(&info));
-    EXPECT_LE(ListView_GetStringWidth(view, info.Caption.c_str()) + 12 + (info.SortMark ? 11 : 0), width)
-        << "the caption of column " << c << " (\"" << info.Caption.c_str() << "\") is cut";
-    for (int row = 0; row < shown; ++row) {
-      const std::string text = cell(row, c);
-      if (c == 0) {
-        // The name: its label's place beside the icon.
-        RECT label{};
-        ListView_GetItemRect(view, row, &label, LVIR_LABEL);
-        EXPECT_LE(ListView_GetStringWidth(view, text.c_str()) + 6, label.right - label.left)
-            << "the name \"" << text << "\" is cut";
-      } else {
-        EXPECT_LE(ListView_GetStringWidth(view, text.c_str()) + 12, width)
-            << "the text \"" << text << "\" of column " << c << " is cut";
-      }
-    }
+    SHELLDETAILS column{};
+    ASSERT_TRUE(SUCCEEDED(folder->GetDetailsOf(nullptr, UINT(details.Items(c).ColumnId), &column)));
+    EXPECT_EQ(ListView_GetColumnWidth(view, c), column.cxChar * x) << "column " << c;
+    EXPECT_EQ(inner->Columns()->Items(c)->Caption(), vdWideToAnsiString(vxShellStrRetToText(column.str, nullptr), CP_ACP))
+        << "column " << c;
   }
 }
