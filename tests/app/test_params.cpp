@@ -588,9 +588,12 @@ TEST(Splash, SequenceEndsAtOneHundredWithTheStartingLine) {
   Form_Main->FormCreate(nullptr);
   EXPECT_GE(GetTickCount() - start, 9000u);
   EXPECT_EQ(splash->ProgressBar()->Position(), 100.0);
-  // The status lines' steps, then every whole value from 51 to 100.
-  std::vector<double> expected = {10, 20, 30, 40, 50};
-  for (int step = 51; step <= 100; ++step) expected.push_back(step);
+  // The status lines' steps, then every whole value from 51 to 100, each
+  // heard twice: the window's bar takes the position, then the whole
+  // appearance, which sets the position again.
+  std::vector<double> expected;
+  for (int step : {10, 20, 30, 40, 50}) expected.insert(expected.end(), {double(step), double(step)});
+  for (int step = 51; step <= 100; ++step) expected.insert(expected.end(), {double(step), double(step)});
   EXPECT_EQ(positions, expected);
   EXPECT_EQ(splash->BasicProgramInfo()->ProgramVersion.Text(), "Application: Quillor Pro 5.8 B1");
   EXPECT_EQ(splash->BasicProgramInfo()->ProgramVersion.PosX, 290);
