@@ -1242,41 +1242,32 @@ TEST_F(Catalogue, ADatabaseATableAndASessionAtWorkFireTheirEvents) {
                "BeforeDisconnect", "AfterDisconnect"});
 }
 
-// Two sessions on one database file. While a table of the second holds
-// the file's lock (a search, whose found record is worked out under it),
-// a table of the first deletes: the lock is not let go, the delete's
-// error event hears "Wait for unlock time out", and the record stays.
-// Once the lock is free the same delete goes through.
-TEST_F(Catalogue, ADeleteThatMeetsAnotherSessionsLockFiresItsErrorEvent) {
+// While another holder keeps the database file's lock (byte 1, taken
+// through a handle of its own, as another program takes it), a table
+// deletes: the lock is not let go, the delete's error event hears "Wait
+// for unlock time out", and the record stays. Once the lock is free the
+// same delete goes through.
+TEST_F(Catalogue, ADeleteThatMeetsTheFilesLockHeldElsewhereFiresItsErrorEvent) {
   testing_support::TempDir dir;
   const String file = dir.File("locked.tdb");
   CreateTomeDatabase(file, ParseTomeSchema("table T\n  field Code integer\n  index ByCode Code unique\n"));
   TForm owner(nullptr);
-  auto openTable = [&owner, &file](const char* session, TTomeSession*& made) {
-    made = static_cast<TTomeSession*>(TTomeSessionClass()->ComponentFactory()(&owner));
-    made->SetSessionName(session);
-    made->SetActive(true);
-    auto* database = static_cast<TTomeDatabase*>(TTomeDatabaseClass()->ComponentFactory()(&owner));
-    database->SetSessionName(session);
-    database->SetDatabaseName(String(session) + "Base");
-    database->SetFileName(file);
-    database->SetConnected(true);
-    auto* table = static_cast<TTomeTable*>(TTomeTableClass()->ComponentFactory()(&owner));
-    table->SetSessionName(session);
-    table->SetDatabaseName(String(session) + "Base");
-    table->SetTableName("T");
-    return table;
-  };
-  TTomeSession* deleting = nullptr;
-  TTomeSession* holding = nullptr;
-  TTomeTable* deleter = openTable("Deleting", deleting);
-  TTomeTable* holder = openTable("Holding", holding);
+  auto* session = static_cast<TTomeSession*>(TTomeSessionClass()->ComponentFactory()(&owner));
+  session->SetSessionName("Deleting");
+  session->SetActive(true);
+  auto* database = static_cast<TTomeDatabase*>(TTomeDatabaseClass()->ComponentFactory()(&owner));
+  database->SetSessionName("Deleting");
+  database->SetDatabaseName("DeletingBase");
+  database->SetFileName(file);
+  database->SetConnected(true);
+  auto* deleter = static_cast<TTomeTable*>(TTomeTableClass()->ComponentFactory()(&owner));
+  deleter->SetSessionName("Deleting");
+  deleter->SetDatabaseName("DeletingBase");
+  deleter->SetTableName("T");
   // Two tries a millisecond apart: the lock stays taken throughout.
-  deleting->SetLockRetryCount(1);
-  deleting->SetLockWaitTime(1);
+  session->SetLockRetryCount(1);
+  session->SetLockWaitTime(1);
   const TFiredEvents fired = CountedEvents(TTomeTableClass(), deleter);
-  String heard;
-  bool armed = false;
   try {
     deleter->Open();
     for (int code : {1, 2}) {
@@ -1284,30 +1275,22 @@ TEST_F(Catalogue, ADeleteThatMeetsAnotherSessionsLockFiresItsErrorEvent) {
       deleter->FieldByName("Code")->SetAsInteger(code);
       deleter->Post();
     }
-    auto* code = new TIntegerField(holder);
-    code->SetFieldName("Code");
-    code->SetDataSet(holder);
-    auto* worked = new TIntegerField(holder);
-    worked->SetFieldName("Twice");
-    worked->SetFieldKind(fkCalculated);
-    worked->SetDataSet(holder);
-    holder->OnCalcFields = [&](TDataSet*) {
-      if (!armed) return;
-      armed = false;
-      deleter->First();
-      try {
-        deleter->Delete();
-      } catch (const EDatabaseError& e) {
-        heard = e.Message();
-      }
-    };
-    holder->Open();
-    armed = true;
-    EXPECT_TRUE(holder->Locate("Code", 2, 0));
-    EXPECT_FALSE(armed) << "the holder's search worked nothing out";
+    deleter->First();
+    HANDLE other = CreateFileA(file.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(other, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(LockFile(other, 1, 0, 1, 0));
+    String heard;
+    try {
+      deleter->Delete();
+    } catch (const EDatabaseError& e) {
+      heard = e.Message();
+    }
     ExpectFired(fired, TTomeTableClass(), {"OnDeleteError"});
     EXPECT_EQ(heard, "Wait for unlock time out");
     EXPECT_EQ(deleter->RecordCount(), 2);
+    UnlockFile(other, 1, 0, 1, 0);
+    CloseHandle(other);
     deleter->First();
     deleter->Delete();
     EXPECT_EQ(deleter->RecordCount(), 1);
