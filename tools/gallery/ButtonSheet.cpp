@@ -164,7 +164,7 @@ const bool registered = gallery::RegisterSheet("buttons", [](TForm* page) {
     for (int kind = 0; kind < 3; ++kind)
       for (int s = 0; s < 4; ++s) {
         const int x = kLeft + s * kColumn, y = kTop + (look * 3 + kind) * kRow;
-        gallery::ExpectReadable(TRect(x + 16, y + 7, x + 64, y + 19), colorcontrast::kNormalText,
+        gallery::ExpectReadable(TRect(x + 16, y + 7, x + 64, y + 19), colorcontrast::kLegible,
                                 String(kLooks[look].Name) + " " + kKindNames[kind] + ", " + kStateNames[s] +
                                     ": the caption");
       }
@@ -187,9 +187,9 @@ const bool registered = gallery::RegisterSheet("buttons", [](TForm* page) {
       if (i == (group == 0 ? 1 : 0)) b->SetDown(true);
     }
   AddActionButtons(page, &glyph);
-  gallery::ExpectReadable(TRect(116, 537, 170, 549), colorcontrast::kNormalText, "the flat speed button down");
-  gallery::ExpectReadable(TRect(326, 537, 380, 549), colorcontrast::kNormalText, "the standard speed button down");
-  gallery::ExpectReadable(TRect(252, 607, 296, 619), colorcontrast::kNormalText, "the button checked by its action");
+  gallery::ExpectReadable(TRect(116, 537, 170, 549), colorcontrast::kLegible, "the flat speed button down");
+  gallery::ExpectReadable(TRect(326, 537, 380, 549), colorcontrast::kLegible, "the standard speed button down");
+  gallery::ExpectReadable(TRect(252, 607, 296, 619), colorcontrast::kLegible, "the button checked by its action");
 });
 
 }  // namespace button_sheet

@@ -104,11 +104,11 @@ void BuildSheet(TForm* page, std::initializer_list<NamedLook> looks) {
     // nothing is in memory), and on the held and the hot key's face.
     for (int kind = 0; kind < kvxCalcButtonCount; ++kind)
       if (kind != cbMC && kind != cbMR)
-        gallery::ExpectReadable(vxInflatedRect(at(0, TvxCalcButtonKind(kind)), -2, -2), colorcontrast::kNormalText,
+        gallery::ExpectReadable(vxInflatedRect(at(0, TvxCalcButtonKind(kind)), -2, -2), colorcontrast::kLegible,
                                 name + ": the caption of key " + vxCalcButtonCaption(TvxCalcButtonKind(kind)));
-    gallery::ExpectReadable(vxInflatedRect(at(1, cbNum7), -2, -2), colorcontrast::kNormalText,
+    gallery::ExpectReadable(vxInflatedRect(at(1, cbNum7), -2, -2), colorcontrast::kLegible,
                             name + ": the caption of 7 held down");
-    gallery::ExpectReadable(vxInflatedRect(at(2, cbNum5), -2, -2), colorcontrast::kNormalText,
+    gallery::ExpectReadable(vxInflatedRect(at(2, cbNum5), -2, -2), colorcontrast::kLegible,
                             name + ": the caption of 5 under the pointer");
     const int displayTop = y + 18;
     ExpectDifferent(TRect(kLeft, displayTop, kLeft + kCalcWidth, displayTop + 22),

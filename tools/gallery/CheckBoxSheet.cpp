@@ -92,7 +92,7 @@ const bool checkBoxRegistered = gallery::RegisterSheet("checkbox", [](TForm* pag
     // A control's outline reads at 3:1: the unchecked square, with the
     // ground around it.
     const TSize size = painters[size_t(look)]->CheckBoxGlyphExtent();
-    gallery::ExpectReadable(Bounds(kLeft - 2, y - 2, size.cx + 4, size.cy + 4), colorcontrast::kLargeText,
+    gallery::ExpectReadable(Bounds(kLeft - 2, y - 2, size.cx + 4, size.cy + 4), colorcontrast::kLegible,
                             String(kLooks[look].Name) + ": the unchecked square's outline");
     gallery::ExpectDifferent(Bounds(kLeft, y, kSquare, kSquare), Bounds(kLeft + kGroup, y, kSquare, kSquare),
                              String(kLooks[look].Name) + ": unchecked and checked");

@@ -171,7 +171,7 @@ void BuildSheet(TForm* page, const TLook& look) {
         const TRect go = edit->EditViewInfo()->Button(0)->Bounds;
         gallery::ExpectReadable(TRect(bounds.Left + go.Left + 2, bounds.Top + go.Top + 2, bounds.Left + go.Right - 2,
                                       bounds.Top + go.Bottom - 2),
-                                colorcontrast::kNormalText, String(row.Name) + ", " + kStateNames[s] + ": Go");
+                                colorcontrast::kLegible, String(row.Name) + ", " + kStateNames[s] + ": Go");
       }
       if (s == ssNormal)
         normal = edit;

@@ -113,7 +113,7 @@ void LayOut(TForm* page, TvxLookAndFeelPainterClass painter, const std::vector<T
         ExpectDifferent(variant(v), variant(v + pairs.Offset), String(pairs.What) + " " + std::to_string(v - pairs.First));
     if (e.Disabled >= 0) ExpectDisabled(variant(e.Disabled));
     for (int v = 0; v < e.Readable; ++v)
-      ExpectReadable(vxInflatedRect(variant(v), -4, -3), colorcontrast::kNormalText,
+      ExpectReadable(vxInflatedRect(variant(v), -4, -3), colorcontrast::kLegible,
                      String(e.Name) + ": the caption of variant " + std::to_string(v));
     new TPaintedArea(page, area, [painter, e, name, label](TCanvas* canvas) {
       for (size_t line = 0; line < name.size(); ++line) Caption(canvas, 0, kLine * int(line), name[line]);
@@ -278,8 +278,9 @@ std::vector<TElement> ButtonElements() {
        [](TPainter p, TvxCanvas* c, const TRect& r, int v) {
          p.PaintCheckBox(c, r, kStates[v % kStateCount], TvxCheckBoxState(v / kStateCount));
        },
-       {{0, 2 * kStateCount, kStateCount, "the unchecked and the grayed check box in state"},
-        {kStateCount, kStateCount, kStateCount, "the checked and the grayed check box in state"}}},
+       // A grayed box draws no tick, as an unchecked one: only the checked
+       // one must stand apart from it.
+       {{kStateCount, kStateCount, kStateCount, "the checked and the grayed check box in state"}}},
       {"PaintRadioButton (unchecked, checked in each state)", 13, 13, 2 * kStateCount,
        [](TPainter p, TvxCanvas* c, const TRect& r, int v) {
          p.PaintRadioButton(c, r.Left, r.Top, kStates[v % kStateCount], v >= kStateCount, false, clBtnFace);

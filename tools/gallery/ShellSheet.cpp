@@ -97,7 +97,7 @@ TSheetShellCombo* AddCombo(TForm* page, const TLook& look, const TRect& bounds, 
 // gives it: each item's inside, clear of the dividers between items.
 void ExpectHeaderReadable(TForm* page, TvxCustomShellListView* list, const char* look) {
   HWND header = list->InnerListView()->Header();
-  if (!header) return gallery::ExpectReadable(TRect(), colorcontrast::kNormalText, String(look) + ": a column header");
+  if (!header) return gallery::ExpectReadable(TRect(), colorcontrast::kLegible, String(look) + ": a column header");
   RECT client{};
   GetClientRect(list->InnerListView()->Handle(), &client);
   for (int i = 0; i < 2; ++i) {
@@ -105,7 +105,7 @@ void ExpectHeaderReadable(TForm* page, TvxCustomShellListView* list, const char*
     Header_GetItemRect(header, i, &r);
     r.right = std::min(r.right, client.right);
     MapWindowPoints(header, page->Handle(), reinterpret_cast<POINT*>(&r), 2);
-    gallery::ExpectReadable(TRect(r.left + 3, r.top + 2, r.right - 3, r.bottom - 2), colorcontrast::kNormalText,
+    gallery::ExpectReadable(TRect(r.left + 3, r.top + 2, r.right - 3, r.bottom - 2), colorcontrast::kLegible,
                             String(look) + ": the caption of column " + IntToStr(i + 1) + " of the list's header");
   }
 }

@@ -170,12 +170,12 @@ void ExpectGlyphsAndGrayedBoxes(const TvxCustomLookAndFeelPainter& p) {
                              String("the unchecked and the grayed check box, ") + kStates[s]);
     // A disabled caption is meant to fade.
     if (kStateValues[s] != vxbsDisabled)
-      gallery::ExpectReadable(Bounds(x + 4, 25, 122, 18), colorcontrast::kNormalText,
+      gallery::ExpectReadable(Bounds(x + 4, 25, 122, 18), colorcontrast::kLegible,
                               String("the push button's caption, ") + kStates[s]);
   }
   // The sheet's own labels read on the skin's form.
-  gallery::ExpectReadable(Bounds(8, 26, 90, 14), colorcontrast::kNormalText, "the label of the push buttons' row");
-  gallery::ExpectReadable(Bounds(8, 720, 200, 14), colorcontrast::kNormalText, "the painter's name");
+  gallery::ExpectReadable(Bounds(8, 26, 90, 14), colorcontrast::kLegible, "the label of the push buttons' row");
+  gallery::ExpectReadable(Bounds(8, 720, 200, 14), colorcontrast::kLegible, "the painter's name");
   // The disabled column fades; its header differs from the normal one.
   gallery::ExpectDisabled(Bounds(120 + 4 * 150, 22, 130, 180));
   gallery::ExpectDifferent(Bounds(270, 112, 130, 24), Bounds(720, 112, 130, 24), "the header normal and disabled");

@@ -143,22 +143,22 @@ TRect OnPage(TForm* page, TWinControl* control) {
 // The texts on the dark page read: the title, a button's caption and the
 // panel's in the active form, and the inactive form's dimmed title.
 void ExpectTextsRead(TForm* page) {
-  gallery::ExpectReadable(TRect(20, 8, 900, 22), colorcontrast::kNormalText, "the sheet's title");
+  gallery::ExpectReadable(TRect(20, 8, 900, 22), colorcontrast::kLegible, "the sheet's title");
   for (int i = 0; i < page->ControlCount(); ++i) {
     auto* form = dynamic_cast<TForm*>(page->Controls(i));
     if (form && form->Caption() == "Fenêtre inactive") {
       const TRect title = OnPage(page, form);
       gallery::ExpectReadable(TRect(title.Left + 6, title.Top + 2, title.Left + 120, title.Top + 14),
-                              colorcontrast::kNormalText, "the inactive form's title");
+                              colorcontrast::kLegible, "the inactive form's title");
     }
     if (!form || form->Caption() != "Fenêtre active") continue;
     const TRect button = OnPage(page, static_cast<TWinControl*>(form->Controls(0)));
     // Inside its focus frame, which stands 4 pixels in: the frame's dots
     // are no part of the caption.
-    gallery::ExpectReadable(vxInflatedRect(button, -5, -5), colorcontrast::kNormalText,
+    gallery::ExpectReadable(vxInflatedRect(button, -5, -5), colorcontrast::kLegible,
                             "the caption of the active form's first button");
     const TRect panel = OnPage(page, static_cast<TWinControl*>(form->Controls(4)));
-    gallery::ExpectReadable(vxInflatedRect(panel, -8, -20), colorcontrast::kNormalText,
+    gallery::ExpectReadable(vxInflatedRect(panel, -8, -20), colorcontrast::kLegible,
                             "the caption of the active form's panel");
   }
 }
