@@ -36,8 +36,8 @@ uint32_t ResolveColor(TColor color) {
 
 TColor ReadableColor(TColor wanted, TColor light, TColor dark) {
   const uint32_t text = ResolveColor(wanted), lightGround = ResolveColor(light), darkGround = ResolveColor(dark);
-  if (colorcontrast::ReadableOnBgr(lightGround, darkGround, text, colorcontrast::kLegible) == text) return wanted;
-  return TColor(colorcontrast::ReadableOnBgr(lightGround, darkGround, text, colorcontrast::kNormalText));
+  const uint32_t readable = colorcontrast::ReadableOnBgr(lightGround, darkGround, text, colorcontrast::kLegible);
+  return readable == text ? wanted : TColor(readable);
 }
 
 void ColorToHslBytes(TColor color, uint8_t& h, uint8_t& s, uint8_t& l) {

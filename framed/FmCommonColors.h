@@ -27,9 +27,9 @@ bool ColorsAreClose(TColor a, TColor b);
 // The colour a text in a colour of the system's scheme or the user's is
 // drawn in on a ground running from light to dark (the same for a flat
 // one): wanted itself wherever it can be read at all (2:1 on the whole
-// ground), however far below the guidelines; only a text that cannot be
-// read (navy on a dark face, the scheme's text on a ground of its own
-// lightness) is darkened or lightened until it reads as text should (4.5).
+// ground); only a text that cannot be read (navy on a dark face, the
+// scheme's text on a ground of its own lightness) is darkened or lightened,
+// to the nearest colour that reads 2:1.
 TColor ReadableColor(TColor wanted, TColor light, TColor dark);
 
 // Removes single ampersands and turns each doubled one into one; the last

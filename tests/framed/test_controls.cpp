@@ -286,7 +286,7 @@ TEST_F(FramedForm, ProgressTextsTakeTheBarsColoursUnlessTheyCannotBeRead) {
       EXPECT_GE(text.Contrast, 2.0);
     } else {
       EXPECT_EQ(FindColor(*shot, textBox, c.bar).count, 0);
-      EXPECT_GE(text.Contrast, colorcontrast::kNormalText);
+      EXPECT_GE(text.Contrast, colorcontrast::kLegible);
     }
   }
 }
@@ -769,7 +769,7 @@ TEST_F(URLLabel, ALinkIsDrawnInTheColourItWasGivenUnlessThatCannotBeRead) {
     std::unique_ptr<TBitmap> shot = Capture();
     const colorcontrast::Reading text = ReadText(*shot, label.BoundsRect());
     ASSERT_TRUE(text.HasText);
-    EXPECT_GE(text.Contrast, c.drawnAsGiven ? 2.0 : colorcontrast::kNormalText);
+    EXPECT_GE(text.Contrast, colorcontrast::kLegible);
     const int asGiven = FindColor(*shot, label.BoundsRect(), ColorToRGB(c.link)).count;
     if (c.drawnAsGiven) EXPECT_GT(asGiven, 10);
     else EXPECT_EQ(asGiven, 0);

@@ -140,7 +140,7 @@ TEST_F(PanelDock, GrabberCaptionsAreInTheSchemesColoursUnlessTheyCannotBeRead) {
         EXPECT_GT(s.ofColour, 5);
       } else {
         EXPECT_EQ(s.ofColour, 0);
-        EXPECT_GE(s.strongest, colorcontrast::kNormalText);
+        EXPECT_GE(s.strongest, colorcontrast::kLegible);
       }
     }
   }
