@@ -21,8 +21,6 @@
 #include "editors/vxRegExpr.h"
 
 #include <algorithm>
-#include <map>
-#include <queue>
 
 #include "platform/Streams.h"
 
@@ -1049,65 +1047,6 @@ class TvxRegExprAutomat {
     }
   }
 
-  // The cheapest text the pattern takes whole, for a message that shows
-  // what a mask expects: a search over the sets of active states, where a
-  // digit or a sign costs 1, another character 2 and a letter 4 (a date
-  // before a word such as the smart input's "bom"), digits counting up
-  // (123-4567 rather than 111-1111).
-  // False when no such text is found among a bounded number of sets.
-  bool FindExample(String& example, bool caseInsensitive) {
-    struct Node {
-      TvxRegExprStates States;
-      int Cost, Parent;
-      char Char;
-    };
-    auto keyOf = [](const TvxRegExprStates& states) {
-      std::vector<size_t> key;
-      for (const TvxRegExprSimpleState* state : states) key.push_back(state->Id);
-      std::sort(key.begin(), key.end());
-      return key;
-    };
-    auto step = [&](const TvxRegExprStates& from, char c) {
-      TvxRegExprStates next;
-      WalkFollowers(from, [&](TvxRegExprSimpleState* state) {
-        char typed = c;
-        if (state->Item()->Accepts(typed, caseInsensitive)) next.push_back(state);
-      });
-      return next;
-    };
-    auto costOf = [](char c) {
-      if ((c >= '0' && c <= '9') || c == '-' || c == '+') return 1;
-      return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ? 4 : 2;
-    };
-    constexpr size_t kMaxNodes = 2048;
-    std::vector<Node> nodes{{TvxRegExprStates{&start_}, 0, -1, 0}};
-    std::map<std::vector<size_t>, int> cheapest{{keyOf(nodes[0].States), 0}};
-    std::priority_queue<std::pair<int, int>, std::vector<std::pair<int, int>>, std::greater<>> open;
-    open.push({0, 0});
-    while (!open.empty()) {
-      const auto [cost, index] = open.top();
-      open.pop();
-      if (cost > nodes[size_t(index)].Cost) continue;
-      if (HasFinalState(nodes[size_t(index)].States)) {
-        example = ExampleText(nodes, index, step, keyOf);
-        return true;
-      }
-      for (int code = ' '; code < 127; ++code) {
-        const char c = char(code);
-        TvxRegExprStates next = step(nodes[size_t(index)].States, c);
-        if (next.empty()) continue;
-        const int nextCost = cost + costOf(c);
-        auto [seen, added] = cheapest.try_emplace(keyOf(next), nextCost);
-        if (!added && seen->second <= nextCost) continue;
-        if (nodes.size() >= kMaxNodes) return false;
-        seen->second = nextCost;
-        nodes.push_back({std::move(next), nextCost, index, c});
-        open.push({nextCost, int(nodes.size() - 1)});
-      }
-    }
-    return false;
-  }
-
   // Takes back the fixed characters that trail the text, down to the last
   // point where the user had a choice or the text could have ended (or
   // where the run has walked vxRegExprMaxFixedCharWork states).
@@ -1124,27 +1063,6 @@ class TvxRegExprAutomat {
   }
 
  private:
-  // The text along the path to nodes[index]; where a digit was taken, the
-  // next digit counting up is put in when it leads to the same states.
-  template <class Nodes, class Step, class KeyOf>
-  static String ExampleText(const Nodes& nodes, int index, Step& step, KeyOf& keyOf) {
-    std::vector<int> path;
-    for (int at = index; at > 0; at = nodes[size_t(at)].Parent) path.push_back(at);
-    std::reverse(path.begin(), path.end());
-    String text;
-    int digits = 0;
-    for (int at : path) {
-      const auto& node = nodes[size_t(at)];
-      char c = node.Char;
-      if (c >= '0' && c <= '9') {
-        const char counted = "1234567890"[digits++ % 10];
-        if (keyOf(step(nodes[size_t(node.Parent)].States, counted)) == keyOf(node.States)) c = counted;
-      }
-      text += c;
-    }
-    return text;
-  }
-
   // The simple states that could consume the next character after the set.
   TvxRegExprStates GetCandidates(const TvxRegExprStates& from) {
     TvxRegExprStates candidates;
@@ -1277,11 +1195,6 @@ bool TvxRegExpr::StepBack() {
 void TvxRegExpr::Restart() {
   CheckReady();
   automaton_->ResetToStart();
-}
-
-bool TvxRegExpr::FindExample(String& example) {
-  CheckReady();
-  return automaton_->FindExample(example, CaseInsensitive);
 }
 
 bool TvxRegExpr::IsComplete() const {

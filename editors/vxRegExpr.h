@@ -150,11 +150,6 @@ class TvxRegExpr {
   void Restart();
   // The characters consumed so far form a whole match.
   bool IsComplete() const;
-  // A short text the pattern takes whole, from the start (digits counting
-  // up, a date before a word): what a message shows the mask expects.
-  // False when none is found within a bounded search. The engine's own
-  // text is left as it was.
-  bool FindExample(String& example);
   // Nothing has been consumed since the start.
   bool IsAtBeginning() const;
 

@@ -129,22 +129,6 @@ String TvxStandardMask::GetBlankValueText() const {
   return text;
 }
 
-String TvxStandardMask::GetExampleText() const {
-  String text;
-  char digit = '1';
-  for (const auto& item : items_) {
-    char c = digit;
-    if (item->AcceptsChar(c)) {
-      digit = digit == '9' ? '0' : char(digit + 1);
-    } else {
-      c = 'a';
-      if (!item->AcceptsChar(c)) c = static_cast<const TvxStandardMaskLiteralItem&>(*item).Char;
-    }
-    text += c;
-  }
-  return text;
-}
-
 // Each character of the text goes to the first position from the next free
 // one (in the fill direction) that accepts it; a blank or a space leaves the
 // first input position blank; a character no position takes is dropped.

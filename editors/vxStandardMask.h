@@ -104,10 +104,6 @@ class TvxStandardMask {
   String GetPlaceholderText() const;
   // A space per input position, and the literals when they are saved.
   String GetBlankValueText() const;
-  // A text the mask takes, to show what it expects: the literals, and at
-  // each input position the next digit counted from 1 where a digit fits,
-  // else a letter.
-  String GetExampleText() const;
   // Replaces text by the text laid into the mask, one character per
   // position; characters that fit nowhere are dropped. useConverted stores
   // the case-converted characters; textHasLiterals lets the text's literal

@@ -777,10 +777,8 @@ void TApplication::Run() {
 
 namespace {
 
-// The system's own timer message (not in the headers) and the timer of it
-// that blinks the caret.
+// The system's own timer message (not in the headers).
 constexpr UINT kSystemTimerMessage = 0x0118;
-constexpr WPARAM kCaretBlinkTimer = 0xFFFF;
 
 bool IsTimerMessage(const MSG& msg) { return msg.message == WM_TIMER || msg.message == kSystemTimerMessage; }
 
@@ -815,12 +813,6 @@ void TellWatchers(void (TWatcher::*told)()) {
 
 void WatchPointerMessages(IPointerMessageWatcher* watcher) { Watch(watcher); }
 void UnwatchPointerMessages(IPointerMessageWatcher* watcher) { Unwatch(watcher); }
-void WatchCaretBlinks(ICaretBlinkWatcher* watcher) { Watch(watcher); }
-void UnwatchCaretBlinks(ICaretBlinkWatcher* watcher) { Unwatch(watcher); }
-
-bool IsCaretBlinkMessage(const MSG& msg) {
-  return msg.message == kSystemTimerMessage && msg.wParam == kCaretBlinkTimer;
-}
 
 bool TApplication::ProcessMessage(MSG& msg) {
   if (!TakeNextMessage(msg)) return false;
@@ -838,14 +830,11 @@ void TApplication::HandleTakenMessage(MSG& msg) {
   bool isInput = (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) || msg.message == WM_LBUTTONDOWN ||
                  msg.message == WM_RBUTTONDOWN || msg.message == WM_MBUTTONDOWN || msg.message == WM_NCLBUTTONDOWN;
   if (isInput && hintShowing_) CancelHint();
-  const bool caretBlink = IsCaretBlinkMessage(msg);
-  if (!caretBlink && !Watchers<ICaretBlinkWatcher>().empty()) TellWatchers(&ICaretBlinkWatcher::OtherMessageTaken);
   const bool keyDown = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
   if (!(keyDown && IsMDIMsg(msg)) && !IsKeyMsg(msg)) {
     TranslateMessage(&msg);
     DispatchTakenMessage(msg);
   }
-  if (caretBlink && !Watchers<ICaretBlinkWatcher>().empty()) TellWatchers(&ICaretBlinkWatcher::CaretBlinked);
 }
 
 namespace {
@@ -904,11 +893,7 @@ void TApplication::Idle() {
   // The wait returns for any message in the queue, new or not: a handler
   // may have queued one while the loop did not look (see RunOnce).
   if (terminated_ || CheckSynchronize()) return;
-  DWORD timeout = INFINITE;
-  for (ICaretBlinkWatcher* watcher : Watchers<ICaretBlinkWatcher>())
-    timeout = std::min(timeout, watcher->CaretBlinkDueIn());
-  if (MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE) == WAIT_TIMEOUT)
-    TellWatchers(&ICaretBlinkWatcher::CaretBlinkOverdue);
+  MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 }
 
 void TApplication::HandleMessage() {

@@ -297,34 +297,6 @@ class IPointerMessageWatcher {
 void WatchPointerMessages(IPointerMessageWatcher* watcher);
 void UnwatchPointerMessages(IPointerMessageWatcher* watcher);
 
-// Told when the application's loop has handled a blink of the system caret
-// (the system's own timer message that shows or hides the caret of a window
-// of the thread), so that what blinks beside the caret can change in the
-// same wake of the thread instead of waking it on a timer of its own. The
-// caret blinks every GetCaretBlinkTime() milliseconds while it stays put;
-// a caret moved, hidden or destroyed starts over or stops, and loops other
-// than the application's (the system's menus and dialog boxes) do not tell.
-class ICaretBlinkWatcher {
- public:
-  virtual ~ICaretBlinkWatcher() = default;
-  virtual void CaretBlinked() = 0;
-  // Any other message the loop takes, told before it is handled: its
-  // handler may stop the caret or run a loop of the system's.
-  virtual void OtherMessageTaken() {}
-  // Milliseconds from now by which the loop, idle, is to wake without a
-  // message (INFINITE: no limit); when it does, CaretBlinkOverdue is told.
-  // A watcher that counts on the caret may so do without a timer of its
-  // own, which would cost a request to the window server in every blink.
-  virtual DWORD CaretBlinkDueIn() { return INFINITE; }
-  virtual void CaretBlinkOverdue() {}
-};
-
-// Kept for the calling thread, as the pointer watchers are.
-void WatchCaretBlinks(ICaretBlinkWatcher* watcher);
-void UnwatchCaretBlinks(ICaretBlinkWatcher* watcher);
-// True for the message that blinks the system caret.
-bool IsCaretBlinkMessage(const MSG& msg);
-
 class TApplication : public TComponent, private TControlsHost {
  public:
   explicit TApplication(TComponent* owner);

@@ -397,44 +397,6 @@ TEST_F(RegExprTest, HostilePatternsAreRefusedAsTooComplex) {
   EXPECT_EQ(engine.FeedText(std::string(300, '7')).size(), 200u);
 }
 
-// What a message shows a mask expects: a short text the pattern takes
-// whole, digits counting up and a date before a word; the engine's own
-// text stays as it was. A pattern no text completes has no example.
-TEST_F(RegExprTest, AnExampleOfWhatThePatternTakes) {
-  FormatSettings().DateSeparator = '/';
-  const struct {
-    const char* pattern;
-    const char* example;
-  } cases[] = {
-      {"\\d{3}-\\d{4}", "123-4567"},
-      {"\\d+-\\d{4}", "1-2345"},
-      {"\\(\\d\\d\\d\\)\\d\\d\\d-\\d\\d\\d\\d", "(123)456-7890"},
-      {"[a-c]+x\\d", "ax1"},
-      {"(0?[1-9]|1[012])/([012]?[1-9]|[123]0|31)/\\d\\d\\d\\d|bom|today", "1/2/3456"},
-      {"[2-9]\\d", "22"},
-  };
-  for (const auto& c : cases) {
-    TvxRegExpr engine;
-    CompilePattern(engine, c.pattern);
-    String example;
-    ASSERT_TRUE(engine.FindExample(example)) << c.pattern;
-    EXPECT_EQ(example, c.example) << c.pattern;
-    EXPECT_EQ(engine.FeedText(example), example) << c.pattern;
-    EXPECT_TRUE(engine.IsComplete()) << c.pattern;
-  }
-  TvxRegExpr engine;
-  CompilePattern(engine, "a+b");
-  String example;
-  EXPECT_EQ(engine.FeedText("aa"), "aa");
-  EXPECT_TRUE(engine.FindExample(example));
-  EXPECT_EQ(example, "ab");
-  EXPECT_EQ(engine.FeedText("b"), "b") << "the engine goes on where it was";
-  EXPECT_TRUE(engine.IsComplete());
-  // Nothing printable completes it.
-  CompilePattern(engine, "x[^\\x00-\\xFF]");
-  EXPECT_FALSE(engine.FindExample(example)) << example;
-}
-
 TEST_F(RegExprTest, PatternsThatBlowUpBacktrackersStayLinear) {
   TvxRegExpr engine;
   CompilePattern(engine, "(a|aa)*c");
