@@ -493,6 +493,9 @@ class TSplashScreenWindow : public TForm {
   void WMMouseActivate(TMessage& m);
 
   TLuxSmoothSplashScreen* splash_;
+  // The form's style, taken from the splash when the window is made: a
+  // later change of the splash's StayOnTop leaves it alone.
+  const bool stayOnTop_;
   TLuxSplashProgressBar* progress_ = nullptr;
   bool layered_ = false;
   // The layered buffer, 32-bit ARGB, the window's size.
@@ -576,11 +579,13 @@ class TLuxSmoothSplashScreen : public TComponent, public ILuxColorTonesTarget, p
   void InvalidateWindow();
   void SyncProgressBar();
 
-  // 20 ms from now, activates control's form and focuses the control.
+  // 20 ms from now, clicks control at its client origin.
   void ActivateFormLater(TWinControl* control);
   // The ticks of the time-out and of the activation.
   void TimeOutElapsed() { Close(); }
   void ActivationTimerElapsed();
+  // A left click at control's client origin, the pointer then put back.
+  static void SynthesizeClick(TWinControl* control);
 
   // Colour tones: background and border of the fill.
   void SetColorTones(TColor background, TColor border) override;
