@@ -24,6 +24,9 @@
 #include "smooth/LuxSmoothSplashScreen.h"
 #include "support/RealInput.h"
 
+// Its own namespace: the program's files are compiled as one unit, and
+// each names its list of reasons kUnfired.
+namespace catalogue_events_fss {
 namespace {
 
 const bool kUnfired = RegisterUnfiredEvents({
@@ -292,3 +295,4 @@ TEST_F(CatalogueEvents, TheSkinControllerIsAskedForFormsAndControlsAndToldOfTheS
 }
 
 }  // namespace
+}  // namespace catalogue_events_fss
