@@ -286,31 +286,19 @@ void TLuxSmoothSplashScreen::ActivateFormLater(TWinControl* control) {
   activationTimer_->SetEnabled(true);
 }
 
+// The control's own window is brought forward and focused. A click made
+// up at its client origin lands, once the skinned frame has settled, on
+// the caption, and the pointer's way back then drags the window away.
 void TLuxSmoothSplashScreen::ActivationTimerElapsed() {
   activationTimer_->SetEnabled(false);
   TWinControl* control = activationTarget_;
   activationTarget_ = nullptr;
   Hold(control, nullptr);
-  SynthesizeClick(control);
-}
-
-void TLuxSmoothSplashScreen::SynthesizeClick(TWinControl* control) {
-  if (!control) return;
-  // Absolute mouse input spans 0..65535 over the whole screen; lrint
-  // rounds halves to even.
-  const auto absolute = [](const POINT& p) {
-    return POINT{static_cast<LONG>(std::lrint(65535.0 / GetSystemMetrics(SM_CXSCREEN) * p.x)),
-                 static_cast<LONG>(std::lrint(65535.0 / GetSystemMetrics(SM_CYSCREEN) * p.y))};
-  };
-  const TPoint origin = control->ClientToScreen({0, 0});
-  const POINT target = absolute(POINT{origin.X, origin.Y});
-  POINT cursor{};
-  GetCursorPos(&cursor);
-  const POINT back = absolute(cursor);
-  mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE, target.x, target.y, 0, 0);
-  mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTDOWN, target.x, target.y, 0, 0);
-  mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTUP, target.x, target.y, 0, 0);
-  mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE, back.x, back.y, 0, 0);
+  if (!control || !control->HandleAllocated()) return;
+  const HWND root = GetAncestor(control->Handle(), GA_ROOT);
+  SetForegroundWindow(root);
+  SetActiveWindow(root);
+  SetFocus(control->Handle());
 }
 
 void TLuxSmoothSplashScreen::SetColorTones(TColor background, TColor border) {

@@ -579,13 +579,11 @@ class TLuxSmoothSplashScreen : public TComponent, public ILuxColorTonesTarget, p
   void InvalidateWindow();
   void SyncProgressBar();
 
-  // 20 ms from now, clicks control at its client origin.
+  // 20 ms from now, activates control's form and focuses the control.
   void ActivateFormLater(TWinControl* control);
   // The ticks of the time-out and of the activation.
   void TimeOutElapsed() { Close(); }
   void ActivationTimerElapsed();
-  // A left click at control's client origin, the pointer then put back.
-  static void SynthesizeClick(TWinControl* control);
 
   // Colour tones: background and border of the fill.
   void SetColorTones(TColor background, TColor border) override;

@@ -5,13 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "SmoothFixture.h"
-#include "support/RealInput.h"
 #include "platform/OsFiles.h"
 #include "smooth/LuxSmoothSplashScreen.h"
 
@@ -537,57 +535,42 @@ TEST_F(TSplashTest, TheWindowKeepsTheStayOnTopItWasMadeWith) {
   splash.Close();
 }
 
-// The left presses that reach a form, where they reached it.
-struct PressCounter {
-  explicit PressCounter(TForm& form) {
-    form.OnMouseDown = [this](TObject*, TMouseButton button, TShiftState, int x, int y) {
-      if (button == mbLeft) presses.push_back({x, y});
-    };
-  }
-  std::vector<TPoint> presses;
-};
-
-// The tick clicks the control at its client origin, once for two calls
-// before it, through real input, and puts the pointer back.
-TEST_F(TSplashTest, ActivationClicksTheControlAndPutsThePointerBack) {
+TEST_F(TSplashTest, ActivationFocusesTheFormWithoutMovingThePointer) {
   TForm form(nullptr);
   form.SetBounds(100, 100, 200, 100);
   form.Show();
-  PressCounter counter(form);
+  POINT before{}, after{};
   SetCursorPos(7, 9);
-  POINT before{};
   GetCursorPos(&before);
   splash.ActivateFormLater(&form);
-  splash.ActivateFormLater(&form);  // a second call before the tick: one click
+  splash.ActivateFormLater(&form);  // a second call before the tick: one activation
   splash.ActivationTimerElapsed();  // the tick of the 20 ms timer
-  real_input::PumpUntil([&] { return !counter.presses.empty(); });
-  real_input::Pump();
-  ASSERT_EQ(counter.presses.size(), 1u);
-  // Absolute input is in 65536ths of the screen: a pixel either way.
-  EXPECT_LE(std::abs(counter.presses[0].X), 1);
-  EXPECT_LE(std::abs(counter.presses[0].Y), 1);
-  POINT after{};
   GetCursorPos(&after);
-  EXPECT_LE(std::abs(after.x - before.x), 1);
-  EXPECT_LE(std::abs(after.y - before.y), 1);
-  EXPECT_EQ(GetForegroundWindow(), form.Handle());
+  EXPECT_EQ(after.x, before.x);
+  EXPECT_EQ(after.y, before.y);
+  EXPECT_EQ(GetFocus(), form.Handle());
 }
 
-// A form freed before the tick is forgotten: the tick clicks nothing, not
-// even the form made next where the freed one was.
-TEST_F(TSplashTest, AFormFreedBeforeTheTickIsNotClicked) {
+// A form freed before the tick is forgotten: the tick activates nothing,
+// not even the form made next, most likely where the freed one was.
+TEST_F(TSplashTest, AFormFreedBeforeTheTickIsNotActivated) {
+  TForm focused(nullptr);
+  focused.SetBounds(400, 100, 200, 100);
+  focused.Show();
   auto* doomed = new TForm(nullptr);
   doomed->SetBounds(100, 100, 200, 100);
   doomed->Show();
   splash.ActivateFormLater(doomed);
   delete doomed;
-  TForm next(nullptr);
-  next.SetBounds(100, 100, 200, 100);
-  next.Show();
-  PressCounter counter(next);
+  std::unique_ptr<TForm> next(new TForm(nullptr));
+  next->SetBounds(100, 300, 200, 100);
+  next->Show();
+  SetForegroundWindow(focused.Handle());
+  SetFocus(focused.Handle());
+  ASSERT_EQ(GetFocus(), focused.Handle());
   splash.ActivationTimerElapsed();
-  for (int i = 0; i < 10; ++i) real_input::Pump();
-  EXPECT_TRUE(counter.presses.empty());
+  EXPECT_EQ(GetFocus(), focused.Handle());
+  EXPECT_EQ(GetForegroundWindow(), focused.Handle());
 }
 
 // The main form the splash hooks when it shows may go first: closing the
