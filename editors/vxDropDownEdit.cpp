@@ -328,6 +328,7 @@ void TvxCustomDropDownEdit::ApplyPopupWindowSettings() {
   popup_->SetCloseButton(style->GetPopupHasCloseButton());
   if (TvxCustomEditViewInfo* info = EditViewInfo()) {
     popup_->SetBorderStyle(info->PopupBorderStyle);
+    popup_->SetNativeStyle(info->NativeStyle);
     popup_->SetShadow(info->Shadow);
   }
 }

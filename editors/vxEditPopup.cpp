@@ -1,10 +1,13 @@
 // The popup window of a drop-down editor.
 #include "editors/vxEditPopup.h"
 
+#include <vsstyle.h>
+
 #include <algorithm>
 
 #include "editors/vxDropDownEdit.h"
 #include "editors/vxEditPaint.h"
+#include "foundation/vdUxTheme.h"
 
 // The last rectangle the size frame was shown at; one popup is sized at a time.
 static TRect lastSizingRect;
@@ -47,10 +50,24 @@ TvxLookAndFeelPainterClass TvxCustomEditPopupWindow::SkinPainter() {
   return ViewInfo()->SkinPainter;
 }
 
-bool TvxCustomEditPopupWindow::Themed() { return SkinPainter() != nullptr; }
+bool TvxCustomEditPopupWindow::Themed() { return nativeStyle_ || SkinPainter() != nullptr; }
+
+bool TvxCustomEditPopupWindow::NativeThemed(TvdThemeClass cls) { return nativeStyle_ && vdThemeClassUsable(cls); }
+
+// Part sizes of the close button and the size box, state 1.
+TSize TvxCustomEditPopupWindow::ThemePartSize(TvdThemeClass cls, int part) {
+  SIZE size{0, 0};
+  HDC dc = GetDC(nullptr);
+  vdUxGetThemePartSizeNoRect(vdOpenThemeClass(cls), dc, part, 1, TS_TRUE, size);
+  ReleaseDC(nullptr, dc);
+  return {size.cx, size.cy};
+}
 
 int TvxCustomEditPopupWindow::PanelMetric() {
-  return std::max(GetSystemMetrics(SM_CYHSCROLL), GetSystemMetrics(SM_CYSIZE));
+  int metric = std::max(GetSystemMetrics(SM_CYHSCROLL), GetSystemMetrics(SM_CYSIZE));
+  if (frame_.PanelVisible && NativeThemed(tcWindow) && NativeThemed(tcScrollBar))
+    metric = std::max({metric, ThemePartSize(tcWindow, WP_CLOSEBUTTON).cy, ThemePartSize(tcScrollBar, SBP_SIZEBOX).cy});
+  return metric;
 }
 
 // --- Layout --------------------------------------------------------------------------------
@@ -66,11 +83,22 @@ void TvxCustomEditPopupWindow::CalculateViewInfo() {
   info->Shadow = frame_.Shadow;
   info->ClientRect = TRect(extents_.Left, extents_.Top, bounds.Right - extents_.Right, bounds.Bottom - extents_.Bottom);
   const TRect inner = vxPopupInnerFrame(bounds, frame_);
+  themedCloseState_ = frame_.PanelVisible && NativeThemed(tcWindow) ? int(closeState_) : 0;
   grip_ = {};
   closeRect_ = {};
-  if (frame_.PanelVisible && sizeable_) grip_ = vxPopupGripRects(inner, frame_.GripCorner, metric - 2);
-  if (frame_.PanelVisible && closeButton_)
-    closeRect_ = vxPopupCloseButtonRect(inner, frame_.GripCorner, {metric - 4, metric - 4}, frame_.PanelHeight, false);
+  if (frame_.PanelVisible && sizeable_) {
+    TSize side{metric - 2, metric - 2};
+    if (NativeThemed(tcScrollBar)) {
+      const TSize box = ThemePartSize(tcScrollBar, SBP_SIZEBOX);
+      side = {std::max(side.cx, box.cx + 2), std::max(side.cy, box.cy + 2)};
+    }
+    grip_ = vxPopupGripRects(inner, frame_.GripCorner, side);
+  }
+  if (frame_.PanelVisible && closeButton_) {
+    const bool themed = themedCloseState_ != 0;
+    const TSize size = themed ? ThemePartSize(tcWindow, WP_CLOSEBUTTON) : TSize{metric - 4, metric - 4};
+    closeRect_ = vxPopupCloseButtonRect(inner, frame_.GripCorner, size, frame_.PanelHeight, themed);
+  }
 }
 
 TSize TvxCustomEditPopupWindow::GetMinimalSize() {
@@ -192,6 +220,7 @@ void TvxCustomEditPopupWindow::UpdateHotState(TPoint p, bool leftDown) {
   const TvxButtonState state = vxPopupCloseButtonState(hit, leftDown);
   if (state != closeState_) {
     closeState_ = state;
+    if (themedCloseState_) themedCloseState_ = int(state);
     if (HandleAllocated()) {
       const RECT r = closeRect_;
       InvalidateRect(Handle(), &r, FALSE);
@@ -293,6 +322,16 @@ void TvxCustomEditPopupWindow::DrawBorder(TvxCanvas* canvas, TRect& r) {
     canvas->DrawEdge3D(r, sunken, outer, vxAllBorders);
     r = vxInflatedRect(r, -1, -1);
   };
+  if (nativeStyle_) {
+    if (LOBYTE(LOWORD(GetVersion())) >= 6) {
+      const RECT rect = r;
+      vdUxDrawThemeBackground(vdOpenThemeClass(tcListBox), canvas->DeviceContext(), LBCP_BORDER_NOSCROLL, 3, &rect,
+                              nullptr);
+      r = vxInflatedRect(r, -1, -1);
+      return;
+    }
+    return frame(clBtnText);
+  }
   if (skin) return frame(skin->ContainerFrameColor(false));
   switch (frame_.BorderStyle) {
     case epbsSingle: return frame(clBtnText);
@@ -321,7 +360,10 @@ void TvxCustomEditPopupWindow::DrawGrip(TvxCanvas* canvas) {
     return;
   }
   // The system's bottom-right grip, mirrored into the grip's corner.
-  const int w = GetSystemMetrics(SM_CXVSCROLL), h = GetSystemMetrics(SM_CYHSCROLL);
+  const bool themed = NativeThemed(tcScrollBar);
+  const TSize box = themed ? ThemePartSize(tcScrollBar, SBP_SIZEBOX) : TSize{};
+  const int w = themed ? box.cx + 2 : GetSystemMetrics(SM_CXVSCROLL);
+  const int h = themed ? box.cy + 2 : GetSystemMetrics(SM_CYHSCROLL);
   const bool left = vxGripCornerIsLeft(frame_.GripCorner), top = vxGripCornerIsTop(frame_.GripCorner);
   TRect glyph(left ? g.Left : g.Right - w, top ? g.Top : g.Bottom - h, 0, 0);
   glyph.Right = glyph.Left + w;
@@ -332,7 +374,10 @@ void TvxCustomEditPopupWindow::DrawGrip(TvxCanvas* canvas) {
   HGDIOBJ old = SelectObject(memory, bitmap);
   RECT all{0, 0, w, h};
   FillRect(memory, &all, GetSysColorBrush(COLOR_BTNFACE));
-  DrawFrameControl(memory, &all, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
+  if (themed)
+    vdUxDrawThemeBackground(vdOpenThemeClass(tcScrollBar), memory, SBP_SIZEBOX, 1, &all, nullptr);
+  else
+    DrawFrameControl(memory, &all, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
   const TRect clip = g;
   canvas->PushClipRegion();
   canvas->IntersectClipWithRect(clip);
@@ -348,6 +393,14 @@ void TvxCustomEditPopupWindow::DrawCloseButton(TvxCanvas* canvas) {
   if (const TvxLookAndFeelPainterClass skin = SkinPainter()) {
     skin->PaintFormClientArea(canvas, closeRect_);
     skin->PaintEditButton(canvas, closeRect_, 0, closeState_, 1);
+    return;
+  }
+  if (themedCloseState_) {
+    HTHEME theme = vdOpenThemeClass(tcWindow);
+    if (vdUxIsThemeBackgroundPartiallyTransparent(theme, WP_CLOSEBUTTON, themedCloseState_))
+      canvas->FillAreaWithColor(closeRect_, clBtnFace);
+    const RECT rect = closeRect_;
+    vdUxDrawThemeBackground(theme, canvas->DeviceContext(), WP_CLOSEBUTTON, themedCloseState_, &rect, nullptr);
     return;
   }
   vxPainterClassForKind(false, Style()->GetLookAndFeel()->GetKind())
@@ -371,7 +424,7 @@ void TvxCustomEditPopupWindow::PaintPopup(TvxCanvas* canvas) {
   const bool top = vxGripCornerIsTop(frame_.GripCorner);
   const TRect client = ViewInfo()->ClientRect;
   const int edge = vxPopupClientEdgeWidth(frame_.BorderStyle, frame_.Themed, frame_.ClientEdge);
-  if (frame_.PanelVisible && (frame_.BorderStyle == epbsSingle || skin)) {
+  if (frame_.PanelVisible && (frame_.BorderStyle == epbsSingle || themedCloseState_)) {
     const TRect line = vxInflatedRect(client, edge, edge);
     const int y = top ? line.Top - 1 : line.Bottom;
     const TPoint points[2] = {{line.Left, y}, {line.Right - 1, y}};
@@ -379,10 +432,13 @@ void TvxCustomEditPopupWindow::PaintPopup(TvxCanvas* canvas) {
   }
   if (frame_.ClientEdge) {
     TRect e = r;
-    const int panel = frame_.PanelHeight + (frame_.PanelVisible && (skin || frame_.BorderStyle == epbsSingle) ? 1 : 0);
+    const int panel =
+        frame_.PanelVisible ? frame_.PanelHeight + (nativeStyle_ ? 1 : 0) + (frame_.BorderStyle == epbsSingle ? 1 : 0)
+                            : 0;
     (top ? e.Top : e.Bottom) += top ? panel : -panel;
     canvas->DrawEdge3D(e, true, true, vxAllBorders);
-    if (frame_.BorderStyle != epbsFlat || skin) canvas->DrawEdge3D(vxInflatedRect(e, -1, -1), true, false, vxAllBorders);
+    if (frame_.BorderStyle != epbsFlat || nativeStyle_)
+      canvas->DrawEdge3D(vxInflatedRect(e, -1, -1), true, false, vxAllBorders);
   }
   if (frame_.PanelVisible) {
     if (!grip_.Grip.IsEmpty()) {

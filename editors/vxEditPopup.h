@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "editors/vxEditPopupRules.h"
+#include "foundation/vdThemeManager.h"
 #include "foundation/vxContainer.h"
 #include "foundation/vxControls.h"
 
@@ -58,6 +59,9 @@ class TvxCustomEditPopupWindow : public TvxCustomPopupWindow {
   void SetClientEdge(bool value) { frame_.ClientEdge = value; }
   bool Shadow() const { return frame_.Shadow; }
   void SetShadow(bool value) { frame_.Shadow = value; }
+  // Drawn in the system's visual style, as its editor is.
+  bool NativeStyle() const { return nativeStyle_; }
+  void SetNativeStyle(bool value) { nativeStyle_ = value; }
   bool CloseButton() const { return closeButton_; }
   void SetCloseButton(bool value) { closeButton_ = value; }
   bool Sizeable() const { return sizeable_; }
@@ -83,6 +87,8 @@ class TvxCustomEditPopupWindow : public TvxCustomPopupWindow {
   // Placement sets it; a picture of a popup shown elsewhere sets it too.
   void SetGripCorner(TvxPopupGripCorner value) { frame_.GripCorner = value; }
   TvxButtonState CloseButtonState() const { return closeState_; }
+  // The close button's theme state, 0 when it is not drawn themed.
+  int ThemedCloseState() const { return themedCloseState_; }
   bool IsSizing() const { return sizing_; }
   TvxEditPopupControlLookAndFeel* PopupLookAndFeel() const { return lookAndFeel_.get(); }
 
@@ -136,6 +142,9 @@ class TvxCustomEditPopupWindow : public TvxCustomPopupWindow {
   void VXMForwardChar(TMessage& m);
   void VXMShowPopup(TMessage& m);
   bool Themed();
+  // Native and the theme class can be drawn.
+  bool NativeThemed(TvdThemeClass cls);
+  TSize ThemePartSize(TvdThemeClass cls, int part);
   int PanelMetric();
   void UpdateHotState(TPoint p, bool leftDown);
   void TrackSizing(TPoint p);
@@ -148,12 +157,14 @@ class TvxCustomEditPopupWindow : public TvxCustomPopupWindow {
   TvxPopupFrameInput frame_;
   TvxPopupFitInput fit_;
   bool closeButton_ = false;
+  bool nativeStyle_ = false;
   bool sizeable_ = false;
   int minPanelHeight_ = 0;
   TRect extents_;
   TvxPopupGripRects grip_;
   TRect closeRect_;
   TvxButtonState closeState_ = vxbsNormal;
+  int themedCloseState_ = 0;
   std::unique_ptr<TvxSizeFrame> sizeFrame_;
   TPoint sizingOrigin_;
   TRect sizingRect_;

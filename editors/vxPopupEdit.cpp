@@ -27,7 +27,8 @@ void TvxPopupEditPopupWindow::KeyDown(uint16_t& key, TShiftState shift) {
 }
 
 void TvxPopupEditPopupWindow::DrawBorder(TvxCanvas* canvas, TRect& r) {
-  if (BorderStyle() != epbsFrame3D || SkinPainter()) return TvxCustomEditPopupWindow::DrawBorder(canvas, r);
+  if (BorderStyle() != epbsFrame3D || NativeStyle() || SkinPainter())
+    return TvxCustomEditPopupWindow::DrawBorder(canvas, r);
   canvas->DrawEdge3D(r, false, true, vxAllBorders);
   canvas->DrawEdge3D(vxInflatedRect(r, -1, -1), false, false, vxAllBorders);
   canvas->DrawFrameSides(vxInflatedRect(r, -2, -2), clInactiveBorder, 1, vxAllBorders, false);
