@@ -14,7 +14,12 @@
 // (a panel, a grid) knows nothing of the popup: the window sees the keys
 // first, so that Escape closes it as it closes the editors' own popups.
 TvxPopupEditPopupWindow::TvxPopupEditPopupWindow(TvxContainer* edit) : TvxCustomEditPopupWindow(edit) {
+  RecreateViewInfo();
   SetKeyPreview(true);
+}
+
+TvxContainerViewInfoClass TvxPopupEditPopupWindow::GetViewInfoClass() {
+  return [] { return std::make_unique<TvxPopupEditPopupWindowViewInfo>(); };
 }
 
 void TvxPopupEditPopupWindow::KeyDown(uint16_t& key, TShiftState shift) {
@@ -26,9 +31,9 @@ void TvxPopupEditPopupWindow::KeyDown(uint16_t& key, TShiftState shift) {
   TvxCustomEditPopupWindow::KeyDown(key, shift);
 }
 
-void TvxPopupEditPopupWindow::DrawBorder(TvxCanvas* canvas, TRect& r) {
-  if (BorderStyle() != epbsFrame3D || NativeStyle() || SkinPainter())
-    return TvxCustomEditPopupWindow::DrawBorder(canvas, r);
+void TvxPopupEditPopupWindowViewInfo::DrawBorder(TvxCanvas* canvas, TRect& r) {
+  if (PopupBorderStyle != epbsFrame3D || NativeStyle || SkinPainter)
+    return TvxCustomEditPopupWindowViewInfo::DrawBorder(canvas, r);
   canvas->DrawEdge3D(r, false, true, vxAllBorders);
   canvas->DrawEdge3D(vxInflatedRect(r, -1, -1), false, false, vxAllBorders);
   canvas->DrawFrameSides(vxInflatedRect(r, -2, -2), clInactiveBorder, 1, vxAllBorders, false);
