@@ -222,7 +222,7 @@ TvxCustomEditPropertiesClass TvxPopupEditProperties::ClassInfo() {
 TvxCustomEditClass TvxCustomPopupEdit::ClassInfo() {
   static const TvxEditClassInfo info(
       "TvxCustomPopupEdit", TvxCustomDropDownEdit::ClassInfo(), {}, {}, TvxCustomPopupEditProperties::ClassInfo(),
-      [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
+      [](TComponent* owner) { return new TvxCustomDropDownInnerEdit(owner); });
   return &info;
 }
 
@@ -231,6 +231,6 @@ TvxCustomEditClass TvxPopupEdit::ClassInfo() {
       "TvxPopupEdit", TvxCustomPopupEdit::ClassInfo(),
       {ObjectProp<TvxPopupEdit>("Properties", &TvxPopupEdit::Properties)},
       [](TComponent* owner) { return new TvxPopupEdit(owner); }, TvxPopupEditProperties::ClassInfo(),
-      [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
+      [](TComponent* owner) { return new TvxCustomDropDownInnerEdit(owner); });
   return &info;
 }
