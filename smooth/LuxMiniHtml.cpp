@@ -34,22 +34,40 @@ struct TEntity {
   std::string_view Name;  // without '&' and ';'
   char Character;         // Windows-1252
 };
-constexpr std::array<TEntity, 12> kEntities{{{"amp", '&'},
-                                             {"quot", '"'},
-                                             {"sect", '\xA7'},
-                                             {"permil", '\x89'},
-                                             {"reg", '\xAE'},
-                                             {"copy", '\xA9'},
-                                             {"para", '\xB6'},
-                                             {"trade", '\x99'},
-                                             {"euro", '\x80'},
-                                             {"nbsp", ' '},
-                                             {"lt", '<'},
-                                             {"gt", '>'}}};
 
-// The entity at text[at] (an '&'): its character and length, or 0.
+// Replaced in the whole text before it is read, tags included.
+constexpr std::array<TEntity, 9> kTextEntities{{{"amp", '&'},
+                                                {"quot", '"'},
+                                                {"sect", '\xA7'},
+                                                {"permil", '\x89'},
+                                                {"reg", '\xAE'},
+                                                {"copy", '\xA9'},
+                                                {"para", '\xB6'},
+                                                {"trade", '\x99'},
+                                                {"euro", '\x80'}}};
+
+// Replaced in the runs of text between tags.
+constexpr std::array<TEntity, 3> kRunEntities{{{"nbsp", ' '}, {"lt", '<'}, {"gt", '>'}}};
+
+// Each pass replaces the first occurrence of every entity of the text;
+// the passes go on until one changes nothing, so "&amp;amp;" ends as "&".
+// Every replacement shortens the text: the passes end.
+void ReplaceTextEntities(std::string& text) {
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (const TEntity& e : kTextEntities) {
+      const std::string entity = "&" + std::string(e.Name) + ";";
+      const size_t at = text.find(entity);
+      if (at == std::string::npos) continue;
+      text.replace(at, entity.size(), 1, e.Character);
+      changed = true;
+    }
+  }
+}
+
+// The run entity at text[at] (an '&'): its character and length, or 0.
 size_t MatchEntity(std::string_view text, size_t at, char& character) {
-  for (const TEntity& e : kEntities) {
+  for (const TEntity& e : kRunEntities) {
     const size_t length = e.Name.size() + 2;
     if (text.size() - at >= length && text.compare(at + 1, e.Name.size(), e.Name) == 0 &&
         text[at + 1 + e.Name.size()] == ';') {
@@ -230,15 +248,20 @@ std::string_view HtmlAttribute(std::string_view tag, std::string_view name) {
 }
 
 std::vector<THtmlToken> TokenizeMiniHtml(std::string_view source, bool wordWrap) {
+  std::string prepared;
+  std::string_view text = source;
+  if (source.find('&') != std::string_view::npos) {
+    prepared.assign(source);
+    ReplaceTextEntities(prepared);
+    text = prepared;
+  }
   // "<#" stands for a lone '#': the first such pair loses its '<', and the
   // first '>' after it goes too.
-  std::string escaped;
-  std::string_view text = source;
-  if (const size_t hash = source.find("<#"); hash != std::string_view::npos) {
-    escaped.assign(source);
-    escaped.erase(hash, 1);
-    if (const size_t close = escaped.find('>', hash + 1); close != std::string::npos) escaped.erase(close, 1);
-    text = escaped;
+  if (const size_t hash = text.find("<#"); hash != std::string_view::npos) {
+    if (prepared.empty()) prepared.assign(source);
+    prepared.erase(hash, 1);
+    if (const size_t close = prepared.find('>', hash + 1); close != std::string::npos) prepared.erase(close, 1);
+    text = prepared;
   }
 
   // Each token starts at a '<' or a CR, or after a blank or a tag: room for

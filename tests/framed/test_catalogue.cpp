@@ -675,6 +675,44 @@ TEST_F(Catalogue, AssignCopiesItsOwnClassAndRefusesAnother) {
   }
 }
 
+// A component takes no Assign (the base's error from any source), save
+// those whose classes copy another of their kind: the image list, the
+// frame controller, the splash's progress bar and the smooth label (which
+// ignores other sources).
+TEST_F(Catalogue, AComponentTakesAssignOnlyWhereItsClassCopies) {
+  const std::vector<String> copying = {"TvxImageList", "TFmFrameController", "TLuxSplashProgressBar",
+                                       "TLuxSmoothLabel"};
+  for (const TPublishedClass& row : PublishedCatalogue()) {
+    if (row.Host) continue;
+    SCOPED_TRACE(row.Class->ClassName());
+    CatalogueSubject from = MakeSubject(row), to = MakeSubject(row);
+    ASSERT_TRUE(from.subject && to.subject);
+    const String own = row.Class->ClassName();
+    const bool copies = std::find(copying.begin(), copying.end(), own) != copying.end();
+    TFont font;
+    if (copies) {
+      EXPECT_NO_THROW(to.subject->Assign(from.subject));
+    } else {
+      try {
+        to.subject->Assign(from.subject);
+        ADD_FAILURE() << "a component of its own class was copied";
+      } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message(), "Cannot assign a " + own + " to a " + own);
+      }
+    }
+    if (own == "TLuxSmoothLabel") {
+      EXPECT_NO_THROW(to.subject->Assign(&font));
+      continue;
+    }
+    try {
+      to.subject->Assign(&font);
+      ADD_FAILURE() << "a font was taken";
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(e.Message(), "Cannot assign a TFont to a " + own);
+    }
+  }
+}
+
 TEST_F(Catalogue, DependentValuesReadBackTogether) {
   for (const TDependentValues& pair : DependentValues()) ExpectReadBackTogether(pair);
 }

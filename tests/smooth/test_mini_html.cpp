@@ -106,14 +106,17 @@ TEST(MiniHtml, FontSizeFaceAndColourComeBackAfterTheTag) {
   EXPECT_EQ(line.PlainText, "Dones");
 }
 
-TEST(MiniHtml, EntitiesAreDecodedOnceLeftToRight) {
+// The text's entities are replaced pass after pass until none is left,
+// in tags too; "&nbsp;", "&lt;" and "&gt;" in the runs of text alone.
+TEST(MiniHtml, EntitiesAreReplacedUntilNoneIsLeft) {
   struct Case {
     const char* text;
     const char* shown;
   } cases[] = {
       {"&lt;b&gt;", "<b>"},
-      {"&amp;lt;", "&lt;"},
-      {"&amp;amp;", "&amp;"},
+      {"&amp;lt;", "<"},
+      {"&amp;amp;", "&"},
+      {"&amp;quot;&amp;amp;amp;", "\"&"},
       {"a&nbsp;b", "a b"},
       {"&quot;&sect;&permil;&reg;&copy;&para;&trade;&euro;", "\"\xA7\x89\xAE\xA9\xB6\x99\x80"},
       {"&unknown; & &amp", "&unknown; & &amp"},
@@ -127,6 +130,10 @@ TEST(MiniHtml, EntitiesAreDecodedOnceLeftToRight) {
     EXPECT_EQ(l.PlainText, c.shown);
     for (const TMiniHtmlOp& op : l.Ops) EXPECT_EQ(op.Font.Style, 0);  // "&lt;b&gt;" turns nothing bold
   }
+  // A quote written as an entity quotes the tag's value.
+  const TMiniHtmlLayout red = Layout("<FONT color=&quot;#FF0000&quot;>r</FONT>", p);
+  ASSERT_EQ(red.PlainText, "r");
+  EXPECT_EQ(red.Ops.back().Font.Color, 0x0000FF);
 }
 
 TEST(MiniHtml, LinesBreakAtBrCrAndWrapAtTheWidth) {
