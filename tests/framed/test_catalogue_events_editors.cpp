@@ -9,6 +9,9 @@
 #include "editors/vxTextEdit.h"
 #include "support/RealInput.h"
 
+// Its own namespace: the program's files are compiled as one unit, and
+// each names its list of reasons kUnfired.
+namespace catalogue_events_editors {
 namespace {
 
 // An editor's PropertiesEvents only lets a form designer list the events
@@ -62,3 +65,4 @@ TEST_F(CatalogueEvents, AnEditStyleControllerTellsOfAChangedStyle) {
 }
 
 }  // namespace
+}  // namespace catalogue_events_editors
