@@ -119,18 +119,18 @@ void TvxCustomComboBoxViewInfo::DrawTextContent(TvxCanvas* canvas) {
 
 // --- List ----------------------------------------------------------------------------------
 
-TvxComboBoxListBox::TvxComboBoxListBox(TComponent* owner) : TvxCustomEditListBox(owner) {
+TvxCustomComboBoxListBox::TvxCustomComboBoxListBox(TComponent* owner) : TvxCustomEditListBox(owner) {
   SetStyle(lbOwnerDrawVariable);
 }
 
-TvxCustomComboBox* TvxComboBoxListBox::GetComboBox() const { return dynamic_cast<TvxCustomComboBox*>(GetOwnerEdit()); }
+TvxCustomComboBox* TvxCustomComboBoxListBox::GetComboBox() const { return dynamic_cast<TvxCustomComboBox*>(GetOwnerEdit()); }
 
-String TvxComboBoxListBox::GetItemText(int index) {
+String TvxCustomComboBoxListBox::GetItemText(int index) {
   TvxCustomComboBox* combo = GetComboBox();
   return combo ? combo->GetComboLookupData()->GetLookupItemText(index) : String();
 }
 
-int TvxComboBoxListBox::GetItemHeight(int index) {
+int TvxCustomComboBoxListBox::GetItemHeight(int index) {
   TvxCustomComboBox* combo = GetComboBox();
   const int fixed = combo ? combo->ActiveProperties()->ItemHeight() : 0;
   int height = fixed > 0 ? fixed : TvxCustomEditListBox::GetItemHeight(index);
@@ -138,22 +138,22 @@ int TvxComboBoxListBox::GetItemHeight(int index) {
   return height;
 }
 
-int TvxComboBoxListBox::GetItemsHeight(int count) {
+int TvxCustomComboBoxListBox::GetItemsHeight(int count) {
   int height = 0;
   for (int i = 0; i < count; ++i) height += GetItemHeight(i);
   return height;
 }
 
-void TvxComboBoxListBox::HandleItemsSet() {
+void TvxCustomComboBoxListBox::HandleItemsSet() {
   TvxCustomComboBox* combo = GetComboBox();
   const TListBoxStyle style = combo && combo->HasMeasureItemHandler() ? lbOwnerDrawVariable : lbOwnerDrawFixed;
   SetItemHeight(GetItemHeight(-1));
   if (Style() != style) SetStyle(style);
 }
 
-void TvxComboBoxListBox::Dispatch(TMessage& m) {
+void TvxCustomComboBoxListBox::Dispatch(TMessage& m) {
   using B = TBaseCall;
-  using C = TvxComboBoxListBox;
+  using C = TvxCustomComboBoxListBox;
   static constexpr TMessageEntry<C> table[] = {
       {CN_MEASUREITEM, B::Instead, &C::CNMeasureItem},
       {CN_DRAWITEM, B::Instead, &C::CNDrawItemByHandler},
@@ -163,19 +163,19 @@ void TvxComboBoxListBox::Dispatch(TMessage& m) {
 
 // The combo box's own drawing handler draws the items; without one the
 // list draws them.
-void TvxComboBoxListBox::CNDrawItemByHandler(TMessage& m) {
+void TvxCustomComboBoxListBox::CNDrawItemByHandler(TMessage& m) {
   TvxCustomComboBox* combo = GetComboBox();
   if (combo && combo->HasDrawItemHandler()) return CNDrawItem(m);
   TvxCustomEditListBox::Dispatch(m);
 }
 
-void TvxComboBoxListBox::CNMeasureItem(TMessage& m) {
+void TvxCustomComboBoxListBox::CNMeasureItem(TMessage& m) {
   MEASUREITEMSTRUCT& mis = m.MeasureItem();
   mis.itemHeight = UINT(GetItemHeight(int(mis.itemID)));
   m.Result = 1;
 }
 
-void TvxComboBoxListBox::CNDrawItem(TMessage& m) {
+void TvxCustomComboBoxListBox::CNDrawItem(TMessage& m) {
   const DRAWITEMSTRUCT* dis = &m.DrawItem();
   m.Result = 1;
   TCanvas canvas;
@@ -186,7 +186,7 @@ void TvxComboBoxListBox::CNDrawItem(TMessage& m) {
   canvas.SetHandle(nullptr);
 }
 
-void TvxComboBoxListBox::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+void TvxCustomComboBoxListBox::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   TvxCustomEditListBox::MouseUp(button, shift, x, y);
   if (button != mbLeft) return;
   const int index = ItemAtPos({x, y}, true);
@@ -195,7 +195,7 @@ void TvxComboBoxListBox::MouseUp(TMouseButton button, TShiftState shift, int x, 
   if (TvxCustomComboBox* combo = GetComboBox()) combo->ChooseListItem(index);
 }
 
-void TvxComboBoxListBox::MouseMove(TShiftState shift, int x, int y) {
+void TvxCustomComboBoxListBox::MouseMove(TShiftState shift, int x, int y) {
   TvxCustomComboBox* combo = GetComboBox();
   if (combo && combo->SkipNextListMouseMove()) {
     combo->SetSkipNextListMouseMove(false);
@@ -428,7 +428,7 @@ TvxCustomEditClass TvxCustomComboBox::ClassInfo() {
       "TvxCustomComboBox", TvxCustomDropDownEdit::ClassInfo(),
       {StoredWhen<E>(IntegerProp<E>("ItemIndex", &E::GetItemIndex, &E::SetItemIndex), [](const E&) { return false; })},
       {}, TvxCustomComboBoxProperties::ClassInfo(),
-      [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
+      [](TComponent* owner) { return new TvxCustomDropDownInnerEdit(owner); });
   return &info;
 }
 
@@ -459,7 +459,7 @@ TvxCustomEditClass TvxComboBox::ClassInfo() {
   static const TvxEditClassInfo info(
       "TvxComboBox", TvxCustomComboBox::ClassInfo(), {ObjectProp<TvxComboBox>("Properties", &TvxComboBox::Properties)},
       [](TComponent* owner) { return new TvxComboBox(owner); }, TvxComboBoxProperties::ClassInfo(),
-      [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
+      [](TComponent* owner) { return new TvxCustomDropDownInnerEdit(owner); });
   return &info;
 }
 

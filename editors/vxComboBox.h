@@ -124,10 +124,10 @@ class TvxComboBoxProperties : public TvxCustomComboBoxProperties {
 // The combo box's list: owner-drawn, each item as high as ItemHeight or
 // as OnMeasureItem says; a click on an item chooses it and closes the
 // popup.
-class TvxComboBoxListBox : public TvxCustomEditListBox {
+class TvxCustomComboBoxListBox : public TvxCustomEditListBox {
  public:
-  explicit TvxComboBoxListBox(TComponent* owner);
-  const char* ClassName() const override { return "TvxComboBoxListBox"; }
+  explicit TvxCustomComboBoxListBox(TComponent* owner);
+  const char* ClassName() const override { return "TvxCustomComboBoxListBox"; }
   TvxCustomComboBox* GetComboBox() const;
   String GetItemText(int index) override;
   int GetItemHeight(int index) override;
@@ -143,6 +143,13 @@ class TvxComboBoxListBox : public TvxCustomEditListBox {
   void CNDrawItem(TMessage& m);
   void CNMeasureItem(TMessage& m);
   void CNDrawItemByHandler(TMessage& m);
+};
+
+// The list the combo box's lookup data makes.
+class TvxComboBoxListBox : public TvxCustomComboBoxListBox {
+ public:
+  explicit TvxComboBoxListBox(TComponent* owner) : TvxCustomComboBoxListBox(owner) {}
+  const char* ClassName() const override { return "TvxComboBoxListBox"; }
 };
 
 class TvxComboBoxLookupData : public TvxCustomTextEditLookupData {

@@ -328,6 +328,7 @@ void TvxCustomDropDownEdit::ApplyPopupWindowSettings() {
   popup_->SetCloseButton(style->GetPopupHasCloseButton());
   if (TvxCustomEditViewInfo* info = EditViewInfo()) {
     popup_->SetBorderStyle(info->PopupBorderStyle);
+    popup_->SetNativeStyle(info->NativeStyle);
     popup_->SetShadow(info->Shadow);
   }
 }
@@ -705,10 +706,24 @@ void TvxCustomDropDownEdit::Dispatch(TMessage& m) {
   DispatchMessageTable<TvxCustomMaskEdit>(this, table, m);
 }
 
+void TvxCustomDropDownInnerEdit::Dispatch(TMessage& m) {
+  using B = TBaseCall;
+  using C = TvxCustomDropDownInnerEdit;
+  static constexpr TMessageEntry<C> table[] = {
+      {CM_HINTSHOW, B::Instead, &C::CMHintShow},
+  };
+  DispatchMessageTable<TvxCustomInnerTextEdit>(this, table, m);
+}
+
+void TvxCustomDropDownInnerEdit::CMHintShow(TMessage& m) {
+  auto* edit = dynamic_cast<TvxCustomDropDownEdit*>(GetControlContainer());
+  m.Result = edit && edit->PopupVisible() ? 1 : 0;
+}
+
 TvxCustomEditClass TvxCustomDropDownEdit::ClassInfo() {
   static const TvxEditClassInfo info(
       "TvxCustomDropDownEdit", TvxCustomMaskEdit::ClassInfo(), {}, {}, TvxCustomDropDownEditProperties::ClassInfo(),
-      [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
+      [](TComponent* owner) { return new TvxCustomDropDownInnerEdit(owner); });
   return &info;
 }
 

@@ -307,6 +307,18 @@ void TvxCustomDropDownEdit::FireOnBoth(Member event, Args&&... args) {
   if (active != own && active->*event) (active->*event)(args...);
 }
 
+// The drop-down editor's native edit: it shows no hint while the popup is
+// open.
+class TvxCustomDropDownInnerEdit : public TvxCustomInnerTextEdit {
+ public:
+  using TvxCustomInnerTextEdit::TvxCustomInnerTextEdit;
+  const char* ClassName() const override { return "TvxCustomDropDownInnerEdit"; }
+  void Dispatch(TMessage& message) override;
+
+ private:
+  void CMHintShow(TMessage& m);
+};
+
 // How a filter row types a value with a drop-down editor: as a masked
 // editor that keeps its buttons (the drop-down button opens the list).
 // The value type alone decides whether the like-type operators apply, as

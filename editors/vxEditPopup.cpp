@@ -1,10 +1,13 @@
 // The popup window of a drop-down editor.
 #include "editors/vxEditPopup.h"
 
+#include <vsstyle.h>
+
 #include <algorithm>
 
 #include "editors/vxDropDownEdit.h"
 #include "editors/vxEditPaint.h"
+#include "foundation/vdUxTheme.h"
 
 // The last rectangle the size frame was shown at; one popup is sized at a time.
 static TRect lastSizingRect;
@@ -32,8 +35,57 @@ bool TvxEditPopupControlLookAndFeel::EffectiveNativeStyle() const {
   return ownerKnown_ && !IsNativeStyleStored() ? ownerNative_ : TvxLookAndFeel::EffectiveNativeStyle();
 }
 
+// --- View info -----------------------------------------------------------------------------
+
+namespace {
+
+// Drawn in the visual style and the theme class can be drawn.
+bool NativeThemed(bool native, TvdThemeClass cls) { return native && vdThemeClassUsable(cls); }
+
+// Part sizes of the close button and the size box, state 1.
+TSize ThemePartSize(TvdThemeClass cls, int part) {
+  SIZE size{0, 0};
+  HDC dc = GetDC(nullptr);
+  vdUxGetThemePartSizeNoRect(vdOpenThemeClass(cls), dc, part, 1, TS_TRUE, size);
+  ReleaseDC(nullptr, dc);
+  return {size.cx, size.cy};
+}
+
+}  // namespace
+
+TvxPopupFrameInput TvxCustomEditPopupWindowViewInfo::FrameInput() const {
+  TvxPopupFrameInput in;
+  in.BorderStyle = PopupBorderStyle;
+  in.ClientEdge = ClientEdge;
+  in.Shadow = Shadow;
+  in.Themed = in.NativeOrSkin = IsThemed();
+  in.PanelVisible = PanelVisible;
+  in.PanelHeight = PanelHeight;
+  in.GripCorner = GripCorner;
+  return in;
+}
+
+int TvxCustomEditPopupWindowViewInfo::PanelMetric() const {
+  int metric = std::max(GetSystemMetrics(SM_CYHSCROLL), GetSystemMetrics(SM_CYSIZE));
+  if (PanelVisible && NativeThemed(NativeStyle, tcWindow) && NativeThemed(NativeStyle, tcScrollBar))
+    metric = std::max({metric, ThemePartSize(tcWindow, WP_CLOSEBUTTON).cy, ThemePartSize(tcScrollBar, SBP_SIZEBOX).cy});
+  return metric;
+}
+
+int TvxCustomEditPopupWindowViewInfo::CalculateSysPanelHeight() { return vxPopupPanelHeight(PanelMetric(), MinPanelHeight); }
+
+TRect TvxCustomEditPopupWindowViewInfo::CalculateBorderExtents() {
+  PanelHeight = PanelVisible ? CalculateSysPanelHeight() : 0;
+  return vxPopupBorderExtents(FrameInput());
+}
+
+// --- Layout --------------------------------------------------------------------------------
+
+// --- Window ------------------------------------------------------------------------------
+
 TvxCustomEditPopupWindow::TvxCustomEditPopupWindow(TvxContainer* edit)
     : TvxCustomPopupWindow(edit), edit_(edit), lookAndFeel_(std::make_unique<TvxEditPopupControlLookAndFeel>(edit)) {
+  RecreateViewInfo();
   Style()->GetLookAndFeel()->ChangeMaster(lookAndFeel_.get());
 }
 
@@ -42,44 +94,52 @@ TvxCustomEditPopupWindow::~TvxCustomEditPopupWindow() {
   Style()->GetLookAndFeel()->ChangeMaster(nullptr);
 }
 
-TvxLookAndFeelPainterClass TvxCustomEditPopupWindow::SkinPainter() {
-  ViewInfo()->TakeSkinPainter(Style());
-  return ViewInfo()->SkinPainter;
-}
-
-bool TvxCustomEditPopupWindow::Themed() { return SkinPainter() != nullptr; }
-
-int TvxCustomEditPopupWindow::PanelMetric() {
-  return std::max(GetSystemMetrics(SM_CYHSCROLL), GetSystemMetrics(SM_CYSIZE));
+TvxContainerViewInfoClass TvxCustomEditPopupWindow::GetViewInfoClass() {
+  return [] { return std::make_unique<TvxCustomEditPopupWindowViewInfo>(); };
 }
 
 // --- Layout --------------------------------------------------------------------------------
 
 void TvxCustomEditPopupWindow::CalculateViewInfo() {
-  frame_.Themed = frame_.NativeOrSkin = Themed();
-  const int metric = PanelMetric();
-  frame_.PanelHeight = frame_.PanelVisible ? vxPopupPanelHeight(metric, minPanelHeight_) : 0;
-  extents_ = vxPopupBorderExtents(frame_);
+  TvxCustomEditPopupWindowViewInfo* info = GetPopupViewInfo();
+  info->TakeSkinPainter(Style());
   const TRect bounds(0, 0, Width(), Height());
-  TvxContainerViewInfo* info = ViewInfo();
   info->Bounds = info->BorderRect = bounds;
-  info->Shadow = frame_.Shadow;
-  info->ClientRect = TRect(extents_.Left, extents_.Top, bounds.Right - extents_.Right, bounds.Bottom - extents_.Bottom);
-  const TRect inner = vxPopupInnerFrame(bounds, frame_);
-  grip_ = {};
-  closeRect_ = {};
-  if (frame_.PanelVisible && sizeable_) grip_ = vxPopupGripRects(inner, frame_.GripCorner, metric - 2);
-  if (frame_.PanelVisible && closeButton_)
-    closeRect_ = vxPopupCloseButtonRect(inner, frame_.GripCorner, {metric - 4, metric - 4}, frame_.PanelHeight, false);
+  const TRect e = info->GetBorderExtents();
+  info->ClientRect = TRect(e.Left, e.Top, bounds.Right - e.Right, bounds.Bottom - e.Bottom);
+  info->InnerFrame = vxPopupInnerFrame(bounds, info->FrameInput());
+  info->ThemedCloseState =
+      info->PanelVisible && NativeThemed(info->NativeStyle, tcWindow) ? int(info->CloseButtonState) : 0;
+  const int metric = info->PanelMetric();
+  info->GripRect = info->GripHitRect = info->CloseButtonRect = TRect();
+  if (info->PanelVisible && info->Sizeable) {
+    TSize side{metric - 2, metric - 2};
+    if (NativeThemed(info->NativeStyle, tcScrollBar)) {
+      const TSize box = ThemePartSize(tcScrollBar, SBP_SIZEBOX);
+      side = {std::max(side.cx, box.cx + 2), std::max(side.cy, box.cy + 2)};
+    }
+    const TvxPopupGripRects grip = vxPopupGripRects(info->InnerFrame, info->GripCorner, side);
+    info->GripHitRect = grip.Hit;
+    info->GripRect = grip.Grip;
+  }
+  if (info->PanelVisible && info->CloseButtonVisible) {
+    const bool themed = info->ThemedCloseState != 0;
+    const TSize size = themed ? ThemePartSize(tcWindow, WP_CLOSEBUTTON) : TSize{metric - 4, metric - 4};
+    info->CloseButtonRect = vxPopupCloseButtonRect(info->InnerFrame, info->GripCorner, size, info->PanelHeight, themed);
+  }
+  info->LookAndFeelKind = lookAndFeel_->GetKind();
 }
 
 TSize TvxCustomEditPopupWindow::GetMinimalSize() {
-  return vxPopupMinimalSize(extents_, sizeable_ && frame_.PanelVisible, closeRect_.Width(), grip_.Hit.Width());
+  TvxCustomEditPopupWindowViewInfo* info = GetPopupViewInfo();
+  return vxPopupMinimalSize(info->GetBorderExtents(), info->Sizeable && info->PanelVisible,
+                            info->CloseButtonRect.Width(), info->GripHitRect.Width());
 }
 
 TSize TvxCustomEditPopupWindow::GetMaxClientSize() {
   const TRect owner = GetOwnerScreenBounds();
-  return vxPopupMaxClientSize(owner, WorkAreaAt(owner.TopLeft()), Direction() == pwdVertical, frame_.Shadow, extents_);
+  return vxPopupMaxClientSize(owner, WorkAreaAt(owner.TopLeft()), Direction() == pwdVertical, Shadow(),
+                              BorderExtents());
 }
 
 void TvxCustomEditPopupWindow::RecalculateAndRelayout() {
@@ -92,11 +152,11 @@ void TvxCustomEditPopupWindow::RecalculateAndRelayout() {
 }
 
 void TvxCustomEditPopupWindow::FitToContents() {
-  frame_.GripCorner = pgcBottomRight;
+  SetGripCorner(pgcBottomRight);
   CalculateViewInfo();
   fit_.OwnerWidth = GetOwnerScreenBounds().Width();
-  fit_.Sizeable = sizeable_;
-  const TSize size = vxPopupFitSize(fit_, extents_, GetMinimalSize());
+  fit_.Sizeable = Sizeable();
+  const TSize size = vxPopupFitSize(fit_, BorderExtents(), GetMinimalSize());
   SetWidth(size.cx);
   SetHeight(size.cy);
 }
@@ -118,9 +178,9 @@ void TvxCustomEditPopupWindow::CalculatePosition(TPoint& p) {
   const TRect owner = GetOwnerScreenBounds();
   const TvxEditPopupPlacement placed = vxPlaceEditPopup(p, {Width(), Height()}, owner, WorkAreaAt(p),
                                                         HorzAlignment() == pwaEnd, VertAlignment() == pwaEnd &&
-                                                        Direction() == pwdHorizontal, frame_.Shadow);
+                                                        Direction() == pwdHorizontal, Shadow());
   p = placed.Position;
-  frame_.GripCorner = placed.GripCorner;
+  SetGripCorner(placed.GripCorner);
 }
 
 void TvxCustomEditPopupWindow::ShowPopup(TWinControl* focusControl) {
@@ -132,11 +192,11 @@ void TvxCustomEditPopupWindow::Resize() {
   TvxCustomPopupWindow::Resize();
   CalculateViewInfo();
   if (!HandleAllocated()) return;
-  const bool drawn = frame_.Shadow;
+  const bool drawn = Shadow();
   const TRect bounds(0, 0, Width(), Height());
   TRect removed;
   // Above the editor, the bottom shadow leaves the editor uncovered.
-  if (drawn && vxGripCornerIsTop(frame_.GripCorner)) {
+  if (drawn && vxGripCornerIsTop(GripCorner())) {
     const TRect owner = GetOwnerScreenBounds();
     const TPoint origin = ClientToScreen({0, 0});
     removed = TRect(owner.Left - origin.X, Height() - vxPopupShadowSize, owner.Right - origin.X - vxPopupShadowSize,
@@ -188,26 +248,29 @@ void TvxCustomEditPopupWindow::NotifyClosing() {
 // --- Mouse and keys ------------------------------------------------------------------------
 
 void TvxCustomEditPopupWindow::UpdateHotState(TPoint p, bool leftDown) {
-  const int hit = vxPopupHitTest(closeRect_, grip_.Hit, p);
+  TvxCustomEditPopupWindowViewInfo* info = GetPopupViewInfo();
+  const int hit = vxPopupHitTest(info->CloseButtonRect, info->GripHitRect, p);
   const TvxButtonState state = vxPopupCloseButtonState(hit, leftDown);
-  if (state != closeState_) {
-    closeState_ = state;
+  if (state != info->CloseButtonState) {
+    info->CloseButtonState = state;
+    if (info->ThemedCloseState) info->ThemedCloseState = int(state);
     if (HandleAllocated()) {
-      const RECT r = closeRect_;
+      const RECT r = info->CloseButtonRect;
       InvalidateRect(Handle(), &r, FALSE);
     }
   }
-  SetCursor(TCursor(vxPopupCursor(hit, frame_.GripCorner)));
+  SetCursor(TCursor(vxPopupCursor(hit, info->GripCorner)));
 }
 
 void TvxCustomEditPopupWindow::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   TvxCustomPopupWindow::MouseDown(button, shift, x, y);
   UpdateHotState({x, y}, button == mbLeft);
-  if (button == mbLeft && grip_.Hit.Contains({x, y}) && GetCapture() != nullptr) {
+  if (button == mbLeft && GripHitRect().Contains({x, y}) && GetCapture() != nullptr) {
     sizingOrigin_ = {x, y};
     sizing_ = true;
     sizingRect_ = BoundsRect();
-    sizeFrame_ = std::make_unique<TvxSizeFrame>(std::max(2, vxPopupBorderWidth(frame_.BorderStyle, frame_.Themed)));
+    sizeFrame_ = std::make_unique<TvxSizeFrame>(std::max(2, vxPopupBorderWidth(BorderStyle(),
+                                                                                 GetPopupViewInfo()->IsThemed())));
     sizeFrame_->UpdateFrameRect(sizingRect_);
     ShowWindow(sizeFrame_->Handle(), SW_SHOWNA);
     lastSizingRect = sizingRect_;
@@ -227,8 +290,8 @@ void TvxCustomEditPopupWindow::MouseUp(TMouseButton button, TShiftState shift, i
   if (button != mbLeft) return;
   if (sizing_) {
     EndSizing(true);
-  } else if (closeState_ == vxbsPressed && closeRect_.Contains({x, y})) {
-    closeState_ = vxbsNormal;
+  } else if (CloseButtonState() == vxbsPressed && CloseButtonRect().Contains({x, y})) {
+    GetPopupViewInfo()->CloseButtonState = vxbsNormal;
     RequestClose(2);
     return;
   }
@@ -254,15 +317,16 @@ void TvxCustomEditPopupWindow::KeyDown(uint16_t& key, TShiftState shift) {
 
 void TvxCustomEditPopupWindow::TrackSizing(TPoint p) {
   const TSize current{Width(), Height()};
-  TSize size = vxPopupDragSize(current, frame_.GripCorner, p.X - sizingOrigin_.X, p.Y - sizingOrigin_.Y);
+  TSize size = vxPopupDragSize(current, GripCorner(), p.X - sizingOrigin_.X, p.Y - sizingOrigin_.Y);
   size = vxPopupLimitSize(size, GetMinimalSize(), fit_.MinWidth, fit_.MinHeight);
-  const TSize sides{extents_.Left + extents_.Right, extents_.Top + extents_.Bottom};
+  const TRect e = BorderExtents();
+  const TSize sides{e.Left + e.Right, e.Top + e.Bottom};
   const TSize client = AdjustDragClientSize({size.cx - sides.cx, size.cy - sides.cy});
   size = {client.cx + sides.cx, client.cy + sides.cy};
   if (size == current) return;
   POINT cursor;
   GetCursorPos(&cursor);
-  const TRect r = vxPopupDragRect(BoundsRect(), size, frame_.GripCorner, GetOwnerScreenBounds(),
+  const TRect r = vxPopupDragRect(BoundsRect(), size, GripCorner(), GetOwnerScreenBounds(),
                                   WorkAreaAt(TPoint(cursor.x, cursor.y)));
   if (r == sizingRect_) return;
   sizingRect_ = lastSizingRect = r;
@@ -283,8 +347,15 @@ void TvxCustomEditPopupWindow::EndSizing(bool apply) {
 
 // --- Painting ------------------------------------------------------------------------------
 
-void TvxCustomEditPopupWindow::DrawBorder(TvxCanvas* canvas, TRect& r) {
-  const TvxLookAndFeelPainterClass skin = SkinPainter();
+void TvxCustomEditPopupWindow::Paint() { PaintPopup(vxCanvas()); }
+
+void TvxCustomEditPopupWindow::PaintPopup(TvxCanvas* canvas) {
+  TvxBrushCachePaintScope brushes(vxSharedBrushCache());
+  CalculateViewInfo();
+  GetPopupViewInfo()->PaintContents(canvas);
+}
+
+void TvxCustomEditPopupWindowViewInfo::DrawBorder(TvxCanvas* canvas, TRect& r) {
   auto frame = [&](TColor color) {
     canvas->DrawFrameSides(r, color, 1, vxAllBorders, false);
     r = vxInflatedRect(r, -1, -1);
@@ -293,16 +364,24 @@ void TvxCustomEditPopupWindow::DrawBorder(TvxCanvas* canvas, TRect& r) {
     canvas->DrawEdge3D(r, sunken, outer, vxAllBorders);
     r = vxInflatedRect(r, -1, -1);
   };
-  if (skin) return frame(skin->ContainerFrameColor(false));
-  switch (frame_.BorderStyle) {
+  if (NativeStyle) {
+    if (LOBYTE(LOWORD(GetVersion())) < 6) return frame(clBtnText);
+    const RECT rect = r;
+    vdUxDrawThemeBackground(vdOpenThemeClass(tcListBox), canvas->DeviceContext(), LBCP_BORDER_NOSCROLL, 3, &rect,
+                            nullptr);
+    r = vxInflatedRect(r, -1, -1);
+    return;
+  }
+  if (SkinPainter) return frame(SkinPainter->ContainerFrameColor(false));
+  switch (PopupBorderStyle) {
     case epbsSingle: return frame(clBtnText);
     case epbsFrame3D:
     case epbsFlat:
       edge(false, true);
       edge(false, false);
-      if (frame_.BorderStyle == epbsFlat) return;
-      frame(frame_.ClientEdge ? clInactiveBorder : clBtnFace);
-      if (frame_.ClientEdge)
+      if (PopupBorderStyle == epbsFlat) return;
+      frame(ClientEdge ? clInactiveBorder : clBtnFace);
+      if (ClientEdge)
         frame(clBtnFace);
       else
         edge(true, true);
@@ -311,18 +390,21 @@ void TvxCustomEditPopupWindow::DrawBorder(TvxCanvas* canvas, TRect& r) {
   }
 }
 
-void TvxCustomEditPopupWindow::DrawGrip(TvxCanvas* canvas) {
-  const TRect& g = grip_.Grip;
+void TvxCustomEditPopupWindowViewInfo::DrawGrip(TvxCanvas* canvas) {
+  const TRect& g = GripRect;
   canvas->FillAreaWithColor(g, clBtnFace);
   static const TvxCorner corners[] = {coTopLeft, coTopRight, coBottomLeft, coBottomRight};
-  if (const TvxLookAndFeelPainterClass skin = SkinPainter()) {
-    skin->PaintFormClientArea(canvas, g);
-    skin->PaintSizeGripAtCorner(canvas, g, clNone, corners[frame_.GripCorner]);
+  if (SkinPainter) {
+    SkinPainter->PaintFormClientArea(canvas, g);
+    SkinPainter->PaintSizeGripAtCorner(canvas, g, clNone, corners[GripCorner]);
     return;
   }
   // The system's bottom-right grip, mirrored into the grip's corner.
-  const int w = GetSystemMetrics(SM_CXVSCROLL), h = GetSystemMetrics(SM_CYHSCROLL);
-  const bool left = vxGripCornerIsLeft(frame_.GripCorner), top = vxGripCornerIsTop(frame_.GripCorner);
+  const bool themed = NativeThemed(NativeStyle, tcScrollBar);
+  const TSize box = themed ? ThemePartSize(tcScrollBar, SBP_SIZEBOX) : TSize{};
+  const int w = themed ? box.cx + 2 : GetSystemMetrics(SM_CXVSCROLL);
+  const int h = themed ? box.cy + 2 : GetSystemMetrics(SM_CYHSCROLL);
+  const bool left = vxGripCornerIsLeft(GripCorner), top = vxGripCornerIsTop(GripCorner);
   TRect glyph(left ? g.Left : g.Right - w, top ? g.Top : g.Bottom - h, 0, 0);
   glyph.Right = glyph.Left + w;
   glyph.Bottom = glyph.Top + h;
@@ -332,7 +414,10 @@ void TvxCustomEditPopupWindow::DrawGrip(TvxCanvas* canvas) {
   HGDIOBJ old = SelectObject(memory, bitmap);
   RECT all{0, 0, w, h};
   FillRect(memory, &all, GetSysColorBrush(COLOR_BTNFACE));
-  DrawFrameControl(memory, &all, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
+  if (themed)
+    vdUxDrawThemeBackground(vdOpenThemeClass(tcScrollBar), memory, SBP_SIZEBOX, 1, &all, nullptr);
+  else
+    DrawFrameControl(memory, &all, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
   const TRect clip = g;
   canvas->PushClipRegion();
   canvas->IntersectClipWithRect(clip);
@@ -344,65 +429,67 @@ void TvxCustomEditPopupWindow::DrawGrip(TvxCanvas* canvas) {
   DeleteDC(memory);
 }
 
-void TvxCustomEditPopupWindow::DrawCloseButton(TvxCanvas* canvas) {
-  if (const TvxLookAndFeelPainterClass skin = SkinPainter()) {
-    skin->PaintFormClientArea(canvas, closeRect_);
-    skin->PaintEditButton(canvas, closeRect_, 0, closeState_, 1);
+void TvxCustomEditPopupWindowViewInfo::DrawCloseButton(TvxCanvas* canvas) {
+  if (SkinPainter) {
+    SkinPainter->PaintFormClientArea(canvas, CloseButtonRect);
+    SkinPainter->PaintEditButton(canvas, CloseButtonRect, 0, CloseButtonState, 1);
     return;
   }
-  vxPainterClassForKind(false, Style()->GetLookAndFeel()->GetKind())
-      ->PaintFilterCloseButton(canvas, closeRect_, closeState_);
+  if (ThemedCloseState) {
+    HTHEME theme = vdOpenThemeClass(tcWindow);
+    if (vdUxIsThemeBackgroundPartiallyTransparent(theme, WP_CLOSEBUTTON, ThemedCloseState))
+      canvas->FillAreaWithColor(CloseButtonRect, clBtnFace);
+    const RECT rect = CloseButtonRect;
+    vdUxDrawThemeBackground(theme, canvas->DeviceContext(), WP_CLOSEBUTTON, ThemedCloseState, &rect, nullptr);
+    return;
+  }
+  vxPainterClassForKind(false, LookAndFeelKind)->PaintFilterCloseButton(canvas, CloseButtonRect, CloseButtonState);
 }
 
-void TvxCustomEditPopupWindow::Paint() { PaintPopup(vxCanvas()); }
-
-void TvxCustomEditPopupWindow::PaintPopup(TvxCanvas* canvas) {
-  TvxBrushCachePaintScope brushes(vxSharedBrushCache());
-  CalculateViewInfo();
-  const TvxLookAndFeelPainterClass skin = SkinPainter();
-  TRect r(0, 0, Width(), Height());
+void TvxCustomEditPopupWindowViewInfo::PaintContents(TvxCanvas* canvas) {
+  TRect r(0, 0, Bounds.Width(), Bounds.Height());
   canvas->PushClipRegion();
-  if (frame_.Shadow) {
+  if (Shadow) {
     r.Right -= vxPopupShadowSize;
     r.Bottom -= vxPopupShadowSize;
     vxPaintContainerShadow(canvas, r);
   }
   DrawBorder(canvas, r);
-  const bool top = vxGripCornerIsTop(frame_.GripCorner);
-  const TRect client = ViewInfo()->ClientRect;
-  const int edge = vxPopupClientEdgeWidth(frame_.BorderStyle, frame_.Themed, frame_.ClientEdge);
-  if (frame_.PanelVisible && (frame_.BorderStyle == epbsSingle || skin)) {
-    const TRect line = vxInflatedRect(client, edge, edge);
+  const bool top = vxGripCornerIsTop(GripCorner);
+  const int edge = vxPopupClientEdgeWidth(PopupBorderStyle, IsThemed(), ClientEdge);
+  if (PanelVisible && (PopupBorderStyle == epbsSingle || ThemedCloseState)) {
+    const TRect line = vxInflatedRect(ClientRect, edge, edge);
     const int y = top ? line.Top - 1 : line.Bottom;
     const TPoint points[2] = {{line.Left, y}, {line.Right - 1, y}};
-    vxDrawPolyLineColored(canvas, points, 1, skin ? skin->ContainerFrameColor(false) : clBtnText, true);
+    vxDrawPolyLineColored(canvas, points, 1, SkinPainter ? SkinPainter->ContainerFrameColor(false) : clBtnText, true);
   }
-  if (frame_.ClientEdge) {
+  if (ClientEdge) {
     TRect e = r;
-    const int panel = frame_.PanelHeight + (frame_.PanelVisible && (skin || frame_.BorderStyle == epbsSingle) ? 1 : 0);
+    const int panel =
+        PanelVisible ? PanelHeight + (NativeStyle ? 1 : 0) + (PopupBorderStyle == epbsSingle ? 1 : 0) : 0;
     (top ? e.Top : e.Bottom) += top ? panel : -panel;
     canvas->DrawEdge3D(e, true, true, vxAllBorders);
-    if (frame_.BorderStyle != epbsFlat || skin) canvas->DrawEdge3D(vxInflatedRect(e, -1, -1), true, false, vxAllBorders);
+    if (PopupBorderStyle != epbsFlat || NativeStyle)
+      canvas->DrawEdge3D(vxInflatedRect(e, -1, -1), true, false, vxAllBorders);
   }
-  if (frame_.PanelVisible) {
-    if (!grip_.Grip.IsEmpty()) {
+  if (PanelVisible) {
+    if (!GripRect.IsEmpty()) {
       DrawGrip(canvas);
-      canvas->ExcludeRectFromClip(grip_.Grip);
+      canvas->ExcludeRectFromClip(GripRect);
     }
-    if (!closeRect_.IsEmpty()) {
+    if (!CloseButtonRect.IsEmpty()) {
       DrawCloseButton(canvas);
-      canvas->ExcludeRectFromClip(closeRect_);
+      canvas->ExcludeRectFromClip(CloseButtonRect);
     }
   }
   auto fill = [&](const TRect& area) {
-    if (skin)
-      skin->PaintFormClientArea(canvas, area);
+    if (SkinPainter)
+      SkinPainter->PaintFormClientArea(canvas, area);
     else
       canvas->FillAreaWithColor(area, clBtnFace);
   };
-  fill(client);
-  if (frame_.PanelVisible)
-    fill(top ? TRect(r.Left, r.Top, r.Right, r.Top + frame_.PanelHeight)
-             : TRect(r.Left, r.Bottom - frame_.PanelHeight, r.Right, r.Bottom));
+  fill(ClientRect);
+  if (PanelVisible)
+    fill(top ? TRect(r.Left, r.Top, r.Right, r.Top + PanelHeight) : TRect(r.Left, r.Bottom - PanelHeight, r.Right, r.Bottom));
   canvas->PopClipRegion();
 }

@@ -40,6 +40,50 @@ class TvxEditPopupControlLookAndFeel : public TvxLookAndFeel {
 // first parameter) to the window that has the keyboard focus.
 constexpr UINT VXM_FORWARDCHAR = 0x8096;
 
+// The popup's layout and its painting: the border in its style, the client
+// edge, the shadow, and the system panel with its grip and close button.
+// The window fills it before it shows and after every resize.
+class TvxCustomEditPopupWindowViewInfo : public TvxContainerViewInfo {
+ public:
+  const char* ClassName() const override { return "TvxCustomEditPopupWindowViewInfo"; }
+
+  // Draws the border inside r and takes it off r.
+  virtual void DrawBorder(TvxCanvas* canvas, TRect& r);
+  // Left, top, right and bottom widths around the client area (as a
+  // rectangle); stores the panel's height.
+  virtual TRect CalculateBorderExtents();
+  virtual TRect GetBorderExtents() { return CalculateBorderExtents(); }
+  virtual int CalculateSysPanelHeight();
+  void PaintContents(TvxCanvas* canvas) override;
+
+  // The largest of the scroll bar's and the caption buttons' heights and,
+  // drawn in the visual style, the close button's and the size box's.
+  int PanelMetric() const;
+  // Native or skinned: a one-pixel frame.
+  bool IsThemed() const { return NativeStyle || SkinPainter; }
+  TvxPopupFrameInput FrameInput() const;
+
+  TvxEditPopupBorderStyle PopupBorderStyle = epbsDefault;
+  bool ClientEdge = false;
+  int MinPanelHeight = 0;
+  bool CloseButtonVisible = false;
+  TRect CloseButtonRect;
+  TvxLookAndFeelKind LookAndFeelKind = lfStandard;
+  int ThemedCloseState = 0;
+  TvxButtonState CloseButtonState = vxbsNormal;
+  bool Sizeable = false;
+  TvxPopupGripCorner GripCorner = pgcBottomRight;
+  TRect GripRect;
+  TRect GripHitRect;
+  TRect InnerFrame;
+  int PanelHeight = 0;
+  bool PanelVisible = false;
+
+ private:
+  void DrawGrip(TvxCanvas* canvas);
+  void DrawCloseButton(TvxCanvas* canvas);
+};
+
 class TvxCustomEditPopupWindow : public TvxCustomPopupWindow {
  public:
   // Close reasons the window itself asks for: 2 its close button, 4 and 3
@@ -51,21 +95,28 @@ class TvxCustomEditPopupWindow : public TvxCustomPopupWindow {
   const char* ClassName() const override { return "TvxCustomEditPopupWindow"; }
 
   TvxContainer* OwnerEdit() const { return edit_; }
+  TvxCustomEditPopupWindowViewInfo* GetPopupViewInfo() const {
+    return static_cast<TvxCustomEditPopupWindowViewInfo*>(ViewInfo());
+  }
 
-  TvxEditPopupBorderStyle BorderStyle() const { return frame_.BorderStyle; }
-  void SetBorderStyle(TvxEditPopupBorderStyle value) { frame_.BorderStyle = value; }
-  bool ClientEdge() const { return frame_.ClientEdge; }
-  void SetClientEdge(bool value) { frame_.ClientEdge = value; }
-  bool Shadow() const { return frame_.Shadow; }
-  void SetShadow(bool value) { frame_.Shadow = value; }
-  bool CloseButton() const { return closeButton_; }
-  void SetCloseButton(bool value) { closeButton_ = value; }
-  bool Sizeable() const { return sizeable_; }
-  void SetSizeable(bool value) { sizeable_ = value; }
-  bool SysPanel() const { return frame_.PanelVisible; }
-  void SetSysPanel(bool value) { frame_.PanelVisible = value; }
-  int SysPanelHeight() const { return minPanelHeight_; }
-  void SetSysPanelHeight(int value) { minPanelHeight_ = value; }
+  // The settings the view info draws by.
+  TvxEditPopupBorderStyle BorderStyle() const { return GetPopupViewInfo()->PopupBorderStyle; }
+  void SetBorderStyle(TvxEditPopupBorderStyle value) { GetPopupViewInfo()->PopupBorderStyle = value; }
+  bool ClientEdge() const { return GetPopupViewInfo()->ClientEdge; }
+  void SetClientEdge(bool value) { GetPopupViewInfo()->ClientEdge = value; }
+  bool Shadow() const { return GetPopupViewInfo()->Shadow; }
+  void SetShadow(bool value) { GetPopupViewInfo()->Shadow = value; }
+  // Drawn in the system's visual style, as its editor is.
+  bool NativeStyle() const { return GetPopupViewInfo()->NativeStyle; }
+  void SetNativeStyle(bool value) { GetPopupViewInfo()->NativeStyle = value; }
+  bool CloseButton() const { return GetPopupViewInfo()->CloseButtonVisible; }
+  void SetCloseButton(bool value) { GetPopupViewInfo()->CloseButtonVisible = value; }
+  bool Sizeable() const { return GetPopupViewInfo()->Sizeable; }
+  void SetSizeable(bool value) { GetPopupViewInfo()->Sizeable = value; }
+  bool SysPanel() const { return GetPopupViewInfo()->PanelVisible; }
+  void SetSysPanel(bool value) { GetPopupViewInfo()->PanelVisible = value; }
+  int SysPanelHeight() const { return GetPopupViewInfo()->MinPanelHeight; }
+  void SetSysPanelHeight(int value) { GetPopupViewInfo()->MinPanelHeight = value; }
   bool AutoSize() const { return fit_.AutoSize; }
   void SetAutoSize(bool value) { fit_.AutoSize = value; }
   // Explicit size (0: derive) and the limits a drag of the grip keeps.
@@ -75,22 +126,24 @@ class TvxCustomEditPopupWindow : public TvxCustomPopupWindow {
   void SetContentSize(TSize size) { fit_.Content = size; }
 
   // The layout after CalculateViewInfo (client coordinates).
-  TRect BorderExtents() const { return extents_; }
-  TRect GripRect() const { return grip_.Grip; }
-  TRect GripHitRect() const { return grip_.Hit; }
-  TRect CloseButtonRect() const { return closeRect_; }
-  TvxPopupGripCorner GripCorner() const { return frame_.GripCorner; }
+  TRect BorderExtents() const { return GetPopupViewInfo()->GetBorderExtents(); }
+  TRect GripRect() const { return GetPopupViewInfo()->GripRect; }
+  TRect GripHitRect() const { return GetPopupViewInfo()->GripHitRect; }
+  TRect CloseButtonRect() const { return GetPopupViewInfo()->CloseButtonRect; }
+  TvxPopupGripCorner GripCorner() const { return GetPopupViewInfo()->GripCorner; }
   // Placement sets it; a picture of a popup shown elsewhere sets it too.
-  void SetGripCorner(TvxPopupGripCorner value) { frame_.GripCorner = value; }
-  TvxButtonState CloseButtonState() const { return closeState_; }
+  void SetGripCorner(TvxPopupGripCorner value) { GetPopupViewInfo()->GripCorner = value; }
+  TvxButtonState CloseButtonState() const { return GetPopupViewInfo()->CloseButtonState; }
+  // The close button's theme state, 0 when it is not drawn themed.
+  int ThemedCloseState() const { return GetPopupViewInfo()->ThemedCloseState; }
   bool IsSizing() const { return sizing_; }
   TvxEditPopupControlLookAndFeel* PopupLookAndFeel() const { return lookAndFeel_.get(); }
 
   virtual void CalculateViewInfo();
   // Sends WM_CHAR with c to the window that has the keyboard focus.
   virtual void ForwardTypedChar(char c);
-  // Draws the whole window (frame, shadow, panel, client area) on canvas
-  // at its origin.
+  // Lays the window out and draws all of it (frame, shadow, panel, client
+  // area) on canvas at its origin.
   void PaintPopup(TvxCanvas* canvas);
   virtual TSize GetMinimalSize();
   TSize GetMaxClientSize();
@@ -114,6 +167,7 @@ class TvxCustomEditPopupWindow : public TvxCustomPopupWindow {
   void Dispatch(TMessage& message) override;
 
  protected:
+  TvxContainerViewInfoClass GetViewInfoClass() override;
   // Beside a native edit the system draws the drop shadow, from a window
   // class of its own.
   void CreateParams(TCreateParams& params) override;
@@ -126,34 +180,19 @@ class TvxCustomEditPopupWindow : public TvxCustomPopupWindow {
   void KeyDown(uint16_t& key, TShiftState shift) override;
   // The client size a drag of the grip may give the content.
   virtual TSize AdjustDragClientSize(TSize requested) { return requested; }
-  // Draws the border inside r and takes it off r.
-  virtual void DrawBorder(TvxCanvas* canvas, TRect& r);
-  TvxLookAndFeelPainterClass SkinPainter();
   // Asks the editor to close the popup, with a close reason of TCloseRequest.
   void RequestClose(int reason);
 
  private:
   void VXMForwardChar(TMessage& m);
   void VXMShowPopup(TMessage& m);
-  bool Themed();
-  int PanelMetric();
   void UpdateHotState(TPoint p, bool leftDown);
   void TrackSizing(TPoint p);
   void EndSizing(bool apply);
-  void DrawGrip(TvxCanvas* canvas);
-  void DrawCloseButton(TvxCanvas* canvas);
 
   TvxContainer* edit_;
   std::unique_ptr<TvxEditPopupControlLookAndFeel> lookAndFeel_;
-  TvxPopupFrameInput frame_;
   TvxPopupFitInput fit_;
-  bool closeButton_ = false;
-  bool sizeable_ = false;
-  int minPanelHeight_ = 0;
-  TRect extents_;
-  TvxPopupGripRects grip_;
-  TRect closeRect_;
-  TvxButtonState closeState_ = vxbsNormal;
   std::unique_ptr<TvxSizeFrame> sizeFrame_;
   TPoint sizingOrigin_;
   TRect sizingRect_;

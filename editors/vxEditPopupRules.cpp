@@ -52,13 +52,13 @@ TRect vxPopupInnerFrame(const TRect& bounds, const TvxPopupFrameInput& in) {
   return r;
 }
 
-TvxPopupGripRects vxPopupGripRects(const TRect& inner, TvxPopupGripCorner corner, int side) {
+TvxPopupGripRects vxPopupGripRects(const TRect& inner, TvxPopupGripCorner corner, TSize size) {
   TvxPopupGripRects g;
   const bool left = vxGripCornerIsLeft(corner), top = vxGripCornerIsTop(corner);
-  g.Hit.Left = left ? inner.Left : inner.Right - side;
-  g.Hit.Top = top ? inner.Top : inner.Bottom - side;
-  g.Hit.Right = g.Hit.Left + side;
-  g.Hit.Bottom = g.Hit.Top + side;
+  g.Hit.Left = left ? inner.Left : inner.Right - size.cx;
+  g.Hit.Top = top ? inner.Top : inner.Bottom - size.cy;
+  g.Hit.Right = g.Hit.Left + size.cx;
+  g.Hit.Bottom = g.Hit.Top + size.cy;
   g.Grip = g.Hit;
   (left ? g.Grip.Left : g.Grip.Right) += left ? 2 : -2;
   (top ? g.Grip.Top : g.Grip.Bottom) += top ? 2 : -2;

@@ -50,13 +50,14 @@ TRect vxPopupBorderExtents(const TvxPopupFrameInput& in);
 // panel) and the shadow.
 TRect vxPopupInnerFrame(const TRect& bounds, const TvxPopupFrameInput& in);
 
-// The grip's hit square (panel metric - 2, or the themed size + 2) in the
-// inner frame's grip corner, and the painted grip: the hit square less 2
-// pixels on the two sides that touch the corner.
+// The grip's hit rectangle (panel metric - 2 square, each side raised to
+// the themed size box + 2) in the inner frame's grip corner, and the
+// painted grip: the hit rectangle less 2 pixels on the two sides that
+// touch the corner.
 struct TvxPopupGripRects {
   TRect Hit, Grip;
 };
-TvxPopupGripRects vxPopupGripRects(const TRect& innerFrame, TvxPopupGripCorner corner, int side);
+TvxPopupGripRects vxPopupGripRects(const TRect& innerFrame, TvxPopupGripCorner corner, TSize size);
 
 // The close button at the panel's other end: side x side (themed part
 // size, else panel metric - 4), 2 pixels in from the inner frame when not

@@ -76,12 +76,14 @@ void TvxCustomEditPropertiesValues::Assign(const TPersistent* source) {
   EndPropertiesUpdate();
 }
 
+// A bound of 0 is not streamed as a value: the flag records that it was
+// set. Any other bound brings its flag back when it is read.
 bool TvxCustomEditPropertiesValues::ShouldStoreMaxValue() const {
-  return maxValue_ && owner_->PropertiesClass()->FindProperty("MaxValue");
+  return maxValue_ && owner_->GetMaxValue() == 0 && owner_->PropertiesClass()->FindProperty("MaxValue");
 }
 
 bool TvxCustomEditPropertiesValues::ShouldStoreMinValue() const {
-  return minValue_ && owner_->PropertiesClass()->FindProperty("MinValue");
+  return minValue_ && owner_->GetMinValue() == 0 && owner_->PropertiesClass()->FindProperty("MinValue");
 }
 
 void TvxCustomEditPropertiesValues::SetMaxValue(bool value) {

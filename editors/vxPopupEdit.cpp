@@ -14,7 +14,12 @@
 // (a panel, a grid) knows nothing of the popup: the window sees the keys
 // first, so that Escape closes it as it closes the editors' own popups.
 TvxPopupEditPopupWindow::TvxPopupEditPopupWindow(TvxContainer* edit) : TvxCustomEditPopupWindow(edit) {
+  RecreateViewInfo();
   SetKeyPreview(true);
+}
+
+TvxContainerViewInfoClass TvxPopupEditPopupWindow::GetViewInfoClass() {
+  return [] { return std::make_unique<TvxPopupEditPopupWindowViewInfo>(); };
 }
 
 void TvxPopupEditPopupWindow::KeyDown(uint16_t& key, TShiftState shift) {
@@ -26,8 +31,9 @@ void TvxPopupEditPopupWindow::KeyDown(uint16_t& key, TShiftState shift) {
   TvxCustomEditPopupWindow::KeyDown(key, shift);
 }
 
-void TvxPopupEditPopupWindow::DrawBorder(TvxCanvas* canvas, TRect& r) {
-  if (BorderStyle() != epbsFrame3D || SkinPainter()) return TvxCustomEditPopupWindow::DrawBorder(canvas, r);
+void TvxPopupEditPopupWindowViewInfo::DrawBorder(TvxCanvas* canvas, TRect& r) {
+  if (PopupBorderStyle != epbsFrame3D || NativeStyle || SkinPainter)
+    return TvxCustomEditPopupWindowViewInfo::DrawBorder(canvas, r);
   canvas->DrawEdge3D(r, false, true, vxAllBorders);
   canvas->DrawEdge3D(vxInflatedRect(r, -1, -1), false, false, vxAllBorders);
   canvas->DrawFrameSides(vxInflatedRect(r, -2, -2), clInactiveBorder, 1, vxAllBorders, false);
@@ -216,7 +222,7 @@ TvxCustomEditPropertiesClass TvxPopupEditProperties::ClassInfo() {
 TvxCustomEditClass TvxCustomPopupEdit::ClassInfo() {
   static const TvxEditClassInfo info(
       "TvxCustomPopupEdit", TvxCustomDropDownEdit::ClassInfo(), {}, {}, TvxCustomPopupEditProperties::ClassInfo(),
-      [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
+      [](TComponent* owner) { return new TvxCustomDropDownInnerEdit(owner); });
   return &info;
 }
 
@@ -225,6 +231,6 @@ TvxCustomEditClass TvxPopupEdit::ClassInfo() {
       "TvxPopupEdit", TvxCustomPopupEdit::ClassInfo(),
       {ObjectProp<TvxPopupEdit>("Properties", &TvxPopupEdit::Properties)},
       [](TComponent* owner) { return new TvxPopupEdit(owner); }, TvxPopupEditProperties::ClassInfo(),
-      [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
+      [](TComponent* owner) { return new TvxCustomDropDownInnerEdit(owner); });
   return &info;
 }

@@ -5,15 +5,21 @@
 
 #include "editors/vxDropDownEdit.h"
 
-// The popup of a popup edit: its 3-D border is always the ring pair that
+// The popup edit's popup: its 3-D border is always the ring pair that
 // frames a client edge.
+class TvxPopupEditPopupWindowViewInfo : public TvxCustomEditPopupWindowViewInfo {
+ public:
+  const char* ClassName() const override { return "TvxPopupEditPopupWindowViewInfo"; }
+  void DrawBorder(TvxCanvas* canvas, TRect& r) override;
+};
+
 class TvxPopupEditPopupWindow : public TvxCustomEditPopupWindow {
  public:
   explicit TvxPopupEditPopupWindow(TvxContainer* edit);
   const char* ClassName() const override { return "TvxPopupEditPopupWindow"; }
 
  protected:
-  void DrawBorder(TvxCanvas* canvas, TRect& r) override;
+  TvxContainerViewInfoClass GetViewInfoClass() override;
   void KeyDown(uint16_t& key, TShiftState shift) override;
 };
 

@@ -626,16 +626,24 @@ bool TvxCustomTextEdit::IsEditingKey(uint16_t key, TShiftState shift) {
 
 bool TvxCustomTextEdit::IsEditingChar(char ch) { return ch == 8 || ch == 22 || ch == 24 || uint8_t(ch) >= 32; }
 
+// A move that changes the current item is the user's change: the editor
+// clicks, and posts at once with ImmediatePost.
 void TvxCustomTextEdit::MoveLookup(TvxEditGoDirection direction) {
   vxWithChangeEventsLocked(*this, [&] {
-    LockValueChange(true);
-    try {
-      WithFlag(steppingLookup_, [&] { lookupData_->Go(direction, false); });
-    } catch (...) {
+    WithFlag(steppingLookup_, [&] {
+      const Variant oldKey = lookupData_->GetCurrentKeyValue();
+      LockValueChange(true);
+      try {
+        lookupData_->Go(direction, false);
+      } catch (...) {
+        LockValueChange(false);
+        throw;
+      }
       LockValueChange(false);
-      throw;
-    }
-    LockValueChange(false);
+      if (vxEditVariantsEqual(oldKey, lookupData_->GetCurrentKeyValue())) return;
+      HandleUserModification();
+      if (CanPostEditValue() && ActiveProperties()->ImmediatePost() && ValidateEditValue(true)) PostEditValue(false);
+    });
   });
 }
 

@@ -29,8 +29,7 @@ TvxCustomPopupWindow::TvxCustomPopupWindow(TControl* ownerControl) : ownerContro
   Hide();
   style_.reset(GetStyleClass()(this, cssNormal, nullptr, false));
   style_->OnChanged = [this](TObject* sender) { StyleChanged(sender); };
-  viewInfo_ = GetViewInfoClass()();
-  viewInfo_->TakeSkinPainter(style_.get());
+  RecreateViewInfo();
   SetKeyPreview(true);
 }
 
@@ -44,6 +43,11 @@ TvxContainerStyleClass TvxCustomPopupWindow::GetStyleClass() { return vxCreateCo
 
 TvxContainerViewInfoClass TvxCustomPopupWindow::GetViewInfoClass() {
   return [] { return std::make_unique<TvxContainerViewInfo>(); };
+}
+
+void TvxCustomPopupWindow::RecreateViewInfo() {
+  viewInfo_ = GetViewInfoClass()();
+  viewInfo_->TakeSkinPainter(style_.get());
 }
 
 bool TvxCustomPopupWindow::IsOpen() { return vxIsPopupWindowOpen(this); }

@@ -132,6 +132,9 @@ class TvxCustomPopupWindow : public TvxPopupWindow {
  protected:
   virtual TvxContainerStyleClass GetStyleClass();
   virtual TvxContainerViewInfoClass GetViewInfoClass();
+  // Makes the view info of GetViewInfoClass anew: a descendant with a view
+  // info class of its own calls it from its constructor.
+  void RecreateViewInfo();
   void CreateParams(TCreateParams& params) override;
   void CreateWnd() override;
   void Paint() override;

@@ -4,12 +4,16 @@
 // click outside, all with real mouse input.
 #include <gtest/gtest.h>
 
+#include <vsstyle.h>
+
+#include <algorithm>
 #include <memory>
 
 #include "editors/vxEditPopup.h"
 #include "editors/vxEditorsModules.h"
 #include "platform/ui/Edit.h"
 #include "support/RealInput.h"
+#include "foundation/vdUxTheme.h"
 #include "foundation/vxGraphics.h"
 #include "foundation/vxModules.h"
 
@@ -200,6 +204,59 @@ TEST_F(EditPopup, LooksLikeItsEditor) {
   popupLook->SetKind(lfFlat);
   editLook->SetKind(lfOffice11);
   EXPECT_EQ(popupLook->GetKind(), lfFlat);
+}
+
+// The system's size of a theme part in state 1, asked of the theme itself.
+TSize ThemePartSize(const wchar_t* cls, int part) {
+  HTHEME theme = vdUxOpenThemeData(nullptr, cls);
+  SIZE size{0, 0};
+  HDC dc = GetDC(nullptr);
+  vdUxGetThemePartSize(theme, dc, part, 1, nullptr, TS_TRUE, &size);
+  ReleaseDC(nullptr, dc);
+  vdUxCloseThemeData(theme);
+  return {size.cx, size.cy};
+}
+
+// Beside an editor drawn in the visual style the popup is too: a one-pixel
+// list-box border whatever its border style, a panel as high as the
+// window's close button and the scroll bar's size box need, and the
+// theme's close button, hot under the mouse.
+TEST_F(EditPopup, NativeLookTakesTheThemesBorderGripAndCloseButton) {
+  const TSize close = ThemePartSize(L"Window", WP_CLOSEBUTTON), box = ThemePartSize(L"ScrollBar", SBP_SIZEBOX);
+  ASSERT_GT(close.cx, 0) << "visual styles are on";
+  WithPanel();
+  popup_->SetBorderStyle(epbsFrame3D);
+  popup_->SetNativeStyle(true);
+  MouseTo(other_->ClientToScreen({10, 10}), false);
+  Open();
+  const int panel = std::max({GetSystemMetrics(SM_CYHSCROLL), GetSystemMetrics(SM_CYSIZE), close.cy, box.cy});
+  const TRect popup = PopupScreenRect();
+  EXPECT_EQ(popup_->BorderExtents(), (TRect{1, 1, 1 + 3, 1 + 3 + panel + 1}));
+  EXPECT_EQ(popup_->CloseButtonRect().Width(), close.cx);
+  EXPECT_EQ(popup_->CloseButtonRect().Height(), close.cy);
+  const int grip = panel - 2;
+  EXPECT_EQ(popup_->GripHitRect().Width(), std::max(grip, box.cx + 2));
+  EXPECT_EQ(popup_->GripHitRect().Height(), std::max(grip, box.cy + 2));
+  EXPECT_EQ(popup_->ThemedCloseState(), int(vxbsNormal));
+
+  // The border is the list box's, drawn by the theme over the whole frame.
+  const int w = popup.Width() - 3, h = popup.Height() - 3;
+  TBitmap picture, reference;
+  picture.SetSize(popup.Width(), popup.Height());
+  reference.SetSize(w, h);
+  TvxCanvas canvas(picture.Canvas());
+  popup_->PaintPopup(&canvas);
+  HTHEME listBox = vdUxOpenThemeData(nullptr, L"ListBox");
+  const RECT all{0, 0, w, h};
+  vdUxDrawThemeBackground(listBox, reference.Canvas()->Handle(), LBCP_BORDER_NOSCROLL, 3, &all, nullptr);
+  vdUxCloseThemeData(listBox);
+  for (TPoint p : {TPoint(0, h / 2), TPoint(w / 2, 0), TPoint(w - 1, h / 2)})
+    EXPECT_EQ(GetPixel(picture.Canvas()->Handle(), p.X, p.Y), GetPixel(reference.Canvas()->Handle(), p.X, p.Y))
+        << p.X << "," << p.Y;
+
+  MouseTo(popup_->ClientToScreen(Centre(popup_->CloseButtonRect())), false);
+  Pump();
+  EXPECT_EQ(popup_->ThemedCloseState(), int(vxbsHot));
 }
 
 TEST_F(EditPopup, ForwardsATypedCharToTheFocusOnlyWhileOpen) {

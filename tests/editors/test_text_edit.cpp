@@ -171,7 +171,7 @@ TEST_F(TextEdit, TheOldDisplayFormatFlagIsReadAndNeverWritten) {
 }
 
 // A bound assigned as 0 keeps its flag through a stream; the flag is
-// stored only by a class that publishes the bound.
+// stored only for a bound of 0 and by a class that publishes the bound.
 TEST_F(TextEdit, TheBoundsFlagsAreReadAndStoredWhereTheBoundIsPublished) {
   TPropertiesHolder holder(nullptr);
   ReadFormStream(HolderStreamWithFlag("Properties.AssignedValues.MaxValue", true), holder);
@@ -190,6 +190,8 @@ TEST_F(TextEdit, TheBoundsFlagsAreReadAndStoredWhereTheBoundIsPublished) {
     return prop && (!prop->Stored || prop->Stored(*bounded.AssignedValues()));
   };
   EXPECT_FALSE(stored("MaxValue"));
+  bounded.SetMaxValue(5);
+  EXPECT_FALSE(stored("MaxValue")) << "the bound itself is streamed and brings its flag back";
   bounded.SetMaxValue(0);
   EXPECT_TRUE(bounded.AssignedValues()->MaxValue());
   EXPECT_TRUE(stored("MaxValue"));

@@ -632,35 +632,47 @@ TEST_F(TextEditControl, TheContextMenuIsTheEditorsAndComesAfterItsEvent) {
 
 // Typing completes from the lookup items with the completed tail selected;
 // Up and Down move through the items and stop at the ends, as does the
-// wheel.
+// wheel. Each move to another item is the user's change: the editor
+// clicks; a move that stops at an end does not.
 TEST_F(TextEditControl, LookupItemsCompleteAndMoveByKeys) {
   TStringList* items = edit.Properties()->LookupItems();
   items->Add("Alpha");
   items->Add("Beta");
   items->Add("Gamma");
   edit.SetEditValue("");
+  int clicks = 0;
+  edit.OnClick = [&clicks](TObject*) { ++clicks; };
   Focus();
   Type("b");
   EXPECT_EQ(edit.GetDisplayText(), "beta");
   EXPECT_EQ(edit.GetSelectionStart(), 1);
   EXPECT_EQ(edit.GetSelectionLength(), 3);
   EXPECT_TRUE(edit.InLookupTextMode());
+  clicks = 0;
   struct Step {
     uint16_t key;
     const char* text;
     int index;
-  } steps[] = {{VK_DOWN, "Gamma", 2}, {VK_DOWN, "Gamma", 2}, {VK_UP, "Beta", 1}, {VK_UP, "Alpha", 0}, {VK_UP, "Alpha", 0}};
+    int clicks;
+  } steps[] = {{VK_DOWN, "Gamma", 2, 1},
+               {VK_DOWN, "Gamma", 2, 1},
+               {VK_UP, "Beta", 1, 2},
+               {VK_UP, "Alpha", 0, 3},
+               {VK_UP, "Alpha", 0, 3}};
   for (const Step& s : steps) {
     Key(s.key);
     Pump();
     EXPECT_EQ(edit.GetDisplayText(), s.text);
     EXPECT_EQ(edit.GetItemIndex(), s.index);
+    EXPECT_EQ(clicks, s.clicks);
   }
   EXPECT_TRUE(edit.HandleMouseWheel(TShiftState(), -120, TPoint(0, 0)));
   EXPECT_EQ(edit.GetDisplayText(), "Beta");
   EXPECT_TRUE(edit.HandleMouseWheel(TShiftState(), 120, TPoint(0, 0)));
   EXPECT_TRUE(edit.HandleMouseWheel(TShiftState(), 120, TPoint(0, 0)));
   EXPECT_EQ(edit.GetDisplayText(), "Alpha");
+  EXPECT_EQ(clicks, 5);
+  edit.OnClick = nullptr;
 }
 
 // An edit-notification listener that records what it heard, by name, and

@@ -129,7 +129,7 @@ TEST_F(DropDownEdit, KeysCloseWithTheirReasonsAndTheEventsInOrder) {
 }
 
 // The button's hint shows while the popup is closed, none while it is
-// open.
+// open; the native edit's likewise.
 TEST_F(DropDownEdit, NoHintWhileOpen) {
   combo.Properties()->Buttons()->ButtonAt(0)->SetHint("Choose a fruit");
   auto hintShown = [&] {
@@ -138,13 +138,21 @@ TEST_F(DropDownEdit, NoHintWhileOpen) {
     info.CursorPos = combo.ScreenToClient(ButtonPoint());
     return combo.Perform(CM_HINTSHOW, 0, LPARAM(&info)) == 0 && info.HintStr == "Choose a fruit";
   };
+  auto innerHintShown = [&] {
+    THintInfo info;
+    info.HintControl = combo.InnerControl();
+    return combo.InnerControl()->Perform(CM_HINTSHOW, 0, LPARAM(&info)) == 0;
+  };
   Focus();
   EXPECT_TRUE(hintShown());
+  EXPECT_TRUE(innerHintShown());
   Open();
   EXPECT_FALSE(hintShown());
+  EXPECT_FALSE(innerHintShown());
   Key(VK_ESCAPE);
   Pump();
   EXPECT_TRUE(hintShown());
+  EXPECT_TRUE(innerHintShown());
 }
 
 // Two open requests before the popup shows make one cycle; an OnInitPopup

@@ -86,6 +86,7 @@ void BuildSheet(TForm* page) {
     for (const Column& column : kColumns) {
       auto popup = state->popups.emplace_back(std::make_unique<SheetPopup>(edit)).get();
       popup->SetBorderStyle(column.Style);
+      popup->SetNativeStyle(look.Native);
       popup->SetClientEdge(column.ClientEdge);
       popup->SetShadow(column.Shadow);
       popup->SetSysPanel(column.Panel);

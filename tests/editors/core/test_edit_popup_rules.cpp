@@ -58,10 +58,10 @@ TEST(EditPopupRules, ShadowAndPanelGrowTheirSides) {
 TEST(EditPopupRules, GripTakesItsCornerAndTheCloseButtonTheOtherEnd) {
   const TRect inner{4, 4, 196, 96};
   // Panel metric 17: grip hit square 15, painted grip 13 away from the corner.
-  const TvxPopupGripRects br = vxPopupGripRects(inner, pgcBottomRight, 15);
+  const TvxPopupGripRects br = vxPopupGripRects(inner, pgcBottomRight, {15, 15});
   EXPECT_EQ(br.Hit, (TRect{181, 81, 196, 96}));
   EXPECT_EQ(br.Grip, (TRect{181, 81, 194, 94}));
-  const TvxPopupGripRects tl = vxPopupGripRects(inner, pgcTopLeft, 15);
+  const TvxPopupGripRects tl = vxPopupGripRects(inner, pgcTopLeft, {15, 15});
   EXPECT_EQ(tl.Hit, (TRect{4, 4, 19, 19}));
   EXPECT_EQ(tl.Grip, (TRect{6, 6, 19, 19}));
 
