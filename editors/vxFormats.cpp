@@ -459,32 +459,18 @@ void TvxFormatController::RemoveChangeListener(IvxFormatChangeObserver* listener
   if (listeners_.Remove(listener) && listeners_.Count() == 0) DeallocateWindow();
 }
 
-void TvxFormatController::BeginUpdate() { ++updateCount_; }
-
-void TvxFormatController::EndUpdate() {
-  if (updateCount_ == 0) return;
-  if (--updateCount_ == 0) ApplyChanges();
+void TvxFormatController::LocaleChanged() {
+  FormatSettings() = LocaleFormatSettings();
+  RebuildFormats();
+  NotifyFormatChanged();
 }
 
-void TvxFormatController::LocaleChanged() { Changed(kLocale); }
-void TvxFormatController::TranslationChanged() { Changed(kFormats); }
-void TvxFormatController::SystemTimeChanged() { Changed(kTime); }
-
-void TvxFormatController::Changed(unsigned what) {
-  pending_ |= what;
-  if (updateCount_ == 0) ApplyChanges();
+void TvxFormatController::TranslationChanged() {
+  RebuildFormats();
+  NotifyFormatChanged();
 }
 
-void TvxFormatController::ApplyChanges() {
-  const unsigned what = pending_;
-  pending_ = 0;
-  if (what & kLocale) FormatSettings() = LocaleFormatSettings();
-  if (what & (kLocale | kFormats)) {
-    RebuildFormats();
-    NotifyFormatChanged();
-  }
-  if (what & kTime) NotifyTimeChanged();
-}
+void TvxFormatController::SystemTimeChanged() { NotifyTimeChanged(); }
 
 // A listener that leaves (or makes another leave) while being told is safe:
 // the walk skips listeners removed on the way.

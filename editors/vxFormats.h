@@ -92,11 +92,6 @@ class TvxFormatController : public IvdResourceStringsListener {
   virtual void RemoveChangeListener(IvxFormatChangeObserver* listener);
   int ListenerCount() const { return listeners_.Count(); }
 
-  // Changes that arrive inside the bracket are applied and told once, when
-  // the outermost EndUpdate closes it.
-  void BeginUpdate();
-  void EndUpdate();
-
   // Builds every derived value again from the format settings; tells no one.
   void RebuildFormats();
   // The locale changed: the process-wide format settings are read from it
@@ -140,9 +135,6 @@ class TvxFormatController : public IvdResourceStringsListener {
   static int GetDateTimeFormatTextLength(const TvxDateTimeFormatInfo& info);
 
  private:
-  enum : unsigned { kLocale = 1, kFormats = 2, kTime = 4 };
-  void Changed(unsigned what);
-  void ApplyChanges();
   void NotifyFormatChanged();
   void NotifyTimeChanged();
   void BuildDateTimeMasks();
@@ -153,8 +145,6 @@ class TvxFormatController : public IvdResourceStringsListener {
 
   TInterfaceList<IvxFormatChangeObserver> listeners_;
   void* window_ = nullptr;
-  int updateCount_ = 0;
-  unsigned pending_ = 0;
 
   TvxDateTimeFormatInfo parsedDateFormat_;
   TvxDateTimeFormatInfo parsedTimeFormat_;

@@ -365,32 +365,6 @@ TEST_F(FormatController, ListenersAreToldOncePerChange) {
   EXPECT_EQ(controller.WindowHandle(), nullptr);
 }
 
-TEST_F(FormatController, AnUpdateBracketTellsOnceAtTheEnd) {
-  TvxFormatController controller;
-  FmtTimeListener listener;
-  controller.AddChangeListener(&listener);
-  controller.BeginUpdate();
-  controller.BeginUpdate();
-  ASSERT_TRUE(vdResStringRepositoryInstance().ReplaceString("vxSDateToday", "hoy"));
-  controller.LocaleChanged();
-  controller.SystemTimeChanged();
-  controller.SystemTimeChanged();
-  controller.EndUpdate();
-  EXPECT_EQ(listener.formatChanges, 0);
-  EXPECT_EQ(listener.timeChanges, 0);
-  EXPECT_EQ(controller.DateMaskRegExpr().find("'hoy'"), String::npos) << "rebuilt only at the end";
-  controller.EndUpdate();
-  EXPECT_EQ(listener.formatChanges, 1);
-  EXPECT_EQ(listener.timeChanges, 1);
-  EXPECT_NE(controller.DateMaskRegExpr().find("'hoy'"), String::npos);
-  // A bracket without a change tells no one; an extra end does nothing.
-  controller.BeginUpdate();
-  controller.EndUpdate();
-  controller.EndUpdate();
-  EXPECT_EQ(listener.formatChanges, 1);
-  controller.RemoveChangeListener(&listener);
-}
-
 TEST_F(FormatController, AListenerMayLeaveWhileBeingTold) {
   TvxFormatController controller;
   FmtListener first, second, third;
