@@ -14,10 +14,11 @@
 // checks see every record; when the other writers only appended (the
 // header's change stamp rose by the number of new records), only their
 // records are read and placed. Reads under the lock go through the file's
-// read cache, which is emptied at every taking: a key search reads each
-// probed record from the file, and nothing read under one taking is served
-// under the next, as another writer may have changed a record in place
-// without a trace in the header.
+// read cache, which is emptied at every taking: nothing read under one
+// taking is served under the next, as another writer may have changed a
+// record in place without a trace in the header. A key search takes no
+// lock of its own: inside an append or a modify it runs under the write's
+// taking; elsewhere each probe reads its record from the file unlocked.
 #pragma once
 
 #include <functional>

@@ -327,15 +327,25 @@ void TTomeTable::ModifyCurrent() {
   TFieldBuffers fields;
   BuildFieldBuffers(ActiveBuffer(), fields);
   bool moved = false;
-  tableIO_->ModifyRecord(
-      fields, natural, [this, &moved](TObject*, int index, int, int) { moved = moved || index == currentIndex_; },
-      this, false);
-  // A record that kept its place among the shared list's records keeps it
-  // among ours, which are some of them in the same order.
-  if (!moved) return;
-  const TRecordPosition record = (*recordList_)[size_t(curRec_)];
-  recordList_->erase(recordList_->begin() + curRec_);
-  PlaceRecord(record, fields, -1);
+  // The record's new place in our list is found under the lock that the
+  // modify holds, as the record is moved in the table's own lists.
+  tableIO_->BeginWrite();
+  try {
+    tableIO_->ModifyRecord(
+        fields, natural, [this, &moved](TObject*, int index, int, int) { moved = moved || index == currentIndex_; },
+        this, false);
+    // A record that kept its place among the shared list's records keeps it
+    // among ours, which are some of them in the same order.
+    if (moved) {
+      const TRecordPosition record = (*recordList_)[size_t(curRec_)];
+      recordList_->erase(recordList_->begin() + curRec_);
+      PlaceRecord(record, fields, -1);
+    }
+  } catch (...) {
+    tableIO_->EndWrite();
+    throw;
+  }
+  tableIO_->EndWrite();
 }
 
 void TTomeTable::InternalDelete() {
