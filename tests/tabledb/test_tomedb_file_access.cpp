@@ -261,8 +261,9 @@ TEST(TomeDBFileAccess, OneTakingKeepsOutReadersAndWriters) {
   }
 }
 
-// The lock is taken once for each table-level operation: a record read, an
-// append, a modify and a delete, with a write's key searches (its unique
+// The lock is taken once for each table-level operation: a load (which
+// reads every index order), a record read, an append, a modify and a
+// delete, with a write's key searches (its unique
 // checks and its key's place in each order) inside that one taking. A key
 // search on its own takes none: while another process holds the lock it
 // still finds its key, where a record read and an append time out and
@@ -292,6 +293,14 @@ TEST(TomeDBFileAccess, TheLockIsTakenOncePerTableOperation) {
     std::function<void()> run;
     int takings;
   } cases[] = {
+      {"load, with every order",
+       [&] {
+         TTomeTableIO loaded(io, "T");
+         loaded.Open();
+         loaded.IndexList(1);
+         loaded.IndexList(2);
+       },
+       1},
       {"key search", [&] { table.SearchKey(key.Buffers(), byKey, false, 0, side, 1); }, 0},
       {"bounded key search", [&] { table.SearchKeyBound(key.Buffers(), byKey, false, 0, side, true, 1); }, 0},
       {"record read", [&] { Row(table).Read(2, 3); }, 1},
