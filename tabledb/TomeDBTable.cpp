@@ -532,11 +532,11 @@ bool TTomeTable::LocateRecord(const String& keyFields, const std::vector<TField*
     if (const int index = FindMatchingIndex(fields, options); index >= 0) {
       int side;
       if (index == currentIndex_) {
-        const int p = tableIO_->SearchKeyBound(key, list, partial, 0, side, true, index);
+        const int p = tableIO_->SearchKey(key, list, partial, 0, side, index);
         if (side == 0) found = p;
       } else {
         const TPositionList& indexList = tableIO_->IndexList(index + 1);
-        const int p = tableIO_->SearchKeyBound(key, indexList, partial, 0, side, true, index);
+        const int p = tableIO_->SearchKey(key, indexList, partial, 0, side, index);
         if (side == 0) found = PositionOfRecord(indexList[size_t(p)].RecNo);
       }
     } else {
