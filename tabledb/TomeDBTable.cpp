@@ -314,7 +314,8 @@ void TTomeTable::PlaceRecord(const TRecordPosition& record, TFieldBuffers& field
     position = side == -2 ? 0 : side == -1 ? probe : probe + 1;
   }
   list.insert(list.begin() + position, record);
-  curRec_ = position;
+  // In natural order the record goes to the end and the cursor stays.
+  if (currentIndex_ >= 0) curRec_ = position;
   // Appended at the end of both, as in the table's order: the two share
   // the block it filled rather than each keep a copy.
   if (size_t(position) + 1 == list.size())

@@ -133,6 +133,25 @@ TEST_F(TomeDBTable, WritesPlaceRecordsByKeyInTheDataSetsOwnList) {
   EXPECT_EQ(CheckTomeDatabase(file_, ""), std::vector<String>());
 }
 
+// In natural order a posted record goes to the end of the list and the
+// cursor stays where it was: after an Append that is the new record, after
+// an Insert the record the insert began on.
+TEST_F(TomeDBTable, InNaturalOrderAPostedRecordGoesToTheEnd) {
+  auto t = Open("Plain");
+  for (const int code : {10, 20}) {
+    t->Append();
+    t->FieldByName("Code")->SetAsInteger(code);
+    t->Post();
+    EXPECT_EQ(t->FieldByName("Code")->AsInteger(), code);
+  }
+  t->First();
+  t->Insert();
+  t->FieldByName("Code")->SetAsInteger(5);
+  t->Post();
+  EXPECT_EQ(t->FieldByName("Code")->AsInteger(), 10);
+  EXPECT_EQ(Column(*t, "Code"), (Texts{"10", "20", "5"}));
+}
+
 // After a post the data set shows the appended record with the number it
 // got; a later read sees what another writer changed since.
 TEST_F(TomeDBTable, APostedRecordShowsAsStoredAndLaterReadsSeeOthersChanges) {
