@@ -1,7 +1,8 @@
 // Loading a table and keeping its record and index lists: the header and
-// schema, the lists made lazily and repaired when a writer was cut off, the
-// file lock, and what another writer appended. Key searches are in
-// TomeDBFileTablesKeys.cpp, writes and reads in TomeDBFileTablesWrite.cpp.
+// schema, the lists read (the natural one made when first asked for) and
+// repaired when a writer was cut off, the file lock, and what another
+// writer appended. Key searches are in TomeDBFileTablesKeys.cpp, writes and
+// reads in TomeDBFileTablesWrite.cpp.
 #include "tabledb/TomeDBFileTables.h"
 
 #include <algorithm>
