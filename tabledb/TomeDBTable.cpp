@@ -453,13 +453,12 @@ void TTomeTable::ApplyMasterRange() {
   }
   activeKeyBuffer_ = keyBuffers_[0];
   rangeFieldCount_ = int(n);
-  RestrictToRange(tableIO_->IndexList(currentIndex_ + 1));
-  First();
+  if (RestrictToRange(tableIO_->IndexList(currentIndex_ + 1))) First();
 }
 
-void TTomeTable::RestrictToRange(const TPositionList& list) {
+bool TTomeTable::RestrictToRange(const TPositionList& list) {
   if (currentIndex_ < 0) DatabaseError("No index currently active", this);
-  if (list.empty()) return;
+  if (list.empty()) return false;
   TFieldBuffers start, end;
   BuildFieldBuffers(keyBuffers_[1], start);
   BuildFieldBuffers(keyBuffers_[2], end);
@@ -472,6 +471,7 @@ void TTomeTable::RestrictToRange(const TPositionList& list) {
   if (last >= first) range.assign(list.begin() + first, list.begin() + last + 1);
   *recordList_ = std::move(range);
   rangeActive_ = true;
+  return true;
 }
 
 void TTomeTable::CancelRange() {

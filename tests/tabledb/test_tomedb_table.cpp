@@ -683,6 +683,33 @@ TEST_F(TomeDBTable, DetailFollowsMasterRange) {
   detail->Close();
 }
 
+// A detail table with no records has no range to find: opening it and
+// moving its master leave it where it is, without a move to a first record
+// (no scroll events) and without a range.
+TEST_F(TomeDBTable, AnEmptyDetailTableStaysPutWhenItsMasterMoves) {
+  const String detailFile = dir_.File("detail.tdb");
+  CreateTomeDatabase(detailFile, ParseTomeSchema("table D\n  field City string 20\n  index ByCity City\n"));
+  auto master = Open("People", "ByName");
+  TTomeTable detail(nullptr);
+  detail.SetDatabaseName(detailFile);
+  detail.SetTableName("D");
+  detail.SetIndexName("ByCity");
+  TDataSource source(nullptr);
+  source.SetDataSet(master.get());
+  detail.SetMasterSource(&source);
+  detail.SetMasterFields("City");
+  detail.Open();
+  int scrolls = 0;
+  detail.BeforeScroll = [&](TDataSet*) { ++scrolls; };
+  detail.AfterScroll = [&](TDataSet*) { ++scrolls; };
+  master->Next();
+  master->Last();
+  EXPECT_EQ(scrolls, 0);
+  EXPECT_FALSE(detail.RangeActive());
+  EXPECT_TRUE(detail.Bof() && detail.Eof());
+  detail.Close();
+}
+
 TEST_F(TomeDBTable, RecordNumbersAndBookmarks) {
   auto t = Open("People", "ByName");
   EXPECT_EQ(t->RecNo(), 1);
