@@ -716,10 +716,20 @@ TEST_F(TomeDBTable, RecordNumbersAndBookmarks) {
   t->SetRecNo(4);
   EXPECT_EQ(t->FieldByName("Name")->AsString(), "Mira");
   EXPECT_EQ(t->RecNo(), 4);
-  for (int ignored : {0, -1, 6}) {
+  int scrolls = 0;
+  t->AfterScroll = [&](TDataSet*) { ++scrolls; };
+  for (int ignored : {-1, 6, 4}) {
     t->SetRecNo(ignored);
     EXPECT_EQ(t->RecNo(), 4);
   }
+  EXPECT_EQ(scrolls, 0);
+  // 0 is no record of its own: the cursor goes before the first record,
+  // and the data set shows the first.
+  t->SetRecNo(0);
+  EXPECT_EQ(scrolls, 1);
+  EXPECT_EQ(t->RecNo(), 1);
+  EXPECT_EQ(t->FieldByName("Name")->AsString(), "abel");
+  t->SetRecNo(4);
   const TBookmark mark = t->GetBookmark();
   t->First();
   t->GotoBookmark(mark);
