@@ -324,9 +324,9 @@ int TTMEDataSet::GetRecNo() {
 
 void TTMEDataSet::SetRecNo(int value) {
   CheckBrowseMode();
-  // Record numbers start at 1: 0 would put the cursor before the first
-  // record, where there is nothing to show.
-  if (value < 1 || value > GetRecordCount() || value == GetRecNo()) return;
+  // 0 puts the cursor before the first record: the resynchronisation then
+  // shows the first.
+  if (value < 0 || value > GetRecordCount() || value == GetRecNo()) return;
   Fire(BeforeScroll);
   curRec_ = value - 1;
   Resync(rmCenter);

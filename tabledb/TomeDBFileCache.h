@@ -1,6 +1,6 @@
 // A read cache of a database file: copies of the file's bytes in aligned
-// blocks, so that the reads made under one taking of the lock (a key
-// search's probes, a write's checks and links) read memory instead of
+// blocks, so that the reads made under one taking of the lock (a write's
+// key searches, checks and links) read memory instead of
 // making a system call per value.
 //
 // The cache does not know when the file changes under it. Its owner fills
@@ -21,8 +21,8 @@
 
 class TTomeDBReadCache {
  public:
-  // Small blocks: a key search in a large table probes far-apart records,
-  // and each miss reads one block.
+  // Small blocks: a write's key search in a large table probes far-apart
+  // records, and each miss reads one block.
   static constexpr int64_t kBlockSize = 4096;
   // At most this many blocks (2 MiB) stay; a new one then takes the place
   // of the one read longest ago, so that a long taking of the lock does

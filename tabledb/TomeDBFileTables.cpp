@@ -1,7 +1,8 @@
 // Loading a table and keeping its record and index lists: the header and
-// schema, the lists made lazily and repaired when a writer was cut off, the
-// file lock, and what another writer appended. Key searches are in
-// TomeDBFileTablesKeys.cpp, writes and reads in TomeDBFileTablesWrite.cpp.
+// schema, the lists read (the natural one made when first asked for) and
+// repaired when a writer was cut off, the file lock, and what another
+// writer appended. Key searches are in TomeDBFileTablesKeys.cpp, writes and
+// reads in TomeDBFileTablesWrite.cpp.
 #include "tabledb/TomeDBFileTables.h"
 
 #include <algorithm>
@@ -158,6 +159,7 @@ void TTomeTableIO::Load() {
   try {
     LoadSchema(header);
     LoadContents(header);
+    LoadIndexLists();
   } catch (...) {
     Unload();
     throw;
@@ -332,6 +334,11 @@ void TTomeTableIO::EnsureIndexList(int index) {
   if (indexListLoaded_.at(size_t(index))) return;
   TLockScope lock(*this, TLockScope::Read);
   RefreshLocked();
+  ReadIndexOrder(index);
+}
+
+void TTomeTableIO::ReadIndexOrder(int index) {
+  if (indexListLoaded_.at(size_t(index))) return;
   std::exception_ptr whole;
   try {
     LoadIndexList(index);
@@ -353,7 +360,7 @@ void TTomeTableIO::LoadIndexLists() {
   // Loading the table again without its last record, which one of them
   // may do, forgets the others: go round until every one stands.
   while (std::find(indexListLoaded_.begin(), indexListLoaded_.end(), false) != indexListLoaded_.end())
-    for (int j = 0; j < int(indexListLoaded_.size()); ++j) EnsureIndexList(j);
+    for (int j = 0; j < int(indexListLoaded_.size()); ++j) ReadIndexOrder(j);
 }
 
 int32_t TTomeTableIO::NextInChain(int index, int32_t recNo) const {
@@ -812,6 +819,7 @@ void TTomeTableIO::RefreshLocked() {
     }
   }
   LoadContents(fresh);
+  LoadIndexLists();
 }
 
 bool TTomeTableIO::FollowChunks(TIntegerAry& chunks, int32_t count, int32_t chunkSize) {

@@ -14,10 +14,11 @@
 // checks see every record; when the other writers only appended (the
 // header's change stamp rose by the number of new records), only their
 // records are read and placed. Reads under the lock go through the file's
-// read cache, which is emptied at every taking: a key search reads each
-// probed record from the file, and nothing read under one taking is served
-// under the next, as another writer may have changed a record in place
-// without a trace in the header.
+// read cache, which is emptied at every taking: nothing read under one
+// taking is served under the next, as another writer may have changed a
+// record in place without a trace in the header. A key search takes no
+// lock of its own: inside an append or a modify it runs under the write's
+// taking; elsewhere each probe reads its record from the file unlocked.
 #pragma once
 
 #include <functional>
@@ -85,10 +86,8 @@ class TTomeTableIO : public TObject {
   const TIntegerAry& RecordTabChunks() const { return recordTabChunks_; }
   const TIntegerAry& IndexTabChunks(int index) const { return indexTabChunks_.at(size_t(index)); }
   // List 0 (natural order) or list j + 1 (order of index j). The natural
-  // order is made from the record tab, and an index's order read from the
-  // file, when it is first asked for; an index's under the lock:
-  // when another writer changed the table since it was loaded, the table
-  // is loaded again first, as before a write.
+  // order is made from the record tab when it is first asked for; every
+  // index's order is read from the file by the load, under its lock.
   const TPositionList& IndexList(int listNo);
   // The list when it stands, nullptr when it would have to be made or read.
   const TPositionList* MadeList(int listNo) const;
@@ -267,16 +266,19 @@ class TTomeTableIO : public TObject {
   void LoadSchema(const TTomeTableHeader& header);
   // The header, record tab and natural order; without an unfinished last
   // record when only that one fails its checks, or at once when
-  // withoutLast. The index orders wait for their first use.
+  // withoutLast. LoadIndexLists reads the index orders.
   void LoadContents(const TTomeTableHeader& header, bool withoutLast = false);
   // The same for the header's records.
   void LoadRecords(const TTomeTableHeader& header);
-  // Index j's tab and order, read when first needed. A chain that fails
-  // only because of the last record (committed without its links) loads
-  // the table again without that record.
+  // Index j's tab and order when they are not read (a load that failed
+  // part way), taking the lock.
   void EnsureIndexList(int index);
+  // With the lock held: index j's tab and order. A chain that fails only
+  // because of the last record (committed without its links) loads the
+  // table again without that record.
+  void ReadIndexOrder(int index);
   void LoadIndexList(int index);
-  // Every index's order: a write needs them all.
+  // With the lock held: every index's order, read by each load.
   void LoadIndexLists();
   // The links of a chain in record order, which are not kept until a write
   // puts a record elsewhere than behind the last one; count: the records

@@ -122,8 +122,9 @@ int TTomeTableIO::Search(TFieldBuffers& key, const TPositionList& list, bool par
     side = -2;
     return -1;
   }
-  // Every probe of one search under one taking of the lock.
-  TLockScope lock(*this, TLockScope::Read);
+  // A search takes no lock of its own: inside an append or a modify it runs
+  // under the write's one taking, and elsewhere (a Locate, a range) each
+  // probe reads the file as it stands.
   return SearchPositions(
       list.size(), [&](size_t p) { return CompareKey(key, list[p].RecNo, partial, fieldCount, index); }, side,
       bound);

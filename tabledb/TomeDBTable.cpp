@@ -314,7 +314,8 @@ void TTomeTable::PlaceRecord(const TRecordPosition& record, TFieldBuffers& field
     position = side == -2 ? 0 : side == -1 ? probe : probe + 1;
   }
   list.insert(list.begin() + position, record);
-  curRec_ = position;
+  // In natural order the record goes to the end and the cursor stays.
+  if (currentIndex_ >= 0) curRec_ = position;
   // Appended at the end of both, as in the table's order: the two share
   // the block it filled rather than each keep a copy.
   if (size_t(position) + 1 == list.size())
@@ -327,15 +328,25 @@ void TTomeTable::ModifyCurrent() {
   TFieldBuffers fields;
   BuildFieldBuffers(ActiveBuffer(), fields);
   bool moved = false;
-  tableIO_->ModifyRecord(
-      fields, natural, [this, &moved](TObject*, int index, int, int) { moved = moved || index == currentIndex_; },
-      this, false);
-  // A record that kept its place among the shared list's records keeps it
-  // among ours, which are some of them in the same order.
-  if (!moved) return;
-  const TRecordPosition record = (*recordList_)[size_t(curRec_)];
-  recordList_->erase(recordList_->begin() + curRec_);
-  PlaceRecord(record, fields, -1);
+  // The record's new place in our list is found under the lock that the
+  // modify holds, as the record is moved in the table's own lists.
+  tableIO_->BeginWrite();
+  try {
+    tableIO_->ModifyRecord(
+        fields, natural, [this, &moved](TObject*, int index, int, int) { moved = moved || index == currentIndex_; },
+        this, false);
+    // A record that kept its place among the shared list's records keeps it
+    // among ours, which are some of them in the same order.
+    if (moved) {
+      const TRecordPosition record = (*recordList_)[size_t(curRec_)];
+      recordList_->erase(recordList_->begin() + curRec_);
+      PlaceRecord(record, fields, -1);
+    }
+  } catch (...) {
+    tableIO_->EndWrite();
+    throw;
+  }
+  tableIO_->EndWrite();
 }
 
 void TTomeTable::InternalDelete() {
@@ -442,13 +453,12 @@ void TTomeTable::ApplyMasterRange() {
   }
   activeKeyBuffer_ = keyBuffers_[0];
   rangeFieldCount_ = int(n);
-  RestrictToRange(tableIO_->IndexList(currentIndex_ + 1));
-  First();
+  if (RestrictToRange(tableIO_->IndexList(currentIndex_ + 1))) First();
 }
 
-void TTomeTable::RestrictToRange(const TPositionList& list) {
+bool TTomeTable::RestrictToRange(const TPositionList& list) {
   if (currentIndex_ < 0) DatabaseError("No index currently active", this);
-  if (list.empty()) return;
+  if (list.empty()) return false;
   TFieldBuffers start, end;
   BuildFieldBuffers(keyBuffers_[1], start);
   BuildFieldBuffers(keyBuffers_[2], end);
@@ -461,6 +471,7 @@ void TTomeTable::RestrictToRange(const TPositionList& list) {
   if (last >= first) range.assign(list.begin() + first, list.begin() + last + 1);
   *recordList_ = std::move(range);
   rangeActive_ = true;
+  return true;
 }
 
 void TTomeTable::CancelRange() {
@@ -522,11 +533,11 @@ bool TTomeTable::LocateRecord(const String& keyFields, const std::vector<TField*
     if (const int index = FindMatchingIndex(fields, options); index >= 0) {
       int side;
       if (index == currentIndex_) {
-        const int p = tableIO_->SearchKeyBound(key, list, partial, 0, side, true, index);
+        const int p = tableIO_->SearchKey(key, list, partial, 0, side, index);
         if (side == 0) found = p;
       } else {
         const TPositionList& indexList = tableIO_->IndexList(index + 1);
-        const int p = tableIO_->SearchKeyBound(key, indexList, partial, 0, side, true, index);
+        const int p = tableIO_->SearchKey(key, indexList, partial, 0, side, index);
         if (side == 0) found = PositionOfRecord(indexList[size_t(p)].RecNo);
       }
     } else {

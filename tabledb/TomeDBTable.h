@@ -93,8 +93,9 @@ class TTomeTable : public TTMEDataSet {
   // The master range: the records whose leading index fields equal the
   // master's fields.
   void ApplyMasterRange();
-  // Restricts list to the range between the range key buffers.
-  void RestrictToRange(const TPositionList& list);
+  // Makes the record list the part of list between the range key buffers;
+  // false, with nothing changed, for an empty list.
+  bool RestrictToRange(const TPositionList& list);
   void CancelRange();
   // The shared search of Locate and Lookup for the key fields named by
   // keyFields (fields, as the caller found them); the found record is in

@@ -5,6 +5,7 @@
 // append at once.
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -258,6 +259,89 @@ TEST(TomeDBFileAccess, OneTakingKeepsOutReadersAndWriters) {
     TFileStream(release, fmCreate);
     EXPECT_EQ(holder.Wait(), 0);
   }
+}
+
+// The lock is taken once for each table-level operation: a load (which
+// reads every index order), a record read, an append, a modify and a
+// delete, with a write's key searches (its unique
+// checks and its key's place in each order) inside that one taking. A key
+// search on its own takes none: while another process holds the lock it
+// still finds its key, where a record read and an append time out and
+// write nothing.
+TEST(TomeDBFileAccess, TheLockIsTakenOncePerTableOperation) {
+  TempDir dir;
+  const String file = dir.File("k.tdb"), locked = dir.File("locked"), release = dir.File("release");
+  MakeDatabase(file, kAccessSchema);
+  int takings = 0;
+  TTomeDBFileIO io(nullptr);
+  io.GetLockPolicy = [&] {
+    ++takings;
+    return TTomeLockPolicy{1, 1};
+  };
+  io.Open(file, mtDisk, 0, false, false);
+  TTomeTableIO table(io, "T");
+  table.Open();
+  for (const int32_t k : {30, 10, 20, 50, 40}) Row(table).Set<int32_t>("Key", k).SetText("Text", IntToStr(k)).Append();
+  const TPositionList& byKey = table.IndexList(2);
+  Row key(table), edited(table);
+  key.Set<int32_t>("Key", 40);
+  edited.Read(0, 0);
+  edited.Set<int32_t>("Key", 5);  // moves to the front of ByKey
+  int side = 0;
+  const struct {
+    const char* operation;
+    std::function<void()> run;
+    int takings;
+  } cases[] = {
+      {"load, with every order",
+       [&] {
+         TTomeTableIO loaded(io, "T");
+         loaded.Open();
+         loaded.IndexList(1);
+         loaded.IndexList(2);
+       },
+       1},
+      {"key search", [&] { table.SearchKey(key.Buffers(), byKey, false, 0, side, 1); }, 0},
+      {"bounded key search", [&] { table.SearchKeyBound(key.Buffers(), byKey, false, 0, side, true, 1); }, 0},
+      {"record read", [&] { Row(table).Read(2, 3); }, 1},
+      {"append", [&] { Row(table).Set<int32_t>("Key", 35).Append(); }, 1},
+      {"modify", [&] { table.ModifyRecord(edited.Buffers(), 0, nullptr, nullptr, false); }, 1},
+      {"delete", [&] { table.DeleteRecord(1, false); }, 1},
+  };
+  for (const auto& c : cases) {
+    takings = 0;
+    c.run();
+    EXPECT_EQ(takings, c.takings) << c.operation;
+  }
+  std::vector<int32_t> keys;
+  for (int i = 0; i < int(byKey.size()); ++i) {
+    Row row(table);
+    row.Read(2, i);
+    keys.push_back(row.Get<int32_t>("Key"));
+  }
+  EXPECT_EQ(keys, (std::vector<int32_t>{5, 20, 35, 40, 50}));
+
+  const Bytes before = FileBytes(file);
+  ChildProcess holder("TomeDBFileChild.HoldLock",
+                      {"QE_TOMEDB_FILE=" + file, "QE_TOMEDB_LOCKED=" + locked, "QE_TOMEDB_RELEASE=" + release});
+  ASSERT_TRUE(WaitForFile(locked));
+  String searchError;
+  int found = -1;
+  try {
+    found = table.SearchKey(key.Buffers(), byKey, false, 0, side, 1);
+  } catch (const Exception& e) {
+    searchError = e.Message();
+  }
+  EXPECT_EQ(searchError, "");
+  EXPECT_EQ(side, 0);
+  if (found >= 0) {
+    EXPECT_EQ(byKey.at(size_t(found)).RecNo, 4);  // the fifth record appended, key 40
+  }
+  EXPECT_EQ(DatabaseErrorOf([&] { Row(table).Read(2, 0); }), "Wait for unlock time out");
+  EXPECT_EQ(DatabaseErrorOf([&] { Row(table).Set<int32_t>("Key", 60).Append(); }), "Wait for unlock time out");
+  TFileStream(release, fmCreate);
+  EXPECT_EQ(holder.Wait(), 0);
+  EXPECT_EQ(FileBytes(file), before);
 }
 
 // The writers' table: a Twofish CFB8 memo of 200 bytes makes each append

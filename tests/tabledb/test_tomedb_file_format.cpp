@@ -220,7 +220,7 @@ table T
   };
   auto headerPos = [](TTomeTableIO&) { return int64_t(kFirstDataPos); };
   const Damage damages[] = {
-      {"count lowered by two", "item 3 past the record count 2 is not empty",
+      {"count lowered by two", "record tab: item 2 past the record count 1 is not empty",
        [&](const String& f, TTomeTableIO& t) { PatchInt32(f, headerPos(t) + kThRecordCount, 2); }},
       {"deleted flag", "record 1 has deleted flag 7",
        [](const String& f, TTomeTableIO& t) {

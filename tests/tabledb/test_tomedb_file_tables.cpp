@@ -414,10 +414,10 @@ TEST(TomeDBFileTables, AChainKeptInRecordOrderTakesAWriteElsewhere) {
   }
 }
 
-// An index order read after the table was loaded is the file's as it is
-// then: records another writer appended since, in record order or not,
-// are in it, and the natural order read before is read again with them.
-TEST(TomeDBFileTables, AnIndexOrderReadLateSeesAnotherWritersAppends) {
+// A load reads every order of the table under its lock: a record another
+// writer appends afterwards is in none of them, in record order or not,
+// until the table is loaded again.
+TEST(TomeDBFileTables, ALoadReadsEveryOrderAtOnce) {
   for (const int32_t lateKey : {100, -1}) {  // in record order, out of it
     TempDir dir;
     const String file = dir.File("late.tdb");
@@ -425,12 +425,13 @@ TEST(TomeDBFileTables, AnIndexOrderReadLateSeesAnotherWritersAppends) {
     OpenTable a(file, "T"), b(file, "T");
     for (int32_t k : {1, 2, 3}) Row(a.table).Set<int32_t>("K", k).Append();
     OpenTable reader(file, "T");
-    EXPECT_EQ(Keys(reader.table, 0), (std::vector<int32_t>{1, 2, 3}));
     Row(b.table).Set<int32_t>("K", lateKey).Append();
+    EXPECT_EQ(Keys(reader.table, 1), (std::vector<int32_t>{1, 2, 3})) << lateKey;
+    EXPECT_EQ(Keys(reader.table, 0), (std::vector<int32_t>{1, 2, 3})) << lateKey;
     std::vector<int32_t> sorted{1, 2, 3, lateKey};
     std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(Keys(reader.table, 1), sorted) << lateKey;
-    EXPECT_EQ(Keys(reader.table, 0), (std::vector<int32_t>{1, 2, 3, lateKey})) << lateKey;
+    OpenTable again(file, "T");
+    EXPECT_EQ(Keys(again.table, 1), sorted) << lateKey;
   }
 }
 

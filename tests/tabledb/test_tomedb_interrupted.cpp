@@ -543,8 +543,8 @@ table T
 }
 
 // A dropped record that both the head and another entry point to cannot
-// be unlinked: the order is refused as corrupt, without a read past the
-// entries.
+// be unlinked: the load refuses the order as corrupt, without a read past
+// the entries.
 TEST(TomeDBInterrupted, ADroppedRecordLinkedTwiceIsRefused) {
   TempDir dir;
   const String file = dir.File("d.tdb");
@@ -563,9 +563,11 @@ TEST(TomeDBInterrupted, ADroppedRecordLinkedTwiceIsRefused) {
     TFileStream f(file, fmOpenReadWrite | fmShareDenyNone);
     f.SetSize(before + 3);
   }
-  OpenTable t(file, "T");
-  EXPECT_EQ(t.table.IndexList(0).size(), 3u);
-  EXPECT_EQ(DatabaseErrorOf([&] { t.table.IndexList(1); }).rfind("Corrupt file '" + file + "': ", 0), 0u);
+  TTomeDBFileIO fileIO(nullptr);
+  fileIO.Open(file, mtDisk, 0, false, false);
+  TTomeTableIO table(fileIO, "T");
+  EXPECT_EQ(DatabaseErrorOf([&] { table.Open(); }).rfind("Corrupt file '" + file + "': ", 0), 0u);
+  EXPECT_EQ(table.OpenCount(), 0);
 }
 
 }  // namespace

@@ -133,6 +133,25 @@ TEST_F(TomeDBTable, WritesPlaceRecordsByKeyInTheDataSetsOwnList) {
   EXPECT_EQ(CheckTomeDatabase(file_, ""), std::vector<String>());
 }
 
+// In natural order a posted record goes to the end of the list and the
+// cursor stays where it was: after an Append that is the new record, after
+// an Insert the record the insert began on.
+TEST_F(TomeDBTable, InNaturalOrderAPostedRecordGoesToTheEnd) {
+  auto t = Open("Plain");
+  for (const int code : {10, 20}) {
+    t->Append();
+    t->FieldByName("Code")->SetAsInteger(code);
+    t->Post();
+    EXPECT_EQ(t->FieldByName("Code")->AsInteger(), code);
+  }
+  t->First();
+  t->Insert();
+  t->FieldByName("Code")->SetAsInteger(5);
+  t->Post();
+  EXPECT_EQ(t->FieldByName("Code")->AsInteger(), 10);
+  EXPECT_EQ(Column(*t, "Code"), (Texts{"10", "20", "5"}));
+}
+
 // After a post the data set shows the appended record with the number it
 // got; a later read sees what another writer changed since.
 TEST_F(TomeDBTable, APostedRecordShowsAsStoredAndLaterReadsSeeOthersChanges) {
@@ -574,11 +593,12 @@ TEST_F(TomeDBTable, LookupsByAWideTextKeyFindEachRecord) {
   expectFound(3);
 }
 
-// A Locate through the current index lands on the first of the records
-// with its key, among long runs of equal keys; keys before, between and
-// after the stored ones are not found; a Locate by another index finds the
-// record's place in this order among its equals.
-TEST_F(TomeDBTable, LocateLandsOnTheFirstOfEqualKeys) {
+// A Locate through the current index lands on the record whose equal key
+// the binary search meets first (probing the middle of what is left),
+// among long runs of equal keys; keys before, between and after the stored
+// ones are not found; a Locate by another index finds the record's place
+// in this order among its equals.
+TEST_F(TomeDBTable, LocateLandsWhereTheBinarySearchMeetsAnEqualKey) {
   constexpr int kRows = 400;
   const auto cityOf = [](int i) { return Format("C%d", {(i * 7) % 5}); };
   const auto ageOf = [](int i) { return i % 3; };
@@ -593,15 +613,33 @@ TEST_F(TomeDBTable, LocateLandsOnTheFirstOfEqualKeys) {
     }
   }
   auto t = Open("People", "ByCityAge");
-  const auto key = [&] { return t->FieldByName("City")->AsString() + "/" + t->FieldByName("Age")->AsString(); };
+  using Key = std::pair<String, int>;
+  const auto key = [&] { return Key{t->FieldByName("City")->AsString(), t->FieldByName("Age")->AsInteger()}; };
+  std::vector<Key> order;
+  for (t->First(); !t->Eof(); t->Next()) order.push_back(key());
+  const auto position = [&] {
+    int before = 0;
+    for (t->Prior(); !t->Bof(); t->Prior()) ++before;
+    t->MoveBy(before);
+    return before;
+  };
   for (int c = 0; c < 5; ++c)
     for (int age = 0; age < 3; ++age) {
-      const String city = Format("C%d", {c});
-      SCOPED_TRACE(city + "/" + IntToStr(age));
-      ASSERT_TRUE(t->Locate("City;Age", VarArrayOf({Variant(city), Variant(age)}), 0));
-      EXPECT_EQ(key(), city + "/" + IntToStr(age));
-      t->Prior();
-      EXPECT_TRUE(t->Bof() || key() != city + "/" + IntToStr(age)) << "an equal key before the one found";
+      const Key wanted{Format("C%d", {c}), age};
+      SCOPED_TRACE(wanted.first + "/" + IntToStr(age));
+      int low = 0, high = int(order.size()) - 1, met = -1;
+      while (low <= high && met < 0) {
+        const int probe = (low + high) / 2;
+        if (order[size_t(probe)] < wanted)
+          low = probe + 1;
+        else if (wanted < order[size_t(probe)])
+          high = probe - 1;
+        else
+          met = probe;
+      }
+      ASSERT_TRUE(t->Locate("City;Age", VarArrayOf({Variant(wanted.first), Variant(age)}), 0));
+      EXPECT_EQ(key(), wanted);
+      EXPECT_EQ(position(), met);
     }
   const std::pair<const char*, int> absent[] = {{"A", 0}, {"C1", 7}, {"C3", -1}, {"Lyon", 36}, {"Z", 0}};
   for (const auto& [city, age] : absent)
@@ -645,16 +683,53 @@ TEST_F(TomeDBTable, DetailFollowsMasterRange) {
   detail->Close();
 }
 
+// A detail table with no records has no range to find: opening it and
+// moving its master leave it where it is, without a move to a first record
+// (no scroll events) and without a range.
+TEST_F(TomeDBTable, AnEmptyDetailTableStaysPutWhenItsMasterMoves) {
+  const String detailFile = dir_.File("detail.tdb");
+  CreateTomeDatabase(detailFile, ParseTomeSchema("table D\n  field City string 20\n  index ByCity City\n"));
+  auto master = Open("People", "ByName");
+  TTomeTable detail(nullptr);
+  detail.SetDatabaseName(detailFile);
+  detail.SetTableName("D");
+  detail.SetIndexName("ByCity");
+  TDataSource source(nullptr);
+  source.SetDataSet(master.get());
+  detail.SetMasterSource(&source);
+  detail.SetMasterFields("City");
+  detail.Open();
+  int scrolls = 0;
+  detail.BeforeScroll = [&](TDataSet*) { ++scrolls; };
+  detail.AfterScroll = [&](TDataSet*) { ++scrolls; };
+  master->Next();
+  master->Last();
+  EXPECT_EQ(scrolls, 0);
+  EXPECT_FALSE(detail.RangeActive());
+  EXPECT_TRUE(detail.Bof() && detail.Eof());
+  detail.Close();
+}
+
 TEST_F(TomeDBTable, RecordNumbersAndBookmarks) {
   auto t = Open("People", "ByName");
   EXPECT_EQ(t->RecNo(), 1);
   t->SetRecNo(4);
   EXPECT_EQ(t->FieldByName("Name")->AsString(), "Mira");
   EXPECT_EQ(t->RecNo(), 4);
-  for (int ignored : {0, -1, 6}) {
+  int scrolls = 0;
+  t->AfterScroll = [&](TDataSet*) { ++scrolls; };
+  for (int ignored : {-1, 6, 4}) {
     t->SetRecNo(ignored);
     EXPECT_EQ(t->RecNo(), 4);
   }
+  EXPECT_EQ(scrolls, 0);
+  // 0 is no record of its own: the cursor goes before the first record,
+  // and the data set shows the first.
+  t->SetRecNo(0);
+  EXPECT_EQ(scrolls, 1);
+  EXPECT_EQ(t->RecNo(), 1);
+  EXPECT_EQ(t->FieldByName("Name")->AsString(), "abel");
+  t->SetRecNo(4);
   const TBookmark mark = t->GetBookmark();
   t->First();
   t->GotoBookmark(mark);
