@@ -9,7 +9,7 @@
 //
 // Where the rules leave a result open, the model takes the reading the
 // README names; where the layout goes its own way on purpose (a bullet
-// outside a list or with a picture, a font size of 0 or past 1000, numbers
+// with a picture, a font size of 0 or past 1000, numbers
 // past a million, a closing A that would set the base colour over another),
 // it gives no answer (Unknown).
 #pragma once
@@ -553,8 +553,8 @@ class Layout {
   }
 
   void Bullet(const std::string& tag, const State& st, bool draw, int left, int top, int& x, Line& line) {
-    if (st.level == 0) throw Unknown{};
-    x += 12 * st.level - 12;
+    // Outside a list, 12 pixels back, but not before the line's start.
+    x = std::max(0, x + 12 * st.level - 12);
     line.sum += 12 * st.level;
     const Attribute type = FindAttribute(tag, "TYPE"), name = FindAttribute(tag, "NAME");
     // COLOR, where it is not the end of another name (BGCOLOR).

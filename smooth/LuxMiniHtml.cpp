@@ -832,11 +832,10 @@ class TLayout {
   }
 
   void Bullet(const THtmlToken& t, const TState& st, bool draw, int left, int top, int& x, TLine& line) {
-    // Outside a list a bullet stands as on the first level: on level 0 it
-    // would lie 12 pixels left of where it is met, before the line's start
-    // and out of the rectangle.
-    const int level = std::max(1, st.ListLevel);
-    x += kBulletIndent * level - kBulletIndent;
+    // Outside a list (level 0) a bullet stands 12 pixels left of where it
+    // is met, but never before the line's start, out of the rectangle.
+    const int level = st.ListLevel;
+    x = std::max(0, x + kBulletIndent * level - kBulletIndent);
     line.Sum += kBulletIndent * level;
     const auto [typeText, colorText, name] = Attributes(t, kItemAttributes);
     const std::string type = UpperText(typeText);

@@ -182,6 +182,12 @@ TEST(MiniHtml, ListsDrawBulletsPerLevel) {
   EXPECT_EQ(Runs(Layout("<UL><UL><LI>x</LI></UL></UL>")), "o@13,28|x@25,28");
   // Text before the list keeps its own line; the line after an item starts anew.
   EXPECT_EQ(Runs(Layout("a<UL><LI>b</LI>c</UL>")), "a@1,0|\xB7@1,14|b@13,14|c@1,28");
+  // Outside a list (level 0, even) the bullet is an "o" 12 pixels back over
+  // what came before, taking no width; never before the line's start.
+  const TMiniHtmlLayout outside = Layout("abcd<LI>e");
+  EXPECT_EQ(Runs(outside), "abcd@1,0|o@5,0|e@17,0");
+  EXPECT_EQ(outside.Width, 20);
+  EXPECT_EQ(Runs(Layout("ab<LI>c")), "ab@1,0|o@1,0|c@13,0");
   // Typed bullets: an 8 x 8 square or circle 2 pixels down, in their colour.
   const TMiniHtmlLayout typed = Layout("<UL><LI type=\"square\" color=\"clRed\">a</LI><LI type=\"circle\">b</LI></UL>");
   ASSERT_EQ(typed.Ops.size(), 4u);
