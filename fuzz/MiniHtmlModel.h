@@ -8,11 +8,10 @@
 // zig-zags, images, bullets and rules.
 //
 // Where the rules leave a result open, the model takes the reading the
-// README names; where the layout goes its own way on purpose (values not
-// between quotes, blanks before a tag's name, OFS, a bullet outside a list
-// or with a picture, a hidden image, a font size of 0 or past 1000, numbers
-// past a million, colour digits outside 0-F, a closing A that would set the
-// base colour over another), it gives no answer (Unknown).
+// README names; where the layout goes its own way on purpose (a bullet
+// with a picture, a font size of 0 or past 1000, numbers
+// past a million, a closing A that would set the base colour over another),
+// it gives no answer (Unknown).
 #pragma once
 
 #include <algorithm>
@@ -117,19 +116,15 @@ inline TColor Color(std::string_view value) {
   if (value.empty() || value[0] != '#') return NamedColor(value);
   if (value.size() < 7) throw Unknown{};
   auto digit = [&](size_t i) { return uint8_t(value[i]) >= 'A' ? int(uint8_t(value[i])) - 55 : int(uint8_t(value[i])) - 48; };
-  long color = 0;
-  for (int k = 0; k < 3; ++k) {
-    const int pair = 16 * digit(1 + 2 * k) + digit(2 + 2 * k);
-    if (pair < 0 || pair > 255) throw Unknown{};
-    color += long(pair) << (8 * k);
-  }
-  return TColor(color);
+  // RR + GG * 256 + BB * 65536, each pair 16 * d1 + d2 whatever its digits.
+  long long color = 0;
+  for (int k = 0; k < 3; ++k) color += (16LL * digit(1 + 2 * k) + digit(2 + 2 * k)) << (8 * k);
+  return TColor(uint32_t(color));
 }
 
 // A tag's attribute: found by position in the upper-cased tag, its value
-// between the first pair of double quotes after the name. The layout reads
-// a value that does not follow its name (past blanks and '=') in quotes
-// otherwise: no answer then.
+// between the first pair of double quotes after the name, wherever they
+// stand (none: present, and empty).
 struct Attribute {
   bool present = false;
   std::string value;  // from the tag as written
@@ -138,9 +133,8 @@ inline Attribute FindAttribute(std::string_view tag, std::string_view name) {
   const std::string upper = Upper(tag);
   const size_t at = upper.find(name);
   if (at == std::string::npos) return {};
-  size_t i = at + name.size();
-  while (i < tag.size() && (tag[i] == ' ' || tag[i] == '=')) ++i;
-  if (i >= tag.size() || tag[i] != '"') throw Unknown{};
+  const size_t i = tag.find('"', at + name.size());
+  if (i == std::string::npos) return {true, {}};
   // Without its closing quote, a value runs to the tag's end.
   const size_t end = std::min(tag.find('"', i + 1), tag.size());
   return {true, std::string(tag.substr(i + 1, end - i - 1))};
@@ -159,7 +153,7 @@ struct State {
   TColor background = kHtmlNoColor;
   bool sub = false, sup = false, shadow = false, error = false, hidden = false, inAnchor = false;
   std::string anchorName;
-  int anchors = 0, level = 0, indent = 0;
+  int anchors = 0, level = 0, indent = 0, offset = 0;
   Align align = Align::Left;
   TColor anchorColor = 0, anchorBackground = kHtmlNoColor, fontColor = 0, fontBackground = kHtmlNoColor;
   TColor hiColor = 0, hiBackground = kHtmlNoColor, paragraphBackground = kHtmlNoColor;
@@ -180,7 +174,8 @@ class Layout {
       // A line of tags alone that a tag ends is as high as "gh".
       if (!line.content && line.broken && line.height == 0) line.height = Gh(before.font);
       if (line.end < tokens_.size()) line.height += p_.LineSpacing;
-      int left = p_.Rect.Left + 1;
+      // A line starts the offset OFS left for it right of the first place.
+      int left = p_.Rect.Left + 1 + before.offset;
       const int right = p_.Rect.Right;
       if (st.align == Align::Right) left = std::max(left, right - line.width);
       if (st.align == Align::Center && right - left - line.width > 0) left += (right - left - line.width) / 2;
@@ -219,7 +214,10 @@ class Layout {
   };
   struct Line {
     size_t end = 0;
-    int width = 0, height = 0, sub = 0, sup = 0;
+    // sum: the widths of runs, images and bullets added up, an indent
+    // raising it; width: that, or the furthest x reached when further (the
+    // layout's line holds all it draws).
+    int width = 0, height = 0, sub = 0, sup = 0, sum = 0;
     bool content = false, broken = false;
   };
 
@@ -258,7 +256,6 @@ class Layout {
   }
 
   static std::string TagName(std::string_view tag, bool& closing) {
-    if (!tag.empty() && tag[0] == ' ') throw Unknown{};
     size_t i = 0;
     closing = !tag.empty() && tag[0] == '/';
     if (closing) ++i;
@@ -269,7 +266,7 @@ class Layout {
 
   Line Step(size_t from, size_t limit, State& st, bool draw, int left, int top, const Line& measured) {
     Line line;
-    const int available = p_.Rect.Right - (p_.Rect.Left + 1);
+    const int available = p_.Rect.Right - (p_.Rect.Left + 1 + st.offset);
     int x = 0;
     bool endsWithBlank = false, bullet = false;
     size_t i = from;
@@ -282,12 +279,13 @@ class Layout {
         if (st.sub && line.sub < size.Height / 4) line.sub = size.Height / 2;
         if (st.sup && line.sup < size.Height / 4) line.sup = size.Height / 2;
         if (st.hidden) continue;
-        const bool fits = x + size.Width <= available || !p_.WordWrap || !endsWithBlank || size.Width >= available;
+        const bool fits = line.sum + size.Width <= available || !p_.WordWrap || !endsWithBlank || size.Width >= available;
         if (!draw && !fits && i > from) break;
         if (draw) DrawRun(i, st, left + x, top, size, measured);
         else plain += t.text;
         x += size.Width;
-        line.width = x;
+        line.sum += size.Width;
+        line.width = std::max({line.width, x, line.sum});
         line.content = true;
         endsWithBlank = t.breaks;
         continue;
@@ -297,7 +295,7 @@ class Layout {
       bool ends = false, waits = false;
       Tag(name, closing, t.text, st, draw, left, top, x, line, measured, available, i > from, bullet, ends, waits);
       if (waits) break;
-      line.width = std::max(line.width, x);
+      line.width = std::max({line.width, x, line.sum});
       if (ends) {
         line.broken = true;
         ++i;
@@ -447,12 +445,12 @@ class Layout {
       if (closing) return;
       const Attribute at = FindAttribute(tag, "X");
       const int n = at.present ? Number(at.value) : 0;
-      if (line.width < n) line.width = n, x = n;
+      if (line.sum < n) line.sum = n, x = n;
     } else if (name == "IMG") {
       if (!closing) waits = !Image(tag, st, draw, left, top, x, line, available, notFirst);
     } else if (name == "LI") {
       if (closing) {
-        ends = line.content;  // a line of its own only when it holds something
+        ends = true;
         return;
       }
       if (bullet && notFirst) {
@@ -462,7 +460,14 @@ class Layout {
       bullet = true;
       Bullet(tag, st, draw, left, top, x, line);
     } else if (name == "OFS") {
-      throw Unknown{};
+      // x to the value, from the line's start; the lines after this one
+      // start that far right.
+      if (closing) {
+        st.offset = 0;
+      } else {
+        const Attribute at = FindAttribute(tag, "X");
+        st.offset = x = at.present ? Number(at.value) : 0;
+      }
     } else if (name == "P") {
       if (closing) {
         st.background = st.paragraphBackground;
@@ -488,7 +493,7 @@ class Layout {
     } else if (name == "UL") {
       if (!closing) {
         ++st.level;
-        ends = line.content;  // a line of its own only when it holds something
+        ends = true;
       } else if (st.level > 0) {
         --st.level;
       } else {
@@ -527,7 +532,6 @@ class Layout {
       if (found && sw >= 1 && sh >= 1) size = {sw, sh};
     }
     if (!found) return true;
-    if (st.hidden) throw Unknown{};
     // An image waits for the next line only behind something: at a line's
     // start it would wait for ever.
     if (!draw && notFirst && x + size.Width > available && size.Width < available) return false;
@@ -540,7 +544,7 @@ class Layout {
       Hit(st, left + x, top, size);
     }
     x += size.Width;
-    line.width = x;
+    line.sum += size.Width;
     line.content = true;
     line.height = std::max(line.height, size.Height);
     const std::string upper = Upper(tag);
@@ -549,9 +553,9 @@ class Layout {
   }
 
   void Bullet(const std::string& tag, const State& st, bool draw, int left, int top, int& x, Line& line) {
-    if (st.level == 0) throw Unknown{};
-    x += 12 * st.level - 12;
-    line.width += 12 * st.level;
+    // Outside a list, 12 pixels back, but not before the line's start.
+    x = std::max(0, x + 12 * st.level - 12);
+    line.sum += 12 * st.level;
     const Attribute type = FindAttribute(tag, "TYPE"), name = FindAttribute(tag, "NAME");
     // COLOR, where it is not the end of another name (BGCOLOR).
     const size_t colorAt = Upper(tag).find("COLOR");

@@ -116,14 +116,11 @@ bool EqualNoCase(std::string_view text, std::string_view name) {
 }
 
 // The value of the attribute whose name (of `length` letters) stands at
-// tag[at]: see HtmlAttribute.
+// tag[at]: see HtmlAttribute. A name without a quote after it gives an
+// empty value that still points into the tag, so that it reads as present.
 std::string_view AttributeValueAt(std::string_view tag, size_t at, size_t length) {
-  size_t i = at + length;
-  while (i < tag.size() && (tag[i] == ' ' || tag[i] == '=')) ++i;
-  if (i < tag.size() && tag[i] == '"') return QuotedValue(tag, i);
-  size_t end = i;
-  while (end < tag.size() && tag[end] != ' ') ++end;
-  return tag.substr(i, end - i);
+  if (tag.find('"', at + length) == std::string_view::npos) return tag.substr(tag.size());
+  return QuotedValue(tag, at + length);
 }
 
 // Upper-case attribute names that a tag reads together and, for each byte,
@@ -184,7 +181,6 @@ constexpr std::array<TTagName, 22> kTagNames{{{"A", THtmlTag::A},       {"B", TH
 void ParseTagName(THtmlToken& token) {
   std::string_view t = token.Text;
   size_t i = 0;
-  while (i < t.size() && t[i] == ' ') ++i;
   if (i < t.size() && t[i] == '/') {
     token.Closing = true;
     ++i;
@@ -243,8 +239,10 @@ TColor HtmlHexColor(std::string_view text) {
     const int c = uint8_t(text[i]);
     return c >= 'A' ? c - 55 : c - 48;
   };
-  auto pair = [&](size_t i) { return uint32_t(16 * digit(i) + digit(i + 1)) & 0xFF; };
-  return TColor(pair(1) | pair(3) << 8 | pair(5) << 16);
+  // A pair out of 0-255 (a digit outside 0-F) carries into the next byte,
+  // as the sum RR + GG * 256 + BB * 65536 gives it.
+  auto pair = [&](size_t i) { return int64_t(16 * digit(i) + digit(i + 1)); };
+  return TColor(uint32_t(pair(1) + pair(3) * 256 + pair(5) * 65536));
 }
 
 std::string_view HtmlAttribute(std::string_view tag, std::string_view name) {
@@ -356,7 +354,12 @@ struct TState {
 // What measuring one line found.
 struct TLine {
   size_t End = 0;  // token after the line
+  // Width: what the runs, images and bullets add up to (an indent raises it),
+  // or the furthest x reached when that lies further (an offset moved
+  // forward, a bullet's picture wider than its indent), so that the line's
+  // record holds all it draws.
   int Width = 0, Height = 0, SubExtra = 0, SupExtra = 0, Tallest = 0;
+  int Sum = 0;  // the widths added up alone
   bool Content = false;  // a run or an image
   bool Broken = false;   // ended by a tag (BR, HR, ...) rather than by the text
 };
@@ -505,13 +508,14 @@ class TLayout {
         if (st.Sub && line.SubExtra < size.Height / 4) line.SubExtra = size.Height / 2;
         if (st.Sup && line.SupExtra < size.Height / 4) line.SupExtra = size.Height / 2;
         if (st.Hidden) continue;
-        const bool fits = x + size.Width <= available || !params_.WordWrap || !endsWithBlank ||
+        const bool fits = line.Sum + size.Width <= available || !params_.WordWrap || !endsWithBlank ||
                           size.Width >= available;
         if (!draw && !fits && i > from) break;
         if (draw) DrawRun(t, i, st, left + x, top, size, measured);
         else result_.PlainText += t.Text;
         x += size.Width;
-        line.Width = std::max(line.Width, x);  // OFS may have moved x back
+        line.Sum += size.Width;
+        line.Width = std::max({line.Width, x, line.Sum});
         line.Content = true;
         endsWithBlank = t.EndsWithBlank;
         continue;
@@ -519,7 +523,7 @@ class TLayout {
       TTagCall call{t, st, draw, left, top, x, line, measured, available, i > from, bullet};
       Tag(call);
       if (call.Waits) break;
-      line.Width = std::max(line.Width, x);
+      line.Width = std::max({line.Width, x, line.Sum});
       if (call.Ends) {
         line.Broken = true;
         ++i;
@@ -623,7 +627,10 @@ class TLayout {
       case THtmlTag::Hi: return Highlight(c);
       case THtmlTag::Hr: return Rule(c);
       case THtmlTag::Ind:
-        if (!closing) c.X = std::max(c.X, LeadingNumber(HtmlAttribute(c.T.Text, "X")));
+        if (!closing) {
+          const int n = LeadingNumber(HtmlAttribute(c.T.Text, "X"));
+          if (c.Line.Sum < n) c.Line.Sum = c.X = n;
+        }
         return;
       case THtmlTag::Img:
         if (!closing) c.Waits = !Image(c.T, st, c.Draw, c.Left, c.Top, c.X, c.Line, c.Available, c.NotFirst);
@@ -691,6 +698,8 @@ class TLayout {
     if (!size.empty()) {
       static constexpr int kSizes[] = {8, 10, 12, 14, 16};
       const int n = LeadingNumber(size);
+      // A font of no size does not measure (its runs come back narrower than
+      // nothing), and past 1000 points a run's extent soon overflows.
       st.Font.Size = n >= 1 && n <= 5 ? kSizes[n - 1] : std::max(1, std::min(n, 1000));
     }
   }
@@ -727,10 +736,10 @@ class TLayout {
     c.Ends = true;
   }
 
-  // LI: a bullet, one to a line; its end ends a line that holds anything.
+  // LI: a bullet, one to a line; its end ends the line.
   void ListItem(TTagCall& c) {
     if (c.T.Closing) {
-      c.Ends = c.Line.Content;
+      c.Ends = true;
       return;
     }
     if (c.Bullet && c.NotFirst) {
@@ -758,13 +767,13 @@ class TLayout {
     if (!gradient.empty()) st.Background = kHtmlNoColor;
   }
 
-  // UL: one list level deeper, on a line of its own; an end beyond the
-  // levels opened ends an underline instead.
+  // UL: one list level deeper, and the line ends; an end beyond the levels
+  // opened ends an underline instead.
   void List(TTagCall& c) {
     TState& st = c.St;
     if (!c.T.Closing) {
       ++st.ListLevel;
-      c.Ends = c.Line.Content;
+      c.Ends = true;
     } else if (st.ListLevel > 0) {
       --st.ListLevel;
     } else {
@@ -802,7 +811,7 @@ class TLayout {
     }
     if (!found) return true;
     if (!draw && notFirst && x + size.Width > available && size.Width < available) return false;
-    if (draw && !st.Hidden) {
+    if (draw) {
       TMiniHtmlOp& op = result_.Ops.emplace_back();
       op.Kind = okImage;
       op.X = left + x;
@@ -814,6 +823,7 @@ class TLayout {
       HitTest(st, left + x, top, size);
     }
     x += size.Width;
+    line.Sum += size.Width;
     line.Content = true;
     line.Height = std::max(line.Height, size.Height);
     line.Tallest = std::max(line.Tallest, size.Height);
@@ -822,9 +832,11 @@ class TLayout {
   }
 
   void Bullet(const THtmlToken& t, const TState& st, bool draw, int left, int top, int& x, TLine& line) {
-    const int level = std::max(1, st.ListLevel);
-    x += kBulletIndent * level - kBulletIndent;
-    line.Width = std::max(line.Width, x + kBulletIndent);
+    // Outside a list (level 0) a bullet stands 12 pixels left of where it
+    // is met, but never before the line's start, out of the rectangle.
+    const int level = st.ListLevel;
+    x = std::max(0, x + kBulletIndent * level - kBulletIndent);
+    line.Sum += kBulletIndent * level;
     const auto [typeText, colorText, name] = Attributes(t, kItemAttributes);
     const std::string type = UpperText(typeText);
     const TColor color = colorText.empty() ? kHtmlNoColor : AttributeColor(colorText);

@@ -58,8 +58,8 @@ struct THtmlToken {
 std::vector<THtmlToken> TokenizeMiniHtml(std::string_view text, bool wordWrap);
 
 // The value of a tag's attribute: the text between the first pair of double
-// quotes after the name and its "=" (or, unquoted, up to the next blank); empty
-// when the tag lacks it. name is upper case; the value keeps its case.
+// quotes after the name (up to the tag's end without the closing quote); empty
+// when the tag lacks it or no quote follows the name. name is upper case; the value keeps its case.
 std::string_view HtmlAttribute(std::string_view tag, std::string_view name);
 
 // --- Layout ------------------------------------------------------------------------------

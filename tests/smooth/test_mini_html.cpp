@@ -67,6 +67,10 @@ TEST(MiniHtml, ColourNamesAndHexForms) {
       {"clInfoBk", TColor(0xFF000018)}, {"clTeal", 0x808000},    {"clNoSuchColour", 0},
       {"#A45302", 0x0253A4},      {"#FFFFFF", 0xFFFFFF},         {"#000000", 0},
       {"#12", 0x12},  // missing digits count 0
+      // A digit outside 0-F counts by its code all the same, and its pair
+      // carries into the next byte: RR + GG * 256 + BB * 65536.
+      {"#ZZ0000", 0x253},         {"#00GG00", 272 * 256},        {"#0000!!", -255 * 65536},
+      {"#Z00000", 35 * 16},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -164,22 +168,33 @@ TEST(MiniHtml, LinesBreakAtBrCrAndWrapAtTheWidth) {
   EXPECT_EQ(Runs(Layout("one two three", noWrap)), "one two three@1,0");
 }
 
+// UL and the closing LI end their line: a list opens with a line of its
+// own, one text line high, and each item takes a line.
 TEST(MiniHtml, ListsDrawBulletsPerLevel) {
   const TMiniHtmlLayout l = Layout("<UL><LI>one</LI><LI>two</LI></UL>");
-  EXPECT_EQ(Runs(l), "\xB7@1,0|one@13,0|\xB7@1,14|two@13,14");
+  EXPECT_EQ(Runs(l), "\xB7@1,14|one@13,14|\xB7@1,28|two@13,28");
   ASSERT_EQ(l.Ops.size(), 4u);
   EXPECT_EQ(l.Ops[0].Font.Name, "Symbol");
   EXPECT_EQ(l.Ops[0].Font.Color, 0x102030);
+  EXPECT_EQ(l.Height, 14 + 14 + 14 + 2);  // the empty last line after "</UL>" adds nothing
 
   // The second level sits 12 pixels further in and bullets with an "o".
-  EXPECT_EQ(Runs(Layout("<UL><UL><LI>x</LI></UL></UL>")), "o@13,0|x@25,0");
+  EXPECT_EQ(Runs(Layout("<UL><UL><LI>x</LI></UL></UL>")), "o@13,28|x@25,28");
+  // Text before the list keeps its own line; the line after an item starts anew.
+  EXPECT_EQ(Runs(Layout("a<UL><LI>b</LI>c</UL>")), "a@1,0|\xB7@1,14|b@13,14|c@1,28");
+  // Outside a list (level 0, even) the bullet is an "o" 12 pixels back over
+  // what came before, taking no width; never before the line's start.
+  const TMiniHtmlLayout outside = Layout("abcd<LI>e");
+  EXPECT_EQ(Runs(outside), "abcd@1,0|o@5,0|e@17,0");
+  EXPECT_EQ(outside.Width, 20);
+  EXPECT_EQ(Runs(Layout("ab<LI>c")), "ab@1,0|o@1,0|c@13,0");
   // Typed bullets: an 8 x 8 square or circle 2 pixels down, in their colour.
   const TMiniHtmlLayout typed = Layout("<UL><LI type=\"square\" color=\"clRed\">a</LI><LI type=\"circle\">b</LI></UL>");
   ASSERT_EQ(typed.Ops.size(), 4u);
   EXPECT_EQ(typed.Ops[0].Kind, okSquare);
   EXPECT_EQ(typed.Ops[0].Color, 0x0000FF);
   EXPECT_EQ((THtmlRect{typed.Ops[0].X, typed.Ops[0].Y, typed.Ops[0].Width, typed.Ops[0].Height}),
-            (THtmlRect{1, 2, 8, 8}));
+            (THtmlRect{1, 14 + 2, 8, 8}));
   EXPECT_EQ(typed.Ops[2].Kind, okCircle);
 }
 
@@ -211,6 +226,48 @@ TEST(MiniHtml, ImagesOfEachSource) {
   EXPECT_EQ(missing.Height, 12 + 2);
   // One that does not fit waits for the next line.
   EXPECT_EQ(Layout("abcd<IMG src=\"system\">", Params(30)).Ops[1].Y, 14);
+  // Hidden text takes no room; an image under Z is drawn all the same.
+  const TMiniHtmlLayout hidden = Layout("<Z>ab<IMG src=\"system\"></Z>c");
+  ASSERT_EQ(hidden.Ops.size(), 2u);
+  EXPECT_EQ(hidden.Ops[0].Kind, okImage);
+  EXPECT_EQ(hidden.Ops[0].X, 1);
+  EXPECT_EQ(Runs(hidden), "c@17,0");
+}
+
+// Attribute values lie between the first pair of double quotes after the
+// name, wherever they stand; a tag's name starts right after the "<".
+TEST(MiniHtml, AttributesAreQuotedAndTagNamesStartTheTag) {
+  struct Case {
+    const char* text;
+    TMiniHtmlFont font;  // of the run "x"
+  } cases[] = {
+      {"<FONT size=\"20\">x", {"Tahoma", 20, 0x102030, 0}},
+      {"<FONT color = \"clRed\">x", {"Tahoma", 8, 0x0000FF, 0}},
+      // Unquoted, a value is the next quoted one: COLOR takes "20", an
+      // unknown name (black), and SIZE its own.
+      {"<FONT color=clRed size=\"20\">x", {"Tahoma", 20, 0, 0}},
+      {"<FONT face=Arial size=\"12\">x", {"12", 12, 0x102030, 0}},
+      {"<FONT size=20>x", {"Tahoma", 8, 0x102030, 0}},  // no quote: no value
+      {"< B>x", {"Tahoma", 8, 0x102030, 0}},            // no tag of the markup
+      {"< /B><B>x", {"Tahoma", 8, 0x102030, kHtmlBold}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const TMiniHtmlLayout l = Layout(c.text);
+    ASSERT_EQ(l.Ops.size(), 1u);
+    EXPECT_EQ(l.Ops[0].Text, "x");
+    EXPECT_EQ(l.Ops[0].Font, c.font);
+  }
+}
+
+// OFS moves x to its value from the line's start, and the lines after it
+// start that far right until its closing tag.
+TEST(MiniHtml, OffsetsMoveTheRunAndTheLinesAfter) {
+  EXPECT_EQ(Runs(Layout("a<OFS x=\"30\">b<BR>c</OFS><BR>d")), "a@1,0|b@31,0|c@31,14|d@1,28");
+  // The width left to a line after an offset is the rectangle's less the
+  // offset: 40 - 1 - 30 leaves 9 pixels, and "cd" (8) no longer fits
+  // behind "ab " (12), which as the line's first run stays.
+  EXPECT_EQ(Runs(Layout("<OFS x=\"30\"><BR>ab cd", Params(40))), "ab @31,14|cd@31,28");
 }
 
 TEST(MiniHtml, AnchorsTakeTheUrlColourAndAnswerTheHitTest) {
@@ -297,16 +354,18 @@ TEST(MiniHtml, MeasuringAloneDrawsNothingAndTagsAloneAreOneTextLineHigh) {
   EXPECT_EQ(Layout("", Params(400, true)).Height, 12 + 2);
 }
 
-// A line's measured width covers everything it draws, so that alignment
-// and the caller's box hold it: an offset that moves back, and a bullet's
-// picture wider than the indent (measured alike by the layout's two passes).
+// A line's width is what its runs, images and bullets add up to, and
+// reaches at least everything it draws, so that alignment and the caller's
+// box hold it: an offset that moves forward, and a bullet's picture wider
+// than the indent (measured alike by the layout's two passes).
 TEST(MiniHtml, TheMeasuredWidthReachesTheRightmostThingDrawn) {
   struct Case {
     const char* text;
-    int width;
+    int width, right;  // the line's, and the rightmost pixel drawn
   } cases[] = {
-      {"abcdef<OFS x=\"0\">g", 24},                                    // 6 characters, then back to 0
-      {"<UL><LI type=\"IMAGE\" name=\"system\">ab</LI></UL>", 16 + 8},  // the 16-pixel picture, then "ab"
+      {"abcdef<OFS x=\"0\">g", 28, 24},  // 7 characters add up, though "g" is drawn back at 0
+      {"ab<OFS x=\"30\">c", 34, 34},     // "c" drawn at 30
+      {"<UL><LI type=\"IMAGE\" name=\"system\">ab</LI></UL>", 16 + 8, 16 + 8},  // the 16-pixel picture, then "ab"
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -314,14 +373,14 @@ TEST(MiniHtml, TheMeasuredWidthReachesTheRightmostThingDrawn) {
     int right = 0;
     for (const TMiniHtmlOp& op : drawn.Ops)
       right = std::max(right, op.X - 1 + (op.Kind == okText ? 4 * int(op.Text.size()) : op.Width));
-    EXPECT_EQ(right, c.width);
+    EXPECT_EQ(right, c.right);
     EXPECT_EQ(drawn.Width, c.width);
     EXPECT_EQ(Layout(c.text, Params(400, true)).Width, c.width);
-    // Aligned right, the line ends at the rectangle's right edge.
+    // Aligned right, every line ends at the rectangle's right edge.
     const std::string rightAligned = std::string("<P align=\"RIGHT\">") + c.text;
     const TMiniHtmlLayout aligned = Layout(rightAligned, Params(100));
     ASSERT_FALSE(aligned.Lines.empty());
-    EXPECT_EQ(aligned.Lines[0].Rect.Right, 100);
+    for (const TMiniHtmlLine& line : aligned.Lines) EXPECT_EQ(line.Rect.Right, 100);
   }
 }
 
