@@ -135,11 +135,8 @@ TForm_Main::TForm_Main(TComponent* owner) : TForm(owner) {
   };
   OnCloseQuery = [this](TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
 
-  // The splash shows before the rest of the form is made, and hooks
-  // OnShow, set above: what the form makes after it comes out of the
-  // splash's first wait (the sequence counts from the fade-in), where it
-  // delayed the splash, and so the wizard, before. Its pictures go into
-  // the container before the first line that shows them.
+  // The splash shows as it is loaded, and hooks OnShow, set above. Its
+  // pictures go into the container before the first line that shows them.
   GDIPPictureContainer1 = new TGDIPPictureContainer(this);
   GDIPPictureContainer1->SetName("GDIPPictureContainer1");
   CreateSplash();
@@ -316,12 +313,6 @@ void TForm_Main::FormCreate(TObject*) {
     PrepareForPages();
     PrepareFirstPaint();
   });
-  // The splash shows from the main form's creation on, and its fade-in
-  // pushes the whole picture at each step, slowly under Wine: the
-  // sequence counts from when the fade-in was given to end, so that what
-  // the fade-in and the form took beyond it comes out of the first wait,
-  // while the splash shows, rather than delaying the wizard.
-  if (Splash->FadeInEndsAtMs() > 0) schedule.CountFrom(Splash->FadeInEndsAtMs());
   Splash->Show();
   Splash->BeginUpdate();
   TSplashHeadingText& version = Splash->BasicProgramInfo()->ProgramVersion;
@@ -435,12 +426,11 @@ void TForm_Main::InstallationStarted() {
   for (TvxButton* button : {Btn_Next, Btn_Previous, Btn_Quit}) button->Update();
 }
 
-void TForm_Main::InstallationFinished(const String& backUp) {
+void TForm_Main::InstallationFinished() {
   Btn_Next->SetVisible(false);
   Btn_Previous->SetVisible(false);
   Form_Params->Close();
   ShowPage(Form_Finish);
-  Form_Finish->TellBackUp(backUp);
   CB_Accept->SetVisible(false);
 }
 

@@ -52,7 +52,7 @@ class TForm_Main : public TForm, public IWizardHost {
   // What the pages ask of the wizard.
   void SetNextEnabled(bool enabled) override;
   void InstallationStarted() override;
-  void InstallationFinished(const String& backUp) override;
+  void InstallationFinished() override;
 
   // Makes a new page form owned by the application, stores it in the page's
   // reference and shows it embedded in the work area, with this window as
