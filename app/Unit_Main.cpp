@@ -20,7 +20,6 @@
 #include "shell/vxShellCommon.h"
 
 TForm_Main* Form_Main = nullptr;
-std::function<void()> StartDuringSplash;
 
 namespace {
 
@@ -283,8 +282,7 @@ void TForm_Main::KeepSplashPushes() {
 // buttons decoded, the fonts and the themes' data opened. A wait of the
 // splash does that work instead: the main window is made hidden (it shows
 // when the sequence ends, as it would have), and it is painted, frame and
-// controls, into a memory bitmap, with a welcome page of its own that goes
-// again (the page shown is made when the form shows).
+// controls, into a memory bitmap.
 void TForm_Main::PrepareFirstPaint() {
   HandleNeeded();
   TBitmap picture;
@@ -293,23 +291,13 @@ void TForm_Main::PrepareFirstPaint() {
   const HDC dc = picture.Canvas()->Handle();
   Perform(WM_PRINT, WPARAM(dc), PRF_NONCLIENT);
   PaintTo(dc, 0, 0);
-  {
-    TForm_Welcome page(Application);
-    page.SetParent(Panel_Work_Area);
-    page.SetAlign(alClient);
-    page.PaintTo(dc, 0, 0);
-  }
   timeline::Mark("splash wait: first paint");
 }
 
 void TForm_Main::SetSplashProgress(int percent) { Splash->ProgressBar()->SetPosition(double(percent)); }
 
 void TForm_Main::FormCreate(TObject*) {
-  auto startModules = [] {
-    if (StartDuringSplash) StartDuringSplash();
-  };
-  TSplashSchedule schedule(SplashWaitPercent(), os::ElapsedMs, os::SleepMs, [this, startModules] {
-    startModules();
+  TSplashSchedule schedule(SplashWaitPercent(), os::ElapsedMs, os::SleepMs, [this] {
     PrepareForPages();
     PrepareFirstPaint();
   });
@@ -351,8 +339,6 @@ void TForm_Main::FormCreate(TObject*) {
     SetSplashProgress(percent);
   }
   timeline::Mark("splash: 100%");
-  // Waits too short to hold the preparation leave the modules to start here.
-  startModules();
   Splash->ActivateFormLater(Form_Main);
 }
 

@@ -77,8 +77,3 @@ class TForm_Main : public TForm, public IWizardHost {
 
 extern TForm_Main* Form_Main;
 
-// What the program block gives the splash's first long wait to start:
-// modules that nothing needs before the wizard's pages. It runs once the
-// main form's creation has begun, at the latest when the splash sequence
-// ends, and may run more than once.
-extern std::function<void()> StartDuringSplash;
