@@ -126,12 +126,6 @@ TForm_Main::TForm_Main(TComponent* owner) : TForm(owner) {
   SetClientSize(784, 442);
   OnCreate = [this](TObject* s) { FormCreate(s); };
   OnShow = [this](TObject* s) { FormShow(s); };
-  // Shown, the window is activated before its first paint: the redraw
-  // the skin asked for at the show goes into that paint.
-  OnActivate = [this](TObject*) {
-    if (firstActivation_) ApplyPendingSkinLayout();
-    firstActivation_ = false;
-  };
   OnCloseQuery = [this](TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
 
   // The splash shows as it is loaded, and hooks OnShow, set above. Its
@@ -347,20 +341,7 @@ void TForm_Main::FormShow(TObject*) {
   SetLeft(RoundHalfEven(Screen->Width() / 2.0) - 400);
   SetTop(RoundHalfEven(Screen->Height() / 2.0) - 240);
   ShowPage(Form_Welcome);
-  ApplyPendingSkinLayout();
   timeline::Mark("main form: welcome page made");
-}
-
-// The skin lays out the frames of this window and of the page it shows
-// through messages it posts to them (each frame's region and size state,
-// a redraw of everything once shown). Handled before the window's first
-// paint (while it is hidden, or when it is shown and still wholly to be
-// painted) they change nothing that shows; left in the queue, they came
-// after that paint, changed the frame, painted the frame of every window
-// in it again and then the whole window and page a second time.
-void TForm_Main::ApplyPendingSkinLayout() {
-  MSG msg;
-  while (TakeQueuedMessage(msg, nullptr, vdSkinRedrawMessage, vdSkinUpdateSizeStateMessage)) DispatchMessageA(&msg);
 }
 
 void TForm_Main::Btn_NextClick(TObject*) {

@@ -69,10 +69,7 @@ class TForm_Main : public TForm, public IWizardHost {
  private:
   void CreateSplash();
   void PrepareFirstPaint();
-  void ApplyPendingSkinLayout();
   void KeepSplashPushes();
-
-  bool firstActivation_ = true;
 };
 
 extern TForm_Main* Form_Main;
