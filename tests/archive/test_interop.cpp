@@ -702,10 +702,10 @@ TEST_F(ZAInterop, ZatoolCommandLine) {
             0);
   Shell(Cd() + "rm src/sub/loop");
 
-  // AES entries say what they are.
+  // An AES entry's method is not one the archiver decodes: it fails as a
+  // damaged entry does.
   ASSERT_EQ(Shell(Cd() + "7z a -tzip -bd -mem=AES256 -ps3cret aes.zip src/text.txt"), 0);
-  EXPECT_EQ(Shell(Cd() + zatool + " t -p s3cret aes.zip 2>&1 | grep -q 'AES encryption is not supported'"),
-            0);
+  EXPECT_EQ(Shell(Cd() + zatool + " t -p s3cret aes.zip 2>&1 | grep -q 'src/text.txt: damaged'"), 0);
   EXPECT_NE(Shell(Cd() + zatool + " t -p s3cret aes.zip"), 0);
 }
 
