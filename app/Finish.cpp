@@ -2,15 +2,12 @@
 
 #include <utility>
 
-#include "app/Install.h"
 #include "app/Pictures.h"
 
 
 TForm_Finish* Form_Finish = nullptr;
 
 namespace {
-
-const char kBackUpText[] = "Vos anciennes données ont été sauvegardées avant leur remplacement, dans le fichier :";
 
 void MakeCentredText(TFmLabel* label, int fontHeight, TColor color, const String& text) {
   label->SetAutoSize(false);
@@ -50,17 +47,4 @@ TForm_Finish::TForm_Finish(TComponent* owner) : TPageForm(owner, "Installation t
                                                        {FmLabel1, "FmLabel1"}, {FmLabel2, "FmLabel2"},
                                                        {FmGroupBox1, "FmGroupBox1"}, {Image3, "Image3"}};
   for (const auto& [component, name] : names) component->SetName(name);
-
-  Label_BackUp = Make<TFmLabel>(FmGroupBox1, 12, 16, 600, 70);
-  // On the box's dark skin colour: the light blue of the parameters page's
-  // instructions (8:1).
-  MakeCentredText(Label_BackUp, -12, RGBColor(150, 190, 255), "");
-  Label_BackUp->SetVisible(false);
-}
-
-void TForm_Finish::TellBackUp(const String& backUp) {
-  // A deep folder's name has no blank to break at: it is broken after its
-  // backslashes so that it stays inside the line.
-  Label_BackUp->SetCaption(install::WrapLongRuns(String(kBackUpText) + "\r" + backUp, 80));
-  Label_BackUp->SetVisible(!backUp.empty());
 }

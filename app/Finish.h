@@ -1,5 +1,4 @@
-// The end page: pictures and the closing words, and after a
-// reinstallation where the user's earlier data was kept.
+// The end page: pictures and the closing words.
 #pragma once
 
 #include "app/PageForm.h"
@@ -18,12 +17,6 @@ class TForm_Finish : public TPageForm {
   TFmLabel* FmLabel2;
   TFmGroupBox* FmGroupBox1;
   TImage* Image3;
-  // Shown only after a reinstallation: where the user's earlier data was
-  // kept.
-  TFmLabel* Label_BackUp;
-
-  // Names the copy of the user's data kept; an empty name hides the line.
-  void TellBackUp(const String& backUp);
 };
 
 extern TForm_Finish* Form_Finish;

@@ -79,12 +79,6 @@ String Backslashed(String name) {
 
 }  // namespace
 
-void AnswerArchiverQuestions(TZABaseArchiver& archiver) {
-  archiver.OnPassword = [](TObject*, const String&, String&, bool& skipFile) { skipFile = true; };
-  archiver.OnProcessFileFailure = [](TObject*, const String&, TZAProcessOperation, int, int, const String&,
-                                     TZAAction& action) { action = fxaAbort; };
-}
-
 void NoteEntries(const TZABaseArchiver& archiver, const String& productFolder, TInstallTrace& trace) {
   for (int i = 0; i < archiver.FileCount(); ++i) {
     const TDirItem& item = archiver.DirItem(i);
@@ -94,28 +88,6 @@ void NoteEntries(const TZABaseArchiver& archiver, const String& productFolder, T
     else
       trace.Note(name);
   }
-}
-
-String WrapLongRuns(const String& text, size_t width) {
-  String wrapped;
-  size_t run = 0;       // characters since the last blank or line break
-  size_t lastSlash = String::npos;  // in wrapped, within the run
-  for (const char c : text) {
-    wrapped += c;
-    if (c == ' ' || c == '\r' || c == '\n') {
-      run = 0;
-      lastSlash = String::npos;
-      continue;
-    }
-    if (c == '\\') lastSlash = wrapped.size();
-    if (++run <= width) continue;
-    // Broken after the run's last backslash, else just before this one.
-    const size_t at = lastSlash != String::npos && wrapped.size() - lastSlash < width ? lastSlash : wrapped.size() - 1;
-    wrapped.insert(at, "\r\n");
-    run = wrapped.size() - (at + 2);
-    lastSlash = String::npos;
-  }
-  return wrapped;
 }
 
 // --- Taking back what a failed installation added ----------------------------------------

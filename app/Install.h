@@ -55,21 +55,11 @@ String KeepUserData(const String& productFolder, TDateTime now);
 // Every entry of the package, whatever its attributes.
 constexpr int kPackageSearchAttr = 10431;
 
-// Answers the archiver's questions for the installer, so that no prompt of
-// the archiver ever shows: a refused password skips the entry (the
-// installer's password is fixed; asking the user would only show it), and
-// a failed entry aborts the run.
-void AnswerArchiverQuestions(TZABaseArchiver& archiver);
-
 // The message of a package missing from the current folder.
 extern const char kNoPackageText[];
 // The caption of every message that stops or refuses the installation.
 extern const char kInstallErrorCaption[];
 
-// A message text with its long unbroken runs (paths) broken into lines of
-// at most width characters, after a backslash where there is one, so that
-// a message box showing it fits the screen.
-String WrapLongRuns(const String& text, size_t width = 64);
 
 // What an installation adds, noted before it starts, so that a failure
 // after the point of no return can take it back.

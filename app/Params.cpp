@@ -138,7 +138,6 @@ TForm_Params::TForm_Params(TComponent* owner) : TPageForm(owner, "Paramètres", 
   Archiver->Options().SetOEMFileNames(true);
   Archiver->SetInMemory(false);
   Archiver->SetZip64Mode(zmDisabled);
-  install::AnswerArchiverQuestions(*Archiver);
 
   Config_tbl = new TTomeTable(this);
   Config_tbl->SetName("Config_tbl");
@@ -494,12 +493,11 @@ void TForm_Params::Btn_InstallClick(TObject*) {
   trace.NoteFolder(paths.Product);
   trace.Note(paths.Product + "\\Ex_Data\\DBEx_" + IntToStr(CurrentYear()) + ".FDB");
   for (const String& link : install::ShortcutFiles()) trace.NoteKept(link);
-  String backUp;
   try {
     os::ForceDirectories(paths.Product);
     // The user's data is copied aside before the package's empty file
     // replaces it; the copy stays whatever happens next.
-    backUp = install::KeepUserData(paths.Product, Now());
+    install::KeepUserData(paths.Product, Now());
     ShowProgress(20);
     ExtractPackage(Combo_Path->Text(), paths.Product, trace);
     install::MakeYearlyFile(paths.Product, CurrentYear());
@@ -517,11 +515,12 @@ void TForm_Params::Btn_InstallClick(TObject*) {
     trace.Undo();
     throw;
   }
-  ShowEndPage(backUp);
+  ShowEndPage();
 }
 
-// A package entry that cannot be written stops the extraction with an
-// exception: the archiver's questions are answered by the installer.
+// The archiver asks its own questions (a password that does not open an
+// entry, an entry that cannot be extracted); an entry left out stops the
+// extraction with an exception.
 void TForm_Params::ExtractPackage(const String& chosenFolder, const String& productFolder,
                                   install::TInstallTrace& trace) {
   Archiver->SetFileName(PackageFileName());
@@ -583,6 +582,6 @@ void TForm_Params::WriteConfigurationRows(const String& productFolder, const Str
   ShowProgress(80);
 }
 
-void TForm_Params::ShowEndPage(const String& backUp) {
-  if (Host()) Host()->InstallationFinished(backUp);
+void TForm_Params::ShowEndPage() {
+  if (Host()) Host()->InstallationFinished();
 }

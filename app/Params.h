@@ -98,8 +98,7 @@ class TForm_Params : public TPageForm {
   void ShowProgress(int percent);
   void ExtractPackage(const String& chosenFolder, const String& productFolder, install::TInstallTrace& trace);
   void WriteConfigurationRows(const String& productFolder, const String& storedPath);
-  // The end page names the copy of the user's data kept, if any.
-  void ShowEndPage(const String& backUp);
+  void ShowEndPage();
   static void ColourField(TFmEdit* edit, bool filled);
   // A field refused text its code page cannot hold: the user is told why.
   void RefuseCodePage(const WideString& refused);

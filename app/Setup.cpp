@@ -1,6 +1,4 @@
 // Program entry of the setup program.
-#include <optional>
-
 #include "app/Contrat.h"
 #include "app/Finish.h"
 #include "app/Install.h"
@@ -26,10 +24,10 @@ namespace {
 // never shown: each navigation step makes a new page.
 void RunInstaller() {
   // The control library, the archiver and the database, the framed and
-  // the smooth controls, the editors, the extended editors (the agreement
-  // memo), the skins and the hook that skins every form, button and panel
-  // window from its creation on; the shell controls (OLE for the folder
-  // box) start later.
+  // the smooth controls, the editors, the shell controls (OLE for the
+  // folder box), the extended editors (the agreement memo), the skins and
+  // the hook that skins every form, button and panel window from its
+  // creation on.
   TvxFoundationModules foundation;
   timeline::Mark("modules: foundation");
   TZAModules archiver;
@@ -38,16 +36,8 @@ void RunInstaller() {
   TLuxModules smooth;
   TvxEditorsModules editors;
   timeline::Mark("modules: editors");
-  // The shell's modules ask the shell for its special folders, which takes
-  // a while and serves only the parameters page (its folder box): the
-  // splash sequence, which the main form's creation holds, starts them in
-  // its first long wait, or as it ends when its waits are too short.
-  std::optional<TvxShellModules> shell;
-  StartDuringSplash = [&shell] {
-    if (shell) return;
-    shell.emplace();
-    timeline::Mark("splash wait: shell modules");
-  };
+  TvxShellModules shell;
+  timeline::Mark("modules: shell");
   TvxEditorsExtModules editorsExt;
   timeline::Mark("modules: extended editors");
   TvdSkinModules skins;
@@ -59,9 +49,6 @@ void RunInstaller() {
   timeline::Mark("modules started");
   Application->CreateForm(Form_Main);
   timeline::Mark("Form_Main created");
-  // Done by now, unless the main form's creation stopped short of the
-  // sequence's end.
-  StartDuringSplash();
   Application->CreateForm(Form_Welcome);
   timeline::Mark("Form_Welcome created");
   Application->CreateForm(Form_Contrat);
@@ -81,7 +68,6 @@ void RunInstaller() {
   Application->Run();
   // The forms go while the modules they draw with are still there.
   Application->DestroyComponents();
-  StartDuringSplash = nullptr;
 }
 
 }  // namespace

@@ -8,13 +8,11 @@ TSplashSchedule::TSplashSchedule(uint32_t percent, TClock clock, TSleep sleep, s
       clock_(std::move(clock)),
       sleep_(std::move(sleep)),
       prepare_(std::move(prepare)),
-      prepareMs_(prepareMs),
-      start_(clock_()) {}
+      prepareMs_(prepareMs) {}
 
-bool TSplashSchedule::Wait(uint32_t ms) {
-  due_ += double(ms) * percent_ / 100;
-  if (prepare_ && Remaining() >= prepareMs_) std::exchange(prepare_, nullptr)();
-  const double left = Remaining();
+void TSplashSchedule::Wait(uint32_t ms) {
+  const double due = clock_() + double(ms) * percent_ / 100;
+  if (prepare_ && due - clock_() >= prepareMs_) std::exchange(prepare_, nullptr)();
+  const double left = due - clock_();
   if (left >= 1) sleep_(uint32_t(left));
-  return left >= 0;
 }

@@ -20,7 +20,6 @@
 #include "shell/vxShellCommon.h"
 
 TForm_Main* Form_Main = nullptr;
-std::function<void()> StartDuringSplash;
 
 namespace {
 
@@ -127,19 +126,10 @@ TForm_Main::TForm_Main(TComponent* owner) : TForm(owner) {
   SetClientSize(784, 442);
   OnCreate = [this](TObject* s) { FormCreate(s); };
   OnShow = [this](TObject* s) { FormShow(s); };
-  // Shown, the window is activated before its first paint: the redraw
-  // the skin asked for at the show goes into that paint.
-  OnActivate = [this](TObject*) {
-    if (firstActivation_) ApplyPendingSkinLayout();
-    firstActivation_ = false;
-  };
   OnCloseQuery = [this](TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
 
-  // The splash shows before the rest of the form is made, and hooks
-  // OnShow, set above: what the form makes after it comes out of the
-  // splash's first wait (the sequence counts from the fade-in), where it
-  // delayed the splash, and so the wizard, before. Its pictures go into
-  // the container before the first line that shows them.
+  // The splash shows as it is loaded, and hooks OnShow, set above. Its
+  // pictures go into the container before the first line that shows them.
   GDIPPictureContainer1 = new TGDIPPictureContainer(this);
   GDIPPictureContainer1->SetName("GDIPPictureContainer1");
   CreateSplash();
@@ -286,8 +276,7 @@ void TForm_Main::KeepSplashPushes() {
 // buttons decoded, the fonts and the themes' data opened. A wait of the
 // splash does that work instead: the main window is made hidden (it shows
 // when the sequence ends, as it would have), and it is painted, frame and
-// controls, into a memory bitmap, with a welcome page of its own that goes
-// again (the page shown is made when the form shows).
+// controls, into a memory bitmap.
 void TForm_Main::PrepareFirstPaint() {
   HandleNeeded();
   TBitmap picture;
@@ -296,32 +285,16 @@ void TForm_Main::PrepareFirstPaint() {
   const HDC dc = picture.Canvas()->Handle();
   Perform(WM_PRINT, WPARAM(dc), PRF_NONCLIENT);
   PaintTo(dc, 0, 0);
-  {
-    TForm_Welcome page(Application);
-    page.SetParent(Panel_Work_Area);
-    page.SetAlign(alClient);
-    page.PaintTo(dc, 0, 0);
-  }
   timeline::Mark("splash wait: first paint");
 }
 
 void TForm_Main::SetSplashProgress(int percent) { Splash->ProgressBar()->SetPosition(double(percent)); }
 
 void TForm_Main::FormCreate(TObject*) {
-  auto startModules = [] {
-    if (StartDuringSplash) StartDuringSplash();
-  };
-  TSplashSchedule schedule(SplashWaitPercent(), os::ElapsedMs, os::SleepMs, [this, startModules] {
-    startModules();
+  TSplashSchedule schedule(SplashWaitPercent(), os::ElapsedMs, os::SleepMs, [this] {
     PrepareForPages();
     PrepareFirstPaint();
   });
-  // The splash shows from the main form's creation on, and its fade-in
-  // pushes the whole picture at each step, slowly under Wine: the
-  // sequence counts from when the fade-in was given to end, so that what
-  // the fade-in and the form took beyond it comes out of the first wait,
-  // while the splash shows, rather than delaying the wizard.
-  if (Splash->FadeInEndsAtMs() > 0) schedule.CountFrom(Splash->FadeInEndsAtMs());
   Splash->Show();
   Splash->BeginUpdate();
   TSplashHeadingText& version = Splash->BasicProgramInfo()->ProgramVersion;
@@ -360,8 +333,6 @@ void TForm_Main::FormCreate(TObject*) {
     SetSplashProgress(percent);
   }
   timeline::Mark("splash: 100%");
-  // Waits too short to hold the preparation leave the modules to start here.
-  startModules();
   Splash->ActivateFormLater(Form_Main);
 }
 
@@ -370,20 +341,7 @@ void TForm_Main::FormShow(TObject*) {
   SetLeft(RoundHalfEven(Screen->Width() / 2.0) - 400);
   SetTop(RoundHalfEven(Screen->Height() / 2.0) - 240);
   ShowPage(Form_Welcome);
-  ApplyPendingSkinLayout();
   timeline::Mark("main form: welcome page made");
-}
-
-// The skin lays out the frames of this window and of the page it shows
-// through messages it posts to them (each frame's region and size state,
-// a redraw of everything once shown). Handled before the window's first
-// paint (while it is hidden, or when it is shown and still wholly to be
-// painted) they change nothing that shows; left in the queue, they came
-// after that paint, changed the frame, painted the frame of every window
-// in it again and then the whole window and page a second time.
-void TForm_Main::ApplyPendingSkinLayout() {
-  MSG msg;
-  while (TakeQueuedMessage(msg, nullptr, vdSkinRedrawMessage, vdSkinUpdateSizeStateMessage)) DispatchMessageA(&msg);
 }
 
 void TForm_Main::Btn_NextClick(TObject*) {
@@ -435,12 +393,11 @@ void TForm_Main::InstallationStarted() {
   for (TvxButton* button : {Btn_Next, Btn_Previous, Btn_Quit}) button->Update();
 }
 
-void TForm_Main::InstallationFinished(const String& backUp) {
+void TForm_Main::InstallationFinished() {
   Btn_Next->SetVisible(false);
   Btn_Previous->SetVisible(false);
   Form_Params->Close();
   ShowPage(Form_Finish);
-  Form_Finish->TellBackUp(backUp);
   CB_Accept->SetVisible(false);
 }
 

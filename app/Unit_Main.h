@@ -52,7 +52,7 @@ class TForm_Main : public TForm, public IWizardHost {
   // What the pages ask of the wizard.
   void SetNextEnabled(bool enabled) override;
   void InstallationStarted() override;
-  void InstallationFinished(const String& backUp) override;
+  void InstallationFinished() override;
 
   // Makes a new page form owned by the application, stores it in the page's
   // reference and shows it embedded in the work area, with this window as
@@ -69,16 +69,8 @@ class TForm_Main : public TForm, public IWizardHost {
  private:
   void CreateSplash();
   void PrepareFirstPaint();
-  void ApplyPendingSkinLayout();
   void KeepSplashPushes();
-
-  bool firstActivation_ = true;
 };
 
 extern TForm_Main* Form_Main;
 
-// What the program block gives the splash's first long wait to start:
-// modules that nothing needs before the wizard's pages. It runs once the
-// main form's creation has begun, at the latest when the splash sequence
-// ends, and may run more than once.
-extern std::function<void()> StartDuringSplash;

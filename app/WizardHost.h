@@ -12,9 +12,8 @@ class IWizardHost {
   // The installation runs past its point of no return: Next and Previous
   // disabled and painted so at once, Quit reads "&Terminer".
   virtual void InstallationStarted() = 0;
-  // The installation is done: the end page replaces the page that asks,
-  // and names the copy of the user's earlier data kept (none: empty).
-  virtual void InstallationFinished(const String& backUp) = 0;
+  // The installation is done: the end page replaces the page that asks.
+  virtual void InstallationFinished() = 0;
 
  protected:
   ~IWizardHost() = default;

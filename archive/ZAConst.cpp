@@ -36,17 +36,11 @@ const char* const ZAMessages[ZAMessageCount] = {
     "Deflate64 compression method is not supported",
     "MakeSFX error",
     "Entry name \"%s\" is refused: it leads outside the base folder",
-    "Compression method %d is not supported",
     "Entry \"%s\" overlaps another entry of the archive",
     "%d of %d selected entries were not processed",
     "Entry name \"%s\" cannot be represented in the system's character set",
     "Folder \"%s\" leads back into a folder being added",
-    "AES encryption is not supported",
     "Entry name \"%s\" is refused: ':' names a drive or a stream on this system",
-    "Entry \"%s\" is damaged: its local header does not match the central directory",
-    "Cannot write the extracted file: the disk is full",
-    "Cannot write the extracted file: %s",
-    "Cannot write the archive: the disk is full",
     "Link \"%s\" is refused: its target \"%s\" leads outside the base folder",
 };
 
@@ -57,8 +51,9 @@ struct CodeMapping {
   int messageIndex;
 };
 
-// Searched in order; the native codes happen to be listed 0..69.
-const CodeMapping kCodeTable[ZANativeErrorCount] = {
+// Searched in order. Codes 57 and up are this archiver's own; the numbers
+// 58, 63 and 65-68 are not used.
+const CodeMapping kCodeTable[] = {
     {0, 0},   {1, 1},   {2, 1},   {3, 1},   {4, 1},   {5, 2},   {6, 3},   {7, 1},
     {8, 4},   {9, 5},   {10, 5},  {11, 6},  {12, 6},  {13, 7},  {14, 7},  {15, 6},
     {16, 1},  {17, 8},  {18, 6},  {19, 9},  {20, 10}, {21, 1},  {22, 11}, {23, 9},
@@ -66,8 +61,7 @@ const CodeMapping kCodeTable[ZANativeErrorCount] = {
     {32, 16}, {33, 12}, {34, 17}, {35, 18}, {36, 19}, {37, 20}, {38, 6},  {39, 21},
     {40, 22}, {41, 23}, {42, 6},  {43, 23}, {44, 24}, {45, 24}, {46, 25}, {47, 26},
     {48, 27}, {49, 28}, {50, 29}, {51, 30}, {52, 31}, {53, 6},  {54, 6},  {55, 32},
-    {56, 33}, {57, 34}, {58, 35}, {59, 36}, {60, 37}, {61, 38}, {62, 39}, {63, 40},
-    {64, 41}, {65, 42}, {66, 43}, {67, 44}, {68, 45}, {69, 46},
+    {56, 33}, {57, 34}, {59, 35}, {60, 36}, {61, 37}, {62, 38}, {64, 39}, {69, 40},
 };
 
 }  // namespace

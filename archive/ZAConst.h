@@ -5,25 +5,20 @@
 
 #include "platform/Text.h"
 
-// Messages, indexed by EZAException::ErrorCode (0-46).
-constexpr int ZAMessageCount = 47;
+// Messages, indexed by EZAException::ErrorCode (0-40).
+constexpr int ZAMessageCount = 41;
 extern const char* const ZAMessages[ZAMessageCount];
 
-// Native error codes 0-69 each map to one message index; a code outside the
-// table maps to 0 ("Unknown error"). Codes 57-61 and 63-65 guard
-// extraction against hostile archives: an entry name that leads out of the
-// base folder, a compression method we cannot decode, entries whose data
-// overlap, an operation that left selected entries unprocessed, an entry
-// name that has no form in the system's character set, AES-encrypted
-// data, a name with a colon where the system gives it a meaning, and an
-// entry whose local header says other than the central directory. Code 62
-// stops adding a tree whose links lead round in a circle. Codes 66 and 67
-// tell an extracted file that could not be written (a full disk, or
-// another cause) from a damaged entry; code 68 tells an archive (or a
-// temporary file of it) that ran out of disk from other write failures.
-// Code 69 refuses a link entry whose target is absolute or leads out of
-// the base folder.
-constexpr int ZANativeErrorCount = 70;
+// Native error codes map to message indexes; a code outside the table maps
+// to 0 ("Unknown error"). Codes 0-56 are the documented ones. Codes 57, 59,
+// 60, 61 and 64 guard extraction against hostile archives: an entry name
+// that leads out of the base folder, entries whose data overlap, an
+// operation that left selected entries unprocessed, an entry name that has
+// no form in the system's character set, and a name with a colon where the
+// system gives it a meaning. Code 62 stops adding a tree whose links lead
+// round in a circle. Code 69 refuses a link entry whose target is absolute
+// or leads out of the base folder.
+constexpr int ZAHighestNativeError = 69;
 int ZAMessageIndexFor(int nativeError);
 
 // The version text that CurrentVersion always reads, trailing blank included.

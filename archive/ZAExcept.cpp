@@ -29,10 +29,12 @@ EZAException::EZAException(int nativeError, const TComponent* archiver,
       errorCode_(ZAMessageIndexFor(nativeError)),
       nativeError_(nativeError) {}
 
-EZAException ZAWriteFailure(const TComponent* archiver) {
-  const uint32_t error = os::LastError();
-  const bool full = os::WriteFailureCause(error) == "disk full";
-  EZAException e(full ? zeArchiveDiskFull : zeWriteFailed, archiver);
-  if (!full) e.systemError_ = error;
+EZAException ZAWithSystemError(int nativeError, const TComponent* archiver, uint32_t systemError) {
+  EZAException e(nativeError, archiver);
+  e.systemError_ = systemError;
   return e;
+}
+
+EZAException ZAWriteFailure(const TComponent* archiver) {
+  return ZAWithSystemError(zeWriteFailed, archiver, os::LastError());
 }

@@ -50,17 +50,11 @@ enum TZANativeError : int {
   zeVolumeSetUpdate = 52,
   zeDeflate64 = 55,
   zeNameLeavesBase = 57,
-  zeUnknownMethod = 58,
   zeOverlappingEntries = 59,
   zeEntriesLeftOut = 60,
   zeNameNotRepresentable = 61,
   zeLinkLoop = 62,
-  zeAesEncryption = 63,
   zeNameHasColon = 64,     // ':' names a drive or a stream here
-  zeHeadersDisagree = 65,  // local header against central directory
-  zeDiskFull = 66,         // an extracted file did not fit on its disk
-  zeCannotWrite = 67,      // ... could not be written for another cause
-  zeArchiveDiskFull = 68,  // the archive being written did not fit on its disk
   zeLinkLeavesBase = 69,   // a link entry's target is absolute or leads out
 };
 
@@ -74,19 +68,21 @@ class EZAException : public Exception {
   const char* ClassName() const override { return "EZAException"; }
   int ErrorCode() const { return errorCode_; }
   int NativeError() const { return nativeError_; }
-  // The system's code of a failed write (see ZAWriteFailure), 0 for other
-  // failures: the message gives no cause, a program may.
+  // The system's code of a failed write (see ZAWithSystemError), 0 for
+  // other failures: the message gives no cause, a program may.
   uint32_t SystemError() const { return systemError_; }
 
  private:
-  friend EZAException ZAWriteFailure(const TComponent* archiver);
+  friend EZAException ZAWithSystemError(int nativeError, const TComponent* archiver, uint32_t systemError);
 
   int errorCode_;
   int nativeError_;
   uint32_t systemError_ = 0;
 };
 
-// The failure of a write into the archive or a temporary file of it, taken
-// from the system's last error just after the write: a full disk (68), or
-// any other cause (46), which the exception keeps as its SystemError.
+// The exception of a failed write, which keeps the system's code of its
+// cause: 46 for a write into the archive or a temporary file of it, 8 for
+// an extracted file.
+EZAException ZAWithSystemError(int nativeError, const TComponent* archiver, uint32_t systemError);
+// Code 46 with the system's last error, taken just after the write.
 EZAException ZAWriteFailure(const TComponent* archiver);

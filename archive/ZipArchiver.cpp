@@ -388,14 +388,14 @@ void TZABaseArchiver::DoConfirmProcessFile(const String& fileName, TZAProcessOpe
   if (OnConfirmProcessFile) OnConfirmProcessFile(this, fileName, operation, confirm);
 }
 
-// The default box never shows the password that failed: it may be the
-// host's own, which the person at the screen must not learn.
+// The default box starts with the current password, masked: it may be the
+// host's own, which the person at the screen must not read.
 void TZABaseArchiver::DoPassword(const String& fileName, String& newPassword, bool& skipFile) {
   if (OnPassword) {
     OnPassword(this, fileName, newPassword, skipFile);
     return;
   }
-  String typed;
+  String typed = newPassword;
   if (Prompts().AskPassword(Format(SZAPasswordCaption, {fileName}), SZAPasswordPrompt, typed))
     newPassword = typed;
   else

@@ -395,15 +395,13 @@ class TZABaseArchiver : public TComponent {
   std::unique_ptr<TStream> OpenForUpdate();
 
   // Decoding (ZipArchiverDecode.cpp).
-  enum TDataPlace { dpFound, dpNotFound, dpHeadersDisagree };
-  TDataPlace LocateData(const TDirItem& entry, uint64_t& dataAt, uint64_t& compressedSize);
-  void CheckLocalHeader(const TDirItem& entry);
+  bool LocateData(const TDirItem& entry, uint64_t& dataAt, uint64_t& compressedSize);
   std::unique_ptr<TZAReadAhead> StartReadAhead(int first);
   TZAReadAhead* ReadAheadAt(int index);
   bool LightPathAllowed() const;
   void SetTargets(std::vector<TZAReadAhead::TJob>& jobs);
-  bool WriteDecoded(const TDirItem& entry, const TZAReadAhead::TDecoded& decoded, TStream& target,
-                    uint64_t& written, uint32_t& crc);
+  bool WriteDecoded(const TDirItem& entry, const TZAReadAhead::TDecoded& decoded, uint64_t compressedSize,
+                    TStream& target, uint64_t& written, uint32_t& crc);
   void CheckNoOverlap(const TDirItem& entry, uint64_t dataEnd);
   bool Overlaps(const TDirItem& entry, uint64_t dataEnd);
   bool CheckPassword(TStream& stream, const TDirItem& entry, TZAKeys& keys);
@@ -525,6 +523,7 @@ class TZABaseArchiver : public TComponent {
   int filesDone_ = 0;
   int filesToDo_ = 0;
   bool cancel_ = false;
+  uint32_t writeError_ = 0;  // the system's cause of a failed write of the entry being decoded
   TZAProcessOperation operation_ = poExtract;
 };
 

@@ -5,21 +5,43 @@
 // central directory, output stops as soon as it passes the declared size,
 // and memory stays bounded whatever the entry claims.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 
 #include "archive/ZipArchiver.h"
+#include "archive/ZipArchiverDrives.h"
 #include "platform/Threads.h"
 
 namespace {
 
-constexpr uint64_t kChunkSize = 256 << 10;
+constexpr uint64_t kMaxChunkSize = 1 << 20;
+constexpr uint64_t kMinChunkSize = 512;
 constexpr uint16_t kMethodStored = 0;
 constexpr uint16_t kMethodDeflated = 8;
 constexpr uint16_t kMethodDeflate64 = 9;
-constexpr uint16_t kMethodAes = 99;  // the method field of an AES-encrypted entry
 
 String EntryDisplayName(const TDirItem& entry) { return ZASystemName(entry.Name); }
+
+// The output an inflation of chunk bytes is estimated to need, for an
+// entry that inflates ratio times (whole): a power of two near
+// B x (ratio + 1), where B is 1.5 chunks and 267 bytes, down to a multiple
+// of 256.
+double EstimatedOutput(uint64_t chunk, uint64_t ratio) {
+  const double b = std::floor((1.5 * double(chunk) + 267) / 256) * 256;
+  return std::exp2(std::round(std::log2(b * double(ratio + 1))));
+}
+
+// The compressed bytes read at a time: at most 1 MiB, halved while the
+// output estimated for them reaches a twentieth of the memory free (a
+// system that does not say how much is free has enough), but not below
+// 512 bytes.
+uint64_t ChunkSize(uint64_t left, uint64_t ratio, uint64_t freeMemory) {
+  uint64_t chunk = std::min(kMaxChunkSize, left);
+  while (freeMemory > 0 && chunk / 2 >= kMinChunkSize && EstimatedOutput(chunk, ratio) >= double(freeMemory) / 20)
+    chunk /= 2;
+  return chunk;
+}
 
 }  // namespace
 
@@ -33,23 +55,22 @@ bool TZABaseArchiver::ExtractItemToStream(int index, TStream& stream) {
   uint64_t written = 0;
   uint32_t crc = ZACrcStart;
   uint64_t dataAt = 0, compressedSize = 0;
-  const TDataPlace place = entry.Damaged ? dpNotFound : LocateData(entry, dataAt, compressedSize);
-  if (place == dpHeadersDisagree && !extractCorruptedFiles_)
-    throw EZAException(zeHeadersDisagree, this, {entry.Name});
-  if (place == dpNotFound) {
+  writeError_ = 0;
+  if (entry.Damaged || !LocateData(entry, dataAt, compressedSize)) {
     failed = true;
   } else if (entry.Header.Method == kMethodDeflate64) {
     throw EZAException(zeDeflate64, this);
-  } else if (entry.Header.Method == kMethodAes) {
-    throw EZAException(zeAesEncryption, this);
   } else if (entry.Header.Method != kMethodStored && entry.Header.Method != kMethodDeflated) {
-    throw EZAException(zeUnknownMethod, this, {int(entry.Header.Method)});
+    // Other methods (the base format's own blocks among them) are not
+    // decoded: the entry fails its checks.
+    failed = true;
   } else {
     CheckNoOverlap(entry, dataAt + compressedSize);
     TZAReadAhead::TDecoded decoded;
     TZAReadAhead* ahead = ReadAheadAt(index);
     if (ahead && ahead->Take(index, password_, dataAt, compressedSize, decoded)) {
-      failed = !WriteDecoded(entry, decoded, stream, written, crc);
+      const uint64_t dataSize = compressedSize - (entry.IsEncrypted() ? ZAEncryptionHeaderSize : 0);
+      failed = !WriteDecoded(entry, decoded, dataSize, stream, written, crc);
       readAhead_->Release(index);
     } else {
       stream_->Seek(int64_t(dataAt), soBeginning);
@@ -62,47 +83,27 @@ bool TZABaseArchiver::ExtractItemToStream(int index, TStream& stream) {
     failed = failed || written != entry.UncompressedSize;
     failed = failed || ZACrcFinal(crc) != entry.Header.Crc;
   }
-  if (failed && !cancel_ && !extractCorruptedFiles_ && !skipped) throw EZAException(zeDamagedEntry, this);
+  if (failed && !cancel_ && !extractCorruptedFiles_ && !skipped)
+    throw ZAWithSystemError(zeDamagedEntry, this, writeError_);
   return !skipped && !cancel_;
 }
 
 // Where an entry's data lie: behind its local header, and never reaching
-// into the central directory, whatever the sizes say. Not found when the
-// local header cannot be read or is not one; found, but with headers that
-// disagree, when it says other than the central directory does.
-TZABaseArchiver::TDataPlace TZABaseArchiver::LocateData(const TDirItem& entry, uint64_t& dataAt,
-                                                        uint64_t& compressedSize) {
+// into the central directory, whatever the sizes say. False when the local
+// header cannot be read or is not one.
+bool TZABaseArchiver::LocateData(const TDirItem& entry, uint64_t& dataAt, uint64_t& compressedSize) {
   const uint64_t headerAt = entry.LocalHeaderOffset;
   const uint64_t dirStart = uint64_t(dir_->DirectoryOffset);
-  // The header and, in the same read, the name it should have.
-  uint8_t buf[TZALocalHeader::Size + ZAMax16];
-  const size_t wanted = TZALocalHeader::Size + entry.StoredName.size();
-  if (headerAt > dirStart || headerAt + wanted > dirStart ||
-      !ZAReadAt(*stream_, int64_t(headerAt), buf, int64_t(wanted)))
-    return dpNotFound;
+  uint8_t buf[TZALocalHeader::Size];
+  if (headerAt > dirStart || headerAt + sizeof buf > dirStart ||
+      !ZAReadAt(*stream_, int64_t(headerAt), buf, int64_t(sizeof buf)))
+    return false;
   TZALocalHeader local;
   local.Read(buf);
   dataAt = headerAt + TZALocalHeader::Size + local.NameLength + local.ExtraLength;
-  if (local.Signature != Signatures().Local || dataAt > dirStart) return dpNotFound;
+  if (local.Signature != Signatures().Local || dataAt > dirStart) return false;
   compressedSize = std::min(entry.CompressedSize, dirStart - dataAt);
-  const std::string_view localName(reinterpret_cast<const char*>(buf) + TZALocalHeader::Size,
-                                   std::min<size_t>(local.NameLength, entry.StoredName.size()));
-  return ZALocalHeaderAgrees(local, localName.size() == local.NameLength ? localName : std::string_view(),
-                             entry)
-             ? dpFound
-             : dpHeadersDisagree;
-}
-
-// A folder's data are never read, but its local header must still be one,
-// agree with the central directory and end before the next entry begins:
-// EZAException 8, 65 or 59 otherwise.
-void TZABaseArchiver::CheckLocalHeader(const TDirItem& entry) {
-  uint64_t dataAt = 0, compressedSize = 0;
-  switch (entry.Damaged ? dpNotFound : LocateData(entry, dataAt, compressedSize)) {
-    case dpFound: return CheckNoOverlap(entry, dataAt + compressedSize);
-    case dpNotFound: throw EZAException(zeDamagedEntry, this);
-    case dpHeadersDisagree: throw EZAException(zeHeadersDisagree, this, {entry.Name});
-  }
+  return true;
 }
 
 namespace {
@@ -131,7 +132,7 @@ std::unique_ptr<TZAReadAhead> TZABaseArchiver::StartReadAhead(int first) {
       continue;
     TZAReadAhead::TJob job;
     // Entries the loop refuses are not decoded ahead.
-    if (LocateData(entry, job.DataAt, job.CompressedSize) != dpFound ||
+    if (!LocateData(entry, job.DataAt, job.CompressedSize) ||
         Overlaps(entry, job.DataAt + job.CompressedSize))
       continue;
     job.Index = i;
@@ -220,19 +221,28 @@ void TZABaseArchiver::SetTargets(std::vector<TZAReadAhead::TJob>& jobs) {
 }
 
 // Writes the bytes of an entry decoded ahead, with the progress events of
-// the loop's own decoding.
+// the loop's own decoding: one for each chunk of its compressedSize bytes
+// of data, the output written as far as the chunks before reach.
 bool TZABaseArchiver::WriteDecoded(const TDirItem& entry, const TZAReadAhead::TDecoded& decoded,
-                                   TStream& target, uint64_t& written, uint32_t& crc) {
+                                   uint64_t compressedSize, TStream& target, uint64_t& written, uint32_t& crc) {
   const String displayName = EntryDisplayName(entry);
-  do {
-    const double fraction = decoded.Size ? double(written) / double(decoded.Size) : 0;
+  const uint64_t ratio = compressedSize ? entry.UncompressedSize / compressedSize : 0;
+  const uint64_t freeMemory = ZAAvailableMemory();
+  for (uint64_t done = 0; done < compressedSize;) {
+    const double fraction = double(done) / double(compressedSize);
     DoFileProgress(displayName, fraction * 100, operation_, ppProcess, cancel_);
     if (!cancel_) FireOverallFromFile(fraction);
     if (cancel_) return false;
-    const int64_t n = int64_t(std::min<uint64_t>(kChunkSize, decoded.Size - written));
-    if (target.Write(decoded.Data + written, n) != n) RaiseWriteFailure(os::LastError());
-    written += uint64_t(n);
-  } while (written < decoded.Size);
+    done += ChunkSize(compressedSize - done, ratio, freeMemory);
+    // Decoded ahead, the entry is a few mebibytes at most.
+    const uint64_t upTo = done == compressedSize ? decoded.Size : decoded.Size * done / compressedSize;
+    const int64_t n = int64_t(upTo - written);
+    if (n > 0 && target.Write(decoded.Data + written, n) != n) {
+      writeError_ = os::LastError();
+      return false;
+    }
+    written = upTo;
+  }
   crc = decoded.Crc;
   return true;
 }
@@ -289,8 +299,6 @@ bool TZABaseArchiver::DecodeData(TStream& source, const TDirItem& entry, uint64_
   if (entry.Header.Method == kMethodDeflated) inflater = std::make_unique<TZAInflater>();
   const uint64_t limit = entry.UncompressedSize;
   bool overflow = false;
-  uint32_t writeError = 0;
-  bool writeFailed = false;
   const TZAInflater::Sink sink = [&](const uint8_t* data, size_t count) {
     if (count > limit - written) {
       overflow = true;
@@ -298,16 +306,17 @@ bool TZABaseArchiver::DecodeData(TStream& source, const TDirItem& entry, uint64_
     }
     crc = UpdateCrc32(crc, data, count);
     if (target.Write(data, int64_t(count)) != int64_t(count)) {
-      writeFailed = true;
-      writeError = os::LastError();
+      writeError_ = os::LastError();
       return false;
     }
     written += count;
     return true;
   };
 
-  std::vector<uint8_t> chunk(size_t(std::min(kChunkSize, std::max<uint64_t>(compressedSize, 1))));
+  std::vector<uint8_t> chunk(size_t(std::min(kMaxChunkSize, std::max<uint64_t>(compressedSize, 1))));
   const String displayName = EntryDisplayName(entry);
+  const uint64_t ratio = compressedSize ? entry.UncompressedSize / compressedSize : 0;
+  const uint64_t freeMemory = ZAAvailableMemory();
   uint64_t done = 0;
   while (done < compressedSize) {
     const double fraction = double(done) / double(compressedSize);
@@ -315,31 +324,24 @@ bool TZABaseArchiver::DecodeData(TStream& source, const TDirItem& entry, uint64_
     if (!cancel_) FireOverallFromFile(fraction);
     if (cancel_) return false;
 
-    const size_t n = size_t(std::min<uint64_t>(chunk.size(), compressedSize - done));
+    const size_t n = size_t(ChunkSize(compressedSize - done, ratio, freeMemory));
     if (source.Read(chunk.data(), int64_t(n)) != int64_t(n)) return false;
     done += n;
     if (encrypted) DecryptBuffer(chunk.data(), n, keys);
     if (inflater) {
       const TZAInflater::Result r = inflater->InflateBlock(chunk.data(), n, sink);
-      if (writeFailed) RaiseWriteFailure(writeError);
       if (r == TZAInflater::irError || r == TZAInflater::irStopped) return false;
       if (r == TZAInflater::irEnd) break;
     } else if (!sink(chunk.data(), n)) {
-      if (writeFailed) RaiseWriteFailure(writeError);
       return false;
     }
   }
   return !overflow;
 }
 
-// A target that takes fewer bytes than it is given is no damaged entry: the
-// archive is sound, and the person must hear what to mend (a full disk
-// above all).
-void TZABaseArchiver::RaiseWriteFailure(uint32_t error) {
-  const String cause = os::WriteFailureCause(error);
-  if (cause == "disk full") throw EZAException(zeDiskFull, this);
-  throw EZAException(zeCannotWrite, this, {cause});
-}
+// A write of an extracted file that failed after its entry was decoded:
+// the entry fails (EZAException 8), with the system's cause kept.
+void TZABaseArchiver::RaiseWriteFailure(uint32_t error) { throw ZAWithSystemError(zeDamagedEntry, this, error); }
 
 void TZABaseArchiver::FireOverallFromFile(double fileFraction) {
   if (filesToDo_ <= 0) return;

@@ -24,3 +24,9 @@ void ZASetVolumeLabel(const String& fileName, const String& label) {
   const String root = DriveRoot(fileName);
   SetVolumeLabelA(RootOrNull(root), label.c_str());
 }
+
+uint64_t ZAAvailableMemory() {
+  MEMORYSTATUSEX status{};
+  status.dwLength = sizeof status;
+  return GlobalMemoryStatusEx(&status) ? uint64_t(status.ullAvailPhys) : 0;
+}

@@ -274,7 +274,6 @@ bool TZABaseArchiver::ExtractItemToFile(int index, const String& entryName,
   // and two different names could land on one file.
   if (!entry.NameExact && targetName == entryName) throw EZAException(zeNameNotRepresentable, this, {entryName});
   const bool isFolder = (attr & faDirectory) || entry.IsFolder();
-  if (isFolder && !extractCorruptedFiles_) CheckLocalHeader(entry);
   if (isFolder && !options_.CreateDirs()) return true;
   const String path = TargetPathFor(targetName, baseFolder);
   const String folder = ExtractFilePath(path);
@@ -501,10 +500,7 @@ bool TZABaseArchiver::MayReplace(const String& targetPath, const TDirItem& entry
 }
 
 bool TZABaseArchiver::TestItem(int index, const String& entryName) {
-  if (dir_->Items.Item(index).IsFolder()) {
-    CheckLocalHeader(dir_->Items.Item(index));
-    return true;
-  }
+  if (dir_->Items.Item(index).IsFolder()) return true;
   const String folder = tempDir_.empty() ? os::TempDirectory() : tempDir_;
   const String temp = os::CreateTempFile(folder, "FC");
   if (temp.empty()) throw EZAException(zeCannotCreateFile, this, {folder});

@@ -733,18 +733,6 @@ void TZADirManager::ParseCentralEntries(std::shared_ptr<TZAStoredDirectory> stor
   }
 }
 
-bool ZALocalHeaderAgrees(const TZALocalHeader& local, std::string_view localName, const TDirItem& entry) {
-  const TZACentralHeader& c = entry.Header;
-  constexpr uint16_t kReadingFlags = ZAFlagEncrypted | ZAFlagDataDescriptor | ZAFlagUtf8;
-  if (localName != entry.StoredName || local.Method != c.Method ||
-      (local.Flags & kReadingFlags) != (c.Flags & kReadingFlags))
-    return false;
-  if (local.Flags & ZAFlagDataDescriptor) return true;
-  const auto sizeAgrees = [](uint32_t field, uint64_t size) { return field == ZAMax32 || field == size; };
-  return local.Crc == c.Crc && sizeAgrees(local.CompressedSize, entry.CompressedSize) &&
-         sizeAgrees(local.UncompressedSize, entry.UncompressedSize);
-}
-
 void TZADirManager::FindStubSize(TStream& stream) {
   if (Items.Count() == 0) {
     StubSize = endRecordPosition_;

@@ -608,13 +608,6 @@ class TZADirManager {
   int64_t zip64Position_ = -1;  // of the Zip64 end record, -1 when none
 };
 
-// True when a local header and its name say what the central directory
-// says of the entry: the name's bytes, the method, the encryption, data
-// descriptor and UTF-8 flags, and, unless a data descriptor carries them, CRC-32 and
-// sizes (a Zip64 header's marks stand for any size). Version and time may
-// differ between the two, as other tools allow.
-bool ZALocalHeaderAgrees(const TZALocalHeader& local, std::string_view localName, const TDirItem& entry);
-
 // Reads exactly count bytes at position, false when the stream has fewer.
 bool ZAReadAt(TStream& stream, int64_t position, void* buffer, int64_t count);
 

@@ -118,6 +118,7 @@ void InitPasswordDialog(TDialogMessage& m) {
   SetWindowLongPtrA(m.Dialog, DWLP_USER, m.LParam);
   const auto* state = m.InitParamAs<TPasswordState>();
   SetDlgItemTextA(m.Dialog, kIdText, state->prompt.c_str());
+  SetDlgItemTextA(m.Dialog, kIdEdit, state->value->c_str());
   m.Result = TRUE;
 }
 

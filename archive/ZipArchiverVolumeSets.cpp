@@ -58,9 +58,7 @@ std::unique_ptr<TStream> TZABaseArchiver::CreateVolume(const TZAVolumeNumberInfo
     const int64_t free = os::DiskFree(FolderOf(name));
     if (free < 0 || (free > kMinimumFreeSpace && (limit == 0 || free >= limit))) break;
     DoDiskFull(volume + 1, name, limit, free, cancel);
-    // Nobody changes the disk of a split set: there, giving up means the
-    // archive did not fit, as a write that meets a full disk says.
-    if (cancel) throw EZAException(spanningMode_ == smSplitting ? zeArchiveDiskFull : zeVolumeCancelled, this);
+    if (cancel) throw EZAException(zeVolumeCancelled, this);
   }
   std::unique_ptr<TStream> file;
   try {

@@ -72,34 +72,27 @@ struct Keys {
 
 struct Decoded {
   std::string bytes;
-  bool located = false;  // a local header that agrees with the central record
+  bool located = false;  // a local header at the entry's offset
   bool sound = false;    // the archiver must take it as it is
   bool strict = false;  // and the stream ends right where the entry's data do
   int64_t from = 0, to = 0;  // the local header's start, the data's end
 };
 
 // An entry's data as its records say: the local header at its offset,
-// agreeing with the central record; the data behind it, never reaching the
-// directory; decrypted with the password; stored, or inflated by zlib to
+// passed over by its own name and extra lengths, its other fields unread;
+// the data behind it, as the central record describes them, never reaching
+// the directory; decrypted with the password; stored, or inflated by zlib to
 // exactly the entry's size, with the entry's CRC.
 Decoded Decode(const ref::Reader& file, const ref::Directory& d, const ref::Entry& x) {
   Decoded out;
   const int64_t dirStart = d.directoryOffset;
   const int64_t at = int64_t(std::min<uint64_t>(x.offset, INT64_MAX));
-  if (x.damaged || at > dirStart || int64_t(30 + x.name.size()) > dirStart - at || !file.Has(at, 30) ||
+  if (x.damaged || at > dirStart || 30 > dirStart - at || !file.Has(at, 30) ||
       file.U(at, 4) != ref::kLocal)
     return out;
-  const uint16_t localFlags = uint16_t(file.U(at + 6, 2));
   const int64_t nameLength = int64_t(file.U(at + 26, 2));
   const int64_t dataAt = at + 30 + nameLength + int64_t(file.U(at + 28, 2));
   if (dataAt > dirStart) return out;
-  const bool nameAgrees = nameLength == int64_t(x.name.size()) ? file.Bytes(at + 30, nameLength) == x.name
-                                                              : x.name.empty() && nameLength > 0;
-  const auto sizeAgrees = [](uint64_t field, uint64_t size) { return field == 0xFFFFFFFF || field == size; };
-  if (!nameAgrees || file.U(at + 8, 2) != x.method || (localFlags & 0x809) != (x.flags & 0x809)) return out;
-  if (!(localFlags & 8) && (file.U(at + 14, 4) != x.crc || !sizeAgrees(file.U(at + 18, 4), x.compressed) ||
-                            !sizeAgrees(file.U(at + 22, 4), x.uncompressed)))
-    return out;
   uint64_t size = std::min<uint64_t>(x.compressed, uint64_t(dirStart - dataAt));
   out.located = true;
   out.from = at;

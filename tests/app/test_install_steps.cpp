@@ -54,7 +54,6 @@ TEST(InstallSteps, ThePackagesEntriesAreTakenBack) {
   TZipArchiver archiver(nullptr);
   archive_test::ScriptedPrompts prompts;
   archiver.SetPrompts(&prompts);
-  install::AnswerArchiverQuestions(archiver);
   archiver.SetFileName(DemoPackage());
   archiver.SetPassword(install::kPackagePassword);
   archiver.OpenArchiveFile();
@@ -72,22 +71,6 @@ TEST(InstallSteps, ThePackagesEntriesAreTakenBack) {
   EXPECT_FALSE(os::FileExists(product + "\\scg.qec"));
   EXPECT_FALSE(os::DirectoryExists(product + "\\Ex_Data"));
   EXPECT_TRUE(os::FileExists(product + "\\Common\\WrkData.FDB"));
-}
-
-// Long unbroken runs of a message (paths) break after a backslash, or
-// where they must; text with blanks is left to the box.
-TEST(InstallSteps, MessagesWrapTheirLongPaths) {
-  const struct {
-    const char* text;
-    size_t width;
-    const char* wrapped;
-  } cases[] = {
-      {"short words only", 5, "short words only"},
-      {"C:\\abc\\defg\\hij", 8, "C:\\abc\\\r\ndefg\\hij"},
-      {"x C:\\abcdefghij", 6, "x C:\\\r\nabcdef\r\nghij"},
-      {"Fichier :\r\nD:\\aa\\bb\\cc\\dd", 9, "Fichier :\r\nD:\\aa\\bb\\\r\ncc\\dd"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(install::WrapLongRuns(c.text, c.width), c.wrapped) << c.text;
 }
 
 // A failed run takes back the files and folders it added, puts back the

@@ -189,12 +189,11 @@ TEST(ZADamaged, FilesThatAreNoArchivesAreRefusedAndUntouched) {
   }
 }
 
-// A local header that says other than the central directory marks its
-// entry as damaged, for test and extraction, folders included, while the
-// entries around it stay good; asked to keep damaged files, the archiver
-// extracts what the central directory describes. Fields that other tools
-// let differ (version, time) do not count.
-TEST(ZADamaged, LocalHeadersThatDisagreeAreDamage) {
+// Entries are read as the central directory describes them: a local
+// header is passed over by its own name and extra lengths, and its other
+// fields, wherever they differ, change nothing, for test and extraction,
+// folders included.
+TEST(ZADamaged, LocalHeadersAreReadForTheirLengthsOnly) {
   TempDir tmp;
   const Bytes good = SmallArchive(tmp);
   TZipArchiver reader(nullptr);
@@ -208,21 +207,19 @@ TEST(ZADamaged, LocalHeadersThatDisagreeAreDamage) {
     const char* entry;
     size_t offset;  // in the local header
     uint8_t mask;   // xor-ed into that byte
-    bool damage;
   };
   const Case cases[] = {
-      {"a.txt", 14, 0x01, true},    // CRC-32
-      {"a.txt", 18, 0x02, true},    // compressed size
-      {"a.txt", 22, 0x10, true},    // uncompressed size
-      {"a.txt", 8, 0x08, true},     // method 8 becomes 0
-      {"a.txt", 6, 0x01, true},     // encrypted
-      {"a.txt", 7, 0x08, true},     // UTF-8 name
-      {"a.txt", 30, 0x20, true},    // the name: "A.txt"
-      {"sub/", 14, 0x01, true},     // a folder's CRC-32
-      {"sub/", 6, 0x01, true},      // a folder's flags
-      {"a.txt", 4, 0x01, false},    // version needed
-      {"a.txt", 10, 0x02, false},   // time
-      {"a.txt", 12, 0x01, false},   // date
+      {"a.txt", 14, 0x01},  // CRC-32
+      {"a.txt", 18, 0x02},  // compressed size
+      {"a.txt", 22, 0x10},  // uncompressed size
+      {"a.txt", 8, 0x08},   // method 8 becomes 0
+      {"a.txt", 6, 0x01},   // encrypted
+      {"a.txt", 7, 0x08},   // UTF-8 name
+      {"a.txt", 30, 0x20},  // the name: "A.txt"
+      {"sub/", 14, 0x01},   // a folder's CRC-32
+      {"sub/", 6, 0x01},    // a folder's flags
+      {"a.txt", 4, 0x01},   // version needed
+      {"a.txt", 10, 0x02},  // time
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(String(c.entry) + Format(" byte %d", {int(c.offset)}));
@@ -238,22 +235,16 @@ TEST(ZADamaged, LocalHeadersThatDisagreeAreDamage) {
       action = fxaIgnore;
     };
     zip.OpenArchiveMode(ZAModeReadOnly);
-    const std::map<String, int> expected =
-        c.damage ? std::map<String, int>{{ZASystemName(c.entry), 65}} : std::map<String, int>{};
     for (TZAProcessOperation op : {poTest, poExtract}) {
       failures.clear();
       TempDir out;
       zip.SetBaseDir(out.Path());
       zip.SelectItemsByMask("*.*");
-      // Ignored, a failure ends the operation without an error of its own.
       EXPECT_EQ(NativeErrorOf([&] { zip.ProcessSelectedItems(op); }), -1);
-      EXPECT_EQ(failures, expected);
+      EXPECT_EQ(failures, (std::map<String, int>{}));
+      if (op == poExtract) {
+        EXPECT_EQ(GetFile(out.File("a.txt")), GetFile(tmp.File("src") + PathDelim + "a.txt"));
+      }
     }
-    if (String(c.entry) != "a.txt" || !c.damage) continue;
-    TempDir out;
-    zip.SetExtractCorruptedFiles(true);
-    zip.SetBaseDir(out.Path());
-    zip.ExtractFilesByMask("a.txt");
-    EXPECT_EQ(GetFile(out.File("a.txt")), GetFile(tmp.File("src") + PathDelim + "a.txt"));
   }
 }

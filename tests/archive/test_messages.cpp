@@ -57,17 +57,11 @@ const DocumentedMessage kDocumented[] = {
     {"Deflate64 compression method is not supported", {55}},
     {"MakeSFX error", {56}},
     {"Entry name \"%s\" is refused: it leads outside the base folder", {57}},
-    {"Compression method %d is not supported", {58}},
     {"Entry \"%s\" overlaps another entry of the archive", {59}},
     {"%d of %d selected entries were not processed", {60}},
     {"Entry name \"%s\" cannot be represented in the system's character set", {61}},
     {"Folder \"%s\" leads back into a folder being added", {62}},
-    {"AES encryption is not supported", {63}},
     {"Entry name \"%s\" is refused: ':' names a drive or a stream on this system", {64}},
-    {"Entry \"%s\" is damaged: its local header does not match the central directory", {65}},
-    {"Cannot write the extracted file: the disk is full", {66}},
-    {"Cannot write the extracted file: %s", {67}},
-    {"Cannot write the archive: the disk is full", {68}},
     {"Link \"%s\" is refused: its target \"%s\" leads outside the base folder", {69}},
 };
 
@@ -76,11 +70,11 @@ String Code(int n) { return Format("%.5d", {n}); }
 }  // namespace
 
 TEST(ZAMessages, EveryNativeCodeGivesItsDocumentedMessage) {
-  std::vector<bool> seen(ZANativeErrorCount, false);
+  std::vector<bool> seen(ZAHighestNativeError + 1, false);
   for (const DocumentedMessage& m : kDocumented) {
     for (int code : m.codes) {
       SCOPED_TRACE(code);
-      ASSERT_LT(code, ZANativeErrorCount);
+      ASSERT_LE(code, ZAHighestNativeError);
       seen[size_t(code)] = true;
       const EZAException e(code, nullptr);
       EXPECT_EQ(e.NativeError(), code);
@@ -88,10 +82,13 @@ TEST(ZAMessages, EveryNativeCodeGivesItsDocumentedMessage) {
       EXPECT_EQ(String(ZAMessages[e.ErrorCode()]), m.text);
     }
   }
-  // Every code of the table is documented, and none beyond it has a message.
-  EXPECT_EQ(std::count(seen.begin(), seen.end(), false), 0);
-  EXPECT_EQ(EZAException(ZANativeErrorCount, nullptr).Message(),
-            "Unknown error - Native error: " + Code(ZANativeErrorCount));
+  // Codes outside the table, the unused numbers among this archiver's own
+  // included, say "Unknown error".
+  for (int code = 0; code <= ZAHighestNativeError + 1; ++code) {
+    if (code <= ZAHighestNativeError && seen[size_t(code)]) continue;
+    SCOPED_TRACE(code);
+    EXPECT_EQ(EZAException(code, nullptr).Message(), "Unknown error - Native error: " + Code(code));
+  }
   EXPECT_EQ(EZAException(-1, nullptr).ErrorCode(), 0);
   // Indexes as documented, for callers that look at ErrorCode.
   EXPECT_EQ(EZAException(8, nullptr).ErrorCode(), 4);

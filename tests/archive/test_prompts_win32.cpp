@@ -137,7 +137,7 @@ TEST(ZAPromptsWin32, OverwriteDialogHasFourAnswers) {
   }
 }
 
-// The box neither starts with a password nor shows what is typed.
+// The box starts with the current password and shows none of it.
 TEST(ZAPromptsWin32, PasswordBoxIsMaskedAndTakesTheTypedOne) {
   const char* caption = "Password for \"a.txt\"";
   String prompt, shown;
@@ -154,7 +154,7 @@ TEST(ZAPromptsWin32, PasswordBoxIsMaskedAndTakesTheTypedOne) {
       },
       [&] { return ZASystemPrompts().AskPassword(caption, "Enter password: ", value); }));
   EXPECT_EQ(prompt, "Enter password: ");
-  EXPECT_EQ(shown, "");
+  EXPECT_EQ(shown, "old");
   EXPECT_TRUE(style & ES_PASSWORD);
   EXPECT_EQ(value, "typed");
 

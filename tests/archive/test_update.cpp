@@ -687,7 +687,7 @@ TEST(ZAUpdate, FullDiskLeavesTheOldArchive) {
     }
     if (raised >= 0) natives.push_back(raised);
     if (natives.empty()) break;
-    EXPECT_EQ(natives, std::vector<int>{zeArchiveDiskFull});
+    EXPECT_EQ(natives, std::vector<int>{zeWriteFailed});
     ASSERT_TRUE(GetFile(f.archive) == before);
     EXPECT_EQ(ListTree(f.dir.Path()), (std::set<String>{"a.txt", "b.txt", "c.txt", "d.txt", "e.txt", "new.txt", "u.zip"}));
   }

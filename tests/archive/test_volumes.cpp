@@ -259,11 +259,11 @@ TEST(ZAVolumes, DiskFullAsksForAnotherDisk) {
   EXPECT_FALSE(os::FileExists(out.File("full_001.zip")));
 
   // Nobody changes the disk of a split set: nobody is asked, and the
-  // failure is the archive's full disk.
+  // request ends as a cancel.
   ScriptedPrompts unasked;
   zip.SetPrompts(&unasked);
   zip.SetSpanningMode(smSplitting);
-  EXPECT_EQ(NativeErrorOf([&] { zip.OpenArchiveFile(); }), 68);
+  EXPECT_EQ(NativeErrorOf([&] { zip.OpenArchiveFile(); }), 45);
   EXPECT_TRUE(unasked.asked.empty());
   EXPECT_FALSE(os::FileExists(out.File("full.Z01")));
 }

@@ -61,8 +61,10 @@ int Rank(int status) {
   }
 }
 
-// What an archiver failure says about the archive.
-int StatusOf(int nativeError) {
+// What an archiver failure says about the archive; a write that failed
+// for want of room (systemError, 0 when unknown) is a full disk.
+int StatusOf(int nativeError, uint32_t systemError = 0) {
+  if (systemError != 0 && os::WriteFailureCause(systemError) == "disk full") return stDiskFull;
   switch (nativeError) {
     case zeDamagedEntry:
     case zeInvalidArchive:
@@ -70,14 +72,10 @@ int StatusOf(int nativeError) {
     case zeNoZip64EndRecord:
     case zeNoVolumeEnd:
     case zeOverlappingEntries:
-    case zeHeadersDisagree:
       return stDamaged;
     case zeArchiveNotFound:
     case zeCannotOpenFile:
       return stMissing;
-    case zeDiskFull:
-    case zeArchiveDiskFull:
-      return stDiskFull;
     default:
       return stFailed;
   }
@@ -169,18 +167,22 @@ class TReport {
 
 // What an archiver failure says to a person: its cause, without the
 // native code that ends the message for programs (the component has no
-// name, so nothing stands in front). A write that failed for another
-// cause than a full disk is told with the system's cause (systemError, 0
-// when unknown).
+// name, so nothing stands in front). A write that failed is told with the
+// system's cause (systemError, 0 when unknown).
 String Said(int nativeError, String message, uint32_t systemError = 0) {
   const size_t code = message.rfind(" - Native error: ");
   if (code != String::npos) message.resize(code);
+  const String cause = systemError != 0 ? os::WriteFailureCause(systemError) : String();
   switch (nativeError) {
-    case zeDamagedEntry: return "damaged: its size or check sum is wrong";
+    case zeDamagedEntry:
+      if (cause == "disk full") return "Cannot write the extracted file: the disk is full";
+      if (!cause.empty()) return "Cannot write the extracted file: " + cause;
+      return "damaged: its size or check sum is wrong";
     // The component's advice is for programs that add in several steps.
     case zeVolumeSetUpdate: return "a split archive (a volume set) cannot be updated; write a new one instead";
     case zeWriteFailed:
-      if (systemError != 0) return "cannot write the archive: " + os::WriteFailureCause(systemError);
+      if (cause == "disk full") return "Cannot write the archive: the disk is full";
+      if (!cause.empty()) return "cannot write the archive: " + cause;
       return message;
     default: return message;
   }
@@ -427,7 +429,7 @@ int Test(TZipArchiver& zip, const CommandLine& cl, TReport& report) {
         ++failures;
       }
     } catch (const EZAException& e) {
-      report.Say(item.Name, Said(e), StatusOf(e.NativeError()));
+      report.Say(item.Name, Said(e), StatusOf(e.NativeError(), e.SystemError()));
       ++failures;
     }
     progress.EntryDone(item.IsFolder() ? 0 : item.UncompressedSize);
@@ -499,7 +501,8 @@ int Extract(TZipArchiver& zip, const CommandLine& cl, TReport& report) {
   };
   zip.OnProcessFileFailure = [&](TObject*, const String& fileName, TZAProcessOperation, int native, int,
                                  const String& message, TZAAction& action) {
-    report.Say(fileName, Said(native, message), StatusOf(native));
+    const uint32_t systemError = SystemErrorBeingHandled();
+    report.Say(fileName, Said(native, message, systemError), StatusOf(native, systemError));
     action = fxaIgnore;
   };
   zip.OpenArchiveMode(ZAModeReadOnly);
@@ -592,9 +595,10 @@ int Add(TZipArchiver& zip, const CommandLine& cl, TReport& report) {
   int failureStatus = stOk;
   zip.OnProcessFileFailure = [&](TObject*, const String& fileName, TZAProcessOperation, int native, int,
                                  const String& message, TZAAction& action) {
-    failure = Said(native, message, SystemErrorBeingHandled());
+    const uint32_t systemError = SystemErrorBeingHandled();
+    failure = Said(native, message, systemError);
     failedFile = fileName;
-    failureStatus = StatusOf(native);
+    failureStatus = StatusOf(native, systemError);
     action = fxaAbort;
   };
   // A new archive that does not come about leaves nothing behind, and a
@@ -607,8 +611,15 @@ int Add(TZipArchiver& zip, const CommandLine& cl, TReport& report) {
     report.Say(file, message, status);
     return report.Status();
   };
-  zip.OpenArchiveFile();
+  // Nobody changes the disk of a split set: a volume that finds too little
+  // room ends the archive as a full disk.
+  bool diskFull = false;
+  zip.OnDiskFull = [&](TObject*, int, const String&, bool& cancel) {
+    diskFull = true;
+    cancel = true;
+  };
   try {
+    zip.OpenArchiveFile();
     for (size_t i = 1; i < cl.operands.size(); ++i) {
       const int queued = QueuedCount(zip);
       const TAddOperand operand = SplitOperand(cl.operands[i]);
@@ -626,7 +637,14 @@ int Add(TZipArchiver& zip, const CommandLine& cl, TReport& report) {
     progress.Attach(zip);
     zip.CloseArchiveFile();
   } catch (const EZAException& e) {
-    return fail("", Said(e), StatusOf(e.NativeError()));
+    if (e.NativeError() == zeVolumeCancelled && diskFull)
+      return fail("", "Cannot write the archive: the disk is full", stDiskFull);
+    return fail("", Said(e), StatusOf(e.NativeError(), e.SystemError()));
+  }
+  if (diskFull) {
+    failure = "Cannot write the archive: the disk is full";
+    failedFile.clear();
+    failureStatus = stDiskFull;
   }
   if (failure.empty()) return report.Status();
   if (!existed) os::RemoveFile(cl.operands[0]);
@@ -704,7 +722,7 @@ int main(int argc, char** argv) {
       else
         report.Say("", "volume " + failedVolume + " is missing", stMissing);
     } else {
-      report.Say("", Said(e), StatusOf(e.NativeError()));
+      report.Say("", Said(e), StatusOf(e.NativeError(), e.SystemError()));
     }
     return report.Status();
   } catch (const Exception& e) {
