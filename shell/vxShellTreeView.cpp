@@ -78,7 +78,7 @@ bool TvxShellTreeItemProducer::RefreshItems() {
   std::vector<std::unique_ptr<TvxShellItemInfo>> fresh;
   if (!FolderIntf() ||
       !EnumerateItems([&](std::unique_ptr<TvxShellItemInfo> item) {
-        fresh.push_back(std::move(item));
+        if (!item->DisplayName.empty()) fresh.push_back(std::move(item));
         return true;
       }))
     return false;
@@ -108,8 +108,7 @@ bool TvxShellTreeItemProducer::RefreshItems() {
     kept = ItemCount();
     for (auto& item : fresh) {
       if (!CanAddFolder(item->ItemHandle())) continue;
-      PrepareItem(item.get());
-      if (item->Nameless()) continue;
+      item->FetchInfo(FolderIntf(), FolderList());
       entries.push_back(std::move(item));
     }
   }
@@ -191,7 +190,6 @@ void TvxCustomInnerShellTreeView::CreateWnd() {
 
 void TvxCustomInnerShellTreeView::DestroyWnd() {
   vxShellStopChangeNotify(changeRegistration_);
-  changeCoalescer_.Cancel(Handle());
   RevokeDropTarget(Handle());
   // The nodes go with the window: one pause for their producers' requests.
   gatherer_->PauseFetch();
@@ -386,7 +384,7 @@ TTreeNodeLook TvxCustomInnerShellTreeView::LookOf(TvxShellItemInfo* item) {
   look.SelectedIndex = item->OpenIcon;
   look.HasChildren = item->ChildrenFlag;
   look.Cut = item->HiddenFlag;
-  look.OverlayIndex = item->OverlayIndex;
+  look.OverlayIndex = vxShellOverlayIndex(item);
   return look;
 }
 
@@ -462,7 +460,14 @@ void TvxCustomInnerShellTreeView::WMItemAdded(TMessage& m) {
   TScopeExit unlock([producer] { producer->UnlockRead(); });
   const int index = m.WParamNumber<int>();
   if (index >= producer->ItemCount()) return;
-  Items()->AddChildObject(node, LookOf(producer->Items(index)), new TvxShellTreeItemProducer(this));
+  TvxShellItemInfo* item = producer->Items(index);
+  TTreeNodeLook look;
+  look.Text = vxShellShownName(item->DisplayName, [item] { return item->AbsoluteList(); });
+  look.ShownText = vxShellWideShownName(item->DisplayName);
+  look.ImageIndex = item->ClosedIcon;
+  look.SelectedIndex = item->OpenIcon;
+  look.HasChildren = item->ChildrenFlag;
+  Items()->AddChildObject(node, look, new TvxShellTreeItemProducer(this));
 }
 
 void TvxCustomInnerShellTreeView::WMOptionsChanged(TMessage&) {
@@ -578,21 +583,14 @@ void TvxCustomInnerShellTreeView::UpdateChangeNotification(TTreeNode* node) {
 void TvxCustomInnerShellTreeView::HandleShellChange(LONG event, PCItemIDList list1, PCItemIDList list2) {
   if (registering_ || refreshing_) return;
   if (event == LONG(vxChangeUpdateItem) && !FindNodeByPidl(list1)) return;
-  changeCoalescer_.Schedule(Handle());
-  if (OnShellChange) OnShellChange(this, event, list1, list2);
-}
-
-void TvxCustomInnerShellTreeView::WMTimer(TMessage& m) {
-  bool refresh = false;
-  if (vxShellTakeFolderWatchTimer(changeRegistration_, m.WParam, refresh)) {
-    if (refresh) MergeWatchedFolder();
-    return;
+  // The handler hears of the change also when the refresh raised.
+  try {
+    RefreshTree();
+  } catch (...) {
+    if (OnShellChange) OnShellChange(this, event, list1, list2);
+    throw;
   }
-  if (!changeCoalescer_.Take(Handle(), m.WParam, refresh)) return TCustomTreeView::Dispatch(m);
-  if (!refresh) return;
-  // A drag holds nodes: the rebuild waits for it.
-  if (dragSourceActive_ || DragInProgress()) return changeCoalescer_.Schedule(Handle());
-  RefreshTree();
+  if (OnShellChange) OnShellChange(this, event, list1, list2);
 }
 
 void TvxCustomInnerShellTreeView::RefreshTree() {
@@ -603,9 +601,13 @@ void TvxCustomInnerShellTreeView::RefreshTree() {
     refreshAfterMenu_ = true;
     return;
   }
-  // Nor under a name typed in place: the rebuild would free the node the
-  // open edit ends on.
-  if (IsEditing()) return changeCoalescer_.Hold(Handle());
+  // A name typed in place ends unused: the rebuild frees the node it was
+  // typed on, which the native tree would still end the edit on.
+  if (IsEditing()) {
+    cancellingEdit_ = true;
+    TScopeExit cancelled([this] { cancellingEdit_ = false; });
+    TreeView_EndEditLabelNow(Handle(), TRUE);
+  }
   Items()->BeginUpdate();
   refreshing_ = true;
   TWinControl* parent = Parent();
@@ -669,27 +671,12 @@ void TvxCustomInnerShellTreeView::WMReselect(TMessage& m) {
 void TvxCustomInnerShellTreeView::WMFullRefresh(TMessage& m) {
   auto lists = m.WParamAs<PCItemIDList>();
   const LONG event = m.LParamNumber<LONG>();
-  PCItemIDList list1 = lists ? lists[0] : nullptr, list2 = lists ? lists[1] : nullptr;
-  if (registering_ || refreshing_) return;
-  if (event == LONG(vxChangeUpdateItem) && !FindNodeByPidl(list1)) return;
-  changeCoalescer_.Cancel(Handle());
-  RefreshTree();
-  if (OnShellChange) OnShellChange(this, event, list1, list2);
+  HandleShellChange(event, lists ? lists[0] : nullptr, lists ? lists[1] : nullptr);
 }
 
 void TvxCustomInnerShellTreeView::WMShellChange(TMessage& m) {
   vxShellHandleChangeNotification(
       m, [this](LONG event, PCItemIDList list1, PCItemIDList list2) { HandleShellChange(event, list1, list2); });
-}
-
-void TvxCustomInnerShellTreeView::MergeWatchedFolder() {
-  // The watched folder's entries changed on disk (the shell reports no
-  // change a program makes with file calls): its node's children are
-  // merged with them, the other nodes kept. Not under a drag, a menu or a
-  // name typed in place, which hold nodes: the next change brings it.
-  if (dragSourceActive_ || DragInProgress() || menuActive_ || refreshing_ || IsEditing()) return;
-  TvxShellTreeItemProducer* producer = ProducerOf(FindNodeByPidl(changeRegistration_.Watched));
-  if (producer && producer->Node) producer->RefreshItems();
 }
 
 void TvxCustomInnerShellTreeView::RefreshFromRoot() {
@@ -718,6 +705,7 @@ bool TvxCustomInnerShellTreeView::CanEdit(TTreeNode* node) {
 }
 
 void TvxCustomInnerShellTreeView::Edit(TTreeNode* node, String& s) {
+  if (cancellingEdit_) return;
   TvxShellTreeItemProducer* parent = node->Parent() ? ProducerOf(node->Parent()) : nullptr;
   const int index = node->Index();
   bool asTyped = false;
@@ -910,7 +898,7 @@ void TvxCustomInnerShellTreeView::Dispatch(TMessage& m) {
       {VXSM_NAVIGATE, B::Instead, &V::WMNavigate},         {VXSM_ROOTCHANGED, B::Instead, &V::WMRootChanged},
       {VXSM_FULLREFRESH, B::Instead, &V::WMFullRefresh},   {VXSM_RESELECT, B::Instead, &V::WMReselect},
       {VXSM_SHELLCHANGE, B::Instead, &V::WMShellChange},   {WM_CONTEXTMENU, B::Instead, &V::WMContextMenu},
-      {WM_TIMER, B::Instead, &V::WMTimer},                 {WM_SETFONT, B::After, &V::WMSetFont},
+      {WM_SETFONT, B::After, &V::WMSetFont},
   };
   DispatchMessageTable<TCustomTreeView>(this, table, m);
 }

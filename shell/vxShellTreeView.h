@@ -93,8 +93,6 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   }
   // The node highlighted as drop target; nullptr for none.
   TTreeNode* DropNode() const { return dropNode_; }
-  // Shell changes were heard and the rebuild waits for the coalescing timer.
-  bool RefreshPending() const { return changeCoalescer_.Pending(); }
 
   // Without a node: the tree is built again from the root. With a node:
   // its children are loaded when it has none (with refresh, only its
@@ -193,9 +191,6 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   void WMFullRefresh(TMessage& m);
   void WMReselect(TMessage& m);
   void WMShellChange(TMessage& m);
-  // The watched folder's node merged with what the folder holds now.
-  void MergeWatchedFolder();
-  void WMTimer(TMessage& m);
   void WMSetFont(TMessage& m) { m.WParam = WPARAM(namesFont_.For(m.Font())); }
 
   // Declared first: the producers cancel their requests with it as they go.
@@ -205,9 +200,9 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   std::unique_ptr<TvxShellTreeViewOptions> options_;
   TvxDragDropSettings dragDropSettings_;
   HIMAGELIST systemSmallImages_ = nullptr;
+  bool cancellingEdit_ = false;
   TvxShellChangeRegistration changeRegistration_;
   TvxShellNamesFont namesFont_;
-  TvxShellChangeCoalescer changeCoalescer_;
   TvxCustomInnerShellListView* linkedListView_ = nullptr;
   TWinControl* linkedComboBox_ = nullptr;
   TTreeNode* dropNode_ = nullptr;
