@@ -594,13 +594,9 @@ void TvxCustomInnerShellTreeView::HandleShellChange(LONG event, PCItemIDList lis
 }
 
 void TvxCustomInnerShellTreeView::RefreshTree() {
-  // A drag from or over the tree holds nodes and a producer's lock, and
-  // an open context menu a producer's lock: the tree is rebuilt after it.
+  // A drag from or over the tree holds nodes and a producer's lock. (An
+  // open context menu's lock is given back as its producer goes.)
   if (dragSourceActive_ || DragInProgress()) return;
-  if (menuActive_) {
-    refreshAfterMenu_ = true;
-    return;
-  }
   // A name typed in place ends unused: the rebuild frees the node it was
   // typed on, which the native tree would still end the edit on.
   if (IsEditing()) {
@@ -861,10 +857,6 @@ void TvxCustomInnerShellTreeView::WMContextMenu(TMessage& m) {
     const TvxComPtr<IShellFolder> folder(parent->FolderIntf());
     vxShellShowContextMenu(Handle(), folder.Get(), {item}, at);
   });
-  if (refreshAfterMenu_) {
-    refreshAfterMenu_ = false;
-    RefreshTree();
-  }
   if (pendingReselect_ && HandleAllocated()) {
     PostMessageA(Handle(), VXSM_RESELECT, WPARAM(pendingReselect_), 0);
     pendingReselect_ = nullptr;

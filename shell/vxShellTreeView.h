@@ -211,7 +211,6 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   PItemIDList pendingReselect_ = nullptr;
   bool dragSourceActive_ = false;
   bool menuActive_ = false;
-  bool refreshAfterMenu_ = false;
   bool showInfoTips_ = false;
   bool refreshing_ = false;
   bool selectingPath_ = false;

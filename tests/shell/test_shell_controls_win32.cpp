@@ -745,6 +745,9 @@ TEST_F(ShellControlsTest, AContextMenuOutlivesTheTreeRebuiltUnderIt) {
        "A", "B"},
       {"root", [&] { SendMessageA(InnerTree()->Handle(), VXSM_ROOTCHANGED, WPARAM(&sameFolder), 0); }, nullptr,
        nullptr},
+      // F5's full refresh rebuilds the tree at once, the menu open (the
+      // folder selected comes back once it has closed).
+      {"full refresh", [&] { InnerTree()->RefreshFromRoot(); }, "", "A"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Change);
@@ -766,8 +769,10 @@ TEST_F(ShellControlsTest, AContextMenuOutlivesTheTreeRebuiltUnderIt) {
     real_input::Key(VK_APPS);
     ASSERT_TRUE(PumpUntil([&] { return step.Ran(); })) << "no menu opened";
     EXPECT_TRUE(menuShown);
-    if (c.SelectedInside) {
+    if (c.SelectedInside && *c.SelectedInside) {
       EXPECT_EQ(inside, c.SelectedInside);
+    } else if (c.SelectedInside) {
+      EXPECT_NE(inside, "A") << "the tree was not rebuilt under the menu";
     }
     if (c.SelectedAfter) {
       EXPECT_TRUE(PumpUntil([&] { return selected() == c.SelectedAfter; })) << selected();
