@@ -483,6 +483,8 @@ void TvxCustomInnerShellTreeView::WMRefreshFolder(TMessage& m) {
   while (live && live != node) live = live->GetNext();
   TvxShellTreeItemProducer* producer = ProducerOf(live);
   if (!producer) return;
+  // The shell's target may still be at work on what was dropped.
+  Sleep(100);
   if (!producer->Node || !producer->RefreshItems()) FillNode(live, false);
 }
 
@@ -767,20 +769,23 @@ void TvxCustomInnerShellTreeView::BeginNodeDrag(TTreeNode* node, TMouseButton) {
   if (!parentNode) return;
   dragSourceActive_ = true;
   bool dragged = false;
-  const bool parentLives = WithParentHeld(node, [&](TvxShellTreeItemProducer* parent) {
+  WithParentHeld(node, [&](TvxShellTreeItemProducer* parent) {
     const int index = node->Index();
     if (index >= parent->ItemCount()) return;
+    const uint64_t serial = parent->Serial;
     PItemIDList item = vxPidlCopy(parent->Items(index)->RelativeList());
     TScopeExit freeItem([item] { vxPidlFree(item); });
     // The folder is kept for the drag: its producer may go meanwhile.
     const TvxComPtr<IShellFolder> folder(parent->FolderIntf());
     DWORD effect;
     dragged = vxShellDragItems(Handle(), folder.Get(), {item}, &dragDropSettings_, effect);
+    // What was moved out of the folder leaves its node, under the read
+    // lock still held (the merge takes the write lock on this thread).
+    // (Unless the tree was rebuilt meanwhile, node and all.)
+    if (!dragged || LiveProducer(serial) != parent || parent->Node != parentNode) return;
+    if (!parent->RefreshItems()) FillNode(parentNode, false);
   });
   dragSourceActive_ = false;
-  // What was moved out of the folder leaves its node (unless the tree was
-  // rebuilt meanwhile, node and all).
-  if (dragged && parentLives) PostMessageA(Handle(), VXSM_REFRESHFOLDER, WPARAM(parentNode), 0);
 }
 
 bool TvxCustomInnerShellTreeView::NodeDropTarget(TTreeNode* node, TvxComPtr<IDropTarget>& target) {
