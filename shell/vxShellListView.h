@@ -182,8 +182,9 @@ using TvxShellItemLaunchingEvent = std::function<void(TObject* sender, PCItemIDL
 using TvxShellFolderEvent = std::function<void(TObject* sender, PCItemIDList list, const WideString& path)>;
 
 // An owner-data list of one folder's items: the first rows come complete
-// with the load; any other row shows its name at once and is completed by
-// the gatherer the first time it is drawn. It opens folders, runs files, renames in place and reloads on the
+// with the load, the gatherer completes the others in the background, and
+// a row drawn before the gatherer reached it is completed as it is drawn.
+// It opens folders, runs files, renames in place and reloads on the
 // shell's change notification for its folder.
 class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropSite {
  public:
