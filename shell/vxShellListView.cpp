@@ -789,14 +789,13 @@ void TvxCustomInnerShellListView::SyncLinkedControls() {
   }
 }
 
-void TvxCustomInnerShellListView::FollowTreeSelection(PCItemIDList list, bool knownFolder) {
+void TvxCustomInnerShellListView::FollowTreeSelection(PCItemIDList list) {
   vxShellListSyncing = true;
   TScopeExit done([] { vxShellListSyncing = false; });
-  if (vxPidlsEqual(list, root_->Pidl())) return;
-  // Asked outside the process-wide lock the views' gatherers take for
-  // their icons.
-  SFGAOF attributes = SFGAO_FOLDER;
-  if (knownFolder || (AbsoluteItemAttributes(list, attributes) && (attributes & SFGAO_FOLDER)))
+  SHFILEINFOA info{};
+  info.dwAttributes = SFGAO_FOLDER;
+  if (vxShellGetFileInfo(list, 0, &info, sizeof(info), SHGFI_ATTR_SPECIFIED | SHGFI_ATTRIBUTES | SHGFI_PIDL) &&
+      (info.dwAttributes & SFGAO_FOLDER) && !vxPidlsEqual(list, root_->Pidl()))
     root_->SetRootPidl(list);
 }
 

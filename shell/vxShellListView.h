@@ -206,9 +206,7 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   void SetLinkedComboBox(TWinControl* comboBox) { linkedComboBox_ = comboBox; }
   // Shows a folder the linked tree selected, without echoing it back; a
   // list that is not a folder, or the folder shown, changes nothing.
-  // knownFolder: the caller's item for list said it is a folder, which is
-  // then not asked of the shell again.
-  void FollowTreeSelection(PCItemIDList list, bool knownFolder = false);
+  void FollowTreeSelection(PCItemIDList list);
   // The linked tree and combo box show this list's folder.
   void SyncLinkedControls();
   // The highlighted drop row; -1 for none.

@@ -249,22 +249,11 @@ PItemIDList TvxCustomInnerShellTreeView::LinkedFolder() {
   return vxPidlCopy(NodePidl(node));
 }
 
-bool TvxCustomInnerShellTreeView::ItemIsFolder(TTreeNode* node) {
-  if (!node || !node->Parent()) return false;
-  TvxShellTreeItemProducer* parent = ProducerOf(node->Parent());
-  parent->LockRead();
-  TScopeExit unlock([parent] { parent->UnlockRead(); });
-  const int index = node->Index();
-  return index < parent->ItemCount() && parent->Items(index)->FolderFlag;
-}
-
 void TvxCustomInnerShellTreeView::SyncLinkedList() {
   if (!linkedListView_) return;
   PItemIDList list = LinkedFolder();
   TScopeExit freeList([list] { vxPidlFree(list); });
-  // The list asks the shell whether a folder is one (a bind of each of its
-  // parents) only where the node's item did not say so.
-  if (list) linkedListView_->FollowTreeSelection(list, ItemIsFolder(Selected()));
+  if (list) linkedListView_->FollowTreeSelection(list);
 }
 
 void TvxCustomInnerShellTreeView::SyncLinkedComboBox() {

@@ -178,9 +178,6 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   // The folder the linked controls show (owned); nullptr while the tree
   // has no node, which they then wait for.
   PItemIDList LinkedFolder();
-  // Whether node's item is a folder, as its folder's producer found when
-  // it loaded it; false for the top node, which no producer holds.
-  bool ItemIsFolder(TTreeNode* node);
   void WMItemUpdated(TMessage& m);
   void WMItemRemoved(TMessage& m);
   void WMItemAdded(TMessage& m);
