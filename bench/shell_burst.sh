@@ -3,7 +3,7 @@
 # 5,000 files (CI runs it with a few hundred): another thread writes the
 # files into the watched folder and tells the shell of each while the list
 # handles its messages, and the test prints how many changes the list
-# heard, how long the burst took and how many times the list reloaded.
+# heard and how long the burst took.
 # Argument: the number of files (default 5000).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

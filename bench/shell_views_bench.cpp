@@ -473,11 +473,11 @@ int main(int argc, char** argv) {
           person.Click(bigRow, 2);
           WaitUntil(10000, [&] {
             // The root's folders are 3.
-            return (inner->FolderLoading() || inner->Items()->Count() != 3) && Painted(inner);
+            return inner->Items()->Count() != 3 && Painted(inner);
           });
           alone.Values.push_back(NowMs() - start);
           WaitUntil(60000, [&] {
-            return !inner->FolderLoading() && Painted(inner);
+            return Painted(inner);
           });
           aloneWhole.Values.push_back(NowMs() - start);
           Sleep(1000);

@@ -8,8 +8,7 @@
 //
 // Threads: everything runs on the UI thread except each gatherer's worker,
 // which completes items under their producer's read lock and reports by
-// posted messages, and a producer's loader, which enumerates and sorts a
-// big folder into items of its own and reports by a posted message. The worker touches the request queue only while no
+// posted messages. The worker touches the request queue only while no
 // pause is asked for; the UI thread changes it only inside a pause.
 #pragma once
 
@@ -407,17 +406,11 @@ class TvxShellItemInfo : public TObject {
   bool Nameless() const { return BasicsLoaded() && DisplayName.empty(); }
   bool InfoFetched() const { return infoFetched_.load(std::memory_order_acquire); }
   void SetInfoFetched() { infoFetched_.store(true, std::memory_order_release); }
-  // DetailTexts are filled (by the thread that completed the item).
-  bool DetailsFetched() const { return detailsFetched_.load(std::memory_order_acquire); }
-  void SetDetailsFetched() { detailsFetched_.store(true, std::memory_order_release); }
 
   TStringList DetailTexts;
   WideString DisplayName;
   int ClosedIcon = -1;
   int OpenIcon = -1;
-  // The zero-based overlay image (a link, a share), -1 for none; known
-  // once the information is fetched.
-  int OverlayIndex = -1;
   bool FolderFlag = false;
   bool FileSystemFlag = false;
   bool DropTargetFlag = false;
@@ -442,17 +435,12 @@ class TvxShellItemInfo : public TObject {
   std::mutex basicsMutex_;
   std::atomic<bool> basicsLoaded_{false};
   std::atomic<bool> infoFetched_{false};
-  std::atomic<bool> detailsFetched_{false};
   std::atomic<bool> infoFetching_{false};
 };
 
 // --- The gatherer ------------------------------------------------------------------------
 
-// A request of vxNamePriority loads only the item's name, which a row
-// cannot be drawn without (one about to be scrolled into view), ahead of
-// the rest, and reports nothing; asked again with another priority it
-// becomes that request.
-enum : int { vxNormalPriority = 0, vxHighPriority = 1, vxNamePriority = 2 };
+enum : int { vxNormalPriority = 0, vxHighPriority = 1 };
 
 struct TvxInfoRequest {
   int Index;
@@ -462,8 +450,7 @@ struct TvxInfoRequest {
 
 // One per view: a worker thread that completes queued items in the
 // background. The UI thread changes the queue only between PauseFetch and
-// ResumeFetch (pauses nest); a request made outside a pause is handed in
-// without waiting and joins the queue before the worker's next request.
+// ResumeFetch (pauses nest).
 class TvxShellItemsInfoGatherer : public TObject {
  public:
   explicit TvxShellItemsInfoGatherer(TWinControl* ownerView);
@@ -489,10 +476,6 @@ class TvxShellItemsInfoGatherer : public TObject {
   static DWORD WINAPI ThreadProc(void* self);
   void Run();
   void ProcessRequest(const TvxInfoRequest& request);
-  // Into the queue (by its rules), by whichever thread holds it.
-  void Enqueue(const TvxInfoRequest& request);
-  // Moves the requests handed in outside a pause into the queue.
-  void TakeIntake();
 
   TWinControl* ownerView_;
   std::deque<TvxInfoRequest> queue_;
@@ -502,12 +485,6 @@ class TvxShellItemsInfoGatherer : public TObject {
   HANDLE pausedEvent_ = nullptr;
   HANDLE pauseRequestEvent_ = nullptr;
   HANDLE terminateEvent_ = nullptr;
-  // Wakes the worker at once when a pause ends (requests come inside
-  // one); the worker never wakes otherwise, but for a pause or the end.
-  HANDLE wakeEvent_ = nullptr;
-  // Requests the UI thread handed in outside a pause, in order.
-  std::mutex intakeMutex_;
-  std::vector<TvxInfoRequest> intake_;
   int pauseDepth_ = 0;
   bool cancelGuard_ = false;
 };
@@ -533,19 +510,11 @@ class TvxCustomItemProducer : public TObject {
   virtual bool UsesBackgroundInfo() = 0;
   virtual bool CanAddFolder(TvxShellFolder* item) { return true; }
   virtual bool CompareFolders(TvxShellFolder* a, TvxShellFolder* b, int& result) { return false; }
-  // Whether CompareFolders may give an order of the owner's own (the
-  // loader's thread sorts in the shell's order only).
-  virtual bool HasOwnOrder() { return false; }
   virtual void SortItems();
   virtual uint32_t EnumFlags() = 0;
   virtual TvxShellItemsInfoGatherer* InfoGatherer() = 0;
   virtual bool ShowsInfoTips() = 0;
   virtual void PrepareItem(TvxShellItemInfo* item) {}
-  // What a loader thread readies of each item it enumerated (its kind is
-  // loaded), on that thread; the item is the loader's alone meanwhile.
-  virtual void PrepareLoadedItem(TvxShellItemInfo* item) {}
-  // The LPARAM of this producer's VXSM_FOLDERLOADED.
-  virtual LPARAM LoadTag() { return 0; }
   virtual void ItemInfoFetched(TvxShellItemInfo* item) {}
   virtual void LoadFolder(IShellFolder* folder, PCItemIDList list, int prefetchCount);
   virtual void BuildDetails(IShellFolder* folder, int charWidth);
@@ -565,23 +534,9 @@ class TvxCustomItemProducer : public TObject {
   // write lock or owns what it collects), until take returns false; false
   // when the enumeration cannot start.
   bool EnumerateItems(const std::function<bool(std::unique_ptr<TvxShellItemInfo>)>& take);
-  // As LoadFolder, for a folder of at most syncLimit entries (or one the
-  // file system cannot count). A bigger one is empty at once while a
-  // loader thread enumerates and sorts it, nothing of it on the UI thread;
-  // the owner then gets VXSM_FOLDERLOADED (with LoadTag) and calls
-  // TakeLoadedItems. The loader also names the first shownCount items, the
-  // rows the owner shows first.
-  void LoadFolderInBackground(IShellFolder* folder, PCItemIDList list, int prefetchCount, int syncLimit,
-                              int shownCount = 0);
-  // A loader is at work (or its result waits to be taken).
-  bool FolderLoading() const { return loader_ != nullptr; }
   // The last load of the folder could enumerate it (a folder gone, or one
   // the shell cannot list, could not).
   bool Enumerated() const { return enumerated_; }
-  // On VXSM_FOLDERLOADED: the whole folder is shown (an item shown
-  // meanwhile is kept as it was, with what was fetched for it). False for
-  // a load since cancelled or replaced, which changes nothing.
-  bool TakeLoadedItems(WPARAM serial);
   // Folders first, then the folder's own comparison of the two (by name).
   int ShellOrder(const TvxShellItemInfo* a, const TvxShellItemInfo* b) const;
   // Sorts items of this producer's folder as a stable sort by order does;
@@ -624,14 +579,6 @@ class TvxCustomItemProducer : public TObject {
   // keys; false when it does not.
   bool SortByKeys(const std::vector<const TvxShellItemInfo*>& items, const TvxItemOrder& order,
                   const std::atomic<bool>* cancel, std::vector<size_t>& sorted) const;
-  // Ends the loader at work (it stops between two steps) and drops what it
-  // made.
-  void CancelLoad();
-
-  struct TWorker;
-  struct TLoader;
-  std::unique_ptr<TLoader> loader_;
-  WPARAM loadSerial_ = 0;
   bool enumerated_ = false;
 
   TWinControl* ownerControl_;

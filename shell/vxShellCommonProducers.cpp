@@ -8,7 +8,6 @@
 #include <mutex>
 #include <numeric>
 #include <string_view>
-#include <thread>
 #include <unordered_map>
 
 
@@ -310,7 +309,7 @@ TvxShellItemInfo::TvxShellItemInfo(TvxCustomItemProducer* producer, IShellFolder
     DisplayName = u" ";
     ClosedIcon = OpenIcon = vxShellDummyFileIconIndex();
   } else {
-    LoadKind(folder);
+    LoadBasics(folder);
   }
 }
 
@@ -360,9 +359,6 @@ void TvxShellItemInfo::LoadKind(IShellFolder* folder) {
 }
 
 void TvxShellItemInfo::LoadBasics(IShellFolder* folder) {
-  // The in-folder name costs the shell several times the enumeration of
-  // the item (it looks up whether to hide the extension), so a folder's
-  // names come as the view shows them or the gatherer reaches them.
   if (BasicsLoaded()) return;
   std::lock_guard<std::mutex> lock(basicsMutex_);
   if (BasicsLoaded()) return;
@@ -396,31 +392,8 @@ void TvxShellItemInfo::FetchInfo(IShellFolder* folder, PCItemIDList folderList) 
     DropTargetFlag = attributes & SFGAO_DROPTARGET;
     RenameFlag = attributes & SFGAO_CANRENAME;
   }
-  // The overlay (a link, a share) is asked of the folder where it answers
-  // for its items. Otherwise the shell gives it only with the icon itself,
-  // made and destroyed for it: that is done for the items an overlay
-  // marks, links and shares, not for every row shown, and here, once per
-  // item and on the gatherer's thread where there is one, not by the views
-  // at each drawing.
-  static constexpr IID iidShellIconOverlay = {
-      0x7d688a70, 0xc613, 0x11d0, {0x99, 0x9b, 0x00, 0xc0, 0x4f, 0xd6, 0x55, 0xe1}};
-  TvxComPtr<IShellIconOverlay> folderOverlays;
-  if (FAILED(folder->QueryInterface(iidShellIconOverlay, reinterpret_cast<void**>(folderOverlays.GetAddressOf()))))
-    folderOverlays.Reset();
-  const bool overlays = !folderOverlays && vxCommonControlsVersion() >= 0x50050 && (LinkFlag || SharedFlag);
   SHFILEINFOA info{};
-  vxShellGetFileInfo(absolute.get(), 0, &info, sizeof(info),
-                     SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_PIDL | (overlays ? SHGFI_ICON | SHGFI_OVERLAYINDEX : 0));
-  if (info.hIcon) DestroyIcon(info.hIcon);
-  int overlay = 0;
-  if (folderOverlays) {
-    OverlayIndex = folderOverlays->GetOverlayIndex(vxNativePidl(RelativeList()), &overlay) == S_OK ? overlay - 1 : -1;
-  } else if (overlays) {
-    OverlayIndex = int((uint32_t(info.iIcon) >> 24) & 0xFF) - 1;
-    info.iIcon &= 0x00FFFFFF;
-  } else {
-    OverlayIndex = LinkFlag ? 1 : SharedFlag ? 0 : -1;
-  }
+  vxShellGetFileInfo(absolute.get(), 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_PIDL);
   ClosedIcon = info.iIcon;
   if (FolderFlag) {
     info = {};
@@ -439,7 +412,6 @@ void TvxShellItemInfo::Rename(IShellFolder* folder, PCItemIDList folderList, PCI
   relativeList_ = vxPidlCopyHeap(newItem);
   ForgetAbsoluteList();
   infoFetched_.store(false);
-  detailsFetched_.store(false);
   kindLoaded_ = false;
   basicsLoaded_.store(false);
   FetchInfo(folder, folderList);
@@ -451,10 +423,9 @@ TvxShellItemsInfoGatherer::TvxShellItemsInfoGatherer(TWinControl* ownerView) : o
   pausedEvent_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   pauseRequestEvent_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   terminateEvent_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  wakeEvent_ = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-  if (!pausedEvent_ || !pauseRequestEvent_ || !terminateEvent_ || !wakeEvent_ ||
+  if (!pausedEvent_ || !pauseRequestEvent_ || !terminateEvent_ ||
       !(thread_ = CreateThread(nullptr, 0, ThreadProc, this, 0, nullptr))) {
-    for (HANDLE h : {pausedEvent_, pauseRequestEvent_, terminateEvent_, wakeEvent_})
+    for (HANDLE h : {pausedEvent_, pauseRequestEvent_, terminateEvent_})
       if (h) CloseHandle(h);
     throw EOSError("Cannot start the shell information thread", GetLastError());
   }
@@ -468,7 +439,6 @@ TvxShellItemsInfoGatherer::~TvxShellItemsInfoGatherer() {
     std::erase(Registry(), this);
   }
   StopThread();
-  CloseHandle(wakeEvent_);
 }
 
 void vxShellStopGathererThreads() {
@@ -491,20 +461,18 @@ void TvxShellItemsInfoGatherer::Run() {
     for (;;) {
       // The queue is the worker's while no pause is asked for; between two
       // requests it looks again.
-      while (!IsSet(pauseRequestEvent_) && !IsSet(terminateEvent_) && (TakeIntake(), !queue_.empty())) {
-        ProcessRequest(queue_.front());
-        queued_.erase({queue_.front().Producer, queue_.front().Index});
-        queue_.pop_front();
+      if (!IsSet(pauseRequestEvent_) && !IsSet(terminateEvent_)) {
+        ResetEvent(pausedEvent_);
+        while (!queue_.empty()) {
+          ProcessRequest(queue_.front());
+          queued_.erase({queue_.front().Producer, queue_.front().Index});
+          queue_.pop_front();
+          if (IsSet(pauseRequestEvent_) || IsSet(terminateEvent_)) break;
+        }
       }
       if (IsSet(terminateEvent_)) break;
-      const bool paused = IsSet(pauseRequestEvent_);
-      if (paused) SetEvent(pausedEvent_);
-      // The worker sleeps until it has something to do: a request handed
-      // in, or the end of a pause (inside which requests may have come),
-      // sets wakeEvent_; a pause asked for wakes it too, unless it is the
-      // one just granted; so does the end.
-      HANDLE wake[3] = {terminateEvent_, wakeEvent_, pauseRequestEvent_};
-      WaitForMultipleObjects(paused ? 2 : 3, wake, FALSE, INFINITE);
+      if (IsSet(pauseRequestEvent_)) SetEvent(pausedEvent_);
+      Sleep(10);
     }
   } catch (...) {
     // The view goes on with fetching on demand.
@@ -519,7 +487,6 @@ void TvxShellItemsInfoGatherer::ProcessRequest(const TvxInfoRequest& request) {
     TScopeExit unlock([producer] { producer->UnlockRead(); });
     if (request.Index < 0 || request.Index >= producer->ItemCount()) return;
     TvxShellItemInfo* item = producer->Items(request.Index);
-    if (request.Priority == vxNamePriority) return item->LoadBasics(producer->FolderIntf());
     item->FetchInfo(producer->FolderIntf(), producer->FolderList());
     producer->ItemInfoFetched(item);
   }
@@ -534,63 +501,29 @@ void TvxShellItemsInfoGatherer::PauseFetch() {
   // A worker that has ended holds nothing: the pause is granted.
   HANDLE granted[2] = {pausedEvent_, thread_};
   WaitForMultipleObjects(2, granted, FALSE, INFINITE);
-  // Inside the pause the queue shows every request made so far.
-  TakeIntake();
 }
 
 void TvxShellItemsInfoGatherer::ResumeFetch() {
   if (pauseDepth_ == 0 || --pauseDepth_ > 0 || !thread_) return;
   ResetEvent(pauseRequestEvent_);
-  SetEvent(wakeEvent_);
 }
 
 void TvxShellItemsInfoGatherer::RequestItemInfo(TvxCustomItemProducer* producer, int index, int priority) {
-  const TvxInfoRequest request{index, producer, priority};
-  // Inside a pause the queue is the UI thread's. Outside one the request
-  // is handed in without waiting for the worker to stand between two
-  // requests (a page of rows drawn would otherwise wait, row after row,
-  // for the item the worker is on); it takes it in before its next one.
-  if (pauseDepth_ > 0 || !thread_) return Enqueue(request);
-  bool wasEmpty;
-  {
-    std::lock_guard<std::mutex> lock(intakeMutex_);
-    wasEmpty = intake_.empty();
-    intake_.push_back(request);
-  }
-  // The worker takes the whole intake at once: one wake for it is enough.
-  if (wasEmpty) SetEvent(wakeEvent_);
-}
-
-void TvxShellItemsInfoGatherer::TakeIntake() {
-  std::vector<TvxInfoRequest> taken;
-  {
-    std::lock_guard<std::mutex> lock(intakeMutex_);
-    taken.swap(intake_);
-  }
-  for (const TvxInfoRequest& request : taken) Enqueue(request);
-}
-
-void TvxShellItemsInfoGatherer::Enqueue(const TvxInfoRequest& request) {
-  if (queued_.insert({request.Producer, request.Index}).second) {
-    if (request.Priority != vxNormalPriority)
-      queue_.push_front(request);
+  PauseFetch();
+  TScopeExit resume([this] { ResumeFetch(); });
+  // A request queued already stays once: a high-priority one moves to the
+  // front, keeping the priority it was queued with.
+  if (queued_.insert({producer, index}).second) {
+    if (priority == vxHighPriority)
+      queue_.push_front({index, producer, priority});
     else
-      queue_.push_back(request);
-  } else {
-    auto found = std::find_if(queue_.begin(), queue_.end(), [&](const TvxInfoRequest& r) {
-      return r.Producer == request.Producer && r.Index == request.Index;
-    });
-    TvxInfoRequest queued = *found;
-    const bool nameOnly = queued.Priority == vxNamePriority;
-    if (request.Priority == vxNamePriority || (!nameOnly && request.Priority != vxHighPriority)) return;
-    // A name asked for becomes the whole item; an urgent request moves to
-    // the front, keeping what it asks.
-    if (nameOnly) queued.Priority = request.Priority;
+      queue_.push_back({index, producer, priority});
+  } else if (priority == vxHighPriority) {
+    auto found = std::find_if(queue_.begin(), queue_.end(),
+                              [&](const TvxInfoRequest& r) { return r.Producer == producer && r.Index == index; });
+    const TvxInfoRequest queued = *found;
     queue_.erase(found);
-    if (request.Priority == vxHighPriority)
-      queue_.push_front(queued);
-    else
-      queue_.push_back(queued);
+    queue_.push_front(queued);
   }
 }
 
@@ -621,7 +554,6 @@ void TvxShellItemsInfoGatherer::StopThread() {
 TvxCustomItemProducer::TvxCustomItemProducer(TWinControl* ownerControl) : ownerControl_(ownerControl) {}
 
 TvxCustomItemProducer::~TvxCustomItemProducer() {
-  CancelLoad();
   // The worker must not meet this producer in its queue; a gatherer the
   // view has freed already has no queue left.
   if (usedGatherer_ && IsLive(usedGatherer_)) usedGatherer_->CancelRequests(this);
@@ -637,7 +569,6 @@ void TvxCustomItemProducer::NotifyItemRemoved(int index) { SendToOwner(VXSM_ITEM
 void TvxCustomItemProducer::NotifyItemAdded(int index) { SendToOwner(VXSM_ITEMADDED, WPARAM(index), 0); }
 
 void TvxCustomItemProducer::LoadFolder(IShellFolder* folder, PCItemIDList list, int prefetchCount) {
-  CancelLoad();
   folder_ = folder;
   folderList_ = vxPidlCopyHeap(list);
   BuildDetails(folder, prefetchCount);
@@ -684,11 +615,6 @@ bool EnumerateFolder(IShellFolder* folder, HWND window, uint32_t flags, TvxCusto
   return true;
 }
 
-// The bytes of a relative list, as a key of a look-up.
-std::string_view PidlBytes(PCItemIDList list) {
-  return {reinterpret_cast<const char*>(list), list ? vxPidlSize(list) : 0};
-}
-
 }  // namespace
 
 bool TvxCustomItemProducer::EnumerateItems(const std::function<bool(std::unique_ptr<TvxShellItemInfo>)>& take) {
@@ -705,138 +631,19 @@ void TvxCustomItemProducer::FetchItems(int prefetchCount) {
     LockWrite();
     TScopeExit unlock([this] { UnlockWrite(); });
     enumerated_ = EnumerateItems([&](std::unique_ptr<TvxShellItemInfo> item) {
-      if (!CanAddFolder(item->ItemHandle())) return true;
-      if (prefetchCount > 0)
+      if (item->DisplayName.empty() || !CanAddFolder(item->ItemHandle())) return true;
+      if (prefetchCount > 0) {
         item->FetchInfo(folder_.Get(), folderList_.get());
-      else
+        --prefetchCount;
+      } else {
         PrepareItem(item.get());
-      if (item->Nameless()) return true;
-      if (prefetchCount > 0) --prefetchCount;
+      }
       entries_.push_back(std::move(item));
       return true;
     });
     if (enumerated_) SortItems();
   }
   NotifyItemsFetched(ItemCount());
-}
-
-// A producer's thread, working alone until it posts its result; its end
-// cancels it and waits for it. The last member of what holds it, so that
-// it ends before the rest goes.
-struct TvxCustomItemProducer::TWorker {
-  std::atomic<bool> cancel{false};
-  std::thread thread;
-  ~TWorker() {
-    cancel = true;
-    if (thread.joinable()) thread.join();
-  }
-};
-
-struct TvxCustomItemProducer::TLoader {
-  // The loader's own until it posts; then the UI thread's.
-  std::vector<std::unique_ptr<TvxShellItemInfo>> items;
-  bool enumerated = false;
-  TWorker worker;
-};
-
-void TvxCustomItemProducer::CancelLoad() { loader_.reset(); }
-
-namespace {
-
-// Whether the file-system folder at list holds more than count entries,
-// asked of the file system (the shell's enumeration reads the whole folder
-// before it gives the first item). False for a folder without a path.
-bool HoldsMoreThan(PCItemIDList list, int count) {
-  const WideString path = vxPidlToPath(list);
-  if (path.empty()) return false;
-  int entries = 0;
-  vxShellForEachEntry(std::wstring(path.begin(), path.end()),
-                      [&](std::wstring_view, DWORD) { return ++entries <= count; });
-  return entries > count;
-}
-
-}  // namespace
-
-void TvxCustomItemProducer::LoadFolderInBackground(IShellFolder* folder, PCItemIDList list, int prefetchCount,
-                                                   int syncLimit, int shownCount) {
-  CancelLoad();
-  if (!ownerControl_ || !ownerControl_->HandleAllocated() || !HoldsMoreThan(list, syncLimit))
-    return LoadFolder(folder, list, prefetchCount);
-  folder_ = folder;
-  folderList_ = vxPidlCopyHeap(list);
-  BuildDetails(folder, prefetchCount);
-  const HWND window = ownerControl_->Handle();
-  const uint32_t flags = EnumFlags();
-  const WPARAM serial = ++loadSerial_;
-  const LPARAM tag = LoadTag();
-  loader_ = std::make_unique<TLoader>();
-  TLoader* loader = loader_.get();
-  // The loader reads folder_ and folderList_, which stay while it works:
-  // every change of them cancels it first. It asks the shell for no window
-  // (it must never wait for the UI thread, which may be joining it).
-  loader->worker.thread = std::thread([this, loader, window, flags, serial, tag, shownCount] {
-    const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
-    loader->enumerated = EnumerateFolder(
-        folder_.Get(), nullptr, flags, this, folderList_,
-        [this, loader](std::unique_ptr<TvxShellItemInfo> item) {
-          PrepareLoadedItem(item.get());
-          loader->items.push_back(std::move(item));
-          return true;
-        },
-        &loader->worker.cancel);
-    if (loader->enumerated)
-      SortInOrder(
-          loader->items, [this](const TvxShellItemInfo* a, const TvxShellItemInfo* b) { return ShellOrder(a, b); },
-          &loader->worker.cancel);
-    // The rows shown first ask the shell for no name on the UI thread as
-    // they are drawn.
-    if (loader->enumerated)
-      for (size_t i = 0; i < loader->items.size() && int(i) < shownCount && !loader->worker.cancel; ++i)
-        loader->items[i]->LoadBasics(folder_.Get());
-    if (com) CoUninitialize();
-    if (!loader->worker.cancel) PostMessageA(window, VXSM_FOLDERLOADED, serial, tag);
-  });
-  // The view hears of no items with the load under way: a tree's node
-  // keeps its button meanwhile (taken away and given back, it cost the
-  // native tree two layouts of its rows).
-  NotifyItemsFetched(0);
-}
-
-bool TvxCustomItemProducer::TakeLoadedItems(WPARAM serial) {
-  if (!loader_ || serial != loadSerial_) return false;
-  const std::unique_ptr<TLoader> loader = std::move(loader_);
-  loader->worker.thread.join();
-  enumerated_ = loader->enumerated;
-  if (!enumerated_) return false;
-  std::vector<std::unique_ptr<TvxShellItemInfo>> items = std::move(loader->items);
-  // The rows shown so far keep their items (and what the gatherer found for
-  // them); their indices change, so their requests go.
-  CancelInfoRequests();
-  std::vector<std::unique_ptr<TvxShellItemInfo>> replaced;
-  {
-    LockWrite();
-    TScopeExit unlock([this] { UnlockWrite(); });
-    std::unordered_map<std::string_view, size_t> where;
-    where.reserve(items.size());
-    for (size_t i = 0; i < items.size(); ++i) where.emplace(PidlBytes(items[i]->RelativeList()), i);
-    for (std::unique_ptr<TvxShellItemInfo>& shown : entries_) {
-      const auto found = where.find(PidlBytes(shown->RelativeList()));
-      if (found == where.end()) continue;
-      std::unique_ptr<TvxShellItemInfo>& fresh = items[found->second];
-      where.erase(found);
-      fresh.swap(shown);
-    }
-    std::erase_if(items, [this](const std::unique_ptr<TvxShellItemInfo>& item) {
-      return !CanAddFolder(item->ItemHandle()) || item->Nameless();
-    });
-    replaced.swap(entries_);
-    entries_.swap(items);
-    if (HasOwnOrder()) SortItems();
-  }
-  replaced.clear();
-  NotifyItemsFetched(ItemCount());
-  if (UsesBackgroundInfo()) QueueUnfetchedItems();
-  return true;
 }
 
 // Folders first, then the folder's own order of the two (by name).
@@ -928,7 +735,6 @@ bool TvxCustomItemProducer::SortByKeys(const std::vector<const TvxShellItemInfo*
 }
 
 void TvxCustomItemProducer::ClearItems() {
-  CancelLoad();
   CancelInfoRequests();
   entries_.clear();
   folder_.Reset();
@@ -945,8 +751,8 @@ void TvxCustomItemProducer::QueueUnfetchedItems() {
   TvxShellItemsInfoGatherer* gatherer = InfoGatherer();
   if (!gatherer) return;
   usedGatherer_ = gatherer;
-  // Handed in without a pause: a pause waits for the item the worker is
-  // on, which may be the look into a folder of thousands of entries.
+  gatherer->PauseFetch();
+  TScopeExit resume([gatherer] { gatherer->ResumeFetch(); });
   for (int i = 0; i < ItemCount(); ++i)
     if (!Items(i)->InfoFetched()) gatherer->RequestItemInfo(this, i, vxNormalPriority);
 }

@@ -23,7 +23,6 @@ constexpr uint32_t VXSM_ROOTCHANGED = 0xB143;    // the changed root, 0
 constexpr uint32_t VXSM_FULLREFRESH = 0xB144;    // two lists (root, none), event 0
 constexpr uint32_t VXSM_RESELECT = 0xB145;       // posted: absolute list owned by the message
 constexpr uint32_t VXSM_SHELLCHANGE = 0xB146;    // from the shell: notification handle, process id
-constexpr uint32_t VXSM_FOLDERLOADED = 0xB147;   // posted by a producer's loader: the load's serial, its LoadTag
 
 // --- Enumeration flags (SHCONTF_*) -------------------------------------------
 constexpr uint32_t vxEnumFolders = 0x20;

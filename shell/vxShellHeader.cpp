@@ -58,20 +58,6 @@ void vxPaintHeaderItem(HWND header, int position, TvxCanvas* canvas, TvxLookAndF
 
   THeaderItemInfo info;
   SendMessageA(header, VXSM_HEADERITEMINFO, WPARAM(position), LPARAM(&info));
-  // The caption sits as the list draws the column's cells: by the header
-  // item's own format, which the list keeps (its first column always
-  // left-aligned, whatever the shell folder asks).
-  if (position < count) {
-    const int index = vxHeaderKnowsOrder() ? int(SendMessageA(header, HDM_ORDERTOINDEX, WPARAM(position), 0)) : position;
-    HDITEMA item{};
-    item.mask = HDI_FORMAT;
-    if (SendMessageA(header, HDM_GETITEMA, WPARAM(index), LPARAM(&item))) {
-      const int justify = item.fmt & HDF_JUSTIFYMASK;
-      info.Alignment = uint8_t(index == 0 || justify == HDF_LEFT ? taLeftJustify
-                               : justify == HDF_RIGHT            ? taRightJustify
-                                                                 : taCenter);
-    }
-  }
   if (position == count)
     info.Rect.Right = whole.Right + 10;
   else if (!lookAndFeel->GetNativeStyle() && lookAndFeel->GetKind() == lfUltraFlat)

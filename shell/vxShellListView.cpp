@@ -326,34 +326,12 @@ void vxShellListViewFinalize() {
 
 // --- Change notification ------------------------------------------------------
 
-TvxFolderWatch::TvxFolderWatch(const std::wstring& path, HWND window)
-    : path_(vxShellLongFormPath(path)), window_(window), stamp_(Stamp()) {
-  SetTimer(window_, TimerId, Period, nullptr);
-}
-
-TvxFolderWatch::~TvxFolderWatch() { KillTimer(window_, TimerId); }
-
-uint64_t TvxFolderWatch::Stamp() const {
-  WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!GetFileAttributesExW(path_.c_str(), GetFileExInfoStandard, &data)) return 0;
-  return uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32 | data.ftLastWriteTime.dwLowDateTime;
-}
-
-bool TvxFolderWatch::Changed() {
-  const uint64_t stamp = Stamp();
-  if (stamp == stamp_) return false;
-  stamp_ = stamp;
-  return true;
-}
-
 void vxShellStartChangeNotify(PCItemIDList list, HWND window, UINT message, bool recursive,
                               TvxShellChangeRegistration& registration) {
   if (registration.Watched && vxPidlsEqual(registration.Watched, list)) return;
   vxShellStopChangeNotify(registration);
   if (!list) return;
   registration.Watched = vxPidlCopy(list);
-  if (const WideString path = vxPidlToPath(list); !path.empty())
-    registration.Watch = std::make_unique<TvxFolderWatch>(std::wstring(path.begin(), path.end()), window);
   const TvxShellEntryPoints& entries = vxShellEntryPoints();
   if (!entries.ChangeNotifyRegister) return;
   SHChangeNotifyEntry entry{};
@@ -364,7 +342,6 @@ void vxShellStartChangeNotify(PCItemIDList list, HWND window, UINT message, bool
 }
 
 void vxShellStopChangeNotify(TvxShellChangeRegistration& registration) {
-  registration.Watch.reset();
   if (registration.Id != 0 && vxShellEntryPoints().ChangeNotifyDeregister)
     vxShellEntryPoints().ChangeNotifyDeregister(registration.Id);
   registration.Id = 0;
@@ -372,9 +349,19 @@ void vxShellStopChangeNotify(TvxShellChangeRegistration& registration) {
   registration.Watched = nullptr;
 }
 
-bool vxShellTakeFolderWatchTimer(TvxShellChangeRegistration& registration, WPARAM timerId, bool& changed) {
-  if (timerId != TvxFolderWatch::TimerId) return false;
-  changed = registration.Watch && registration.Watch->Changed();
+bool vxShellReadChangeNotification(const TMessage& message, LONG& event, PItemIDList& list1, PItemIDList& list2) {
+  event = 0;
+  list1 = list2 = nullptr;
+  const TvxShellEntryPoints& entries = vxShellEntryPoints();
+  if (!entries.ChangeNotificationLock || !entries.ChangeNotificationUnlock) return false;
+  LPITEMIDLIST* lists = nullptr;
+  HANDLE lock = entries.ChangeNotificationLock(message.WParamAs<void>(), message.LParamNumber<DWORD>(), &lists, &event);
+  if (!lock) return false;
+  TScopeExit unlock([&] { entries.ChangeNotificationUnlock(lock); });
+  if (lists) {
+    list1 = vxPidlCopy(reinterpret_cast<PCItemIDList>(lists[0]));
+    list2 = vxPidlCopy(reinterpret_cast<PCItemIDList>(lists[1]));
+  }
   return true;
 }
 
@@ -383,19 +370,7 @@ void vxShellHandleChangeNotification(const TMessage& message,
   LONG event = 0;
   PItemIDList list1 = nullptr;
   PItemIDList list2 = nullptr;
-  {
-    const TvxShellEntryPoints& entries = vxShellEntryPoints();
-    if (!entries.ChangeNotificationLock || !entries.ChangeNotificationUnlock) return;
-    LPITEMIDLIST* lists = nullptr;
-    HANDLE lock = entries.ChangeNotificationLock(message.WParamAs<void>(), message.LParamNumber<DWORD>(),
-                                                 &lists, &event);
-    if (!lock) return;
-    TScopeExit unlock([&] { entries.ChangeNotificationUnlock(lock); });
-    if (lists) {
-      list1 = vxPidlCopy(reinterpret_cast<PCItemIDList>(lists[0]));
-      list2 = vxPidlCopy(reinterpret_cast<PCItemIDList>(lists[1]));
-    }
-  }
+  if (!vxShellReadChangeNotification(message, event, list1, list2)) return;
   TScopeExit freeLists([&] {
     vxPidlFree(list1);
     vxPidlFree(list2);
@@ -403,36 +378,12 @@ void vxShellHandleChangeNotification(const TMessage& message,
   handle(event, list1, list2);
 }
 
-void TvxShellChangeCoalescer::Schedule(HWND window) {
-  pending_ = true;
-  if (running_) return;
-  period_ = Delay;
-  running_ = SetTimer(window, TimerId, period_, nullptr) != 0;
-}
-
-bool TvxShellChangeCoalescer::Take(HWND window, WPARAM timerId, bool& refresh) {
-  if (timerId != TimerId) return false;
-  refresh = pending_;
-  pending_ = false;
-  if (refresh) {
-    period_ = std::min(period_ * 2, MaxDelay);
-    running_ = SetTimer(window, TimerId, period_, nullptr) != 0;
-  } else {
-    KillTimer(window, TimerId);
-    running_ = false;
-  }
-  return true;
-}
-
-void TvxShellChangeCoalescer::Hold(HWND window) {
-  pending_ = true;
-  period_ = Delay;
-  running_ = SetTimer(window, TimerId, period_, nullptr) != 0;
-}
-
-void TvxShellChangeCoalescer::Cancel(HWND window) {
-  if (running_) KillTimer(window, TimerId);
-  running_ = pending_ = false;
+int vxShellOverlayIndex(TvxShellItemInfo* item) {
+  if (vxCommonControlsVersion() < 0x50050) return item->LinkFlag ? 1 : item->SharedFlag ? 0 : -1;
+  SHFILEINFOA info{};
+  vxShellGetFileInfo(item->AbsoluteList(), 0, &info, sizeof(info), SHGFI_PIDL | SHGFI_OVERLAYINDEX | SHGFI_ICON);
+  if (info.hIcon) DestroyIcon(info.hIcon);
+  return int((uint32_t(info.iIcon) >> 24) & 0xFF) - 1;
 }
 
 
@@ -459,7 +410,6 @@ bool TvxShellListViewProducer::CompareFolders(TvxShellFolder* a, TvxShellFolder*
   return view_->CompareFolders(a, b, result);
 }
 
-bool TvxShellListViewProducer::HasOwnOrder() { return bool(view_->OnCompareFolders); }
 
 uint32_t TvxShellListViewProducer::EnumFlags() { return view_->options_->EnumFlags(); }
 TvxShellItemsInfoGatherer* TvxShellListViewProducer::InfoGatherer() { return view_->gatherer_.get(); }
@@ -482,12 +432,6 @@ void TvxShellListViewProducer::BuildDetails(IShellFolder* folder, int) {
   }
   TvxCustomItemProducer::BuildDetails(folder, charWidth);
   view_->RebuildColumns();
-}
-
-void TvxShellListViewProducer::ItemInfoFetched(TvxShellItemInfo* item) {
-  if (view_->ViewStyle() != vsReport || item->DetailsFetched()) return;
-  vxShellFetchItemDetails(item, nullptr, FolderIntf(), Columns());
-  item->SetDetailsFetched();
 }
 
 void TvxShellListViewProducer::NotifyItemUpdated(const TvxInfoRequest& request) {
@@ -556,120 +500,26 @@ void TvxCustomInnerShellListView::CreateWnd() {
 void TvxCustomInnerShellListView::DestroyWnd() {
   SetRowsWindow(nullptr);
   vxShellStopChangeNotify(changeRegistration_);
-  changeCoalescer_.Cancel(Handle());
   Columns()->Clear();
   RevokeDropTarget(Handle());
   TCustomListView::DestroyWnd();
 }
 
-void TvxCustomInnerShellListView::Reload(bool keepSelection) {
-  std::unique_ptr<TRowState> kept;
-  if (keepSelection && HandleAllocated() && producer_->FolderList() && vxPidlsEqual(producer_->FolderList(), root_->Pidl()))
-    kept = std::make_unique<TRowState>(keptRows_ && FolderLoading() ? std::move(*keptRows_) : SaveRowState());
-  keptRows_.reset();
+void TvxCustomInnerShellListView::Reload() {
   producer_->ClearItems();
   if (!HandleAllocated() || !IsWindow(Handle())) return;
-  // A big folder's loader names the rows shown first: the first page and
-  // the row below it, unless a row kept goes back on top.
   if (root_->IsValid() && root_->ShellFolder())
-    producer_->LoadFolderInBackground(root_->ShellFolder(), root_->Pidl(), 10, SyncLoadLimit,
-                                      kept && kept->Top ? 0 : ListView_GetCountPerPage(Handle()) + 1);
+    producer_->LoadFolder(root_->ShellFolder(), root_->Pidl(), 10);
   else
     Items()->SetCount(0);
-  if (kept) {
-    keptFound_ = RestoreRowState(*kept);
-    if (FolderLoading()) keptRows_ = std::move(kept);
-  }
-  // Watched with what lies below: some shells report a change inside a
-  // folder watched on its own only when the folder itself changes.
+  // Registered with what lies below, and heard only for the folder and its
+  // own items (WMShellChange): a shell that matches a folder watched on
+  // its own against the folder alone would never report its items.
   if (options_->TrackShellChanges())
     vxShellStartChangeNotify(producer_->FolderList(), Handle(), VXSM_SHELLCHANGE, true, changeRegistration_);
   else
     vxShellStopChangeNotify(changeRegistration_);
   Invalidate();
-}
-
-void TvxCustomInnerShellListView::WMFolderLoaded(TMessage& m) {
-  // What the user did meanwhile stays; a refresh's rows, if the user left
-  // them as restored, come back whole.
-  TRowState now = SaveRowState();
-  const bool untouched = keptRows_ && now.Selected.size() == keptFound_;
-  if (!producer_->TakeLoadedItems(m.WParam)) return;
-  const std::unique_ptr<TRowState> kept = std::move(keptRows_);
-  if (untouched) {
-    if (!now.Top) now.Top = std::move(kept->Top);
-    if (!now.Focused) now.Focused = std::move(kept->Focused);
-    now.Selected = std::move(kept->Selected);
-  }
-  RestoreRowState(now);
-}
-
-TvxCustomInnerShellListView::TRowState TvxCustomInnerShellListView::SaveRowState() {
-  TRowState state;
-  if (!HandleAllocated()) return state;
-  producer_->LockRead();
-  TScopeExit unlock([this] { producer_->UnlockRead(); });
-  const int count = producer_->ItemCount();
-  auto copy = [&](int index) {
-    return index >= 0 && index < count ? vxPidlCopyHeap(producer_->Items(index)->RelativeList()) : TvxHeapPidl();
-  };
-  for (int i = ListView_GetNextItem(Handle(), -1, LVNI_SELECTED); i >= 0 && i < count;
-       i = ListView_GetNextItem(Handle(), i, LVNI_SELECTED))
-    state.Selected.push_back(copy(i));
-  state.Focused = copy(ListView_GetNextItem(Handle(), -1, LVNI_FOCUSED));
-  const int top = ListView_GetTopIndex(Handle());
-  if (top > 0) state.Top = copy(top);
-  return state;
-}
-
-size_t TvxCustomInnerShellListView::RestoreRowState(const TRowState& state) {
-  if (!HandleAllocated()) return 0;
-  std::vector<int> selected;
-  int focused = -1, top = -1;
-  {
-    producer_->LockRead();
-    TScopeExit unlock([this] { producer_->UnlockRead(); });
-    std::unordered_map<std::string_view, int> where;
-    where.reserve(size_t(producer_->ItemCount()));
-    for (int i = 0; i < producer_->ItemCount(); ++i) {
-      PCItemIDList list = producer_->Items(i)->RelativeList();
-      where.emplace(std::string_view(reinterpret_cast<const char*>(list), vxPidlSize(list)), i);
-    }
-    // An item whose file changed has other bytes in its list; the folder's
-    // comparison finds it (one pass over the items each: only for a few).
-    int slowLookups = 64;
-    auto find = [&](PCItemIDList list) {
-      if (!list) return -1;
-      const auto found = where.find(std::string_view(reinterpret_cast<const char*>(list), vxPidlSize(list)));
-      if (found != where.end()) return found->second;
-      if (slowLookups <= 0 || !producer_->FolderIntf()) return -1;
-      --slowLookups;
-      return TvxCustomItemProducer::FindItem(producer_->FolderIntf(), producer_->Entries(), list);
-    };
-    for (const TvxHeapPidl& list : state.Selected)
-      if (const int index = find(list.get()); index >= 0) selected.push_back(index);
-    focused = find(state.Focused.get());
-    top = find(state.Top.get());
-  }
-  // The native list scrolls to the row focused and paints each scroll at
-  // once; so does the row kept on top, scrolled to the end first and then
-  // shown at the top. Neither page on the way is seen (their rows would
-  // each ask the shell for their names): the page that stays is painted
-  // once, later.
-  const int shownTop = ListView_GetTopIndex(Handle());
-  const bool scrolls = (top > 0 && top != shownTop) ||
-                       (focused >= 0 && (focused < shownTop || focused >= shownTop + ListView_GetCountPerPage(Handle())));
-  if (scrolls) Items()->BeginUpdate();
-  TScopeExit shown([this, scrolls] {
-    if (scrolls) Items()->EndUpdate();
-  });
-  for (int index : selected) ListView_SetItemState(Handle(), index, LVIS_SELECTED, LVIS_SELECTED);
-  if (focused >= 0) ListView_SetItemState(Handle(), focused, LVIS_FOCUSED, LVIS_FOCUSED);
-  if (top > 0 && top != ListView_GetTopIndex(Handle())) {
-    ListView_EnsureVisible(Handle(), Items()->Count() - 1, FALSE);
-    ListView_EnsureVisible(Handle(), top, FALSE);
-  }
-  return selected.size();
 }
 
 // One column per detail column, with its caption, alignment and width.
@@ -692,31 +542,20 @@ bool TvxCustomInnerShellListView::OwnerDataFetch(TListItem* item, TItemRequest r
     TScopeExit unlock([this] { producer_->UnlockRead(); });
     if (item->Index() >= producer_->ItemCount()) return true;
     TvxShellItemInfo* info = producer_->Items(item->Index());
-    // A row asks the shell only for its name here; the rest of the item
-    // (attributes, icons, overlay, detail columns: many times the cost,
-    // and a page of rows at a time) comes from the gatherer, asked the
-    // first time the row is shown, which reports it (0xB13C) so that the
-    // row is drawn again. Until then the row shows its placeholder icon.
-    info->LoadBasics(producer_->FolderIntf());
+    info->FetchInfo(producer_->FolderIntf(), producer_->FolderList());
     item->SetCaption(vxShellShownName(info->DisplayName, [info] { return info->AbsoluteList(); }));
     item->SetShownCaption(vxShellWideShownName(info->DisplayName));
     item->SetImageIndex(info->ClosedIcon);
-    const bool report = ViewStyle() == vsReport;
-    if (report && info->DetailsFetched())
+    if (ViewStyle() == vsReport) {
+      if (info->DetailTexts.Count() == 0)
+        vxShellFetchItemDetails(info, Handle(), producer_->FolderIntf(), producer_->Columns());
       for (int i = 0; i < info->DetailTexts.Count(); ++i) item->SubItems()->Add(info->DetailTexts[i]);
-    if (info->InfoFetched()) {
-      item->SetCut(info->HiddenFlag);
-      if (request & irImage) item->SetOverlayIndex(info->OverlayIndex);
     }
-    // Asked while a page is drawn, the gatherer would complete rows on its
-    // thread while the rest of the page is drawn, the two threads taking
-    // turns at the system's locks: the rows drawn go to it afterwards.
-    if (!info->InfoFetched() || (report && !info->DetailsFetched())) {
-      if (painting_)
-        rowsToComplete_.push_back(item->Index());
-      else
-        producer_->RequestItemInfo(item->Index(), vxHighPriority);
-    }
+    item->SetCut(info->HiddenFlag);
+    if (request & irImage) item->SetOverlayIndex(vxShellOverlayIndex(info));
+    // The gatherer's thread holds the item: it completes it and the row is
+    // drawn again.
+    if (!info->InfoFetched()) producer_->RequestItemInfo(item->Index(), vxHighPriority);
   }
   TCustomListView::OwnerDataFetch(item, request);
   return true;
@@ -756,6 +595,7 @@ void TvxCustomInnerShellListView::WMItemsFetched(TMessage& m) {
   if (count == 0 && Items()->Count() == 0) return Invalidate();
   Items()->SetCount(count);
   SetItemIndex(-1);
+  ListView_SetItemState(Handle(), -1, 0, LVIS_FOCUSED);
 }
 
 // The rows' small icons are drawn here after the list has drawn the row
@@ -805,11 +645,7 @@ void TvxCustomInnerShellListView::DrawRowIcon(const NMLVCUSTOMDRAW& draw) {
 }
 
 void TvxCustomInnerShellListView::WMPaint(TMessage& m) {
-  painting_ = true;
-  {
-    TScopeExit painted([this] { painting_ = false; });
-    TCustomListView::Dispatch(m);
-  }
+  TCustomListView::Dispatch(m);
   // An empty list would not tell a folder that cannot be shown from an
   // empty one: it says so in its rows' place.
   if (const String problem = FolderProblem(); !problem.empty()) {
@@ -829,46 +665,15 @@ void TvxCustomInnerShellListView::WMPaint(TMessage& m) {
     SelectObject(dc, oldFont);
     ReleaseDC(Handle(), dc);
   }
-  std::vector<int> rows;
-  rows.swap(rowsToComplete_);
-  for (int row : rows) producer_->RequestItemInfo(row, vxHighPriority);
-  RequestNamesAround();
 }
 
 String TvxCustomInnerShellListView::FolderProblem() {
   // A shell lists a folder gone as an empty one: an empty list asks.
   if (root_->IsValid() && root_->ShellFolder() &&
-      (FolderLoading() ||
-       (producer_->Enumerated() && (producer_->ItemCount() > 0 || vxShellItemExists(root_->Pidl())))))
+      producer_->Enumerated() && (producer_->ItemCount() > 0 || vxShellItemExists(root_->Pidl())))
     return {};
   return "Ce dossier ne peut pas \xEAtre affich\xE9 : il n'existe pas, ou le syst\xE8me ne peut pas en lire le "
          "contenu.";
-}
-
-void TvxCustomInnerShellListView::RequestNamesAround() {
-  // A row's name is asked of the shell when the row is first drawn, and
-  // costs several times the drawing of the row: the names of the two pages
-  // below the rows shown and of the page above are loaded by the gatherer
-  // meanwhile, before it completes the rows drawn (their icons and
-  // details can wait), so that a page scrolled into view draws at once.
-  const int perPage = ListView_GetCountPerPage(Handle());
-  if (perPage <= 0) return;
-  const int top = ListView_GetTopIndex(Handle());
-  std::vector<int> unnamed;
-  {
-    producer_->LockRead();
-    TScopeExit unlock([this] { producer_->UnlockRead(); });
-    const int count = producer_->ItemCount();
-    auto collect = [&](int from, int to, int step) {
-      for (int i = from; i != to; i += step)
-        if (i >= 0 && i < count && !producer_->Items(i)->BasicsLoaded()) unnamed.push_back(i);
-    };
-    // The nearest first.
-    collect(top + perPage, top + 3 * perPage, 1);
-    collect(top - 1, top - perPage - 1, -1);
-  }
-  // Each goes to the front of the queue: the last asked comes first.
-  for (auto row = unnamed.rbegin(); row != unnamed.rend(); ++row) producer_->RequestItemInfo(*row, vxNamePriority);
 }
 
 // On the gatherer's thread: one report per row completed. The report goes
@@ -893,7 +698,7 @@ void TvxCustomInnerShellListView::WMItemUpdated(TMessage& m) {
 }
 
 void TvxCustomInnerShellListView::WMOptionsChanged(TMessage&) {
-  if (!IsLoading()) Reload(true);
+  if (!IsLoading()) Reload();
 }
 
 void TvxCustomInnerShellListView::WMRefreshFolder(TMessage& m) {
@@ -909,33 +714,49 @@ void TvxCustomInnerShellListView::WMRootChanged(TMessage& m) {
 }
 
 void TvxCustomInnerShellListView::WMShellChange(TMessage& m) {
-  vxShellHandleChangeNotification(
-      m, [this](LONG event, PCItemIDList list1, PCItemIDList list2) { HandleShellChange(event, list1, list2); });
+  vxShellHandleChangeNotification(m, [this](LONG event, PCItemIDList list1, PCItemIDList list2) {
+    // The folder itself or one of its items, as a watch of the folder on
+    // its own reports; a change further below is not the list's. (The
+    // shell matched the lists against the folder already, by name: their
+    // bytes may differ from the folder's.)
+    PCItemIDList folder = changeRegistration_.Watched;
+    const int depth = vxPidlItemCount(folder);
+    auto own = [&](PCItemIDList list) {
+      const int items = list ? vxPidlItemCount(list) : -1;
+      return items == depth || items == depth + 1;
+    };
+    if (folder && !own(list1) && !own(list2)) return;
+    HandleShellChange(event, list1, list2);
+  });
 }
 
 void TvxCustomInnerShellListView::HandleShellChange(LONG event, PCItemIDList list1, PCItemIDList list2) {
   // A change the reload itself causes is not heard again.
   if (shellChangeGuard_) return;
-  changeCoalescer_.Schedule(Handle());
-  if (OnShellChange) OnShellChange(this, event, list1, list2);
-}
-
-void TvxCustomInnerShellListView::WMTimer(TMessage& m) {
-  bool refresh = false;
-  // The folder's entries changed on disk: reloaded as for the shell's
-  // report of a change (which a program's file calls make none of).
-  if (vxShellTakeFolderWatchTimer(changeRegistration_, m.WParam, refresh)) {
-    if (refresh && !shellChangeGuard_) changeCoalescer_.Schedule(Handle());
+  // The shell here tells of a rename while it renames: the item renamed
+  // would be freed under the rename. The change is handled once the
+  // rename is over.
+  if (renaming_) {
+    heardWhileRenaming_.push_back({event, vxPidlCopyHeap(list1), vxPidlCopyHeap(list2)});
     return;
   }
-  if (!changeCoalescer_.Take(Handle(), m.WParam, refresh)) return TCustomListView::Dispatch(m);
-  if (!refresh) return;
-  // A reload under a name typed in place would leave the edit on a row
-  // that may by then be another item, renamed in its stead.
-  if (IsEditing()) return changeCoalescer_.Hold(Handle());
-  shellChangeGuard_ = true;
-  TScopeExit done([this] { shellChangeGuard_ = false; });
-  Reload(true);
+  // A name typed in place ends unused: rows reloaded under the open edit
+  // would give the name to whatever item then sits on its row.
+  if (IsEditing()) {
+    cancellingEdit_ = true;
+    TScopeExit cancelled([this] { cancellingEdit_ = false; });
+    SendMessageA(Handle(), LVM_CANCELEDITLABEL, 0, 0);
+  }
+  ReloadForChange(event, list1, list2);
+}
+
+void TvxCustomInnerShellListView::ReloadForChange(LONG event, PCItemIDList list1, PCItemIDList list2) {
+  {
+    shellChangeGuard_ = true;
+    TScopeExit done([this] { shellChangeGuard_ = false; });
+    Reload();
+  }
+  if (OnShellChange) OnShellChange(this, event, list1, list2);
 }
 
 void TvxCustomInnerShellListView::Navigate(PCItemIDList list) {
@@ -968,14 +789,13 @@ void TvxCustomInnerShellListView::SyncLinkedControls() {
   }
 }
 
-void TvxCustomInnerShellListView::FollowTreeSelection(PCItemIDList list, bool knownFolder) {
+void TvxCustomInnerShellListView::FollowTreeSelection(PCItemIDList list) {
   vxShellListSyncing = true;
   TScopeExit done([] { vxShellListSyncing = false; });
-  if (vxPidlsEqual(list, root_->Pidl())) return;
-  // Asked outside the process-wide lock the views' gatherers take for
-  // their icons.
-  SFGAOF attributes = SFGAO_FOLDER;
-  if (knownFolder || (AbsoluteItemAttributes(list, attributes) && (attributes & SFGAO_FOLDER)))
+  SHFILEINFOA info{};
+  info.dwAttributes = SFGAO_FOLDER;
+  if (vxShellGetFileInfo(list, 0, &info, sizeof(info), SHGFI_ATTR_SPECIFIED | SHGFI_ATTRIBUTES | SHGFI_PIDL) &&
+      (info.dwAttributes & SFGAO_FOLDER) && !vxPidlsEqual(list, root_->Pidl()))
     root_->SetRootPidl(list);
 }
 
@@ -1020,7 +840,20 @@ bool TvxCustomInnerShellListView::CompareFolders(TvxShellFolder* a, TvxShellFold
   return true;
 }
 
-void TvxCustomInnerShellListView::RefreshKeepingFocus() { Reload(true); }
+void TvxCustomInnerShellListView::RefreshKeepingFocus() {
+  TvxHeapPidl kept;
+  if (!MultiSelect() && HandleAllocated()) {
+    producer_->LockRead();
+    TScopeExit unlock([this] { producer_->UnlockRead(); });
+    const int selected = ItemIndex();
+    if (selected >= 0 && selected < producer_->ItemCount())
+      kept = vxPidlCopyHeap(producer_->Items(selected)->RelativeList());
+  }
+  Reload();
+  if (!kept) return;
+  const int index = producer_->IndexOfPidl(kept.get());
+  if (index >= 0 && index < Items()->Count()) SetItemIndex(index);
+}
 
 void TvxCustomInnerShellListView::KeyDown(uint16_t& key, TShiftState shift) {
   TCustomListView::KeyDown(key, shift);
@@ -1138,6 +971,22 @@ bool SameNameAsideCase(const WideString& a, const WideString& b) {
 }  // namespace
 
 void TvxCustomInnerShellListView::Edit(TListItem* item, String& s) {
+  // The native list here hands the typed name over also when the edit is
+  // cancelled.
+  if (cancellingEdit_) return;
+  {
+    renaming_ = true;
+    TScopeExit renamed([this] { renaming_ = false; });
+    RenameInPlace(item, s);
+  }
+  // The edit is ending: the changes heard meanwhile reload the list under
+  // no open name.
+  std::vector<THeardChange> heard;
+  heard.swap(heardWhileRenaming_);
+  for (const THeardChange& change : heard) ReloadForChange(change.Event, change.List1.get(), change.List2.get());
+}
+
+void TvxCustomInnerShellListView::RenameInPlace(TListItem* item, String& s) {
   TCustomListView::Edit(item, s);
   if (item->Index() >= producer_->ItemCount()) return;
   TvxShellItemInfo* info = producer_->Items(item->Index());
@@ -1264,7 +1113,6 @@ void TvxCustomInnerShellListView::Dispatch(TMessage& m) {
       {VXSM_OPTIONSCHANGED, B::Instead, &V::WMOptionsChanged}, {VXSM_REFRESHFOLDER, B::Instead, &V::WMRefreshFolder},
       {VXSM_NAVIGATE, B::Instead, &V::WMNavigate},           {VXSM_ROOTCHANGED, B::Instead, &V::WMRootChanged},
       {VXSM_SHELLCHANGE, B::Instead, &V::WMShellChange},   {WM_CONTEXTMENU, B::Instead, &V::WMContextMenu},
-      {WM_TIMER, B::Instead, &V::WMTimer},                 {VXSM_FOLDERLOADED, B::Instead, &V::WMFolderLoaded},
       {WM_PAINT, B::Instead, &V::WMPaint},                 {CN_NOTIFY, B::Before, &V::CNNotify},
       {WM_SETFONT, B::After, &V::WMSetFont},
   };

@@ -89,89 +89,34 @@ void vxShellListViewFinalize();
 
 // --- Change notification ------------------------------------------------------
 
-// Looks at a file-system folder twice a second (a window timer of the
-// view's, TimerId) for its entries coming, going or renamed, which change
-// the folder's own time of last writing. The shell reports only the
-// changes made through it (a program's plain file calls, another
-// program's, make none); a watch of the system's would hold the folder
-// open, and a folder open cannot be deleted, nor its parent.
-class TvxFolderWatch {
- public:
-  static constexpr UINT_PTR TimerId = 0x5C45;
-  static constexpr UINT Period = 500;
-
-  TvxFolderWatch(const std::wstring& path, HWND window);
-  ~TvxFolderWatch();
-  TvxFolderWatch(const TvxFolderWatch&) = delete;
-  TvxFolderWatch& operator=(const TvxFolderWatch&) = delete;
-  // At the timer: whether the folder changed since the last look.
-  bool Changed();
-
- private:
-  // The folder's time of last writing; zero for a folder gone.
-  uint64_t Stamp() const;
-  std::wstring path_;
-  HWND window_;
-  uint64_t stamp_;
-};
-
 // A view's registration with the shell's change notification: the id the
-// shell gave (0 for none), the watched absolute list (owned) and, for a
-// folder of the file system, the watch on it.
+// shell gave (0 for none) and the watched absolute list (owned).
 struct TvxShellChangeRegistration {
   ULONG Id = 0;
   PItemIDList Watched = nullptr;
-  std::unique_ptr<TvxFolderWatch> Watch;
 };
 
 // Watches list (the folder, and with recursive everything below it) for the
-// changes a view follows; the shell tells window by message, and the
-// folder's watch its own entries' changes by the watch's timer. Watching
-// the list already watched keeps the registration.
+// changes a view follows; the shell tells window by message. Watching the
+// list already watched keeps the registration.
 void vxShellStartChangeNotify(PCItemIDList list, HWND window, UINT message, bool recursive,
                               TvxShellChangeRegistration& registration);
 void vxShellStopChangeNotify(TvxShellChangeRegistration& registration);
-// WM_TIMER of a view: false when it is not the watch's timer. Otherwise
-// changed says whether the watched folder's entries changed.
-bool vxShellTakeFolderWatchTimer(TvxShellChangeRegistration& registration, WPARAM timerId, bool& changed);
+// Reads a change message: its event and copies of its two lists (either
+// may be nullptr; the caller frees them), the shell's lock released before
+// it returns. False when the shell gives none.
+bool vxShellReadChangeNotification(const TMessage& message, LONG& event, PItemIDList& list1, PItemIDList& list2);
 // Hands the event and two lists of a change message (either may be nullptr;
 // copies, valid during the call, taken so that the shell's lock is not held
 // while the change is handled) to handle; nothing when the shell gives none.
 void vxShellHandleChangeNotification(const TMessage& message,
                                      const std::function<void(LONG, PCItemIDList, PCItemIDList)>& handle);
-
-// Gathers a burst of shell changes (a program writing thousands of files)
-// into few refreshes of a view. The first change starts a window timer;
-// when it fires the view refreshes if changes were heard since the last
-// refresh, and the timer goes on with twice the period (up to MaxDelay).
-// A whole period without a change ends the burst: the timer stops and the
-// next change starts again at Delay. A burst of length T so costs about
-// log2(MaxDelay / Delay) + T / MaxDelay refreshes while the view still
-// follows it, each change shown within MaxDelay and a refresh.
-class TvxShellChangeCoalescer {
- public:
-  static constexpr UINT_PTR TimerId = 0x5C43;
-  static constexpr UINT Delay = 200;
-  static constexpr UINT MaxDelay = 1000;
-
-  // A change was heard: a refresh is due when the timer fires.
-  void Schedule(HWND window);
-  // WM_TIMER of window: false when it is another timer. Otherwise refresh
-  // says whether the caller refreshes now.
-  bool Take(HWND window, WPARAM timerId, bool& refresh);
-  void Cancel(HWND window);
-  // A refresh that was due waits for what holds the view (a name typed in
-  // place): asked again after the first delay, not the grown one, so that
-  // it follows soon after the hold ends.
-  void Hold(HWND window);
-  // Changes were heard that the next refresh shows.
-  bool Pending() const { return pending_; }
-
- private:
-  bool pending_ = false;
-  bool running_ = false;
-  UINT period_ = Delay;
-};
+// The zero-based overlay image of an item (a link, a share); -1 for none.
+int vxShellOverlayIndex(TvxShellItemInfo* item);
+// copies, valid during the call, taken so that the shell's lock is not held
+// while the change is handled) to handle; nothing when the shell gives none.
+void vxShellHandleChangeNotification(const TMessage& message,
+                                     const std::function<void(LONG, PCItemIDList, PCItemIDList)>& handle);
 
 // --- The inner list view ----------------------------------------------------------
 
@@ -203,20 +148,14 @@ class TvxShellListViewProducer : public TvxCustomItemProducer {
   ~TvxShellListViewProducer() override { ClearItems(); }
   const char* ClassName() const override { return "TvxShellListViewProducer"; }
 
-  // Only rows shown are completed (each the first time it is drawn): a
-  // folder of thousands of items leaves the gatherer idle once the rows
-  // in view are done.
-  bool UsesBackgroundInfo() override { return false; }
+  bool UsesBackgroundInfo() override { return true; }
   bool CanAddFolder(TvxShellFolder* item) override;
   bool CompareFolders(TvxShellFolder* a, TvxShellFolder* b, int& result) override;
-  bool HasOwnOrder() override;
   uint32_t EnumFlags() override;
   TvxShellItemsInfoGatherer* InfoGatherer() override;
   bool ShowsInfoTips() override;
   void BuildDetails(IShellFolder* folder, int charWidth) override;
   void NotifyItemUpdated(const TvxInfoRequest& request) override;
-  // On the gatherer's thread: the detail columns' texts, in report style.
-  void ItemInfoFetched(TvxShellItemInfo* item) override;
 
  private:
   TvxCustomInnerShellListView* view_;
@@ -243,8 +182,9 @@ using TvxShellItemLaunchingEvent = std::function<void(TObject* sender, PCItemIDL
 using TvxShellFolderEvent = std::function<void(TObject* sender, PCItemIDList list, const WideString& path)>;
 
 // An owner-data list of one folder's items: the first rows come complete
-// with the load; any other row shows its name at once and is completed by
-// the gatherer the first time it is drawn. It opens folders, runs files, renames in place and reloads on the
+// with the load, the gatherer completes the others in the background, and
+// a row drawn before the gatherer reached it is completed as it is drawn.
+// It opens folders, runs files, renames in place and reloads on the
 // shell's change notification for its folder.
 class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropSite {
  public:
@@ -266,28 +206,16 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   void SetLinkedComboBox(TWinControl* comboBox) { linkedComboBox_ = comboBox; }
   // Shows a folder the linked tree selected, without echoing it back; a
   // list that is not a folder, or the folder shown, changes nothing.
-  // knownFolder: the caller's item for list said it is a folder, which is
-  // then not asked of the shell again.
-  void FollowTreeSelection(PCItemIDList list, bool knownFolder = false);
+  void FollowTreeSelection(PCItemIDList list);
   // The linked tree and combo box show this list's folder.
   void SyncLinkedControls();
   // The highlighted drop row; -1 for none.
   int DropItemIndex() const { return dropItem_; }
-  // Shell changes were heard and the reload waits for the coalescing timer.
-  bool ReloadPending() const { return changeCoalescer_.Pending(); }
-  // The folder is being enumerated and sorted off the UI thread
-  // (VXSM_FOLDERLOADED ends it); the list is empty meanwhile.
-  bool FolderLoading() const { return producer_->FolderLoading(); }
   // Why the folder asked for is not shown (the text the list shows in its
-  // place); empty while it is shown or loads.
+  // place); empty while it is shown.
   String FolderProblem();
-  // A folder of more entries than this is loaded off the UI thread.
-  static constexpr int SyncLoadLimit = 256;
 
-  // Loads the folder again; with keepSelection (a refresh of the folder
-  // shown) the selected and focused items and the top row stay as they
-  // were, found again by their lists.
-  void Reload(bool keepSelection = false);
+  void Reload();
   void BrowseParent();
   void EnterFolder(TvxShellItemInfo* item);
   void RefreshKeepingFocus();
@@ -332,27 +260,16 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   // Copies of the selected items' relative lists, in list order (the
   // caller frees them).
   std::vector<PItemIDList> CopySelectedItems();
-  // The rows' state as items: the selected ones, the focused one and the
-  // top one (lists of the C++ heap).
-  struct TRowState {
-    std::vector<TvxHeapPidl> Selected;
-    TvxHeapPidl Focused;
-    TvxHeapPidl Top;
-  };
-  TRowState SaveRowState();
-  // Selects, focuses and scrolls to the items of state found in the list;
-  // returns how many selected ones were found.
-  size_t RestoreRowState(const TRowState& state);
   void SetDropHighlight(int index);
   void WMContextMenu(TMessage& m);
   void HandleShellChange(LONG event, PCItemIDList list1, PCItemIDList list2);
+  void ReloadForChange(LONG event, PCItemIDList list1, PCItemIDList list2);
+  void RenameInPlace(TListItem* item, String& s);
   void WMItemsFetched(TMessage& m);
-  void WMFolderLoaded(TMessage& m);
   void WMPaint(TMessage& m);
   void CNNotify(TMessage& m);
   void NotifyRowIconDraw(TMessage& m, bool wide);
   void DrawRowIcon(const NMLVCUSTOMDRAW& draw);
-  void RequestNamesAround();
   void RowCompleted(int index);
   void SetRowsWindow(HWND window);
   void WMItemUpdated(TMessage& m);
@@ -361,7 +278,6 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   void WMNavigate(TMessage& m);
   void WMRootChanged(TMessage& m);
   void WMShellChange(TMessage& m);
-  void WMTimer(TMessage& m);
   void WMSetFont(TMessage& m) { m.WParam = WPARAM(namesFont_.For(m.Font())); }
 
   std::unique_ptr<TvxShellItemsInfoGatherer> gatherer_;
@@ -377,21 +293,21 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   bool drawingIcons_ = false;
   TvxShellChangeRegistration changeRegistration_;
   TvxShellNamesFont namesFont_;
-  TvxShellChangeCoalescer changeCoalescer_;
   TWinControl* linkedTreeView_ = nullptr;
   TWinControl* linkedComboBox_ = nullptr;
   int dropItem_ = -1;
-  // A refresh's rows, kept until the loader's folder comes, and how many
-  // of them the list held meanwhile.
-  std::unique_ptr<TRowState> keptRows_;
-  size_t keptFound_ = 0;
-  // Rows drawn by the paint under way that the gatherer completes once the
-  // paint is over.
-  std::vector<int> rowsToComplete_;
-  bool painting_ = false;
   // The window the gatherer reports completed rows to (VXSM_ITEMUPDATED),
   // the one the view has; set and read under rowsLock_.
   std::mutex rowsLock_;
   HWND rowsWindow_ = nullptr;
   bool shellChangeGuard_ = false;
+  // A rename in place under way, and the changes heard meanwhile.
+  struct THeardChange {
+    LONG Event;
+    TvxHeapPidl List1;
+    TvxHeapPidl List2;
+  };
+  bool renaming_ = false;
+  bool cancellingEdit_ = false;
+  std::vector<THeardChange> heardWhileRenaming_;
 };

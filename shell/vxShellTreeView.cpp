@@ -78,7 +78,7 @@ bool TvxShellTreeItemProducer::RefreshItems() {
   std::vector<std::unique_ptr<TvxShellItemInfo>> fresh;
   if (!FolderIntf() ||
       !EnumerateItems([&](std::unique_ptr<TvxShellItemInfo> item) {
-        fresh.push_back(std::move(item));
+        if (!item->DisplayName.empty()) fresh.push_back(std::move(item));
         return true;
       }))
     return false;
@@ -108,8 +108,7 @@ bool TvxShellTreeItemProducer::RefreshItems() {
     kept = ItemCount();
     for (auto& item : fresh) {
       if (!CanAddFolder(item->ItemHandle())) continue;
-      PrepareItem(item.get());
-      if (item->Nameless()) continue;
+      item->FetchInfo(FolderIntf(), FolderList());
       entries.push_back(std::move(item));
     }
   }
@@ -191,7 +190,6 @@ void TvxCustomInnerShellTreeView::CreateWnd() {
 
 void TvxCustomInnerShellTreeView::DestroyWnd() {
   vxShellStopChangeNotify(changeRegistration_);
-  changeCoalescer_.Cancel(Handle());
   RevokeDropTarget(Handle());
   // The nodes go with the window: one pause for their producers' requests.
   gatherer_->PauseFetch();
@@ -251,22 +249,11 @@ PItemIDList TvxCustomInnerShellTreeView::LinkedFolder() {
   return vxPidlCopy(NodePidl(node));
 }
 
-bool TvxCustomInnerShellTreeView::ItemIsFolder(TTreeNode* node) {
-  if (!node || !node->Parent()) return false;
-  TvxShellTreeItemProducer* parent = ProducerOf(node->Parent());
-  parent->LockRead();
-  TScopeExit unlock([parent] { parent->UnlockRead(); });
-  const int index = node->Index();
-  return index < parent->ItemCount() && parent->Items(index)->FolderFlag;
-}
-
 void TvxCustomInnerShellTreeView::SyncLinkedList() {
   if (!linkedListView_) return;
   PItemIDList list = LinkedFolder();
   TScopeExit freeList([list] { vxPidlFree(list); });
-  // The list asks the shell whether a folder is one (a bind of each of its
-  // parents) only where the node's item did not say so.
-  if (list) linkedListView_->FollowTreeSelection(list, ItemIsFolder(Selected()));
+  if (list) linkedListView_->FollowTreeSelection(list);
 }
 
 void TvxCustomInnerShellTreeView::SyncLinkedComboBox() {
@@ -386,7 +373,7 @@ TTreeNodeLook TvxCustomInnerShellTreeView::LookOf(TvxShellItemInfo* item) {
   look.SelectedIndex = item->OpenIcon;
   look.HasChildren = item->ChildrenFlag;
   look.Cut = item->HiddenFlag;
-  look.OverlayIndex = item->OverlayIndex;
+  look.OverlayIndex = vxShellOverlayIndex(item);
   return look;
 }
 
@@ -462,7 +449,14 @@ void TvxCustomInnerShellTreeView::WMItemAdded(TMessage& m) {
   TScopeExit unlock([producer] { producer->UnlockRead(); });
   const int index = m.WParamNumber<int>();
   if (index >= producer->ItemCount()) return;
-  Items()->AddChildObject(node, LookOf(producer->Items(index)), new TvxShellTreeItemProducer(this));
+  TvxShellItemInfo* item = producer->Items(index);
+  TTreeNodeLook look;
+  look.Text = vxShellShownName(item->DisplayName, [item] { return item->AbsoluteList(); });
+  look.ShownText = vxShellWideShownName(item->DisplayName);
+  look.ImageIndex = item->ClosedIcon;
+  look.SelectedIndex = item->OpenIcon;
+  look.HasChildren = item->ChildrenFlag;
+  Items()->AddChildObject(node, look, new TvxShellTreeItemProducer(this));
 }
 
 void TvxCustomInnerShellTreeView::WMOptionsChanged(TMessage&) {
@@ -478,6 +472,8 @@ void TvxCustomInnerShellTreeView::WMRefreshFolder(TMessage& m) {
   while (live && live != node) live = live->GetNext();
   TvxShellTreeItemProducer* producer = ProducerOf(live);
   if (!producer) return;
+  // The shell's target may still be at work on what was dropped.
+  Sleep(100);
   if (!producer->Node || !producer->RefreshItems()) FillNode(live, false);
 }
 
@@ -578,34 +574,27 @@ void TvxCustomInnerShellTreeView::UpdateChangeNotification(TTreeNode* node) {
 void TvxCustomInnerShellTreeView::HandleShellChange(LONG event, PCItemIDList list1, PCItemIDList list2) {
   if (registering_ || refreshing_) return;
   if (event == LONG(vxChangeUpdateItem) && !FindNodeByPidl(list1)) return;
-  changeCoalescer_.Schedule(Handle());
+  // The handler hears of the change also when the refresh raised.
+  try {
+    RefreshTree();
+  } catch (...) {
+    if (OnShellChange) OnShellChange(this, event, list1, list2);
+    throw;
+  }
   if (OnShellChange) OnShellChange(this, event, list1, list2);
 }
 
-void TvxCustomInnerShellTreeView::WMTimer(TMessage& m) {
-  bool refresh = false;
-  if (vxShellTakeFolderWatchTimer(changeRegistration_, m.WParam, refresh)) {
-    if (refresh) MergeWatchedFolder();
-    return;
-  }
-  if (!changeCoalescer_.Take(Handle(), m.WParam, refresh)) return TCustomTreeView::Dispatch(m);
-  if (!refresh) return;
-  // A drag holds nodes: the rebuild waits for it.
-  if (dragSourceActive_ || DragInProgress()) return changeCoalescer_.Schedule(Handle());
-  RefreshTree();
-}
-
 void TvxCustomInnerShellTreeView::RefreshTree() {
-  // A drag from or over the tree holds nodes and a producer's lock, and
-  // an open context menu a producer's lock: the tree is rebuilt after it.
+  // A drag from or over the tree holds nodes and a producer's lock. (An
+  // open context menu's lock is given back as its producer goes.)
   if (dragSourceActive_ || DragInProgress()) return;
-  if (menuActive_) {
-    refreshAfterMenu_ = true;
-    return;
+  // A name typed in place ends unused: the rebuild frees the node it was
+  // typed on, which the native tree would still end the edit on.
+  if (IsEditing()) {
+    cancellingEdit_ = true;
+    TScopeExit cancelled([this] { cancellingEdit_ = false; });
+    TreeView_EndEditLabelNow(Handle(), TRUE);
   }
-  // Nor under a name typed in place: the rebuild would free the node the
-  // open edit ends on.
-  if (IsEditing()) return changeCoalescer_.Hold(Handle());
   Items()->BeginUpdate();
   refreshing_ = true;
   TWinControl* parent = Parent();
@@ -669,27 +658,12 @@ void TvxCustomInnerShellTreeView::WMReselect(TMessage& m) {
 void TvxCustomInnerShellTreeView::WMFullRefresh(TMessage& m) {
   auto lists = m.WParamAs<PCItemIDList>();
   const LONG event = m.LParamNumber<LONG>();
-  PCItemIDList list1 = lists ? lists[0] : nullptr, list2 = lists ? lists[1] : nullptr;
-  if (registering_ || refreshing_) return;
-  if (event == LONG(vxChangeUpdateItem) && !FindNodeByPidl(list1)) return;
-  changeCoalescer_.Cancel(Handle());
-  RefreshTree();
-  if (OnShellChange) OnShellChange(this, event, list1, list2);
+  HandleShellChange(event, lists ? lists[0] : nullptr, lists ? lists[1] : nullptr);
 }
 
 void TvxCustomInnerShellTreeView::WMShellChange(TMessage& m) {
   vxShellHandleChangeNotification(
       m, [this](LONG event, PCItemIDList list1, PCItemIDList list2) { HandleShellChange(event, list1, list2); });
-}
-
-void TvxCustomInnerShellTreeView::MergeWatchedFolder() {
-  // The watched folder's entries changed on disk (the shell reports no
-  // change a program makes with file calls): its node's children are
-  // merged with them, the other nodes kept. Not under a drag, a menu or a
-  // name typed in place, which hold nodes: the next change brings it.
-  if (dragSourceActive_ || DragInProgress() || menuActive_ || refreshing_ || IsEditing()) return;
-  TvxShellTreeItemProducer* producer = ProducerOf(FindNodeByPidl(changeRegistration_.Watched));
-  if (producer && producer->Node) producer->RefreshItems();
 }
 
 void TvxCustomInnerShellTreeView::RefreshFromRoot() {
@@ -718,6 +692,7 @@ bool TvxCustomInnerShellTreeView::CanEdit(TTreeNode* node) {
 }
 
 void TvxCustomInnerShellTreeView::Edit(TTreeNode* node, String& s) {
+  if (cancellingEdit_) return;
   TvxShellTreeItemProducer* parent = node->Parent() ? ProducerOf(node->Parent()) : nullptr;
   const int index = node->Index();
   bool asTyped = false;
@@ -783,20 +758,23 @@ void TvxCustomInnerShellTreeView::BeginNodeDrag(TTreeNode* node, TMouseButton) {
   if (!parentNode) return;
   dragSourceActive_ = true;
   bool dragged = false;
-  const bool parentLives = WithParentHeld(node, [&](TvxShellTreeItemProducer* parent) {
+  WithParentHeld(node, [&](TvxShellTreeItemProducer* parent) {
     const int index = node->Index();
     if (index >= parent->ItemCount()) return;
+    const uint64_t serial = parent->Serial;
     PItemIDList item = vxPidlCopy(parent->Items(index)->RelativeList());
     TScopeExit freeItem([item] { vxPidlFree(item); });
     // The folder is kept for the drag: its producer may go meanwhile.
     const TvxComPtr<IShellFolder> folder(parent->FolderIntf());
     DWORD effect;
     dragged = vxShellDragItems(Handle(), folder.Get(), {item}, &dragDropSettings_, effect);
+    // What was moved out of the folder leaves its node, under the read
+    // lock still held (the merge takes the write lock on this thread).
+    // (Unless the tree was rebuilt meanwhile, node and all.)
+    if (!dragged || LiveProducer(serial) != parent || parent->Node != parentNode) return;
+    if (!parent->RefreshItems()) FillNode(parentNode, false);
   });
   dragSourceActive_ = false;
-  // What was moved out of the folder leaves its node (unless the tree was
-  // rebuilt meanwhile, node and all).
-  if (dragged && parentLives) PostMessageA(Handle(), VXSM_REFRESHFOLDER, WPARAM(parentNode), 0);
 }
 
 bool TvxCustomInnerShellTreeView::NodeDropTarget(TTreeNode* node, TvxComPtr<IDropTarget>& target) {
@@ -873,10 +851,6 @@ void TvxCustomInnerShellTreeView::WMContextMenu(TMessage& m) {
     const TvxComPtr<IShellFolder> folder(parent->FolderIntf());
     vxShellShowContextMenu(Handle(), folder.Get(), {item}, at);
   });
-  if (refreshAfterMenu_) {
-    refreshAfterMenu_ = false;
-    RefreshTree();
-  }
   if (pendingReselect_ && HandleAllocated()) {
     PostMessageA(Handle(), VXSM_RESELECT, WPARAM(pendingReselect_), 0);
     pendingReselect_ = nullptr;
@@ -910,7 +884,7 @@ void TvxCustomInnerShellTreeView::Dispatch(TMessage& m) {
       {VXSM_NAVIGATE, B::Instead, &V::WMNavigate},         {VXSM_ROOTCHANGED, B::Instead, &V::WMRootChanged},
       {VXSM_FULLREFRESH, B::Instead, &V::WMFullRefresh},   {VXSM_RESELECT, B::Instead, &V::WMReselect},
       {VXSM_SHELLCHANGE, B::Instead, &V::WMShellChange},   {WM_CONTEXTMENU, B::Instead, &V::WMContextMenu},
-      {WM_TIMER, B::Instead, &V::WMTimer},                 {WM_SETFONT, B::After, &V::WMSetFont},
+      {WM_SETFONT, B::After, &V::WMSetFont},
   };
   DispatchMessageTable<TCustomTreeView>(this, table, m);
 }

@@ -93,8 +93,6 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   }
   // The node highlighted as drop target; nullptr for none.
   TTreeNode* DropNode() const { return dropNode_; }
-  // Shell changes were heard and the rebuild waits for the coalescing timer.
-  bool RefreshPending() const { return changeCoalescer_.Pending(); }
 
   // Without a node: the tree is built again from the root. With a node:
   // its children are loaded when it has none (with refresh, only its
@@ -180,9 +178,6 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   // The folder the linked controls show (owned); nullptr while the tree
   // has no node, which they then wait for.
   PItemIDList LinkedFolder();
-  // Whether node's item is a folder, as its folder's producer found when
-  // it loaded it; false for the top node, which no producer holds.
-  bool ItemIsFolder(TTreeNode* node);
   void WMItemUpdated(TMessage& m);
   void WMItemRemoved(TMessage& m);
   void WMItemAdded(TMessage& m);
@@ -193,9 +188,6 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   void WMFullRefresh(TMessage& m);
   void WMReselect(TMessage& m);
   void WMShellChange(TMessage& m);
-  // The watched folder's node merged with what the folder holds now.
-  void MergeWatchedFolder();
-  void WMTimer(TMessage& m);
   void WMSetFont(TMessage& m) { m.WParam = WPARAM(namesFont_.For(m.Font())); }
 
   // Declared first: the producers cancel their requests with it as they go.
@@ -205,9 +197,9 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   std::unique_ptr<TvxShellTreeViewOptions> options_;
   TvxDragDropSettings dragDropSettings_;
   HIMAGELIST systemSmallImages_ = nullptr;
+  bool cancellingEdit_ = false;
   TvxShellChangeRegistration changeRegistration_;
   TvxShellNamesFont namesFont_;
-  TvxShellChangeCoalescer changeCoalescer_;
   TvxCustomInnerShellListView* linkedListView_ = nullptr;
   TWinControl* linkedComboBox_ = nullptr;
   TTreeNode* dropNode_ = nullptr;
@@ -216,7 +208,6 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   PItemIDList pendingReselect_ = nullptr;
   bool dragSourceActive_ = false;
   bool menuActive_ = false;
-  bool refreshAfterMenu_ = false;
   bool showInfoTips_ = false;
   bool refreshing_ = false;
   bool selectingPath_ = false;

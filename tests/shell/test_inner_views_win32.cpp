@@ -195,16 +195,19 @@ class InnerShellTreeViewTest : public ::testing::Test {
   static void Announce(LONG event, const std::wstring& path, const std::wstring& newPath = std::wstring()) {
     SHChangeNotify(event, SHCNF_PATHW, path.c_str(), newPath.empty() ? nullptr : newPath.c_str());
   }
-  // Once the change is heard, the coalescing timer fires at once.
+  // Until the next change is heard: the tree is rebuilt before its
+  // handler hears of it.
   void Refresh() {
-    ASSERT_TRUE(PumpUntil([&] { return tree_->RefreshPending(); })) << "the change was not heard";
-    SendMessageA(tree_->Handle(), WM_TIMER, TvxShellChangeCoalescer::TimerId, 0);
+    const int before = seen_;
+    ASSERT_TRUE(PumpUntil([&] { return changes_ > before; })) << "the change was not heard";
+    seen_ = changes_;
   }
 
   std::wstring folder_;
   std::unique_ptr<TForm> form_;
   TvxInnerShellTreeView* tree_ = nullptr;
   int changes_ = 0;
+  int seen_ = 0;
 };
 
 TEST_F(InnerShellTreeViewTest, FillsChildrenOnlyWhenANodeOpens) {
@@ -427,16 +430,19 @@ class InnerShellListViewTest : public ::testing::Test {
     for (int i = 0; i < list_->Items()->Count(); ++i) captions.push_back(list_->Items()->Item(i)->Caption());
     return captions;
   }
-  // Once a change is heard, the coalescing timer fires at once.
+  // Until the next change is heard: the list reloads before its handler
+  // hears of it.
   void Reload() {
-    ASSERT_TRUE(PumpUntil([&] { return list_->ReloadPending(); })) << "the change was not heard";
-    SendMessageA(list_->Handle(), WM_TIMER, TvxShellChangeCoalescer::TimerId, 0);
+    const int before = seen_;
+    ASSERT_TRUE(PumpUntil([&] { return changes_ > before; })) << "the change was not heard";
+    seen_ = changes_;
   }
 
   std::wstring folder_;
   std::unique_ptr<TForm> form_;
   TvxInnerShellListView* list_ = nullptr;
   int changes_ = 0;
+  int seen_ = 0;
 };
 
 TEST_F(InnerShellListViewTest, ShowsTheFolderInOwnerDataRows) {
@@ -579,38 +585,6 @@ TEST_F(InnerShellListViewTest, AWalkThroughEmptyFoldersGivesTheListNoNewCount) {
   }
 }
 
-// A big folder is loaded on a thread of its own, which also names the
-// rows shown first (the view paints them at once): the first page and the
-// row below it; none of the others.
-TEST_F(InnerShellListViewTest, TheLoaderNamesTheRowsShownFirst) {
-  constexpr int kFiles = TvxCustomInnerShellListView::SyncLoadLimit + 136;
-  wchar_t name[16];
-  for (int i = 0; i < kFiles; ++i) {
-    std::swprintf(name, 16, L"f%03d.txt", i);
-    MakeFile(name);
-  }
-  TvxShellListViewProducer* producer = list_->Producer();
-  // Nothing named but by the loader: the gatherer waits,
-  // and the list, never shown, paints no row.
-  list_->Gatherer()->PauseFetch();
-  SendMessageA(list_->Handle(), VXSM_OPTIONSCHANGED, 0, 0);
-  ASSERT_TRUE(PumpUntil([&] { return !list_->FolderLoading() && list_->Items()->Count() == kFiles + 2; }));
-  const auto named = [&] {
-    std::vector<int> rows;
-    producer->LockRead();
-    for (int i = 0; i < producer->ItemCount(); ++i)
-      if (producer->Items(i)->BasicsLoaded()) rows.push_back(i);
-    producer->UnlockRead();
-    return rows;
-  };
-  const int shownFirst = ListView_GetCountPerPage(list_->Handle()) + 1;
-  ASSERT_GT(shownFirst, 2);
-  std::vector<int> firstRows;
-  for (int row = 0; row < shownFirst; ++row) firstRows.push_back(row);
-  ASSERT_EQ(named(), firstRows);
-  list_->Gatherer()->ResumeFetch();
-}
-
 // Each row the gatherer completes for a row drawn (an urgent request) is
 // reported on its own, the row in the report, and that row alone is drawn
 // again; a request in the background is not reported. So it is after the
@@ -655,13 +629,19 @@ TEST_F(InnerShellListViewTest, EachRowCompletedIsReportedAndDrawnAgain) {
   list_->SetWindowProc(listProc);
 }
 
+// The list watches its folder alone: a file made in a folder below it is
+// not heard, one made in the folder is.
 TEST_F(InnerShellListViewTest, ReloadsWhenTheShellReportsANewFile) {
+  MakeFile(L"Sub\\deeper.txt");
+  const std::wstring deeper = folder_ + L"\\Sub\\deeper.txt";
+  SHChangeNotify(SHCNE_CREATE, SHCNF_PATHW, deeper.c_str(), nullptr);
   MakeFile(L"added.txt");
   const std::wstring added = folder_ + L"\\added.txt";
   SHChangeNotify(SHCNE_CREATE, SHCNF_PATHW, added.c_str(), nullptr);
   Reload();
   ASSERT_TRUE(PumpUntil([&] { return list_->Items()->Count() == 3; })) << "no reload after a file was made";
-  EXPECT_EQ(changes_, 1);
+  Pump();
+  EXPECT_EQ(changes_, 1) << "a change below the folder was heard";
   EXPECT_EQ(Captions(), (std::vector<String>{"Sub", "added.txt", "readme.txt"}));
 }
 
@@ -676,19 +656,8 @@ int BurstFiles() {
 
 // Another thread writes many files into the folder, telling the shell of
 // each, while the list goes on handling its messages: it hears every
-// change but reloads only a few times (the coalescing timer's period
-// doubles while the burst lasts), and in the end shows them all.
-TEST_F(InnerShellListViewTest, ABurstOfChangesReloadsAFewTimes) {
-  int reloads = 0;
-  const TWndMethod listProc = list_->WindowProc();
-  list_->SetWindowProc([&](TMessage& m) {
-    // A big folder comes twice, empty at once and then whole from the
-    // loader: one reload.
-    const int before = reloads;
-    if (m.Msg == VXSM_ITEMSFETCHED) ++reloads;
-    listProc(m);
-    if (m.Msg == VXSM_FOLDERLOADED && reloads > before) --reloads;
-  });
+// change and in the end shows every file.
+TEST_F(InnerShellListViewTest, ABurstOfChangesIsHeardWholeAndShownWhole) {
   const int kFiles = BurstFiles();
   const std::wstring folder = folder_;
   const DWORD start = GetTickCount();
@@ -706,22 +675,15 @@ TEST_F(InnerShellListViewTest, ABurstOfChangesReloadsAFewTimes) {
   writer.join();
   CloseHandle(written);
   const DWORD burst = GetTickCount() - start;
-  Pump();
-  // The last changes wait for a period that may be seconds long.
-  if (list_->ReloadPending()) SendMessageA(list_->Handle(), WM_TIMER, TvxShellChangeCoalescer::TimerId, 0);
-  ASSERT_TRUE(PumpUntil([&] { return !list_->FolderLoading(); })) << "the folder was not loaded whole";
-  std::printf("%d shell changes in %lu ms, %d reloads\n", changes_, burst, reloads);
-  EXPECT_EQ(changes_, kFiles);
-  EXPECT_GE(reloads, 1);
-  // At most one reload per period of the timer, the periods doubling from
-  // Delay up to MaxDelay, and the last one.
-  int most = 1;
-  for (UINT t = 0, period = TvxShellChangeCoalescer::Delay; t < burst;
-       t += period, period = std::min(period * 2, TvxShellChangeCoalescer::MaxDelay))
-    ++most;
-  EXPECT_LE(reloads, most) << "the burst is not coalesced";
+  // Each change reloads the folder: the wait goes on while changes are
+  // still being heard.
+  for (int heard = -1; heard != changes_;) {
+    heard = changes_;
+    if (PumpUntil([&] { return changes_ == kFiles; })) break;
+  }
+  ASSERT_EQ(changes_, kFiles) << "changes not heard";
+  std::printf("%d shell changes in %lu ms\n", changes_, burst);
   EXPECT_EQ(list_->Items()->Count(), kFiles + 2);
-  list_->SetWindowProc(listProc);
 }
 
 // A path walked level by level watches the folder it ends on: a change
@@ -733,7 +695,7 @@ TEST_F(InnerShellTreeViewTest, AWalkWatchesTheFolderItEndsOn) {
   EXPECT_EQ(tree_->Selected()->Text(), "A2");
   ASSERT_TRUE(CreateDirectoryW(Path(L"A\\A1\\A2\\A3").c_str(), nullptr));
   Announce(SHCNE_MKDIR, Path(L"A\\A1\\A2\\A3"));
-  EXPECT_TRUE(PumpUntil([&] { return tree_->RefreshPending(); })) << "the change was not heard";
+  EXPECT_TRUE(PumpUntil([&] { return changes_ > 0; })) << "the change was not heard";
 }
 
 }  // namespace

@@ -108,11 +108,9 @@ TEST(ShellProducers, ListFoldersFirstInTheShellsOrder) {
   TSink sink;
   TTestProducer producer(nullptr, sink.Handle(), 0x60, false);
   producer.Load(Tree().Root(), 3);
-  // The first three kept items came complete; the others have their kind,
-  // and their names come with the first look.
-  int named = 0;
-  for (int i = 0; i < producer.ItemCount(); ++i) named += producer.Items(i)->BasicsLoaded();
-  EXPECT_EQ(named, 3);
+  // Every item has its basics from the enumeration; the first three kept
+  // came complete (below).
+  for (int i = 0; i < producer.ItemCount(); ++i) EXPECT_TRUE(producer.Items(i)->BasicsLoaded()) << i;
   std::vector<std::wstring> names = producer.Names(), expected = TShellTree::VisibleNames();
   EXPECT_EQ(producer.FetchedCount, int(expected.size()));
   std::sort(names.begin(), names.end());

@@ -471,6 +471,8 @@ TEST_F(ShellControlsTest, NamesShowAsWrittenInBothViewsAndRename) {
   for (const std::wstring& name : names) ASSERT_TRUE(CreateDirectoryW(Path(name).c_str(), nullptr));
   const std::wstring file = L"A\\\u041A\u0438\u0440.txt";
   MakeFile(Path(file));
+  // Told to the shell, which the list hears.
+  for (const std::wstring& name : names) SHChangeNotify(SHCNE_MKDIR, SHCNF_PATHW, Path(name).c_str(), nullptr);
   InnerTree()->RefreshFromRoot();
   Pump();
   Top()->Expand(false);
@@ -554,47 +556,6 @@ TEST_F(ShellControlsTest, NamesShowAsWrittenInBothViewsAndRename) {
   real_input::Key(VK_RETURN);
   EXPECT_TRUE(PumpUntil([&] { return Exists(Path(L"A\\plain.txt")); })) << "the file was not renamed";
   EXPECT_FALSE(Exists(Path(file)));
-}
-
-// Files made, renamed and deleted by plain file calls, which the shell
-// does not report, one by one and in a burst, while the list shows their
-// folder: the list follows each change within 2 s.
-TEST_F(ShellControlsTest, TheListFollowsFilesChangedOutsideTheShell) {
-  ShowFolder(Path(L"A"));
-  auto follows = [&](const std::vector<String>& expected) {
-    const DWORD start = GetTickCount();
-    while (Captions() != expected && GetTickCount() - start < testing_support::WaitCeilingMs(2000)) {
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-      Application->ProcessMessages();
-    }
-    return Captions() == expected;
-  };
-  MakeFile(Path(L"A\\made.txt"));
-  EXPECT_TRUE(follows({"a1.txt", "a2.txt", "made.txt"})) << "a file made";
-  ASSERT_TRUE(MoveFileW(Path(L"A\\made.txt").c_str(), Path(L"A\\a0.txt").c_str()));
-  EXPECT_TRUE(follows({"a0.txt", "a1.txt", "a2.txt"})) << "a file renamed";
-  ASSERT_TRUE(DeleteFileW(Path(L"A\\a1.txt").c_str()));
-  EXPECT_TRUE(follows({"a0.txt", "a2.txt"})) << "a file deleted";
-  ASSERT_TRUE(CreateDirectoryW(Path(L"A\\Sub").c_str(), nullptr));
-  EXPECT_TRUE(follows({"Sub", "a0.txt", "a2.txt"})) << "a folder made";
-
-  // A burst of 300 files made, and then all but one deleted.
-  std::vector<String> many = {"Sub", "a0.txt", "a2.txt"};
-  for (int i = 0; i < 300; ++i) {
-    wchar_t name[32];
-    wsprintfW(name, L"A\\burst%03d.txt", i);
-    MakeFile(Path(name));
-    char caption[32];
-    wsprintfA(caption, "burst%03d.txt", i);
-    many.push_back(caption);
-  }
-  EXPECT_TRUE(follows(many)) << "a burst of files made";
-  for (int i = 1; i < 300; ++i) {
-    wchar_t name[32];
-    wsprintfW(name, L"A\\burst%03d.txt", i);
-    DeleteFileW(Path(name).c_str());
-  }
-  EXPECT_TRUE(follows({"Sub", "a0.txt", "a2.txt", "burst000.txt"})) << "the burst deleted";
 }
 
 // The view's messages pass through its control's table of them: the
@@ -784,6 +745,9 @@ TEST_F(ShellControlsTest, AContextMenuOutlivesTheTreeRebuiltUnderIt) {
        "A", "B"},
       {"root", [&] { SendMessageA(InnerTree()->Handle(), VXSM_ROOTCHANGED, WPARAM(&sameFolder), 0); }, nullptr,
        nullptr},
+      // F5's full refresh rebuilds the tree at once, the menu open (the
+      // folder selected comes back once it has closed).
+      {"full refresh", [&] { InnerTree()->RefreshFromRoot(); }, "", "A"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Change);
@@ -805,8 +769,10 @@ TEST_F(ShellControlsTest, AContextMenuOutlivesTheTreeRebuiltUnderIt) {
     real_input::Key(VK_APPS);
     ASSERT_TRUE(PumpUntil([&] { return step.Ran(); })) << "no menu opened";
     EXPECT_TRUE(menuShown);
-    if (c.SelectedInside) {
+    if (c.SelectedInside && *c.SelectedInside) {
       EXPECT_EQ(inside, c.SelectedInside);
+    } else if (c.SelectedInside) {
+      EXPECT_NE(inside, "A") << "the tree was not rebuilt under the menu";
     }
     if (c.SelectedAfter) {
       EXPECT_TRUE(PumpUntil([&] { return selected() == c.SelectedAfter; })) << selected();
@@ -1276,7 +1242,7 @@ void PrintTo(const TRows& rows, std::ostream* out) {
   *out << ", focused: " << rows.Focused;
 }
 
-class ShellListLoadTest : public ShellControlsTest {
+class ShellListRefreshTest : public ShellControlsTest {
  protected:
   TRows Rows() {
     TRows rows;
@@ -1287,147 +1253,41 @@ class ShellListLoadTest : public ShellControlsTest {
     if (focused >= 0) rows.Focused = InnerList()->Items()->Item(focused)->Caption();
     return rows;
   }
-  // The change the shell was told of makes the list reload now, not when
-  // the coalescing timer fires.
-  void ReloadOnChange() {
-    ASSERT_TRUE(PumpUntil([&] { return InnerList()->ReloadPending(); })) << "the change was not heard";
-    SendMessageA(InnerList()->Handle(), WM_TIMER, TvxShellChangeCoalescer::TimerId, 0);
-    ASSERT_TRUE(PumpUntil([&] { return !InnerList()->FolderLoading(); })) << "the folder was not loaded";
+  // Tells the shell of a file made and waits until the list has handled
+  // the change (it reloads before it tells its handler).
+  void AnnounceAndReload(const std::wstring& made) {
+    bool heard = false;
+    InnerList()->OnShellChange = [&](TObject*, LONG, PCItemIDList, PCItemIDList) { heard = true; };
+    TScopeExit unhook([&] { InnerList()->OnShellChange = nullptr; });
+    SHChangeNotify(SHCNE_CREATE, SHCNF_PATHW, made.c_str(), nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return heard; })) << "the change was not heard";
   }
-  void MakeBig() {
-    CreateDirectoryW(Path(L"Big").c_str(), nullptr);
-    for (int i = 0; i < kBig; ++i) {
-      wchar_t name[24];
-      wsprintfW(name, L"Big\\f%03d.txt", i);
-      MakeFile(Path(name));
-    }
-  }
-  static constexpr int kBig = TvxCustomInnerShellListView::SyncLoadLimit + 100;
 };
 
-// A folder too big to load on the UI thread shows empty at once and whole
-// once its loader is done; a refresh, by F5 or after a change, keeps the
-// rows selected and focused with the mouse, in a small folder and in a
-// big one.
-TEST_F(ShellListLoadTest, ABigFolderComesFromItsLoaderAndARefreshKeepsTheSelection) {
-  // The list alone: a linked tree would have it follow the tree's folder.
+// A reload after a shell change leaves no row selected or focused (F5
+// keeps the selected row: F5ReloadsTheList... above); with multi-select
+// on, F5 keeps none either.
+TEST_F(ShellListRefreshTest, AShellChangeAndAMultiSelectF5KeepNoSelection) {
   tree_->SetShellListView(nullptr);
-  MakeBig();
-  InnerList()->SetMultiSelect(true);
-  Pump();
-  TOwnedPidl big = TShellTree::ParsePath(Path(L"Big"));
-  InnerList()->Navigate(big.get());
-  EXPECT_TRUE(InnerList()->FolderLoading());
-  EXPECT_EQ(InnerList()->Items()->Count(), 0);
-  ASSERT_TRUE(PumpUntil([&] { return !InnerList()->FolderLoading(); })) << "the loader gave nothing";
-  ASSERT_EQ(InnerList()->Items()->Count(), kBig);
-  EXPECT_EQ(InnerList()->Items()->Item(0)->Caption(), "f000.txt");
-  EXPECT_EQ(InnerList()->Items()->Item(kBig - 1)->Caption(), "f" + std::to_string(kBig - 1) + ".txt");
-
-  InnerList()->SetFocus();
-  // Row 3 chosen, then row 5 added, by keys.
-  real_input::Key(VK_HOME);
-  for (int i = 0; i < 3; ++i) real_input::Key(VK_DOWN);
-  real_input::Chord(VK_CONTROL, VK_DOWN);
-  real_input::Chord(VK_CONTROL, VK_DOWN);
-  real_input::Chord(VK_CONTROL, VK_SPACE);
-  const TRows chosen{{"f003.txt", "f005.txt"}, "f005.txt"};
-  ASSERT_EQ(Rows(), chosen);
-  // A file that comes first moves every row down by one.
-  MakeFile(Path(L"Big\\e.txt"));
-  real_input::Key(VK_F5);
-  ASSERT_TRUE(PumpUntil([&] { return !InnerList()->FolderLoading() && InnerList()->Items()->Count() == kBig + 1; }))
-      << "F5 did not reload";
-  EXPECT_EQ(Rows(), chosen);
-  EXPECT_EQ(ListView_GetNextItem(InnerList()->Handle(), -1, LVNI_FOCUSED), 6);
-  ASSERT_TRUE(DeleteFileW(Path(L"Big\\e.txt").c_str()));
-  SHChangeNotify(SHCNE_DELETE, SHCNF_PATHW, Path(L"Big\\e.txt").c_str(), nullptr);
-  ReloadOnChange();
-  EXPECT_EQ(InnerList()->Items()->Count(), kBig);
-  EXPECT_EQ(Rows(), chosen);
-
-  // A small folder, loaded on the UI thread: a file written there.
   ShowFolder(Path(L"A"));
   ASSERT_EQ(Captions(), (std::vector<String>{"a1.txt", "a2.txt"}));
-  real_input::Key(VK_HOME);
-  real_input::Key(VK_DOWN);
-  real_input::Key(VK_UP);
-  real_input::Chord(VK_SHIFT, VK_DOWN);
+  InnerList()->SetItemIndex(1);
+  ASSERT_EQ(Rows(), (TRows{{"a2.txt"}, "a2.txt"}));
   MakeFile(Path(L"A\\a0.txt"));
-  SHChangeNotify(SHCNE_CREATE, SHCNF_PATHW, Path(L"A\\a0.txt").c_str(), nullptr);
-  ReloadOnChange();
+  AnnounceAndReload(Path(L"A\\a0.txt"));
   EXPECT_EQ(Captions(), (std::vector<String>{"a0.txt", "a1.txt", "a2.txt"}));
-  EXPECT_EQ(Rows(), (TRows{{"a1.txt", "a2.txt"}, "a2.txt"}));
-}
+  EXPECT_EQ(Rows(), TRows{});
 
-// A click on another folder while a big one loads shows that folder; the
-// load given up never comes in over it.
-TEST_F(ShellListLoadTest, AClickWhileABigFolderLoadsIsAnsweredAndTheLoadGivenUp) {
-  MakeBig();
-  InnerTree()->SetFocus();
-  SendMessageA(InnerTree()->Handle(), VXSM_OPTIONSCHANGED, 0, 0);
+  InnerList()->SetMultiSelect(true);
   Pump();
-  Top()->Expand(false);
-  TTreeNode* bigNode = Child(Top(), "Big");
-  ASSERT_NE(bigNode, nullptr);
-  const auto nodePoint = [&](TTreeNode* node) {
-    const TRect r = node->DisplayRect(true);
-    return InnerTree()->ClientToScreen(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
-  };
-  const TPoint a = nodePoint(Child(Top(), "A"));
-  MouseTo(nodePoint(bigNode), true);
-  Pump();
-  MouseTo(a, true);
-  Pump();
-  ASSERT_TRUE(PumpUntil([&] { return Captions() == std::vector<String>{"a1.txt", "a2.txt"}; }))
-      << "the list did not follow the second click";
-  EXPECT_FALSE(InnerList()->FolderLoading());
-  // Whatever the loader had posted is dropped.
-  for (int i = 0; i < 20; ++i) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    Application->ProcessMessages();
-  }
-  EXPECT_EQ(Captions(), (std::vector<String>{"a1.txt", "a2.txt"}));
-}
-
-// The names of the page below the rows shown and of the page above come
-// from the gatherer while the user looks: a page scrolled into view draws
-// without asking the shell for them.
-TEST_F(ShellListLoadTest, ThePagesAroundTheRowsShownHaveTheirNamesLoadedMeanwhile) {
-  MakeBig();
-  ShowFolder(Path(L"Big"));
-  ASSERT_TRUE(PumpUntil([&] { return !InnerList()->FolderLoading(); })) << "the loader gave nothing";
-  HWND list = InnerList()->Handle();
-  const int perPage = ListView_GetCountPerPage(list);
-  ASSERT_GT(perPage, 4);
-  TvxShellListViewProducer* producer = InnerList()->Producer();
-  // Which of the rows from..to-1 have their names.
-  auto named = [&](int from, int to) {
-    std::vector<bool> rows;
-    producer->LockRead();
-    for (int i = from; i < to; ++i) rows.push_back(producer->Items(i)->BasicsLoaded());
-    producer->UnlockRead();
-    return rows;
-  };
-  auto expectNamed = [&](int from, int to, bool loaded, const char* what) {
-    EXPECT_EQ(named(from, to), std::vector<bool>(size_t(to - from), loaded)) << what;
-  };
   InnerList()->SetFocus();
-  real_input::Key(VK_HOME);
-  ASSERT_TRUE(PumpUntil([&] { return GathererIdle(InnerList()->Gatherer()); }));
-  expectNamed(perPage, 2 * perPage, true, "the page below");
-  expectNamed(3 * perPage, 4 * perPage, false, "further down");
-
-  // Two pages down (a first Page Down goes to the foot of the page).
-  real_input::Key(VK_NEXT);
-  real_input::Key(VK_NEXT);
+  ASSERT_TRUE(PumpUntil([&] { return InnerList()->Focused(); }));
+  InnerList()->SetItemIndex(2);
+  ASSERT_EQ(Rows().Selected, std::vector<String>{"a2.txt"});
+  real_input::Key(VK_F5);
   Pump();
-  const int top = ListView_GetTopIndex(list);
-  ASSERT_GT(top, perPage / 2);
-  ASSERT_TRUE(PumpUntil([&] { return GathererIdle(InnerList()->Gatherer()); }));
-  expectNamed(std::max(top - perPage, 0), top, true, "the page above");
-  expectNamed(top + perPage, top + 2 * perPage, true, "the page below");
-  expectNamed(top + 3 * perPage, top + 4 * perPage, false, "further down");
+  EXPECT_EQ(Captions(), (std::vector<String>{"a0.txt", "a1.txt", "a2.txt"}));
+  EXPECT_EQ(Rows(), TRows{});
 }
 
 // Answers the message boxes this thread shows with Enter (real input),
@@ -1580,39 +1440,33 @@ TEST_F(ShellControlsTest, ANameOutsideTheCodePagePastedInPlaceRenamesTheItem) {
 
 }  // namespace
 
-// A change heard while a name is typed in place waits for the edit: the
-// name goes to the item it was typed on (a reload under it would have put
-// a new file on that row), the tree keeps the node the edit ends on, and
-// the change shows once the edit is over. The refresh timer is fired by
-// hand.
-TEST_F(ShellControlsTest, AChangeHeardWhileANameIsTypedInPlaceWaitsForTheEdit) {
-  auto fireRefresh = [](TWinControl* view) {
-    SendMessageA(view->Handle(), WM_TIMER, TvxShellChangeCoalescer::TimerId, 0);
-  };
+// A change heard while a name is typed in place reloads the views at once.
+// The list's edit ends unused (the reloaded rows would have given the name
+// to the file that then sat on its row); the tree's rebuild drops the node
+// under the edit, and no folder is renamed.
+TEST_F(ShellControlsTest, AChangeHeardWhileANameIsTypedInPlaceReloadsAtOnceAndRenamesNothing) {
   ShowFolder(Path(L"A"));
   InnerList()->SetFocus();
-  bool launched = false;
-  InnerList()->OnItemLaunching = [&](TObject*, PCItemIDList, bool& handled) { launched = handled = true; };
+  int heard = 0;
+  InnerList()->OnShellChange = [&](TObject*, LONG, PCItemIDList, PCItemIDList) { ++heard; };
   HWND edit = ListView_EditLabel(InnerList()->Handle(), IndexOf("a2.txt"));
   ASSERT_NE(edit, nullptr);
   SetWindowTextA(edit, "renamed.txt");
   MakeFile(Path(L"A\\a0.txt"));
   SHChangeNotify(SHCNE_CREATE, SHCNF_PATHW, Path(L"A\\a0.txt").c_str(), nullptr);
-  ASSERT_TRUE(PumpUntil([&] { return InnerList()->ReloadPending(); })) << "the change was not heard";
-  fireRefresh(InnerList());
-  EXPECT_TRUE(InnerList()->IsEditing());
-  EXPECT_EQ(Captions(), (std::vector<String>{"a1.txt", "a2.txt"}));
-  real_input::Key(VK_RETURN);
-  ASSERT_TRUE(PumpUntil([&] { return Exists(Path(L"A\\renamed.txt")); })) << "the file was not renamed";
-  EXPECT_FALSE(Exists(Path(L"A\\a2.txt")));
-  EXPECT_TRUE(Exists(Path(L"A\\a1.txt")));
-  EXPECT_TRUE(Exists(Path(L"A\\a0.txt")));
-  EXPECT_FALSE(launched) << "the Enter that ended the edit also opened the item";
-  fireRefresh(InnerList());
-  ASSERT_TRUE(PumpUntil([&] { return Captions() == std::vector<String>{"a0.txt", "a1.txt", "renamed.txt"}; }))
-      << "the change held back never showed";
+  ASSERT_TRUE(PumpUntil([&] { return heard > 0; })) << "the change was not heard";
+  EXPECT_FALSE(InnerList()->IsEditing());
+  ASSERT_TRUE(PumpUntil([&] { return Captions() == std::vector<String>{"a0.txt", "a1.txt", "a2.txt"}; }))
+      << "the change did not show";
+  Pump();
+  for (const wchar_t* name : {L"A\\a0.txt", L"A\\a1.txt", L"A\\a2.txt"}) EXPECT_TRUE(Exists(Path(name)));
+  EXPECT_FALSE(Exists(Path(L"A\\renamed.txt")));
 
+  heard = 0;
+  InnerTree()->OnShellChange = [&](TObject*, LONG, PCItemIDList, PCItemIDList) { ++heard; };
   InnerTree()->SetFocus();
+  // The tree watches the folder of its selected node, and what lies below.
+  Top()->SetSelected(true);
   Top()->Expand(false);
   TTreeNode* b = Child(Top(), "B");
   ASSERT_NE(b, nullptr);
@@ -1621,16 +1475,12 @@ TEST_F(ShellControlsTest, AChangeHeardWhileANameIsTypedInPlaceWaitsForTheEdit) {
   SetWindowTextA(edit, "Renamed");
   ASSERT_TRUE(CreateDirectoryW(Path(L"D").c_str(), nullptr));
   SHChangeNotify(SHCNE_MKDIR, SHCNF_PATHW, Path(L"D").c_str(), nullptr);
-  ASSERT_TRUE(PumpUntil([&] { return InnerTree()->RefreshPending(); })) << "the change was not heard";
-  fireRefresh(InnerTree());
-  EXPECT_TRUE(InnerTree()->IsEditing());
-  EXPECT_EQ(Child(Top(), "D"), nullptr);
-  real_input::Key(VK_RETURN);
-  ASSERT_TRUE(PumpUntil([&] { return Exists(Path(L"Renamed")); })) << "the folder was not renamed";
-  EXPECT_FALSE(Exists(Path(L"B")));
-  fireRefresh(InnerTree());
-  ASSERT_TRUE(PumpUntil([&] { return Child(Top(), "D") != nullptr; })) << "the change held back never showed";
-  EXPECT_NE(Child(Top(), "Renamed"), nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return heard > 0; })) << "the change was not heard";
+  EXPECT_FALSE(InnerTree()->IsEditing());
+  EXPECT_NE(Child(Top(), "D"), nullptr);
+  Pump();
+  EXPECT_TRUE(Exists(Path(L"B")));
+  EXPECT_FALSE(Exists(Path(L"Renamed")));
 }
 
 // Shift+Delete deletes the selected files for good after the shell's
