@@ -275,6 +275,8 @@ int TvxButtonGlyph::PrepareStateImage(TvxButtonState state) {
   return index;
 }
 
+void TvxButtonGlyph::GetTextMargins(TvxButtonLayout, TRect& r) { r = vxButtonTextMargins(HasGlyph()); }
+
 void TvxButtonGlyph::DrawGlyph(TvxCanvas* canvas, TPoint p, TvxButtonState state) {
   if (!HasGlyph()) return;
   // One draw from the shared list: the library's blending renderer would
@@ -307,9 +309,10 @@ void TvxButtonGlyph::Draw(TvxCanvas* canvas, const TRect& client, bool isSkin, b
   const bool hasCaption = HasCaption();
   const bool hasGlyph = HasGlyph();
   const TSize glyphSize = hasGlyph ? GetGlyphSize() : TSize{0, 0};
-  TRect measured;
+  TRect measured, textMargins;
   if (hasCaption) {
-    measured = vxButtonCaptionMeasureRect(client, layout, rightToLeft, glyphSize.cx, spacing, hasGlyph);
+    GetTextMargins(layout, textMargins);
+    measured = vxButtonCaptionMeasureRect(client, layout, rightToLeft, glyphSize.cx, spacing, textMargins);
     const UINT flags = DT_CALCRECT | textFlags | (wordWrap ? DT_WORDBREAK : 0);
     // Measuring costs as much as drawing: the last result stands while the
     // caption, its room, the flags and the font stay the same.
@@ -326,7 +329,8 @@ void TvxButtonGlyph::Draw(TvxCanvas* canvas, const TRect& client, bool isSkin, b
     measured = measuredRect_;
   }
   const TvxButtonGlyphPlace place =
-      vxPlaceButtonGlyph(client, layout, rightToLeft, glyphSize, hasCaption, measured, margin, spacing, offset);
+      vxPlaceButtonGlyph(client, layout, rightToLeft, glyphSize, hasCaption, measured, textMargins, margin, spacing,
+                         offset);
   DrawGlyph(canvas, place.GlyphPos, state);
   DrawCaption(canvas, caption, isSkin, wordWrap, isNative, textFlags, state, place.TextRect);
 }

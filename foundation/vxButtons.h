@@ -88,6 +88,8 @@ class TvxButtonGlyph : public TObject {
   int PrepareStateImage(TvxButtonState state);
   TvxGlyphList* GlyphList() const { return glyphList_; }
 
+  // The space kept free around the caption.
+  virtual void GetTextMargins(TvxButtonLayout layout, TRect& r);
   virtual void DrawGlyph(TvxCanvas* canvas, TPoint p, TvxButtonState state);
   virtual void DrawCaption(TvxCanvas* canvas, const String& caption, bool isSkin, bool wordWrap, bool isNative,
                            UINT textFlags, TvxButtonState state, const TRect& r);
