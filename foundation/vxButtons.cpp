@@ -975,12 +975,14 @@ void TvxCustomButton::OpenDropDownMenu() {
   const int menuHeight = vxGetPopupMenuHeight(menu);
   const TRect workArea = vxGetWorkAreaAtPoint(p);
   if (workArea.Bottom < p.Y + menuHeight) p.Y -= menuHeight + Height() + 2;
-  // At an edge of the work area the menu opens towards the inside.
+  // At or past an edge of the work area the alignment is the one that
+  // edge's side names the other way round; the system keeps the menu on the
+  // monitor.
   TPopupAlignment alignment = popupAlignment_;
   if (p.X <= workArea.Left)
-    alignment = paLeft;
-  else if (p.X >= workArea.Right)
     alignment = paRight;
+  else if (p.X >= workArea.Right)
+    alignment = paLeft;
 
   const TPopupAlignment saved = menu->Alignment();
   menu->SetAlignment(alignment);

@@ -213,13 +213,21 @@ TEST_F(ButtonTest, MenuOpensBelowOrAboveTheButton) {
   EXPECT_EQ(button->Openings[1].At, TPoint(top.X, top.Y - vxGetPopupMenuHeight(menu_) - 2));
   EXPECT_EQ(button->Openings[1].Alignment, paCenter);
 
-  // At the left edge of the work area the menu opens to the inside.
+  // At or left of the work area's left edge the menu is aligned right, at
+  // or beyond its right edge left, whatever the button's alignment.
   form_.SetBounds(work.Left - 50, 100, 400, 300);
   button->SetBounds(0, 10, 40, 30);
   button->SetPopupAlignment(paCenter);
   ClickAt(button, 35, 15);
   ASSERT_EQ(button->Openings.size(), 3u);
-  EXPECT_EQ(button->Openings[2].Alignment, paLeft);
+  ASSERT_LE(button->Openings[2].At.X, work.Left);
+  EXPECT_EQ(button->Openings[2].Alignment, paRight);
+  form_.SetBounds(work.Right - 30, 100, 400, 300);
+  button->SetPopupAlignment(paRight);
+  ClickAt(button, 35, 15);
+  ASSERT_EQ(button->Openings.size(), 4u);
+  ASSERT_GE(button->Openings[3].At.X, work.Right);
+  EXPECT_EQ(button->Openings[3].Alignment, paLeft);
 }
 
 TEST_F(ButtonTest, PressWaitingOnTheArrowWhenTheMenuClosesOpensNothing) {
