@@ -898,16 +898,15 @@ void TvxCustomButton::MouseMove(TShiftState shift, int x, int y) {
     MouseLeave();
 }
 
+// Every move over the button enters it again and paints it at once.
 void TvxCustomButton::MouseEnter() {
   vxStartMouseTracking(this, TRect(0, 0, Width(), Height()), this);
-  if (Flag(bfHot)) return;
   SetFlag(bfHot, true);
   if (Enabled()) Repaint();
 }
 
 void TvxCustomButton::MouseLeave() {
   vxStopMouseTracking(this);
-  if (!Flag(bfHot)) return;
   SetFlag(bfHot, false);
   if (Enabled()) Invalidate();
 }

@@ -118,6 +118,31 @@ TEST_F(ButtonTest, StateColoursAsPainted) {
   EXPECT_EQ(copy.Colors()->AssignedColors(), colors.AssignedColors());
 }
 
+// Each move of the mouse over the button paints it at once, hot: the face
+// of each paint is asked of OnGetDrawParams, whose colour is painted.
+TEST_F(ButtonTest, EveryMoveOverTheButtonPaintsItHot) {
+  RecordingButton* button = Add(10, 10);
+  button->LookAndFeel()->SetKind(lfUltraFlat);  // a look that tracks the mouse
+  std::vector<TvxButtonState> asked;
+  button->OnGetDrawParams = [&asked](TvxCustomButton*, TvxButtonState state, TColor& color, TFont*) {
+    asked.push_back(state);
+    color = clYellow;
+  };
+  PumpMessages();
+  asked.clear();
+  button->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(20, 10));
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.back(), vxbsHot);
+  asked.clear();
+  button->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(22, 11));
+  EXPECT_EQ(asked, std::vector<TvxButtonState>{vxbsHot}) << "a move over the hot button paints it again";
+  EXPECT_EQ(FaceColour(*button), RGB(255, 255, 0));
+  button->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(200, 11));
+  asked.clear();
+  PumpMessages();
+  EXPECT_EQ(asked, std::vector<TvxButtonState>{vxbsNormal}) << "leaving, the button is painted again, not hot";
+}
+
 TEST_F(ButtonTest, NeverDrawsInTheOffice2003Look) {
   RecordingButton* button = Add(10, 10);
   button->LookAndFeel()->SetKind(lfOffice11);
