@@ -857,7 +857,7 @@ void TvxCustomButton::DrawItem(const DRAWITEMSTRUCT& item) {
   }
 
   if (CanFocus() && (item.itemState & ODS_FOCUS) && !menuShowing)
-    canvas_.DrawFocusFrame(painter->ButtonFocusBounds(&canvas_, client));
+    canvas_.DrawFocusFrame(painter->ButtonFocusBounds(&canvas_, r));
   itemCanvas_.SetHandle(nullptr);
 }
 

@@ -35,6 +35,7 @@ class RecordingButton : public TvxButton {
   };
   std::vector<Opening> Openings;
   bool ShowForReal = false;
+  using TvxButton::SetButtonStyle;
 
  protected:
   void PopupDropDownMenu(TPopupMenu* menu, TPoint p) override {
@@ -141,6 +142,27 @@ TEST_F(ButtonTest, EveryMoveOverTheButtonPaintsItHot) {
   asked.clear();
   PumpMessages();
   EXPECT_EQ(asked, std::vector<TvxButtonState>{vxbsNormal}) << "leaving, the button is painted again, not hot";
+}
+
+// The focus rectangle of a button with an arrow part is drawn inside the
+// main part: the arrow part paints the same with the focus and without.
+TEST_F(ButtonTest, FocusRectangleStaysOutOfTheArrowPart) {
+  for (TvxLookAndFeelKind kind : {lfStandard, lfUltraFlat}) {
+    SCOPED_TRACE(kind);
+    RecordingButton* button = Add(10, 10, vxbkDropDownButton);
+    button->LookAndFeel()->SetKind(kind);
+    button->SetButtonStyle(true);  // the look the focus gives, in both
+    TBitmap focused, plain;
+    DrawButtonItem(*button, focused, ODS_FOCUS);
+    DrawButtonItem(*button, plain);
+    int inArrow = 0, inMain = 0;
+    for (int y = 0; y < button->Height(); ++y)
+      for (int x = 0; x < button->Width(); ++x)
+        if (GetPixel(focused.Canvas()->Handle(), x, y) != GetPixel(plain.Canvas()->Handle(), x, y))
+          ++(x >= button->Width() - 15 ? inArrow : inMain);
+    EXPECT_GT(inMain, 0) << "the focus rectangle is drawn";
+    EXPECT_EQ(inArrow, 0);
+  }
 }
 
 TEST_F(ButtonTest, NeverDrawsInTheOffice2003Look) {
