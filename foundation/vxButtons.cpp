@@ -196,7 +196,7 @@ void TvxButtonGlyph::SetNumGlyphs(int value) {
   PictureChanged();
 }
 
-void TvxButtonGlyph::SetImages(TvxImageList* list) {
+void TvxButtonGlyph::SetImages(TCustomImageList* list) {
   if (imageInfo_.images_ == list) return;
   imageInfo_.images_ = list;
   if (imageInfo_.glyph_.Empty() && imageInfo_.imageIndex_ != -1) PictureChanged();
@@ -613,7 +613,7 @@ void TvxCustomButton::UpdateAction() {
 void TvxCustomButton::ShowActionImage() {
   auto* action = dynamic_cast<TCustomAction*>(Action());
   TActionList* list = action ? action->ActionList() : nullptr;
-  GlyphObject()->SetImages(list ? dynamic_cast<TvxImageList*>(list->Images()) : nullptr);
+  GlyphObject()->SetImages(list ? dynamic_cast<TCustomImageList*>(list->Images()) : nullptr);
   GlyphObject()->SetImageIndex(action ? action->ImageIndex() : -1);
 }
 

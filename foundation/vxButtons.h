@@ -54,7 +54,7 @@ class TvxButtonGlyph : public TObject {
     TvxImageInfo() { glyph_.SetTransparent(true); }
     const char* ClassName() const override { return "TvxImageInfo"; }
     TBitmap* Glyph() { return &glyph_; }
-    TvxImageList* Images() const { return images_; }
+    TCustomImageList* Images() const { return images_; }
     int ImageIndex() const { return imageIndex_; }
     // A non-empty bitmap, or a list with a valid index.
     bool HasImage() const;
@@ -62,7 +62,7 @@ class TvxButtonGlyph : public TObject {
    private:
     friend class TvxButtonGlyph;
     TBitmap glyph_;
-    TvxImageList* images_ = nullptr;
+    TCustomImageList* images_ = nullptr;
     int imageIndex_ = -1;
   };
 
@@ -75,8 +75,8 @@ class TvxButtonGlyph : public TObject {
   void SetGlyph(TBitmap* bitmap);
   int NumGlyphs() const { return numGlyphs_; }
   void SetNumGlyphs(int value);
-  TvxImageList* Images() const { return imageInfo_.images_; }
-  void SetImages(TvxImageList* list);
+  TCustomImageList* Images() const { return imageInfo_.images_; }
+  void SetImages(TCustomImageList* list);
   int ImageIndex() const { return imageInfo_.imageIndex_; }
   void SetImageIndex(int index);
 
