@@ -710,14 +710,20 @@ void TvxCustomButton::EnabledChanged() {
   Invalidate();
 }
 
+// The button's own entering and leaving fire its events through
+// FireMouseEnter and FireMouseLeave, which a descendant may override.
 void TvxCustomButton::NotifyMouseEnter(TControl* control) {
-  TButton::NotifyMouseEnter(control);
-  if (control == this && !IsDesigning()) MouseEnter();
+  if (control != this) return TButton::NotifyMouseEnter(control);
+  if (IsDesigning()) return;
+  FireMouseEnter();
+  MouseEnter();
 }
 
 void TvxCustomButton::NotifyMouseLeave(TControl* control) {
-  TButton::NotifyMouseLeave(control);
-  if (control == this && !IsDesigning()) MouseLeave();
+  if (control != this) return TButton::NotifyMouseLeave(control);
+  if (IsDesigning()) return;
+  FireMouseLeave();
+  MouseLeave();
 }
 
 void TvxCustomButton::CNDrawItem(TMessage& m) {

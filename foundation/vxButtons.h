@@ -288,6 +288,14 @@ class TvxCustomButton : public TButton, public IvxMouseTrackingCaller, public Iv
   virtual TvxLookAndFeelPainterClass PainterClass();
   // When true the system draws the button and nothing here paints.
   virtual bool UsesNativeDrawing() { return false; }
+  // OnMouseEnter and OnMouseLeave, fired by the button itself outside
+  // design mode.
+  virtual void FireMouseEnter() {
+    if (OnMouseEnter) OnMouseEnter(this);
+  }
+  virtual void FireMouseLeave() {
+    if (OnMouseLeave) OnMouseLeave(this);
+  }
   // Grouped with GroupIndex, or never taking the focus.
   bool IsSpeedButtonLike();
 

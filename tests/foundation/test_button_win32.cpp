@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "ButtonDrawItem.h"
@@ -142,6 +143,31 @@ TEST_F(ButtonTest, EveryMoveOverTheButtonPaintsItHot) {
   asked.clear();
   PumpMessages();
   EXPECT_EQ(asked, std::vector<TvxButtonState>{vxbsNormal}) << "leaving, the button is painted again, not hot";
+}
+
+// Entering and leaving fire OnMouseEnter and OnMouseLeave once each,
+// through the button's own FireMouseEnter and FireMouseLeave.
+TEST_F(ButtonTest, EnteringAndLeavingFireTheirEventsOnceThroughTheButton) {
+  struct Counting : RecordingButton {
+    using RecordingButton::RecordingButton;
+    std::string Log;
+    void FireMouseEnter() override {
+      Log += "fire-enter ";
+      RecordingButton::FireMouseEnter();
+    }
+    void FireMouseLeave() override {
+      Log += "fire-leave ";
+      RecordingButton::FireMouseLeave();
+    }
+  };
+  auto* button = new Counting(&form_);
+  button->SetParent(&form_);
+  button->SetBounds(10, 10, 90, 30);
+  button->OnMouseEnter = [button](TObject*) { button->Log += "enter "; };
+  button->OnMouseLeave = [button](TObject*) { button->Log += "leave "; };
+  button->Perform(CM_MOUSEENTER, 0, 0);
+  button->Perform(CM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(button->Log, "fire-enter enter fire-leave leave ");
 }
 
 // The focus rectangle of a button with an arrow part is drawn inside the
