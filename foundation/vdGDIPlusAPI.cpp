@@ -66,13 +66,10 @@ void MarkGdiPlusUnavailable() { GdiPlus().available = false; }
 
 }  // namespace
 
-bool vdGpBindEntries(const std::function<void*(const char* name)>& lookup, void* entries[gpEntryCount]) {
-  bool all = true;
-  for (int i = 0; i < gpEntryCount; ++i) {
-    entries[i] = all ? lookup(vdGpEntryNames[i]) : nullptr;
-    if (!entries[i]) all = false;
-  }
-  return all;
+void vdGpBindEntry(const std::function<void*(const char* name)>& lookup, TvdGpEntry entry, void*& variable,
+                   bool& found) {
+  variable = found ? lookup(vdGpEntryNames[entry]) : nullptr;
+  if (!variable) found = false;
 }
 
 void* vdGpEntry(TvdGpEntry entry) { return GdiPlus().available ? GdiPlus().entries[entry] : nullptr; }
@@ -87,8 +84,9 @@ void vdLoadGdiPlus() {
   GdiPlusState& s = GdiPlus();
   if (s.available) return;
   if (!s.library.Loaded() && !s.library.Load("gdiplus.dll")) return;
-  const bool bound = vdGpBindEntries(
-      [&](const char* name) { return reinterpret_cast<void*>(s.library.Proc(name)); }, s.entries);
+  const auto lookup = [&](const char* name) { return reinterpret_cast<void*>(s.library.Proc(name)); };
+  bool bound = true;
+  for (int i = 0; i < gpEntryCount; ++i) vdGpBindEntry(lookup, TvdGpEntry(i), s.entries[i], bound);
   if (!bound) return;
   GdiplusStartupInput input(nullptr, TRUE, FALSE);
   auto startup = reinterpret_cast<decltype(&GdiplusStartup)>(s.entries[gpGdiplusStartup]);

@@ -61,10 +61,11 @@ Fn vdGpProc(TvdGpEntry entry) {
   return reinterpret_cast<Fn>(vdGpEntry(entry));
 }
 
-// Binds the names in order through lookup. After the first name lookup does
-// not find, the remaining entries are cleared without further lookups.
-// Returns whether every name was found.
-bool vdGpBindEntries(const std::function<void*(const char* name)>& lookup, void* entries[gpEntryCount]);
+// Binds one name through lookup while every earlier one was found (found
+// stays true while lookup finds them); once a name was missing, variable is
+// cleared without a lookup. The names are bound in their order.
+void vdGpBindEntry(const std::function<void*(const char* name)>& lookup, TvdGpEntry entry, void*& variable,
+                   bool& found);
 
 // --- Availability ------------------------------------------------------------------
 

@@ -19,12 +19,14 @@ struct TvdThemeData {
   WideString classList;
 };
 
+class TvdThemeChangedEventReceiver;
+
 struct ManagerState {
   bool visualStylesActive = false;
   TvdThemeData cache[tcCount];
   // Both exist only while the library is loaded.
   std::vector<TvdThemeChangedNotificator*>* listeners = nullptr;
-  HWND receiver = nullptr;
+  TvdThemeChangedEventReceiver* receiver = nullptr;
 };
 
 ManagerState& Manager() {
@@ -40,24 +42,35 @@ bool SameClassList(std::u16string_view a, std::u16string_view b) {
 // The hidden window that hears a theme or the system colours change: the
 // themes opened go, the theme state is read again and the listeners hear
 // of it.
-class TThemeReceiver {
+class TvdThemeChangedEventReceiver {
  public:
-  explicit TThemeReceiver(HWND* window) : window_(window) {}
+  TvdThemeChangedEventReceiver() {
+    Handle = AllocateHWnd([this](TMessage& m) { HandleThemeMessage(m); }, true);
+  }
+  // Visual styles count as off from here on.
+  ~TvdThemeChangedEventReceiver() {
+    Manager().visualStylesActive = false;
+    DeallocateHWnd(Handle);
+  }
+  TvdThemeChangedEventReceiver(const TvdThemeChangedEventReceiver&) = delete;
+  TvdThemeChangedEventReceiver& operator=(const TvdThemeChangedEventReceiver&) = delete;
 
-  void HandleMessage(TMessage& m) {
-    using R = TThemeReceiver;
+  HWND Handle = nullptr;
+
+ private:
+  void HandleThemeMessage(TMessage& m) {
+    using R = TvdThemeChangedEventReceiver;
     static constexpr TMessageEntry<R> table[] = {
         {WM_THEMECHANGED, TBaseCall::Instead, &R::ThemeChanged},
         {WM_SYSCOLORCHANGE, TBaseCall::Instead, &R::ThemeChanged},
     };
-    RunMessageTable(this, table, m.Msg, m, [this, &m] { DefaultUtilMessage(*window_, m); });
+    RunMessageTable(this, table, m.Msg, m, [this, &m] { DefaultUtilMessage(Handle, m); });
   }
 
- private:
   void ThemeChanged(TMessage& m) {
     ManagerState& s = Manager();
     vdCloseAllThemeClasses();
-    DefaultUtilMessage(*window_, m);
+    DefaultUtilMessage(Handle, m);
     s.visualStylesActive = vdUxIsThemeActive() != FALSE;
     // The count is taken first: listeners added by a listener wait for the
     // next change.
@@ -67,8 +80,6 @@ class TThemeReceiver {
     }
     m.Result = 0;
   }
-
-  HWND* window_;
 };
 
 }  // namespace
@@ -117,7 +128,7 @@ void vdCloseAllThemeClasses() {
 
 WideString vdThemeClassList(TvdThemeClass cls) { return Manager().cache[cls].classList; }
 
-HWND vdThemeChangedReceiverWindow() { return Manager().receiver; }
+HWND vdThemeChangedReceiverWindow() { return Manager().receiver ? Manager().receiver->Handle : nullptr; }
 
 TvdThemeChangedNotificator::TvdThemeChangedNotificator() {
   if (Manager().listeners) Manager().listeners->push_back(this);
@@ -141,18 +152,14 @@ void vdThemeManagerInitialize() {
   ManagerState& s = Manager();
   if (!vdUxThemeLibraryLoaded() || s.receiver) return;
   s.visualStylesActive = vdUxIsThemeActive() != FALSE;
+  s.receiver = new TvdThemeChangedEventReceiver;
   s.listeners = new std::vector<TvdThemeChangedNotificator*>;
-  TThemeReceiver receiver(&s.receiver);
-  s.receiver = AllocateHWnd([receiver](TMessage& m) mutable { receiver.HandleMessage(m); }, true);
 }
 
 void vdThemeManagerFinalize() {
   ManagerState& s = Manager();
-  if (s.receiver) {
-    s.visualStylesActive = false;
-    DeallocateHWnd(s.receiver);
-    s.receiver = nullptr;
-  }
+  delete s.receiver;
+  s.receiver = nullptr;
   vdCloseAllThemeClasses();
   for (TvdThemeData& data : s.cache) data.classList.clear();
   delete s.listeners;

@@ -196,7 +196,7 @@ void TvxButtonGlyph::SetNumGlyphs(int value) {
   PictureChanged();
 }
 
-void TvxButtonGlyph::SetImages(TvxImageList* list) {
+void TvxButtonGlyph::SetImages(TCustomImageList* list) {
   if (imageInfo_.images_ == list) return;
   imageInfo_.images_ = list;
   if (imageInfo_.glyph_.Empty() && imageInfo_.imageIndex_ != -1) PictureChanged();
@@ -275,6 +275,8 @@ int TvxButtonGlyph::PrepareStateImage(TvxButtonState state) {
   return index;
 }
 
+void TvxButtonGlyph::GetTextMargins(TvxButtonLayout, TRect& r) { r = vxButtonTextMargins(HasGlyph()); }
+
 void TvxButtonGlyph::DrawGlyph(TvxCanvas* canvas, TPoint p, TvxButtonState state) {
   if (!HasGlyph()) return;
   // One draw from the shared list: the library's blending renderer would
@@ -307,9 +309,10 @@ void TvxButtonGlyph::Draw(TvxCanvas* canvas, const TRect& client, bool isSkin, b
   const bool hasCaption = HasCaption();
   const bool hasGlyph = HasGlyph();
   const TSize glyphSize = hasGlyph ? GetGlyphSize() : TSize{0, 0};
-  TRect measured;
+  TRect measured, textMargins;
   if (hasCaption) {
-    measured = vxButtonCaptionMeasureRect(client, layout, rightToLeft, glyphSize.cx, spacing, hasGlyph);
+    GetTextMargins(layout, textMargins);
+    measured = vxButtonCaptionMeasureRect(client, layout, rightToLeft, glyphSize.cx, spacing, textMargins);
     const UINT flags = DT_CALCRECT | textFlags | (wordWrap ? DT_WORDBREAK : 0);
     // Measuring costs as much as drawing: the last result stands while the
     // caption, its room, the flags and the font stay the same.
@@ -326,7 +329,8 @@ void TvxButtonGlyph::Draw(TvxCanvas* canvas, const TRect& client, bool isSkin, b
     measured = measuredRect_;
   }
   const TvxButtonGlyphPlace place =
-      vxPlaceButtonGlyph(client, layout, rightToLeft, glyphSize, hasCaption, measured, margin, spacing, offset);
+      vxPlaceButtonGlyph(client, layout, rightToLeft, glyphSize, hasCaption, measured, textMargins, margin, spacing,
+                         offset);
   DrawGlyph(canvas, place.GlyphPos, state);
   DrawCaption(canvas, caption, isSkin, wordWrap, isNative, textFlags, state, place.TextRect);
 }
@@ -609,7 +613,7 @@ void TvxCustomButton::UpdateAction() {
 void TvxCustomButton::ShowActionImage() {
   auto* action = dynamic_cast<TCustomAction*>(Action());
   TActionList* list = action ? action->ActionList() : nullptr;
-  GlyphObject()->SetImages(list ? dynamic_cast<TvxImageList*>(list->Images()) : nullptr);
+  GlyphObject()->SetImages(list ? dynamic_cast<TCustomImageList*>(list->Images()) : nullptr);
   GlyphObject()->SetImageIndex(action ? action->ImageIndex() : -1);
 }
 
@@ -706,14 +710,20 @@ void TvxCustomButton::EnabledChanged() {
   Invalidate();
 }
 
+// The button's own entering and leaving fire its events through
+// FireMouseEnter and FireMouseLeave, which a descendant may override.
 void TvxCustomButton::NotifyMouseEnter(TControl* control) {
-  TButton::NotifyMouseEnter(control);
-  if (control == this && !IsDesigning()) MouseEnter();
+  if (control != this) return TButton::NotifyMouseEnter(control);
+  if (IsDesigning()) return;
+  FireMouseEnter();
+  MouseEnter();
 }
 
 void TvxCustomButton::NotifyMouseLeave(TControl* control) {
-  TButton::NotifyMouseLeave(control);
-  if (control == this && !IsDesigning()) MouseLeave();
+  if (control != this) return TButton::NotifyMouseLeave(control);
+  if (IsDesigning()) return;
+  FireMouseLeave();
+  MouseLeave();
 }
 
 void TvxCustomButton::CNDrawItem(TMessage& m) {
@@ -853,7 +863,7 @@ void TvxCustomButton::DrawItem(const DRAWITEMSTRUCT& item) {
   }
 
   if (CanFocus() && (item.itemState & ODS_FOCUS) && !menuShowing)
-    canvas_.DrawFocusFrame(painter->ButtonFocusBounds(&canvas_, client));
+    canvas_.DrawFocusFrame(painter->ButtonFocusBounds(&canvas_, r));
   itemCanvas_.SetHandle(nullptr);
 }
 
@@ -894,16 +904,15 @@ void TvxCustomButton::MouseMove(TShiftState shift, int x, int y) {
     MouseLeave();
 }
 
+// Every move over the button enters it again and paints it at once.
 void TvxCustomButton::MouseEnter() {
   vxStartMouseTracking(this, TRect(0, 0, Width(), Height()), this);
-  if (Flag(bfHot)) return;
   SetFlag(bfHot, true);
   if (Enabled()) Repaint();
 }
 
 void TvxCustomButton::MouseLeave() {
   vxStopMouseTracking(this);
-  if (!Flag(bfHot)) return;
   SetFlag(bfHot, false);
   if (Enabled()) Invalidate();
 }
@@ -971,12 +980,14 @@ void TvxCustomButton::OpenDropDownMenu() {
   const int menuHeight = vxGetPopupMenuHeight(menu);
   const TRect workArea = vxGetWorkAreaAtPoint(p);
   if (workArea.Bottom < p.Y + menuHeight) p.Y -= menuHeight + Height() + 2;
-  // At an edge of the work area the menu opens towards the inside.
+  // At or past an edge of the work area the alignment is the one that
+  // edge's side names the other way round; the system keeps the menu on the
+  // monitor.
   TPopupAlignment alignment = popupAlignment_;
   if (p.X <= workArea.Left)
-    alignment = paLeft;
-  else if (p.X >= workArea.Right)
     alignment = paRight;
+  else if (p.X >= workArea.Right)
+    alignment = paLeft;
 
   const TPopupAlignment saved = menu->Alignment();
   menu->SetAlignment(alignment);

@@ -54,7 +54,7 @@ class TvxButtonGlyph : public TObject {
     TvxImageInfo() { glyph_.SetTransparent(true); }
     const char* ClassName() const override { return "TvxImageInfo"; }
     TBitmap* Glyph() { return &glyph_; }
-    TvxImageList* Images() const { return images_; }
+    TCustomImageList* Images() const { return images_; }
     int ImageIndex() const { return imageIndex_; }
     // A non-empty bitmap, or a list with a valid index.
     bool HasImage() const;
@@ -62,7 +62,7 @@ class TvxButtonGlyph : public TObject {
    private:
     friend class TvxButtonGlyph;
     TBitmap glyph_;
-    TvxImageList* images_ = nullptr;
+    TCustomImageList* images_ = nullptr;
     int imageIndex_ = -1;
   };
 
@@ -75,8 +75,8 @@ class TvxButtonGlyph : public TObject {
   void SetGlyph(TBitmap* bitmap);
   int NumGlyphs() const { return numGlyphs_; }
   void SetNumGlyphs(int value);
-  TvxImageList* Images() const { return imageInfo_.images_; }
-  void SetImages(TvxImageList* list);
+  TCustomImageList* Images() const { return imageInfo_.images_; }
+  void SetImages(TCustomImageList* list);
   int ImageIndex() const { return imageInfo_.imageIndex_; }
   void SetImageIndex(int index);
 
@@ -88,6 +88,8 @@ class TvxButtonGlyph : public TObject {
   int PrepareStateImage(TvxButtonState state);
   TvxGlyphList* GlyphList() const { return glyphList_; }
 
+  // The space kept free around the caption.
+  virtual void GetTextMargins(TvxButtonLayout layout, TRect& r);
   virtual void DrawGlyph(TvxCanvas* canvas, TPoint p, TvxButtonState state);
   virtual void DrawCaption(TvxCanvas* canvas, const String& caption, bool isSkin, bool wordWrap, bool isNative,
                            UINT textFlags, TvxButtonState state, const TRect& r);
@@ -286,6 +288,14 @@ class TvxCustomButton : public TButton, public IvxMouseTrackingCaller, public Iv
   virtual TvxLookAndFeelPainterClass PainterClass();
   // When true the system draws the button and nothing here paints.
   virtual bool UsesNativeDrawing() { return false; }
+  // OnMouseEnter and OnMouseLeave, fired by the button itself outside
+  // design mode.
+  virtual void FireMouseEnter() {
+    if (OnMouseEnter) OnMouseEnter(this);
+  }
+  virtual void FireMouseLeave() {
+    if (OnMouseLeave) OnMouseLeave(this);
+  }
   // Grouped with GroupIndex, or never taking the focus.
   bool IsSpeedButtonLike();
 

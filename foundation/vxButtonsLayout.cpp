@@ -39,22 +39,21 @@ TvxButtonLayout Mirrored(TvxButtonLayout layout, bool rightToLeft) {
 }  // namespace
 
 TRect vxButtonCaptionMeasureRect(const TRect& client, TvxButtonLayout layout, bool rightToLeft, int glyphWidth,
-                                 int spacing, bool hasGlyph) {
+                                 int spacing, const TRect& textMargins) {
   TRect r(0, 0, client.Width(), 0);
   if (Horizontal(Mirrored(layout, rightToLeft))) r.Right -= glyphWidth + spacing;
-  const TRect m = vxButtonTextMargins(hasGlyph);
+  const TRect& m = textMargins;
   return TRect(r.Left + m.Left, r.Top + m.Top, r.Right - m.Right, r.Bottom - m.Bottom);
 }
 
 TvxButtonGlyphPlace vxPlaceButtonGlyph(const TRect& client, TvxButtonLayout layout, bool rightToLeft,
-                                       TSize glyphSize, bool hasCaption, const TRect& measured, int margin,
-                                       int spacing, TPoint offset) {
+                                       TSize glyphSize, bool hasCaption, const TRect& measured,
+                                       const TRect& textMargins, int margin, int spacing, TPoint offset) {
   layout = Mirrored(layout, rightToLeft);
-  const bool hasGlyph = glyphSize.cx > 0 || glyphSize.cy > 0;
   TRect text;
   TSize textSize;
   if (hasCaption) {
-    const TRect m = vxButtonTextMargins(hasGlyph);
+    const TRect& m = textMargins;
     text = measured;
     textSize = {measured.Width() + m.Left + m.Right, measured.Height() + m.Top + m.Bottom};
   }

@@ -28,13 +28,13 @@ TvxGlyphSlot vxGlyphSlotForState(int buttonState, int numGlyphs);
 // it, else the up image.
 int vxGlyphStripSegment(TvxGlyphSlot slot, int numGlyphs);
 
-// The space kept free around a caption: none beside a glyph, 1 pixel left
-// and 2 right without one.
+// The space a button's glyph object keeps free around a caption by default:
+// none beside a glyph, 1 pixel left and 2 right without one.
 TRect vxButtonTextMargins(bool hasGlyph);
-// The rectangle a caption is measured in (DT_CALCRECT), the margins taken
-// off: the client's width, less the glyph and spacing beside it.
+// The rectangle a caption is measured in (DT_CALCRECT), the text margins
+// taken off: the client's width, less the glyph and spacing beside it.
 TRect vxButtonCaptionMeasureRect(const TRect& client, TvxButtonLayout layout, bool rightToLeft, int glyphWidth,
-                                 int spacing, bool hasGlyph);
+                                 int spacing, const TRect& textMargins);
 
 struct TvxButtonGlyphPlace {
   TPoint GlyphPos;
@@ -45,8 +45,8 @@ struct TvxButtonGlyphPlace {
 // rectangle from vxButtonCaptionMeasureRect after measuring, or empty
 // without a caption. margin and spacing of -1 share the free room evenly.
 TvxButtonGlyphPlace vxPlaceButtonGlyph(const TRect& client, TvxButtonLayout layout, bool rightToLeft,
-                                       TSize glyphSize, bool hasCaption, const TRect& measured, int margin,
-                                       int spacing, TPoint offset);
+                                       TSize glyphSize, bool hasCaption, const TRect& measured,
+                                       const TRect& textMargins, int margin, int spacing, TPoint offset);
 
 // The ten colours a button may be given, face and text for each state.
 enum TvxButtonAssignedColor {

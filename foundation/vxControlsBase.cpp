@@ -121,10 +121,15 @@ void TvxControl::Dispatch(TMessage& message) {
 
 void TvxControl::WMPaint(TMessage& message) {
   TvxObjectLinkScope self(this);
-  if (vdOSWin7() && message.WParam == 0 && !DoubleBuffered())
+  if (vdOSWin7() && message.WParam == 0 && !DoubleBuffered()) {
     PaintThroughBitmap(message);
-  else
+  } else {
+    // A drag image over the window stays clear of the paint, the graphic
+    // children's included.
+    HidePlatformDragImage();
     TCustomControl::Dispatch(message);
+    ShowPlatformDragImage();
+  }
   if (!self.Alive() || IsDestroying()) return;
   const bool parentBackground = (ControlStyle() & csParentBackground) != 0;
   if (parentBackground == lastParentBackground_) return;
@@ -444,9 +449,7 @@ void TvxControl::PaintWindowContents(HDC dc) {
 void TvxControl::Paint() { PaintControl(); }
 
 void TvxControl::PaintControl() {
-  HidePlatformDragImage();
   TCustomControl::Paint();
-  ShowPlatformDragImage();
   RefreshScrollBarStates();
 }
 

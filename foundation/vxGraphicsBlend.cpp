@@ -259,7 +259,7 @@ void vxFreeScratchBitmaps() {
 
 void vxDrawGlyphOrImage(HDC dc, const TRect& glyphRect, const TRect& destRect, bool useGlyphTransparency,
                         TColor maskColor, HBRUSH backgroundBrush, bool smooth, int drawMode, int imageIndex,
-                        TvxImageList* images, TBitmap* glyph) {
+                        TCustomImageList* images, TBitmap* glyph) {
   const bool hasGlyph = glyph && !glyph->Empty();
   if (!hasGlyph && !vxIsImageIndexValid(images, imageIndex)) return;
   TvxScratchBitmaps& s = Scratch();
@@ -284,8 +284,8 @@ void vxDrawGlyphOrImage(HDC dc, const TRect& glyphRect, const TRect& destRect, b
     hasAlpha = vdBitsPerPixelOf(*glyph) >= 32;
   } else {
     TvxBitmap32 mask;
-    images->CopyStoredImage(imageIndex, s.glyph.get(), &mask);
-    hasAlpha = images->BitmapsHave32Bits();
+    vxGetImageListImage(images, imageIndex, s.glyph.get(), &mask);
+    hasAlpha = TvxImageList::NativePixelFormat(images->Handle()) >= 32;
   }
   hasAlpha = hasAlpha && s.glyph->HasAlpha();
   if (!hasAlpha) s.glyph->ApplyPixelOperation(vxpoOpaque);
@@ -296,7 +296,7 @@ void vxDrawGlyphOrImage(HDC dc, const TRect& glyphRect, const TRect& destRect, b
     if (!hasGlyph) {
       TvxAlphaBitmap listMask(w, h);
       TvxBitmap32 image;
-      images->CopyStoredImage(imageIndex, &image, &listMask);
+      vxGetImageListImage(images, imageIndex, &image, &listMask);
       if (!listMask.Empty()) {
         listMask.ApplyPixelOperation(vxpoSolidAlpha);
         s.mask->ClearMaskedPixels(&listMask);

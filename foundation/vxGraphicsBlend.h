@@ -11,7 +11,7 @@
 #include "foundation/vxGraphicsBitmaps.h"
 #include "platform/ui/Graphics.h"
 
-class TvxImageList;
+class TCustomImageList;
 
 // --- Creation and copies -------------------------------------------------------------
 
@@ -88,7 +88,7 @@ enum TvxGlyphDrawMode : int {
 // maskColor and (with useGlyphTransparency) the glyph's transparent colour.
 void vxDrawGlyphOrImage(HDC dc, const TRect& glyphRect, const TRect& destRect, bool useGlyphTransparency,
                         TColor maskColor, HBRUSH backgroundBrush, bool smooth, int drawMode, int imageIndex,
-                        TvxImageList* images, TBitmap* glyph);
+                        TCustomImageList* images, TBitmap* glyph);
 
 // The three scratch bitmaps of the glyph renderer (created on first use,
 // reused, freed at module shut-down).

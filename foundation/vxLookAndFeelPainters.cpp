@@ -16,6 +16,7 @@
 #include "foundation/vxGraphicsBlend.h"
 #include "foundation/vxImageList.h"
 #include "foundation/vxLookAndFeelPaintersCommon.h"
+#include "foundation/vxLookAndFeelPaintersRadio.h"
 
 TvxLookAndFeelKind vxKindOfPainterStyle(TvxLookAndFeelStyle style) {
   switch (style) {

@@ -821,12 +821,7 @@ class TvxFlatLookAndFeelPainter : public TvxCustomLookAndFeelPainter {
 
 // The radio-button glyphs every painter draws (one per kind, state, checked
 // and highlight combination).
-class TvxRadioButtonImageList {
- public:
-  void PaintGlyph(TvxCanvas* canvas, int x, int y, TColor backgroundColor, TvxLookAndFeelKind kind,
-                  TvxButtonState state, bool checked, bool focused, bool highlighted);
-  TSize GlyphExtent() const;
-};
+class TvxRadioButtonImageList;
 TvxRadioButtonImageList* vxGetRadioButtonImageList();
 
 // The two 8x8 brush bitmaps of scroll-bar page areas: 0 for a page area at

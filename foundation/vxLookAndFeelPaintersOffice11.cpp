@@ -435,7 +435,7 @@ TColor TvxOffice11LookAndFeelPainter::ButtonFaceColor(TvxButtonState state) cons
 TColor TvxOffice11LookAndFeelPainter::ButtonGlyphColor(TvxButtonState state, TColor) const {
   // Only the classic look's pressed face is the highlight's: its text goes
   // on it, moved only where it cannot be read there at all.
-  if (state == vxbsPressed && !vdIsOffice11Themed())
+  if (state == vxbsPressed && !vdOffice11Themed())
     return vxReadableTextColor(clHighlightText, ButtonFaceColor(state));
   return state == vxbsDisabled ? vdOffice11DisabledGlyphColor : vdOffice11GlyphColor;
 }

@@ -284,7 +284,7 @@ std::array<TColor, rprCount> vxRadioGlyphRoleColors(TvxLookAndFeelKind kind, Tvx
 
 // --- The image list -----------------------------------------------------------------------------
 
-TvxRadioButtonGlyphs::TvxRadioButtonGlyphs() : metrics_(vxMeasureRadioGlyph()) {
+TvxRadioButtonImageList::TvxRadioButtonImageList() : metrics_(vxMeasureRadioGlyph()) {
   const int w = metrics_.Size.cx, h = metrics_.Size.cy;
   images_ = ImageList_Create(w, h, ILC_COLOR24 | ILC_MASK, kCombinations, 0);
   mask_ = CreateBitmap(w, h, 1, 1, nullptr);
@@ -305,12 +305,12 @@ TvxRadioButtonGlyphs::TvxRadioButtonGlyphs() : metrics_(vxMeasureRadioGlyph()) {
   pattern_ = vxRadioGlyphPattern(w, h, ShapePixels(w, h, TRect(0, 0, w, h), false), ShapePixels(w, h, check, true));
 }
 
-TvxRadioButtonGlyphs::~TvxRadioButtonGlyphs() {
+TvxRadioButtonImageList::~TvxRadioButtonImageList() {
   ImageList_Destroy(images_);
   DeleteObject(mask_);
 }
 
-void TvxRadioButtonGlyphs::RenderGlyphs() {
+void TvxRadioButtonImageList::RenderGlyphs() {
   if (Count() > 0) return;
   const int w = metrics_.Size.cx, h = metrics_.Size.cy;
   indexMap_.assign(kCombinations, -1);
@@ -334,12 +334,12 @@ void TvxRadioButtonGlyphs::RenderGlyphs() {
           }
 }
 
-void TvxRadioButtonGlyphs::RebuildGlyphs() {
+void TvxRadioButtonImageList::RebuildGlyphs() {
   ImageList_RemoveAll(images_);
   RenderGlyphs();
 }
 
-void TvxRadioButtonGlyphs::PaintGlyph(TvxCanvas* canvas, int x, int y, TColor backgroundColor,
+void TvxRadioButtonImageList::PaintGlyph(TvxCanvas* canvas, int x, int y, TColor backgroundColor,
                                       TvxLookAndFeelKind kind, TvxButtonState state, bool checked, bool focused,
                                       bool highlighted) const {
   const int index = indexMap_.at(size_t(vxRadioGlyphCombination(kind, state, checked, highlighted, focused)));

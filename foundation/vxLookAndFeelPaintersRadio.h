@@ -61,12 +61,12 @@ std::array<TColor, rprCount> vxRadioGlyphRoleColors(TvxLookAndFeelKind kind, Tvx
                                                     bool focused, bool highlighted);
 
 // The glyphs in a masked system image list.
-class TvxRadioButtonGlyphs {
+class TvxRadioButtonImageList {
  public:
-  TvxRadioButtonGlyphs();
-  ~TvxRadioButtonGlyphs();
-  TvxRadioButtonGlyphs(const TvxRadioButtonGlyphs&) = delete;
-  TvxRadioButtonGlyphs& operator=(const TvxRadioButtonGlyphs&) = delete;
+  TvxRadioButtonImageList();
+  ~TvxRadioButtonImageList();
+  TvxRadioButtonImageList(const TvxRadioButtonImageList&) = delete;
+  TvxRadioButtonImageList& operator=(const TvxRadioButtonImageList&) = delete;
 
   // Fills the list when it is empty.
   void RenderGlyphs();
@@ -90,3 +90,6 @@ class TvxRadioButtonGlyphs {
   std::vector<uint8_t> pattern_;
   std::vector<int> indexMap_;
 };
+
+// The shared list, made and rendered on first use.
+TvxRadioButtonImageList* vxEnsureRadioButtonImageList();

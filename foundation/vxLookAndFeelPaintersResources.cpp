@@ -24,8 +24,7 @@ struct TvxPainterResources {
   std::unique_ptr<TBitmap> ScrollBarPatterns[2];
   HBRUSH ScrollBarBrushes[2] = {};
   std::unique_ptr<TvxImageList> IndicatorImages;
-  std::unique_ptr<TvxRadioButtonGlyphs> RadioGlyphs;
-  TvxRadioButtonImageList RadioButtons;
+  std::unique_ptr<TvxRadioButtonImageList> RadioGlyphs;
   std::unique_ptr<TSystemPaletteChangedNotifier> PaletteNotifier;
   TSize CheckBoxSize;
   bool CheckBoxMeasured = false;
@@ -136,16 +135,16 @@ TvxImageList* vxIndicatorImages() { return Resources().IndicatorImages.get(); }
 
 // --- Radio-button glyphs -----------------------------------------------------------------------
 
-namespace {
-
-TvxRadioButtonGlyphs& vxEnsureRadioButtonGlyphs() {
+TvxRadioButtonImageList* vxEnsureRadioButtonImageList() {
   auto& glyphs = Resources().RadioGlyphs;
   if (!glyphs) {
-    glyphs = std::make_unique<TvxRadioButtonGlyphs>();
+    glyphs = std::make_unique<TvxRadioButtonImageList>();
     glyphs->RenderGlyphs();
   }
-  return *glyphs;
+  return glyphs.get();
 }
+
+namespace {
 
 // A colour change renders the glyphs again in the same list rather than
 // dropping it: painters may be in the middle of using it.
@@ -156,16 +155,7 @@ void TSystemPaletteChangedNotifier::FireSystemPaletteChanged() {
 
 }  // namespace
 
-void TvxRadioButtonImageList::PaintGlyph(TvxCanvas* canvas, int x, int y, TColor backgroundColor,
-                                         TvxLookAndFeelKind kind, TvxButtonState state, bool checked,
-                                         bool focused, bool highlighted) {
-  vxEnsureRadioButtonGlyphs().PaintGlyph(canvas, x, y, backgroundColor, kind, state, checked, focused,
-                                         highlighted);
-}
-
-TSize TvxRadioButtonImageList::GlyphExtent() const { return vxEnsureRadioButtonGlyphs().GlyphExtent(); }
-
-TvxRadioButtonImageList* vxGetRadioButtonImageList() { return &Resources().RadioButtons; }
+TvxRadioButtonImageList* vxGetRadioButtonImageList() { return vxEnsureRadioButtonImageList(); }
 
 // --- Module ------------------------------------------------------------------------------------
 

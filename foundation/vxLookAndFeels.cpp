@@ -369,6 +369,10 @@ void TvxLookAndFeel::HandlePainterRegistration(TvxLookAndFeelPainterClass) { Pro
 
 void TvxLookAndFeel::HandleSystemPaletteChange() { PropagateChange(lfvNativeStyle); }
 
+void TvxLookAndFeel::ReadStoredSkinName(TReader& reader) { SetSkinName(reader.ReadString()); }
+
+void TvxLookAndFeel::WriteStoredSkinName(TWriter& writer) const { writer.WriteString(GetSkinName()); }
+
 // The published values, and "SkinName" defined once more so that a name
 // assigned but empty (which the published rule does not write) is kept.
 TClass TvxLookAndFeelClass() {
@@ -401,9 +405,8 @@ TClass TvxLookAndFeelClass() {
       [](TPersistent& instance, TFiler& filer) {
         auto& l = static_cast<L&>(instance);
         filer.DefineProperty(
-            "SkinName", [&l](TReader& r) { l.SetSkinName(r.ReadString()); },
-            [&l](TWriter& w) { w.WriteString(l.GetSkinName()); },
-            l.IsSkinNameStored() && l.GetSkinName().empty());
+            "SkinName", [&l](TReader& r) { l.ReadStoredSkinName(r); },
+            [&l](TWriter& w) { l.WriteStoredSkinName(w); }, l.IsSkinNameStored() && l.GetSkinName().empty());
       });
   return &info;
 }

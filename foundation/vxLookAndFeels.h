@@ -21,6 +21,9 @@
 #include "foundation/vxLookAndFeelPainters.h"
 #include "foundation/vxLookAndFeelPaintersRegistry.h"
 
+class TReader;
+class TWriter;
+
 // The set of values, one bit each.
 enum TvxLookAndFeelValue : uint8_t { lfvKind = 1, lfvNativeStyle = 2, lfvSkinName = 4 };
 using TvxLookAndFeelValues = uint8_t;
@@ -116,6 +119,10 @@ class TvxLookAndFeel : public TvxInterfacedPersistent,
   bool IsKindStored() const { return assignedValues_ & lfvKind; }
   bool IsNativeStyleStored() const { return assignedValues_ & lfvNativeStyle; }
   bool IsSkinNameStored() const { return assignedValues_ & lfvSkinName; }
+  // The form stream's second "SkinName", written only for a name assigned
+  // but empty.
+  void ReadStoredSkinName(TReader& reader);
+  void WriteStoredSkinName(TWriter& writer) const;
 
   // The painter to draw with.
   TvxLookAndFeelPainterClass ActivePainter() const { return current_.Painter; }

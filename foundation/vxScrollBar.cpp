@@ -48,7 +48,8 @@ void TvxScrollBar::RecalculateIfMade() {
 
 TvxScrollBarMetrics TvxScrollBar::Metrics() const {
   const bool vertical = kind_ == sbVertical;
-  return {GetSystemMetrics(vertical ? SM_CYVSCROLL : SM_CXHSCROLL),
+  // The arrow is as long as the bar is thick on the system's own bars.
+  return {GetSystemMetrics(vertical ? SM_CXVSCROLL : SM_CYHSCROLL),
           GetSystemMetrics(vertical ? SM_CYVTHUMB : SM_CXHTHUMB), Info().ThumbnailSize};
 }
 

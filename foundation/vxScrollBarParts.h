@@ -42,7 +42,7 @@ struct TvxScrollBarRange {
 
 // The sizes the bar takes from the system and its painter.
 struct TvxScrollBarMetrics {
-  int32_t ArrowSize = 0;        // system arrow length along the bar
+  int32_t ArrowSize = 0;        // the system bar's thickness: the arrow's length
   int32_t SystemThumbSize = 0;  // the system thumb length, used without a page size
   int32_t ThumbnailSize = 0;    // the painter's minimum thumb length
 };

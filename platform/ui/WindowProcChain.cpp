@@ -2,122 +2,149 @@
 
 #include <algorithm>
 
-#include "platform/ui/WndProcThunk.h"
 
-// The hooks of one control or window, oldest first, the base procedure at
-// the head. Dispatch runs the newest. Hooks removed while a dispatch runs
-// are unlinked at once but freed only when the outermost dispatch returns,
-// since the hook's own code may still be running (and pass the message on
-// through its links); the controller keeps a list that lost its last hook
-// that way until then.
-class TvxWindowProcLinkedObjectList : public std::enable_shared_from_this<TvxWindowProcLinkedObjectList> {
- public:
-  TvxWindowProcLinkedObjectList(TControl* control, HWND wnd) : control_(control), handle_(wnd) {}
+// --- TvxDoublyLinkedObjectList ----------------------------------------------------
 
-  ~TvxWindowProcLinkedObjectList() {
-    // The base procedure goes back only when ours is still the one in
-    // place: a subclass someone made on top of ours keeps calling ours,
-    // which then passes straight to the base procedure (see Dispatcher).
-    // A control being destroyed is left alone: past its own destructor its
-    // members (WindowProc among them) are gone.
-    if (control_ && !controlDestroyed_ && !control_->IsDestroying()) {
-      const auto* installed = control_->WindowProc().target<Dispatcher>();
-      if (installed && installed->Owner == this) control_->SetWindowProc(baseProc_);
-    }
-    subclass_.reset();
+TvxDoublyLinkedObject* TvxDoublyLinkedObjectList::Add() {
+  TvxDoublyLinkedObject* object = CreateLinkedObject();
+  object->Prev = last_;
+  if (last_) last_->Next = object;
+  last_ = object;
+  return object;
+}
+
+bool TvxDoublyLinkedObjectList::Contains(const TvxDoublyLinkedObject* object) const {
+  for (const TvxDoublyLinkedObject* o = last_; o; o = o->Prev)
+    if (o == object) return true;
+  return false;
+}
+
+bool TvxDoublyLinkedObjectList::Unlink(TvxDoublyLinkedObject* object) {
+  if (!object || !Contains(object)) return false;
+  if (object->Prev) object->Prev->Next = object->Next;
+  if (object->Next) object->Next->Prev = object->Prev;
+  if (last_ == object) last_ = object->Prev;
+  return true;
+}
+
+void TvxDoublyLinkedObjectList::Remove(TvxDoublyLinkedObject*& object) {
+  if (Unlink(object)) delete object;
+  object = nullptr;
+}
+
+void TvxDoublyLinkedObjectList::Clear() {
+  while (last_) {
+    TvxDoublyLinkedObject* prev = last_->Prev;
+    delete last_;
+    last_ = prev;
   }
+}
 
-  TControl* Control() const { return control_; }
-  HWND Handle() const { return handle_; }
-  TvxWindowProcLinkedObject* Last() const { return last_; }
+// --- The subclassing helpers ------------------------------------------------------
 
-  // Puts the list's dispatcher in place of the current procedure and links
-  // that procedure as the first object.
-  void Install() {
-    if (control_) {
-      baseProc_ = control_->WindowProc();
-      control_->SetWindowProc(Dispatcher{this, weak_from_this(), baseProc_});
-    } else {
-      subclass_ = std::make_unique<TWindowSubclass>(handle_, Dispatcher{this, weak_from_this(), nullptr});
-      TWindowSubclass* subclass = subclass_.get();
-      const HWND wnd = handle_;
-      const WNDPROC previous = subclass->PreviousProc();
-      baseProc_ = [wnd, previous](TMessage& m) { m.Result = CallWindowProcA(previous, wnd, m.Msg, m.WParam, m.LParam); };
-    }
-    Add(baseProc_);
+// The procedure a list puts in place. Without its list (every hook removed
+// while someone else's procedure sat on top of it) it passes messages to
+// the base procedure.
+struct TvxWindowProcLinkedObjectList::Dispatcher {
+  const TvxWindowProcLinkedObjectList* Owner;
+  std::weak_ptr<TvxWindowProcLinkedObjectList> List;
+  TWndMethod Fallback;
+  void operator()(TMessage& m) const {
+    if (auto list = List.lock()) return list->Dispatch(m);
+    if (Fallback) Fallback(m);
   }
-
-  TvxWindowProcLinkedObject* Add(TWndMethod proc) {
-    auto object = std::make_unique<TvxWindowProcLinkedObject>();
-    object->Control = control_;
-    object->Handle = handle_;
-    object->WindowProc = std::move(proc);
-    object->Prev = last_;
-    if (last_) last_->Next = object.get();
-    last_ = object.get();
-    objects_.push_back(std::move(object));
-    return last_;
-  }
-
-  // Compares addresses only: a hook of a destroyed control is freed.
-  bool Contains(const TvxWindowProcLinkedObject* object) const {
-    return std::any_of(objects_.begin(), objects_.end(), [object](const auto& o) { return o.get() == object; });
-  }
-
-  // False when object is not in this list.
-  bool Remove(TvxWindowProcLinkedObject* object) {
-    auto it = std::find_if(objects_.begin(), objects_.end(), [object](const auto& o) { return o.get() == object; });
-    if (it == objects_.end()) return false;
-    if (object->Prev) object->Prev->Next = object->Next;
-    if (object->Next) object->Next->Prev = object->Prev;
-    if (last_ == object) last_ = static_cast<TvxWindowProcLinkedObject*>(object->Prev);
-    // Its own links stay as they were: a hook that unhooked itself may
-    // still pass the message it is handling on to its Prev.
-    if (dispatchDepth_ > 0) retired_.push_back(std::move(*it));
-    objects_.erase(it);
-    return true;
-  }
-
-  bool OnlyBaseLeft() const { return last_ && !last_->Prev; }
-  bool Dispatching() const { return dispatchDepth_ > 0; }
-  // The control is gone: there is no procedure to put back.
-  void ControlDestroyed() { controlDestroyed_ = true; }
-
- private:
-  // The procedure installed in the control or window. Without its list
-  // (every hook removed while someone else's subclass sat on top) it passes
-  // messages to the base procedure.
-  struct Dispatcher {
-    const TvxWindowProcLinkedObjectList* Owner;
-    std::weak_ptr<TvxWindowProcLinkedObjectList> List;
-    TWndMethod Fallback;
-    void operator()(TMessage& m) const {
-      if (auto list = List.lock()) return list->Dispatch(m);
-      if (Fallback) Fallback(m);
-    }
-  };
-
-  void Dispatch(TMessage& m) {
-    struct Depth {
-      TvxWindowProcLinkedObjectList& L;
-      explicit Depth(TvxWindowProcLinkedObjectList& l) : L(l) { ++L.dispatchDepth_; }
-      ~Depth() {
-        if (--L.dispatchDepth_ == 0) L.retired_.clear();
-      }
-    } depth(*this);
-    last_->WindowProc(m);
-  }
-
-  TControl* control_;
-  HWND handle_;
-  TWndMethod baseProc_;
-  std::unique_ptr<TWindowSubclass> subclass_;
-  std::vector<std::unique_ptr<TvxWindowProcLinkedObject>> objects_;
-  std::vector<std::unique_ptr<TvxWindowProcLinkedObject>> retired_;
-  TvxWindowProcLinkedObject* last_ = nullptr;
-  int dispatchDepth_ = 0;
-  bool controlDestroyed_ = false;
 };
+
+TvxWindowProcLinkedObject* TvxVCLSubclassingHelper::CreateLinkedObject() {
+  auto* object = new TvxWindowProcLinkedObject;
+  object->Control = Control;
+  return object;
+}
+
+void TvxVCLSubclassingHelper::Replace(TWndMethod newProc) {
+  using Dispatcher = TvxWindowProcLinkedObjectList::Dispatcher;
+  DefaultWindowProc = Control->WindowProc();
+  if (auto* dispatcher = newProc.target<Dispatcher>()) {
+    installedOwner_ = dispatcher->Owner;
+    dispatcher->Fallback = DefaultWindowProc;
+  }
+  Control->SetWindowProc(std::move(newProc));
+}
+
+void TvxVCLSubclassingHelper::Restore() {
+  using Dispatcher = TvxWindowProcLinkedObjectList::Dispatcher;
+  if (controlDestroyed_ || Control->IsDestroying()) return;
+  const auto* installed = Control->WindowProc().target<Dispatcher>();
+  if (installed && installed->Owner == installedOwner_) Control->SetWindowProc(DefaultWindowProc);
+}
+
+TvxWindowProcLinkedObject* TvxWin32SubclassingHelper::CreateLinkedObject() {
+  auto* object = new TvxWindowProcLinkedObject;
+  object->Handle = Handle;
+  return object;
+}
+
+void TvxWin32SubclassingHelper::Replace(TWndMethod newProc) {
+  InstanceProc = std::make_unique<TWindowSubclass>(Handle, std::move(newProc));
+  ReplacedProc = InstanceProc->PreviousProc();
+  const HWND wnd = Handle;
+  const WNDPROC replaced = ReplacedProc;
+  DefaultWindowProc = [wnd, replaced](TMessage& m) { m.Result = CallWindowProcA(replaced, wnd, m.Msg, m.WParam, m.LParam); };
+}
+
+void TvxWin32SubclassingHelper::Restore() { InstanceProc.reset(); }
+
+// --- TvxWindowProcLinkedObjectList ------------------------------------------------
+
+TvxWindowProcLinkedObjectList::TvxWindowProcLinkedObjectList(TControl* control, HWND wnd)
+    : Control(control), Handle(wnd) {
+  if (control)
+    Helper = std::make_unique<TvxVCLSubclassingHelper>(control);
+  else
+    Helper = std::make_unique<TvxWin32SubclassingHelper>(wnd);
+}
+
+TvxWindowProcLinkedObjectList::~TvxWindowProcLinkedObjectList() {
+  Helper->Restore();
+  Helper.reset();
+  Clear();
+}
+
+void TvxWindowProcLinkedObjectList::Install() {
+  Helper->Replace(Dispatcher{this, weak_from_this(), nullptr});
+  AddHook(Helper->DefaultWindowProc);
+}
+
+TvxWindowProcLinkedObject* TvxWindowProcLinkedObjectList::AddHook(TWndMethod windowProc) {
+  auto* object = static_cast<TvxWindowProcLinkedObject*>(Add());
+  object->WindowProc = std::move(windowProc);
+  return object;
+}
+
+void TvxWindowProcLinkedObjectList::Remove(TvxDoublyLinkedObject*& object) {
+  if (!Dispatching()) return TvxDoublyLinkedObjectList::Remove(object);
+  // Its own links stay as they were: a hook that unhooked itself may still
+  // pass the message it is handling on to its Prev.
+  if (Unlink(object)) retired_.emplace_back(object);
+  object = nullptr;
+}
+
+void TvxWindowProcLinkedObjectList::ControlDestroyed() {
+  if (auto* helper = dynamic_cast<TvxVCLSubclassingHelper*>(Helper.get())) helper->ControlDestroyed();
+}
+
+void TvxWindowProcLinkedObjectList::Dispatch(TMessage& m) {
+  struct Depth {
+    TvxWindowProcLinkedObjectList& L;
+    explicit Depth(TvxWindowProcLinkedObjectList& l) : L(l) { ++L.dispatchDepth_; }
+    ~Depth() {
+      if (--L.dispatchDepth_ == 0) L.retired_.clear();
+    }
+  } depth(*this);
+  static_cast<TvxWindowProcLinkedObject*>(Last())->WindowProc(m);
+}
+
+// --- TvxWindowProcController ------------------------------------------------------
 
 class TvxWindowProcController::TControlWatcher : public TComponent {
  public:
@@ -142,7 +169,7 @@ TvxWindowProcController::~TvxWindowProcController() {
 }
 
 void TvxWindowProcController::ControlDestroyed(TControl* control) {
-  auto it = std::find_if(lists_.begin(), lists_.end(), [control](const auto& l) { return l->Control() == control; });
+  auto it = std::find_if(lists_.begin(), lists_.end(), [control](const auto& l) { return l->Control == control; });
   if (it == lists_.end()) return;
   // The list and its hooks go with the control (after the message being
   // dispatched, if any): their owners hear of the control's end themselves
@@ -158,14 +185,14 @@ void TvxWindowProcController::FreeRetiredLists() {
 
 TvxWindowProcLinkedObjectList* TvxWindowProcController::FindList(TControl* control, HWND wnd) const {
   for (const auto& list : lists_)
-    if (control ? list->Control() == control : (!list->Control() && list->Handle() == wnd)) return list.get();
+    if (control ? list->Control == control : (!list->Control && list->Handle == wnd)) return list.get();
   return nullptr;
 }
 
 TvxWindowProcLinkedObject* TvxWindowProcController::HookControlWindowProc(TControl* control, TWndMethod windowProc) {
   if (!control) return nullptr;
   FreeRetiredLists();
-  if (TvxWindowProcLinkedObjectList* list = FindList(control, nullptr)) return list->Add(std::move(windowProc));
+  if (TvxWindowProcLinkedObjectList* list = FindList(control, nullptr)) return list->AddHook(std::move(windowProc));
   watcher_->FreeNotification(control);
   return AddHook(std::make_shared<TvxWindowProcLinkedObjectList>(control, nullptr), std::move(windowProc));
 }
@@ -173,7 +200,7 @@ TvxWindowProcLinkedObject* TvxWindowProcController::HookControlWindowProc(TContr
 TvxWindowProcLinkedObject* TvxWindowProcController::HookHandleWindowProc(HWND wnd, TWndMethod windowProc) {
   if (!wnd) return nullptr;
   FreeRetiredLists();
-  if (TvxWindowProcLinkedObjectList* list = FindList(nullptr, wnd)) return list->Add(std::move(windowProc));
+  if (TvxWindowProcLinkedObjectList* list = FindList(nullptr, wnd)) return list->AddHook(std::move(windowProc));
   return AddHook(std::make_shared<TvxWindowProcLinkedObjectList>(nullptr, wnd), std::move(windowProc));
 }
 
@@ -181,7 +208,7 @@ TvxWindowProcLinkedObject* TvxWindowProcController::AddHook(std::shared_ptr<TvxW
                                                             TWndMethod windowProc) {
   list->Install();
   lists_.push_back(list);
-  return list->Add(std::move(windowProc));
+  return list->AddHook(std::move(windowProc));
 }
 
 void TvxWindowProcController::UnhookWindowProc(TvxWindowProcLinkedObject*& linkedObject) {
@@ -191,11 +218,13 @@ void TvxWindowProcController::UnhookWindowProc(TvxWindowProcLinkedObject*& linke
   // control.
   auto owner = std::find_if(lists_.begin(), lists_.end(), [linkedObject](const auto& l) { return l->Contains(linkedObject); });
   TvxWindowProcLinkedObjectList* list = owner == lists_.end() ? nullptr : owner->get();
-  const bool removed = list && list->Remove(linkedObject);
+  TvxDoublyLinkedObject* object = linkedObject;
   linkedObject = nullptr;
+  if (list) list->Remove(object);
+  const bool removed = list != nullptr;
   if (!removed || !list->OnlyBaseLeft()) return;
   auto it = std::find_if(lists_.begin(), lists_.end(), [list](const auto& l) { return l.get() == list; });
-  if (list->Control()) watcher_->RemoveFreeNotification(list->Control());
+  if (list->Control) watcher_->RemoveFreeNotification(list->Control);
   if (list->Dispatching()) retired_.push_back(*it);
   lists_.erase(it);
 }

@@ -11,11 +11,39 @@
 #include <vector>
 
 #include "platform/ui/Controls.h"
+#include "platform/ui/WndProcThunk.h"
 
 struct TvxDoublyLinkedObject {
   virtual ~TvxDoublyLinkedObject() = default;
   TvxDoublyLinkedObject* Prev = nullptr;
   TvxDoublyLinkedObject* Next = nullptr;
+};
+
+// A chain of objects it owns, Last the newest; freed from Last backwards.
+class TvxDoublyLinkedObjectList {
+ public:
+  TvxDoublyLinkedObjectList() = default;
+  virtual ~TvxDoublyLinkedObjectList() { Clear(); }
+  TvxDoublyLinkedObjectList(const TvxDoublyLinkedObjectList&) = delete;
+  TvxDoublyLinkedObjectList& operator=(const TvxDoublyLinkedObjectList&) = delete;
+
+  TvxDoublyLinkedObject* Last() const { return last_; }
+  // A new object (CreateLinkedObject) linked as the new last.
+  virtual TvxDoublyLinkedObject* Add();
+  virtual TvxDoublyLinkedObject* CreateLinkedObject() { return new TvxDoublyLinkedObject; }
+  // Unlinks and frees object when it is in this list (its neighbours are
+  // joined) and clears the variable; an object of another list stays.
+  virtual void Remove(TvxDoublyLinkedObject*& object);
+  void Clear();
+  // Compares addresses only: nothing of object is read.
+  bool Contains(const TvxDoublyLinkedObject* object) const;
+
+ protected:
+  // Takes object out of the chain without freeing it; its own links stay.
+  bool Unlink(TvxDoublyLinkedObject* object);
+
+ private:
+  TvxDoublyLinkedObject* last_ = nullptr;
 };
 
 // One hook: the procedure it installed, and the control or window it sits
@@ -26,7 +54,93 @@ struct TvxWindowProcLinkedObject : TvxDoublyLinkedObject {
   TWndMethod WindowProc;
 };
 
-class TvxWindowProcLinkedObjectList;
+// Puts a list's dispatcher in place of a window procedure and the replaced
+// one back. DefaultWindowProc answers a message as the replaced procedure
+// does: it is the base of the list's chain.
+class TvxSubclassingHelper {
+ public:
+  virtual ~TvxSubclassingHelper() = default;
+  // An object bound to this helper's control or window.
+  virtual TvxWindowProcLinkedObject* CreateLinkedObject() = 0;
+  virtual void Restore() = 0;
+  virtual void Replace(TWndMethod newProc) = 0;
+
+  TWndMethod DefaultWindowProc;
+};
+
+// On a control's WindowProc property.
+class TvxVCLSubclassingHelper : public TvxSubclassingHelper {
+ public:
+  explicit TvxVCLSubclassingHelper(TControl* control) : Control(control) {}
+  TvxWindowProcLinkedObject* CreateLinkedObject() override;
+  // The property gets DefaultWindowProc back only while the dispatcher is
+  // still the one in place (a procedure someone set on top of it keeps
+  // calling it), and never on a control past its destructor.
+  void Restore() override;
+  void Replace(TWndMethod newProc) override;
+  void ControlDestroyed() { controlDestroyed_ = true; }
+
+  TControl* Control;
+
+ private:
+  // The list whose dispatcher Replace put in place.
+  const void* installedOwner_ = nullptr;
+  bool controlDestroyed_ = false;
+};
+
+// On a raw window's system procedure.
+class TvxWin32SubclassingHelper : public TvxSubclassingHelper {
+ public:
+  explicit TvxWin32SubclassingHelper(HWND handle) : Handle(handle) {}
+  TvxWindowProcLinkedObject* CreateLinkedObject() override;
+  // The window gets ReplacedProc back when ours is still its procedure;
+  // under a later subclass ours stays callable and passes every message on.
+  void Restore() override;
+  void Replace(TWndMethod newProc) override;
+
+  HWND Handle;
+  // The procedure made from the dispatcher, and the one it replaced.
+  std::unique_ptr<TWindowSubclass> InstanceProc;
+  WNDPROC ReplacedProc = nullptr;
+};
+
+// The hooks of one control or one window, oldest first, the base
+// procedure's object at the head. Hooks removed while a message is being
+// dispatched are unlinked at once but freed only when the outermost
+// dispatch returns: the hook's own code may still be running and pass the
+// message on through its links.
+class TvxWindowProcLinkedObjectList : public TvxDoublyLinkedObjectList,
+                                      public std::enable_shared_from_this<TvxWindowProcLinkedObjectList> {
+ public:
+  TvxWindowProcLinkedObjectList(TControl* control, HWND wnd);
+  // The helper restores the base procedure before the objects go.
+  ~TvxWindowProcLinkedObjectList() override;
+
+  TvxWindowProcLinkedObject* CreateLinkedObject() override { return Helper->CreateLinkedObject(); }
+  void Remove(TvxDoublyLinkedObject*& object) override;
+  // The helper replaces the procedure with the dispatcher; the procedure it
+  // replaced becomes the first object.
+  virtual void Install();
+  TvxWindowProcLinkedObject* AddHook(TWndMethod windowProc);
+
+  bool OnlyBaseLeft() const { return Last() && !Last()->Prev; }
+  bool Dispatching() const { return dispatchDepth_ > 0; }
+  // The control is gone: there is no procedure to put back.
+  void ControlDestroyed();
+
+  TControl* const Control;
+  const HWND Handle;
+  std::unique_ptr<TvxSubclassingHelper> Helper;
+
+  // The procedure the helper puts in place: it runs Last's.
+  struct Dispatcher;
+
+ private:
+  void Dispatch(TMessage& message);
+
+  std::vector<std::unique_ptr<TvxDoublyLinkedObject>> retired_;
+  int dispatchDepth_ = 0;
+};
 
 // Any number of hooks on the window procedure of one control (its
 // WindowProc) or one raw window (its system procedure), added and removed

@@ -75,12 +75,15 @@ TEST(GdiPlus, BindsItsEntryPointsAndStartsOnTheFirstQuery) {
 TEST(GdiPlus, BindingStopsAtTheFirstMissingName) {
   void* entries[gpEntryCount];
   std::vector<String> asked;
-  const bool all = vdGpBindEntries(
-      [&](const char* name) -> void* {
-        asked.emplace_back(name);
-        return String(name) == "GdipCreatePen1" ? nullptr : &asked;
-      },
-      entries);
+  const auto lookup = [&](const char* name) -> void* {
+    asked.emplace_back(name);
+    return String(name) == "GdipCreatePen1" ? nullptr : &asked;
+  };
+  bool all = true;
+  for (int i = 0; i < gpEntryCount; ++i) {
+    entries[i] = &asked;
+    vdGpBindEntry(lookup, TvdGpEntry(i), entries[i], all);
+  }
   EXPECT_FALSE(all);
   EXPECT_EQ(asked.back(), "GdipCreatePen1");
   EXPECT_EQ(asked.size(), size_t(gpGdipCreatePen1) + 1);

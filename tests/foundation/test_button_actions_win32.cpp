@@ -13,6 +13,7 @@
 #include "platform/ui/Actions.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/ImageLists.h"
 #include "platform/ui/Messages.h"
 
 namespace button_actions_test {
@@ -154,6 +155,23 @@ TEST_F(ButtonActions, ClickingExecutesTheAction) {
   button->SetCanBeFocused(false);
   Click(*button);
   EXPECT_EQ(executed, 2);
+}
+
+// The image of an action whose list holds an image list of the platform's
+// own kind is painted on the button as well.
+TEST_F(ButtonActions, APlatformImageListsImageReachesTheButton) {
+  auto* plain = new TImageList(&form_);
+  plain->SetSize(16, 16);
+  TBitmap image;
+  MakeImage(image, kSecondImage);
+  ASSERT_EQ(plain->AddMasked(&image, TColor(kTransparent)), 0);
+  list_->SetImages(plain);
+  TvxButton* button = Add(10);
+  button->SetAction(NewAction("Plain", 0));
+  EXPECT_EQ(button->GlyphObject()->Images(), plain);
+  Paint(*button);
+  EXPECT_EQ(Where(kSecondImage).Width(), 12);
+  EXPECT_EQ(Where(kTransparent), TRect()) << "the image's mask holds";
 }
 
 // Each case frees one side and then paints or changes the other: a link or

@@ -63,7 +63,7 @@ TEST(ButtonGlyph, StateColoursFallBack) {
 
 // A caption measured as w x h in the rectangle the button would measure in.
 TRect Measured(const TRect& client, TvxButtonLayout layout, bool rtl, TSize glyph, int spacing, int w, int h) {
-  const TRect r = vxButtonCaptionMeasureRect(client, layout, rtl, glyph.cx, spacing, glyph.cx > 0);
+  const TRect r = vxButtonCaptionMeasureRect(client, layout, rtl, glyph.cx, spacing, vxButtonTextMargins(glyph.cx > 0));
   return TRect(r.Left, r.Top, r.Left + w, r.Top + h);
 }
 
@@ -109,7 +109,8 @@ TEST(ButtonGlyph, PlacesGlyphAndCaption) {
     SCOPED_TRACE(c.name);
     const bool hasCaption = c.captionWidth > 0;
     const TRect measured = hasCaption ? Measured(client, c.layout, c.rtl, c.glyph, c.spacing, c.captionWidth, 13) : TRect();
-    const auto place = vxPlaceButtonGlyph(client, c.layout, c.rtl, c.glyph, hasCaption, measured, c.margin, c.spacing, c.offset);
+    const auto place = vxPlaceButtonGlyph(client, c.layout, c.rtl, c.glyph, hasCaption, measured,
+                                          vxButtonTextMargins(c.glyph.cx > 0), c.margin, c.spacing, c.offset);
     EXPECT_EQ(place.GlyphPos, c.glyphPos);
     EXPECT_EQ(place.TextRect, c.text);
   }
@@ -117,9 +118,9 @@ TEST(ButtonGlyph, PlacesGlyphAndCaption) {
 
 TEST(ButtonGlyph, CaptionIsMeasuredBesideTheGlyph) {
   const TRect client(0, 0, 100, 30);
-  EXPECT_EQ(vxButtonCaptionMeasureRect(client, blGlyphLeft, false, 16, 4, true), TRect(0, 0, 80, 0));
-  EXPECT_EQ(vxButtonCaptionMeasureRect(client, blGlyphTop, false, 16, 4, true), TRect(0, 0, 100, 0));
-  EXPECT_EQ(vxButtonCaptionMeasureRect(client, blGlyphLeft, false, 0, 4, false), TRect(1, 0, 94, 0));
+  EXPECT_EQ(vxButtonCaptionMeasureRect(client, blGlyphLeft, false, 16, 4, vxButtonTextMargins(true)), TRect(0, 0, 80, 0));
+  EXPECT_EQ(vxButtonCaptionMeasureRect(client, blGlyphTop, false, 16, 4, vxButtonTextMargins(true)), TRect(0, 0, 100, 0));
+  EXPECT_EQ(vxButtonCaptionMeasureRect(client, blGlyphLeft, false, 0, 4, vxButtonTextMargins(false)), TRect(1, 0, 94, 0));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "ButtonDrawItem.h"
@@ -35,6 +36,7 @@ class RecordingButton : public TvxButton {
   };
   std::vector<Opening> Openings;
   bool ShowForReal = false;
+  using TvxButton::SetButtonStyle;
 
  protected:
   void PopupDropDownMenu(TPopupMenu* menu, TPoint p) override {
@@ -116,6 +118,77 @@ TEST_F(ButtonTest, StateColoursAsPainted) {
   copy.SetColors(&colors);
   EXPECT_EQ(copy.Colors()->Disabled(), clBlue);
   EXPECT_EQ(copy.Colors()->AssignedColors(), colors.AssignedColors());
+}
+
+// Each move of the mouse over the button paints it at once, hot: the face
+// of each paint is asked of OnGetDrawParams, whose colour is painted.
+TEST_F(ButtonTest, EveryMoveOverTheButtonPaintsItHot) {
+  RecordingButton* button = Add(10, 10);
+  button->LookAndFeel()->SetKind(lfUltraFlat);  // a look that tracks the mouse
+  std::vector<TvxButtonState> asked;
+  button->OnGetDrawParams = [&asked](TvxCustomButton*, TvxButtonState state, TColor& color, TFont*) {
+    asked.push_back(state);
+    color = clYellow;
+  };
+  PumpMessages();
+  asked.clear();
+  button->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(20, 10));
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.back(), vxbsHot);
+  asked.clear();
+  button->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(22, 11));
+  EXPECT_EQ(asked, std::vector<TvxButtonState>{vxbsHot}) << "a move over the hot button paints it again";
+  EXPECT_EQ(FaceColour(*button), RGB(255, 255, 0));
+  button->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(200, 11));
+  asked.clear();
+  PumpMessages();
+  EXPECT_EQ(asked, std::vector<TvxButtonState>{vxbsNormal}) << "leaving, the button is painted again, not hot";
+}
+
+// Entering and leaving fire OnMouseEnter and OnMouseLeave once each,
+// through the button's own FireMouseEnter and FireMouseLeave.
+TEST_F(ButtonTest, EnteringAndLeavingFireTheirEventsOnceThroughTheButton) {
+  struct Counting : RecordingButton {
+    using RecordingButton::RecordingButton;
+    std::string Log;
+    void FireMouseEnter() override {
+      Log += "fire-enter ";
+      RecordingButton::FireMouseEnter();
+    }
+    void FireMouseLeave() override {
+      Log += "fire-leave ";
+      RecordingButton::FireMouseLeave();
+    }
+  };
+  auto* button = new Counting(&form_);
+  button->SetParent(&form_);
+  button->SetBounds(10, 10, 90, 30);
+  button->OnMouseEnter = [button](TObject*) { button->Log += "enter "; };
+  button->OnMouseLeave = [button](TObject*) { button->Log += "leave "; };
+  button->Perform(CM_MOUSEENTER, 0, 0);
+  button->Perform(CM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(button->Log, "fire-enter enter fire-leave leave ");
+}
+
+// The focus rectangle of a button with an arrow part is drawn inside the
+// main part: the arrow part paints the same with the focus and without.
+TEST_F(ButtonTest, FocusRectangleStaysOutOfTheArrowPart) {
+  for (TvxLookAndFeelKind kind : {lfStandard, lfUltraFlat}) {
+    SCOPED_TRACE(kind);
+    RecordingButton* button = Add(10, 10, vxbkDropDownButton);
+    button->LookAndFeel()->SetKind(kind);
+    button->SetButtonStyle(true);  // the look the focus gives, in both
+    TBitmap focused, plain;
+    DrawButtonItem(*button, focused, ODS_FOCUS);
+    DrawButtonItem(*button, plain);
+    int inArrow = 0, inMain = 0;
+    for (int y = 0; y < button->Height(); ++y)
+      for (int x = 0; x < button->Width(); ++x)
+        if (GetPixel(focused.Canvas()->Handle(), x, y) != GetPixel(plain.Canvas()->Handle(), x, y))
+          ++(x >= button->Width() - 15 ? inArrow : inMain);
+    EXPECT_GT(inMain, 0) << "the focus rectangle is drawn";
+    EXPECT_EQ(inArrow, 0);
+  }
 }
 
 TEST_F(ButtonTest, NeverDrawsInTheOffice2003Look) {
@@ -213,13 +286,21 @@ TEST_F(ButtonTest, MenuOpensBelowOrAboveTheButton) {
   EXPECT_EQ(button->Openings[1].At, TPoint(top.X, top.Y - vxGetPopupMenuHeight(menu_) - 2));
   EXPECT_EQ(button->Openings[1].Alignment, paCenter);
 
-  // At the left edge of the work area the menu opens to the inside.
+  // At or left of the work area's left edge the menu is aligned right, at
+  // or beyond its right edge left, whatever the button's alignment.
   form_.SetBounds(work.Left - 50, 100, 400, 300);
   button->SetBounds(0, 10, 40, 30);
   button->SetPopupAlignment(paCenter);
   ClickAt(button, 35, 15);
   ASSERT_EQ(button->Openings.size(), 3u);
-  EXPECT_EQ(button->Openings[2].Alignment, paLeft);
+  ASSERT_LE(button->Openings[2].At.X, work.Left);
+  EXPECT_EQ(button->Openings[2].Alignment, paRight);
+  form_.SetBounds(work.Right - 30, 100, 400, 300);
+  button->SetPopupAlignment(paRight);
+  ClickAt(button, 35, 15);
+  ASSERT_EQ(button->Openings.size(), 4u);
+  ASSERT_GE(button->Openings[3].At.X, work.Right);
+  EXPECT_EQ(button->Openings[3].Alignment, paLeft);
 }
 
 TEST_F(ButtonTest, PressWaitingOnTheArrowWhenTheMenuClosesOpensNothing) {

@@ -83,7 +83,7 @@ class RadioGlyphList : public testing::Test {
 };
 
 TEST_F(RadioGlyphList, CheckedAndUncheckedDifferOnlyInTheDot) {
-  TvxRadioButtonGlyphs glyphs;
+  TvxRadioButtonImageList glyphs;
   glyphs.RenderGlyphs();
   ASSERT_EQ(glyphs.Count(), 128);
   std::set<int> indexes;
@@ -119,7 +119,7 @@ TEST_F(RadioGlyphList, CheckedAndUncheckedDifferOnlyInTheDot) {
 }
 
 TEST_F(RadioGlyphList, RebuildTakesTheNewColours) {
-  TvxRadioButtonGlyphs glyphs;
+  TvxRadioButtonImageList glyphs;
   glyphs.RenderGlyphs();
   const TSize size = glyphs.GlyphExtent();
   const int cx = size.cx / 2, cy = size.cy / 2;
@@ -138,7 +138,7 @@ TEST_F(RadioGlyphList, RebuildTakesTheNewColours) {
 // The painters draw the shared list's glyphs, and the list follows a colour
 // change through the painters module's primary notifier.
 TEST_F(RadioGlyphList, PaintersDrawTheSharedGlyphs) {
-  TvxRadioButtonGlyphs reference;
+  TvxRadioButtonImageList reference;
   reference.RenderGlyphs();
   const TSize size = reference.GlyphExtent();
   EXPECT_EQ(TvxStandardLookAndFeelPainter::Painter().RadioButtonExtent(), size);

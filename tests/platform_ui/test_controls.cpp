@@ -816,4 +816,63 @@ TEST(WindowProcChain, AHookPutOnAfterTheDockTreeOutlivesTheTree) {
   EXPECT_EQ(heard, 1);
 }
 
+// The chain under the hooks: objects come from CreateLinkedObject and are
+// linked as the new Last; Remove joins the neighbours and frees only an
+// object of its own list; Clear frees from Last backwards.
+TEST(WindowProcChain, DoublyLinkedObjectList) {
+  struct TNamed : TvxDoublyLinkedObject {
+    TNamed(std::string& log, char name) : Log(log), Name(name) {}
+    ~TNamed() override { Log += Name; }
+    std::string& Log;
+    char Name;
+  };
+  struct TNamedList : TvxDoublyLinkedObjectList {
+    TNamedList(std::string& log, char first) : Log(log), Next(first) {}
+    TvxDoublyLinkedObject* CreateLinkedObject() override { return new TNamed(Log, Next++); }
+    std::string& Log;
+    char Next;
+  };
+  auto names = [](const TvxDoublyLinkedObjectList& list) {
+    std::string forward, backward;
+    const TvxDoublyLinkedObject* first = nullptr;
+    for (auto* o = list.Last(); o; o = o->Prev) {
+      backward += static_cast<const TNamed*>(o)->Name;
+      first = o;
+    }
+    for (auto* o = first; o; o = o->Next) forward += static_cast<const TNamed*>(o)->Name;
+    EXPECT_EQ(std::string(backward.rbegin(), backward.rend()), forward);
+    return forward;
+  };
+  std::string freed;
+  TNamedList list(freed, 'a');
+  TNamedList other(freed, 'x');
+  TvxDoublyLinkedObject* a = list.Add();
+  TvxDoublyLinkedObject* b = list.Add();
+  TvxDoublyLinkedObject* c = list.Add();
+  TvxDoublyLinkedObject* x = other.Add();
+  EXPECT_EQ(list.Last(), c);
+  EXPECT_EQ(names(list), "abc");
+
+  TvxDoublyLinkedObject* foreign = x;
+  list.Remove(foreign);
+  EXPECT_EQ(foreign, nullptr);
+  EXPECT_EQ(freed, "");
+  EXPECT_EQ(names(other), "x");
+
+  list.Remove(b);
+  EXPECT_EQ(b, nullptr);
+  EXPECT_EQ(freed, "b");
+  EXPECT_EQ(names(list), "ac");
+  list.Remove(c);
+  EXPECT_EQ(list.Last(), a);
+  EXPECT_EQ(names(list), "a");
+
+  list.Add();
+  list.Add();
+  freed.clear();
+  list.Clear();
+  EXPECT_EQ(freed, "eda");
+  EXPECT_EQ(list.Last(), nullptr);
+}
+
 }  // namespace
