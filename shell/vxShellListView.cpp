@@ -864,13 +864,6 @@ void TvxCustomInnerShellListView::KeyDown(uint16_t& key, TShiftState shift) {
     ReportDblClick();
   else if (key == VK_F5)
     RefreshKeepingFocus();
-  else if (key == VK_DELETE && !(shift & (ssAlt | ssCtrl)))
-    DeleteSelectedItems(shift & ssShift);
-  else if (key == VK_F2 && shift == 0 && ItemIndex() >= 0)
-    // The row focused is renamed in place, as in the system's own views
-    // (CanEdit refuses an item the shell cannot rename), in an edit that
-    // holds letters the code page has not (see vxShellTypedName).
-    SendMessageW(Handle(), LVM_EDITLABELW, WPARAM(ItemIndex()), 0);
 }
 
 namespace {
@@ -891,37 +884,6 @@ class TPidlCopies {
 };
 
 }  // namespace
-
-// As in the system's own views: the selected files and folders go to the
-// recycle bin, or for good with Shift, each way after the shell's own
-// question.
-void TvxCustomInnerShellListView::DeleteSelectedItems(bool permanently) {
-  std::u16string from;
-  {
-    const TPidlCopies items(CopySelectedItems());
-    for (PCItemIDList item : items.Lists()) {
-      PItemIDList list = vxPidlConcat(producer_->FolderList(), item);
-      const WideString path = vxPidlToPath(list);
-      vxPidlFree(list);
-      // Only what lies in the file system: a path the shell's file
-      // operation cannot take is left alone.
-      if (path.empty() || path.find(u"::") == 0) continue;
-      from += path;
-      from += u'\0';
-    }
-  }
-  if (from.empty()) return;
-  from += u'\0';
-  SHFILEOPSTRUCTW operation{};
-  operation.hwnd = Handle();
-  operation.wFunc = FO_DELETE;
-  operation.pFrom = reinterpret_cast<LPCWSTR>(from.c_str());
-  operation.fFlags = permanently ? 0 : FOF_ALLOWUNDO;
-  SHFileOperationW(&operation);
-  // Not every shell reports what its file operation removed: the list is
-  // read again, whatever part of the deletion was done.
-  RefreshKeepingFocus();
-}
 
 void TvxCustomInnerShellListView::DblClick() {
   const int index = ItemIndex();

@@ -237,7 +237,6 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   void CreateWnd() override;
   void DestroyWnd() override;
   void KeyDown(uint16_t& key, TShiftState shift) override;
-  void DeleteSelectedItems(bool permanently);
   void DblClick() override;
   bool OwnerDataFetch(TListItem* item, TItemRequest request) override;
   int OwnerDataFind(TItemFind find, const String& findString, TPoint findPosition, void* findData, int startIndex,
