@@ -101,6 +101,11 @@ TvxContainerViewInfoClass TvxCustomEditPopupWindow::GetViewInfoClass() {
 // --- Layout --------------------------------------------------------------------------------
 
 void TvxCustomEditPopupWindow::CalculateViewInfo() {
+  CalculateLayout();
+  RefreshHotStateFromCursor();
+}
+
+void TvxCustomEditPopupWindow::CalculateLayout() {
   TvxCustomEditPopupWindowViewInfo* info = GetPopupViewInfo();
   info->TakeSkinPainter(Style());
   const TRect bounds(0, 0, Width(), Height());
@@ -300,10 +305,18 @@ void TvxCustomEditPopupWindow::MouseUp(TMouseButton button, TShiftState shift, i
 
 void TvxCustomEditPopupWindow::NotifyMouseLeave(TControl* control) {
   TvxCustomPopupWindow::NotifyMouseLeave(control);
-  if (sizing_ || !HandleAllocated()) return;
-  POINT p;
-  GetCursorPos(&p);
-  UpdateHotState(ScreenToClient(TPoint(p.x, p.y)), false);
+  if (!sizing_) RefreshHotStateFromCursor();
+}
+
+void TvxCustomEditPopupWindow::RefreshHotStateFromCursor() {
+  // Without a window the cursor cannot be over the close button or the grip.
+  TPoint at(-1, -1);
+  if (HandleAllocated()) {
+    POINT p;
+    GetCursorPos(&p);
+    at = ScreenToClient(TPoint(p.x, p.y));
+  }
+  UpdateHotState(at, false);
 }
 
 void TvxCustomEditPopupWindow::KeyDown(uint16_t& key, TShiftState shift) {
@@ -351,7 +364,8 @@ void TvxCustomEditPopupWindow::Paint() { PaintPopup(vxCanvas()); }
 
 void TvxCustomEditPopupWindow::PaintPopup(TvxCanvas* canvas) {
   TvxBrushCachePaintScope brushes(vxSharedBrushCache());
-  CalculateViewInfo();
+  // The layout only: a repaint keeps the close button pressed while it is.
+  CalculateLayout();
   GetPopupViewInfo()->PaintContents(canvas);
 }
 

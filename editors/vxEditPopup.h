@@ -186,7 +186,11 @@ class TvxCustomEditPopupWindow : public TvxCustomPopupWindow {
  private:
   void VXMForwardChar(TMessage& m);
   void VXMShowPopup(TMessage& m);
+  // CalculateViewInfo without refreshing the hot state.
+  void CalculateLayout();
   void UpdateHotState(TPoint p, bool leftDown);
+  // The hot state for where the cursor is now, with no button held.
+  void RefreshHotStateFromCursor();
   void TrackSizing(TPoint p);
   void EndSizing(bool apply);
 

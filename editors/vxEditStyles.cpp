@@ -98,7 +98,7 @@ bool TvxCustomEditStyle::GetGradientButtons() {
                        &TvxCustomEditStyle::DefaultButtonGradient);
 }
 
-TvxDirection TvxCustomEditStyle::GetGradientDirection() {
+TvxEditGradientDirection TvxCustomEditStyle::GetGradientDirection() {
   if (!IsRoot()) return GetRootStyle()->GetGradientDirection();
   return ReadEditValue(&TvxCustomEditStyle::gradientDirection_, svGradientDirection,
                        &TvxCustomEditStyle::DefaultGradientDirection);
@@ -120,7 +120,7 @@ TvxEditButtonStyle TvxCustomEditStyle::DefaultButtonStyle() {
 TvxEditButtonTransparency TvxCustomEditStyle::DefaultButtonTransparency() { return ebtNone; }
 bool TvxCustomEditStyle::DefaultGradient() { return false; }
 bool TvxCustomEditStyle::DefaultButtonGradient() { return false; }
-TvxDirection TvxCustomEditStyle::DefaultGradientDirection() { return dirDown; }
+TvxEditGradientDirection TvxCustomEditStyle::DefaultGradientDirection() { return dirDown; }
 TvxEditPopupBorderStyle TvxCustomEditStyle::DefaultPopupBorderStyle() { return epbsDefault; }
 
 // --- Writing -------------------------------------------------------------------------------
@@ -139,7 +139,9 @@ void TvxCustomEditStyle::SetGradient(bool value) {
   StoreEditValue(&TvxCustomEditStyle::gradient_, svGradient, value);
 }
 
-void TvxCustomEditStyle::SetGradientDirection(TvxDirection value) {
+void TvxCustomEditStyle::SetGradientDirection(TvxEditGradientDirection value) {
+  if (value < vxEditGradientDirectionFirst || value > vxEditGradientDirectionLast)
+    throw EInvalidArgument("Invalid gradient direction");
   if (!IsRoot()) return GetRootStyle()->SetGradientDirection(value);
   StoreEditValue(&TvxCustomEditStyle::gradientDirection_, svGradientDirection, value);
 }
@@ -230,9 +232,14 @@ TClass TvxEditStyleClass() {
                                         {"ebtNone", "ebtInactive", "ebtAlways", "ebtHideInactive", "ebtHideUnselected"}),
                          svButtonTransparency),
           EditStyleValue(BooleanProp<S>("Gradient", &S::GetGradient, &S::SetGradient), svGradient),
-          EditStyleValue(OrdinalProp<S>("GradientDirection", TPropKind::Enum, &S::GetGradientDirection,
-                                        &S::SetGradientDirection, std::nullopt,
-                                        {"dirNone", "dirLeft", "dirRight", "dirUp", "dirDown"}),
+          // Streamed by the names of dirLeft to dirDown alone: a stored dirNone is refused.
+          EditStyleValue(OrdinalProp<S>(
+                             "GradientDirection", TPropKind::Enum,
+                             [](S& s) { return int(s.GetGradientDirection()) - vxEditGradientDirectionFirst; },
+                             [](S& s, int v) {
+                               s.SetGradientDirection(TvxEditGradientDirection(v + vxEditGradientDirectionFirst));
+                             },
+                             std::nullopt, {"dirLeft", "dirRight", "dirUp", "dirDown"}),
                          svGradientDirection),
           EditStyleValue(OrdinalProp<S>("PopupBorderStyle", TPropKind::Enum, &S::GetPopupBorderStyle,
                                         &S::SetPopupBorderStyle, std::nullopt,

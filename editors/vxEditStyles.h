@@ -12,6 +12,12 @@
 
 class TvxEditStyleController;
 
+// The way a gradient runs: dirLeft to dirDown of TvxDirection, never
+// dirNone.
+using TvxEditGradientDirection = TvxDirection;
+constexpr TvxEditGradientDirection vxEditGradientDirectionFirst = dirLeft;
+constexpr TvxEditGradientDirection vxEditGradientDirectionLast = dirDown;
+
 // The editor's values, after the container's ten.
 enum : TvxContainerStyleValue {
   svButtonStyle = vxContainerStyleValueCount,
@@ -51,8 +57,9 @@ class TvxCustomEditStyle : public TvxContainerStyle {
   bool GetGradient();
   void SetGradient(bool value);
   bool GetGradientButtons();
-  TvxDirection GetGradientDirection();
-  void SetGradientDirection(TvxDirection value);
+  TvxEditGradientDirection GetGradientDirection();
+  // Raises EInvalidArgument for a value outside dirLeft to dirDown.
+  void SetGradientDirection(TvxEditGradientDirection value);
   TvxEditPopupBorderStyle GetPopupBorderStyle();
   void SetPopupBorderStyle(TvxEditPopupBorderStyle value);
   bool GetPopupHasCloseButton();
@@ -69,7 +76,7 @@ class TvxCustomEditStyle : public TvxContainerStyle {
   virtual TvxEditButtonTransparency DefaultButtonTransparency();
   virtual bool DefaultGradient();
   virtual bool DefaultButtonGradient();
-  virtual TvxDirection DefaultGradientDirection();
+  virtual TvxEditGradientDirection DefaultGradientDirection();
   virtual TvxEditPopupBorderStyle DefaultPopupBorderStyle();
   TvxStyleController* FallbackStyleController() override;
   TvxContainerStyleValues UnpublishedStyleValues() override { return vxEditUnpublishedStyleValues; }
@@ -93,7 +100,7 @@ class TvxCustomEditStyle : public TvxContainerStyle {
   TvxEditButtonTransparency buttonTransparency_ = ebtNone;
   bool gradient_ = false;
   bool gradientButtons_ = false;
-  TvxDirection gradientDirection_ = dirDown;
+  TvxEditGradientDirection gradientDirection_ = dirDown;
   TvxEditPopupBorderStyle popupBorderStyle_ = epbsDefault;
   bool popupCloseButton_ = true;
   // The editor values assigned here (bits 10-15); the container keeps the

@@ -654,7 +654,7 @@ void TvxCustomBlobEdit::SavePopupData() {
 TvxCustomEditClass TvxCustomBlobEdit::ClassInfo() {
   static const TvxEditClassInfo info(
       "TvxCustomBlobEdit", TvxCustomPopupEdit::ClassInfo(), {}, {}, TvxCustomBlobEditProperties::ClassInfo(),
-      [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
+      [](TComponent* owner) { return new TvxCustomDropDownInnerEdit(owner); });
   return &info;
 }
 
@@ -663,7 +663,7 @@ TvxCustomEditClass TvxBlobEdit::ClassInfo() {
   static const TvxEditClassInfo info(
       "TvxBlobEdit", TvxCustomBlobEdit::ClassInfo(), {ObjectProp<B>("Properties", &B::Properties)},
       [](TComponent* owner) { return new TvxBlobEdit(owner); }, TvxBlobEditProperties::ClassInfo(),
-      [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
+      [](TComponent* owner) { return new TvxCustomDropDownInnerEdit(owner); });
   return &info;
 }
 
@@ -673,7 +673,7 @@ TvxCustomEditClass TvxDBBlobEdit::ClassInfo() {
       "TvxDBBlobEdit", TvxCustomBlobEdit::ClassInfo(),
       {ObjectProp<B>("DataBinding", &B::DataBinding), ObjectProp<B>("Properties", &B::Properties)},
       [](TComponent* owner) { return new TvxDBBlobEdit(owner); }, TvxBlobEditProperties::ClassInfo(),
-      [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); },
+      [](TComponent* owner) { return new TvxCustomDropDownInnerEdit(owner); },
       [](TvxCustomEdit* edit) { return std::make_unique<TvxDBEditDataBinding>(edit); });
   return &info;
 }

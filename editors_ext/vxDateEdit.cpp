@@ -558,7 +558,7 @@ TvxCustomEditPropertiesClass TvxDateEditProperties::ClassInfo() {
 TvxCustomEditClass TvxCustomDateEdit::ClassInfo() {
   static const TvxEditClassInfo info("TvxCustomDateEdit", TvxCustomPopupEdit::ClassInfo(), {}, {},
                                      TvxCustomDateEditProperties::ClassInfo(),
-                                     [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
+                                     [](TComponent* owner) { return new TvxCustomDropDownInnerEdit(owner); });
   return &info;
 }
 
@@ -574,7 +574,7 @@ TvxCustomEditClass TvxDateEdit::ClassInfo() {
                         [](const auto&) { return false; }),
       },
       [](TComponent* owner) { return new TvxDateEdit(owner); }, TvxDateEditProperties::ClassInfo(),
-      [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
+      [](TComponent* owner) { return new TvxCustomDropDownInnerEdit(owner); });
   return &info;
 }
 

@@ -163,6 +163,24 @@ TEST_F(EditPopup, ClosesByItsButtonOnlyWhenReleasedOnIt) {
   EXPECT_EQ(reasons_, (std::vector<int>{2}));
 }
 
+// The close button is hot as soon as the popup is laid out under a resting
+// cursor, and normal again once a layout finds the cursor elsewhere.
+TEST_F(EditPopup, LayoutTakesTheCloseButtonsHotStateFromTheCursor) {
+  WithPanel();
+  Open();
+  const TPoint close = popup_->ClientToScreen(Centre(popup_->CloseButtonRect()));
+  popup_->HidePopup();
+  Pump();
+  SetCursorPos(close.X, close.Y);
+  popup_->ShowPopup(edit_);
+  EXPECT_EQ(popup_->CloseButtonState(), vxbsHot);
+  Pump();
+  const TPoint away = edit_->ClientToScreen({-10, -10});
+  SetCursorPos(away.X, away.Y);
+  popup_->SetBounds(popup_->Left(), popup_->Top(), popup_->Width() + 10, popup_->Height());
+  EXPECT_EQ(popup_->CloseButtonState(), vxbsNormal);
+}
+
 // The panel strip lies on the grip's side: the separator line in the
 // button-text colour along the client area, the grip drawn in its corner.
 TEST_F(EditPopup, PaintsThePanelOnTheGripsSide) {

@@ -4,6 +4,8 @@
 // in-place edit's style never falls back to the default controller.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "editors/vxEdit.h"
 #include "editors/vxEditStyles.h"
 #include "editors/vxEditorsModules.h"
@@ -145,6 +147,52 @@ TEST_F(EditStyles, TheControllersStylesGoThroughAFormStream) {
   EXPECT_EQ(read->StyleDisabled()->GetButtonStyle(), btsUltraFlat);
   EXPECT_FALSE(read->StyleDisabled()->HasAssignedValue(svButtonStyle));
   EXPECT_EQ(read->StyleFocused()->GetColor(), clInfoBk);
+}
+
+// A gradient runs one of four ways, stored by the direction's name; no
+// gradient direction is refused by the setter and by a form stream alike.
+TEST_F(EditStyles, AGradientRunsLeftRightUpOrDown) {
+  TvxEditStyle* style = controller_.Style();
+  EXPECT_THROW(style->SetGradientDirection(dirNone), EInvalidArgument);
+  EXPECT_EQ(style->GetAssignedValues(), 0u);
+  EXPECT_EQ(style->GetGradientDirection(), dirDown);
+
+  RegisterPersistentClasses({TFormClass()});
+  auto streamed = [](TvxDirection direction) {
+    TForm root(nullptr);
+    root.SetName("Root");
+    auto* controller = new TvxEditStyleController(&root);
+    controller->SetName("Controller");
+    controller->Style()->SetGradientDirection(direction);
+    return testing_support::FormStreamOf(root);
+  };
+  auto holds = [](const std::vector<uint8_t>& bytes, const String& name) {
+    const String text(bytes.begin(), bytes.end());
+    return text.find(char(name.size()) + name) != String::npos;
+  };
+  const struct {
+    TvxDirection direction;
+    const char* name;
+  } cases[] = {{dirLeft, "dirLeft"}, {dirRight, "dirRight"}, {dirUp, "dirUp"}, {dirDown, "dirDown"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<uint8_t> bytes = streamed(c.direction);
+    EXPECT_TRUE(holds(bytes, c.name));
+    TForm copy(nullptr);
+    testing_support::ReadFormStream(bytes, copy);
+    auto* read = dynamic_cast<TvxEditStyleController*>(copy.FindComponent("Controller"));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->Style()->GetGradientDirection(), c.direction);
+  }
+
+  // The same stream with dirNone in place of dirDown (names of one length).
+  std::vector<uint8_t> bytes = streamed(dirDown);
+  const String down = "dirDown", none = "dirNone";
+  const auto at = std::search(bytes.begin(), bytes.end(), down.begin(), down.end());
+  ASSERT_NE(at, bytes.end());
+  std::copy(none.begin(), none.end(), at);
+  TForm copy(nullptr);
+  EXPECT_THROW(testing_support::ReadFormStream(bytes, copy), EReadError);
 }
 
 }  // namespace

@@ -136,6 +136,22 @@ TEST_F(BlobEditTest, TheMemoPopupKeepsOrDropsWhatWasTyped) {
   EXPECT_EQ(VarToStr(edit_->GetEditValue()), kept);
 }
 
+// The editor's own edit shows no hint while the popup is open, and does
+// again once it is closed.
+TEST_F(BlobEditTest, TheInnerEditShowsNoHintWhileOpen) {
+  auto hintShown = [&] {
+    THintInfo info;
+    info.HintControl = edit_->InnerControl();
+    return edit_->InnerControl()->Perform(CM_HINTSHOW, 0, LPARAM(&info)) == 0;
+  };
+  EXPECT_TRUE(hintShown());
+  Open();
+  EXPECT_FALSE(hintShown());
+  Key(VK_ESCAPE);
+  ExpectClosed();
+  EXPECT_TRUE(hintShown());
+}
+
 TEST_F(BlobEditTest, TheImagePopupShowsThePictureAndClosesByItsKeys) {
   edit_->Properties()->SetBlobEditKind(bekPict);
   edit_->SetEditValue(Variant(BitmapValue(100, 50)));

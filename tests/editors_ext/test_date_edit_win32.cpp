@@ -195,6 +195,23 @@ TEST_F(DateEditWin32, KeysOpenMoveAndChoose) {
   }
 }
 
+// The typing edit shows no hint while the calendar is open, and does again
+// once it is closed.
+TEST_F(DateEditWin32, TheTypingEditShowsNoHintWhileOpen) {
+  auto hintShown = [&] {
+    THintInfo info;
+    info.HintControl = edit->InnerControl();
+    return edit->InnerControl()->Perform(CM_HINTSHOW, 0, LPARAM(&info)) == 0;
+  };
+  Focus();
+  EXPECT_TRUE(hintShown());
+  ASSERT_NO_FATAL_FAILURE(OpenByKey());
+  EXPECT_FALSE(hintShown());
+  Key(VK_ESCAPE);
+  ASSERT_NO_FATAL_FAILURE(WaitClosed());
+  EXPECT_TRUE(hintShown());
+}
+
 // Today takes today at the value's time, Clear empties the editor; picking
 // the date that shows leaves the editor unmodified.
 TEST_F(DateEditWin32, TodayClearAndTheSameDay) {
