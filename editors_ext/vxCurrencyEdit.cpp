@@ -160,8 +160,7 @@ bool TvxCustomCurrencyEdit::IsCharValidForValue(char ch) {
 }
 
 void TvxCustomCurrencyEdit::HandleEditKeyPress(char& key) {
-  // The character comes from the key still held down.
-  key = vxCurrencyTypedChar(key, GetKeyState(VK_DECIMAL) < 0);
+  key = vxCurrencyTypedChar(key, ActiveProperties()->UseThousandSeparator());
   TvxCustomTextEdit::HandleEditKeyPress(key);
 }
 

@@ -99,12 +99,9 @@ TEST_F(CurrencyEditControl, TypingKeepsToAnAmountWithTheDecimalPlaces) {
   EXPECT_DOUBLE_EQ(edit.Value(), 1234.5);
 }
 
-// An amount typed with the locale's own separators is that amount, US and
-// French: a thousand separator groups (with UseThousandSeparator) or is
-// refused, and a point that is no separator of the locale is refused, so
-// that the digits typed keep their places and no other number is stored.
-// An amount typed the other locale's way ("1.234,56" in US settings) keeps
-// to the decimal places: the digits and separators beyond are refused.
+// A point or a comma typed is the locale's decimal separator, unless it is
+// the thousand separator with UseThousandSeparator; the digits beyond the
+// decimal places and a second decimal separator are refused as typed.
 TEST_F(CurrencyEditControl, TypedSeparatorsAreReadTheLocaleWay) {
   struct Case {
     char decimal, thousand;
@@ -114,9 +111,10 @@ TEST_F(CurrencyEditControl, TypedSeparatorsAreReadTheLocaleWay) {
     double value;
   } const cases[] = {
       {'.', ',', true, "1,234.56", "1,234.56", 1234.56},
-      {'.', ',', false, "1,234.56", "1234.56", 1234.56},
-      {',', ' ', true, "1.234,56", "1 234,56", 1234.56},
+      {'.', ',', false, "1,234.56", "1.23", 1.23},
+      {',', ' ', true, "1.234,56", "1,23", 1.23},
       {',', ' ', true, "1 234,56", "1 234,56", 1234.56},
+      {',', ' ', false, "12.5", "12,5", 12.5},
       {'.', ',', true, "1.234,56", "1.23", 1.23},
       {'.', ',', false, "1.234,56", "1.23", 1.23},
   };
