@@ -150,7 +150,7 @@ TEST_F(CurrencyEditControl, AnEmptyTextIsNullOrZero) {
   EXPECT_EQ(edit.Value(), 0);
 }
 
-// Value is kept inside active bounds.
+// Value is kept inside active bounds, also when the bounds move.
 TEST_F(CurrencyEditControl, ValueKeepsInsideTheBounds) {
   edit.Properties()->SetMinValue(10);
   edit.Properties()->SetMaxValue(100);
@@ -160,6 +160,18 @@ TEST_F(CurrencyEditControl, ValueKeepsInsideTheBounds) {
   EXPECT_EQ(edit.Value(), 10);
   edit.SetValue(42.5);
   EXPECT_EQ(edit.Value(), 42.5);
+  // Bounds moved past the value take it along.
+  edit.Properties()->SetMinValue(50);
+  EXPECT_EQ(edit.Value(), 50);
+  EXPECT_DOUBLE_EQ(edit.GetEditValue().AsDouble(), 50);
+  edit.Properties()->SetMaxValue(60);
+  edit.SetValue(55);
+  edit.Properties()->SetMaxValue(52);
+  EXPECT_EQ(edit.Value(), 52);
+  // Bounds that are not active (the maximum not above the minimum) hold
+  // nothing.
+  edit.Properties()->SetMaxValue(20);
+  EXPECT_EQ(edit.Value(), 52);
 }
 
 
