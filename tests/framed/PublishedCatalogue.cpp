@@ -3,6 +3,11 @@
 // that the class must have it to compile.
 #include "PublishedCatalogue.h"
 
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <string_view>
+
 #include "archive/ZipArchiver.h"
 #include "archive/ZipArchiverClasses.h"
 #include "editors/vxCheckBox.h"
@@ -1562,4 +1567,27 @@ const std::vector<TDependentValues>& DependentValues() {
       {TTomeSessionClass(), {{nullptr, "SessionName", V(String("Cat"))}, {nullptr, "Active", V(int64_t(1))}}},
   };
   return pairs;
+}
+
+TPersistent* FollowPath(const char* steps, TClass cls, TComponent* component) {
+  TPersistent* at = component;
+  if (!steps) return at;
+  const String path = steps;
+  for (size_t from = 0; at && from <= path.size();) {
+    const size_t dot = std::min(path.find('.', from), path.size());
+    const std::string_view step = std::string_view(path).substr(from, dot - from);
+    if (auto* collection = dynamic_cast<TCollection*>(at); collection && std::isdigit(uint8_t(step[0]))) {
+      const int index = std::stoi(String(step));
+      while (collection->Count() <= index) collection->Add();
+      at = collection->Items(index);
+    } else {
+      const TPropInfo* p = cls->FindProperty(step);
+      if (!p) return nullptr;
+      at = std::get<TPersistent*>(p->Get(*at));
+    }
+    cls = at ? ClassOf(*at) : nullptr;
+    if (!cls && dot < path.size() && !dynamic_cast<TCollection*>(at)) return nullptr;
+    from = dot + 1;
+  }
+  return at;
 }

@@ -180,3 +180,8 @@ struct TDependentValues {
 };
 
 const std::vector<TDependentValues>& DependentValues();
+
+// The sub-object a path names in a component of class cls
+// ("Properties.Alignment": one object after the other; "Items.0": an item
+// of a collection, added when the collection has too few).
+TPersistent* FollowPath(const char* steps, TClass cls, TComponent* component);
