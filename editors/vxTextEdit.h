@@ -239,6 +239,9 @@ class TvxCustomInnerTextEdit : public TCustomEdit,
   // data binding.
   bool ExecuteAction(TBasicAction* action) override;
   bool UpdateTargetAction(TBasicAction* action) override;
+  // A drag over the edit and a drop on it are the editor's, at its points.
+  void DragOver(TObject* source, int x, int y, TDragState state, bool& accept) override;
+  void DragDrop(TObject* source, int x, int y) override;
   // Left margin 0, right margin 1.
   virtual void ApplyMargins();
 

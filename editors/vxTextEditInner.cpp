@@ -144,6 +144,16 @@ bool TvxCustomInnerTextEdit::UpdateTargetAction(TBasicAction* action) {
   return container_ && !container_->IsDestroying() && container_->UpdateTargetAction(action);
 }
 
+void TvxCustomInnerTextEdit::DragOver(TObject* source, int x, int y, TDragState state, bool& accept) {
+  if (!container_) return TCustomEdit::DragOver(source, x, y, state, accept);
+  container_->HandleDragOver(source, x + Left(), y + Top(), state, accept);
+}
+
+void TvxCustomInnerTextEdit::DragDrop(TObject* source, int x, int y) {
+  if (!container_) return TCustomEdit::DragDrop(source, x, y);
+  container_->DragDrop(source, x + Left(), y + Top());
+}
+
 void TvxCustomInnerTextEdit::SetBounds(int left, int top, int width, int height) {
   if (boundsLock_ > 0) return;
   if (!container_) return TCustomEdit::SetBounds(left, top, width, height);

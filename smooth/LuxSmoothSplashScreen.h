@@ -49,7 +49,8 @@ class TSplashHeadingText : public TPersistent {
  public:
   TSplashHeadingText();
   const char* ClassName() const override { return "TSplashHeadingText"; }
-  using TPersistent::Assign;
+  // From another TSplashHeadingText a copy; any other source raises the base's error.
+  void Assign(const TPersistent* source) override;
   void Assign(const TSplashHeadingText& source);
   const String& Text() const { return text_; }
   // A different text is stored and fires OnChange.
@@ -78,7 +79,8 @@ class TBasicProgramInfo : public TPersistent {
  public:
   TBasicProgramInfo();
   const char* ClassName() const override { return "TBasicProgramInfo"; }
-  using TPersistent::Assign;
+  // From another TBasicProgramInfo a copy; any other source raises the base's error.
+  void Assign(const TPersistent* source) override;
   void Assign(const TBasicProgramInfo& source);
   // Fill the texts from the executable's version resource when loaded.
   bool AutoLoad = true;
@@ -100,7 +102,8 @@ class TSplashItem : public TCollectionItem {
  public:
   explicit TSplashItem(TCollection* items);
   const char* ClassName() const override { return "TSplashItem"; }
-  using TPersistent::Assign;
+  // From another TSplashItem a copy; any other source raises the base's error.
+  void Assign(const TPersistent* source) override;
   void Assign(const TSplashItem& source);
   String Text;
   TFont* Font() { return &font_; }
@@ -161,6 +164,10 @@ class TSplashListItem : public TCollectionItem {
  public:
   explicit TSplashListItem(TCollection* list) : TCollectionItem(list) {}
   const char* ClassName() const override { return "TSplashListItem"; }
+  // From another TSplashListItem a copy; any other source raises the
+  // base's error.
+  void Assign(const TPersistent* source) override;
+  void Assign(const TSplashListItem& source);
   const String& HTMLText() const { return htmlText_; }
   // Stores the text without repainting; the line shows at its EndUpdate.
   void SetHTMLText(const String& text) { htmlText_ = text; }
@@ -183,6 +190,10 @@ struct TListItemsRect : public TPersistent {
   TListItemsRect() = default;
   TListItemsRect(int left, int top, int width, int height) : Left(left), Top(top), Width(width), Height(height) {}
   const char* ClassName() const override { return "TListItemsRect"; }
+  // From another TListItemsRect a copy; any other source raises the base's
+  // error.
+  void Assign(const TPersistent* source) override;
+  void Assign(const TListItemsRect& source);
   int Left = 30;
   int Top = 150;
   int Width = 300;
@@ -195,7 +206,8 @@ class TSplashListItemsSettings : public TPersistent {
  public:
   TSplashListItemsSettings();
   const char* ClassName() const override { return "TSplashListItemsSettings"; }
-  using TPersistent::Assign;
+  // From another TSplashListItemsSettings a copy; any other source raises the base's error.
+  void Assign(const TPersistent* source) override;
   void Assign(const TSplashListItemsSettings& source);
   TListItemsRect Rect;
   int Space = 8;  // pixels between lines
@@ -215,7 +227,8 @@ class TLuxSplashHTMLText : public TPersistent {
  public:
   explicit TLuxSplashHTMLText(std::function<void()> changed);
   const char* ClassName() const override { return "TLuxSplashHTMLText"; }
-  using TPersistent::Assign;
+  // From another TLuxSplashHTMLText a copy; any other source is ignored.
+  void Assign(const TPersistent* source) override;
   void Assign(const TLuxSplashHTMLText& source);
   const String& Text() const { return text_; }
   void SetText(const String& text);
@@ -249,7 +262,8 @@ class TLuxSplashTopLayerItem : public TCollectionItem {
   explicit TLuxSplashTopLayerItem(TCollection* items);
   ~TLuxSplashTopLayerItem() override;
   const char* ClassName() const override { return "TLuxSplashTopLayerItem"; }
-  using TPersistent::Assign;
+  // From another TLuxSplashTopLayerItem a copy; any other source is ignored.
+  void Assign(const TPersistent* source) override;
   void Assign(const TLuxSplashTopLayerItem& source);
   bool Visible() const { return visible_; }
   void SetVisible(bool value);

@@ -22,11 +22,21 @@ TFont* TahomaFont(TFont& font) {
   return &font;
 }
 
+// The copy from an object of dest's own class; from any other source, what
+// the class does with it (the base's error, or nothing).
+template <class T>
+void AssignOwnClass(T& dest, const TPersistent* source, bool ignoreOthers) {
+  if (auto* own = dynamic_cast<const T*>(source)) dest.Assign(*own);
+  else if (!ignoreOthers) dest.TPersistent::Assign(source);
+}
+
 }  // namespace
 
 // --- Content --------------------------------------------------------------------------------
 
 TSplashHeadingText::TSplashHeadingText() { TahomaFont(font_); }
+
+void TSplashHeadingText::Assign(const TPersistent* source) { AssignOwnClass(*this, source, false); }
 
 void TSplashHeadingText::Assign(const TSplashHeadingText& s) {
   text_ = s.text_;
@@ -63,6 +73,8 @@ TBasicProgramInfo::TBasicProgramInfo() {
   ProgramVersion.OnChange = changed;
 }
 
+void TBasicProgramInfo::Assign(const TPersistent* source) { AssignOwnClass(*this, source, false); }
+
 void TBasicProgramInfo::Assign(const TBasicProgramInfo& s) {
   AutoLoad = s.AutoLoad;
   ProgramName.Assign(s.ProgramName);
@@ -76,6 +88,8 @@ void TBasicProgramInfo::Assign(const TBasicProgramInfo& s) {
 
 TSplashItem::TSplashItem(TCollection* items) : TCollectionItem(items) {}
 
+void TSplashItem::Assign(const TPersistent* source) { AssignOwnClass(*this, source, false); }
+
 void TSplashItem::Assign(const TSplashItem& s) {
   Text = s.Text;
   font_.Assign(&s.font_);
@@ -86,15 +100,33 @@ void TSplashItem::Assign(const TSplashItem& s) {
   Tag = s.Tag;
 }
 
+void TSplashListItem::Assign(const TPersistent* source) { AssignOwnClass(*this, source, false); }
+
+void TSplashListItem::Assign(const TSplashListItem& s) {
+  htmlText_ = s.htmlText_;
+  Tag = s.Tag;
+}
+
 void TSplashListItem::EndUpdate() {
   if (updateCount_ > 0) --updateCount_;
   if (updateCount_ == 0 && Collection()) static_cast<TSplashListItems*>(Collection())->NotifyOwner();
 }
 
+void TListItemsRect::Assign(const TPersistent* source) { AssignOwnClass(*this, source, false); }
+
+void TListItemsRect::Assign(const TListItemsRect& s) {
+  Left = s.Left;
+  Top = s.Top;
+  Width = s.Width;
+  Height = s.Height;
+}
+
 TSplashListItemsSettings::TSplashListItemsSettings() { TahomaFont(htmlFont_); }
 
+void TSplashListItemsSettings::Assign(const TPersistent* source) { AssignOwnClass(*this, source, false); }
+
 void TSplashListItemsSettings::Assign(const TSplashListItemsSettings& s) {
-  Rect = s.Rect;
+  Rect.Assign(s.Rect);
   Space = s.Space;
   htmlFont_.Assign(&s.htmlFont_);
   HTMLURLColor = s.HTMLURLColor;
@@ -106,6 +138,8 @@ TLuxSplashHTMLText::TLuxSplashHTMLText(std::function<void()> changed) : changed_
   TahomaFont(font_);
   font_.OnChange = [this](TObject*) { changed_(); };
 }
+
+void TLuxSplashHTMLText::Assign(const TPersistent* source) { AssignOwnClass(*this, source, true); }
 
 void TLuxSplashHTMLText::Assign(const TLuxSplashHTMLText& s) {
   text_ = s.text_;
@@ -138,6 +172,8 @@ TLuxSplashTopLayerItem::~TLuxSplashTopLayerItem() { Changed(); }
 void TLuxSplashTopLayerItem::Changed() {
   if (Collection()) static_cast<TLuxSplashTopLayerItems*>(Collection())->NotifyOwner();
 }
+
+void TLuxSplashTopLayerItem::Assign(const TPersistent* source) { AssignOwnClass(*this, source, true); }
 
 void TLuxSplashTopLayerItem::Assign(const TLuxSplashTopLayerItem& s) {
   visible_ = s.visible_;

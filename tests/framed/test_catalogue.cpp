@@ -587,6 +587,132 @@ void ExpectReadBackTogether(const TDependentValues& pair) {
   }
 }
 
+// What Assign does, where a class's documentation says otherwise than
+// the rule: from an object of its own class a copy of every published
+// value, from an object of another class the platform's conversion error.
+struct TAssignRule {
+  const char* ClassName;
+  enum { Copies, Raises } Own = Copies;
+  enum { ConversionError, Ignored, InvalidTypecast } Foreign = ConversionError;
+  // Values the copy leaves as they were, '|' between them.
+  const char* NotCopied = "";
+};
+
+const std::vector<TAssignRule>& AssignRules() {
+  static const std::vector<TAssignRule> rules = {
+      // No Assign of their own: the base's error, from any source.
+      {"TFmBalloonBitmaps", TAssignRule::Raises},
+      {"TvxDBEditDataBinding", TAssignRule::Raises},
+      {"TvxDragDropSettings", TAssignRule::Raises},
+      // Other sources are ignored without an error.
+      {"TGDIPFill", TAssignRule::Copies, TAssignRule::Ignored},
+      {"TGDIPSplashProgress", TAssignRule::Copies, TAssignRule::Ignored},
+      {"TLuxSplashHTMLText", TAssignRule::Copies, TAssignRule::Ignored},
+      {"TLuxSplashTopLayerItem", TAssignRule::Copies, TAssignRule::Ignored},
+      // The caption's font is not copied.
+      {"TLuxSmoothLabelCaption", TAssignRule::Copies, TAssignRule::Ignored, "Font"},
+      {"TPictureItem", TAssignRule::Copies, TAssignRule::InvalidTypecast},
+      // A value type the source has not assigned is not copied, and the
+      // time editor's own is assigned from the start.
+      {"TvxTimeEditProperties", TAssignRule::Copies, TAssignRule::ConversionError, "AssignedValues"},
+  };
+  return rules;
+}
+
+// Each class that no form holds alone (the objects a component holds, the
+// items of its collections), Assign from another of its class with every
+// value changed, and from a font.
+TEST_F(Catalogue, AssignCopiesItsOwnClassAndRefusesAnother) {
+  for (const TPublishedClass& row : PublishedCatalogue()) {
+    if (!row.Host || !row.Path) continue;
+    SCOPED_TRACE(row.Class->ClassName());
+    const auto& rules = AssignRules();
+    const auto found = std::find_if(rules.begin(), rules.end(),
+                                    [&row](const TAssignRule& r) { return row.Class->ClassName() == r.ClassName; });
+    const TAssignRule rule = found != rules.end() ? *found : TAssignRule{row.Class->ClassName().c_str()};
+    CatalogueSubject from = MakeSubject(row), to = MakeSubject(row);
+    ASSERT_TRUE(from.subject && to.subject);
+    ChangeEveryProperty(*from.subject, 3);
+    const String own = ClassOf(*to.subject)->ClassName();
+    if (rule.Own == TAssignRule::Raises) {
+      try {
+        to.subject->Assign(from.subject);
+        ADD_FAILURE() << "an object of its own class was copied";
+      } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message(), "Cannot assign a " + own + " to a " + own);
+      }
+    } else {
+      to.subject->Assign(from.subject);
+      const String notCopied = String("|") + rule.NotCopied + "|";
+      for (const TPropInfo* p : ClassOf(*from.subject)->AllProperties()) {
+        if (notCopied.find("|" + p->Name + "|") != String::npos) continue;
+        if (p->Stored && !p->Stored(*from.subject) && p->Kind != TPropKind::Object) continue;
+        ExpectSameProperty(*from.subject, *to.subject, *p, "");
+      }
+    }
+    TFont font;
+    switch (rule.Foreign) {
+      case TAssignRule::ConversionError:
+        try {
+          to.subject->Assign(&font);
+          ADD_FAILURE() << "a font was taken";
+        } catch (const EConvertError& e) {
+          EXPECT_EQ(e.Message(), "Cannot assign a TFont to a " + own);
+        }
+        break;
+      case TAssignRule::Ignored:
+        EXPECT_NO_THROW(to.subject->Assign(&font));
+        break;
+      case TAssignRule::InvalidTypecast:
+        try {
+          to.subject->Assign(&font);
+          ADD_FAILURE() << "a font was taken";
+        } catch (const EConvertError& e) {
+          EXPECT_EQ(e.Message(), "Invalid class typecast");
+        }
+        break;
+    }
+  }
+}
+
+// A component takes no Assign (the base's error from any source), save
+// those whose classes copy another of their kind: the image list, the
+// frame controller, the splash's progress bar and the smooth label (which
+// ignores other sources).
+TEST_F(Catalogue, AComponentTakesAssignOnlyWhereItsClassCopies) {
+  const std::vector<String> copying = {"TvxImageList", "TFmFrameController", "TLuxSplashProgressBar",
+                                       "TLuxSmoothLabel"};
+  for (const TPublishedClass& row : PublishedCatalogue()) {
+    if (row.Host) continue;
+    SCOPED_TRACE(row.Class->ClassName());
+    CatalogueSubject from = MakeSubject(row), to = MakeSubject(row);
+    ASSERT_TRUE(from.subject && to.subject);
+    const String own = row.Class->ClassName();
+    const bool copies = std::find(copying.begin(), copying.end(), own) != copying.end();
+    TFont font;
+    if (copies) {
+      EXPECT_NO_THROW(to.subject->Assign(from.subject));
+    } else {
+      try {
+        to.subject->Assign(from.subject);
+        ADD_FAILURE() << "a component of its own class was copied";
+      } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message(), "Cannot assign a " + own + " to a " + own);
+      }
+    }
+    if (own == "TLuxSmoothLabel") {
+      EXPECT_NO_THROW(to.subject->Assign(&font));
+      continue;
+    }
+    try {
+      to.subject->Assign(&font);
+      ADD_FAILURE() << "a font was taken";
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(e.Message(), "Cannot assign a TFont to a " + own);
+    }
+  }
+}
+
 TEST_F(Catalogue, DependentValuesReadBackTogether) {
   for (const TDependentValues& pair : DependentValues()) ExpectReadBackTogether(pair);
 }
