@@ -457,8 +457,8 @@ void TvxGroupBoxViewInfo::PaintBackground(TvxCanvas* canvas) {
   if (box.OnCustomDrawContentBackground && box.OnCustomDrawContentBackground(&box, canvas)) return;
   if (SkinPainter) {
     if (panel) return SkinPainter->PaintGroupPanel(canvas, bounds, true);
-    if (SkinPainter->GroupBoxNeedsParentBackground(false, CaptionSide) ||
-        SkinPainter->GroupBoxNeedsParentBackground(true, CaptionSide))
+    if (SkinPainter->GroupBoxCaptionTailLength(false, CaptionSide) > 0 ||
+        SkinPainter->GroupBoxCaptionTailLength(true, CaptionSide) > 0)
       vxDrawParentBackgroundBehind(&box, canvas, bounds, false);
     SkinPainter->PaintGroupBoxBorder(canvas, BorderRect, CaptionSide, vxAllBorders & ~SideBorder(CaptionSide));
     return;

@@ -116,7 +116,7 @@ TColor TvxPainterGroupBoxes::GroupBoxCaptionTextColor(bool enabled, int) const {
   return enabled ? clWindowText : clBtnShadow;
 }
 
-bool TvxPainterGroupBoxes::GroupBoxNeedsParentBackground(bool, int) const { return false; }
+int TvxPainterGroupBoxes::GroupBoxCaptionTailLength(bool, int) const { return 0; }
 
 void TvxPainterGroupBoxes::PaintGroupBoxBackground(TvxCanvas* canvas, TWinControl*, const TRect& rect, TColor,
                                                    TColor) const {

@@ -2,14 +2,18 @@
 // modules: SHA-0 written here from the standard as first published (the
 // schedule without its rotation), a GOST block cipher written from the
 // algorithm with the S-boxes of the GOST R 34.11-94 test parameter set, and
-// the chaining modes as the database's values use them. Each is checked at
-// start-up against published test vectors, or against an outside library
-// (Blowfish from nettle, GOST from libgcrypt).
+// the chaining modes as the database's values use them, and Twofish written
+// from the published algorithm with the database's two departures as a
+// switch. Each is checked at start-up against published test vectors, or
+// against an outside library (Blowfish from nettle, GOST from libgcrypt,
+// Twofish without its departures from nettle).
 #pragma once
 
 #include <gcrypt.h>
 #include <nettle/blowfish.h>
+#include <nettle/twofish.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -104,6 +108,161 @@ class Gost {
   }
   uint32_t k_[8];
 };
+
+// Twofish from the published algorithm: the q0 and q1 permutations built
+// from their 4-bit tables, the MDS matrix over x^8+x^6+x^5+x^3+1, the RS
+// code over x^8+x^6+x^3+x^2+1, keys of 16, 24 or 32 bytes (a shorter one
+// padded with zeros). The database's variant has the odd expanded-key words
+// ROL(A + (B shr 1), 9) and 15 double rounds: the round with the pair
+// K(8+2i), K(9+2i), then the round with K(10+2i), K(11+2i).
+class Twofish {
+ public:
+  Twofish(const uint8_t* key, size_t length, bool variant) {
+    static const Tables tables;
+    t_ = &tables;
+    const size_t padded = length <= 16 ? 16 : length <= 24 ? 24 : 32;
+    uint8_t m[32] = {};
+    std::memcpy(m, key, std::min(length, padded));
+    k_ = int(padded / 8);
+    uint32_t me[4], mo[4];
+    for (int i = 0; i < k_; ++i) {
+      me[i] = Word(m + 8 * i);
+      mo[i] = Word(m + 8 * i + 4);
+      // The S-box key words, last first.
+      s_[k_ - 1 - i] = Rs(m + 8 * i);
+    }
+    for (int i = 0; i < 20; ++i) {
+      const uint32_t a = H(uint32_t(2 * i) * 0x01010101u, me);
+      const uint32_t b = Rol(H(uint32_t(2 * i + 1) * 0x01010101u, mo), 8);
+      key_[2 * i] = a + b;
+      key_[2 * i + 1] = Rol(variant ? a + (b >> 1) : a + 2 * b, 9);
+    }
+    if (variant) {
+      for (int i = 0; i < 15; ++i) pairs_.push_back(8 + 2 * i), pairs_.push_back(10 + 2 * i);
+    } else {
+      for (int r = 0; r < 16; ++r) pairs_.push_back(8 + 2 * r);
+    }
+  }
+
+  void Encrypt(uint8_t* block) const {
+    uint32_t r[4];
+    for (int i = 0; i < 4; ++i) r[i] = Word(block + 4 * i) ^ key_[i];
+    for (const int p : pairs_) {
+      const uint32_t t0 = G(r[0]), t1 = G(Rol(r[1], 8));
+      const uint32_t f0 = t0 + t1 + key_[p], f1 = t0 + 2 * t1 + key_[p + 1];
+      const uint32_t n2 = Ror(r[2] ^ f0, 1), n3 = Rol(r[3], 1) ^ f1;
+      r[2] = r[0], r[3] = r[1], r[0] = n2, r[1] = n3;
+    }
+    const uint32_t out[4] = {r[2] ^ key_[4], r[3] ^ key_[5], r[0] ^ key_[6], r[1] ^ key_[7]};
+    for (int i = 0; i < 4; ++i) Put(block + 4 * i, out[i]);
+  }
+  void Decrypt(uint8_t* block) const {
+    uint32_t r[4];
+    for (int i = 0; i < 4; ++i) r[i] = Word(block + 4 * i) ^ key_[4 + i];
+    for (auto it = pairs_.rbegin(); it != pairs_.rend(); ++it) {
+      const uint32_t t0 = G(r[0]), t1 = G(Rol(r[1], 8));
+      const uint32_t f0 = t0 + t1 + key_[*it], f1 = t0 + 2 * t1 + key_[*it + 1];
+      const uint32_t n2 = Rol(r[2], 1) ^ f0, n3 = Ror(r[3] ^ f1, 1);
+      r[2] = r[0], r[3] = r[1], r[0] = n2, r[1] = n3;
+    }
+    const uint32_t out[4] = {r[2] ^ key_[0], r[3] ^ key_[1], r[0] ^ key_[2], r[1] ^ key_[3]};
+    for (int i = 0; i < 4; ++i) Put(block + 4 * i, out[i]);
+  }
+
+ private:
+  struct Tables {
+    uint8_t q[2][256];
+    Tables() {
+      static const uint8_t kT[2][4][16] = {
+          {{0x8, 0x1, 0x7, 0xD, 0x6, 0xF, 0x3, 0x2, 0x0, 0xB, 0x5, 0x9, 0xE, 0xC, 0xA, 0x4},
+           {0xE, 0xC, 0xB, 0x8, 0x1, 0x2, 0x3, 0x5, 0xF, 0x4, 0xA, 0x6, 0x7, 0x0, 0x9, 0xD},
+           {0xB, 0xA, 0x5, 0xE, 0x6, 0xD, 0x9, 0x0, 0xC, 0x8, 0xF, 0x3, 0x2, 0x4, 0x7, 0x1},
+           {0xD, 0x7, 0xF, 0x4, 0x1, 0x2, 0x6, 0xE, 0x9, 0xB, 0x3, 0x0, 0x8, 0x5, 0xC, 0xA}},
+          {{0x2, 0x8, 0xB, 0xD, 0xF, 0x7, 0x6, 0xE, 0x3, 0x1, 0x9, 0x4, 0x0, 0xA, 0xC, 0x5},
+           {0x1, 0xE, 0x2, 0xB, 0x4, 0xC, 0x3, 0x7, 0x6, 0xD, 0xA, 0x5, 0xF, 0x9, 0x0, 0x8},
+           {0x4, 0xC, 0x7, 0x5, 0x1, 0x6, 0x9, 0xA, 0x0, 0xE, 0xD, 0x8, 0x2, 0xB, 0x3, 0xF},
+           {0xB, 0x9, 0x5, 0x1, 0xC, 0x3, 0xD, 0xE, 0x6, 0x4, 0x7, 0xF, 0x2, 0x0, 0x8, 0xA}}};
+      auto ror4 = [](int x) { return ((x >> 1) | (x << 3)) & 15; };
+      for (int n = 0; n < 2; ++n)
+        for (int x = 0; x < 256; ++x) {
+          int a = x >> 4, b = x & 15;
+          int a1 = a ^ b, b1 = (a ^ ror4(b) ^ (8 * a)) & 15;
+          int a2 = kT[n][0][a1], b2 = kT[n][1][b1];
+          int a3 = a2 ^ b2, b3 = (a2 ^ ror4(b2) ^ (8 * a2)) & 15;
+          q[n][x] = uint8_t(16 * kT[n][3][b3] + kT[n][2][a3]);
+        }
+    }
+  };
+  static uint32_t Word(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+  }
+  static void Put(uint8_t* p, uint32_t w) {
+    for (int i = 0; i < 4; ++i) p[i] = uint8_t(w >> (8 * i));
+  }
+  static uint32_t Ror(uint32_t x, int n) { return (x >> n) | (x << (32 - n)); }
+  // a times b in GF(2^8) reduced by poly.
+  static uint8_t Mul(uint8_t a, uint8_t b, unsigned poly) {
+    unsigned r = 0, x = a;
+    for (; b; b >>= 1, x <<= 1) {
+      if (x & 0x100) x ^= poly;
+      if (b & 1) r ^= x;
+    }
+    return uint8_t(r);
+  }
+  static uint32_t Rs(const uint8_t* m) {
+    static const uint8_t kRs[4][8] = {{0x01, 0xA4, 0x55, 0x87, 0x5A, 0x58, 0xDB, 0x9E},
+                                      {0xA4, 0x56, 0x82, 0xF3, 0x1E, 0xC6, 0x68, 0xE5},
+                                      {0x02, 0xA1, 0xFC, 0xC1, 0x47, 0xAE, 0x3D, 0x19},
+                                      {0xA4, 0x55, 0x87, 0x5A, 0x58, 0xDB, 0x9E, 0x03}};
+    uint32_t out = 0;
+    for (int i = 0; i < 4; ++i) {
+      uint8_t y = 0;
+      for (int j = 0; j < 8; ++j) y ^= Mul(kRs[i][j], m[j], 0x14D);
+      out |= uint32_t(y) << (8 * i);
+    }
+    return out;
+  }
+  uint32_t H(uint32_t x, const uint32_t* l) const {
+    const auto& q = t_->q;
+    uint8_t y[4];
+    for (int i = 0; i < 4; ++i) y[i] = uint8_t(x >> (8 * i));
+    auto b = [](uint32_t w, int i) { return uint8_t(w >> (8 * i)); };
+    if (k_ == 4) {
+      y[0] = q[1][y[0]] ^ b(l[3], 0), y[1] = q[0][y[1]] ^ b(l[3], 1);
+      y[2] = q[0][y[2]] ^ b(l[3], 2), y[3] = q[1][y[3]] ^ b(l[3], 3);
+    }
+    if (k_ >= 3) {
+      y[0] = q[1][y[0]] ^ b(l[2], 0), y[1] = q[1][y[1]] ^ b(l[2], 1);
+      y[2] = q[0][y[2]] ^ b(l[2], 2), y[3] = q[0][y[3]] ^ b(l[2], 3);
+    }
+    y[0] = q[1][q[0][q[0][y[0]] ^ b(l[1], 0)] ^ b(l[0], 0)];
+    y[1] = q[0][q[0][q[1][y[1]] ^ b(l[1], 1)] ^ b(l[0], 1)];
+    y[2] = q[1][q[1][q[0][y[2]] ^ b(l[1], 2)] ^ b(l[0], 2)];
+    y[3] = q[0][q[1][q[1][y[3]] ^ b(l[1], 3)] ^ b(l[0], 3)];
+    static const uint8_t kMds[4][4] = {
+        {0x01, 0xEF, 0x5B, 0x5B}, {0x5B, 0xEF, 0xEF, 0x01}, {0xEF, 0x5B, 0x01, 0xEF}, {0xEF, 0x01, 0xEF, 0x5B}};
+    uint32_t z = 0;
+    for (int i = 0; i < 4; ++i) {
+      uint8_t v = 0;
+      for (int j = 0; j < 4; ++j) v ^= Mul(kMds[i][j], y[j], 0x169);
+      z |= uint32_t(v) << (8 * i);
+    }
+    return z;
+  }
+  uint32_t G(uint32_t x) const { return H(x, s_); }
+
+  const Tables* t_;
+  int k_;
+  uint32_t s_[4] = {}, key_[40];
+  std::vector<int> pairs_;
+};
+
+// Twofish from nettle: the published cipher, keyed with the key bytes.
+inline void NettleTwofish(const uint8_t* key, size_t length, uint8_t* block) {
+  twofish_ctx ctx;
+  twofish_set_key(&ctx, length, key);
+  twofish_encrypt(&ctx, 16, block, block);
+}
 
 // A block cipher as the chaining modes see it: encrypt and decrypt a block
 // in place.

@@ -69,6 +69,14 @@ class Pattern {
     return (Ends(root_, text, start)[text.size()] & kFinal) != 0;
   }
 
+  // Whether the text can go on into a match: a way through the tree
+  // consumes it whole, whatever is left of the tree after it.
+  bool Prefix(std::string_view text) const {
+    std::vector<char> start(text.size() + 1, 0);
+    start[0] = kOther;
+    return Ends(root_, text, start, true)[text.size()] != 0;
+  }
+
  private:
   // Each position reached, by how its last character was consumed.
   using Set = std::vector<char>;
@@ -366,27 +374,30 @@ class Pattern {
 
   // Where the item, the alternative or the alternatives can end when
   // started at each position of from.
-  static Set Ends(const std::vector<Alt>& alts, std::string_view text, const Set& from) {
+  // With open, the text's end once reached stays reached: what follows
+  // consumes characters past it.
+  static Set Ends(const std::vector<Alt>& alts, std::string_view text, const Set& from, bool open = false) {
     Set out(from.size(), 0);
     for (const Alt& alt : alts) {
       Set at = from;
-      for (const Item& item : alt.items) at = Ends(item, text, at);
+      for (const Item& item : alt.items) at = Ends(item, text, at, open);
       for (size_t i = 0; i < out.size(); ++i) out[i] |= at[i];
     }
     return out;
   }
-  static Set Once(const Item& item, std::string_view text, const Set& from) {
-    if (item.group) return Ends(*item.group, text, from);
+  static Set Once(const Item& item, std::string_view text, const Set& from, bool open) {
+    if (item.group) return Ends(*item.group, text, from, open);
     Set out(from.size(), 0);
+    if (open && from[text.size()]) out[text.size()] = kOther;
     for (size_t i = 0; i < text.size(); ++i)
       if (from[i] && item.accepts(text[i])) out[i + 1] |= item.final ? kFinal : kOther;
     return out;
   }
-  static Set Ends(const Item& item, std::string_view text, const Set& from) {
+  static Set Ends(const Item& item, std::string_view text, const Set& from, bool open) {
     Set result(from.size(), 0), current = from;
     if (item.min == 0) result = from;
     for (int k = 1; item.max < 0 || k <= item.max; ++k) {
-      Set next = Once(item, text, current);
+      Set next = Once(item, text, current, open);
       bool grew = false;
       for (size_t i = 0; i < next.size(); ++i)
         if (k >= item.min && (next[i] & ~result[i])) result[i] |= next[i], grew = true;

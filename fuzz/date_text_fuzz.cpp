@@ -7,9 +7,15 @@
 // model of its rules (SmartModel below): a word of the table, longest
 // first, then nothing or a sign and a whole number of days.
 //
+// The Hebrew table also splits a day the input picks as Gauss's formula for
+// the date of Passover says (HebrewModel below), apart from the table and
+// the rules it was made from.
+//
 // The first byte chooses the short date format and its separator, and the
-// calendar table; the rest is the text.
+// calendar table; the rest is the text, whose first four bytes also pick
+// the day.
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -92,9 +98,80 @@ std::optional<TDateTime> SmartModel(std::string_view text) {
   return std::nullopt;
 }
 
+// The Hebrew calendar from Gauss's formula for the first day of Passover
+// (15 Nisan) in a Gregorian year: the new year (1 Tishri) follows it by 163
+// days, the year's length gives its kind, and its months run from Tishri in
+// the lengths of its kind (deficient, regular or complete; a leap year has
+// 13 months, Adar I sixth). Returns year, month and day of a date-time.
+struct HebrewDate {
+  int year, month, day;
+};
+class HebrewModel {
+ public:
+  static TDateTime Passover(int y) {
+    const int a = (12 * y + 12) % 19, b = y % 4;
+    const double q = -1.904412361576 + 1.554241796621 * a + 0.25 * b - 0.003177794022 * y;
+    const int whole = int(std::floor(q));
+    const double r = q - whole;
+    const int j = (whole + 3 * y + 5 * b + 2) % 7;
+    int d = whole + 22;
+    if (j == 2 || j == 4 || j == 6) d = whole + 23;
+    else if (j == 1 && a > 6 && r >= 0.632870370) d = whole + 24;
+    else if (j == 0 && a > 11 && r >= 0.897723765) d = whole + 23;
+    // March d of the Julian calendar, in the Gregorian one.
+    return EncodeDate(y, 3, 1) + (d - 1) + (y / 100 - y / 400 - 2);
+  }
+  static TDateTime NewYear(int gregorianYear) { return Passover(gregorianYear) + 163; }
+  static HebrewDate Of(TDateTime value) {
+    const TDateTime day = std::floor(value);
+    int g = DecodeYear(day);
+    if (day < NewYear(g)) --g;
+    const TDateTime start = NewYear(g);
+    const int length = int(NewYear(g + 1) - start);
+    const bool leap = length > 355;
+    static const int kLengths[3][12] = {{30, 29, 29, 29, 30, 29, 30, 29, 30, 29, 30, 29},
+                                        {30, 29, 30, 29, 30, 29, 30, 29, 30, 29, 30, 29},
+                                        {30, 30, 30, 29, 30, 29, 30, 29, 30, 29, 30, 29}};
+    const int* row = kLengths[(leap ? length - 30 : length) - 353];
+    int rest = int(day - start), month = 1;
+    for (int k = 0;; ++k, ++month) {
+      // A leap year's Adar I, 30 days, comes sixth.
+      const int m = leap && k >= 5 ? (k == 5 ? -1 : k - 1) : k;
+      const int n = m < 0 ? 30 : row[m];
+      if (rest < n) break;
+      rest -= n;
+    }
+    return {g + 3761, month, rest + 1};
+  }
+
+ private:
+  static int DecodeYear(TDateTime day) {
+    uint16_t y, m, d;
+    DecodeDate(day, y, m, d);
+    return y;
+  }
+};
+
+void CompareHebrew(const uint8_t* bytes) {
+  TvxCustomCalendarTable& table = vxCalendarTableOfType(CAL_HEBREW_ID);
+  const double first = std::ceil(table.EarliestSupportedDate()), last = std::floor(table.LatestSupportedDate());
+  const uint32_t pick = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+  const TDateTime day = first + std::fmod(double(pick), last - first + 1);
+  const HebrewDate expected = HebrewModel::Of(day);
+  const TvxCalendarDateTime split = table.SplitDateTime(day);
+  if (split.Year != expected.year || split.Month != expected.month || split.Day != expected.day) {
+    std::fprintf(stderr, "day %.0f: %d-%d-%d, by Gauss's formula %d-%d-%d\n", day, split.Year, split.Month, split.Day,
+                 expected.year, expected.month, expected.day);
+    Fail("the Hebrew table splits a day otherwise than Gauss's formula", "");
+  }
+}
+
 void Setup() {
   static const bool done = [] {
     SetClock([] { return EncodeDateTime(2021, 6, 16, 10, 30, 0, 0); });
+    // Known first days of Passover: 9 April 2020, 28 March 2021.
+    if (HebrewModel::Passover(2020) != EncodeDate(2020, 4, 9) || HebrewModel::Passover(2021) != EncodeDate(2021, 3, 28))
+      Fail("the Passover formula", "");
     vxLibraryStrsInitialize();
     return true;
   }();
@@ -109,6 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const TFormat& format = kFormats[data[0] % std::size(kFormats)];
   TvxCustomCalendarTable& table = vxCalendarTableOfType(kCalendars[(data[0] >> 2) % std::size(kCalendars)]);
   const String text(reinterpret_cast<const char*>(data + 1), size - 1);
+  if (size >= 5) CompareHebrew(data + 1);
 
   FormatSettings().ShortDateFormat = format.ShortDate;
   FormatSettings().DateSeparator = format.Separator;

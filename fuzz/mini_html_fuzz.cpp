@@ -9,12 +9,17 @@
 //   it (runs, their shadows and zig-zags, images, bullets, rules), each
 //   kind where the layout puts it by design;
 // - measuring alone gives other lines than drawing, or a second layout of
-//   the same text other geometry.
+//   the same text other geometry;
+// - the layout differs from a model of the markup's rules worked out here
+//   (MiniHtmlModel.h): its size, lines, plain text, anchor at the hit
+//   point, and every operation drawn with its text, font, colours and place.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string_view>
 
+#include "fuzz/MiniHtmlModel.h"
 #include "smooth/LuxMiniHtml.h"
 
 namespace {
@@ -27,12 +32,15 @@ class TCountingMeasurer : public TMiniHtmlMeasurer {
   }
   bool ImageSize(const TMiniHtmlImage& image, THtmlSize& size) override {
     ++calls;
-    if (image.Kind == TMiniHtmlImage::Picture && image.Source.size() > 3) return false;
-    size = {int(image.Source.size()) * 20 + image.Index % 64, 16};
-    return true;
+    return Picture(image, size);
   }
   static THtmlSize Extent(std::string_view text, const TMiniHtmlFont& font) {
     return {int(text.size()) * (font.Size / 2 + 1), font.Size + 4};
+  }
+  static bool Picture(const TMiniHtmlImage& image, THtmlSize& size) {
+    if (image.Kind == TMiniHtmlImage::Picture && image.Source.size() > 3) return false;
+    size = {int(image.Source.size()) * 20 + image.Index % 64, 16};
+    return true;
   }
   size_t calls = 0;
 };
@@ -41,9 +49,20 @@ constexpr int kShadowOffset = 3;
 constexpr TColor kShadowColor = 0x5A5A5A;
 constexpr int kBulletWidth = 12;
 
-void Require(bool holds) {
-  if (!holds) __builtin_trap();
+void Require(bool holds, const char* what = nullptr) {
+  if (holds) return;
+  if (what) std::fprintf(stderr, "%s\n", what);
+  __builtin_trap();
 }
+
+// The model measures as the layout's measurer does.
+class TModelMeasurer : public mini_html_model::Measurer {
+ public:
+  THtmlSize Run(std::string_view text, const TMiniHtmlFont& font) override {
+    return TCountingMeasurer::Extent(text, font);
+  }
+  bool Image(const TMiniHtmlImage& image, THtmlSize& size) override { return TCountingMeasurer::Picture(image, size); }
+};
 
 // A shadow: the run that follows it, moved by the shadow offset.
 bool IsShadowOf(const TMiniHtmlOp& shadow, const TMiniHtmlOp& run) {
@@ -157,6 +176,46 @@ bool SameOp(const TMiniHtmlOp& a, const TMiniHtmlOp& b) {
          a.Image == b.Image;
 }
 
+// The model's operation; its zig-zag spans the run, which the layout may
+// round up to whole 2-pixel segments.
+bool SameAsModel(const TMiniHtmlOp& op, const TMiniHtmlOp& model) {
+  if (op.Kind == okZigZag && model.Kind == okZigZag && op.Width == (model.Width + 1) / 2 * 2) {
+    TMiniHtmlOp rounded = model;
+    rounded.Width = op.Width;
+    return SameOp(op, rounded);
+  }
+  return SameOp(op, model);
+}
+
+void CompareWithModel(std::string_view text, const TMiniHtmlParams& params, const TMiniHtmlLayout& layout) {
+  TModelMeasurer measurer;
+  try {
+    const mini_html_model::Layout model(text, params, measurer);
+    Require(layout.Width == model.width && layout.Height == model.height, "the layout's size differs from the model's");
+    Require(layout.PlainText == model.plain, "the plain text differs from the model's");
+    Require(layout.Lines.size() == model.lines.size(), "the layout has other lines than the model");
+    for (size_t n = 0; n < layout.Lines.size(); ++n) {
+      TMiniHtmlLine line = layout.Lines[n];
+      line.Tallest = 0;
+      Require(line == model.lines[n], "a line's place differs from the model's");
+    }
+    Require(layout.Ops.size() == model.ops.size(), "the layout draws other operations than the model");
+    for (size_t n = 0; n < layout.Ops.size(); ++n) {
+      if (SameAsModel(layout.Ops[n], model.ops[n])) continue;
+      for (const TMiniHtmlOp* op : {&layout.Ops[n], &model.ops[n]})
+        std::fprintf(stderr, "%s: kind %d at %d,%d size %d,%d text \"%s\" font %s %d %06X %d background %X colour %X\n",
+                     op == &layout.Ops[n] ? "layout" : "model", op->Kind, op->X, op->Y, op->Width, op->Height,
+                     op->Text.c_str(), op->Font.Name.c_str(), op->Font.Size, unsigned(op->Font.Color), op->Font.Style,
+                     unsigned(op->Background), unsigned(op->Color));
+      Require(false, "an operation differs from the model's");
+    }
+    Require(layout.Images == model.images, "the images differ from the model's");
+    Require(layout.OnAnchor == model.onAnchor && layout.Anchor == model.anchor,
+            "the anchor at the hit point differs from the model's");
+  } catch (const mini_html_model::Unknown&) {
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -180,6 +239,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Require(measurer.calls <= 8 * (text.size() + 2));
   Require(layout.Height >= 2 && layout.Ops.size() <= 8 * (text.size() + 2));
   CheckGeometry(layout, params, TCountingMeasurer::Extent("gh", params.Font).Height);
+  CompareWithModel(text, params, layout);
 
   TCountingMeasurer again;
   const TMiniHtmlLayout second = LayoutMiniHtml(text, params, again);
@@ -192,6 +252,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   other.MeasureOnly = !params.MeasureOnly;
   TCountingMeasurer third;
   const TMiniHtmlLayout flipped = LayoutMiniHtml(text, other, third);
+  CompareWithModel(text, other, flipped);
   const TMiniHtmlLayout& measured = params.MeasureOnly ? layout : flipped;
   const TMiniHtmlLayout& drawn = params.MeasureOnly ? flipped : layout;
   Require(drawn.Lines.size() <= measured.Lines.size());

@@ -15,10 +15,10 @@
 // modules (CipherReference.h): the key is the password's SHA-0 digest, the
 // starting feedback the key's encryption of a block of FF bytes, and the
 // five chaining modes run over nettle's Blowfish and a GOST checked against
-// libgcrypt's; the module must give the same bytes both ways. Twofish, as
-// the database uses it, departs from the published cipher (its key schedule
-// and round count), so no outside implementation exists: it keeps only the
-// round trip.
+// libgcrypt's, and a Twofish written from the published algorithm, checked
+// against nettle's, with the database's two departures (its key schedule
+// and round count) switched on; the module must give the same bytes both
+// ways.
 // The digests (MD4, RIPEMD-160, SHA-0, CRC-32 and the 16-bit XOR sum) are
 // compared with nettle's MD4 and RIPEMD-160, the SHA-0 written here, zlib's
 // CRC-32 and the sum's rule, with the input added in two pieces, under each
@@ -89,6 +89,27 @@ void CheckReferences() {
     cr::Gost(key).Encrypt(a);
     cr::GcryptGost(key, b, true);
     if (std::memcmp(a, b, 8) != 0) Fail("the GOST reference");
+    // Twofish without the database's departures: the published vector of
+    // the zero key, and nettle's cipher for each key length.
+    uint8_t zero[16] = {};
+    cr::Twofish(zero, 16, false).Encrypt(zero);
+    if (cr::HexOf(zero, 16) != "9F589F5CF6122C32B6BFEC2F2AE8C35A") Fail("the Twofish reference");
+    for (const size_t length : {16, 20, 24, 32}) {
+      uint8_t x[16], y[16];
+      for (int i = 0; i < 16; ++i) x[i] = y[i] = uint8_t(i * 13 + length);
+      cr::Twofish ours(key, length, false);
+      ours.Encrypt(x);
+      cr::NettleTwofish(key, length, y);
+      if (std::memcmp(x, y, 16) != 0) Fail("the Twofish reference against nettle's");
+      ours.Decrypt(x);
+      for (int i = 0; i < 16; ++i)
+        if (x[i] != uint8_t(i * 13 + length)) Fail("the Twofish reference's decryption");
+      cr::Twofish variant(key, length, true);
+      variant.Encrypt(x);
+      variant.Decrypt(x);
+      for (int i = 0; i < 16; ++i)
+        if (x[i] != uint8_t(i * 13 + length)) Fail("the database's Twofish reference's decryption");
+    }
     return true;
   }();
   (void)checked;
@@ -151,9 +172,9 @@ void FuzzZlib(const uint8_t* data, size_t size) {
         back.value_or(Bytes{}));
 }
 
-// The cipher apart from the module: nothing for Twofish.
+// The cipher apart from the module.
 std::optional<cr::BlockCipher> Reference(const char* name, const String& password, std::optional<cr::Blowfish>& bf,
-                                         std::optional<cr::Gost>& gost) {
+                                         std::optional<cr::Gost>& gost, std::optional<cr::Twofish>& twofish) {
   const auto digest = cr::Sha0(reinterpret_cast<const uint8_t*>(password.data()), password.size());
   if (std::string(name) == "Blowfish") {
     bf.emplace(Bytes(digest.begin(), digest.end()));
@@ -165,6 +186,11 @@ std::optional<cr::BlockCipher> Reference(const char* name, const String& passwor
     gost.emplace(key);
     const cr::Gost* g = &*gost;
     return cr::BlockCipher{8, [g](uint8_t* b) { g->Encrypt(b); }, [g](uint8_t* b) { g->Decrypt(b); }};
+  }
+  if (std::string(name) == "Twofish") {
+    twofish.emplace(digest.data(), digest.size(), true);
+    const cr::Twofish* t = &*twofish;
+    return cr::BlockCipher{16, [t](uint8_t* b) { t->Encrypt(b); }, [t](uint8_t* b) { t->Decrypt(b); }};
   }
   return std::nullopt;
 }
@@ -196,7 +222,8 @@ void FuzzCipher(const char* name, uint8_t mode, const uint8_t* data, size_t size
         Contents(again), value);
   std::optional<cr::Blowfish> bf;
   std::optional<cr::Gost> gost;
-  const std::optional<cr::BlockCipher> block = Reference(name, key, bf, gost);
+  std::optional<cr::Twofish> twofish;
+  const std::optional<cr::BlockCipher> block = Reference(name, key, bf, gost, twofish);
   if (!block) return;
   const Bytes vector = cr::Vector(*block);
   const Bytes expected = cr::Chain(*block, mode, vector, value, true);

@@ -183,10 +183,7 @@ TvdSkinFormWindowFacts TvdSkinFormNonClientAreaInfo::GatherFacts() {
   f.ClientScreenRect = vxShiftedRect(ToRect(client), origin.x, origin.y);
   f.IsMDIClient = TvdSkinWinController::IsMDIClient(wnd);
   f.IsMDIChild = TvdSkinWinController::IsMDIChild(wnd);
-  if (auto* form = dynamic_cast<TCustomForm*>(TWinControl::FindControl(wnd))) {
-    f.BorderWidth = form->BorderWidth();
-    f.RightToLeft = form->UseRightToLeftAlignment();
-  }
+  if (auto* form = dynamic_cast<TCustomForm*>(TWinControl::FindControl(wnd))) f.BorderWidth = form->BorderWidth();
   // A child window's menu handle is its identifier.
   f.HasMenu = !(f.Style & WS_CHILD) && IsMenu(GetMenu(wnd)) && !f.IsMDIChild;
   f.MenuHeight = f.HasMenu ? CalculateMenuHeight() : 0;
@@ -588,9 +585,8 @@ void TvdSkinFormPainter::DrawTextLine(HDC dc, const TRect& r, const String& text
   std::wstring wide(size_t(std::max(length, 0)), L'\0');
   MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), wide.data(), length);
   RECT rc = r;
-  UINT format = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX | DT_EDITCONTROL;
-  if (info_->Layout().Facts().RightToLeft) format |= DT_RIGHT | DT_RTLREADING;
-  DrawTextW(dc, wide.c_str(), int(wide.size()), &rc, format);
+  DrawTextW(dc, wide.c_str(), int(wide.size()), &rc,
+            DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX | DT_EDITCONTROL);
 }
 
 void TvdSkinFormPainter::DrawIcon(HDC dc, const TRect& r, int iconType, TvdSkinElement* element,

@@ -301,15 +301,12 @@ void TvdSkinPanelController::Paint(HDC dc) {
   TPaintScope scope(painter, dc);
   TvxCanvas* canvas = painter->VxCanvas();
   const TRect r = ViewInfo()->GetBounds();
-  // Behind the panel's own face too: the skin's rounded corners leave
-  // some of it uncovered.
-  painter->DrawParentBackground(false);
-  if (!(panel->ControlStyle() & csParentBackground)) {
-    if (panel->Color() == clBtnFace)
-      skin->PaintGroupPanel(canvas, r, false);
-    else
-      skin->PaintGroupBoxBackground(canvas, panel, r, panel->Color(), panel->Color());
-  }
+  if (panel->ControlStyle() & csParentBackground)
+    painter->DrawParentBackground(false);
+  else if (panel->Color() == clBtnFace)
+    skin->PaintGroupPanel(canvas, r, false);
+  else
+    skin->PaintGroupBoxBackground(canvas, panel, r, panel->Color(), panel->Color());
   if (panel->BevelInner() != bvNone || panel->BevelOuter() != bvNone) skin->PaintGroupPanelBorder(canvas, r);
 
   TCanvas* c = painter->Canvas();

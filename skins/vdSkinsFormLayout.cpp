@@ -26,12 +26,6 @@ TRect Deflated(const TRect& r, const TRect& by) {
 
 bool Contains(const TRect& r, TPoint p) { return vxIsPointInRect(r, p); }
 
-// r reflected across the vertical middle of within.
-TRect MirroredIn(const TRect& r, const TRect& within) {
-  const int sum = within.Left + within.Right;
-  return {sum - r.Right, r.Top, sum - r.Left, r.Bottom};
-}
-
 }  // namespace
 
 int vdSkinFormIconHitCode(int iconType) {
@@ -278,29 +272,17 @@ void TvdSkinFormLayout::CalculateIcons() {
       r.Right = icon.HitBounds.Left - kButtonGap;
     }
     icon.Bounds = vxCenteredRectOfSize(icon.HitBounds, size);
+    if (IsZoomed()) {
+      // The screen edge of a maximized window still hits the button.
+      icon.HitBounds.Top = std::min(icon.HitBounds.Top, systemFrameSize_.cy);
+      if (type == fitSystemMenu) icon.HitBounds.Left = std::min(icon.HitBounds.Left, systemFrameSize_.cx);
+    }
     icons_.push_back(icon);
   }
   r.Right -= kTextRightGap;
   if (const TvdSkinFormElementMeasures* caption = FrameElement(fsCaption)) r.Left += caption->ContentOffset.Left;
   const int top = r.Top + (r.Height() - facts_.TextHeight) / 2;
   captionTextRect_ = {r.Left, top, r.Right, top + facts_.TextHeight};
-  if (facts_.RightToLeft) {
-    for (TvdSkinFormIcon& icon : icons_) {
-      icon.Bounds = MirroredIn(icon.Bounds, content);
-      icon.HitBounds = MirroredIn(icon.HitBounds, content);
-    }
-    captionTextRect_ = MirroredIn(captionTextRect_, content);
-  }
-  if (!IsZoomed()) return;
-  // The screen edge of a maximized window still hits the button.
-  for (TvdSkinFormIcon& icon : icons_) {
-    icon.HitBounds.Top = std::min(icon.HitBounds.Top, systemFrameSize_.cy);
-    if (icon.Type != fitSystemMenu) continue;
-    if (facts_.RightToLeft)
-      icon.HitBounds.Right = std::max(icon.HitBounds.Right, windowBounds_.Right - systemFrameSize_.cx);
-    else
-      icon.HitBounds.Left = std::min(icon.HitBounds.Left, systemFrameSize_.cx);
-  }
 }
 
 bool TvdSkinFormLayout::IsIconEnabled(int iconType) const {

@@ -96,9 +96,6 @@ struct TvdSkinFormWindowFacts {
   uint32_t Style = 0, ExStyle = 0;
   TRect WindowScreenRect, ClientScreenRect;
   int BorderWidth = 0;  // the framework form's BorderWidth
-  // The framework form lays out from the right: the caption's icon and
-  // buttons change sides and its text stands at the right.
-  bool RightToLeft = false;
   bool HasMenu = false, IsMDIChild = false, IsMDIClient = false;
   bool ThemeActive = false;
   int MenuHeight = 0;

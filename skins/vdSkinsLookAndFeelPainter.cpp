@@ -496,9 +496,9 @@ TRect TvdSkinLookAndFeelPainter::GroupBoxFrameWidths(bool captionPart, int capti
                          Office11::GroupBoxFrameWidths(captionPart, captionPosition));
 }
 // A translucent part shows what lies under the group box.
-bool TvdSkinLookAndFeelPainter::GroupBoxNeedsParentBackground(bool captionPart, int captionPosition) const {
+int TvdSkinLookAndFeelPainter::GroupBoxCaptionTailLength(bool captionPart, int captionPosition) const {
   const TvdSkinElement* element = GroupBoxElement(GetPainterData(), captionPart, captionPosition);
-  return element ? element->IsAlphaUsed() : Office11::GroupBoxNeedsParentBackground(captionPart, captionPosition);
+  return element ? (element->IsAlphaUsed() ? 1 : 0) : Office11::GroupBoxCaptionTailLength(captionPart, captionPosition);
 }
 
 TSize TvdSkinLookAndFeelPainter::TrackBarThumbExtent(bool horizontal) const {

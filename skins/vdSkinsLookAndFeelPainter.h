@@ -124,7 +124,7 @@ class TvdSkinLookAndFeelPainter : public TvxOffice11LookAndFeelPainter {
   TSize NavigatorButtonGlyphExtent() const override;
   TRect ProgressBarFrameWidths(bool vertical) const override;
   TRect GroupBoxFrameWidths(bool captionPart, int captionPosition) const override;
-  bool GroupBoxNeedsParentBackground(bool captionPart, int captionPosition) const override;
+  int GroupBoxCaptionTailLength(bool captionPart, int captionPosition) const override;
   TSize TrackBarThumbExtent(bool horizontal) const override;
   int TrackBarTrackThickness() const override;
   TSize SplitterExtent(bool horizontal) const override;

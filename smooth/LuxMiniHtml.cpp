@@ -34,22 +34,22 @@ struct TEntity {
   std::string_view Name;  // without '&' and ';'
   char Character;         // Windows-1252
 };
-constexpr std::array<TEntity, 12> kEntities{{{"amp", '&'},
-                                             {"quot", '"'},
-                                             {"sect", '\xA7'},
-                                             {"permil", '\x89'},
-                                             {"reg", '\xAE'},
-                                             {"copy", '\xA9'},
-                                             {"para", '\xB6'},
-                                             {"trade", '\x99'},
-                                             {"euro", '\x80'},
-                                             {"nbsp", ' '},
-                                             {"lt", '<'},
-                                             {"gt", '>'}}};
+// Replaced in the whole text, tags too, until none is left.
+constexpr std::array<TEntity, 9> kTextEntities{{{"amp", '&'},
+                                                {"quot", '"'},
+                                                {"sect", '\xA7'},
+                                                {"permil", '\x89'},
+                                                {"reg", '\xAE'},
+                                                {"copy", '\xA9'},
+                                                {"para", '\xB6'},
+                                                {"trade", '\x99'},
+                                                {"euro", '\x80'}}};
+// Replaced in text runs.
+constexpr std::array<TEntity, 3> kRunEntities{{{"nbsp", ' '}, {"lt", '<'}, {"gt", '>'}}};
 
-// The entity at text[at] (an '&'): its character and length, or 0.
+// The run entity at text[at] (an '&'): its character and length, or 0.
 size_t MatchEntity(std::string_view text, size_t at, char& character) {
-  for (const TEntity& e : kEntities) {
+  for (const TEntity& e : kRunEntities) {
     const size_t length = e.Name.size() + 2;
     if (text.size() - at >= length && text.compare(at + 1, e.Name.size(), e.Name) == 0 &&
         text[at + 1 + e.Name.size()] == ';') {
@@ -58,6 +58,29 @@ size_t MatchEntity(std::string_view text, size_t at, char& character) {
     }
   }
   return 0;
+}
+
+// The text entities replaced until none is left, in one pass: only the '&'
+// that "&amp;" leaves can start a new one, with what follows it, so each
+// ';' need only be looked at once, against the text since the last '&'.
+// "&amp;lt;" becomes "&lt;", which a run then shows as "<".
+void ReplaceTextEntities(std::string_view source, std::string& out) {
+  size_t amp = std::string::npos;  // the last '&' of out
+  for (const char c : source) {
+    out += c;
+    if (c == '&') {
+      amp = out.size() - 1;
+      continue;
+    }
+    if (c != ';' || amp == std::string::npos) continue;
+    const std::string_view name = std::string_view(out).substr(amp + 1, out.size() - amp - 2);
+    const auto e = std::find_if(kTextEntities.begin(), kTextEntities.end(),
+                                [name](const TEntity& entity) { return entity.Name == name; });
+    if (e == kTextEntities.end()) continue;
+    out.resize(amp);
+    out += e->Character;
+    amp = e->Character == '&' ? out.size() - 1 : std::string::npos;
+  }
 }
 
 // The text between the first pair of double quotes from `from` on (a
@@ -230,34 +253,42 @@ std::string_view HtmlAttribute(std::string_view tag, std::string_view name) {
 }
 
 std::vector<THtmlToken> TokenizeMiniHtml(std::string_view source, bool wordWrap) {
-  // "<#" stands for a lone '#': the first such pair loses its '<', and the
-  // first '>' after it goes too.
-  std::string escaped;
+  // The text made ready once: its entities replaced, "<#" for a lone '#'
+  // (the first such pair loses its '<', and the first '>' after it goes
+  // too), LF dropped and CR as "<BR>", all before tags are told from text.
+  std::string prepared;
   std::string_view text = source;
-  if (const size_t hash = source.find("<#"); hash != std::string_view::npos) {
-    escaped.assign(source);
-    escaped.erase(hash, 1);
-    if (const size_t close = escaped.find('>', hash + 1); close != std::string::npos) escaped.erase(close, 1);
-    text = escaped;
+  if (source.find_first_of("&#\r\n") != std::string_view::npos) {
+    std::string decoded;
+    std::string_view from = source;
+    if (source.find('&') != std::string_view::npos) {
+      decoded.reserve(source.size());
+      ReplaceTextEntities(source, decoded);
+      from = decoded;
+    }
+    std::string escaped;
+    if (const size_t hash = from.find("<#"); hash != std::string_view::npos) {
+      escaped.assign(from);
+      escaped.erase(hash, 1);
+      if (const size_t close = escaped.find('>', hash + 1); close != std::string::npos) escaped.erase(close, 1);
+      from = escaped;
+    }
+    prepared.reserve(from.size());
+    for (const char c : from) {
+      if (c == '\r') prepared += "<BR>";
+      else if (c != '\n') prepared += c;
+    }
+    text = prepared;
   }
 
-  // Each token starts at a '<' or a CR, or after a blank or a tag: room for
+  // Each token starts at a '<', or after a blank or a tag: room for
   // all of them at once spares the copies of a growing vector.
   std::vector<THtmlToken> tokens;
-  tokens.reserve(1 + 2 * size_t(std::count_if(text.begin(), text.end(),
-                                               [](char c) { return c == '<' || c == '\r' || c == ' '; })));
+  tokens.reserve(1 + 2 * size_t(std::count_if(text.begin(), text.end(), [](char c) { return c == '<' || c == ' '; })));
   size_t i = 0;
   while (i < text.size()) {
     const char c = text[i];
-    if (c == '\n') {
-      ++i;
-    } else if (c == '\r') {
-      THtmlToken& t = tokens.emplace_back();
-      t.IsTag = true;
-      t.Tag = THtmlTag::Br;
-      t.Offset = uint32_t(i);
-      ++i;
-    } else if (c == '<') {
+    if (c == '<') {
       if (i + 1 == text.size()) break;  // a lone '<' at the end
       // A tag without its '>' runs to the end of the text.
       size_t close = text.find('>', i + 1);
@@ -271,17 +302,17 @@ std::vector<THtmlToken> TokenizeMiniHtml(std::string_view source, bool wordWrap)
     } else {
       THtmlToken& t = tokens.emplace_back();
       t.Offset = uint32_t(i);
-      // Plain stretches are appended whole; entities and LFs between them.
+      // Plain stretches are appended whole; entities between them.
       size_t start = i;
       auto flush = [&] { t.Text.append(text.substr(start, i - start)); };
-      while (i < text.size() && text[i] != '<' && text[i] != '\r') {
+      while (i < text.size() && text[i] != '<') {
         const char d = text[i];
         char decoded;
         size_t length = 0;
-        if (d == '\n' || (d == '&' && (length = MatchEntity(text, i, decoded)) != 0)) {
+        if (d == '&' && (length = MatchEntity(text, i, decoded)) != 0) {
           flush();
-          if (length) t.Text += decoded;
-          i += length ? length : 1;
+          t.Text += decoded;
+          i += length;
           start = i;
           continue;
         }
@@ -292,7 +323,6 @@ std::vector<THtmlToken> TokenizeMiniHtml(std::string_view source, bool wordWrap)
         }
       }
       flush();
-      if (t.Text.empty()) tokens.pop_back();  // only LFs
     }
   }
   return tokens;
@@ -468,12 +498,13 @@ class TLayout {
     for (; i < limit; ++i) {
       const THtmlToken& t = tokens_[i];
       if (!t.IsTag) {
-        if (st.Hidden) continue;
+        // Hidden text counts in the line's height, and takes no room.
         const THtmlSize size = RunSize(i, st.Font, draw);
         line.Height = std::max(line.Height, size.Height);
         line.Tallest = std::max(line.Tallest, size.Height);
         if (st.Sub && line.SubExtra < size.Height / 4) line.SubExtra = size.Height / 2;
         if (st.Sup && line.SupExtra < size.Height / 4) line.SupExtra = size.Height / 2;
+        if (st.Hidden) continue;
         const bool fits = x + size.Width <= available || !params_.WordWrap || !endsWithBlank ||
                           size.Width >= available;
         if (!draw && !fits && i > from) break;
@@ -582,7 +613,7 @@ class TLayout {
       case THtmlTag::U: return SetStyle(st, kHtmlUnderline, !closing);
       case THtmlTag::S: return SetStyle(st, kHtmlStrikeOut, !closing);
       case THtmlTag::Body: return Body(c);
-      case THtmlTag::Br: c.Ends = true; return;
+      case THtmlTag::Br: c.Ends = !closing; return;  // "</BR>" is no tag of the markup
       case THtmlTag::Blink:
         if (closing) st.Font.Color = params_.Font.Color;
         else if (!params_.SuppressBlink) st.Font.Color = 0xFFFFFF;

@@ -8,8 +8,10 @@
 // SIZE), HI, HR, I, IND, IMG (SRC, WIDTH, HEIGHT, ALIGN), LI (TYPE, COLOR,
 // NAME), OFS, P (ALIGN, INDENT, BGCOLOR), S, SHAD, SUB, SUP, U, UL and Z
 // (hidden). Attribute values stand between double quotes after the name;
-// the first occurrence of a name wins. Entities are decoded once, left to
-// right: "&amp;lt;" shows "&lt;". CR breaks the line; LF is dropped.
+// the first occurrence of a name wins. The entities of characters are
+// replaced in the whole text until none is left ("&amp;amp;" is "&");
+// "&nbsp;", "&lt;" and "&gt;" in text runs then ("&amp;lt;" shows "<").
+// CR stands for "<BR>"; LF is dropped.
 //
 // Every step is linear in the text: the tokenizer reads each byte once, and
 // each layout line consumes at least one token.

@@ -286,8 +286,9 @@ void TLuxSmoothSplashScreen::ActivateFormLater(TWinControl* control) {
   activationTimer_->SetEnabled(true);
 }
 
-// The control's own window is brought forward and focused: no input is
-// made up, so no other program is clicked and the pointer stays put.
+// The control's own window is brought forward and focused. A click made
+// up at its client origin lands, once the skinned frame has settled, on
+// the caption, and the pointer's way back then drags the window away.
 void TLuxSmoothSplashScreen::ActivationTimerElapsed() {
   activationTimer_->SetEnabled(false);
   TWinControl* control = activationTarget_;

@@ -16,7 +16,7 @@ using namespace splash_shared;
 // --- The window -----------------------------------------------------------------------------
 
 TSplashScreenWindow::TSplashScreenWindow(TComponent* owner, TLuxSmoothSplashScreen* splash)
-    : TForm(owner), splash_(splash) {}
+    : TForm(owner), splash_(splash), stayOnTop_(splash->StayOnTop()) {}
 
 TSplashScreenWindow::~TSplashScreenWindow() { FreeBuffer(); }
 
@@ -30,7 +30,7 @@ void TSplashScreenWindow::FreeBuffer() { buffer_.reset(); }
 void TSplashScreenWindow::CreateParams(TCreateParams& p) {
   TForm::CreateParams(p);
   p.Style = WS_POPUP;
-  p.ExStyle = WS_EX_NOACTIVATE | (splash_->StayOnTop() ? WS_EX_TOPMOST : 0);
+  p.ExStyle = WS_EX_NOACTIVATE | (stayOnTop_ ? WS_EX_TOPMOST : 0);
   p.Caption = "";
 }
 
@@ -105,7 +105,7 @@ void TSplashScreenWindow::UpdateLayered() {
     TGPGraphics g(buffer_.get());
     g.Clear(0);
   }
-  SetWindowPos(Handle(), splash_->StayOnTop() ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+  SetWindowPos(Handle(), stayOnTop_ ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE);
   {
     TGPGraphics g(buffer_.get());

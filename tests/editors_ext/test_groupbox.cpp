@@ -281,7 +281,7 @@ class DarkGroupSkin : public TvxFlatLookAndFeelPainter {
   void PaintGroupBoxBorder(TvxCanvas* canvas, const TRect& rect, int, TvxBorders) const override {
     canvas->FillAreaWithColor(rect, TColor(kDark));
   }
-  bool GroupBoxNeedsParentBackground(bool, int) const override { return false; }
+  int GroupBoxCaptionTailLength(bool, int) const override { return 0; }
   TColor ContentTextColor() const override { return TColor(RGB(255, 255, 0)); }
 };
 

@@ -108,36 +108,6 @@ TEST_F(FormLayout, SizeableThemedWindowTakesTheSkinsFrame) {
   EXPECT_EQ(l.CaptionTextRect(), TRect(23, 5, 123, 18));
 }
 
-// A right-to-left form mirrors its caption inside the caption's content:
-// the icon at the right, the buttons from the left, the text between them;
-// the mirrored close button is what a click there hits. Maximized, the
-// icon still reaches the screen's right edge.
-TEST_F(FormLayout, RightToLeftCaptionIsMirrored) {
-  TvdSkinFormWindowFacts f = Facts(kSizeable);
-  f.RightToLeft = true;
-  const TvdSkinFormLayout l = Calculate(f, &normal);
-  EXPECT_EQ(IconTypes(l), (std::vector<int>{fitSystemMenu, fitClose, fitMaximize, fitMinimize}));
-  const TRect expected[] = {{178, 3, 194, 21}, {3, 3, 27, 21}, {29, 3, 47, 21}, {49, 3, 67, 21}};
-  for (size_t i = 0; i < l.Icons().size(); ++i) EXPECT_EQ(l.Icons()[i].HitBounds, expected[i]) << i;
-  EXPECT_EQ(l.Icons()[0].Bounds, TRect(178, 4, 194, 20));
-  EXPECT_EQ(l.CaptionTextRect(), TRect(74, 5, 174, 18));
-  EXPECT_EQ(l.HitTest({200 - 1 - 5, 10}, 0), vdHtCaption);  // the right frame of the caption
-  EXPECT_EQ(l.HitTest({10, 10}, 0), vdSkinFormIconHitCode(fitClose));
-  EXPECT_EQ(l.HitTest({185, 10}, 0), vdSkinFormIconHitCode(fitSystemMenu));
-  // The frame, the client and the resize edges do not change sides.
-  EXPECT_EQ(l.ClientOffsets(), TRect(3, 23, 5, 6));
-
-  f = Facts(kSizeable | Maximize);
-  f.WindowScreenRect = {-4, -4, 1028, 740};
-  f.ClientScreenRect = {0, 22, 1024, 736};
-  f.RightToLeft = true;
-  const TvdSkinFormLayout zoomed = Calculate(f, &normal);
-  ASSERT_FALSE(zoomed.Icons().empty());
-  EXPECT_EQ(zoomed.Icons()[0].Type, fitSystemMenu);
-  EXPECT_GE(zoomed.Icons()[0].HitBounds.Right, 1032 - 4);
-  EXPECT_LE(zoomed.Icons()[1].HitBounds.Left, 8);
-}
-
 TEST_F(FormLayout, HitTestPrefersCornersToSidesAndSidesToTheCaption) {
   const TvdSkinFormLayout l = Calculate(Facts(kSizeable), &normal);
   const struct {

@@ -106,14 +106,19 @@ TEST(MiniHtml, FontSizeFaceAndColourComeBackAfterTheTag) {
   EXPECT_EQ(line.PlainText, "Dones");
 }
 
-TEST(MiniHtml, EntitiesAreDecodedOnceLeftToRight) {
+// The character entities are replaced in the whole text until none is
+// left; "&nbsp;", "&lt;" and "&gt;" in the runs after that.
+TEST(MiniHtml, EntitiesAreReplacedUntilNoneIsLeft) {
   struct Case {
     const char* text;
     const char* shown;
   } cases[] = {
       {"&lt;b&gt;", "<b>"},
-      {"&amp;lt;", "&lt;"},
-      {"&amp;amp;", "&amp;"},
+      {"&amp;lt;", "<"},
+      {"&amp;amp;", "&"},
+      {"&amp;quot;&amp;amp;amp;", "\"&"},
+      {"&amp;amp;quot;x&amp;", "\"x&"},
+      {"&amp;nbsp;&amp;gt;", " >"},
       {"a&nbsp;b", "a b"},
       {"&quot;&sect;&permil;&reg;&copy;&para;&trade;&euro;", "\"\xA7\x89\xAE\xA9\xB6\x99\x80"},
       {"&unknown; & &amp", "&unknown; & &amp"},
@@ -127,12 +132,17 @@ TEST(MiniHtml, EntitiesAreDecodedOnceLeftToRight) {
     EXPECT_EQ(l.PlainText, c.shown);
     for (const TMiniHtmlOp& op : l.Ops) EXPECT_EQ(op.Font.Style, 0);  // "&lt;b&gt;" turns nothing bold
   }
+  // In a tag too: its value between quotes written as entities.
+  const TMiniHtmlLayout font = Layout("<FONT color=&quot;clRed&quot;>x</FONT>");
+  ASSERT_EQ(font.Ops.size(), 1u);
+  EXPECT_EQ(font.Ops[0].Font.Color, 0x0000FF);
 }
 
 TEST(MiniHtml, LinesBreakAtBrCrAndWrapAtTheWidth) {
   // Characters are 4 pixels wide and lines 12 high, 2 apart.
   EXPECT_EQ(Runs(Layout("a\r\nb")), "a@1,0|b@1,14");
   EXPECT_EQ(Runs(Layout("a<br>b<BR>c")), "a@1,0|b@1,14|c@1,28");
+  EXPECT_EQ(Runs(Layout("a</BR>b")), "a@1,0|b@5,0");  // BR has no closing tag
   EXPECT_EQ(Layout("a\r\nb").Height, 14 + 12 + 2);
 
   struct Case {
@@ -238,6 +248,10 @@ TEST(MiniHtml, StylesShadowsAndMarks) {
   EXPECT_EQ(Runs(l).substr(0, 17), "a@1,0|s@8,2|s@6,0");
   EXPECT_EQ(l.Ops[1].Font.Color, 0x808080);
   EXPECT_EQ(l.PlainText, "aserr");
+  // Hidden text takes no room, but counts in its line's height.
+  const TMiniHtmlLayout hidden = Layout("a<FONT size=\"20\"><Z>tall</Z></FONT>b<BR>c", p);
+  EXPECT_EQ(Runs(hidden), "a@1,0|b@5,0|c@1,26");
+  EXPECT_EQ(hidden.Lines[0].Height, 24 + 2);
   // The error mark: one red zig-zag under "err" (12 pixels wide), from 4
   // to 2 pixels above the line's bottom.
   const TMiniHtmlOp& mark = l.Ops.back();

@@ -519,6 +519,22 @@ TEST_F(TSplashTest, BarsAndAppearancesAreAssigned) {
   EXPECT_EQ(target.Position(), 64);
 }
 
+// The window stays on top as it was made: a later StayOnTop only asks for
+// a repaint, and the renders that follow keep the window's own style.
+TEST_F(TSplashTest, TheWindowKeepsTheStayOnTopItWasMadeWith) {
+  splash.DisplayStyle = dsNormal;
+  splash.Show();
+  const HWND window = splash.Window()->Handle();
+  ASSERT_NE(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+  splash.SetStayOnTop(false);
+  splash.ProgressBar()->SetPosition(40);
+  EXPECT_NE(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+  splash.Close();
+  splash.Show();
+  EXPECT_EQ(GetWindowLongA(splash.Window()->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+  splash.Close();
+}
+
 TEST_F(TSplashTest, ActivationFocusesTheFormWithoutMovingThePointer) {
   TForm form(nullptr);
   form.SetBounds(100, 100, 200, 100);
