@@ -26,6 +26,7 @@
 #include "platform/ui/Panel.h"
 #include "support/RealInput.h"
 
+namespace catalogue_events_editors_ext {
 namespace {
 
 const bool kUnfired = RegisterUnfiredEvents({
@@ -579,3 +580,4 @@ TEST_F(ExtEditorEvents, ARadioGroupDoubleClickedDraggedAndDroppedOn) {
 }
 
 }  // namespace
+}  // namespace catalogue_events_editors_ext
