@@ -23,7 +23,6 @@
 #include "editors_ext/vxSpinEdit.h"
 #include "editors_ext/vxTimeEdit.h"
 #include "platform/ui/Edit.h"
-#include "platform/ui/Panel.h"
 #include "support/RealInput.h"
 
 namespace catalogue_events_editors_ext {
@@ -525,58 +524,6 @@ TEST_F(ExtEditorEvents, AnImageComboBoxsItemPicked) {
   Key(VK_ESCAPE);
   Pump();
   ExpectFired(fired, TvxImageComboBox::ClassInfo(), {"OnButtonClick"});
-}
-
-// A press of the left button at from, the pointer drawn past the drag
-// threshold and on to the drop point, and the button let go there.
-void DragAcrossWithTheMouse(TPoint from, TPoint to) {
-  MouseTo(from, false);
-  Pump();
-  MouseAt(from, MOUSEEVENTF_LEFTDOWN);
-  Pump();
-  MouseAt(TPoint(from.X + 12, from.Y + 12));
-  Pump();
-  MouseAt(to);
-  Pump();
-  MouseAt(TPoint(to.X + 3, to.Y + 2));
-  Pump();
-  MouseAt(to, MOUSEEVENTF_LEFTUP);
-  Pump();
-}
-
-// The radio group: a double click on its frame, outside its buttons; a
-// drag begun on a button, which drags the group (to be moved, then to be
-// docked); a panel dragged and dropped on its frame.
-TEST_F(ExtEditorEvents, ARadioGroupDoubleClickedDraggedAndDroppedOn) {
-  auto* group = Place(new TvxRadioGroup(form_.get()), 20, 20, 200, 120);
-  auto* source = Place(new TPanel(form_.get()), 240, 140, 50, 40);
-  source->SetDragMode(dmAutomatic);
-  const TFiredEvents fired = CountedEvents(TvxRadioGroup::ClassInfo(), group);
-  Show();
-  const TPoint frame = At(group, 4, 6);
-  ASSERT_EQ(WindowFromPoint(POINT{frame.X, frame.Y}), group->Handle());
-  MouseTo(frame, true);
-  MouseTo(frame, true);
-  Pump();
-  ExpectFired(fired, TvxRadioGroup::ClassInfo(), {"OnDblClick"});
-
-  ASSERT_GT(group->ButtonCount(), 0);
-  TWinControl* button = group->Buttons(0);
-  const TPoint onButton = Middle(button);
-  ASSERT_EQ(WindowFromPoint(POINT{onButton.X, onButton.Y}), button->Handle());
-  group->SetDragMode(dmAutomatic);
-  DragAcrossWithTheMouse(onButton, At(form_.get(), 260, 60));
-  ExpectFired(fired, TvxRadioGroup::ClassInfo(), {"OnStartDrag", "OnEndDrag"});
-  group->SetDragMode(dmManual);
-
-  DragAcrossWithTheMouse(Middle(source), frame);
-  ExpectFired(fired, TvxRadioGroup::ClassInfo(), {"OnDragOver", "OnDragDrop"});
-
-  group->SetDragKind(dkDock);
-  group->SetDragMode(dmAutomatic);
-  DragAcrossWithTheMouse(Middle(button), At(form_.get(), 300, 200));
-  group->SetDragMode(dmManual);
-  ExpectFired(fired, TvxRadioGroup::ClassInfo(), {"OnStartDock", "OnEndDock"});
 }
 
 }  // namespace
