@@ -23,6 +23,7 @@
 #include "editors_ext/vxSpinEdit.h"
 #include "editors_ext/vxTimeEdit.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/Panel.h"
 #include "support/RealInput.h"
 
 namespace catalogue_events_editors_ext {
@@ -524,6 +525,37 @@ TEST_F(ExtEditorEvents, AnImageComboBoxsItemPicked) {
   Key(VK_ESCAPE);
   Pump();
   ExpectFired(fired, TvxImageComboBox::ClassInfo(), {"OnButtonClick"});
+}
+
+// The radio group: a double click on its frame, outside its buttons, and a
+// panel dragged with the mouse and dropped there.
+TEST_F(ExtEditorEvents, ARadioGroupsFrameDoubleClickedAndDroppedOn) {
+  auto* group = Place(new TvxRadioGroup(form_.get()), 20, 20, 200, 120);
+  auto* source = Place(new TPanel(form_.get()), 240, 140, 50, 40);
+  source->SetDragMode(dmAutomatic);
+  const TFiredEvents fired = CountedEvents(TvxRadioGroup::ClassInfo(), group);
+  Show();
+  const TPoint frame = At(group, 4, 6);
+  ASSERT_EQ(WindowFromPoint(POINT{frame.X, frame.Y}), group->Handle());
+  MouseTo(frame, true);
+  MouseTo(frame, true);
+  Pump();
+  ExpectFired(fired, TvxRadioGroup::ClassInfo(), {"OnDblClick"});
+
+  const TPoint from = Middle(source);
+  MouseTo(from, false);
+  Pump();
+  MouseAt(from, MOUSEEVENTF_LEFTDOWN);
+  Pump();
+  MouseAt(TPoint(from.X + 12, from.Y + 12));
+  Pump();
+  MouseAt(frame);
+  Pump();
+  MouseAt(TPoint(frame.X + 2, frame.Y + 1));
+  Pump();
+  MouseAt(frame, MOUSEEVENTF_LEFTUP);
+  Pump();
+  ExpectFired(fired, TvxRadioGroup::ClassInfo(), {"OnDragOver", "OnDragDrop"});
 }
 
 }  // namespace
