@@ -136,6 +136,15 @@ void TvxCustomCurrencyEdit::SetValue(double value) {
   AssignEditValue(Variant(value));
 }
 
+void TvxCustomCurrencyEdit::InputHook() {
+  TvxCustomCurrencyEditProperties* properties = ActiveProperties();
+  const double value = Value();
+  if (properties->IsValueBoundActive(vbMinimum) && value < properties->GetMinValue())
+    SetValue(properties->GetMinValue());
+  else if (properties->IsValueBoundActive(vbMaximum) && value > properties->GetMaxValue())
+    SetValue(properties->GetMaxValue());
+}
+
 Variant TvxCustomCurrencyEdit::GetEditingValue() {
   Variant value;
   NormalizeEditValue(Variant(GetDisplayText()), value, true);
@@ -160,8 +169,7 @@ bool TvxCustomCurrencyEdit::IsCharValidForValue(char ch) {
 }
 
 void TvxCustomCurrencyEdit::HandleEditKeyPress(char& key) {
-  // The character comes from the key still held down.
-  key = vxCurrencyTypedChar(key, GetKeyState(VK_DECIMAL) < 0);
+  key = vxCurrencyTypedChar(key, ActiveProperties()->UseThousandSeparator());
   TvxCustomTextEdit::HandleEditKeyPress(key);
 }
 

@@ -101,6 +101,9 @@ class TvxCustomCurrencyEdit : public TvxCustomTextEdit {
   void HandleEditKeyPress(char& key) override;
   void PasteClipboardText() override;
   void HandlePropertiesChange(TObject* sender) override;
+  // A Value below an active MinValue becomes MinValue, one above an active
+  // MaxValue MaxValue.
+  void InputHook() override;
 };
 
 class TvxCurrencyEdit : public TvxCustomCurrencyEdit {

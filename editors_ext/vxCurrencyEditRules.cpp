@@ -104,8 +104,9 @@ bool vxCurrencyTextKeepsItsDigits(std::string_view text) {
   return stored == digits;
 }
 
-char vxCurrencyTypedChar(char c, bool fromDecimalKey) {
-  return fromDecimalKey ? vdFmtDecimalSeparator(nullptr) : c;
+char vxCurrencyTypedChar(char c, bool useThousandSeparator) {
+  if (useThousandSeparator && c == vdFmtThousandSeparator(nullptr)) return c;
+  return c == '.' || c == ',' ? vdFmtDecimalSeparator(nullptr) : c;
 }
 
 bool vxCurrencyPrepareTextValue(String& text, bool check, bool editFormatApplies) {

@@ -55,14 +55,10 @@ bool vxCurrencyIsCharValidForValue(char c, const TvxCurrencyTyping& typing);
 // is no amount keeps its digits.
 bool vxCurrencyTextKeepsItsDigits(std::string_view text);
 
-// The character a key press types: the decimal key of the numeric keypad
-// types the locale's decimal separator, whatever the keyboard layout puts
-// on it; every other character stays as typed. A point or a comma is not
-// turned into the decimal separator: in the locale it may be the thousand
-// separator, or nothing, and reading "1,234.56" as 1.23 stores another
-// number than the one typed. Such a character is left to the filter,
-// which refuses what is not the locale's own.
-char vxCurrencyTypedChar(char c, bool fromDecimalKey);
+// The character a key press types: the thousand separator passes as it
+// is with UseThousandSeparator; otherwise a point or a comma types the
+// locale's decimal separator. Every other character stays as typed.
+char vxCurrencyTypedChar(char c, bool useThousandSeparator);
 
 // The text checked before it becomes the edit value (check: the text
 // editor asks for validation): accepted as it is without check or while an

@@ -398,6 +398,7 @@ void TvxCustomImage::StoreEditValue(const Variant& v) {
 }
 
 TvxGraphicClass TvxCustomImage::GetGraphicClass(bool pasting) {
+  if (IsEmbeddedEditor()) return ActiveProperties()->GetGraphicClassFor(pasting);
   TvxGraphicClass result = ActiveProperties()->GraphicClass();
   if (!result && pasting) result = vxFindGraphicClass("TBitmap");
   if (OnGetGraphicClass) OnGetGraphicClass(this, pasting, result);

@@ -207,6 +207,10 @@ class TvxCustomImage : public TvxCustomEdit {
 
   Variant GetEditValue() override;
   bool CanPasteFromClipboard();
+  // The class of a picture the editor takes: an embedded editor asks its
+  // properties (GetGraphicClassFor); a standalone one takes GraphicClass
+  // (a bitmap for a paste without one), which its own OnGetGraphicClass
+  // may change.
   TvxGraphicClass GetGraphicClass(bool pasting);
   TvxGetGraphicClassEvent OnGetGraphicClass;
 

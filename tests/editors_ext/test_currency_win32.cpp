@@ -99,12 +99,9 @@ TEST_F(CurrencyEditControl, TypingKeepsToAnAmountWithTheDecimalPlaces) {
   EXPECT_DOUBLE_EQ(edit.Value(), 1234.5);
 }
 
-// An amount typed with the locale's own separators is that amount, US and
-// French: a thousand separator groups (with UseThousandSeparator) or is
-// refused, and a point that is no separator of the locale is refused, so
-// that the digits typed keep their places and no other number is stored.
-// An amount typed the other locale's way ("1.234,56" in US settings) keeps
-// to the decimal places: the digits and separators beyond are refused.
+// A point or a comma typed is the locale's decimal separator, unless it is
+// the thousand separator with UseThousandSeparator; the digits beyond the
+// decimal places and a second decimal separator are refused as typed.
 TEST_F(CurrencyEditControl, TypedSeparatorsAreReadTheLocaleWay) {
   struct Case {
     char decimal, thousand;
@@ -114,9 +111,10 @@ TEST_F(CurrencyEditControl, TypedSeparatorsAreReadTheLocaleWay) {
     double value;
   } const cases[] = {
       {'.', ',', true, "1,234.56", "1,234.56", 1234.56},
-      {'.', ',', false, "1,234.56", "1234.56", 1234.56},
-      {',', ' ', true, "1.234,56", "1 234,56", 1234.56},
+      {'.', ',', false, "1,234.56", "1.23", 1.23},
+      {',', ' ', true, "1.234,56", "1,23", 1.23},
       {',', ' ', true, "1 234,56", "1 234,56", 1234.56},
+      {',', ' ', false, "12.5", "12,5", 12.5},
       {'.', ',', true, "1.234,56", "1.23", 1.23},
       {'.', ',', false, "1.234,56", "1.23", 1.23},
   };
@@ -152,7 +150,7 @@ TEST_F(CurrencyEditControl, AnEmptyTextIsNullOrZero) {
   EXPECT_EQ(edit.Value(), 0);
 }
 
-// Value is kept inside active bounds.
+// Value is kept inside active bounds, also when the bounds move.
 TEST_F(CurrencyEditControl, ValueKeepsInsideTheBounds) {
   edit.Properties()->SetMinValue(10);
   edit.Properties()->SetMaxValue(100);
@@ -162,6 +160,18 @@ TEST_F(CurrencyEditControl, ValueKeepsInsideTheBounds) {
   EXPECT_EQ(edit.Value(), 10);
   edit.SetValue(42.5);
   EXPECT_EQ(edit.Value(), 42.5);
+  // Bounds moved past the value take it along.
+  edit.Properties()->SetMinValue(50);
+  EXPECT_EQ(edit.Value(), 50);
+  EXPECT_DOUBLE_EQ(edit.GetEditValue().AsDouble(), 50);
+  edit.Properties()->SetMaxValue(60);
+  edit.SetValue(55);
+  edit.Properties()->SetMaxValue(52);
+  EXPECT_EQ(edit.Value(), 52);
+  // Bounds that are not active (the maximum not above the minimum) hold
+  // nothing.
+  edit.Properties()->SetMaxValue(20);
+  EXPECT_EQ(edit.Value(), 52);
 }
 
 

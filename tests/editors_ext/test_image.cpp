@@ -293,6 +293,36 @@ TEST_F(ImageTest, PicturesGoThroughTheClipboard) {
   EXPECT_FALSE(other->CanPasteFromClipboard());
 }
 
+// A picture pasted into an editor embedded in a host takes the class its
+// properties give (their OnGetGraphicClass); the editor's own handler is
+// for a standalone editor, which asks it instead.
+TEST_F(ImageTest, AnEmbeddedEditorTakesThePastedClassFromItsProperties) {
+  image_->SetEditValue(Variant(TwoColourBitmap(40, 24)));
+  image_->CopySelectionToClipboard();
+  std::vector<String> asked;
+  const auto toJpeg = [&asked](const char* who) {
+    return [&asked, who](TObject*, bool pasting, TvxGraphicClass& graphicClass) {
+      asked.push_back(who);
+      if (pasting) graphicClass = vxFindGraphicClass("TJPEGImage");
+    };
+  };
+  auto* embedded = new TvxImage(&form_, true);
+  embedded->SetParent(&form_);
+  embedded->SetBounds(200, 20, 100, 100);
+  embedded->Properties()->OnGetGraphicClass = toJpeg("properties");
+  embedded->OnGetGraphicClass = toJpeg("editor");
+  embedded->PasteClipboardText();
+  EXPECT_TRUE(dynamic_cast<TJPEGImage*>(embedded->Picture()->Graphic()));
+  EXPECT_EQ(asked, std::vector<String>{"properties"});
+
+  asked.clear();
+  image_->Properties()->OnGetGraphicClass = toJpeg("properties");
+  image_->OnGetGraphicClass = toJpeg("editor");
+  image_->PasteClipboardText();
+  EXPECT_TRUE(dynamic_cast<TJPEGImage*>(image_->Picture()->Graphic()));
+  EXPECT_EQ(asked, std::vector<String>{"editor"});
+}
+
 // A PNG that another program put on the clipboard in the "PNG" format
 // alone is pasted with Ctrl+V: as a PNG picture for the PNG class, as a
 // bitmap for the bitmap class.

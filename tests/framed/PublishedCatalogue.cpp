@@ -793,8 +793,8 @@ std::vector<TPublishedClass> CatalogueExtendedEditors() {
                      P(LookupItems), P(MaskKind), P(EditMask), P(MaxItemCount), P(MaxLength), P(OEMConvert),
                      P(PopupAlignment), P(PostPopupValueOnTab), P(ReadOnly), P(Revertable), P(ShowEllipsis),
                      P(UseLeftAlignmentOnEditing), P(ValidateOnEnter)},
-                    {PROPERTIES_EVENTS, EV(OnCloseUp), EV(OnDrawItem), EV(OnInitPopup), EV(OnMeasureItem),
-                     EV(OnNewLookupDisplayText), EV(OnPopup)}});
+                    {PROPERTIES_EVENTS, EV(OnButtonClick), EV(OnCloseUp), EV(OnDeleteLookupItem), EV(OnDrawItem),
+                     EV(OnInitPopup), EV(OnMeasureItem), EV(OnNewLookupDisplayText), EV(OnPopup)}});
   }
   {
     using C = TvxRadioGroup;

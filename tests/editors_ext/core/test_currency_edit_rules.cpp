@@ -124,19 +124,25 @@ TEST_F(CurrencyEditRules, AnAmountADoubleWouldRoundIsTold) {
   for (const auto& c : cases) EXPECT_EQ(vxCurrencyTextKeepsItsDigits(c.text), c.keeps) << c.text;
 }
 
-// Only the keypad's decimal key types the decimal separator in place of
-// its character; a point or comma typed otherwise is what it is, and the
-// filter takes it only as the locale's own separator.
-TEST_F(CurrencyEditRules, OnlyTheKeypadDecimalKeyBecomesTheDecimalSeparator) {
-  EXPECT_EQ(vxCurrencyTypedChar('.', true), ',');
-  EXPECT_EQ(vxCurrencyTypedChar('.', false), '.');
-  EXPECT_EQ(vxCurrencyTypedChar(',', false), ',');
-  EXPECT_EQ(vxCurrencyTypedChar('7', false), '7');
+// A point or a comma types the decimal separator, unless it is the
+// thousand separator with UseThousandSeparator, which passes as it is.
+TEST_F(CurrencyEditRules, APointOrACommaTypesTheDecimalSeparator) {
+  struct Case {
+    char decimal, thousand;
+    bool grouping;
+    char typed, becomes;
+  } const cases[] = {
+      {',', ' ', false, '.', ','}, {',', ' ', false, ',', ','}, {',', ' ', true, ' ', ' '},
+      {',', ' ', true, '.', ','},  {'.', ',', true, ',', ','},  {'.', ',', false, ',', '.'},
+      {'.', ',', true, '.', '.'},  {'.', ',', false, '7', '7'},
+  };
+  for (const Case& c : cases) {
+    FormatSettings().DecimalSeparator = c.decimal;
+    FormatSettings().ThousandSeparator = c.thousand;
+    EXPECT_EQ(vxCurrencyTypedChar(c.typed, c.grouping), c.becomes)
+        << c.typed << " with decimal " << c.decimal << ", grouping " << c.grouping;
+  }
   TvxCurrencyTyping typing{"1", 1, 0, 2, true, false};
-  EXPECT_FALSE(vxCurrencyIsCharValidForValue('.', typing)) << "a point is no separator with a decimal comma";
-  FormatSettings().DecimalSeparator = '.';
-  FormatSettings().ThousandSeparator = ',';
-  EXPECT_EQ(vxCurrencyTypedChar(',', true), '.');
   EXPECT_TRUE(vxCurrencyIsCharValidForValue(',', typing)) << "a group separator with UseThousandSeparator";
   typing.UseThousandSeparator = false;
   EXPECT_FALSE(vxCurrencyIsCharValidForValue(',', typing)) << "and never the decimal point";
