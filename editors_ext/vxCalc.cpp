@@ -644,7 +644,7 @@ TvxCustomEditPropertiesClass TvxCalcEditProperties::ClassInfo() {
 TvxCustomEditClass TvxCustomCalcEdit::ClassInfo() {
   static const TvxEditClassInfo info("TvxCustomCalcEdit", TvxCustomPopupEdit::ClassInfo(), {}, {},
                                      TvxCustomCalcEditProperties::ClassInfo(),
-                                     [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
+                                     [](TComponent* owner) { return new TvxCustomDropDownInnerEdit(owner); });
   return &info;
 }
 
@@ -659,7 +659,7 @@ TvxCustomEditClass TvxCalcEdit::ClassInfo() {
                         [](const E& e) { return const_cast<E&>(e).Value() != 0; }),
       },
       [](TComponent* owner) { return new TvxCalcEdit(owner); }, TvxCalcEditProperties::ClassInfo(),
-      [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
+      [](TComponent* owner) { return new TvxCustomDropDownInnerEdit(owner); });
   return &info;
 }
 

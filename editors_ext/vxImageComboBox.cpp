@@ -444,7 +444,7 @@ TvxCustomEditPropertiesClass TvxImageComboBoxProperties::ClassInfo() {
 TvxCustomEditClass TvxCustomImageComboBox::ClassInfo() {
   static const TvxEditClassInfo info("TvxCustomImageComboBox", TvxCustomComboBox::ClassInfo(), {}, {},
                                      TvxCustomImageComboBoxProperties::ClassInfo(),
-                                     [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
+                                     [](TComponent* owner) { return new TvxCustomDropDownInnerEdit(owner); });
   return &info;
 }
 
@@ -457,7 +457,7 @@ TvxCustomEditClass TvxImageComboBox::ClassInfo() {
           IntegerProp<E>("ItemIndex", &E::ItemIndex, &E::SetItemIndex, -1),
       },
       [](TComponent* owner) { return new TvxImageComboBox(owner); }, TvxImageComboBoxProperties::ClassInfo(),
-      [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
+      [](TComponent* owner) { return new TvxCustomDropDownInnerEdit(owner); });
   return &info;
 }
 

@@ -152,7 +152,7 @@ TvxCustomEditPropertiesClass TvxMRUEditProperties::ClassInfo() {
 TvxCustomEditClass TvxCustomMRUEdit::ClassInfo() {
   static const TvxEditClassInfo info("TvxCustomMRUEdit", TvxCustomComboBox::ClassInfo(), {}, {},
                                      TvxCustomMRUEditProperties::ClassInfo(),
-                                     [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
+                                     [](TComponent* owner) { return new TvxCustomDropDownInnerEdit(owner); });
   return &info;
 }
 
@@ -160,7 +160,7 @@ TvxCustomEditClass TvxMRUEdit::ClassInfo() {
   static const TvxEditClassInfo info(
       "TvxMRUEdit", TvxCustomMRUEdit::ClassInfo(), {ObjectProp<TvxMRUEdit>("Properties", &TvxMRUEdit::Properties)},
       [](TComponent* owner) { return new TvxMRUEdit(owner); }, TvxMRUEditProperties::ClassInfo(),
-      [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
+      [](TComponent* owner) { return new TvxCustomDropDownInnerEdit(owner); });
   return &info;
 }
 

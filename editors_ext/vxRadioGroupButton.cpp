@@ -410,6 +410,11 @@ void TvxCustomRadioGroupButton::KeyPress(char& key) {
 }
 
 void TvxCustomRadioGroupButton::Dispatch(TMessage& m) {
+  // While the group drags by itself, a left press or double click on a
+  // button begins the group's drag instead of the button's handling.
+  if ((m.Msg == WM_LBUTTONDOWN || m.Msg == WM_LBUTTONDBLCLK) && group_ && group_->DragMode() == dmAutomatic &&
+      !group_->IsInDesignMode())
+    return group_->BeginDrag(false);
   static constexpr TMessageEntry<TvxCustomRadioGroupButton> table[] = {
       {WM_LBUTTONDOWN, TBaseCall::Instead, &TvxCustomRadioGroupButton::WMLButtonDown},
       {CN_COMMAND, TBaseCall::Instead, &TvxCustomRadioGroupButton::BNClicked, BN_CLICKED},

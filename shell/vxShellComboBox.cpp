@@ -329,13 +329,13 @@ namespace {
 // The box's native edit shows names in a face that holds every letter of
 // the code page where the box's font is a raster one (see
 // TvxShellNamesFont).
-class TvxShellComboBoxInnerEdit : public TvxCustomInnerTextEdit {
+class TvxShellComboBoxInnerEdit : public TvxCustomDropDownInnerEdit {
  public:
-  using TvxCustomInnerTextEdit::TvxCustomInnerTextEdit;
+  using TvxCustomDropDownInnerEdit::TvxCustomDropDownInnerEdit;
   void Dispatch(TMessage& m) override {
     using E = TvxShellComboBoxInnerEdit;
     static constexpr TMessageEntry<E> table[] = {{WM_SETFONT, TBaseCall::After, &E::WMSetFont}};
-    DispatchMessageTable<TvxCustomInnerTextEdit>(this, table, m);
+    DispatchMessageTable<TvxCustomDropDownInnerEdit>(this, table, m);
   }
 
  private:
