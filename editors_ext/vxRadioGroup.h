@@ -477,7 +477,9 @@ class TvxCustomRadioGroupButton : public TvxRadioButton, public IvxContainerInne
   void KeyPress(char& key) override;
 
  private:
+  bool BeganGroupDrag();
   void WMLButtonDown(TMessage& m);
+  void WMLButtonDblClk(TMessage& m);
   void BNClicked(TMessage& m);
 
   TvxCustomRadioGroup* group_;

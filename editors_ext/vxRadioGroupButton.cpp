@@ -410,20 +410,29 @@ void TvxCustomRadioGroupButton::KeyPress(char& key) {
 }
 
 void TvxCustomRadioGroupButton::Dispatch(TMessage& m) {
-  // While the group drags by itself, a left press or double click on a
-  // button begins the group's drag instead of the button's handling.
-  if ((m.Msg == WM_LBUTTONDOWN || m.Msg == WM_LBUTTONDBLCLK) && group_ && group_->DragMode() == dmAutomatic &&
-      !group_->IsInDesignMode())
-    return group_->BeginDrag(false);
   static constexpr TMessageEntry<TvxCustomRadioGroupButton> table[] = {
       {WM_LBUTTONDOWN, TBaseCall::Instead, &TvxCustomRadioGroupButton::WMLButtonDown},
+      {WM_LBUTTONDBLCLK, TBaseCall::Instead, &TvxCustomRadioGroupButton::WMLButtonDblClk},
       {CN_COMMAND, TBaseCall::Instead, &TvxCustomRadioGroupButton::BNClicked, BN_CLICKED},
       {CN_COMMAND, TBaseCall::Instead, &TvxCustomRadioGroupButton::BNClicked, BN_DOUBLECLICKED},
   };
   DispatchMessageTable<TvxRadioButton>(this, table, m);
 }
 
+// While the group drags by itself, a left press or double click on a
+// button begins the group's drag instead of the button's handling.
+bool TvxCustomRadioGroupButton::BeganGroupDrag() {
+  if (!group_ || group_->DragMode() != dmAutomatic || group_->IsInDesignMode()) return false;
+  group_->BeginDrag(false);
+  return true;
+}
+
+void TvxCustomRadioGroupButton::WMLButtonDblClk(TMessage& m) {
+  if (!BeganGroupDrag()) TvxRadioButton::Dispatch(m);
+}
+
 void TvxCustomRadioGroupButton::WMLButtonDown(TMessage& m) {
+  if (BeganGroupDrag()) return;
   mousePressing_ = true;
   try {
     TvxRadioButton::Dispatch(m);

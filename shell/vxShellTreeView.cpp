@@ -449,14 +449,7 @@ void TvxCustomInnerShellTreeView::WMItemAdded(TMessage& m) {
   TScopeExit unlock([producer] { producer->UnlockRead(); });
   const int index = m.WParamNumber<int>();
   if (index >= producer->ItemCount()) return;
-  TvxShellItemInfo* item = producer->Items(index);
-  TTreeNodeLook look;
-  look.Text = vxShellShownName(item->DisplayName, [item] { return item->AbsoluteList(); });
-  look.ShownText = vxShellWideShownName(item->DisplayName);
-  look.ImageIndex = item->ClosedIcon;
-  look.SelectedIndex = item->OpenIcon;
-  look.HasChildren = item->ChildrenFlag;
-  Items()->AddChildObject(node, look, new TvxShellTreeItemProducer(this));
+  Items()->AddChildObject(node, LookOf(producer->Items(index)), new TvxShellTreeItemProducer(this));
 }
 
 void TvxCustomInnerShellTreeView::WMOptionsChanged(TMessage&) {

@@ -170,7 +170,7 @@ struct Wizard {
   HWND Quit() const { return Button(678); }
   HWND Edit(int index) const { return driver::FindChild(Main, "TFmEdit", "", index); }
   HWND PathEdit() const {
-    return driver::FindChild(driver::FindChild(Main, "TvxShellComboBox"), "TvxCustomInnerTextEdit");
+    return driver::FindChild(driver::FindChild(Main, "TvxShellComboBox"), "TvxCustomDropDownInnerEdit");
   }
   // Earlier instances of a page stay, hidden: any visible one counts.
   bool ShowsPage(const char* pageClass) const {

@@ -153,7 +153,7 @@ int Walk() {
   const std::vector<const char*> texts = company.Texts();
   for (size_t i = 0; i < texts.size(); ++i) Wizard::Type(driver::FindChild(w.Main, "TFmEdit", "", int(i)), texts[i]);
   Wizard::Type(driver::FindChild(w.Main, "TFmNumericEdit"), "1500000");
-  Wizard::Type(driver::FindChild(driver::FindChild(w.Main, "TvxShellComboBox"), "TvxCustomInnerTextEdit"), target);
+  Wizard::Type(driver::FindChild(driver::FindChild(w.Main, "TvxShellComboBox"), "TvxCustomDropDownInnerEdit"), target);
   Expect(driver::WaitUntil(kStepTimeoutMs, [&] { return driver::IsEnabled(w.Button("Installer")); }),
          "Installer stays disabled once every field is typed");
   Say("parameters page, typed: " + empty + ", " + SavePicture(w.Main, "05-parameters-filled.png"));
