@@ -146,12 +146,12 @@ bool TvxCustomInnerTextEdit::UpdateTargetAction(TBasicAction* action) {
 
 void TvxCustomInnerTextEdit::DragOver(TObject* source, int x, int y, TDragState state, bool& accept) {
   if (!container_) return TCustomEdit::DragOver(source, x, y, state, accept);
-  container_->HandleDragOver(source, x + Left(), y + Top(), state, accept);
+  container_->InnerDragOver(this, source, x, y, state, accept);
 }
 
 void TvxCustomInnerTextEdit::DragDrop(TObject* source, int x, int y) {
   if (!container_) return TCustomEdit::DragDrop(source, x, y);
-  container_->DragDrop(source, x + Left(), y + Top());
+  container_->InnerDragDrop(this, source, x, y);
 }
 
 void TvxCustomInnerTextEdit::SetBounds(int left, int top, int width, int height) {

@@ -474,13 +474,13 @@ bool TvxInnerMemoControl<P>::UpdateTargetAction(TBasicAction* action) {
 template <class P>
 void TvxInnerMemoControl<P>::DragOver(TObject* source, int x, int y, TDragState state, bool& accept) {
   if (!container_) return P::DragOver(source, x, y, state, accept);
-  container_->HandleDragOver(source, x + this->Left(), y + this->Top(), state, accept);
+  container_->InnerDragOver(this, source, x, y, state, accept);
 }
 
 template <class P>
 void TvxInnerMemoControl<P>::DragDrop(TObject* source, int x, int y) {
   if (!container_) return P::DragDrop(source, x, y);
-  container_->DragDrop(source, x + this->Left(), y + this->Top());
+  container_->InnerDragDrop(this, source, x, y);
 }
 
 template <class P>

@@ -78,6 +78,10 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
   // unlinking a control never linked does nothing.
   void LinkInnerControl(TWinControl* control);
   void UnlinkInnerControl(TWinControl* control);
+  // A drag over an inner control and a drop on it are the container's, at
+  // the container's points.
+  void InnerDragOver(TControl* inner, TObject* source, int x, int y, TDragState state, bool& accept);
+  void InnerDragDrop(TControl* inner, TObject* source, int x, int y);
   TvxContainerViewInfo* ViewInfo() const { return viewInfo_.get(); }
   TvxContainerState LastState() const { return lastState_; }
   bool CompositionPainting() const { return compositionPainting_; }

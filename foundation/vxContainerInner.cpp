@@ -226,6 +226,14 @@ void TvxContainer::InnerClicked(TWinControl* inner, bool twice) {
     Click();
 }
 
+void TvxContainer::InnerDragOver(TControl* inner, TObject* source, int x, int y, TDragState state, bool& accept) {
+  HandleDragOver(source, x + inner->Left(), y + inner->Top(), state, accept);
+}
+
+void TvxContainer::InnerDragDrop(TControl* inner, TObject* source, int x, int y) {
+  DragDrop(source, x + inner->Left(), y + inner->Top());
+}
+
 void TvxContainer::UnlinkInnerControl(TWinControl* control) {
   std::erase_if(innerLinks_, [control](const auto& link) { return link->Inner() == control; });
 }

@@ -167,12 +167,12 @@ void TvxInnerShellTreeView::ScrollWithBar(TvxScrollBarKind kind, TScrollCode cod
 
 void TvxInnerShellTreeView::DragOver(TObject* source, int x, int y, TDragState state, bool& accept) {
   if (!container_) return TvxCustomInnerShellTreeView::DragOver(source, x, y, state, accept);
-  static_cast<TControl*>(container_)->DragOver(source, x + Left(), y + Top(), state, accept);
+  container_->InnerDragOver(this, source, x, y, state, accept);
 }
 
 void TvxInnerShellTreeView::DragDrop(TObject* source, int x, int y) {
   if (!container_) return TvxCustomInnerShellTreeView::DragDrop(source, x, y);
-  container_->DragDrop(source, x + Left(), y + Top());
+  container_->InnerDragDrop(this, source, x, y);
 }
 
 bool TvxInnerShellTreeView::ExecuteAction(TBasicAction* action) {
