@@ -69,7 +69,7 @@ void TvxCustomInnerListBox::SetContainer(TWinControl* container) {
 // The container hears of the click through its link (InnerClicked).
 void TvxCustomInnerListBox::Click() {
   TListBox::Click();
-  if (vScrollBar_ && vScrollBar_->Visible()) vScrollBar_->SetPosition(int(SendMessageA(Handle(), LB_GETTOPINDEX, 0, 0)));
+  if (vScrollBar_) vScrollBar_->SetPosition(int(SendMessageA(Handle(), LB_GETTOPINDEX, 0, 0)));
 }
 
 // The container has seen the key first (TvxInnerControlLink).
@@ -247,7 +247,12 @@ void TvxCustomInnerListBox::WMSetRedraw(TMessage& m) {
 }
 
 void TvxCustomInnerListBox::WMWindowPosChanged(TMessage&) {
-  if (!IsDestroying() && !vxIsEmptyRect(GetSizeGripBounds())) DrawSizeGrip();
+  if (!IsDestroying() && hScrollBar_ && vScrollBar_ && hScrollBar_->Visible() && vScrollBar_->Visible()) {
+    const TRect r = GetSizeGripBounds();
+    HRGN region = CreateRectRgn(r.Left, r.Top, r.Right, r.Bottom);
+    SendMessageA(Handle(), WM_NCPAINT, WPARAM(region), 0);
+    DeleteObject(region);
+  }
   SyncScrollBars();
 }
 
