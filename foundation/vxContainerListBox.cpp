@@ -74,8 +74,8 @@ void TvxCustomInnerListBox::Click() {
 
 // The container has seen the key first (TvxInnerControlLink).
 void TvxCustomInnerListBox::KeyPress(char& key) {
-  // Enter belongs to the hosting editor, never to the search.
-  if (key == '\r' && OwningContainer()) key = 0;
+  // Tab and Enter belong to the hosting editor, never to the search.
+  if (key == '\t' || key == '\r') key = 0;
   if (key == 0) return;
   TListBox::KeyPress(key);
   if (key != 0) ProcessAutoCompleteKey(key);
