@@ -641,7 +641,7 @@ void vxPaintChildrenOnCanvas(TWinControl* control, TvxCanvas* canvas, bool drawC
     TControl* child = control->Controls(i);
     if (std::find(exclusions.begin(), exclusions.end(), child) != exclusions.end()) break;
     auto* windowed = dynamic_cast<TWinControl*>(child);
-    if (windowed && windowed->Visible() && windowed->HandleAllocated())
+    if (windowed && windowed->Visible())
       vxPaintChildOnCanvas(control, windowed, canvas, drawChildren, exclusions, clipToWindowRegion);
   }
 }
