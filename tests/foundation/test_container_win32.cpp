@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "FoundationModulesTest.h"
@@ -280,6 +281,28 @@ TEST_F(ContainerWin32, PopupOpensBelowItsOwnerAndOnlyOnce) {
   EXPECT_EQ(closed, 1);
   EXPECT_FALSE(scene.Popup->IsOpen());
   EXPECT_EQ(vxOpenPopupCount(), 0);
+}
+
+// Changing how an open popup follows a top-most owner makes its window
+// anew and shows it again, after closing it, with the focus where it was.
+TEST_F(ContainerWin32, AnOpenPopupChangingItsWindowShowsAgain) {
+  PopupScene scene;
+  std::vector<std::string> events;
+  scene.Popup->OnPopupShowing = [&](TObject*) { events.push_back("showing"); };
+  scene.Popup->OnPopupShown = [&](TObject*) { events.push_back("shown"); };
+  scene.Popup->OnPopupClosing = [&](TObject*) { events.push_back("closing"); };
+  scene.Popup->OnPopupClosed = [&](TObject*) { events.push_back("closed"); };
+  scene.Open();
+  const HWND before = scene.Popup->Handle();
+  events.clear();
+  scene.Popup->SetFollowsTopMostOwner(true);
+  Pump();
+  EXPECT_EQ(events, (std::vector<std::string>{"closing", "closed", "showing", "shown"}));
+  ASSERT_TRUE(scene.Popup->IsOpen());
+  EXPECT_NE(scene.Popup->Handle(), before);
+  EXPECT_TRUE(IsWindowVisible(scene.Popup->Handle()));
+  EXPECT_EQ(GetFocus(), scene.Owner->Handle());
+  scene.Popup->HidePopup();
 }
 
 TEST_F(ContainerWin32, OutsideClickClosesThePopupAndReachesTheControl) {
