@@ -463,6 +463,38 @@ TEST_F(ContainerWin32, ANestedPopupCountsAsPartOfTheFirst) {
   EXPECT_EQ(vxOpenPopupCount(), 0);
 }
 
+// Two popups that take the focus: the newer losing the activation to the
+// older closes the newer alone.
+TEST_F(ContainerWin32, DeactivatingTheNewerPopupTowardsTheOlderClosesOnlyTheNewer) {
+  PopupScene scene;
+  scene.Popup->SetTakesFocus(true);
+  scene.Popup->SetRunsModalLoop(false);
+  auto inner = new TEdit(scene.Popup.get());
+  inner->SetParent(scene.Popup.get());
+  inner->SetBounds(10, 10, 100, 21);
+  scene.Popup->ShowPopup(inner);
+  Pump();
+  TvxCustomPopupWindow newer(inner);
+  newer.SetRunsModalLoop(false);
+  newer.SetBounds(0, 0, 120, 60);
+  newer.SetAnchorBounds(inner->BoundsRect());
+  auto edit = new TEdit(&newer);
+  edit->SetParent(&newer);
+  edit->SetBounds(5, 5, 100, 21);
+  newer.ShowPopup(edit);
+  Pump();
+  ASSERT_EQ(vxOpenPopupCount(), 2);
+  ASSERT_EQ(GetFocus(), edit->Handle());
+
+  SetForegroundWindow(scene.Popup->Handle());
+  inner->SetFocus();
+  Pump();
+  EXPECT_FALSE(newer.IsOpen());
+  EXPECT_TRUE(scene.Popup->IsOpen());
+  EXPECT_EQ(vxOpenPopupCount(), 1);
+  scene.Popup->HidePopup();
+}
+
 TEST_F(ContainerWin32, HidingTheOwnerClosesThePopup) {
   PopupScene scene;
   scene.Open();
