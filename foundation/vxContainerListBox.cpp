@@ -44,6 +44,12 @@ TvxCustomInnerListBox::~TvxCustomInnerListBox() {
     if (bar && bar->Parent()) bar->SetParent(nullptr);
 }
 
+void TvxCustomInnerListBox::CreateParams(TCreateParams& params) {
+  TListBox::CreateParams(params);
+  params.Style &= ~DWORD(WS_BORDER);
+  params.ExStyle &= ~DWORD(WS_EX_CLIENTEDGE);
+}
+
 void TvxCustomInnerListBox::Notification(TComponent* component, TOperation operation) {
   TListBox::Notification(component, operation);
   if (operation != opRemove) return;

@@ -892,6 +892,11 @@ TEST_F(ContainerWin32, InnerListBoxDrawsItsOwnerDrawnItems) {
   list.SetFocus();
   list.SetItemIndex(1);
   Pump();
+  // No border of its own: its client area is the whole window.
+  RECT client{};
+  GetClientRect(list.Handle(), &client);
+  EXPECT_EQ(client.bottom, 200);
+  EXPECT_FALSE(GetWindowLongPtrA(list.Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
   const auto pixels = [&](int item) {
     list.Repaint();
     HDC dc = GetDC(list.Handle());
