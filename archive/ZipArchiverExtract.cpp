@@ -139,22 +139,7 @@ void TZABaseArchiver::ProcessSelectedItems(TZAProcessOperation operation) {
   const String cwd = os::GetCurrentDir();
   const String baseFolder =
       IncludeTrailingPathDelimiter(ZAExpandFileName(baseDir_.empty() ? cwd : baseDir_, cwd));
-  extractBase_ = operation == poExtract ? baseFolder : String();
   const bool decoding = operation == poExtract || operation == poTest;
-  readAhead_ = decoding ? StartReadAhead(0) : nullptr;
-  // A run that stops early (an abort, a cancel, an exception) leaves no
-  // file that workers wrote ahead of where it stopped.
-  struct TStopReadAhead {
-    std::unique_ptr<TZAReadAhead>& readAhead;
-    int& end;
-    int reached = -1;
-    bool complete = false;
-    ~TStopReadAhead() {
-      if (readAhead && !complete) readAhead->Abandon(reached);
-      readAhead.reset();
-      end = -1;
-    }
-  } stopReadAhead{readAhead_, readAheadEnd_};
 
   int declined = 0;  // left out by the host or by the user's "ignore"
   bool aborted = false;
@@ -164,7 +149,6 @@ void TZABaseArchiver::ProcessSelectedItems(TZAProcessOperation operation) {
       ++i;
       continue;
     }
-    stopReadAhead.reached = i;
     const int count = dir_->Items.Count();
     switch (ProcessItem(i, operation, baseFolder)) {
       case ioDone: ++filesDone_; break;
@@ -176,7 +160,6 @@ void TZABaseArchiver::ProcessSelectedItems(TZAProcessOperation operation) {
     // After a deletion the next entry has moved into this place.
     if (dir_->Items.Count() == count) ++i;
   }
-  stopReadAhead.complete = !cancel_ && !aborted;
   if (decoding && !cancel_) DoOverallProgress(100, operation, ppEnd, cancel_);
   if (cancel_ || aborted) CancelUpdateMode();
   // A cancel, and entries that the host declined or whose failure the
@@ -198,9 +181,6 @@ TZABaseArchiver::TItemOutcome TZABaseArchiver::ProcessItem(int index,
                                                            TZAProcessOperation operation,
                                                            const String& baseFolder) {
   dir_->Items.SetOperation(index, operation);
-  // Written by a worker: no event would have seen it (LightPathAllowed).
-  TZAReadAhead* ahead = ReadAheadAt(index);
-  if (ahead && ahead->Written(index)) return ioDone;
   for (;;) {
     const String entryName = ZASystemName(dir_->Items.Name(index));
     bool confirm = true;

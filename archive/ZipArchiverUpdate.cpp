@@ -33,15 +33,6 @@ void TZABaseArchiver::MoveFiles(const String& fileMask) { QueueFiles(fileMask, p
 void TZABaseArchiver::QueueFiles(const String& fileMask, TZAProcessOperation operation) {
   CheckActive();
   EnterUpdate();
-  // The files are compressed ahead while they are queued; back with the
-  // caller, no worker holds one open.
-  StartDeflatingWhileQueueing();
-  struct TPauseAhead {
-    std::unique_ptr<TZADeflateAhead>& ahead;
-    ~TPauseAhead() {
-      if (ahead) ahead->Pause();
-    }
-  } pause{deflateAhead_};
   self_.Known = false;
   const String base = baseDir_.empty() ? os::GetCurrentDir() : baseDir_;
   const String path = ZAExpandFileName(fileMask, base);
@@ -147,7 +138,6 @@ void TZABaseArchiver::QueueFile(const String& fileName, TZAProcessOperation oper
   if (existing < 0) {
     item.Operation = operation;
     dir_->Items.Add(std::move(item));
-    if (deflateAhead_) deflateAhead_->Feed();
     return;
   }
   item.Operation = operation == poAdd ? poUpdate : operation;

@@ -620,9 +620,8 @@ TEST(ZAExtractKill, ChildIntoEmptyFolder) {
 }
 
 // Killed at any write while it extracts into an empty folder, the archiver
-// leaves no file under its final name that is not whole: small entries,
-// large ones and those the workers write ahead all appear complete or not
-// at all, and the next run finishes the work and clears what was left.
+// leaves no file under its final name that is not whole: small entries
+// and large ones all appear complete or not at all, and the next run finishes the work and clears what was left.
 TEST(ZAExtract, KilledIntoAnEmptyFolderLeavesNoWrongFile) {
   TempDir tmp;
   std::mt19937 rng(20);
@@ -700,12 +699,11 @@ TEST(ZAExtract, PartialFilesOfAKilledRunGoAtTheNextRun) {
   }
 }
 
-// Entries are decoded ahead on other threads; what the host sees must not
-// change: one entry after the other in directory order, each started and
-// ended before the next, a damaged one reported in its place, an entry too
-// large to be held in memory decoded all the same, and a cancel that stops
-// at once.
-TEST(ZAExtract, ManyEntriesComeOutInOrderWhateverRunsAhead) {
+// Many entries, encrypted: the host sees one entry after the other in
+// directory order, each started and ended before the next, a damaged one
+// reported in its place, an entry too large to be held in memory decoded
+// all the same, and a cancel that stops at once.
+TEST(ZAExtract, ManyEntriesComeOutInDirectoryOrder) {
   TempDir tmp;
   const String src = tmp.File("src") + PathDelim;
   os::ForceDirectories(src);
@@ -789,12 +787,11 @@ TEST(ZAExtract, ManyEntriesComeOutInOrderWhateverRunsAhead) {
   EXPECT_EQ(ListTree(out2.Path()).size(), 4u);
 }
 
-// Where no event asks about single entries, workers write the entries they
-// decode: the files, their times and attributes come out as the loop
-// writes them, a name given twice (or twice but for case) ends with the
-// later entry, an existing file is replaced, and a damaged entry is
-// reported in its place.
-TEST(ZAExtract, EntriesWrittenAheadComeOutAsTheLoopWritesThem) {
+// With no event handler and with one, the files, their times and
+// attributes come out the same: a name given twice (or twice but for case)
+// ends with the later entry, an existing file is replaced, and a damaged
+// entry is reported in its place.
+TEST(ZAExtract, FilesComeOutTheSameWhetherEventsWatchOrNot) {
   std::mt19937 rng(17);
   std::vector<CraftedEntry> entries;
   for (int i = 0; i < 300; ++i) {
@@ -813,7 +810,7 @@ TEST(ZAExtract, EntriesWrittenAheadComeOutAsTheLoopWritesThem) {
   readOnly.attributes = faReadOnly | faArchive;
   entries.push_back(readOnly);
   TempDir tmp;
-  const String archive = tmp.File("ahead.zip");
+  const String archive = tmp.File("many.zip");
   PutBytes(archive, BuildArchive(entries));
 
   struct Result {
@@ -830,24 +827,24 @@ TEST(ZAExtract, EntriesWrittenAheadComeOutAsTheLoopWritesThem) {
     EXPECT_EQ(NativeErrorOf([&] { ExtractAll(zip, archive, out); }), -1);
     return Result{ListTree(out), log.seen};
   };
-  const String ahead = tmp.File("ahead") + PathDelim, loop = tmp.File("loop") + PathDelim;
-  const Result written = extract(ahead, false), looped = extract(loop, true);
+  const String quiet = tmp.File("quiet") + PathDelim, watched = tmp.File("watched") + PathDelim;
+  const Result written = extract(quiet, false), looped = extract(watched, true);
   EXPECT_EQ(written.failures, (std::vector<std::pair<String, int>>{{Slashed("d0/f150.txt"), 8}}));
   EXPECT_EQ(written.failures, looped.failures);
   ASSERT_EQ(written.tree, looped.tree);
   EXPECT_EQ(written.tree.count("d0/f150.txt"), 0u);
   for (const String& name : written.tree) {
     SCOPED_TRACE(name);
-    const String a = Slashed(ahead + name), b = Slashed(loop + name);
+    const String a = Slashed(quiet + name), b = Slashed(watched + name);
     if (os::DirectoryExists(a)) continue;
     EXPECT_TRUE(Content(a) == Content(b));
     EXPECT_EQ(os::FileGetModTime(a), os::FileGetModTime(b));
     EXPECT_EQ(os::FileGetAttr(a), os::FileGetAttr(b));
   }
-  EXPECT_EQ(Content(ahead + "dup.txt"), "second");
-  EXPECT_EQ(Content(Slashed(ahead + "d1/f1.txt")), Content(Slashed(loop + "d1/f1.txt")));
-  EXPECT_NE(Content(Slashed(ahead + "d1/f1.txt")), "old");
-  EXPECT_TRUE((os::FileGetAttr(ahead + "ro.txt") & faReadOnly) != 0);
-  os::FileSetAttr(ahead + "ro.txt", faArchive);
-  os::FileSetAttr(loop + "ro.txt", faArchive);
+  EXPECT_EQ(Content(quiet + "dup.txt"), "second");
+  EXPECT_EQ(Content(Slashed(quiet + "d1/f1.txt")), Content(Slashed(watched + "d1/f1.txt")));
+  EXPECT_NE(Content(Slashed(quiet + "d1/f1.txt")), "old");
+  EXPECT_TRUE((os::FileGetAttr(quiet + "ro.txt") & faReadOnly) != 0);
+  os::FileSetAttr(quiet + "ro.txt", faArchive);
+  os::FileSetAttr(watched + "ro.txt", faArchive);
 }

@@ -122,13 +122,12 @@ TEST(ZAUpdate, AddReplaceDeleteRenameRoundTrip) {
   EXPECT_EQ(f.Contents(), want);
 }
 
-// Entries are compressed ahead on other threads when a commit adds many,
-// large ones in pieces side by side; the archive is byte for byte the one
-// that adding them one at a time gives, and a large entry's data are those
-// the commit's own encoder makes of it (from a stream, which is never
-// compressed ahead). Data that deflate would make larger (random bytes,
-// small or large) are stored, and every entry decodes right.
-TEST(ZAUpdate, ManyEntriesCompressedAheadGiveTheSameArchive) {
+// A commit that adds many entries, large ones among them, gives the archive
+// byte for byte that adding them one at a time gives, and a large file's
+// data are those the same bytes make from a stream. Data that deflate would
+// make larger (random bytes, small or large) are stored, and every entry
+// decodes right.
+TEST(ZAUpdate, ManyEntriesAddedAtOnceGiveTheSameArchive) {
   Fixture f;
   std::mt19937 rng(8);
   std::vector<std::pair<String, std::string>> files;
@@ -138,8 +137,6 @@ TEST(ZAUpdate, ManyEntriesCompressedAheadGiveTheSameArchive) {
     for (char& c : data) c = i % 3 == 1 ? char(rng()) : char('a' + rng() % 5);
     files.emplace_back(Format("f%.2d.dat", {i}), data);
     const String source = f.Put("src" + String(1, PathDelim) + files.back().first, data);
-    // Files written long ago are proven unchanged by their version, fresh
-    // ones by their bytes (see the next test).
     if (i % 2 == 0) {
       ASSERT_TRUE(os::FileSetModTime(source, 1636106400));
     }
@@ -196,63 +193,9 @@ TEST(ZAUpdate, ManyEntriesCompressedAheadGiveTheSameArchive) {
     const size_t at = size_t(item.LocalHeaderOffset) + TZALocalHeader::Size + item.StoredName.size();
     return Bytes(whole.begin() + std::ptrdiff_t(at), whole.begin() + std::ptrdiff_t(at + item.CompressedSize));
   };
-  const Bytes ahead = data("all.zip"), encoded = data("streamed.zip");
-  EXPECT_LT(ahead.size(), files[8].second.size() / 2);
-  EXPECT_TRUE(ahead == encoded);
-}
-
-// What a worker compressed ahead is written only while its source is as
-// the worker read it: a file rewritten at the same size between the
-// compression and the commit's look (within the same second, or with its
-// write time set back, or another file of the same size and times put in
-// its place) is never taken; an untouched one is, whether its version
-// proves it (written long ago) or its bytes do (written just now).
-TEST(ZAUpdate, WorkAheadOfASourceRewrittenSinceIsNeverTaken) {
-  enum TChange { chNone, chRewrite, chRewriteKeepingTime, chReplace };
-  const struct {
-    bool old;
-    TChange change;
-    bool taken;
-  } cases[] = {{true, chNone, true},       {false, chNone, true},   {true, chRewriteKeepingTime, false},
-               {false, chRewrite, false},  {true, chReplace, false}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(Format("old %d change %d", {int(c.old), int(c.change)}));
-    Fixture f;
-    const std::string text = Fixture::Text("alpha", 200);
-    std::string other = text;
-    other[100] = '#';
-    const String file = f.Put("s.txt", text);
-    if (c.old) {
-      ASSERT_TRUE(os::FileSetModTime(file, 1636106400));
-    }
-    TZADeflateAhead::TJob job;
-    job.SourceFile = file;
-    job.Size = job.Count = int64_t(text.size());
-    job.Mode = 6;
-    job.OpenMode = fmOpenRead | fmShareDenyNone;
-    bool given = false;
-    TZADeflateAhead ahead(
-        [&](std::vector<TZADeflateAhead::TJob>& jobs) {
-          if (given) return false;
-          given = true;
-          jobs.push_back(job);
-          return true;
-        },
-        2);
-    TZADeflateAhead::TResult result;
-    ASSERT_TRUE(ahead.TakeWhole(file, result));
-    EXPECT_EQ(result.Source.empty(), c.old);  // the version proves an old file unchanged
-    if (c.change == chRewrite || c.change == chRewriteKeepingTime) f.Put("s.txt", other);
-    if (c.change == chRewriteKeepingTime) {
-      ASSERT_TRUE(os::FileSetModTime(file, 1636106400));
-    }
-    if (c.change == chReplace) {
-      const String twin = f.Put("twin.txt", text);
-      ASSERT_TRUE(os::FileSetModTime(twin, 1636106400));
-      ASSERT_TRUE(os::MoveReplacing(twin, file));
-    }
-    EXPECT_EQ(TZADeflateAhead::Unchanged(file, result, job.OpenMode), c.taken);
-  }
+  const Bytes fromFile = data("all.zip"), fromStream = data("streamed.zip");
+  EXPECT_LT(fromFile.size(), files[8].second.size() / 2);
+  EXPECT_TRUE(fromFile == fromStream);
 }
 
 // Unchanged entries are copied through a window of the old archive and
