@@ -56,10 +56,6 @@ TZANewFileResult ZAWriteNewFile(const String& path, const uint8_t* data, uint64_
 // realBase (the base folder resolved; empty when it did not exist, and then
 // nothing below it can be a link).
 bool ZAFolderStaysInside(const String& folder, const String& realBase);
-// True when a link made in folder (which exists) with the text target
-// leads to a place inside realBase: a relative target whose ".." parts
-// all come first and climb no higher than the base.
-bool ZALinkStaysInside(const String& folder, const String& target, const String& realBase);
 
 class TZAOptions : public TPersistent {
  public:
@@ -426,7 +422,6 @@ class TZABaseArchiver : public TComponent {
   void CheckNoLinkLeadsOut(const String& folder, const String& baseFolder,
                            const String& targetName);
   bool WriteNewFile(const String& path, TMemoryStream& data, const TZAFileDetails& details);
-  bool ExtractLink(int index, const String& path, const String& entryName, const String& baseFolder);
   TZAFileDetails DetailsFor(const TDirItem& entry, uint32_t attr, bool isNew) const;
   bool MayReplace(const String& targetPath, const TDirItem& entry, const String& entryName);
   TZAPrompts& Prompts() const { return prompts_ ? *prompts_ : ZASystemPrompts(); }
@@ -464,9 +459,6 @@ class TZABaseArchiver : public TComponent {
                            TZAProcessOperation operation, const String& base);
   bool PrepareItemFromFile(TDirItem& item, const String& fileName, const String& base,
                            const os::TFileFacts* known = nullptr);
-  // A symbolic link goes in as a link entry where links come out as links
-  // again; elsewhere what it leads to goes in.
-  static bool StoresLink(const String& fileName);
   void EnterUpdate();
   void CheckUpdateIndex(int index, int badIndexError, int noUpdateError) const;
 

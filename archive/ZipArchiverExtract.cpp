@@ -261,7 +261,6 @@ bool TZABaseArchiver::ExtractItemToFile(int index, const String& entryName,
   if (options_.CreateDirs() && !os::DirectoryExists(folder) && !os::ForceDirectories(folder))
     throw EZAException(zeCannotCreateFolder, this, {folder});
   if (isFolder) return true;
-  if (ZAMakesLinks && entry.IsSymbolicLink()) return ExtractLink(index, path, entryName, baseFolder);
   const bool exists = os::FileExists(path);
   if (exists && !MayReplace(path, entry, entryName)) {
     // What a killed run left of this file goes even when the file stays.
@@ -300,40 +299,6 @@ bool TZABaseArchiver::ExtractItemToFile(int index, const String& entryName,
     throw EZAException(zeCannotCreateFile, this, {path});
   guard.Keep();
   ZASetFileDetails(path, DetailsFor(entry, attr, false));
-  return true;
-}
-
-// A link entry becomes a symbolic link where the system has them for every
-// user. Made beside its target and renamed into its place, it replaces a
-// file or a link there, never writes through one, and never takes the place
-// of a folder. Entries that come later and go through it are held to the
-// base folder like any others (CheckNoLinkLeadsOut), and the link itself
-// must lead to a place inside it (ZALinkStaysInside): a program that
-// follows it later would leave the folder. EZAException 69 otherwise.
-bool TZABaseArchiver::ExtractLink(int index, const String& path, const String& entryName,
-                                  const String& baseFolder) {
-  const TDirItem& entry = dir_->Items.Item(index);
-  // The data are the link's text: a path, which no system takes longer than
-  // a few kibibytes.
-  constexpr uint64_t kMaxLinkText = 4096;
-  if (entry.UncompressedSize > kMaxLinkText) throw EZAException(zeDamagedEntry, this);
-  TMemoryStream text;
-  if (!ExtractItemToStream(index, text)) return false;
-  const String target(reinterpret_cast<const char*>(text.Memory()), size_t(text.Size()));
-  if (target.empty() || target.find('\0') != String::npos) throw EZAException(zeDamagedEntry, this);
-  if (!ZALinkStaysInside(ExtractFilePath(path), target, os::RealPath(ExcludeTrailingPathDelimiter(baseFolder))))
-    throw EZAException(zeLinkLeavesBase, this, {entryName, target});
-  if (os::FileGetAttr(path) >= 0 && !MayReplace(path, entry, entryName)) return true;
-  const String temp = ZATempFileFor(path);
-  os::RemoveFile(temp);
-  if (!os::MakeSymbolicLink(target, temp)) throw EZAException(zeCannotCreateFile, this, {path});
-  // A rename replaces a file or a link, and fails on a folder.
-  if (!os::MoveReplacing(temp, path)) {
-    os::RemoveFile(temp);
-    throw EZAException(zeCannotCreateFile, this, {path});
-  }
-  // A folder checked before may now be reached through the new link.
-  checkedFolder_.clear();
   return true;
 }
 
@@ -430,33 +395,6 @@ bool ZAFolderStaysInside(const String& folder, const String& realBase) {
   const String real = os::RealPath(existing);
   const String prefix = IncludeTrailingPathDelimiter(realBase);
   return real == realBase || real.compare(0, prefix.size(), prefix) == 0;
-}
-
-bool ZALinkStaysInside(const String& folder, const String& target, const String& realBase) {
-  if (realBase.empty() || IsPathDelimiter(target[0])) return false;
-  // How deep the link's folder really lies below the base: the folders on
-  // its way may be links themselves.
-  const String real = os::RealPath(ExcludeTrailingPathDelimiter(folder));
-  const String prefix = IncludeTrailingPathDelimiter(realBase);
-  if (real != realBase && real.compare(0, prefix.size(), prefix) != 0) return false;
-  int depth = 0;
-  for (size_t i = prefix.size() - 1; real != realBase && i < real.size(); ++i) depth += IsPathDelimiter(real[i]);
-  // Every ".." leads up from that real folder, and is allowed only before
-  // the first name: after one ("a/..") it would lead up from wherever a
-  // is, which a link there, now or made later, decides.
-  bool named = false;
-  for (size_t i = 0; i <= target.size();) {
-    size_t j = target.find('/', i);
-    if (j == String::npos) j = target.size();
-    const std::string_view part = std::string_view(target).substr(i, j - i);
-    if (part == "..") {
-      if (named || --depth < 0) return false;
-    } else if (!part.empty() && part != ".") {
-      named = true;
-    }
-    i = j + 1;
-  }
-  return true;
 }
 
 // The overwrite rules for an existing target.

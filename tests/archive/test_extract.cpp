@@ -461,35 +461,48 @@ TEST(ZAExtract, LinksInTheTargetLeadNowhereOutside) {
   EXPECT_EQ(Content(out + "big.bin"), big);
 }
 
-// Where a link entry may lead: relative targets that stay below the base
-// folder as it lies on disk, counted from the folder the link is made in
-// with the links on its way resolved ("d" leads to the base itself, so
-// ".." from it is outside); no absolute target, and no ".." after a name.
-TEST(ZAExtract, ALinkMayLeadOnlyInsideTheBaseFolder) {
-  if (!ZAMakesLinks) GTEST_SKIP() << "link entries come out as files here";
+// An entry that a Unix archiver stored for a symbolic link (a mode of the
+// link type, its data the link's text) is extracted as any other entry: a
+// file that holds the text, wherever the text leads, with the entry's
+// time; nothing appears where the text points.
+TEST(ZAExtract, LinkEntriesComeOutAsFilesHoldingTheirText) {
   TempDir tmp;
-  const String base = tmp.File("base");
-  ASSERT_TRUE(os::ForceDirectories(base + "/sub/deep"));
-  ASSERT_TRUE(MakeFolderLink(base + "/d", "."));
-  ASSERT_TRUE(MakeFolderLink(base + "/s", "sub/deep"));
-  const String realBase = os::RealPath(base);
+  const String out = tmp.File("out") + PathDelim;
+  const String outside = tmp.File("outside") + PathDelim;
+  os::CreateDir(out);
+  os::CreateDir(outside);
   const struct {
-    const char* folder;
-    const char* target;
-    bool inside;
-  } cases[] = {
-      {"", "sub/x", true},         {"", "./sub/./x", true},     {"", "x", true},
-      {"", "..", false},           {"", "../base/x", false},    {"", "/etc", false},
-      {"", "sub/../x", false},     {"", "sub/../../x", false},  {"sub", "../x", true},
-      {"sub", "../..", false},     {"sub/deep", "../../x", true}, {"sub/deep", "../../../x", false},
-      {"d", "x", true},            {"d", "../x", false},        {"s", "../../x", true},
-      {"s", "../../../x", false},  {"sub", "..//x", true},      {"sub", "x/..", false},
-  };
-  for (const auto& c : cases) {
-    const String folder = base + "/" + c.folder;
-    EXPECT_EQ(ZALinkStaysInside(folder, c.target, realBase), c.inside) << c.folder << " -> " << c.target;
+    std::string name, text;
+    bool deflated;
+  } links[] = {{"rel", "sub/real.txt", false},
+               {"dirlink", "sub", false},
+               {"away", "../outside", true},
+               {"abs", ExcludeTrailingPathDelimiter(outside), false}};
+  std::vector<CraftedEntry> entries = {Stored("sub/real.txt", "hi")};
+  for (const auto& l : links) {
+    CraftedEntry e = l.deflated ? Deflated(l.name, l.text) : Stored(l.name, l.text);
+    e.madeBy = 3 << 8 | 20;
+    e.attributes = 0120777u << 16;
+    entries.push_back(e);
   }
-  EXPECT_FALSE(ZALinkStaysInside(base + "/sub", "x", ""));  // a base that does not resolve
+  const String archive = tmp.File("links.zip");
+  PutBytes(archive, BuildArchive(entries));
+  FailureLog log;
+  TZipArchiver zip(nullptr);
+  log.Attach(zip);
+  EXPECT_EQ(NativeErrorOf([&] { ExtractAll(zip, archive, out); }), -1);
+  EXPECT_TRUE(log.seen.empty());
+  EXPECT_EQ(ListTree(out), (std::set<String>{"sub", "sub/real.txt", "rel", "dirlink", "away", "abs"}));
+  for (const auto& l : links) {
+    SCOPED_TRACE(l.name);
+    os::TFileFacts facts;
+    ASSERT_TRUE(os::FileGetFacts(out + l.name, facts));
+    EXPECT_FALSE(facts.IsLink);
+    EXPECT_EQ(facts.Attr & faDirectory, 0u);
+    EXPECT_EQ(Content(out + l.name), l.text);
+  }
+  EXPECT_EQ(Content(out + Slashed("sub/real.txt")), "hi");
+  EXPECT_TRUE(ListTree(outside).empty());
 }
 
 TEST(ZAExtract, HostileDataEndsWithClearErrors) {

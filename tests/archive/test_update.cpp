@@ -288,6 +288,39 @@ TEST(ZAUpdate, ArchiveNamedThroughALinkUpdatesTheFileItLeadsTo) {
   EXPECT_EQ(contents.back().first, "new.txt");
 }
 
+// Links on disk go in as what they lead to, as their sources are opened:
+// a link to a file as a plain entry with the file's contents, a link to a
+// folder as a folder with what it holds; no entry is a link.
+TEST(ZAUpdate, LinksOnDiskGoInAsWhatTheyLeadTo) {
+  Fixture f;
+  const String src = f.dir.File("src") + PathDelim;
+  ASSERT_TRUE(os::ForceDirectories(src + "sub"));
+  PutFile(src + "sub" + PathDelim + "real.txt", "hi");
+#ifdef _WIN32
+  ::CreateSymbolicLinkA((src + "rel").c_str(), (src + "sub\\real.txt").c_str(), 0);
+  ::CreateSymbolicLinkA((src + "dirlink").c_str(), (src + "sub").c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY);
+#else
+  ::symlink("sub/real.txt", (src + "rel").c_str());
+  ::symlink("sub", (src + "dirlink").c_str());
+#endif
+  if (Content(src + "rel") != "hi" || !os::DirectoryExists(src + "dirlink")) GTEST_SKIP() << "no symbolic links here";
+  TZipArchiver zip(nullptr);
+  zip.SetFileName(f.archive);
+  zip.SetBaseDir(src);
+  zip.OpenArchiveFile();
+  zip.AddFiles("*");
+  zip.CloseArchiveFile();
+  zip.OpenArchiveMode(ZAModeReadOnly);
+  std::map<String, std::string> got;
+  for (int i = 0; i < zip.FileCount(); ++i) {
+    const TDirItem& item = zip.DirItem(i);
+    EXPECT_NE((item.Header.ExternalAttributes >> 16) & ZAUnixFileType, 0120000u) << item.Name;
+    got[item.Name] = item.IsFolder() ? "" : Decode(zip, i);
+  }
+  EXPECT_EQ(got, (std::map<String, std::string>{
+                     {"dirlink/", ""}, {"dirlink/real.txt", "hi"}, {"rel", "hi"}, {"sub/", ""}, {"sub/real.txt", "hi"}}));
+}
+
 // The per-entry loop deletes and updates the selected entries too: entries
 // deleted one after the other are all gone (each next one moves into the
 // place of the last), and an update takes the file's new contents.
