@@ -303,7 +303,15 @@ TEST(ZAUpdate, LinksOnDiskGoInAsWhatTheyLeadTo) {
   ::symlink("sub/real.txt", (src + "rel").c_str());
   ::symlink("sub", (src + "dirlink").c_str());
 #endif
-  if (Content(src + "rel") != "hi" || !os::DirectoryExists(src + "dirlink")) GTEST_SKIP() << "no symbolic links here";
+  // Wine may report a link made that cannot be gone through.
+  const auto readable = [](const String& name) {
+    try {
+      return Content(name) == "hi";
+    } catch (const Exception&) {
+      return false;
+    }
+  };
+  if (!readable(src + "rel") || !readable(src + Slashed("dirlink/real.txt"))) GTEST_SKIP() << "no symbolic links here";
   TZipArchiver zip(nullptr);
   zip.SetFileName(f.archive);
   zip.SetBaseDir(src);
