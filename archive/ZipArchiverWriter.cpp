@@ -158,21 +158,8 @@ void TZABaseArchiver::WriteEntry(TDirItem& item, TStream& source, int64_t source
 
   uint64_t compressedSize = 0;
   uint32_t crc = 0;
-  const int64_t dataAt = target.Position();
   EncodeData(item, source, sourceSize, target, compressedSize, crc);
   if (cancel_) return;
-  // Data that deflate makes larger (already compressed, or random) are
-  // stored instead, as they come.
-  const uint64_t header = encrypted ? ZAEncryptionHeaderSize : 0;
-  if (h.Method == 8 && compressedSize >= uint64_t(sourceSize) + header) {
-    h.Method = 0;
-    target.Seek(dataAt, soBeginning);
-    target.SetSize(dataAt);
-    source.Seek(0, soBeginning);
-    compressedSize = 0;
-    EncodeData(item, source, sourceSize, target, compressedSize, crc);
-    if (cancel_) return;
-  }
   FinishLocalHeader(item, sourceSize, compressedSize, crc, local, head);
   const int64_t end = target.Position();
   target.Seek(headerAt, soBeginning);

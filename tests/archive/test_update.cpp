@@ -124,8 +124,8 @@ TEST(ZAUpdate, AddReplaceDeleteRenameRoundTrip) {
 
 // A commit that adds many entries, large ones among them, gives the archive
 // byte for byte that adding them one at a time gives, and a large file's
-// data are those the same bytes make from a stream. Data that deflate would
-// make larger (random bytes, small or large) are stored, and every entry
+// data are those the same bytes make from a stream. Every entry is deflated
+// at a mode above 0, random bytes too (they come out a little larger), and
 // decodes right.
 TEST(ZAUpdate, ManyEntriesAddedAtOnceGiveTheSameArchive) {
   Fixture f;
@@ -167,9 +167,9 @@ TEST(ZAUpdate, ManyEntriesAddedAtOnceGiveTheSameArchive) {
   for (int i = 0; i < zip.FileCount(); ++i) {
     const TDirItem& item = zip.DirItem(i);
     SCOPED_TRACE(item.Name);
-    EXPECT_EQ(item.Header.Method, i % 3 == 1 ? 0 : 8);
-    if (i % 3 == 1) {
-      EXPECT_EQ(item.CompressedSize, item.UncompressedSize);
+    EXPECT_EQ(item.Header.Method, item.UncompressedSize ? 8 : 0);
+    if (i % 3 == 1 && item.UncompressedSize) {
+      EXPECT_GT(item.CompressedSize, item.UncompressedSize);
     }
     EXPECT_TRUE(Decode(zip, i) == files[size_t(i)].second);
   }
