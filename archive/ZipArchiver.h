@@ -423,7 +423,8 @@ class TZABaseArchiver : public TComponent {
                            const String& targetName);
   bool WriteNewFile(const String& path, TMemoryStream& data, const TZAFileDetails& details);
   TZAFileDetails DetailsFor(const TDirItem& entry, uint32_t attr, bool isNew) const;
-  bool MayReplace(const String& targetPath, const TDirItem& entry, const String& entryName);
+  bool MayReplace(const String& targetPath, const TDirItem& entry, const String& entryName,
+                  bool readOnlyTarget = true);
   TZAPrompts& Prompts() const { return prompts_ ? *prompts_ : ZASystemPrompts(); }
   void MakeWritable();
   std::unique_ptr<TStream> OpenForUpdate();

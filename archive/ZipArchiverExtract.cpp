@@ -397,11 +397,12 @@ bool ZAFolderStaysInside(const String& folder, const String& realBase) {
   return real == realBase || real.compare(0, prefix.size(), prefix) == 0;
 }
 
-// The overwrite rules for an existing target.
+// The overwrite rules for an existing target: a read-only one stays when
+// ReplaceReadOnly is off (with readOnlyTarget), then OverwriteMode decides.
 bool TZABaseArchiver::MayReplace(const String& targetPath, const TDirItem& entry,
-                                 const String& entryName) {
+                                 const String& entryName, bool readOnlyTarget) {
   const int32_t attr = os::FileGetAttr(targetPath);
-  if (!options_.ReplaceReadOnly() && attr >= 0 && (attr & faReadOnly)) return false;
+  if (readOnlyTarget && !options_.ReplaceReadOnly() && attr >= 0 && (attr & faReadOnly)) return false;
   // Dates and times compare as packed DOS values, the date in the high word.
   const uint32_t fileTime = ZAUnixToDosDateTime(os::FileGetModTime(targetPath));
   switch (options_.OverwriteMode()) {

@@ -273,8 +273,10 @@ void TZABaseArchiver::UpdateItemFromDisk(int index, const String& entryName,
   const String path = SourcePathFor(entryName, base);
   CheckNoLinkLeadsOut(ExtractFilePath(path), base, entryName);
   if (!os::FileExists(path)) return;
+  // Here the entry is what is replaced: its read-only attribute counts, not
+  // the file's.
   if (!options_.ReplaceReadOnly() && (entry.Header.ExternalAttributes & faReadOnly)) return;
-  if (!MayReplace(path, entry, entryName)) return;
+  if (!MayReplace(path, entry, entryName, false)) return;
   TDirItem item;
   if (!PrepareItemFromFile(item, path, baseFolder)) return;
   item.Operation = poUpdate;

@@ -364,6 +364,48 @@ TEST(ZAUpdate, SelectedEntriesAreDeletedOrUpdatedByTheLoop) {
   EXPECT_EQ(contents[0].first, "a.txt");
 }
 
+// Updating from disk with ReplaceReadOnly off leaves a read-only entry as
+// it is; a read-only file on disk is no reason to: the entry is what is
+// replaced.
+TEST(ZAUpdate, ReadOnlyEntriesStayWhenUpdatingWithoutReplaceReadOnly) {
+  const struct {
+    bool readOnlyEntry, readOnlyFile, replaceReadOnly, updated;
+  } cases[] = {{false, false, false, true}, {true, false, false, false}, {false, true, false, true},
+               {true, true, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Format("entry %d file %d replace %d", {int(c.readOnlyEntry), int(c.readOnlyFile),
+                                                        int(c.replaceReadOnly)}));
+    Fixture f;
+    const String source = f.Put("c.txt", "old");
+    if (c.readOnlyEntry) {
+      ASSERT_TRUE(os::FileSetAttr(source, faReadOnly | faArchive));
+    }
+    {
+      TZipArchiver zip(nullptr);
+      zip.SetFileName(f.archive);
+      zip.SetBaseDir(f.dir.Path());
+      zip.OpenArchiveFile();
+      zip.AddFiles("c.txt");
+      zip.CloseArchiveFile();
+    }
+    os::FileSetAttr(source, faArchive);
+    f.Put("c.txt", "new");
+    if (c.readOnlyFile) {
+      ASSERT_TRUE(os::FileSetAttr(source, faReadOnly | faArchive));
+    }
+    TZipArchiver zip(nullptr);
+    zip.SetFileName(f.archive);
+    zip.SetBaseDir(f.dir.Path());
+    zip.Options().SetReplaceReadOnly(c.replaceReadOnly);
+    zip.OpenArchiveFile();
+    zip.SelectItemsByMask("c.txt");
+    zip.ProcessSelectedItems(poUpdate);
+    zip.CloseArchiveFile();
+    os::FileSetAttr(source, faArchive);
+    EXPECT_EQ(f.Contents(), (std::vector<std::pair<String, std::string>>{{"c.txt", c.updated ? "new" : "old"}}));
+  }
+}
+
 // An archive may name files outside the base folder. Updating, freshening,
 // testing and deleting by the library never reads or writes one: each
 // hostile entry is refused on its own with the extraction's error, the
