@@ -270,7 +270,8 @@ class TZABaseArchiver : public TComponent {
                          const String& exclusionMask = "");
   // Runs poExtract, poTest, poDelete or poUpdate on every selected entry,
   // with the failure event deciding after each failed one; EZAException 60
-  // as above. Deleting and updating enter update mode: the closing commit
+  // as above. Deleting and updating need update mode (BeginUpdate): outside
+  // it each entry fails with EZAException 22 or 25; the closing commit
   // writes the changes.
   void ProcessSelectedItems(TZAProcessOperation operation);
 

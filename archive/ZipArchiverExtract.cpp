@@ -124,9 +124,6 @@ void TZABaseArchiver::ProcessSelectedItems(TZAProcessOperation operation) {
   CheckActive();
   if (operation != poExtract && operation != poTest && operation != poDelete && operation != poUpdate)
     throw Exception("Only extraction, test, deletion and update run over the selected entries");
-  // Deleting and updating queue changes: update mode is entered, and the
-  // commit writes them.
-  if (operation == poDelete || operation == poUpdate) EnterUpdate();
   std::lock_guard<TCriticalSection> lock(ProcessLock());
   operation_ = operation;
   checkedFolder_.clear();

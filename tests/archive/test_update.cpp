@@ -345,6 +345,7 @@ TEST(ZAUpdate, SelectedEntriesAreDeletedOrUpdatedByTheLoop) {
     zip.SetBaseDir(f.dir.Path());
     zip.OpenArchiveFile();
     zip.SelectItemsByMask("c.txt");
+    zip.BeginUpdate();
     zip.ProcessSelectedItems(poUpdate);
     zip.CloseArchiveFile();
   }
@@ -357,6 +358,19 @@ TEST(ZAUpdate, SelectedEntriesAreDeletedOrUpdatedByTheLoop) {
   zip.SetFileName(f.archive);
   zip.OpenArchiveFile();
   zip.SelectItemsByMask("*", ZADefaultSearchAttr, "a.txt");
+  // Outside update mode each entry fails with 22 and stays.
+  std::vector<std::pair<String, int>> failures;
+  zip.OnProcessFileFailure = [&](TObject*, const String& name, TZAProcessOperation operation, int native, int,
+                                 const String&, TZAAction& action) {
+    EXPECT_EQ(operation, poDelete);
+    failures.emplace_back(name, native);
+    action = fxaIgnore;
+  };
+  zip.ProcessSelectedItems(poDelete);
+  EXPECT_FALSE(zip.InUpdate());
+  EXPECT_EQ(failures, (std::vector<std::pair<String, int>>{{"b.txt", 22}, {"c.txt", 22}, {"d.txt", 22}, {"e.txt", 22}}));
+  EXPECT_EQ(zip.FileCount(), 5);
+  zip.BeginUpdate();
   zip.ProcessSelectedItems(poDelete);
   zip.CloseArchiveFile();
   contents = f.Contents();
@@ -399,6 +413,7 @@ TEST(ZAUpdate, ReadOnlyEntriesStayWhenUpdatingWithoutReplaceReadOnly) {
     zip.Options().SetReplaceReadOnly(c.replaceReadOnly);
     zip.OpenArchiveFile();
     zip.SelectItemsByMask("c.txt");
+    zip.BeginUpdate();
     zip.ProcessSelectedItems(poUpdate);
     zip.CloseArchiveFile();
     os::FileSetAttr(source, faArchive);
@@ -462,6 +477,7 @@ TEST(ZAUpdate, HostileNamesReadNothingOutsideTheBaseFolder) {
     };
     zip.OpenArchiveFile();
     zip.SelectItemsByMask("*");
+    zip.BeginUpdate();
     EXPECT_EQ(NativeErrorOf([&] { zip.ProcessSelectedItems(poUpdate); }), -1);
     zip.CloseArchiveFile();
     for (const Row& row : rows) {
@@ -483,6 +499,7 @@ TEST(ZAUpdate, HostileNamesReadNothingOutsideTheBaseFolder) {
   zip.SetBaseDir(base);
   zip.OpenArchiveFile();
   zip.SelectItemsByMask("*", ZADefaultSearchAttr, "good.txt");
+  zip.BeginUpdate();
   zip.ProcessSelectedItems(poDelete);
   zip.CloseArchiveFile();
   zip.OpenArchiveMode(ZAModeReadOnly);
