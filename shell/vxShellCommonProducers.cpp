@@ -627,6 +627,9 @@ bool TvxCustomItemProducer::EnumerateItems(const std::function<bool(std::unique_
 }
 
 void TvxCustomItemProducer::FetchItems(int prefetchCount) {
+  // The hourglass stays up until the owner has taken the items.
+  vxBeginHourglassCursor();
+  TScopeExit hourglass([] { vxEndHourglassCursor(); });
   {
     LockWrite();
     TScopeExit unlock([this] { UnlockWrite(); });
