@@ -197,6 +197,16 @@ TEST_F(ShellComboTest, APathNamingNoFolderIsKeptAndTheBoxSaysWhy) {
   EXPECT_FALSE(combo_->FolderProblemShown());
 }
 
+// A folder applied as none shows the text given and stores the text the
+// box showed until then, without icon.
+TEST_F(ShellComboTest, NoFolderAppliedStoresTheTextShownBefore) {
+  combo_->SetText(Path(L"\\Root\\Nowhere"));
+  combo_->ApplyFolder(nullptr, "elsewhere");
+  EXPECT_EQ(Value(), Path(L"\\Root\\Nowhere"));
+  EXPECT_EQ(combo_->Text(), "elsewhere");
+  EXPECT_EQ(combo_->ShellIconIndex(), -1);
+}
+
 // The closed box shows its folder's name and icon without its tree, which
 // fills from the shell when the drop-down first opens.
 TEST_F(ShellComboTest, TheTreeFillsWhenTheDropDownFirstOpens) {
