@@ -536,6 +536,8 @@ void TvxCustomShellComboBox::HandlePropertiesChange(TObject* sender) {
   if (!popupTree_) return;
   TvxCustomShellComboBoxProperties* p = ActiveProperties();
   p->SetPopupControl(popupTree_);
+  popupTree_->SetImeMode(p->ImeMode());
+  popupTree_->SetImeName(p->ImeName());
   const TvxPopupShellTreeViewOptions tree = p->TreeViewOptions();
   TvxShellOptions* options = popupTree_->Options();
   options->SetContextMenus(tree & tvoContextMenus);

@@ -197,6 +197,22 @@ TEST_F(ShellComboTest, APathNamingNoFolderIsKeptAndTheBoxSaysWhy) {
   EXPECT_FALSE(combo_->FolderProblemShown());
 }
 
+// The drop-down's tree takes the box's input method settings, and its
+// options take the box's tree and view options.
+TEST_F(ShellComboTest, TheDropDownsTreeTakesTheBoxsSettings) {
+  TvxShellComboBoxProperties* p = combo_->Properties();
+  p->SetImeMode(imClose);
+  p->SetImeName("Latin");
+  p->SetViewOptions(scvoShowFiles | scvoShowHidden);
+  p->SetTreeViewOptions(vxDefaultPopupTreeOptions & ~tvoContextMenus);
+  TvxPopupShellTreeView* tree = combo_->PopupTree();
+  EXPECT_EQ(tree->ImeMode(), imClose);
+  EXPECT_EQ(tree->ImeName(), "Latin");
+  EXPECT_TRUE(tree->Options()->ShowNonFolders());
+  EXPECT_TRUE(tree->Options()->ShowHidden());
+  EXPECT_FALSE(tree->Options()->ContextMenus());
+}
+
 // A folder applied as none shows the text given and stores the text the
 // box showed until then, without icon.
 TEST_F(ShellComboTest, NoFolderAppliedStoresTheTextShownBefore) {
