@@ -206,6 +206,17 @@ TEST(ShellRoots, ResolveSpecialFoldersAndCustomPaths) {
   EXPECT_EQ(vxPidlToPath(root.Pidl()), path);
   EXPECT_EQ(root.ParsingPath(), path);
   EXPECT_EQ(changes, 2);
+  // Its attributes: the desktop's answer for the list, asked with an
+  // empty request (the desktop root's are the file-system bit alone).
+  {
+    SFGAOF asked = 0;
+    LPCITEMIDLIST items[1] = {vxNativePidl(root.Pidl())};
+    ASSERT_TRUE(SUCCEEDED(vxShellGetDesktopFolder()->GetAttributesOf(1, items, &asked)));
+    EXPECT_EQ(root.Attributes(), asked);
+    TvxCustomShellRoot desktop(nullptr, nullptr);
+    desktop.CheckRoot();
+    EXPECT_EQ(desktop.Attributes(), uint32_t(SFGAO_FILESYSTEM));
+  }
 
   // A path that names nothing is refused; the old one stays in force.
   EXPECT_THROW(root.SetCustomPath(ShellText(Tree().Path(L"Missing"))), EvxEditError);
