@@ -234,9 +234,9 @@ void TFmCalculator::PaintKey(TCanvas* c, TRect r, int index) {
     const bool flat = outer == fsFlat || outer == fsFlatBold || outer == fsFlatRounded;
     TRect inside;
     if (face == clBtnFace) {
-      inside = down ? PaintFrameStyle(s, r, fsLowered) : flat ? PaintFrameStyle(s, r, fsFlat) : PaintTwoRingButtonEdge(s, r, false);
+      inside = down ? PaintTwoRingButtonEdge(s, r, true) : flat ? PaintFrameStyle(s, r, fsFlat) : PaintTwoRingButtonEdge(s, r, false);
     } else {
-      inside = down ? PaintTintedFrameStyle(s, r, face, fsLowered)
+      inside = down ? PaintTintedButtonEdges(s, r, face, true)
                : flat ? PaintTintedFrameStyle(s, r, face, fsFlat)
                       : PaintTintedButtonEdges(s, r, face, false);
     }

@@ -21,6 +21,7 @@
 #include "framed/FmPrgres.h"
 #include "platform/FormStreams.h"
 #include "platform/ui/ControlClasses.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Registry.h"
 #include "support/TestSupport.h"
 #include "tools/ColorContrast.h"
@@ -849,6 +850,35 @@ TEST_F(FramedForm, ParentBackgroundInADesignerSwallowsFailuresAndInvalidatesNoth
   EXPECT_FALSE(pending());
   PaintParentBackground(&placed, dc, true);
   EXPECT_TRUE(pending());
+}
+
+// Any child that publishes Transparent as True is repainted when the
+// panel's gradient changes, not only labels and panels.
+namespace {
+class TCountedImage : public TImage {
+ public:
+  using TImage::TImage;
+  void Invalidate() override {
+    ++Invalidated;
+    TImage::Invalidate();
+  }
+  int Invalidated = 0;
+};
+}  // namespace
+
+TEST_F(FramedForm, GradientChangesRepaintEveryTransparentChild) {
+  RegisterPersistentClasses({TImageClass()});
+  TFmPanel panel(form_);
+  panel.SetParent(form_);
+  auto* clear = new TCountedImage(&panel);
+  auto* opaque = new TCountedImage(&panel);
+  for (TCountedImage* image : {clear, opaque}) image->SetParent(&panel);
+  clear->SetTransparent(true);
+  clear->Invalidated = opaque->Invalidated = 0;
+  panel.SetGradientColorStart(clRed);
+  panel.SetGradientDirection(gdVerticalEnd);
+  EXPECT_EQ(clear->Invalidated, 2);
+  EXPECT_EQ(opaque->Invalidated, 0);
 }
 
 // Dropped in a designer, a separator takes its own size at the first
