@@ -77,6 +77,29 @@ TEST_F(FramedInput, F4OpensTheCalculatorAndEnterSetsTheValue) {
   EXPECT_EQ(dropDowns, 3);
 }
 
+// A failure in the drop-down (here the OnDropDown handler's) is swallowed:
+// nothing reaches the application, and the edit keeps its OnEnter and
+// OnExit handlers.
+TEST_F(FramedInput, AFailingDropDownIsSwallowed) {
+  std::unique_ptr<TFmNumericEdit> edit = MakeCapitalField(form_);
+  TFmEdit other(form_);
+  other.SetParent(form_);
+  other.SetBounds(20, 60, 100, 21);
+  edit->SetFocus();
+  Pump();
+  int reported = 0, exits = 0;
+  Application->OnException = [&](TObject*, const Exception&) { ++reported; };
+  edit->OnDropDown = [](TObject*) { throw Exception("the drop-down fails"); };
+  edit->OnExit = [&](TObject*) { ++exits; };
+  Keys({VK_F4});
+  Pump();
+  Application->OnException = nullptr;
+  EXPECT_EQ(reported, 0);
+  other.SetFocus();
+  Pump();
+  EXPECT_EQ(exits, 1);
+}
+
 // The other program of the test below: a window of its own takes the
 // foreground when the test's popup is open, and stays until the test has
 // seen what became of the popup.
