@@ -93,12 +93,15 @@ void TFmCalculator::SetIsPopup(bool value) {
 
 TFmCalculatorLayout TFmCalculator::Layout() { return LayoutCalculator(ClientRect().Width(), BorderOuter(), isPopup_); }
 
+// In the error state only Clear acts: equals then tells no change, and the
+// set key accepts nothing.
 void TFmCalculator::PressCell(int cell) {
-  const bool settled = cell == ccSet;
+  const bool acts = !engine_.Error() || cell == ccClear;
   engine_.Press(cell);
   Invalidate();
+  if (!acts) return;
   if (cell == ccEquals) Change();
-  if (settled && isPopup_) SetBtnClick();
+  if (cell == ccSet && isPopup_) SetBtnClick();
 }
 
 void TFmCalculator::Change() {

@@ -696,6 +696,18 @@ TEST_F(FramedInput, TheCalculatorsSetKeyTellsOnSetBtnClick) {
     }
     click(ccSet);
     EXPECT_EQ(told, std::vector<double>{7});
+    // 1 / 0 = shows "E": the equals that fails tells a change; after it
+    // neither equals nor the set key acts until C.
+    int changes = 0;
+    calculator.OnChange = [&](TObject*) { ++changes; };
+    for (int cell : {1, int(ccDivide), 0, int(ccEquals)}) click(cell);
+    EXPECT_EQ(changes, 1);
+    for (int cell : {int(ccEquals), int(ccSet)}) click(cell);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(told.size(), 1u);
+    for (int cell : {int(ccClear), int(ccEquals), int(ccSet)}) click(cell);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(told, (std::vector<double>{7, 0}));
   }
 }
 
