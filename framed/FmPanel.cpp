@@ -124,13 +124,6 @@ void TFmCustomPanel::GetFlatColors(TColor& color, int& adjustment) {
   }
 }
 
-TColor TFmCustomPanel::ShiftedFlatColor() {
-  TColor color;
-  int adjustment;
-  GetFlatColors(color, adjustment);
-  return ShiftColorLightness(color, adjustment);
-}
-
 void TFmCustomPanel::ShrinkRectByFrame(TRect& r, bool includeBorderWidth) {
   if (includeBorderWidth) r = ShrinkSides(r, sdAllSides, BorderWidth());
   const int frames = FrameStyleWidth(borderOuter_, BevelWidth()) + FrameStyleWidth(borderInner_, BevelWidth());
@@ -569,7 +562,8 @@ void TFmCustomGroupBox::Paint() {
     } else if (groupStyle_ != gsBanner && hasCaption) {
       ExcludeClipRect(dc, captionRect_.Left, captionRect_.Top, captionRect_.Right, captionRect_.Bottom);
     }
-    PaintFrame(c, TRect(0, y0, Width(), Height()), ShiftedFlatColor());
+    // The box's own flat colour, whatever its visual style.
+    PaintFrame(c, TRect(0, y0, Width(), Height()), ShiftColorLightness(FlatColor(), FlatColorAdjustment()));
   }
   if (hasCaption) {
     TRect text = captionRect_;

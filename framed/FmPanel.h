@@ -120,8 +120,6 @@ class TFmCustomPanel : public TCustomPanel, public IFmFrameControllerClient {
   virtual void ShrinkRectByFrame(TRect& r, bool includeBorderWidth);
   virtual void DrawCaption(TRect r);
   virtual void DrawGrid(const TRect& r);
-  // The frame colour of the rounded and flat styles.
-  TColor ShiftedFlatColor();
   void EnabledChanged() override;
   void NotifyMouseEnter(TControl* control) override;
   void NotifyMouseLeave(TControl* control) override;

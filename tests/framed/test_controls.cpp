@@ -990,6 +990,31 @@ TEST_F(FramedForm, GroupBoxPaintsItsWindowsCurrentText) {
   }
 }
 
+// A group box's frame is drawn in its own flat colour, shifted by its
+// adjustment, in the gradient style too (whose panel frames take the
+// scheme's frame colour).
+TEST_F(FramedForm, GroupBoxFrameTakesItsOwnFlatColour) {
+  TFmGroupBox box(form_);
+  box.SetParent(form_);
+  box.SetBounds(20, 20, 200, 80);
+  box.SetVisualStyle(vsGradient);
+  box.SetFlatColor(clRed);
+  box.SetFlatColorAdjustment(0);
+  // gsFlat: the left and right lines run from y0 + 2 down, y0 being
+  // TextHeight("Pp") div 2 - 1.
+  auto sides = [&] {
+    box.Repaint();
+    HDC dc = GetDC(box.Handle());
+    const std::pair<TColor, TColor> colours{TColor(GetPixel(dc, 0, 40)), TColor(GetPixel(dc, 199, 40))};
+    ReleaseDC(box.Handle(), dc);
+    return colours;
+  };
+  EXPECT_EQ(sides(), std::make_pair(TColor(clRed), TColor(clRed)));
+  box.SetFlatColorAdjustment(-50);
+  const TColor darker = DarkenColor(clRed, 50);
+  EXPECT_EQ(sides(), std::make_pair(darker, darker));
+}
+
 // A themed group box frame draws only its border: a paint clipped to a part
 // of it (a label inside changing colour) draws exactly the pixels a whole
 // paint draws there, whether the clip lies inside the frame, on its edges or
