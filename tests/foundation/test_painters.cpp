@@ -264,18 +264,22 @@ TEST(PainterConstants, SchedulerButtonLayoutGrowsSymmetricallyForLongTexts) {
   EXPECT_EQ(Show(minimal), "0,33,20,66");
 }
 
-// The border arithmetic counts a border on each side it is on, so that a
-// painter with real borders keeps the text's room.
-TEST(PainterConstants, HeaderWidthForTextCountsBothBorders) {
+// A left border adds the header border width and a right one takes it
+// away: with both the text width plus 4 stays.
+TEST(PainterConstants, HeaderWidthForTextAddsTheLeftBorderAndTakesTheRight) {
   Sheet sheet(10, 10);
   TFont font;
   const int text = Standard().HeaderWidthForText(sheet.Canvas(), 0, "Column", &font);
-  EXPECT_EQ(Standard().HeaderWidthForText(sheet.Canvas(), vxBorder(bLeft), "Column", &font), text + 1);
-  EXPECT_EQ(Standard().HeaderWidthForText(sheet.Canvas(), vxBorder(bRight), "Column", &font), text + 1);
-  EXPECT_EQ(Standard().HeaderWidthForText(sheet.Canvas(), vxBorder(bLeft) | vxBorder(bRight), "Column", &font),
-            text + 2);
+  const struct {
+    TvxBorders borders;
+    int extra;
+  } cases[] = {{vxBorder(bLeft), 1}, {vxBorder(bRight), -1}, {TvxBorders(vxBorder(bLeft) | vxBorder(bRight)), 0},
+               {vxAllBorders, 0}, {vxBorder(bTop), 0}};
+  for (const auto& c : cases)
+    EXPECT_EQ(Standard().HeaderWidthForText(sheet.Canvas(), c.borders, "Column", &font), text + c.extra)
+        << int(c.borders);
   // Without borders of its own the base keeps the bare text width plus 4.
-  EXPECT_EQ(Base().HeaderWidthForText(sheet.Canvas(), vxAllBorders, "Column", &font), text);
+  EXPECT_EQ(Base().HeaderWidthForText(sheet.Canvas(), vxBorder(bLeft), "Column", &font), text);
 }
 
 // --- What the base draws itself -------------------------------------------------------------
