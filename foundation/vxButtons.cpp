@@ -833,7 +833,15 @@ void TvxCustomButton::DrawItem(const DRAWITEMSTRUCT& item) {
   canvas_.AssignFontObject(Font());
   TColor face = colors_->ColorForState(state, false);
   const TColor text = colors_->ColorForState(state, true);
-  canvas_.FontObject()->SetColor(text != clDefault ? text : painter->ButtonGlyphColor(state, Font()->Color()));
+  TColor caption = text;
+  if (caption == clDefault) {
+    // The painter's glyph colour, moved only where it cannot be read on the
+    // face at all (2:1); a disabled caption is meant to be faint.
+    caption = painter->ButtonGlyphColor(state, Font()->Color());
+    if (state != vxbsDisabled)
+      caption = vxReadableTextColor(caption, face != clDefault ? face : painter->ButtonFaceColor(state));
+  }
+  canvas_.FontObject()->SetColor(caption);
   if (OnGetDrawParams) OnGetDrawParams(this, state, face, canvas_.FontObject());
 
   PaintFace(painter, r, state, face);
