@@ -394,11 +394,12 @@ void TvxPainterExpandButtons::PaintExpandButtonCross(TvxCanvas* canvas, const TR
 void TvxPainterExpandButtons::PaintGroupToggleMark(TvxCanvas* canvas, const TRect& rect, bool expanded,
                                                    TvxButtonState state) const {
   // Two double chevrons: strokes seven pixels wide and four high (apex and
-  // three-pixel arms) whose top rows lie at r, r + 1, r + 4 and r + 5.
+  // three-pixel arms) whose top rows lie at r, r + 1, r + 4 and r + 5, the
+  // block of those six rows centred.
   constexpr int kArm = 3;
   canvas->PenObject()->SetColor(ButtonGlyphColor(state, clDefault));
   const int x = (rect.Left + rect.Right - 7) / 2;
-  const int r = (rect.Top + rect.Bottom - (6 + kArm)) / 2;
+  const int r = (rect.Top + rect.Bottom - 6) / 2;
   for (int row : {r, r + 1, r + 4, r + 5}) {
     const int apexY = expanded ? row : row + kArm, endY = expanded ? row + kArm : row;
     DrawLine(canvas, x, endY, x + kArm, apexY);

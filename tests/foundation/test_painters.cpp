@@ -284,6 +284,25 @@ TEST(PainterConstants, HeaderWidthForTextAddsTheLeftBorderAndTakesTheRight) {
 
 // --- What the base draws itself -------------------------------------------------------------
 
+// The group toggle mark's strokes start on rows r, r + 1, r + 4 and r + 5,
+// that block of six rows centred: in 15 rows, r is 4. Expanded, the apexes
+// stand on those rows at the middle column; collapsed, the arms' ends.
+TEST(PainterDrawing, GroupToggleMarkCentresTheRowsItsStrokesStartOn) {
+  PinnedColors pinned;
+  Sheet expanded(15, 15), collapsed(15, 15);
+  Base().PaintGroupToggleMark(expanded.Canvas(), {0, 0, 15, 15}, true, vxbsNormal);
+  Base().PaintGroupToggleMark(collapsed.Canvas(), {0, 0, 15, 15}, false, vxbsNormal);
+  for (int row : {4, 5, 8, 9}) {
+    EXPECT_EQ(expanded.At(7, row), kText) << row;
+    EXPECT_EQ(collapsed.At(4, row), kText) << row;
+    EXPECT_EQ(collapsed.At(10, row), kText) << row;
+  }
+  EXPECT_EQ(expanded.CountIn({0, 0, 15, 4}, kText), 0);
+  EXPECT_EQ(collapsed.CountIn({0, 0, 15, 4}, kText), 0);
+  EXPECT_EQ(expanded.At(4, 7), kText);
+  EXPECT_EQ(collapsed.At(7, 12), kText);
+}
+
 TEST(PainterDrawing, ArrowTriangleUsesTheCentredSquare) {
   TPoint wide[3], square[3];
   TvxCustomLookAndFeelPainter::CalcArrowTriangle({0, 0, 16, 10}, wide, adDown, true);
