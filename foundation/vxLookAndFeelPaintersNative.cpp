@@ -368,7 +368,9 @@ void TvxWinXPLookAndFeelPainter::PaintHeader(TvxCanvas* canvas, const TRect& bou
                   endEllipsis, false, textRect);
 }
 
-void TvxWinXPLookAndFeelPainter::PaintHeaderPressedLook(TvxCanvas*, const TRect&) const {}
+void TvxWinXPLookAndFeelPainter::PaintHeaderPressedLook(TvxCanvas* canvas, const TRect& rect) const {
+  if (!Theme(tcHeader)) Standard::PaintHeaderPressedLook(canvas, rect);
+}
 
 void TvxWinXPLookAndFeelPainter::PaintHeaderSection(TvxCanvas* canvas, const TRect& bounds,
                                                     const TRect& textAreaBounds, intptr_t sectionData,

@@ -122,6 +122,8 @@ std::vector<DrawCase> DrawCases() {
                        params.TextColor = clBtnText;
                        p.PaintSchedulerDayCaption(c, kBox, "Lundi", neighbours, params, vxsaBoth, 4, nullptr);
                      }});
+  // Themed, a pressed header shifts its text instead of inverting.
+  cases.push_back({"PaintHeaderPressedLook", [](auto& p, TvxCanvas* c) { p.PaintHeaderPressedLook(c, kBox); }, kBlank});
   for (bool flag : {false, true}) {
     cases.push_back({"PaintSeparator", [flag](auto& p, TvxCanvas* c) { p.PaintSeparator(c, kBox, flag); }});
     cases.push_back({"PaintExpandButton", [flag](auto& p, TvxCanvas* c) {
