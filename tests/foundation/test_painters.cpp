@@ -716,6 +716,14 @@ TEST(StandardAndFlat, ScrollBarParts) {
     EXPECT_EQ(page.At(1, 0), kHighlight);
     EXPECT_EQ(pressed.At(0, 0), RGB(0, 0, 0));
     EXPECT_EQ(pressed.At(0, 1), kDkShadow);
+    // The canvas's brush is then solid again, without a bitmap.
+    TBitmap tile;
+    tile.SetSize(8, 8);
+    page.Canvas()->BrushObject()->SetBitmap(&tile);
+    page.Canvas()->BrushObject()->SetStyle(bsClear);
+    painter->PaintScrollBarElement(page.Canvas(), true, {0, 0, 8, 8}, sbpPageDown, vxbsNormal);
+    EXPECT_EQ(page.Canvas()->BrushObject()->Bitmap(), nullptr);
+    EXPECT_EQ(page.Canvas()->BrushObject()->Style(), bsSolid);
   }
   // The flat arrow button draws the arrow glyph inside a one-pixel ring.
   Sheet arrow(17, 17);
