@@ -105,6 +105,16 @@ void TvxCustomTimeEditProperties::SetUseTimeFormatWhenUnfocused(bool value) {
   SignalChange();
 }
 
+TvxTimeEditItemInfo TvxCustomTimeEditProperties::GetTimeItemInfo(int position) {
+  TvxTimeEditItemInfo info;
+  info.Kind = GetTimeItemKind(position);
+  info.Start = GetTimeItemStart(info.Kind);
+  info.Length = GetTimeItemLength(info.Kind);
+  info.SuffixKind = GetTimeSuffixKind();
+  info.Use24Hour = use24HourFormat_;
+  return info;
+}
+
 void TvxCustomTimeEditProperties::ApplyEditMask() { SetEditMask(vxTimeEditMask(timeFormat_, use24HourFormat_)); }
 
 void TvxCustomTimeEditProperties::HandleFormatChange() {
@@ -224,15 +234,14 @@ void TvxCustomTimeEdit::SetSpinValue(const Variant& value) {
 
 double TvxCustomTimeEdit::GetSpinIncrement(int kind) {
   TvxCustomTimeEditProperties* p = ActiveProperties();
-  const uint8_t item = p->GetTimeItemInfo(GetSelectionStart() + 1).Kind;
-  return vxTimeSpinIncrement(item, p->GetIncrement(kind), int(GetSpinValue().Float));
+  return vxTimeSpinIncrement(GetCaretItemKind(), p->GetIncrement(kind), int(GetSpinValue().Float));
 }
 
 bool TvxCustomTimeEdit::DoSpin(int kind) {
   if (!HandleAllocated()) return TvxCustomSpinEdit::DoSpin(kind);
   TvxCustomTimeEditProperties* p = ActiveProperties();
   const TvxTimeSelection selection =
-      vxTimeSpinSelection(GetDisplayText(), GetSelectionStart(), p->TimeFormat(), p->Use24HourFormat());
+      vxTimeSpinSelection(GetDisplayText(), GetSelectionStart(), GetCaretItemKind(), p->TimeFormat(), p->Use24HourFormat());
   const bool spun = TvxCustomSpinEdit::DoSpin(kind);
   SetSelectionStart(selection.Start);
   SetSelectionLength(selection.Length);
@@ -276,8 +285,11 @@ void TvxCustomTimeEdit::StoreWindowTextAsValue() {
 
 void TvxCustomTimeEdit::HandlePropertiesChange(TObject* sender) {
   if (!FocusIsInside()) DataBinding()->RefreshEditDisplay();
+  SetSelectionStart(int(GetDisplayText().size()));
   TvxCustomSpinEdit::HandlePropertiesChange(sender);
 }
+
+void TvxCustomTimeEdit::ResetToDefaultValue() { SetTime(0); }
 
 // --- Classes and module -------------------------------------------------------------------
 
@@ -375,8 +387,8 @@ void vxTimeEditInitialize() {
 
 void vxTimeEditFinalize() {
   if (!FormatListener()) return;
+  // The properties stay registered: only the helper goes.
   vxFilterEditsController().UnregisterHelper(TvxTimeEditProperties::ClassInfo(), TvxFilterTimeEditHelper::ClassInfo());
-  vxRegisteredEditPropertiesList().Unregister(TvxTimeEditProperties::ClassInfo());
   if (TvxFormatController* controller = vxFormatControllerIfMade()) controller->RemoveChangeListener(FormatListener().get());
   FormatListener().reset();
 }

@@ -34,9 +34,18 @@ class TvxCustomTimeEditProperties : public TvxCustomSpinEditProperties {
 
   // The edit mask of the format table for the current settings.
   void ApplyEditMask();
-  TvxTimeEditItemInfo GetTimeItemInfo(int position) {
-    return vxTimeItemInfo(position, timeFormat_, use24HourFormat_, GetMaxLength());
+  // The item at a 1-based position of the text (a positive MaxLength
+  // limits the position).
+  uint8_t GetTimeItemKind(int position) {
+    return vxTimeItemKind(position, timeFormat_, use24HourFormat_, GetMaxLength());
   }
+  // The item at a position: its kind, where it starts, its length, the
+  // suffix strings it takes and the clock.
+  virtual TvxTimeEditItemInfo GetTimeItemInfo(int position);
+  virtual int GetTimeItemLength(uint8_t) { return 2; }
+  virtual int GetTimeItemStart(uint8_t kind) { return kind == tiSuffix ? vxTimeSuffixStart(timeFormat_) : kind * 3 + 1; }
+  // The locale's AM and PM strings.
+  virtual uint8_t GetTimeSuffixKind() { return 2; }
   String FormatTimeText(TDateTime value, bool focused) const {
     return vxFormatTimeText(value, focused, timeFormat_, use24HourFormat_, showDate_, useTimeFormatWhenUnfocused_);
   }
@@ -95,6 +104,8 @@ class TvxCustomTimeEdit : public TvxCustomSpinEdit {
   TDateTime Time();
   // Keeps the date of the last stored edit value.
   void SetTime(TDateTime value);
+  // Midnight on the date kept.
+  void ResetToDefaultValue() override;
 
   Variant GetEditingValue() override;
   // The typed character corrected for the time item at the position; a
@@ -106,6 +117,8 @@ class TvxCustomTimeEdit : public TvxCustomSpinEdit {
   TvxSpinValue GetSpinValue(bool readText = true) override;
   // Seconds since midnight.
   void SetSpinValue(const Variant& value) override;
+  // The item under the caret.
+  uint8_t GetCaretItemKind() { return ActiveProperties()->GetTimeItemKind(GetSelectionStart() + 1); }
   // The step of the item under the caret.
   double GetSpinIncrement(int kind) override;
   // Spins the item under the caret and selects it again.

@@ -199,8 +199,9 @@ int vxTimeToSeconds(TDateTime value) {
   return std::min(kvxSecondsPerDay - 1, int(std::lround(day * kvxSecondsPerDay)));
 }
 
-TvxTimeSelection vxTimeSpinSelection(std::string_view text, int caret, TvxTimeEditTimeFormat format, bool use24Hour) {
-  if (vxTimeItemKind(caret + 1, format, use24Hour, 0) != tiSuffix) return {caret < 2 ? 1 : caret <= 4 ? 4 : 7, 1};
+TvxTimeSelection vxTimeSpinSelection(std::string_view text, int caret, uint8_t caretItem, TvxTimeEditTimeFormat format,
+                                     bool use24Hour) {
+  if (caretItem != tiSuffix) return {caret < 2 ? 1 : caret <= 4 ? 4 : 7, 1};
   size_t start = size_t(9 - int(format) * 3);
   while (start < text.size() && text[start] == ' ') ++start;
   const bool pm = vxTimeTextToSeconds(text, format, use24Hour) >= kvxTimeSuffixStep;

@@ -58,7 +58,9 @@ int vxTimeToSeconds(TDateTime value);
 struct TvxTimeSelection {
   int Start = 0, Length = 0;
 };
-TvxTimeSelection vxTimeSpinSelection(std::string_view text, int caret, TvxTimeEditTimeFormat format, bool use24Hour);
+// caretItem is the item under the caret.
+TvxTimeSelection vxTimeSpinSelection(std::string_view text, int caret, uint8_t caretItem, TvxTimeEditTimeFormat format,
+                                     bool use24Hour);
 
 // Whether every item of a display text is two digits within its range (or
 // the text is blank): a text pasted out of range (25 hours) is no time, and

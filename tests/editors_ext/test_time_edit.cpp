@@ -150,6 +150,9 @@ TEST_F(TimeEditControl, TimeKeepsTheDateOfTheStoredValue) {
   edit.SetTime(0.75);
   EXPECT_NEAR(double(VarToDateTime(edit.GetEditValue())), double(day) + 0.75, 1e-9);
   EXPECT_NEAR(double(edit.Time()), 0.75, 1e-9);
+  // Back to the default: midnight, on the same day.
+  edit.ResetToDefaultValue();
+  EXPECT_NEAR(double(VarToDateTime(edit.GetEditValue())), double(day), 1e-9);
 }
 
 // Up and Down spin the item under the caret and leave its second digit
@@ -191,9 +194,6 @@ TEST_F(TimeEditControl, KeysSpinTheItemUnderTheCaret) {
   EXPECT_EQ(edit.GetSelectionLength(), 2);
   EXPECT_EQ(spin(11.0 / 24, 9, VK_DOWN), "11:00:00 PM");
 }
-
-// The module enters the properties class with its description and takes
-// it out again.
 
 // No value empties the text of a 12-hour editor, where the mask would
 // leave a time with a blank suffix; a 24-hour editor shows midnight.
@@ -311,6 +311,8 @@ TEST_F(TimeEditControl, ATimeSetAsANumberReadsBackAsThatNumber) {
   }
 }
 
+// The module enters the properties class with its description and its
+// filter helper.
 TEST(TimeEditModule, RegistersItsProperties) {
   TvxEditorsModules editors;
   vxTimeEditInitialize();
@@ -320,8 +322,18 @@ TEST(TimeEditModule, RegistersItsProperties) {
   TvxCustomFilterEditHelperClass helper = vxFilterEditsController().FindHelper(TvxTimeEditProperties::ClassInfo());
   ASSERT_EQ(helper, TvxFilterTimeEditHelper::ClassInfo());
   EXPECT_EQ(helper->Helper().GetEditorClassForFilter(), TvxTimeEdit::ClassInfo());
+  // The module's end takes the helper back; the registry entry stays, and
+  // a second start does not add it again.
   vxTimeEditFinalize();
-  EXPECT_LT(vxRegisteredEditPropertiesList().IndexOf(TvxTimeEditProperties::ClassInfo()), 0);
+  EXPECT_NE(vxFilterEditsController().FindHelper(TvxTimeEditProperties::ClassInfo()),
+            TvxFilterTimeEditHelper::ClassInfo());
+  EXPECT_EQ(vxRegisteredEditPropertiesList().IndexOf(TvxTimeEditProperties::ClassInfo()), index);
+  vxTimeEditInitialize();
+  int entries = 0;
+  for (int i = 0; i < vxRegisteredEditPropertiesList().Count(); ++i)
+    if (vxRegisteredEditPropertiesList().Items(i) == TvxTimeEditProperties::ClassInfo()) ++entries;
+  EXPECT_EQ(entries, 1);
+  vxTimeEditFinalize();
 }
 
 }  // namespace

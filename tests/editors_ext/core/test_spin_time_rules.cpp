@@ -265,12 +265,13 @@ TEST_F(SpinTimeRules, SpinSelectsTheSpunItem) {
       {"10 AM", 4, tfHour, false, 3, 2},
   };
   for (const Case& c : cases) {
-    const TvxTimeSelection s = vxTimeSpinSelection(c.text, c.caret, c.format, c.use24Hour);
+    const uint8_t item = vxTimeItemKind(c.caret + 1, c.format, c.use24Hour, 0);
+    const TvxTimeSelection s = vxTimeSpinSelection(c.text, c.caret, item, c.format, c.use24Hour);
     EXPECT_EQ(s.Start, c.start) << c.text << " at " << c.caret;
     EXPECT_EQ(s.Length, c.length) << c.text << " at " << c.caret;
   }
   FormatSettings().TimeAMString = "a";
-  EXPECT_EQ(vxTimeSpinSelection("11:00:00 PM", 9, tfHourMinSec, false).Length, 1);  // the AM string comes next
+  EXPECT_EQ(vxTimeSpinSelection("11:00:00 PM", 9, tiSuffix, tfHourMinSec, false).Length, 1);  // the AM string comes next
   EXPECT_EQ(vxTimeToSeconds(0.75), 64800);
   EXPECT_EQ(vxTimeToSeconds(2.0 + 86399.6 / 86400), 86399);  // never a whole day
 }
