@@ -17,6 +17,7 @@
 #include "foundation/vdOffice11.h"
 #include "foundation/vxLookAndFeelPainters.h"
 #include "platform/ColorContrast.h"
+#include "platform/ui/Forms.h"
 
 namespace {
 
@@ -182,7 +183,8 @@ void TvxMonthListBox::MouseMove(TShiftState shift, int x, int y) {
   int hot = -1;
   if (client.Contains(TPoint(x, y))) {
     scrollTimer_->SetEnabled(false);
-    hot = itemHeight_ > 0 ? std::min((y - 1) / itemHeight_, itemCount_ - 1) : -1;
+    // The last pixels of the list lie below the last item: it stays hot.
+    hot = itemHeight_ > 0 ? std::min(y / itemHeight_, itemCount_ - 1) : -1;
   }
   if (hot != hotIndex_) {
     InvalidateItem(hotIndex_);
@@ -528,6 +530,11 @@ void TvxCustomCalendar::UpdateHotHeaderPart() {
   InvalidateArea(parts[hotPart_], false);
   hotPart_ = part;
   InvalidateArea(parts[hotPart_], false);
+  if (!Screen) return;
+  if (part != 0)
+    savedCursor_ = Screen->Cursor();
+  else
+    Screen->SetCursor(savedCursor_);
 }
 
 void TvxCustomCalendar::NotifyMouseEnter(TControl* control) {
@@ -721,9 +728,13 @@ void TvxCustomCalendar::PaintDayNames(TvxCanvas* canvas, TvxLookAndFeelPainterCl
     DrawText(canvas, text, cell, painter->CalendarDayTextColor(), vxtfAlignRight | vxtfAlignVCenter);
   }
   if (!weekNumbers_) return;
+  // With a row of buttons below, the line reaches the line above them.
   const int x = grid.Left + layout_.WeekColumnWidth + layout_.SideIndent - 1;
   const TRect days = layout_.DaysRect();
-  canvas->FillAreaWithColor(TRect(x, names.Bottom, x + 1, days.Bottom), painter->CalendarSeparatorColor());
+  if (kind_ == ckDate && layout_.ButtonsRow)
+    canvas->FillAreaWithColor(TRect(x, names.Bottom, x + 1, ClientHeight() - layout_.FooterHeight - 1), clBtnShadow);
+  else
+    canvas->FillAreaWithColor(TRect(x, names.Bottom, x + 1, days.Bottom), painter->CalendarSeparatorColor());
 }
 
 void TvxCustomCalendar::PaintDays(TvxCanvas* canvas, TvxLookAndFeelPainterClass painter) {

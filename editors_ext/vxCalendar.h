@@ -213,6 +213,8 @@ class TvxCustomCalendar : public TvxControl, public IvxMouseTrackingCaller {
   TDateTime firstDate_ = 0;
   TDateTime selectDate_ = 0;
   int hotPart_ = 0;
+  // The screen's cursor as a header part became hot.
+  TCursor savedCursor_ = crDefault;
   bool laidOut_ = false;
   TvxCalendarLayout layout_;
   TvxButton* buttons_[4] = {};
