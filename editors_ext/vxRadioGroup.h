@@ -156,12 +156,13 @@ class TvxButtonGroupViewData : public TvxGroupBoxViewData {
     widthReduction = 0;
   }
   virtual TSize GetGlyphSize(TvxButtonGroupViewInfo& viewInfo) { return {}; }
-  // Beside the glyph and caption of a button, what auto size adds: the gap
-  // between them, and the width the group adds once.
-  virtual void GetCaptionMetrics(TvxButtonGroupViewInfo& viewInfo, int& gap, int& extraWidth) {
-    gap = 0;
-    extraWidth = 0;
-  }
+  // Beside the glyph and caption of a button, what auto size reckons with:
+  // the gap between them and the width the group adds once; for a width
+  // given, what the width gains (or loses) and the caption's indent.
+  struct TCaptionMetrics {
+    int Gap = 0, ExtraWidth = 0, WidthAdjustment = 0, CaptionIndent = 0;
+  };
+  virtual TCaptionMetrics GetCaptionMetrics(TvxButtonGroupViewInfo&) { return {}; }
   // For auto size: the widest caption with its glyph in every column,
   // each row as high as a caption line or a glyph.
   void CalcContentSize(TvxCanvas* canvas, const Variant& value, const TvxEditSizeProperties& limits,
@@ -440,8 +441,9 @@ class TvxCustomRadioGroupViewData : public TvxButtonGroupViewData {
   // Indent 6 and reduction 6 standalone, 1 and 2 embedded.
   void GetButtonMetrics(int& indent, int& widthReduction) override;
   TSize GetGlyphSize(TvxButtonGroupViewInfo& viewInfo) override;
-  // Gap 7, or 5 by a themed circle; 6 more standalone, 1 embedded.
-  void GetCaptionMetrics(TvxButtonGroupViewInfo& viewInfo, int& gap, int& extraWidth) override;
+  // Gap 7 and indent 3, or 5 and 1 by a themed circle; 6 more standalone,
+  // 1 embedded; a width given loses 6 standalone, 5 embedded.
+  TCaptionMetrics GetCaptionMetrics(TvxButtonGroupViewInfo& viewInfo) override;
 
  private:
   // The painter of the circles: the theme's or a skin's when the group
@@ -506,6 +508,8 @@ class TvxCustomRadioGroup : public TvxCustomButtonGroup {
   // Clamped to -1 .. buttons - 1 and stored as the item's value.
   void SetItemIndex(int value);
   String GetDisplayText() override;
+  // No item checked: the edit value becomes DefaultValue.
+  void ResetToDefaultValue() override;
   void SetFocus() override;
   // In its host the checked button (the first when none is) takes the
   // focus.

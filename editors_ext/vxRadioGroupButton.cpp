@@ -389,14 +389,12 @@ void TvxCustomRadioGroupButton::SetCheckedQuietly(bool value) {
   notifyingSuppressed_ = false;
 }
 
-// An arrow key that moves the focus onto a button chooses it; Tab, which
-// enters a group with no choice at its first button, chooses nothing.
+// A button the focus moves onto is chosen, unless a press of the mouse
+// on it is about to choose.
 void TvxCustomRadioGroupButton::DoEnter() {
   TButtonControl::DoEnter();
   group_->RefreshFromCursor(false);
-  const bool byTab = GetKeyState(VK_TAB) < 0;
-  if (!Checked() && !byTab && !group_->IsEmbeddedEditor() && !mousePressing_ && group_->AskEditPermission())
-    SetChecked(true);
+  if (!Checked() && !group_->IsEmbeddedEditor() && !mousePressing_ && group_->AskEditPermission()) SetChecked(true);
 }
 
 void TvxCustomRadioGroupButton::DoExit() {

@@ -127,6 +127,12 @@ TEST_F(RadioGroupTest, ValuesMapToItemsAndBack) {
   EXPECT_EQ(group_->ItemIndex(), 2);
   group_->SetItemIndex(-5);
   EXPECT_EQ(group_->ItemIndex(), 1);
+  // Back to the default: no item, so the default value, which checks the
+  // item it is the value of.
+  group_->SetItemIndex(2);
+  group_->ResetToDefaultValue();
+  EXPECT_EQ(VarToStr(group_->GetEditValue()), "2");
+  EXPECT_EQ(group_->ItemIndex(), 1);
 }
 
 TEST_F(RadioGroupTest, ButtonsFollowTheItemsInColumns) {
@@ -159,25 +165,21 @@ TEST_F(RadioGroupTest, ButtonsFollowTheItemsInColumns) {
   EXPECT_EQ(group_->Buttons(2)->Caption(), "d");
 }
 
-// The buttons stand in the tab order; the tab stop is the checked one, or
-// the first enabled one while none is checked. Tab and Shift+Tab reach a
-// group with no choice and choose nothing.
-TEST_F(RadioGroupTest, TabOrderHoldsTheButtonsWithOneTabStop) {
+// The buttons stand in the tab order only while an item is checked, each
+// enabled one in item order, the checked one the tab stop; the group
+// itself never does. With no item checked Tab passes the group by.
+TEST_F(RadioGroupTest, TabOrderHoldsTheButtonsOnlyWhileOneIsChecked) {
   AddItems({"a", "b", "c"});
   ShowForm();
   std::vector<TWinControl*> list;
   form_.GetTabOrderList(list);
-  EXPECT_EQ(std::count(list.begin(), list.end(), group_->Buttons(0)), 1);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(std::count(list.begin(), list.end(), group_->Buttons(i)), 0);
   EXPECT_EQ(std::count(list.begin(), list.end(), static_cast<TWinControl*>(group_)), 0);
-  EXPECT_TRUE(group_->Buttons(0)->TabStop());
-  EXPECT_FALSE(group_->Buttons(1)->TabStop());
   before_->SetFocus();
   Pump();
   Key(VK_TAB);
-  ASSERT_TRUE(PumpUntil([&] { return group_->RadioButton(0)->Focused(); }));
-  EXPECT_EQ(group_->ItemIndex(), -1) << "Tab chooses nothing";
-  real_input::Chord(VK_SHIFT, VK_TAB);
-  ASSERT_TRUE(PumpUntil([&] { return before_->Focused(); }));
+  Pump();
+  EXPECT_FALSE(group_->FocusIsInside());
   EXPECT_EQ(group_->ItemIndex(), -1);
   group_->SetItemIndex(1);
   Item(2)->SetEnabled(false);
