@@ -173,7 +173,7 @@ TvxCustomEditClass TvxCustomGroupBox::ClassInfo() {
 
 TvxCustomGroupBox::TvxCustomGroupBox(TComponent* owner, TvxCustomEditClass cls, bool inplace)
     : TvxCustomEdit(owner, cls, inplace) {
-  panelStyle_ = std::make_unique<TvxPanelStyle>(this);
+  panelStyle_ = CreatePanelStyle();
   captionFont_ = std::make_unique<TFont>();
   captionFont_->Assign(Style()->GetFont());
   SetControlStyle(ControlStyle() | csAcceptsControls | csCaptureMouse | csClickEvents);
@@ -184,6 +184,8 @@ TvxCustomGroupBox::TvxCustomGroupBox(TComponent* owner, TvxCustomEditClass cls, 
 }
 
 TvxCustomGroupBox::~TvxCustomGroupBox() = default;
+
+std::unique_ptr<TvxPanelStyle> TvxCustomGroupBox::CreatePanelStyle() { return std::make_unique<TvxPanelStyle>(this); }
 
 // --- Settings -----------------------------------------------------------------------------------
 
@@ -420,6 +422,14 @@ void TvxCustomGroupBox::PaintControl() {
   canvas->ApplyWindowOrigin(origin);
 }
 
+bool TvxCustomGroupBox::PaintCaptionHook(TvxCanvas* canvas, const TRect&, TvxLookAndFeelPainterClass) {
+  return OnCustomDrawCaption && OnCustomDrawCaption(this, canvas);
+}
+
+bool TvxCustomGroupBox::PaintBackgroundHook(TvxCanvas* canvas, const TRect&, TvxLookAndFeelPainterClass) {
+  return OnCustomDrawContentBackground && OnCustomDrawContentBackground(this, canvas);
+}
+
 TvxLookAndFeelPainterClass TvxGroupBoxViewInfo::CaptionColorPainter() {
   if (SkinPainter) return SkinPainter;
   if (NativeStyle) return &TvxWinXPLookAndFeelPainter::Painter();
@@ -454,9 +464,11 @@ void TvxGroupBoxViewInfo::PaintBackground(TvxCanvas* canvas) {
   const TRect bounds = info.Bounds;
   const TColor color = info.BackgroundColor;
   const bool panel = box.panelStyle_->Active();
-  if (box.OnCustomDrawContentBackground && box.OnCustomDrawContentBackground(&box, canvas)) return;
   if (SkinPainter) {
+    if (box.PaintBackgroundHook(canvas, bounds, SkinPainter)) return;
     if (panel) return SkinPainter->PaintGroupPanel(canvas, bounds, true);
+    // A group without a frame is all content.
+    if (info.BorderStyle == cbsNone) return SkinPainter->PaintGroupBoxContent(canvas, bounds, bounds);
     if (SkinPainter->GroupBoxCaptionTailLength(false, CaptionSide) > 0 ||
         SkinPainter->GroupBoxCaptionTailLength(true, CaptionSide) > 0)
       vxDrawParentBackgroundBehind(&box, canvas, bounds, false);
@@ -493,7 +505,7 @@ void TvxGroupBoxViewInfo::PaintCaption(TvxCanvas* canvas) {
   if (CaptionRect.IsEmpty()) return;
   canvas->PushSavedDC();
   canvas->IntersectClipWithRect(CaptionRect);
-  if (!(box.OnCustomDrawCaption && box.OnCustomDrawCaption(&box, canvas))) {
+  if (!box.PaintCaptionHook(canvas, CaptionRect, SkinPainter ? SkinPainter : box.GroupPainter())) {
     const bool panel = box.panelStyle_->Active();
     TColor color = box.captionFont_->Color();
     if (TvxLookAndFeelPainterClass painter = CaptionColorPainter())
