@@ -177,6 +177,10 @@ class TvxCustomGroupBox : public TvxCustomEdit {
   TvxContainerStyle* ChooseStyleForState(TvxContainerState state) override;
   // Normal or disabled: a group box never looks focused.
   int GetPainterEditState() override { return Enabled() ? 0 : 1; }
+  // Nor does it track the pointer: its styles' HotTrack is not its own.
+  TvxContainerStyleValues GetUnsupportedStyleValues() override {
+    return TvxCustomEdit::GetUnsupportedStyleValues() | vxStyleValueBit(svHotTrack);
+  }
   bool NeedsFullRepaint() override;
   bool HasShadow() override;
   TRect GetFrameBounds() override;

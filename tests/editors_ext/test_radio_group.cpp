@@ -308,6 +308,24 @@ TEST_F(RadioGroupTest, ItemValuesAreStoredWithTheirTypes) {
   EXPECT_EQ(copy.Properties()->Item(3)->Caption(), "d");
 }
 
+// A group box never tracks the pointer: a form keeps no HotTrack of its
+// style, while the style's colour is kept.
+TEST_F(RadioGroupTest, AFormKeepsNoHotTrackOfTheGroupsStyle) {
+  vxRegisterRadioGroup();
+  TvxRadioGroup source(nullptr);
+  const bool hotTrack = source.Style()->GetHotTrack();
+  source.Style()->SetHotTrack(!hotTrack);
+  source.Style()->SetColor(clYellow);
+  TMemoryStream stream;
+  TWriter(stream).WriteRootComponent(source);
+  stream.SetPosition(0);
+  TvxRadioGroup copy(nullptr);
+  TReader(stream).ReadRootComponent(copy);
+  vxUnregisterRadioGroup();
+  EXPECT_EQ(copy.Style()->GetHotTrack(), hotTrack);
+  EXPECT_EQ(copy.Style()->GetColor(), clYellow);
+}
+
 TEST_F(RadioGroupTest, ReadOnlyGroupKeepsItsChoice) {
   AddItems({"a", "b"});
   group_->Properties()->SetReadOnly(true);
