@@ -177,13 +177,7 @@ TDateTime TvxCustomTimeEdit::Time() {
     if (!VarIsNull(editing)) value = VarToDateTime(editing);
   } else {
     const Variant stored = GetEditValue();
-    if (!VarIsNull(stored) && !VarIsEmpty(stored)) {
-      try {
-        value = ValueToDateTime(stored);
-      } catch (const Exception&) {
-        value = 0;
-      }
-    }
+    if (!VarIsNull(stored) && !VarIsEmpty(stored)) value = ValueToDateTime(stored);
   }
   return std::fabs(value - std::trunc(value));
 }
