@@ -313,6 +313,7 @@ class TvxRadioButton : public TButtonControl, public IvxMouseTrackingCaller {
   void WMEraseBkgnd(TMessage& m);
   void WMWindowPosChanged(TMessage& m);
   void CMInvalidate(TMessage& m);
+  void BMSetCheck(TMessage& m);
 
   // Points at the DC of each owner-draw request.
   std::unique_ptr<TvxPaintCanvas> canvas_;

@@ -268,6 +268,7 @@ void TvxRadioButton::Dispatch(TMessage& m) {
       {WM_ERASEBKGND, TBaseCall::Instead, &TvxRadioButton::WMEraseBkgnd},
       {WM_WINDOWPOSCHANGED, TBaseCall::Before, &TvxRadioButton::WMWindowPosChanged},
       {WM_SYSCOLORCHANGE, TBaseCall::Before, &TvxRadioButton::CMInvalidate},
+      {BM_SETCHECK, TBaseCall::Before, &TvxRadioButton::BMSetCheck},
   };
   DispatchMessageTable<TButtonControl>(this, table, m);
 }
@@ -323,6 +324,13 @@ void TvxRadioButton::WMWindowPosChanged(TMessage&) {
 }
 
 void TvxRadioButton::CMInvalidate(TMessage&) { Invalidate(); }
+
+// The circle shows the check a sender set.
+void TvxRadioButton::BMSetCheck(TMessage&) {
+  if (!HandleAllocated()) return;
+  const RECT r = buttonRect_;
+  InvalidateRect(Handle(), &r, FALSE);
+}
 
 void TvxRadioButton::EnabledChanged() {
   TButtonControl::EnabledChanged();

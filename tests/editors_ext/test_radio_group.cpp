@@ -705,6 +705,19 @@ TEST_F(RadioButtonTest, TabbingOntoItChecksItAndClicksOnce) {
   EXPECT_EQ(clicks_, 1);
 }
 
+// A check set by the system's message is painted: the circle is invalid
+// afterwards.
+TEST_F(RadioButtonTest, TheCheckMessageRepaintsTheCircle) {
+  button_->Update();
+  RECT r{};
+  ASSERT_FALSE(GetUpdateRect(button_->Handle(), &r, FALSE));
+  SendMessageA(button_->Handle(), BM_SETCHECK, BST_CHECKED, 0);
+  ASSERT_TRUE(GetUpdateRect(button_->Handle(), &r, FALSE));
+  const TRect circle = button_->ButtonRect();
+  EXPECT_TRUE(TRect(r.left, r.top, r.right, r.bottom).Contains(TPoint(circle.Left, circle.Top)));
+  EXPECT_TRUE(TRect(r.left, r.top, r.right, r.bottom).Contains(TPoint(circle.Right - 1, circle.Bottom - 1)));
+}
+
 TEST_F(RadioButtonTest, DraggingOutsideShowsHotAndReleasingThereLeavesItUnchecked) {
   const TRect circle = button_->ButtonRect();
   const TPoint inside = button_->ClientToScreen(TPoint(circle.Left + 5, circle.Top + 5));
