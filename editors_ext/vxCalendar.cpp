@@ -372,8 +372,20 @@ TvxCalendarLayoutParams TvxCustomCalendar::MeasureLayoutParams() {
   canvas->FontObject()->SetSize(vdMulDiv(Font()->Size(), 2, 3));
   p.WeekNumberTextWidth = canvas->MeasureTextWidth("99");
   canvas->ReleaseScreenDC();
+  p.ClockMargins = GetClockMargins();
+  p.DateTimeGap = GetDateTimeGap();
   return p;
 }
+
+int TvxCustomCalendar::GetDateTimeGap() { return Font()->Size() / 2; }
+
+TPoint TvxCustomCalendar::GetClockMargins() {
+  const int margin = vdMulDiv(Font()->Size(), 3, 4);
+  return TPoint(margin, margin);
+}
+
+// The layout of the current settings holds it.
+TSize TvxCustomCalendar::CalculateSize() { return layout_.Size; }
 
 void TvxCustomCalendar::CalculateLayout() {
   if (!HandleAllocated()) return;
@@ -386,7 +398,8 @@ void TvxCustomCalendar::CalculateLayout() {
 
   layout_ = vxCalculateCalendarLayout(MeasureLayoutParams());
   laidOut_ = true;
-  TvxControl::SetBounds(Left(), Top(), layout_.Size.cx, layout_.Size.cy);
+  const TSize size = CalculateSize();
+  TvxControl::SetBounds(Left(), Top(), size.cx, size.cy);
   for (int b = 0; b < 4; ++b) {
     buttons_[b]->SetVisible(layout_.ButtonVisible[b]);
     if (layout_.ButtonVisible[b]) buttons_[b]->SetBoundsRect(layout_.Buttons[b]);
@@ -403,8 +416,9 @@ void TvxCustomCalendar::CalculateLayout() {
 
 void TvxCustomCalendar::SetBounds(int left, int top, int width, int height) {
   if (laidOut_) {
-    width = layout_.Size.cx;
-    height = layout_.Size.cy;
+    const TSize size = CalculateSize();
+    width = size.cx;
+    height = size.cy;
   }
   TvxControl::SetBounds(left, top, width, height);
 }
