@@ -362,8 +362,12 @@ void TvxGroupBoxViewData::LayoutCaption(TvxCustomGroupBox& box, const TSize& tex
     const int side = vxCaptionSideOf(alignment);
     TRect r = bounds;
     const int indent = panelStyle->CaptionIndent();
-    const int horzInset = (PlaceAlongSide(alignment) == 1 ? 2 : w) + indent + (IsHorizontalSide(side) ? 8 : 0);
-    r = TRect(r.Left + horzInset, r.Top + w + indent, r.Right - horzInset, r.Bottom - w - indent);
+    // A caption centred on an axis keeps 2 pixels from the border on it.
+    const bool centredAcross = alignment == alTopCenter || alignment == alBottomCenter || alignment == alCenterCenter;
+    const bool centredDown = alignment == alLeftCenter || alignment == alRightCenter || alignment == alCenterCenter;
+    const int horzInset = (centredAcross ? 2 : w) + indent + (IsHorizontalSide(side) ? 8 : 0);
+    const int vertInset = (centredDown ? 2 : w) + indent;
+    r = TRect(r.Left + horzInset, r.Top + vertInset, r.Right - horzInset, r.Bottom - vertInset);
     group.CaptionRect = group.TextRect = r;
     return;
   }
