@@ -584,6 +584,33 @@ void TvxCustomRadioGroup::CollectTabOrder(std::vector<TWinControl*>& list) {
     if (RadioButton(i)->Enabled()) list.push_back(RadioButton(i));
 }
 
+void TvxCustomRadioGroup::SetDragMode(TDragMode value) {
+  TvxCustomButtonGroup::SetDragMode(value);
+  for (int i = 0; i < ButtonCount(); ++i) RadioButton(i)->SetDragMode(value);
+}
+
+void TvxCustomRadioGroup::SetDragKind(TDragKind value) {
+  TvxCustomButtonGroup::SetDragKind(value);
+  for (int i = 0; i < ButtonCount(); ++i) RadioButton(i)->SetDragKind(value);
+}
+
+void TvxCustomRadioGroup::HandleParentBackgroundSwitch() {
+  TvxCustomButtonGroup::HandleParentBackgroundSwitch();
+  for (int i = 0; i < ButtonCount(); ++i) RadioButton(i)->SetParentBackground(ParentBackground());
+}
+
+bool TvxCustomRadioGroup::IsInternalScrollControl(TControl* control) {
+  if (TvxCustomButtonGroup::IsInternalScrollControl(control)) return true;
+  for (int i = 0; i < ButtonCount(); ++i)
+    if (control == Buttons(i)) return true;
+  return false;
+}
+
+void TvxCustomRadioGroup::HandleResize() {
+  TvxCustomButtonGroup::HandleResize();
+  if (IsDesigning() && NeedsParentBackground()) Invalidate();
+}
+
 TWinControl* TvxCustomRadioGroup::CreateButton() { return new TvxCustomRadioGroupButton(this); }
 
 void TvxCustomRadioGroup::SyncButtons() {

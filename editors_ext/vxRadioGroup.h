@@ -516,6 +516,12 @@ class TvxCustomRadioGroup : public TvxCustomButtonGroup {
   // focus.
   void ActivateInplace(std::unique_ptr<TvxCustomEditData>& data) override;
   void CollectTabOrder(std::vector<TWinControl*>& list) override;
+  // The buttons drag, and take the parent's background, as the group does.
+  void SetDragMode(TDragMode value) override;
+  void SetDragKind(TDragKind value) override;
+  void HandleParentBackgroundSwitch() override;
+  // Its buttons are its own, as its scroll bars are.
+  bool IsInternalScrollControl(TControl* control) override;
 
   // A button of the group became checked by the user.
   void ButtonChecked(TvxCustomRadioGroupButton* button);
@@ -529,6 +535,8 @@ class TvxCustomRadioGroup : public TvxCustomButtonGroup {
   void SyncButtons() override;
   void ApplyButtonColor() override;
   void Loaded() override;
+  // Designed on a themed parent's background, it repaints whole.
+  void HandleResize() override;
   // A button keeps its own keys; in place it takes Tab too, unless Ctrl is
   // held, and embedded the arrows.
   LRESULT InnerDialogCodes(TWinControl* inner, LRESULT own) override;

@@ -326,6 +326,23 @@ TEST_F(RadioGroupTest, AFormKeepsNoHotTrackOfTheGroupsStyle) {
   EXPECT_EQ(copy.Style()->GetColor(), clYellow);
 }
 
+// The buttons drag as the group does and take the parent's background
+// as it does.
+TEST_F(RadioGroupTest, ButtonsFollowTheGroupsDragAndParentBackground) {
+  AddItems({"a", "b"});
+  ShowForm();
+  group_->SetDragKind(dkDock);
+  group_->SetDragMode(dmAutomatic);
+  group_->SetParentBackground(false);
+  group_->Repaint();
+  for (int i = 0; i < group_->ButtonCount(); ++i) {
+    EXPECT_EQ(group_->RadioButton(i)->DragKind(), dkDock);
+    EXPECT_EQ(group_->RadioButton(i)->DragMode(), dmAutomatic);
+    EXPECT_TRUE(PumpUntil([&] { return !group_->RadioButton(i)->ParentBackground(); })) << i;
+  }
+  group_->SetDragMode(dmManual);
+}
+
 TEST_F(RadioGroupTest, ReadOnlyGroupKeepsItsChoice) {
   AddItems({"a", "b"});
   group_->Properties()->SetReadOnly(true);
