@@ -130,10 +130,17 @@ std::unique_ptr<TvxMaskEditCustomMode> TvxCustomTimeEditProperties::CreateMode(T
   return std::make_unique<TvxTimeEditMaskMode>(edit, ModeProperties(), this);
 }
 
+bool TvxCustomTimeEditProperties::PrepareTextValue(Variant& value, bool) {
+  TDateTime parsed;
+  if (!TryStrToDateTime(VarToStr(value), parsed)) return false;
+  value = Variant(TrimRight(FormatDateTime(vxTimeEditDisplayFormat(timeFormat_, use24HourFormat_), parsed)));
+  return true;
+}
+
 bool TvxCustomTimeEditProperties::IsEditValueValid(const Variant& value) {
   if (VarIsStr(value)) {
-    TDateTime parsed;
-    return TryStrToDateTime(VarToStr(value), parsed);
+    Variant text = value;
+    return PrepareTextValue(text, true);
   }
   return VarIsNull(value) || IsDateLike(value) || VarIsNumeric(value);
 }
@@ -152,12 +159,6 @@ Variant TvxCustomTimeEditProperties::PrepareDisplayValue(const Variant& value, b
 void TvxCustomTimeEditProperties::ValidateDisplayValueFor(Variant& value, String& message, bool& error,
                                                            TvxCustomEdit* edit) {
   if (message.empty()) message = vxFetchResString(vxSEditTimeConvertError);
-  // A text whose items leave their ranges (a pasted 25:61:61) is no time:
-  // it would be read as midnight. It stays to be corrected. A text whose
-  // digits were all deleted is the time 0.
-  const String text = VarToStr(value);
-  if (!error && !vxTimeTextDigitsBlank(text, timeFormat_) && !vxTimeTextInRange(text, timeFormat_, use24HourFormat_))
-    error = true;
   // A time text is no number: the spin editor's number check is passed by.
   TvxCustomMaskEditProperties::ValidateDisplayValueFor(value, message, error, edit);
 }

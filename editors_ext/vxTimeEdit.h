@@ -65,6 +65,11 @@ class TvxCustomTimeEditProperties : public TvxCustomSpinEditProperties {
   // Its text is a time, never a number to spin.
   bool CanSpin() override { return false; }
   bool IsEditValueValid(const Variant& value) override;
+  // A text that reads as a date-time becomes its time in the display
+  // format; any other is refused.
+  bool PrepareTextValue(Variant& value, bool editing) override;
+  // Midnight in the display format.
+  Variant GetEmptyEditValue() override { return Variant(EmptyTimeText()); }
   Variant PrepareDisplayValue(const Variant& value, bool focused) override;
   void ValidateDisplayValueFor(Variant& value, String& message, bool& error, TvxCustomEdit* edit) override;
 

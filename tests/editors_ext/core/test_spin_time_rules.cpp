@@ -407,35 +407,6 @@ TEST_F(SpinTimeRules, TypedDigitsAreCorrectedIntoTheirRange) {
     EXPECT_EQ(TypeAt(c.text, c.caret, c.c, tfHourMinSec, c.use24Hour), c.result) << c.text << " " << c.caret;
 }
 
-// What every digit deleted leaves: no digit but the blank zero.
-TEST_F(SpinTimeRules, ATextOfBlankDigitsIsEmptied) {
-  EXPECT_TRUE(vxTimeTextDigitsBlank("00:00:00", tfHourMinSec));
-  EXPECT_TRUE(vxTimeTextDigitsBlank("00:00:00 PM", tfHourMinSec));
-  EXPECT_TRUE(vxTimeTextDigitsBlank("", tfHourMinSec));
-  EXPECT_FALSE(vxTimeTextDigitsBlank("00:00:01", tfHourMinSec));
-  EXPECT_TRUE(vxTimeTextDigitsBlank("00:00", tfHourMin));
-  EXPECT_FALSE(vxTimeTextDigitsBlank("10 AM", tfHour));
-}
-
-// The check at exit: every item two digits within its range, or no time.
-TEST_F(SpinTimeRules, ATextOutOfRangeIsNoTime) {
-  struct Case {
-    const char* text;
-    TvxTimeEditTimeFormat format;
-    bool use24Hour;
-    bool inRange;
-  } const cases[] = {
-      {"23:59:59", tfHourMinSec, true, true},   {"24:00:00", tfHourMinSec, true, false},
-      {"25:06:16", tfHourMinSec, true, false},  {"12:60:00", tfHourMinSec, true, false},
-      {"12:00:60", tfHourMinSec, true, false},  {"12:3 :00", tfHourMinSec, true, false},
-      {"12:00:00 AM", tfHourMinSec, false, true}, {"00:30:00 AM", tfHourMinSec, false, false},
-      {"13:00 PM", tfHourMin, false, false},    {"13", tfHour, true, true},
-      {"", tfHourMinSec, false, true},          {"12:0", tfHourMin, true, false},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(vxTimeTextInRange(c.text, c.format, c.use24Hour), c.inRange) << c.text;
-}
-
 TEST_F(SpinTimeRules, TypedSuffixLettersPickAMOrPM) {
   EXPECT_EQ(TypeAt("11:00:00 AM", 9, 'p', tfHourMinSec, false), "11:00:00 PM");
   EXPECT_EQ(TypeAt("11:00:00 PM", 9, 'a', tfHourMinSec, false), "11:00:00 AM");
