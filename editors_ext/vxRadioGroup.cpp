@@ -584,6 +584,16 @@ void TvxCustomRadioGroup::CollectTabOrder(std::vector<TWinControl*>& list) {
     if (RadioButton(i)->Enabled()) list.push_back(RadioButton(i));
 }
 
+void TvxCustomRadioGroup::Dispatch(TMessage& m) {
+  static constexpr TMessageEntry<TvxCustomRadioGroup> table[] = {
+      {CM_CTL3DCHANGED, TBaseCall::Before, &TvxCustomRadioGroup::CMCtl3DChanged},
+  };
+  DispatchMessageTable<TvxCustomButtonGroup>(this, table, m);
+}
+
+// The buttons' look may follow Ctl3D: their state is taken again.
+void TvxCustomRadioGroup::CMCtl3DChanged(TMessage&) { RefreshFromCursor(false); }
+
 void TvxCustomRadioGroup::SetDragMode(TDragMode value) {
   TvxCustomButtonGroup::SetDragMode(value);
   for (int i = 0; i < ButtonCount(); ++i) RadioButton(i)->SetDragMode(value);

@@ -526,6 +526,8 @@ class TvxCustomRadioGroup : public TvxCustomButtonGroup {
   // A button of the group became checked by the user.
   void ButtonChecked(TvxCustomRadioGroupButton* button);
 
+  void Dispatch(TMessage& message) override;
+
  protected:
   void StoreEditValue(const Variant& v) override;
   // Stores v, brings the buttons in line with its item and reports the
@@ -547,6 +549,7 @@ class TvxCustomRadioGroup : public TvxCustomButtonGroup {
  private:
   int CheckedButtonIndex() const;
   void AlignButtonsWith(int index, bool forced);
+  void CMCtl3DChanged(TMessage& m);
   bool IsLoadingOrUpdating();
 
   int storedItemIndex_ = -1;
