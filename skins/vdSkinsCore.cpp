@@ -60,9 +60,11 @@ void TvdSkinCustomPersistentObjectList::Adopt(TvdSkinCustomPersistentObject& ite
 TvdSkinCustomPersistentObject* TvdSkinCustomPersistentObjectList::Append(
     std::unique_ptr<TvdSkinCustomPersistentObject> item) {
   Adopt(*item);
+  // Changed may reach a listener that adds and sorts items of its own.
+  TvdSkinCustomPersistentObject* added = item.get();
   items_.push_back(std::move(item));
   Changed();
-  return items_.back().get();
+  return added;
 }
 
 int TvdSkinCustomPersistentObjectList::FreeAndRemove(TvdSkinCustomPersistentObject* item) {
