@@ -195,24 +195,15 @@ TEST(SkinInfo, SettingNilUnbindsEverything) {
     for (const auto& part : direction) EXPECT_EQ(part, nullptr);
 }
 
-// Binding does not lock the skin. On a bare skin its first change (the
-// group "Bars" added) notifies the listeners, and the info binds again from
-// inside that notification, where the skin, locked while it notifies, tells
-// of none of the groups and placeholders added. Each change the first
-// binding makes after that notifies once more: the grid's group panel
-// losing its colour (its placeholder has a picture), the two page tab
-// buttons and the scroll button taking the form content's.
-TEST(SkinInfo, BindingNotifiesForEachChangeItMakesOutsideTheNotification) {
-  auto skin = std::make_unique<TvdSkin>("Bare");
+// Binding adds groups and placeholders and sets colours: under the skin's
+// lock the other listeners hear of it once, and the info does not bind again
+// from inside its own Bind.
+TEST(SkinInfo, BindNotifiesOnceAndNeverNests) {
+  auto skin = std::make_unique<TvdSkin>("Locked");
   TCountingObserver observer;
   skin->AddListener(&observer);
   TvdSkinInfo info(std::move(skin));
-  EXPECT_EQ(observer.Count, 5);
-  // Each slot holds what its own lookup added, whatever the nested binding
-  // added and sorted meanwhile.
-  EXPECT_EQ(info.Skin()->Groups().Count(), 13);
-  EXPECT_EQ(info.Bars.Group->Name(), "Bars");
-  EXPECT_EQ(info.PrintingSystem.Group->GetElementByName("Bar"), nullptr);
+  EXPECT_EQ(observer.Count, 1);
   TvdSkinElement* button = info.Common.Button;
   ASSERT_TRUE(IsPlaceholder(button));
 
@@ -225,6 +216,17 @@ TEST(SkinInfo, BindingNotifiesForEachChangeItMakesOutsideTheNotification) {
   EXPECT_EQ(info.Common.Group->GetElementByName("Button"), info.Common.Button);
   EXPECT_EQ(info.ScrollInfos[0][vdspLineUp]->Element, info.Common.ScrollButton);
   info.Skin()->RemoveListener(&observer);
+}
+
+// A group added to a bound skin is the one returned, although the change
+// reaches the info, which binds again and sorts the groups meanwhile.
+TEST(SkinInfo, AnItemAddedToABoundSkinIsTheOneReturned) {
+  TvdSkinInfo info(std::make_unique<TvdSkin>("Bare"));
+  TvdSkinControlGroup* added = info.Skin()->AddGroup("Aardvark");
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(added->Name(), "Aardvark");
+  TvdSkinElement* element = info.Common.Group->AddElement("Aardvark");
+  EXPECT_EQ(element->Name(), "Aardvark");
 }
 
 // A name that holds a property of another class counts as absent; binding
