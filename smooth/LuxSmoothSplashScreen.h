@@ -278,7 +278,10 @@ class TLuxSplashTopLayerItem : public TCollectionItem {
   int Height() const { return height_; }
   void SetHeight(int value);
   TGDIPFill* Fill() { return &fill_; }
+  // Copies another fill (or text) into the item's own and invalidates the splash.
+  void SetFill(const TGDIPFill* fill);
   TLuxSplashHTMLText* HTMLText() { return &htmlText_; }
+  void SetHTMLText(const TLuxSplashHTMLText* text);
 
  private:
   void Changed();

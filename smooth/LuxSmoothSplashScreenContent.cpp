@@ -187,6 +187,18 @@ void TLuxSplashTopLayerItem::Assign(const TLuxSplashTopLayerItem& s) {
   Changed();
 }
 
+void TLuxSplashTopLayerItem::SetFill(const TGDIPFill* fill) {
+  if (fill == &fill_) return;
+  fill_.Assign(fill);
+  Changed();
+}
+
+void TLuxSplashTopLayerItem::SetHTMLText(const TLuxSplashHTMLText* text) {
+  if (text == &htmlText_) return;
+  htmlText_.Assign(text);
+  Changed();
+}
+
 #define QE_TOP_LAYER_SETTER(Name, field, Type) \
   void TLuxSplashTopLayerItem::Set##Name(Type v) { \
     if (field == v) return;                        \
