@@ -57,7 +57,7 @@ void TSplashHeadingText::Assign(const TSplashHeadingText& s) {
 void TSplashHeadingText::SetText(const String& text) {
   if (text_ == text) return;
   text_ = text;
-  if (OnChange) OnChange(nullptr);
+  if (OnChange) OnChange(this);
 }
 
 TBasicProgramInfo::TBasicProgramInfo() {
@@ -67,7 +67,7 @@ TBasicProgramInfo::TBasicProgramInfo() {
   ProgramVersion.Font()->SetSize(14);
   ProgramVersion.PosX = 80;
   auto changed = [this](TObject*) {
-    if (OnChange) OnChange(nullptr);
+    if (OnChange) OnChange(this);
   };
   ProgramName.OnChange = changed;
   ProgramVersion.OnChange = changed;

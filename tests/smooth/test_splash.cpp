@@ -640,6 +640,23 @@ TEST_F(TSplashTest, TopLayerPanelsTakeTheirPlaceFromTheirAlignment) {
   }
 }
 
+// A heading's new text fires its OnChange and the program information's,
+// each with itself as the sender; the same text fires nothing.
+TEST(SplashText, HeadingTextChangesReachTheProgramInformation) {
+  TBasicProgramInfo info;
+  std::vector<TObject*> senders;
+  info.OnChange = [&](TObject* sender) { senders.push_back(sender); };
+  info.ProgramName.SetText("Installer");
+  info.ProgramName.SetText("Installer");
+  info.ProgramVersion.SetText("3.7");
+  EXPECT_EQ(senders, (std::vector<TObject*>{&info, &info}));
+  TSplashHeadingText heading;
+  TObject* sender = nullptr;
+  heading.OnChange = [&](TObject* s) { sender = s; };
+  heading.SetText("Name");
+  EXPECT_EQ(sender, &heading);
+}
+
 // The heading texts are drawn bold, italic or underlined as their font is,
 // but never struck out.
 TEST(SplashText, AStruckOutFontIsDrawnPlain) {
