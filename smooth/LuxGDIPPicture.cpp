@@ -122,10 +122,16 @@ bool TLuxGDIPPicture::UpdateSize() {
   return true;
 }
 
-// The header readers work on the bytes already held, not on the file again.
+// The header readers read the file again; one that cannot be read gives 0 x 0.
 void TLuxGDIPPicture::ReadSizeFromHeader(const String& fileName) {
   if (!HasData()) return;
-  const TPictureHeaderSize size = ReadHeaderSizeByExtension(fileName, data_.Bytes().data(), data_.Bytes().size());
+  TMemoryStream file;
+  try {
+    file.LoadFromFile(fileName);
+  } catch (const Exception&) {
+    file.Clear();
+  }
+  const TPictureHeaderSize size = ReadHeaderSizeByExtension(fileName, file.Bytes().data(), file.Bytes().size());
   width_ = size.Width;
   height_ = size.Height;
 }
