@@ -991,6 +991,30 @@ TEST_F(FramedForm, GroupBoxPaintsItsWindowsCurrentText) {
   }
 }
 
+// Under a visual style the caption is the group box part's own text: a
+// disabled box shows it in the theme's disabled text colour, whatever the
+// caption font's colour.
+TEST_F(FramedForm, ThemedGroupBoxCaptionIsTheThemesText) {
+  TColor disabledText;
+  if (!fm_themes::Enabled() || !fm_themes::PartColor(L"BUTTON", 4, 2, 3803 /* the text colour */, disabledText))
+    GTEST_SKIP() << "no visual style with a group box text colour in this prefix";
+  TFmGroupBox box(form_);
+  box.SetParent(form_);
+  box.SetBounds(20, 20, 200, 80);
+  box.SetCaption("WWWW MMMM");
+  box.CaptionFont()->SetColor(clRed);
+  box.SetEnabled(false);
+  box.Repaint();
+  TBitmap shot;
+  shot.SetSize(200, 20);
+  HDC dc = GetDC(box.Handle());
+  BitBlt(shot.Canvas()->Handle(), 0, 0, 200, 20, dc, 0, 0, SRCCOPY);
+  ReleaseDC(box.Handle(), dc);
+  const TRect caption(0, 0, 200, 20);
+  EXPECT_GT(FindColor(shot, caption, disabledText).count, 0);
+  EXPECT_EQ(FindColor(shot, caption, clRed).count, 0);
+}
+
 // A group box's frame is drawn in its own flat colour, shifted by its
 // adjustment, in the gradient style too (whose panel frames take the
 // scheme's frame colour).
