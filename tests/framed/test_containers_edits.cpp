@@ -182,7 +182,7 @@ TEST_F(FramedInput, CapitalFieldTakesOnlyWhatTheNumericRulesAllow) {
   edit->SetFocus();
   Pump();
   edit->SelectAll();
-  Keys({'1', 'A', VK_OEM_PERIOD, '2', 'E', '3', VK_OEM_MINUS});
+  Keys({'1', 'A', VK_OEM_PERIOD, '2', VK_OEM_COMMA, 'E', '3', VK_OEM_MINUS});
   Pump();
   EXPECT_EQ(edit->Text(), "123");
   // A sign only at the start: Home, minus.
