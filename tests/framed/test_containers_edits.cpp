@@ -711,6 +711,27 @@ TEST_F(FramedInput, TheCalculatorsSetKeyTellsOnSetBtnClick) {
   }
 }
 
+// A popup with no control to take its keys handles them as any window
+// would: Alt+F4 asks it to close (the system command it answers with its
+// close message).
+TEST_F(FramedInput, APopupWithNothingToFocusGivesItsKeysTheDefaultHandling) {
+  TFmPopupPanel panel(form_);
+  panel.SetParent(form_);
+  panel.SetBounds(260, 20, 100, 100);
+  const LPARAM altDown = LPARAM(1) << 29;
+  auto closeAsked = [](HWND popup) {
+    MSG msg;
+    for (int i = 0; i < 10 && PeekMessageA(&msg, popup, WM_SYSCOMMAND, WM_SYSCOMMAND, PM_REMOVE); ++i)
+      DispatchMessageA(&msg);
+    return PeekMessageA(&msg, popup, WM_FMCLOSEPOPUP, WM_FMCLOSEPOPUP, PM_REMOVE) != FALSE;
+  };
+  TFmPopup popup(&panel, form_);
+  popup.HandleNeeded();
+  ASSERT_EQ(popup.FocusTarget(), nullptr);
+  popup.Perform(WM_SYSKEYDOWN, VK_F4, altDown);
+  EXPECT_TRUE(closeAsked(popup.Handle()));
+}
+
 // A key held down shows the button's lowered edge: the outer ring in the
 // button text's colour, the inner one in the shadow's; raised again, the
 // outer ring is the highlight's.
