@@ -77,6 +77,7 @@ struct TThemeLibrary {
   decltype(&::DrawThemeBackground) DrawThemeBackground = nullptr;
   decltype(&::GetThemeColor) GetThemeColor = nullptr;
   decltype(&::GetThemeTextExtent) GetThemeTextExtent = nullptr;
+  decltype(&::DrawThemeText) DrawThemeText = nullptr;
   decltype(&::GetThemeBool) GetThemeBool = nullptr;
   decltype(&::GetThemeMargins) GetThemeMargins = nullptr;
   decltype(&::IsThemeBackgroundPartiallyTransparent) IsThemeBackgroundPartiallyTransparent = nullptr;
@@ -93,6 +94,7 @@ struct TThemeLibrary {
     Bind(DrawThemeBackground, "DrawThemeBackground");
     Bind(GetThemeColor, "GetThemeColor");
     Bind(GetThemeTextExtent, "GetThemeTextExtent");
+    Bind(DrawThemeText, "DrawThemeText");
     Bind(GetThemeBool, "GetThemeBool");
     Bind(GetThemeMargins, "GetThemeMargins");
     Bind(IsThemeBackgroundPartiallyTransparent, "IsThemeBackgroundPartiallyTransparent");
@@ -207,6 +209,16 @@ bool TextExtent(HDC dc, const wchar_t* themeClass, int part, int state, const St
     return false;
   size = SIZE{extent.right - extent.left, extent.bottom - extent.top};
   return true;
+}
+
+bool DrawPartText(HDC dc, const wchar_t* themeClass, int part, int state, const String& text, UINT format,
+                  const TRect& r) {
+  HTHEME theme = OpenedThemes().Get(themeClass);
+  if (!theme || !Library().DrawThemeText) return false;
+  const WideString wide = AnsiToWide(text);
+  RECT rc = r;
+  return SUCCEEDED(Library().DrawThemeText(theme, dc, part, state, reinterpret_cast<const wchar_t*>(wide.c_str()),
+                                           int(wide.size()), format, 0, &rc));
 }
 
 }  // namespace fm_themes

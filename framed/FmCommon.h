@@ -57,6 +57,10 @@ bool PartColor(const wchar_t* themeClass, int part, int state, int property, TCo
 // The size of one line of text (accelerator marks hidden) as part/state
 // draws it on dc with the font selected there; false when it cannot tell.
 bool TextExtent(HDC dc, const wchar_t* themeClass, int part, int state, const String& text, SIZE& size);
+// Draws text in r as part/state draws its text, with the font selected on
+// dc; false when it cannot.
+bool DrawPartText(HDC dc, const wchar_t* themeClass, int part, int state, const String& text, UINT format,
+                  const TRect& r);
 // Closes the theme data kept open for drawing; after a change of theme.
 void ForgetOpened();
 }  // namespace fm_themes

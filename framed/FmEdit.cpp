@@ -629,11 +629,9 @@ bool TFmNumericEdit::EnteredValue(double& value) {
   return true;
 }
 
-// The whole text after the paste must be a number; the point or comma
-// pasted is read as typed.
+// The whole text after the paste must be a number.
 bool TFmNumericEdit::AcceptPaste(String& text) {
   const TFmNumericRules rules = Rules();
-  for (char& c : text) c = NumericKeyChar(c, rules);
   const String now = Text();
   const size_t start = std::min(size_t(std::max(SelStart(), 0)), now.size());
   const String after = now.substr(0, start) + text + now.substr(std::min(now.size(), start + size_t(SelLength())));
@@ -733,7 +731,7 @@ void TFmNumericEdit::KeyDown(uint16_t& key, TShiftState shift) {
 
 void TFmNumericEdit::KeyPress(char& key) {
   const TFmNumericRules rules = Rules();
-  char typed = decimalKeyPressed_ ? rules.DecimalSeparator : NumericKeyChar(key, rules);
+  char typed = decimalKeyPressed_ ? rules.DecimalSeparator : key;
   decimalKeyPressed_ = false;
   TFmEdit::KeyPress(typed);
   if (typed != 0 && !IsValidChar(typed)) {

@@ -18,14 +18,10 @@ bool IsGroupingMark(char c, const TFmNumericRules& rules) {
 
 }  // namespace
 
-char NumericKeyChar(char c, const TFmNumericRules& rules) {
-  return (c == '.' || c == ',') && c != rules.ThousandSeparator ? rules.DecimalSeparator : c;
-}
-
 bool IsValidNumericChar(char c, const TFmEditState& edit, const TFmNumericRules& rules) {
   if (static_cast<unsigned char>(c) < ' ') return c != '\r';
   const char separator = rules.DecimalSeparator;
-  bool accepted = IsSign(c) || IsDigit(c) || c == '(' || c == ')' || IsGroupingMark(c, rules);
+  bool accepted = IsSign(c) || IsDigit(c) || c == '(' || c == ')';
   if (!rules.IntegersOnly)
     accepted = accepted || c == separator || (rules.AllowScientificNotation && IsExponent(c));
   if (!accepted) return false;

@@ -31,11 +31,6 @@ struct TFmEditState {
   int SelLength = 0;
 };
 
-// The character a typed key stands for: of the point and the comma, the one
-// that is not the grouping mark types the decimal separator, as the keypad's
-// decimal key does.
-char NumericKeyChar(char c, const TFmNumericRules& rules);
-
 // Whether c may be typed. Control characters pass, except Enter, which the
 // caller turns into a Tab beforehand when it wants one.
 bool IsValidNumericChar(char c, const TFmEditState& edit, const TFmNumericRules& rules);

@@ -1,5 +1,6 @@
 #include "framed/FmGrafx.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -26,6 +27,27 @@ void DrawPixels(HDC dc, int left, int top, TGradientPixels& p) {
 void PaintTwoColorGradient(TCanvas* canvas, const TRect& r, TGradientDirection direction, TColor startColor,
                            TColor stopColor, uint8_t colorCount) {
   if (r.Width() == 0 || r.Height() == 0) return;
+  if (direction == gdDiagonalUp || direction == gdDiagonalDown) {
+    const int w = std::abs(r.Width()), h = std::abs(r.Height());
+    TBitmap work;
+    work.SetSize(w, h);
+    HDC dc = work.Canvas()->Handle();
+    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+    for (const TGradientPolygon& band : DiagonalGradientBands(w, h, direction == gdDiagonalUp,
+                                                              ResolveColor(startColor), ResolveColor(stopColor),
+                                                              colorCount)) {
+      HBRUSH brush = CreateSolidBrush(band.Color);
+      HGDIOBJ oldBrush = SelectObject(dc, brush);
+      const POINT corners[4] = {{band.X[0], band.Y[0]}, {band.X[1], band.Y[1]}, {band.X[2], band.Y[2]},
+                                {band.X[3], band.Y[3]}};
+      Polygon(dc, corners, 4);
+      SelectObject(dc, oldBrush);
+      DeleteObject(brush);
+    }
+    SelectObject(dc, oldPen);
+    BitBlt(canvas->Handle(), r.Left, r.Top, w, h, dc, 0, 0, SRCCOPY);
+    return;
+  }
   TGradientPixels pixels = RenderTwoColorGradient(r.Width(), r.Height(), direction, ResolveColor(startColor),
                                                   ResolveColor(stopColor), colorCount);
   DrawPixels(canvas->Handle(), r.Left, r.Top, pixels);

@@ -5,11 +5,13 @@
 //
 // Linear fills step from the far end toward the near one; box fills paint
 // the upper-left quadrant as rings around a core and mirror it into the
-// other three; diagonal fills sweep strips parallel to the other diagonal.
+// other three; diagonal fills sweep quadrilaterals from one corner to the
+// opposite one.
 #include "framed/FmGrafxBands.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -129,31 +131,6 @@ void BoxFill(TGradientPixels& p, int cx, int cy, uint32_t s, uint32_t t, uint8_t
   MirrorQuadrant(p);
 }
 
-// Strips parallel to the diagonal that does not touch the stop colour's
-// corner: the strip of a pixel is how far its centre lies from that corner,
-// measured as (dx / W + dy / H) * (d / 2) with d steps over the whole way.
-void DiagonalFill(TGradientPixels& p, bool up, uint32_t s, uint32_t t, uint8_t colorCount) {
-  const int w = p.Width, h = p.Height;
-  if (s == t) {
-    TCanvasPixels(p).Fill(0, 0, w, h, s);
-    return;
-  }
-  const int d = int(std::sqrt(double(w) * w + double(h) * h)) + 1;
-  std::vector<uint32_t> band(d + 1);
-  TColorSteps colors(t, s, d, colorCount);
-  for (uint32_t& c : band) c = colors.Next();
-  const int64_t half = std::max(d / 2, 1);
-  for (int y = 0; y < h; ++y) {
-    // The stop colour sits in the upper-right corner (up) or lower-right.
-    const int64_t dy = up ? 2 * y + 1 : 2 * (h - 1 - y) + 1;
-    for (int x = 0; x < w; ++x) {
-      const int64_t dxx = 2 * (w - 1 - x) + 1;
-      const int64_t k = (dxx * h + dy * w) * half / (2 * int64_t(w) * h);
-      p.Pixels[size_t(y) * w + x] = band[std::min<int64_t>(k, d)];
-    }
-  }
-}
-
 }  // namespace
 
 TGradientPixels RenderTwoColorGradient(int width, int height, TGradientDirection direction, uint32_t start,
@@ -164,8 +141,8 @@ TGradientPixels RenderTwoColorGradient(int width, int height, TGradientDirection
   p.Pixels.assign(size_t(p.Width) * p.Height, start);
   if (p.Pixels.empty()) return p;
   switch (direction) {
-    case gdDiagonalUp: DiagonalFill(p, true, start, stop, colorCount); break;
-    case gdDiagonalDown: DiagonalFill(p, false, start, stop, colorCount); break;
+    case gdDiagonalUp:
+    case gdDiagonalDown: break;  // polygons: DiagonalGradientBands
     case gdHorizontalEnd: LinearFill(p, true, false, start, stop, colorCount); break;
     case gdHorizontalCenter: LinearFill(p, true, true, start, stop, colorCount); break;
     case gdVerticalEnd: LinearFill(p, false, false, start, stop, colorCount); break;
@@ -176,4 +153,63 @@ TGradientPixels RenderTwoColorGradient(int width, int height, TGradientDirection
     case gdBigSquareBox: BoxFill(p, p.Width / 4, p.Height / 4, start, stop, colorCount); break;
   }
   return p;
+}
+
+// The first half sweeps lines from the start corner (lower-left going up,
+// lower-right going down) to the diagonal through the two other corners,
+// their ends moving along the two edges that meet at the corner; the
+// second half sweeps on, the ends on the two far edges, to the opposite
+// corner. Worked out for the lower-left corner and mirrored for the other.
+std::vector<TGradientPolygon> DiagonalGradientBands(int width, int height, bool up, uint32_t start, uint32_t stop,
+                                                    uint8_t colorCount) {
+  const int w = std::abs(width), h = std::abs(height);
+  std::vector<TGradientPolygon> bands;
+  if (w == 0 || h == 0) return bands;
+  if (start == stop) {
+    bands.push_back({{0, w, w, 0}, {0, 0, h, h}, start});
+    return bands;
+  }
+  const int d = int(std::sqrt(double(w) * w + double(h) * h)) + 1;
+  const int half = d / 2;
+  const int incX = w * 65536 / half, incY = h * 65536 / half;
+  // Going down the colour starts at the stop colour in the lower-right
+  // corner; going up at the start colour in the lower-left one.
+  TColorSteps colors(up ? start : stop, up ? stop : start, d, colorCount);
+
+  // A line: its end on the vertical edge (x, y) and on the horizontal one.
+  struct TLine {
+    int X1, Y1, X2, Y2;
+  };
+  const auto add = [&](const TLine& a, const TLine& b, uint32_t rgb) {
+    TGradientPolygon band{{a.X1, a.X2, b.X2, b.X1}, {a.Y1, a.Y2, b.Y2, b.Y1}, rgb};
+    if (!up)
+      for (int& x : band.X) x = w - x;
+    bands.push_back(band);
+  };
+  // Lines of the first half join (0, h - y) and (x, h); of the second half
+  // (x, 0) and (w, h - y).
+  const auto firstHalf = [&](int x, int y) { return TLine{0, h - y, x, h}; };
+  const auto secondHalf = [&](int x, int y) { return TLine{x, 0, w, h - y}; };
+  const auto sweep = [&](const std::function<TLine(int, int)>& lineAt, int steps, const TLine& last) {
+    TLine from = lineAt(0, 0);
+    uint32_t rgb = colors.Next();
+    int ax = 0, ay = 0;
+    for (int i = 1; i < steps; ++i) {
+      ax += incX, ay += incY;
+      const uint32_t next = colors.Next();
+      if (next == rgb) continue;
+      const TLine to = lineAt(std::min(ax >> 16, w), std::min(ay >> 16, h));
+      // A band whose lines have not moved a pixel apart is not painted:
+      // the next colour takes its place.
+      if (to.X1 != from.X1 || to.Y1 != from.Y1 || to.X2 != from.X2 || to.Y2 != from.Y2) {
+        add(from, to, rgb);
+        from = to;
+      }
+      rgb = next;
+    }
+    add(from, last, rgb);
+  };
+  sweep(firstHalf, half, TLine{0, 0, w, h});
+  sweep(secondHalf, d - half, TLine{w, 0, w, 0});
+  return bands;
 }

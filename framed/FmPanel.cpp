@@ -588,8 +588,12 @@ void TFmCustomGroupBox::Paint() {
     RECT out = text;
     const String caption = Caption();
     HGDIOBJ oldFont = SelectObject(dc, captionFont_.Handle());
-    const UINT format = DrawTextBiDiModeFlags(AlignmentFlag(Alignment()) | DT_SINGLELINE | DT_VCENTER);
-    DrawTextA(dc, caption.c_str(), -1, &out, format);
+    // Themed, the caption is the group box part's own text, in its state.
+    if (!themed || !fm_themes::DrawPartText(dc, L"BUTTON", BP_GROUPBOX, Enabled() ? 1 : 2, caption,
+                                            AlignmentFlag(Alignment()), text)) {
+      const UINT format = DrawTextBiDiModeFlags(AlignmentFlag(Alignment()) | DT_SINGLELINE | DT_VCENTER);
+      DrawTextA(dc, caption.c_str(), -1, &out, format);
+    }
     SelectObject(dc, oldFont);
     const bool focusCues = !(SendMessageA(Handle(), WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS);
     if (showCheckBox_ && Focused() && focusCues) {

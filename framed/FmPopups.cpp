@@ -501,8 +501,13 @@ void TFmPopup::WMKeyDown(TMessage& m) {
   PassKey(m);
 }
 
-// The keys go to the first control that takes them, as if focused.
+// The keys go to the first control that takes them, as if focused; with
+// no such control, the popup's own window handles them as any window would.
 void TFmPopup::PassKey(TMessage& m) {
-  if (focusTarget_ && focusTarget_->Perform(CN_BASE + m.Msg, m.WParam, m.LParam) == 0)
+  if (!focusTarget_) {
+    DefaultHandler(m);
+    return;
+  }
+  if (focusTarget_->Perform(CN_BASE + m.Msg, m.WParam, m.LParam) == 0)
     m.Result = SendMessageA(focusTarget_->Handle(), m.Msg, m.WParam, m.LParam);
 }

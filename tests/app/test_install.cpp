@@ -564,9 +564,9 @@ TEST(Installation, RefusalsLeaveThePageThenAWholeInstallation) {
   // The target is chosen in the folder box's drop-down tree.
   ASSERT_TRUE(s.ChooseInTree(driver::BuildPath("install-e2e"), "whole"));
   // The capital field keeps a whole number: typed keys that no whole
-  // number holds are refused at once (a beep), a pasted text that is none
-  // is refused whole.
-  ExpectCapitalCases(s, {{"1,5", false, "1,5"},
+  // number holds, the point, the comma and letters, are refused at once (a
+  // beep), a pasted text that is none is refused whole.
+  ExpectCapitalCases(s, {{"1,5", false, "15"},
                          {"1.5", false, "15"},
                          {"12a34", false, "1,234"},
                          {"-250", false, "(250)"},

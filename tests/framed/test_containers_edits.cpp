@@ -182,7 +182,7 @@ TEST_F(FramedInput, CapitalFieldTakesOnlyWhatTheNumericRulesAllow) {
   edit->SetFocus();
   Pump();
   edit->SelectAll();
-  Keys({'1', 'A', VK_OEM_PERIOD, '2', 'E', '3', VK_OEM_MINUS});
+  Keys({'1', 'A', VK_OEM_PERIOD, '2', VK_OEM_COMMA, 'E', '3', VK_OEM_MINUS});
   Pump();
   EXPECT_EQ(edit->Text(), "123");
   // A sign only at the start: Home, minus.
@@ -709,6 +709,27 @@ TEST_F(FramedInput, TheCalculatorsSetKeyTellsOnSetBtnClick) {
     EXPECT_EQ(changes, 2);
     EXPECT_EQ(told, (std::vector<double>{7, 0}));
   }
+}
+
+// A popup with no control to take its keys handles them as any window
+// would: Alt+F4 asks it to close (the system command it answers with its
+// close message).
+TEST_F(FramedInput, APopupWithNothingToFocusGivesItsKeysTheDefaultHandling) {
+  TFmPopupPanel panel(form_);
+  panel.SetParent(form_);
+  panel.SetBounds(260, 20, 100, 100);
+  const LPARAM altDown = LPARAM(1) << 29;
+  auto closeAsked = [](HWND popup) {
+    MSG msg;
+    for (int i = 0; i < 10 && PeekMessageA(&msg, popup, WM_SYSCOMMAND, WM_SYSCOMMAND, PM_REMOVE); ++i)
+      DispatchMessageA(&msg);
+    return PeekMessageA(&msg, popup, WM_FMCLOSEPOPUP, WM_FMCLOSEPOPUP, PM_REMOVE) != FALSE;
+  };
+  TFmPopup popup(&panel, form_);
+  popup.HandleNeeded();
+  ASSERT_EQ(popup.FocusTarget(), nullptr);
+  popup.Perform(WM_SYSKEYDOWN, VK_F4, altDown);
+  EXPECT_TRUE(closeAsked(popup.Handle()));
 }
 
 // A key held down shows the button's lowered edge: the outer ring in the

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "framed/FmBckgnd.h"
@@ -990,6 +991,30 @@ TEST_F(FramedForm, GroupBoxPaintsItsWindowsCurrentText) {
   }
 }
 
+// Under a visual style the caption is the group box part's own text: a
+// disabled box shows it in the theme's disabled text colour, whatever the
+// caption font's colour.
+TEST_F(FramedForm, ThemedGroupBoxCaptionIsTheThemesText) {
+  TColor disabledText;
+  if (!fm_themes::Enabled() || !fm_themes::PartColor(L"BUTTON", 4, 2, 3803 /* the text colour */, disabledText))
+    GTEST_SKIP() << "no visual style with a group box text colour in this prefix";
+  TFmGroupBox box(form_);
+  box.SetParent(form_);
+  box.SetBounds(20, 20, 200, 80);
+  box.SetCaption("WWWW MMMM");
+  box.CaptionFont()->SetColor(clRed);
+  box.SetEnabled(false);
+  box.Repaint();
+  TBitmap shot;
+  shot.SetSize(200, 20);
+  HDC dc = GetDC(box.Handle());
+  BitBlt(shot.Canvas()->Handle(), 0, 0, 200, 20, dc, 0, 0, SRCCOPY);
+  ReleaseDC(box.Handle(), dc);
+  const TRect caption(0, 0, 200, 20);
+  EXPECT_GT(FindColor(shot, caption, disabledText).count, 0);
+  EXPECT_EQ(FindColor(shot, caption, clRed).count, 0);
+}
+
 // A group box's frame is drawn in its own flat colour, shifted by its
 // adjustment, in the gradient style too (whose panel frames take the
 // scheme's frame colour).
@@ -1196,6 +1221,35 @@ TEST(CanvasPainters, GradientLandsAtTheRectangle) {
     PaintTwoColorGradient(b.Canvas(), TRect(2, 0, 4, 2), TGradientDirection(d), clBlack, clWhite, 1);
   }
   EXPECT_EQ(At(b, 0, 0), clBlack);  // too small for a box: the start colour
+}
+
+// The diagonals are painted band by band as polygons: every pixel takes
+// the colour of one of the bands, no pixel of what was there stays, and the
+// colour runs from the start corner's to the opposite one's.
+TEST(CanvasPainters, DiagonalGradientsArePaintedBandByBand) {
+  constexpr int w = 30, h = 20;
+  for (const bool up : {true, false}) {
+    SCOPED_TRACE(up ? "up" : "down");
+    TBitmap b;
+    b.SetSize(w + 4, h + 4);
+    b.Canvas()->Brush()->SetColor(clRed);
+    b.Canvas()->FillRect(TRect(0, 0, w + 4, h + 4));
+    PaintTwoColorGradient(b.Canvas(), TRect(2, 2, 2 + w, 2 + h), up ? gdDiagonalUp : gdDiagonalDown, clBlack,
+                          clWhite, 1);
+    std::set<uint32_t> colors;
+    for (const TGradientPolygon& band : DiagonalGradientBands(w, h, up, 0x000000, 0xFFFFFF, 1))
+      colors.insert(band.Color);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        ASSERT_EQ(colors.count(uint32_t(At(b, 2 + x, 2 + y))), 1u) << x << "," << y;
+    EXPECT_EQ(At(b, 1, 10), clRed);
+    EXPECT_EQ(At(b, 2 + w, 10), clRed);
+    // Black lies in the lower-left corner going up, the upper-left going
+    // down; white in the corner opposite.
+    const int blackY = up ? h - 1 : 0;
+    EXPECT_LE(GetRValue(At(b, 2, 2 + blackY)), 0x20);
+    EXPECT_GE(GetRValue(At(b, 2 + w - 1, 2 + h - 1 - blackY)), 0xD0);
+  }
 }
 
 TEST(CanvasPainters, FlipAndTransparentStretch) {

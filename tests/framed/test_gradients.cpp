@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "framed/FmGrafxBands.h"
 
@@ -92,22 +93,59 @@ TEST(Gradients, BoxesAreSymmetricRingsAroundACore) {
   EXPECT_NE(RenderTwoColorGradient(41, 15, gdSquareBox, S, T, 1).At(20 - 41 / 4, 7), T);
 }
 
-TEST(Gradients, DiagonalsRunCornerToCorner) {
-  const int w = 30, h = 20;
-  const TGradientPixels up = RenderTwoColorGradient(w, h, gdDiagonalUp, S, T, 1);
-  const TGradientPixels down = RenderTwoColorGradient(w, h, gdDiagonalDown, S, T, 1);
-  EXPECT_EQ(up.At(w - 1, 0), T);
-  EXPECT_LT(Grey(up.At(0, h - 1)), 0x10);
-  EXPECT_EQ(down.At(w - 1, h - 1), T);
-  EXPECT_LT(Grey(down.At(0, 0)), 0x10);
-  // Along the other diagonal the colour is about the same.
-  EXPECT_NEAR(Grey(up.At(0, 0)), Grey(up.At(w - 1, h - 1)), 0x10);
-  // Moving away from the stop corner never brightens.
-  for (int y = 0; y < h; ++y)
-    for (int x = 1; x < w; ++x) EXPECT_GE(Grey(up.At(x, y)), Grey(up.At(x - 1, y)));
-  std::set<uint32_t> bands(up.Pixels.begin(), up.Pixels.end());
-  EXPECT_GT(bands.size(), 30u);
-  for (uint32_t c : RenderTwoColorGradient(w, h, gdDiagonalDown, T, T, 1).Pixels) EXPECT_EQ(c, T);
+// Diagonal bands: quadrilaterals swept from the start corner (lower-left
+// going up, lower-right going down) over d = trunc(sqrt(W^2 + H^2)) + 1
+// colour steps, through the diagonal of the two other corners, on to the
+// opposite corner. Every corner lies on the rectangle's edges.
+TEST(Gradients, DiagonalBandsSweepCornerToCorner) {
+  const int w = 30, h = 20, d = 37;  // trunc(36.05) + 1
+  // The last of d steps from a toward b, each adding (b - a) * 65536 div d.
+  const auto lastStep = [&](uint32_t a, uint32_t b) {
+    uint32_t rgb = 0;
+    for (int c = 0; c < 3; ++c) {
+      const int from = int((a >> (8 * c)) & 0xFF), to = int((b >> (8 * c)) & 0xFF);
+      rgb |= uint32_t((from * 65536 + (d - 1) * ((to * 65536 - from * 65536) / d)) >> 16) << (8 * c);
+    }
+    return rgb;
+  };
+  struct Case {
+    bool up;
+    int cornerX, oppositeX;  // the start corner's column (row h), the opposite's (row 0)
+    uint32_t first, last;
+  };
+  for (const Case& c : {Case{true, 0, w, S, lastStep(S, T)}, Case{false, w, 0, T, lastStep(T, S)}}) {
+    SCOPED_TRACE(c.up ? "up" : "down");
+    const std::vector<TGradientPolygon> bands = DiagonalGradientBands(w, h, c.up, S, T, 1);
+    ASSERT_GT(bands.size(), 20u);
+    EXPECT_EQ(bands.front().Color, c.first);
+    EXPECT_EQ(bands.back().Color, c.last);
+    // The first band starts at the start corner, the last ends at the
+    // opposite one.
+    EXPECT_EQ(bands.front().X[0], c.cornerX);
+    EXPECT_EQ(bands.front().Y[0], h);
+    EXPECT_EQ(bands.back().X[2], c.oppositeX);
+    EXPECT_EQ(bands.back().Y[2], 0);
+    for (size_t i = 0; i < bands.size(); ++i) {
+      const TGradientPolygon& b = bands[i];
+      for (int k = 0; k < 4; ++k) {
+        EXPECT_TRUE(b.X[k] == 0 || b.X[k] == w || b.Y[k] == 0 || b.Y[k] == h) << i << "/" << k;
+        EXPECT_TRUE(b.X[k] >= 0 && b.X[k] <= w && b.Y[k] >= 0 && b.Y[k] <= h) << i << "/" << k;
+      }
+      // Each band starts where the one before ended, its colour a step on.
+      if (i > 0) {
+        EXPECT_EQ(b.X[0], bands[i - 1].X[3]);
+        EXPECT_EQ(b.Y[1], bands[i - 1].Y[2]);
+        if (c.up) EXPECT_GE(Grey(b.Color), Grey(bands[i - 1].Color));
+        else EXPECT_LE(Grey(b.Color), Grey(bands[i - 1].Color));
+      }
+    }
+  }
+  // One colour: one band, the whole rectangle.
+  const std::vector<TGradientPolygon> solid = DiagonalGradientBands(w, h, false, T, T, 1);
+  ASSERT_EQ(solid.size(), 1u);
+  EXPECT_EQ(solid[0].Color, T);
+  EXPECT_EQ(std::set<int>(solid[0].X, solid[0].X + 4), (std::set<int>{0, w}));
+  EXPECT_EQ(std::set<int>(solid[0].Y, solid[0].Y + 4), (std::set<int>{0, h}));
 }
 
 TEST(Gradients, ColorCountSetsTheShortestBand) {

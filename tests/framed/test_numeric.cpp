@@ -139,21 +139,20 @@ TEST(NumericText, ReadStrictlyIsTheNumberWrittenOrNone) {
   EXPECT_FALSE(ReadNumericText(nines, english, value));
 }
 
-// A typed point or comma that is not the grouping mark is the decimal
-// separator; the grouping mark itself may be typed (the display shows it).
+// A point or comma types itself: only the locale's decimal separator is
+// taken (once), and the grouping mark, though the display shows it, is
+// refused like any other character outside the numeric ones.
 TEST(NumericKeys, PointCommaAndGroupingMark) {
   TFmNumericRules english;
   english.IntegersOnly = false;
   TFmNumericRules french = english;
   french.DecimalSeparator = ',';
   french.ThousandSeparator = '\xA0';
-  EXPECT_EQ(NumericKeyChar('.', english), '.');
-  EXPECT_EQ(NumericKeyChar(',', english), ',');
-  EXPECT_EQ(NumericKeyChar('.', french), ',');
-  EXPECT_EQ(NumericKeyChar(',', french), ',');
-  EXPECT_EQ(NumericKeyChar('7', french), '7');
-  CheckKeys(english, {{',', "1", 1, 0, true}, {' ', "1", 1, 0, false}});
-  CheckKeys(french, {{' ', "1", 1, 0, true}, {'\xA0', "1", 1, 0, true}, {'.', "1", 1, 0, false}});
+  CheckKeys(english, {{'.', "1", 1, 0, true}, {',', "1", 1, 0, false}, {' ', "1", 1, 0, false}});
+  CheckKeys(french,
+            {{',', "1", 1, 0, true}, {'.', "1", 1, 0, false}, {' ', "1", 1, 0, false}, {'\xA0', "1", 1, 0, false}});
+  TFmNumericRules integers;
+  CheckKeys(integers, {{'.', "1", 1, 0, false}, {',', "1", 1, 0, false}});
 }
 
 TEST(NumericRange, CorrectsOrKeepsTheEnteredValue) {
