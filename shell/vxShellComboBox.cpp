@@ -290,14 +290,8 @@ void TvxShellComboBoxViewData::ApplyValueToViewInfo(TvxCanvas*, const Variant& v
   FillSelectionColors(*info);
 }
 
-// The value the box took last names its current folder: the text comes
-// from that folder, without looking the value up again.
 String TvxShellComboBoxViewData::EditValueToDisplayText(const Variant& value) {
-  TvxCustomShellComboBoxProperties* p = ShellProperties();
-  auto* combo = dynamic_cast<TvxCustomShellComboBox*>(Edit);
-  if (PCItemIDList list = combo && !p->FastSearch() ? combo->FolderOfValue(value) : nullptr)
-    return p->ApplyEchoAndCase(vxShellPidlToDisplayText(list, p->ShowsFullPath(Focused)));
-  return p->GetValueDisplayText(value, Focused);
+  return ShellProperties()->GetValueDisplayText(value, Focused);
 }
 
 // --- Lookup ----------------------------------------------------------------------------------
@@ -306,18 +300,18 @@ TvxCustomShellComboBox* TvxShellComboBoxLookupData::Combo() const {
   return dynamic_cast<TvxCustomShellComboBox*>(GetOwnerEdit());
 }
 
-// A search asks the count first, then the texts in turn: the count takes
-// the visible nodes into an array that the texts are read from, so that a
-// search walks the tree once.
 int TvxShellComboBoxLookupData::GetLookupItemCount() {
   TvxCustomShellComboBox* combo = Combo();
-  nodes_.clear();
-  if (combo && combo->ActiveProperties()->IncrementalSearch()) nodes_ = combo->VisibleNodes();
-  return int(nodes_.size());
+  if (!combo || !combo->ActiveProperties()->IncrementalSearch()) return 0;
+  int count = -1;
+  combo->FindVisibleNode(count, nullptr);
+  return count;
 }
 
 String TvxShellComboBoxLookupData::GetLookupItemText(int index) {
-  return index >= 0 && index < int(nodes_.size()) ? nodes_[size_t(index)]->Text() : String();
+  TvxCustomShellComboBox* combo = Combo();
+  TTreeNode* node = combo && index >= 0 ? combo->FindVisibleNode(index, nullptr) : nullptr;
+  return node ? node->Text() : String();
 }
 
 // --- Popup tree and window -------------------------------------------------------------------
@@ -466,8 +460,6 @@ void TvxCustomShellComboBox::HandleInnerEditChange(TObject* sender) {
 }
 
 void TvxCustomShellComboBox::HandlePropertiesChange(TObject* sender) {
-  // A value may name another folder under other settings.
-  currentValueKnown_ = false;
   TvxCustomPopupEdit::HandlePropertiesChange(sender);
   if (!popupTree_) return;
   TvxCustomShellComboBoxProperties* p = ActiveProperties();
@@ -492,15 +484,10 @@ void TvxCustomShellComboBox::HandlePropertiesChange(TObject* sender) {
 
 // --- Value and text --------------------------------------------------------------------------
 
-PCItemIDList TvxCustomShellComboBox::FolderOfValue(const Variant& value) const {
-  return currentValueKnown_ && VarIsStr(value) && VarToStr(value) == currentValue_ ? currentPidl_ : nullptr;
-}
-
 void TvxCustomShellComboBox::SetCurrentPidl(PCItemIDList list) {
   if (vxPidlsEqual(list, currentPidl_) || (!list && !currentPidl_)) return;
   vxPidlFree(currentPidl_);
   currentPidl_ = nullptr;
-  currentValueKnown_ = false;
   SetShownForCurrent(String(), nullptr);
   if (!list) return;
   currentPidl_ = vxPidlCopy(list);
@@ -548,8 +535,6 @@ void TvxCustomShellComboBox::RefreshDisplayValue() {
     list = p->ValueToPIDL(value);
   }
   SetCurrentPidl(list);
-  currentValueKnown_ = list && VarIsStr(value);
-  if (currentValueKnown_) currentValue_ = VarToStr(value);
   const bool full = p->ShowsFullPath(FocusIsInside());
   const String text = list ? vxShellPidlToDisplayText(list, full) : VarToStr(value);
   SetShownForCurrent(text, list);
@@ -680,8 +665,6 @@ void TvxCustomShellComboBox::ApplyFolder(PCItemIDList list, const String& text) 
   }
   const Variant old = GetEditValue();
   const bool changed = !VarIsStr(old) || VarToStr(old) != value;
-  currentValueKnown_ = list != nullptr;
-  currentValue_ = value;
   WriteEditValueField(Variant(value));
   SetShownForCurrent(shown, list);
   DataBinding()->ShowDisplayValue(Variant(shown));
@@ -832,14 +815,6 @@ TTreeNode* TvxCustomShellComboBox::FindVisibleNode(int& index, TTreeNode* node) 
   for (; n && count != index && n != node; n = NextVisible(n, top)) ++count;
   index = count;
   return n;
-}
-
-std::vector<TTreeNode*> TvxCustomShellComboBox::VisibleNodes() {
-  ExpandFirstPopupNode();
-  std::vector<TTreeNode*> nodes;
-  TTreeNode* top = popupTree_ ? popupTree_->InnerTreeView()->Items()->GetFirstNode() : nullptr;
-  for (TTreeNode* n = top; n; n = NextVisible(n, top)) nodes.push_back(n);
-  return nodes;
 }
 
 TTreeNode* TvxCustomShellComboBox::FindPopupNodeByText(const String& text) {
@@ -1080,7 +1055,6 @@ void TvxCustomShellComboBox::WMShellRootChanged(TMessage& m) {
 }
 
 void TvxCustomShellComboBox::HandleRootChange() {
-  currentValueKnown_ = false;
   if (InLoadingState()) return;
   TvxShellComboBoxRoot* root = ActiveProperties()->Root();
   if (shellListView_ && shellListView_->InnerListView()->HandleAllocated())
@@ -1093,7 +1067,6 @@ void TvxCustomShellComboBox::HandleRootChange() {
 // not its settings, which may name a folder that is gone (the desktop
 // stands in then).
 void TvxCustomShellComboBox::HandleRootUpdated() {
-  currentValueKnown_ = false;
   TvxCustomShellComboBoxProperties* p = ActiveProperties();
   if (popupTree_ && !IsDesigning() && p->Root()->Pidl()) popupTree_->Root()->SetRootPidl(p->Root()->Pidl());
   if (!p->IsUpdateLocked() && !ModifiedAfterEnter()) RefreshDisplayValue();

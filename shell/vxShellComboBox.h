@@ -204,9 +204,6 @@ class TvxShellComboBoxLookupData : public TvxCustomTextEditLookupData {
 
  private:
   TvxCustomShellComboBox* Combo() const;
-
-  // The visible nodes at the last count.
-  std::vector<TTreeNode*> nodes_;
 };
 
 // The tree inside the popup: its keys and clicks close the popup with the
@@ -259,9 +256,6 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   TvxPopupShellTreeView* PopupTree() const { return popupTree_; }
   // The folder last applied (borrowed), nullptr for none.
   PCItemIDList CurrentPidl() const { return currentPidl_; }
-  // The current folder when value is the one the box took for it last
-  // (borrowed), else nullptr.
-  PCItemIDList FolderOfValue(const Variant& value) const;
   int ShellIconIndex() const { return iconIndex_; }
   int ShellOverlayKind() const { return overlayKind_; }
   // The focus is in the control or in its open popup.
@@ -288,8 +282,6 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   // below each open node, its children), or the visible index of node:
   // index -1 and no node count the visible nodes into index.
   TTreeNode* FindVisibleNode(int& index, TTreeNode* node);
-  // The nodes of that walk, in order.
-  std::vector<TTreeNode*> VisibleNodes();
   // The first node whose caption equals text, letter case aside, the
   // selected one first; nullptr when none is visible.
   TTreeNode* FindPopupNodeByText(const String& text);
@@ -341,10 +333,6 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   void HideFolderProblem();
 
   PItemIDList currentPidl_ = nullptr;
-  // The value taken last for currentPidl_, while it still names it (the
-  // root, the settings and the folder unchanged).
-  String currentValue_;
-  bool currentValueKnown_ = false;
   // The text last shown for currentPidl_ (empty without one).
   String shownForCurrent_;
   void SetShownForCurrent(const String& text, PCItemIDList list);
