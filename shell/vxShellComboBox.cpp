@@ -256,18 +256,12 @@ void TvxShellComboBoxViewData::FillViewInfo(TvxCanvas* canvas, const TRect& boun
   TvxCustomTextEditViewData::FillViewInfo(canvas, bounds, p, buttonCode, shift, viewInfo, keepPressed);
   auto* info = dynamic_cast<TvxShellComboBoxViewInfo*>(&viewInfo);
   if (!info) return;
-  // Out of focus the text is painted here, not by the native edit: a path
-  // too long for the box ends in "..." before the button.
-  if (!Focused) info->TextOutFlags |= vxtoEndEllipsis;
   const TRect& border = info->BorderRect;
   info->ShellIconOrigin = {border.Left + 1, border.Top + (border.Height() - vxShellSmallIconSize().cy) / 2};
   // The control keeps the icon of the folder it applied last.
   if (auto* combo = dynamic_cast<TvxCustomShellComboBox*>(Edit)) {
-    info->Font = combo->NamesFont(info->Font);
     info->ShellIconIndex = combo->ShellIconIndex();
     info->ShellOverlayKind = combo->ShellOverlayKind();
-    info->ShownFor = combo->ShownForCurrent();
-    info->ShownText = combo->ShownWideForCurrent();
   }
 }
 
@@ -296,14 +290,8 @@ void TvxShellComboBoxViewData::ApplyValueToViewInfo(TvxCanvas*, const Variant& v
   FillSelectionColors(*info);
 }
 
-// The value the box took last names its current folder: the text comes
-// from that folder, without looking the value up again.
 String TvxShellComboBoxViewData::EditValueToDisplayText(const Variant& value) {
-  TvxCustomShellComboBoxProperties* p = ShellProperties();
-  auto* combo = dynamic_cast<TvxCustomShellComboBox*>(Edit);
-  if (PCItemIDList list = combo && !p->FastSearch() ? combo->FolderOfValue(value) : nullptr)
-    return p->ApplyEchoAndCase(vxShellPidlToDisplayText(list, p->ShowsFullPath(Focused)));
-  return p->GetValueDisplayText(value, Focused);
+  return ShellProperties()->GetValueDisplayText(value, Focused);
 }
 
 // --- Lookup ----------------------------------------------------------------------------------
@@ -312,43 +300,19 @@ TvxCustomShellComboBox* TvxShellComboBoxLookupData::Combo() const {
   return dynamic_cast<TvxCustomShellComboBox*>(GetOwnerEdit());
 }
 
-// A search asks the count first, then the texts in turn: the count takes
-// the visible nodes into an array that the texts are read from, so that a
-// search walks the tree once.
 int TvxShellComboBoxLookupData::GetLookupItemCount() {
   TvxCustomShellComboBox* combo = Combo();
-  nodes_.clear();
-  if (combo && combo->ActiveProperties()->IncrementalSearch()) nodes_ = combo->VisibleNodes();
-  return int(nodes_.size());
+  if (!combo || !combo->ActiveProperties()->IncrementalSearch()) return 0;
+  int count = -1;
+  combo->FindVisibleNode(count, nullptr);
+  return count;
 }
 
 String TvxShellComboBoxLookupData::GetLookupItemText(int index) {
-  return index >= 0 && index < int(nodes_.size()) ? nodes_[size_t(index)]->Text() : String();
+  TvxCustomShellComboBox* combo = Combo();
+  TTreeNode* node = combo && index >= 0 ? combo->FindVisibleNode(index, nullptr) : nullptr;
+  return node ? node->Text() : String();
 }
-
-// --- The native edit -------------------------------------------------------------------------
-
-namespace {
-
-// The box's native edit shows names in a face that holds every letter of
-// the code page where the box's font is a raster one (see
-// TvxShellNamesFont).
-class TvxShellComboBoxInnerEdit : public TvxCustomDropDownInnerEdit {
- public:
-  using TvxCustomDropDownInnerEdit::TvxCustomDropDownInnerEdit;
-  void Dispatch(TMessage& m) override {
-    using E = TvxShellComboBoxInnerEdit;
-    static constexpr TMessageEntry<E> table[] = {{WM_SETFONT, TBaseCall::After, &E::WMSetFont}};
-    DispatchMessageTable<TvxCustomDropDownInnerEdit>(this, table, m);
-  }
-
- private:
-  void WMSetFont(TMessage& m) { m.WParam = WPARAM(namesFont_.For(m.Font())); }
-
-  TvxShellNamesFont namesFont_;
-};
-
-}  // namespace
 
 // --- Popup tree and window -------------------------------------------------------------------
 
@@ -464,7 +428,6 @@ TvxCustomShellComboBox::TvxCustomShellComboBox(TComponent* owner, TvxCustomEditC
   PopupWindow()->SetRunsModalLoop(false);
   PopupWindow()->OnPopupShowing = [this](TObject*) { PopupWindowShowing(); };
   HandlePropertiesChange(Properties());
-  ShowInnerEditWhileFocused();
 }
 
 // The popup tree goes with the popup window, after this part of the
@@ -483,55 +446,20 @@ TvxCustomShellComboBox::~TvxCustomShellComboBox() {
 
 TClass TvxCustomShellComboBox::GetPopupTreeClass() { return TvxPopupShellTreeViewClass(); }
 
-TFont* TvxCustomShellComboBox::NamesFont(TFont* font) {
-  if (!font) return nullptr;
-  // Asked at each layout: made again only for another font.
-  if (!namesFontMade_ || !namesFontFor_.SameAs(*font)) {
-    namesFontMade_ = true;
-    namesFontFor_.Assign(font);
-    namesFont_.Assign(font);
-    const HFONT names = namesFace_.For(namesFontFor_.Handle());
-    if (names != namesFontFor_.Handle()) namesFont_.SetHandle(names);
-  }
-  return &namesFont_;
-}
-
 bool TvxCustomShellComboBox::FocusIsInside() { return TvxCustomPopupEdit::FocusIsInside() || PopupVisible(); }
 
-// --- The text out of focus -------------------------------------------------------------------
-
-// A hidden inner edit leaves the text to the view info, which cuts it with
-// "..." (the view data asks for it while unfocused). The value and the
-// edit's text stay whole: only the picture is cut.
-void TvxCustomShellComboBox::ShowInnerEditWhileFocused() {
-  TWinControl* inner = InnerControl();
-  if (!inner) return;
-  const bool shown = IsInplaceMode() || IsDesigning() || FocusIsInside();
-  if (inner->Visible() != shown) inner->SetVisible(shown);
-}
-
+// The word on why no folder is chosen is for the one typing in the box.
 void TvxCustomShellComboBox::FocusStateChanged() {
-  ShowInnerEditWhileFocused();
   if (!FocusIsInside() && problemWindow_) problemWindow_->ReleaseHandle();
   TvxCustomPopupEdit::FocusStateChanged();
 }
 
-void TvxCustomShellComboBox::FocusInnerControl() {
-  if (TWinControl* inner = InnerControl(); inner && !inner->Visible()) inner->SetVisible(true);
-  TvxCustomPopupEdit::FocusInnerControl();
-}
-
-// The text edit only keeps its painted text for editors without a text
-// area; this one paints its text whenever the native edit is hidden.
 void TvxCustomShellComboBox::HandleInnerEditChange(TObject* sender) {
   TvxCustomPopupEdit::HandleInnerEditChange(sender);
   HideFolderProblem();
-  if (InnerControl() && !InnerControl()->Visible() && !IsDestroying()) RecalculateTextLayout();
 }
 
 void TvxCustomShellComboBox::HandlePropertiesChange(TObject* sender) {
-  // A value may name another folder under other settings.
-  currentValueKnown_ = false;
   TvxCustomPopupEdit::HandlePropertiesChange(sender);
   if (!popupTree_) return;
   TvxCustomShellComboBoxProperties* p = ActiveProperties();
@@ -556,17 +484,11 @@ void TvxCustomShellComboBox::HandlePropertiesChange(TObject* sender) {
 
 // --- Value and text --------------------------------------------------------------------------
 
-PCItemIDList TvxCustomShellComboBox::FolderOfValue(const Variant& value) const {
-  return currentValueKnown_ && VarIsStr(value) && VarToStr(value) == currentValue_ ? currentPidl_ : nullptr;
-}
-
 void TvxCustomShellComboBox::SetCurrentPidl(PCItemIDList list) {
   if (vxPidlsEqual(list, currentPidl_) || (!list && !currentPidl_)) return;
   vxPidlFree(currentPidl_);
   currentPidl_ = nullptr;
-  currentValueKnown_ = false;
-  folderCheck_.valid = false;
-  SetShownForCurrent(String(), nullptr, false);
+  SetShownForCurrent(String(), nullptr);
   if (!list) return;
   currentPidl_ = vxPidlCopy(list);
   SyncLinkedViews();
@@ -613,11 +535,9 @@ void TvxCustomShellComboBox::RefreshDisplayValue() {
     list = p->ValueToPIDL(value);
   }
   SetCurrentPidl(list);
-  currentValueKnown_ = list && VarIsStr(value);
-  if (currentValueKnown_) currentValue_ = VarToStr(value);
   const bool full = p->ShowsFullPath(FocusIsInside());
   const String text = list ? vxShellPidlToDisplayText(list, full) : VarToStr(value);
-  SetShownForCurrent(text, list, full);
+  SetShownForCurrent(text, list);
   PushModifiedState();
   try {
     DataBinding()->ShowDisplayValue(Variant(text));
@@ -632,35 +552,8 @@ void TvxCustomShellComboBox::RefreshDisplayValue() {
   RecalculateTextLayout();
 }
 
-// A folder is taken into the value at once (Enter, the drop-down, a linked
-// view), and only then: the value is the folder taken last, and Escape
-// shows it again, taking back only what was typed since. Going back to the
-// value the box had when the focus came in would give up the folders taken
-// meanwhile, and the box would name another folder than the one chosen.
-void TvxCustomShellComboBox::RestoreValueOnEnter() {
-  if (IsDataStorageBound()) return TvxCustomPopupEdit::RestoreValueOnEnter();
-  if (!ModifiedAfterEnter() || !ActiveProperties()->CanRestoreValueOnEnter()) return;
-  LockChangeEvents(true);
-  try {
-    StoreModifiedAfterEnterFlag(false);
-    RefreshDisplayValue();
-    SelectAllText();
-  } catch (...) {
-    LockChangeEvents(false);
-    throw;
-  }
-  LockChangeEvents(false);
-}
-
-// Before the text is shown: the view info paints the wide form in its
-// place as of the text's own paint, without a layout between.
-void TvxCustomShellComboBox::SetShownForCurrent(const String& text, PCItemIDList list, bool full) {
+void TvxCustomShellComboBox::SetShownForCurrent(const String& text, PCItemIDList list) {
   shownForCurrent_ = list ? text : String();
-  shownWide_ = list ? vxShellPidlToWideDisplayText(list, full) : WideString();
-  if (auto* info = dynamic_cast<TvxShellComboBoxViewInfo*>(EditViewInfo())) {
-    info->ShownFor = shownForCurrent_;
-    info->ShownText = shownWide_;
-  }
 }
 
 void TvxCustomShellComboBox::SynchronizeEditValueFromText() {
@@ -746,15 +639,7 @@ void TvxCustomShellComboBox::ApplyFolder(PCItemIDList list, const String& text) 
   } else {
     const String path = AnsiPathOf(list);
     bool isVirtual = path.empty();
-    if (!isVirtual && folderCheck_.valid && folderCheck_.path == path && folderCheck_.kinds == p->GetObjectKinds()) {
-      // The same folder again, just checked: a linked view sending back the
-      // folder the box gave it.
-      isVirtual = folderCheck_.isVirtual;
-      icon = folderCheck_.icon;
-      overlay = folderCheck_.overlay;
-      iconAsked = true;
-      folderCheck_.valid = false;
-    } else if (!isVirtual) {
+    if (!isVirtual) {
       // A path that leads to another item (a folder shown elsewhere under
       // another face) does not name this one.
       PItemIDList parsed = vxShellParseChildName(vxShellGetDesktopFolder().Get(), path, p->GetObjectKinds());
@@ -767,7 +652,6 @@ void TvxCustomShellComboBox::ApplyFolder(PCItemIDList list, const String& text) 
         isVirtual = icon != parsedIcon || overlay != parsedOverlay;
       }
       vxPidlFree(parsed);
-      folderCheck_ = {true, path, p->GetObjectKinds(), isVirtual, icon, overlay};
     }
     if (isVirtual) {
       if (p->StoreRelativePath() && vxShellIsBelowRoot(root->Pidl(), list))
@@ -781,10 +665,8 @@ void TvxCustomShellComboBox::ApplyFolder(PCItemIDList list, const String& text) 
   }
   const Variant old = GetEditValue();
   const bool changed = !VarIsStr(old) || VarToStr(old) != value;
-  currentValueKnown_ = list != nullptr;
-  currentValue_ = value;
   WriteEditValueField(Variant(value));
-  SetShownForCurrent(shown, list, full);
+  SetShownForCurrent(shown, list);
   DataBinding()->ShowDisplayValue(Variant(shown));
   if (iconAsked) {
     iconIndex_ = icon;
@@ -847,24 +729,6 @@ void TvxCustomShellComboBox::HideFolderProblem() {
 
 bool TvxCustomShellComboBox::FolderProblemShown() const {
   return problemWindow_ && problemWindow_->HandleAllocated() && IsWindowVisible(problemWindow_->Handle());
-}
-
-void TvxCustomShellComboBox::HandleEditKeyDown(uint16_t& key, TShiftState shift) {
-  if (key == 'A' && (shift & (ssShift | ssAlt | ssCtrl)) == ssCtrl) {
-    SelectAllText();
-    key = 0;
-    return;
-  }
-  TvxCustomPopupEdit::HandleEditKeyDown(key, shift);
-}
-
-void TvxCustomShellComboBox::HandleEditKeyPress(char& key) {
-  // The character Ctrl+A makes (0x01) is no part of a path.
-  if (key == '\x01') {
-    key = 0;
-    return;
-  }
-  TvxCustomPopupEdit::HandleEditKeyPress(key);
 }
 
 PItemIDList TvxCustomShellComboBox::TextToPidl() {
@@ -953,14 +817,6 @@ TTreeNode* TvxCustomShellComboBox::FindVisibleNode(int& index, TTreeNode* node) 
   return n;
 }
 
-std::vector<TTreeNode*> TvxCustomShellComboBox::VisibleNodes() {
-  ExpandFirstPopupNode();
-  std::vector<TTreeNode*> nodes;
-  TTreeNode* top = popupTree_ ? popupTree_->InnerTreeView()->Items()->GetFirstNode() : nullptr;
-  for (TTreeNode* n = top; n; n = NextVisible(n, top)) nodes.push_back(n);
-  return nodes;
-}
-
 TTreeNode* TvxCustomShellComboBox::FindPopupNodeByText(const String& text) {
   if (!popupTree_) return nullptr;
   const String upper = AnsiUpperCase(text);
@@ -984,14 +840,6 @@ void TvxCustomShellComboBox::HandlePopupTreeChange(TObject*, TTreeNode* node) {
     int index = -1;
     FindVisibleNode(index, node);
     lookup->ChangeCurrentKey(index);
-  }
-  // The tree walking to the folder sent it selects the folders on the way:
-  // they are no choice, and only the folder itself is taken.
-  if (walkTarget_ && popupTree_->InnerTreeView()->SelectingPath()) {
-    PItemIDList list = popupTree_->GetNodePidl(node);
-    const bool target = vxPidlsEqual(list, walkTarget_);
-    vxPidlFree(list);
-    if (!target) return;
   }
   if (popupOpening_) return;
   if (!popupShowing_ && !DataBinding()->IsValueModified() && !AskEditPermission()) return;
@@ -1038,11 +886,6 @@ void TvxCustomShellComboBox::SelectLookupItem() {
 void TvxCustomShellComboBox::PreparePopup() {
   TvxCustomPopupEdit::PreparePopup();
   if (!popupTree_) return;
-  // The drop-down takes its size from the settings, not from the tree's:
-  // the tree stays aligned to fill it, so that it keeps its size as the
-  // drop-down closes and opens again (each change of size lays out all its
-  // nodes again).
-  if (!ActiveProperties()->PopupAutoSize()) popupTree_->SetAlign(alClient);
   ActiveProperties()->SetPopupControl(popupTree_);
 }
 
@@ -1085,16 +928,6 @@ void TvxCustomShellComboBox::PopupWindowShown(TObject* sender) {
   TvxCustomPopupEdit::PopupWindowShown(sender);
 }
 
-// Escape leaves the value and the text as they were before the popup
-// opened, however far the tree was browsed.
-void TvxCustomShellComboBox::PopupWindowClosed(TObject* sender) {
-  TvxCustomPopupEdit::PopupWindowClosed(sender);
-  if (closeReason_ != pcrCancel) return;
-  SetModifiedAfterEnter(false);
-  RefreshDisplayValue();
-  SelectAllText();
-}
-
 bool TvxCustomShellComboBox::CanTextEditOpenPopup() {
   return !(PopupVisible() && PopupWindow()->HandleAllocated() && !IsWindowEnabled(PopupWindow()->Handle()));
 }
@@ -1117,8 +950,6 @@ void TvxCustomShellComboBox::SyncPopupTree() {
 void TvxCustomShellComboBox::NavigatePopupTree(PCItemIDList list) {
   TvxInnerShellTreeView* inner = popupTree_->InnerTreeView();
   inner->HandleNeeded();
-  walkTarget_ = list;
-  TScopeExit walked([this] { walkTarget_ = nullptr; });
   SendMessageA(inner->Handle(), VXSM_NAVIGATE, WPARAM(list), 0);
 }
 
@@ -1224,7 +1055,6 @@ void TvxCustomShellComboBox::WMShellRootChanged(TMessage& m) {
 }
 
 void TvxCustomShellComboBox::HandleRootChange() {
-  currentValueKnown_ = false;
   if (InLoadingState()) return;
   TvxShellComboBoxRoot* root = ActiveProperties()->Root();
   if (shellListView_ && shellListView_->InnerListView()->HandleAllocated())
@@ -1237,7 +1067,6 @@ void TvxCustomShellComboBox::HandleRootChange() {
 // not its settings, which may name a folder that is gone (the desktop
 // stands in then).
 void TvxCustomShellComboBox::HandleRootUpdated() {
-  currentValueKnown_ = false;
   TvxCustomShellComboBoxProperties* p = ActiveProperties();
   if (popupTree_ && !IsDesigning() && p->Root()->Pidl()) popupTree_->Root()->SetRootPidl(p->Root()->Pidl());
   if (!p->IsUpdateLocked() && !ModifiedAfterEnter()) RefreshDisplayValue();
@@ -1313,7 +1142,7 @@ TvxCustomEditClass TvxCustomShellComboBox::ClassInfo() {
   static const TvxEditClassInfo info(
       "TvxCustomShellComboBox", TvxCustomPopupEdit::ClassInfo(), {}, {},
       TvxCustomShellComboBoxProperties::ClassInfo(),
-      [](TComponent* owner) { return new TvxShellComboBoxInnerEdit(owner); });
+      [](TComponent* owner) { return new TvxCustomDropDownInnerEdit(owner); });
   return &info;
 }
 
@@ -1325,7 +1154,7 @@ TvxCustomEditClass TvxShellComboBox::ClassInfo() {
        ComponentProp<C>("ShellListView", &C::ShellListView, &C::SetShellListView),
        ComponentProp<C>("ShellTreeView", &C::ShellTreeView, &C::SetShellTreeView)},
       [](TComponent* owner) { return new TvxShellComboBox(owner); }, TvxShellComboBoxProperties::ClassInfo(),
-      [](TComponent* owner) { return new TvxShellComboBoxInnerEdit(owner); });
+      [](TComponent* owner) { return new TvxCustomDropDownInnerEdit(owner); });
   return &info;
 }
 

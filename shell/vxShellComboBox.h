@@ -204,9 +204,6 @@ class TvxShellComboBoxLookupData : public TvxCustomTextEditLookupData {
 
  private:
   TvxCustomShellComboBox* Combo() const;
-
-  // The visible nodes at the last count.
-  std::vector<TTreeNode*> nodes_;
 };
 
 // The tree inside the popup: its keys and clicks close the popup with the
@@ -259,26 +256,11 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   TvxPopupShellTreeView* PopupTree() const { return popupTree_; }
   // The folder last applied (borrowed), nullptr for none.
   PCItemIDList CurrentPidl() const { return currentPidl_; }
-  // The current folder when value is the one the box took for it last
-  // (borrowed), else nullptr.
-  PCItemIDList FolderOfValue(const Variant& value) const;
   int ShellIconIndex() const { return iconIndex_; }
-  // The text last shown for the current folder, and what is painted in its
-  // place out of focus (a name the code page cannot hold, as written).
-  const String& ShownForCurrent() const { return shownForCurrent_; }
-  const WideString& ShownWideForCurrent() const { return shownWide_; }
   int ShellOverlayKind() const { return overlayKind_; }
-  // The font the box paints its text in: font, or where that is a raster
-  // face, which holds one code page's letters, the same in the system's
-  // TrueType dialog face (see TvxShellNamesFont).
-  TFont* NamesFont(TFont* font);
   // The focus is in the control or in its open popup.
   bool FocusIsInside() override;
-  // Out of focus the box paints its text itself, cut with "..." where it
-  // does not fit before the button; the native edit, which can only cut
-  // it, is shown again with the whole text when the focus comes in.
   void FocusStateChanged() override;
-  void FocusInnerControl() override;
 
   TvxCustomShellListView* ShellListView() const { return shellListView_; }
   void SetShellListView(TvxCustomShellListView* value);
@@ -300,8 +282,6 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   // below each open node, its children), or the visible index of node:
   // index -1 and no node count the visible nodes into index.
   TTreeNode* FindVisibleNode(int& index, TTreeNode* node);
-  // The nodes of that walk, in order.
-  std::vector<TTreeNode*> VisibleNodes();
   // The first node whose caption equals text, letter case aside, the
   // selected one first; nullptr when none is visible.
   TTreeNode* FindPopupNodeByText(const String& text);
@@ -311,8 +291,6 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   bool CanTextEditOpenPopup() override;
   void SynchronizeEditValueFromText() override;
   void RefreshDisplayValue() override;
-  // Escape: back to the folder taken last, whatever was typed since.
-  void RestoreValueOnEnter() override;
 
  protected:
   virtual void HandlePopupTreeChange(TObject* sender, TTreeNode* node);
@@ -321,17 +299,12 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   void OpenPopup() override;
   void ApplyPopupWindowSettings() override;
   void PopupWindowShown(TObject* sender) override;
-  void PopupWindowClosed(TObject* sender) override;
   void HandlePropertiesChange(TObject* sender) override;
   void SelectLookupItem() override;
   void HandleComponentRemoval(TComponent* component, TOperation operation) override;
-  // Ctrl+A selects the whole text, as the system's own boxes do.
-  void HandleEditKeyDown(uint16_t& key, TShiftState shift) override;
-  void HandleEditKeyPress(char& key) override;
   void Dispatch(TMessage& message) override;
   // The native edit ends where the text area ends, never under the button.
   int InnerEditOverhang() override { return 0; }
-  // While the native edit is hidden, the painted text follows its text.
   void HandleInnerEditChange(TObject* sender) override;
 
  private:
@@ -354,50 +327,22 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   void HandlePopupTreeAddFolder(TObject* sender, TvxShellFolder* folder, bool& canAdd);
   void WMShellNavigate(TMessage& m);
   void WMShellRootChanged(TMessage& m);
-  // The native edit is shown while the focus is inside (always in place
-  // and at design time).
-  void ShowInnerEditWhileFocused();
   // Says why text names no folder (nothing for an empty text), under the
   // box while the focus is in it.
   void SayFolderProblem(const String& text);
   void HideFolderProblem();
 
   PItemIDList currentPidl_ = nullptr;
-  // The value taken last for currentPidl_, while it still names it (the
-  // root, the settings and the folder unchanged).
-  String currentValue_;
-  bool currentValueKnown_ = false;
-  // The folder the popup tree is being sent to (borrowed), while it is.
-  PCItemIDList walkTarget_ = nullptr;
-  // The text last shown for currentPidl_ (empty without one), and its
-  // wide form where it stands in for a name the code page cannot hold.
+  // The text last shown for currentPidl_ (empty without one).
   String shownForCurrent_;
-  WideString shownWide_;
-  void SetShownForCurrent(const String& text, PCItemIDList list, bool full);
+  void SetShownForCurrent(const String& text, PCItemIDList list);
   String folderProblem_;
   std::unique_ptr<THintWindow> problemWindow_;
-  // NamesFont's answer, and the font it was asked for.
-  TvxShellNamesFont namesFace_;
-  TFont namesFont_;
-  TFont namesFontFor_;
-  bool namesFontMade_ = false;
   TvxPopupShellTreeView* popupTree_ = nullptr;
   TvxCustomShellListView* shellListView_ = nullptr;
   TvxCustomShellTreeView* shellTreeView_ = nullptr;
   int iconIndex_ = -1;
   int overlayKind_ = vxShellOverlayNone;
-  // What ApplyFolder found last for currentPidl_: whether its path names
-  // another item, for which path and kinds, and its icon. Taken once, by the
-  // next ApplyFolder of the same folder (a linked view sending it back), and
-  // dropped when the folder changes.
-  struct TFolderCheck {
-    bool valid = false;
-    String path;
-    TvxShellObjectKinds kinds = 0;
-    bool isVirtual = false;
-    int icon = -1;
-    int overlay = vxShellOverlayNone;
-  } folderCheck_;
   bool linkSyncOut_ = false;
   bool linkSyncIn_ = false;
   bool popupOpening_ = false;

@@ -321,10 +321,9 @@ int vxShellDummyOpenFolderIconIndex() {
 namespace {
 
 // The file system's answer for a folder's path: whether it holds an entry
-// of the kinds the flags ask for (only folders when foldersOnly). False
-// for a path that is none. Asked in the long form, which a folder deeper
-// than MAX_PATH needs.
-bool ProbeFolderEntries(const WideString& folderPath, uint32_t enumFlags, bool foldersOnly) {
+// of the kinds the flags ask for. False for a path that is none. Asked in
+// the long form, which a folder deeper than MAX_PATH needs.
+bool ProbeFolderEntries(const WideString& folderPath, uint32_t enumFlags) {
   // Entries that carry a hidden, system or directory attribute outside the
   // accepted ones do not count.
   DWORD accepted = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
@@ -333,7 +332,6 @@ bool ProbeFolderEntries(const WideString& folderPath, uint32_t enumFlags, bool f
   const DWORD excluded = ~accepted & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY);
   bool any = false;
   vxShellForEachEntry(std::wstring(folderPath.begin(), folderPath.end()), [&](std::wstring_view, DWORD attributes) {
-    if (foldersOnly && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return true;
     any = (attributes & excluded) == 0;
     return !any;
   });
@@ -397,28 +395,17 @@ bool vxShellHasSubItems(IShellFolder* folder, PCItemIDList list, uint32_t enumFl
   PCItemIDList item = vxPidlLastItem(list);
   SFGAOF attributes = SFGAO_FOLDER;
   if (!vxShellItemAttributes(folder, item, attributes) || !(attributes & SFGAO_FOLDER)) return false;
-  attributes = SFGAO_HASSUBFOLDER;
-  const bool hasSubFolder = vxShellItemAttributes(folder, item, attributes) && (attributes & SFGAO_HASSUBFOLDER);
-  if (!(enumFlags & SHCONTF_NONFOLDERS)) {
-    // Some shells set the flag on every file-system folder, which would
-    // leave a button on a folder with nothing below it until it is opened:
-    // a folder on a drive is confirmed by its file system.
-    if (!hasSubFolder) return false;
-    STRRET parsing{};
-    if (FAILED(folder->GetDisplayNameOf(vxNativePidl(item), SHGDN_FORPARSING, &parsing))) return true;
-    const WideString path = vxShellStrRetToText(parsing, item);
-    const bool drive = path.size() > 2 && path[1] == u':' && path[2] == u'\\';
-    if (!drive) return true;
-    const DWORD pathAttributes = GetFileAttributesW(vxShellLongFormPath(std::wstring(path.begin(), path.end())).c_str());
-    if (pathAttributes == INVALID_FILE_ATTRIBUTES || !(pathAttributes & FILE_ATTRIBUTE_DIRECTORY)) return true;
-    return ProbeFolderEntries(path, enumFlags, true);
-  }
+  const auto hasSubFolder = [&] {
+    SFGAOF asked = SFGAO_HASSUBFOLDER;
+    return vxShellItemAttributes(folder, item, asked) && (asked & SFGAO_HASSUBFOLDER);
+  };
+  if (!(enumFlags & SHCONTF_NONFOLDERS)) return hasSubFolder();
 
   // The file system answers fastest.
   const WideString path = FileSystemFolderOf(folder, item);
-  if (!path.empty()) return ProbeFolderEntries(path, enumFlags, false);
+  if (!path.empty()) return ProbeFolderEntries(path, enumFlags);
 
-  if (hasSubFolder) return true;
+  if (hasSubFolder()) return true;
   TvxComPtr<IShellFolder> child;
   if (FAILED(folder->BindToObject(vxNativePidl(item), nullptr, IID_PPV_ARGS(&child))) || !child) return false;
   TvxComPtr<IEnumIDList> enumerator;

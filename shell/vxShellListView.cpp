@@ -244,11 +244,6 @@ String vxShellPidlToDisplayText(PCItemIDList list, bool full) {
   return display;
 }
 
-WideString vxShellPidlToWideDisplayText(PCItemIDList list, bool full) {
-  if (!list) return {};
-  return vxShellWideShownName(full ? vxPidlToPath(list) : vxShellFileInfoDisplayName(list));
-}
-
 bool vxShellResolveRootPidl(PCItemIDList& list, TvxCustomShellRoot* root, bool checkExistence, bool belowRootOnly) {
   root->EnsureResolved();
   if (!list) {

@@ -61,10 +61,6 @@ WideString vxShellWideShownName(const WideString& name);
 // cannot hold the long one), else the in-folder names from the desktop
 // down; without full, the normal display name.
 String vxShellPidlToDisplayText(PCItemIDList list, bool full);
-// What a view shows in that text's place where it stands in for a name the
-// code page cannot hold: the path (with full) or the name as written;
-// empty where the text is the name itself, and for a path of no file.
-WideString vxShellPidlToWideDisplayText(PCItemIDList list, bool full);
 // nullptr becomes the root's own list (not a copy). False when the list is
 // outside the root (with belowRootOnly) or, with checkExistence, gone.
 bool vxShellResolveRootPidl(PCItemIDList& list, TvxCustomShellRoot* root, bool checkExistence, bool belowRootOnly);

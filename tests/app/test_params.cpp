@@ -487,14 +487,15 @@ TEST_F(ParamsPage, TheFolderBoxChoosesInItsShellTree) {
   EXPECT_EQ(VarToStr(combo->GetEditValue()), root + "\\Beta");
   EXPECT_EQ(combo->Text(), "Beta");
 
-  // Escape after browsing keeps the text and the value.
+  // Escape after browsing closes the drop-down: the folder browsed to
+  // stays in the text, not taken; the value stays.
   Key(VK_F4);
   ASSERT_TRUE(PumpUntil([&] { return combo->PopupVisible() && tree->Selected() && tree->Selected()->Text() == "Beta"; }));
   Key(VK_UP);
   ASSERT_TRUE(PumpUntil([&] { return combo->Text() == "Alpha"; })) << combo->Text();
   Key(VK_ESCAPE);
   ASSERT_TRUE(PumpUntil([&] { return !combo->PopupVisible(); }));
-  EXPECT_EQ(combo->Text(), "Beta");
+  EXPECT_EQ(combo->Text(), "Alpha");
   EXPECT_EQ(VarToStr(combo->GetEditValue()), root + "\\Beta");
 
   // A typed folder that does not exist stays as typed, without icon.

@@ -59,6 +59,9 @@ void MakeFile(const std::wstring& path, size_t size = 0, DWORD attributes = FILE
 // letters that draw the same pixels are one to a reader (\u0152 drawn as
 // \u00C6 by a font that lacks it).
 std::vector<uint32_t> LetterPixels(HWND window, const wchar_t* letter);
+// Whether the shell says the folder at path holds folders (the
+// attribute its folder gives it), which a closed node's button shows.
+bool ShellSaysHoldsFolders(const std::wstring& path);
 
 // The tree every shell test shares; made when the shell modules start for
 // the test program and removed when they stop.

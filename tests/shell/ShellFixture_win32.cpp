@@ -154,3 +154,13 @@ std::vector<uint32_t> LetterPixels(HWND window, const wchar_t* letter) {
     for (int x = 0; x < 24; ++x) pixels.push_back(uint32_t(picture.Canvas()->Pixel(x, y)));
   return pixels;
 }
+
+bool ShellSaysHoldsFolders(const std::wstring& path) {
+  TOwnedPidl list = TShellTree::ParsePath(path);
+  TOwnedPidl parent(vxPidlParent(list.get()));
+  TvxComPtr<IShellFolder> folder = TShellTree::BindFolder(parent.get());
+  if (!folder) return false;
+  SFGAOF asked = SFGAO_HASSUBFOLDER;
+  LPCITEMIDLIST last = vxNativePidl(vxPidlLastItem(list.get()));
+  return SUCCEEDED(folder->GetAttributesOf(1, &last, &asked)) && (asked & SFGAO_HASSUBFOLDER);
+}

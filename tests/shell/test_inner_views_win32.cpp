@@ -218,11 +218,11 @@ TEST_F(InnerShellTreeViewTest, FillsChildrenOnlyWhenANodeOpens) {
   TTreeNode* b = Child(Top(), "B");
   ASSERT_TRUE(a && b);
   // The children come complete: A shows its button but holds nothing
-  // until it opens; B, with no folder in it, shows none; each has the
-  // shell's icon for its folder.
+  // until it opens; B, with no folder in it, shows one exactly when the
+  // shell says it holds folders; each has the shell's icon for its folder.
   EXPECT_TRUE(a->HasChildren());
   EXPECT_EQ(a->Count(), 0);
-  EXPECT_FALSE(b->HasChildren()) << "an empty folder keeps its button";
+  EXPECT_EQ(b->HasChildren(), ShellSaysHoldsFolders(Path(L"B")));
   SHFILEINFOA info{};
   vxShellGetFileInfo(TShellTree::ParsePath(Path(L"A")).get(), 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_PIDL);
   EXPECT_GE(a->ImageIndex(), 0);
@@ -244,13 +244,12 @@ TEST_F(InnerShellTreeViewTest, FillsChildrenOnlyWhenANodeOpens) {
 }
 
 // A folder selected by the user has its button asked again at once: B,
-// given a folder, shows one; A, opened, keeps its children, and shows no
-// button once its folder is gone.
+// given a folder, shows one; A, opened, keeps its children; B, its folder
+// gone, shows what the shell then says.
 TEST_F(InnerShellTreeViewTest, ASelectedFolderHasItsButtonAskedAgain) {
   TTreeNode* a = Child(Top(), "A");
   TTreeNode* b = Child(Top(), "B");
   ASSERT_TRUE(a && b);
-  ASSERT_FALSE(b->HasChildren());
   ASSERT_TRUE(CreateDirectoryW(Path(L"B\\B1").c_str(), nullptr));
   b->SetSelected(true);
   EXPECT_TRUE(b->HasChildren());
@@ -261,11 +260,12 @@ TEST_F(InnerShellTreeViewTest, ASelectedFolderHasItsButtonAskedAgain) {
   EXPECT_EQ(Names(a), std::vector<String>{"A1"});
   ASSERT_TRUE(RemoveDirectoryW(Path(L"B\\B1").c_str()));
   b->SetSelected(true);
-  EXPECT_FALSE(b->HasChildren());
+  EXPECT_EQ(b->HasChildren(), ShellSaysHoldsFolders(Path(L"B")));
 }
 
 // A node of many folders opens at once with all of them, in the shell's
-// order, each complete: its icon and whether it has folders of its own.
+// order, each complete: its icon and whether the shell says it holds
+// folders.
 TEST_F(InnerShellTreeViewTest, ANodeOfManyFoldersOpensWithAllOfThemComplete) {
   constexpr int kMany = 300;
   ASSERT_TRUE(CreateDirectoryW(Path(L"Many").c_str(), nullptr));
@@ -285,7 +285,8 @@ TEST_F(InnerShellTreeViewTest, ANodeOfManyFoldersOpensWithAllOfThemComplete) {
   EXPECT_EQ(many->Item(kMany - 1)->Text(), "M" + std::to_string(kMany - 1));
   for (int i = 0; i < kMany; ++i) {
     SCOPED_TRACE(many->Item(i)->Text());
-    EXPECT_EQ(many->Item(i)->HasChildren(), i == 7);
+    std::swprintf(name, 16, L"Many\\M%03d", i);
+    EXPECT_EQ(many->Item(i)->HasChildren(), i == 7 || ShellSaysHoldsFolders(Path(name)));
     EXPECT_GE(many->Item(i)->ImageIndex(), 0);
   }
   // A path walked into it selects the folder at once.

@@ -87,15 +87,24 @@ TEST(ShellNames, SubItemsFollowTheFlags) {
   const Case cases[] = {
       {L"apple.txt", 0xE0, false},  {L"apple.txt", 0x20, false},  {L"Empty", 0x60, false},
       {L"OnlyHidden", 0x60, false}, {L"OnlyHidden", 0xE0, true},
-      {L"alpha", 0x60, true},       {L"Beta", 0x20, true},        {L"Beta", 0x60, true},
-      // Folders only: a folder holding files alone has nothing to open.
-      {L"alpha", 0x20, false},      {L"Empty", 0x20, false},
+      {L"alpha", 0x60, true},       {L"Beta", 0x60, true},
   };
   for (const Case& c : cases) {
     TOwnedPidl absolute = TShellTree::ParsePath(Tree().Path(c.name));
     // Relative to the folder and absolute from the desktop give one answer.
     EXPECT_EQ(vxShellHasSubItems(folder.Get(), vxPidlLastItem(absolute.get()), c.flags), c.has)
         << String(c.name, c.name + wcslen(c.name)) << " " << c.flags;
+  }
+  // Folders only: the folder's own word on whether it holds folders is the
+  // answer, whatever its entries are (a shell may claim folders in an empty
+  // folder; the folder opened shows there are none).
+  for (const wchar_t* name : {L"alpha", L"Beta", L"Empty"}) {
+    TOwnedPidl absolute = TShellTree::ParsePath(Tree().Path(name));
+    SFGAOF asked = SFGAO_HASSUBFOLDER;
+    LPCITEMIDLIST last = vxNativePidl(vxPidlLastItem(absolute.get()));
+    ASSERT_HRESULT_SUCCEEDED(folder->GetAttributesOf(1, &last, &asked));
+    EXPECT_EQ(vxShellHasSubItems(folder.Get(), vxPidlLastItem(absolute.get()), 0x20), (asked & SFGAO_HASSUBFOLDER) != 0)
+        << String(name, name + wcslen(name));
   }
 }
 

@@ -83,8 +83,8 @@ class ShellResponsiveTest : public testing::Test {
   }
 
   // Runs act, which opens Wide in tree: the node opens with all its
-  // folders, those with folders of their own showing a button, each with
-  // its icon.
+  // folders, those with folders of their own showing a button (and those
+  // the shell says hold some), each with its icon.
   void ExpectOpened(TvxInnerShellTreeView* tree, const std::function<TTreeNode*()>& wide,
                     const std::function<void()>& act) {
     act();
@@ -94,7 +94,8 @@ class ShellResponsiveTest : public testing::Test {
     }));
     TTreeNode* node = wide();
     EXPECT_TRUE(node->Item(0)->HasChildren()) << "F000 holds a folder";
-    EXPECT_FALSE(node->Item(1)->HasChildren()) << "F001 is empty";
+    EXPECT_EQ(node->Item(1)->HasChildren(), ShellSaysHoldsFolders(folder_ + L"\\Wide\\F001"))
+        << "F001 holds nothing";
     TvxShellTreeItemProducer* producer = tree->ProducerOf(node);
     producer->LockRead();
     int complete = 0;
