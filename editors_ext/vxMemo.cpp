@@ -668,7 +668,7 @@ void TvxCustomMemo::Dispatch(TMessage& m) {
   static constexpr TMessageEntry<C> table[] = {
       {WM_WINDOWPOSCHANGED, B::Before, &C::RefreshAfter},
       {WM_NCCALCSIZE, B::Before, &C::RefreshAfter},
-      {CM_FONTCHANGED, B::Before, &C::RefreshAfter},
+      {CM_WININICHANGE, B::Before, &C::RefreshAfter},
   };
   DispatchMessageTable<TvxCustomTextEdit>(this, table, m);
 }
@@ -677,7 +677,12 @@ void TvxCustomMemo::RefreshAfter(TMessage&) { PostDeferredRefresh(); }
 
 void TvxCustomMemo::EnabledChanged() {
   TvxCustomTextEdit::EnabledChanged();
-  PostDeferredRefresh();
+  SyncScrollBarsWithInner(false);
+}
+
+void TvxCustomMemo::FontPropertyChanged() {
+  TvxCustomTextEdit::FontPropertyChanged();
+  SyncScrollBarsWithInner(false);
 }
 
 TvxCustomEditClass TvxCustomMemo::ClassInfo() {

@@ -294,9 +294,10 @@ class TvxCustomMemo : public TvxCustomTextEdit {
   void Dispatch(TMessage& message) override;
 
  protected:
-  // Enabled or disabled, the view is laid out again once the messages of
-  // the moment are through.
+  // Enabled or disabled, or with another font, the scroll bars follow the
+  // native memo's at once.
   void EnabledChanged() override;
+  void FontPropertyChanged() override;
   void DispatchInnerMessage(TvxInnerMessage& message) override;
   LRESULT InnerDialogCodes(TWinControl* inner, LRESULT own) override;
   bool InnerTypesTab(TWinControl* inner) override;
@@ -321,8 +322,8 @@ class TvxCustomMemo : public TvxCustomTextEdit {
  private:
   template <class>
   friend class TvxInnerMemoControl;
-  // After a move, a new frame or a font: the view is laid out again once
-  // the messages of the moment are through.
+  // After a move, a new frame or new system settings: the scroll bars
+  // follow once the messages of the moment are through.
   void RefreshAfter(TMessage& m);
   void InnerMouseMove(TvxInnerMessage& m);
   void InnerReplaceSel(TvxInnerMessage& m);

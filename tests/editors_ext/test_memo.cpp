@@ -102,6 +102,30 @@ TEST_F(MemoTest, LinesAndTheEditValueKeepInStep) {
   EXPECT_EQ(memo_->Lines()->Count(), 2);
 }
 
+// New system settings bring the scroll bars in step once the messages of
+// the moment are through; another font and another enabled state bring
+// them in step at once, with nothing left for later.
+TEST_F(MemoTest, TheScrollBarsFollowSettingsLaterAndFontsAtOnce) {
+  auto refreshPosted = [&] {
+    MSG m;
+    return PeekMessageA(&m, memo_->Handle(), VXM_SYNCSCROLLBARS, VXM_SYNCSCROLLBARS, PM_REMOVE) != 0;
+  };
+  Pump();
+  ASSERT_FALSE(refreshPosted());
+  SendMessageA(memo_->Handle(), CM_WININICHANGE, 0, 0);
+  EXPECT_TRUE(refreshPosted());
+  memo_->Properties()->SetScrollBars(ssVertical);
+  memo_->QueryInnerMemo()->SetText("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12");
+  Pump();
+  ASSERT_NE(memo_->VScrollBar(), nullptr);
+  memo_->SetEnabled(false);
+  EXPECT_FALSE(refreshPosted());
+  memo_->SetEnabled(true);
+  memo_->Font()->SetHeight(-19);
+  EXPECT_FALSE(refreshPosted());
+  EXPECT_TRUE(memo_->VScrollBar()->Visible());
+}
+
 TEST_F(MemoTest, DisplayTextIsTheFirstLineUnlessTheFullTextIsAsked) {
   TvxMemoProperties* p = memo_->Properties();
   const Variant twoLines(String("first\r\nsecond"));
