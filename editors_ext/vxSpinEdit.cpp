@@ -642,9 +642,12 @@ bool TvxCustomSpinEdit::DoSpin(int kind) {
   return result;
 }
 
+// A button pressed anew steps at once and starts the repeat; the held
+// button pressed again as the pointer comes back over it goes on with
+// the repeat.
 void TvxCustomSpinEdit::HandleButtonDown(int index) {
   TvxCustomMaskEdit::HandleButtonDown(index);
-  if (keyPressedButton_ != 0) return;
+  if (keyPressedButton_ != 0 || capturedButton_ >= 0) return;
   StopRepeat();
   if (index < skDecrement || index > skFastIncrement) return;
   capturedButton_ = index;
@@ -656,15 +659,21 @@ void TvxCustomSpinEdit::HandleButtonDown(int index) {
   repeatTimer_->SetOnTimer([this](TObject* sender) { HandleRepeatTimer(sender); });
 }
 
-void TvxCustomSpinEdit::HandleButtonUp(int index) {
+void TvxCustomSpinEdit::HandleMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  TvxCustomMaskEdit::HandleMouseUp(button, shift, x, y);
   StopRepeat();
-  TvxCustomMaskEdit::HandleButtonUp(index);
 }
 
+// A held button steps only while it shows pressed: the pointer moved off
+// it pauses the repeat.
 void TvxCustomSpinEdit::HandleRepeatTimer(TObject*) {
-  if (capturedButton_ < 0) return;
-  repeatTimer_->SetInterval(kRepeatInterval);
-  DoSpin(capturedButton_);
+  if (repeatTimer_->Interval() == kRepeatDelay) repeatTimer_->SetInterval(kRepeatInterval);
+  TvxCustomEditViewInfo* info = EditViewInfo();
+  for (int i = 0; info && i < info->ButtonCount(); ++i)
+    if (info->Button(i)->Data.State == ebstPressed) {
+      DoSpin(info->Button(i)->Index);
+      return;
+    }
 }
 
 void TvxCustomSpinEdit::StopRepeat() {

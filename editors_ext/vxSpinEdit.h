@@ -280,7 +280,8 @@ class TvxCustomSpinEdit : public TvxCustomMaskEdit {
   // separator of a number; the time editor lets its mask judge.
   bool IsCharValidForValue(char c) override;
   void HandleButtonDown(int index) override;
-  void HandleButtonUp(int index) override;
+  // The mouse released anywhere ends the repeat.
+  void HandleMouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   void HandleEditKeyDown(uint16_t& key, TShiftState shift) override;
   void HandleEditKeyUp(uint16_t& key, TShiftState shift) override;
   void HandleEditKeyPress(char& key) override;

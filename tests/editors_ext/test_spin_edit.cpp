@@ -142,10 +142,22 @@ TEST_F(SpinEdit, HeldButtonRepeatsAfter400AndThenEvery100Ms) {
   EXPECT_EQ(edit.RepeatTimer()->Interval(), 100u);
   edit.RepeatTimer()->Fire();
   EXPECT_EQ(edit.Value().AsInt64(), 3);
+  // Off the button the repeat pauses, and goes on back over it.
+  real_input::MouseTo(edit.ClientToScreen(TPoint(5, 5)), false);
+  Pump();
+  ASSERT_NE(edit.RepeatTimer(), nullptr);
+  edit.RepeatTimer()->Fire();
+  EXPECT_EQ(edit.Value().AsInt64(), 3);
+  real_input::MouseTo(on, false);
+  Pump();
+  EXPECT_EQ(edit.Value().AsInt64(), 3);
+  ASSERT_NE(edit.RepeatTimer(), nullptr);
+  edit.RepeatTimer()->Fire();
+  EXPECT_EQ(edit.Value().AsInt64(), 4);
   real_input::MouseAt(on, MOUSEEVENTF_LEFTUP);
   Pump();
   EXPECT_EQ(edit.RepeatTimer(), nullptr);
-  EXPECT_EQ(edit.Value().AsInt64(), 3);
+  EXPECT_EQ(edit.Value().AsInt64(), 4);
 }
 
 TEST_F(SpinEdit, FloatValuesStepFromTheTypedTextAndTheEditorIsRegistered) {
