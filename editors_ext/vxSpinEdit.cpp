@@ -348,6 +348,9 @@ void TvxSpinEditViewData::SetButtonBounds(TvxCanvas* canvas, const TRect& bounds
     layout.FastWidth = vdMulDiv(layout.SpinWidth, 3, 2);
   }
   layout.Delimiter = native && !customDrawn ? 1 : 0;
+  // Where the theme's edit frame is the newer one, the fast increment
+  // stops a pixel above the area's bottom.
+  layout.BottomCorrection = native && !customDrawn && vdOSVistaUp() ? 1 : 0;
 
   const std::array<TRect, 4> rects = vxSpinButtonBounds(layout, area);
   Sides = TvxEditButtonSides();
@@ -361,6 +364,17 @@ void TvxSpinEditViewData::SetButtonBounds(TvxCanvas* canvas, const TRect& bounds
     int& rightmost = left ? Sides.LeftRightmost : Sides.RightRightmost;
     if (leftmost < 0 || button.Bounds.Left < viewInfo.Button(leftmost)->Bounds.Left) leftmost = i;
     if (rightmost < 0 || button.Bounds.Right > viewInfo.Button(rightmost)->Bounds.Right) rightmost = i;
+  }
+  auto& spinInfo = static_cast<TvxSpinEditViewInfo&>(viewInfo);
+  spinInfo.HasDelimiter = native && count >= 2 && layout.Position != sbpHorzLeftRight;
+  const TRect& down = rects[skDecrement];
+  const TRect& up = rects[skIncrement];
+  if (layout.Position == sbpHorzRight) {
+    spinInfo.DelimiterFrom = TPoint(down.Right, down.Top);
+    spinInfo.DelimiterTo = TPoint(down.Right, down.Bottom - 1);
+  } else {
+    spinInfo.DelimiterFrom = TPoint(up.Left, up.Bottom);
+    spinInfo.DelimiterTo = TPoint(up.Right - 1, up.Bottom);
   }
 }
 
@@ -393,6 +407,26 @@ void TvxSpinEditViewInfo::DrawButtonBorderNative(TvxCanvas* canvas, TvxEditButto
   // The spin part draws its arrow itself.
   background = button.Bounds;
   content = TRect();
+}
+
+void TvxSpinEditViewInfo::PaintContents(TvxCanvas* canvas) {
+  TvxCustomTextEditViewInfo::PaintContents(canvas);
+  if (!HasDelimiter || ButtonCount() == 0 || Button(0)->Data.NativePart == 0 || IsButtonCustomDrawn(0)) return;
+  HDC dc = canvas->DeviceContext();
+  const int saved = SaveDC(dc);
+  IntersectClipRect(dc, BorderRect.Left, BorderRect.Top, BorderRect.Right, BorderRect.Bottom);
+  HPEN pen = CreatePen(PS_SOLID, 1, ColorToRGB(BackgroundColor));
+  SelectObject(dc, pen);
+  MoveToEx(dc, DelimiterFrom.X, DelimiterFrom.Y, nullptr);
+  LineTo(dc, DelimiterTo.X, DelimiterTo.Y);
+  RestoreDC(dc, saved);
+  DeleteObject(pen);
+}
+
+void TvxSpinEditViewInfo::ShiftBy(int dx, int dy) {
+  TvxCustomTextEditViewInfo::ShiftBy(dx, dy);
+  DelimiterFrom = TPoint(DelimiterFrom.X + dx, DelimiterFrom.Y + dy);
+  DelimiterTo = TPoint(DelimiterTo.X + dx, DelimiterTo.Y + dy);
 }
 
 uint8_t TvxSpinEditViewInfo::AdjoiningButtons(const TvxEditButtonViewInfo& button, TvxSpinSide side) {

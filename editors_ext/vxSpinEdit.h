@@ -195,8 +195,16 @@ class TvxSpinEditViewInfo : public TvxCustomTextEditViewInfo {
   // The arrows' size, one for all buttons (the height of an up arrow in
   // half the button area); 0 until the spin buttons are laid out.
   int ArrowSize = 0;
+  // The line between the themed spin buttons, from its first point up to
+  // (and not with) its last; none while HasDelimiter is false.
+  bool HasDelimiter = false;
+  TPoint DelimiterFrom, DelimiterTo;
 
   int GetSkinButtonKind(const TvxEditButtonViewInfo& button) const override;
+  // Themed, the spin buttons of one pair are parted by a line in the
+  // editor's background colour.
+  void PaintContents(TvxCanvas* canvas) override;
+  void ShiftBy(int dx, int dy) override;
 
  protected:
   void DrawButtonBorderNative(TvxCanvas* canvas, TvxEditButtonViewInfo& button, TRect& background, TRect& content,

@@ -12,6 +12,7 @@
 #include "editors/vxEditorsModules.h"
 #include "editors_ext/vxEditorsExtModules.h"
 #include "editors_ext/vxSpinEdit.h"
+#include "foundation/LightTheme.h"
 #include "platform/ui/Edit.h"
 #include "support/RealInput.h"
 #include "platform/FormStreams.h"
@@ -693,6 +694,53 @@ TEST_F(SpinEdit, StepsAndTypingHoldTheValueUntilValidated) {
   EXPECT_THROW(edit.Value(), EvxEditError);
   p->SetExceptionOnInvalidInput(false);
   EXPECT_EQ(edit.Value().AsInt64(), 3);
+}
+
+// With visual styles the buttons of a pair are parted by a line in the
+// editor's background colour: the row under the upper button, or the
+// column right of the decrement, short of its last pixel; the fast
+// increment stops a pixel above the area. Buttons apart have no line. Runs
+// in a child process under Wine's light theme.
+TEST(SpinEditThemed, PairsArePartedByALineInTheBackground) {
+  if (!std::getenv("QE_THEME_CHILD")) {
+    EXPECT_EQ(RunWithLightTheme("SpinEditThemed.PairsArePartedByALineInTheBackground"), 0);
+    return;
+  }
+  ASSERT_TRUE(ThemeChildHasVisualStyles());
+  TvxFoundationModules foundation;
+  TvxEditorsModules editors;
+  TForm form(nullptr);
+  form.SetBounds(100, 100, 240, 80);
+  TvxSpinEdit edit(nullptr);
+  edit.SetParent(&form);
+  edit.SetBounds(10, 10, 160, 21);
+  form.Show();
+  TvxLookAndFeel* lookAndFeel = static_cast<TvxCustomEditStyle*>(edit.Style())->GetLookAndFeel();
+  lookAndFeel->SetNativeStyle(true);
+  TvxSpinEditButtons* buttons = edit.Properties()->SpinButtons();
+  buttons->SetShowFastButtons(true);
+  for (TvxSpinEditButtonsPosition position : {sbpVert, sbpHorzRight, sbpHorzLeftRight}) {
+    SCOPED_TRACE(int(position));
+    buttons->SetPosition(position);
+    Pump();
+    auto* info = static_cast<TvxSpinEditViewInfo*>(edit.EditViewInfo());
+    ASSERT_NE(info->Button(skDecrement)->Data.NativePart, 0);
+    const TRect down = info->Button(skDecrement)->Bounds, up = info->Button(skIncrement)->Bounds;
+    const TRect fast = info->Button(skFastIncrement)->Bounds;
+    EXPECT_EQ(fast.Bottom, down.Bottom - (vdOSVistaUp() ? 1 : 0));
+    std::vector<TPoint> line;
+    if (position == sbpVert)
+      for (int x = up.Left; x < up.Right - 1; ++x) line.push_back(TPoint(x, up.Bottom));
+    if (position == sbpHorzRight)
+      for (int y = down.Top; y < down.Bottom - 1; ++y) line.push_back(TPoint(down.Right, y));
+    EXPECT_EQ(info->HasDelimiter, !line.empty());
+    RedrawWindow(edit.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    HDC dc = GetDC(edit.Handle());
+    int other = 0;
+    for (const TPoint& p : line) other += GetPixel(dc, p.X, p.Y) != ColorToRGB(info->BackgroundColor);
+    ReleaseDC(edit.Handle(), dc);
+    EXPECT_EQ(other, 0);
+  }
 }
 
 }  // namespace
