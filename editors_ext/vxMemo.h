@@ -292,6 +292,11 @@ class TvxCustomMemo : public TvxCustomTextEdit {
   }
   void ScrollContentBy(TvxScrollBarKind kind, TScrollCode scrollCode, int& scrollPos) override;
   void Dispatch(TMessage& message) override;
+  // The native memo takes the text in place of the selection. Focused,
+  // the maximum length counts only the text before the selection and the
+  // text inserted: what follows the selection is no part of it.
+  void InsertTextAtCaret(const String& text) override;
+  void ApplyTypedText(const String& text, bool post) override;
 
  protected:
   // Enabled or disabled, or with another font, the scroll bars follow the
@@ -328,6 +333,8 @@ class TvxCustomMemo : public TvxCustomTextEdit {
   void InnerMouseMove(TvxInnerMessage& m);
   void InnerReplaceSel(TvxInnerMessage& m);
   bool scrollBarsConfigured_ = false;
+  // Text typed from elsewhere (ApplyTypedText) is being put in.
+  bool applyingTypedText_ = false;
   int lastVertPosition_ = 0;
 };
 

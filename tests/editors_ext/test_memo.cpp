@@ -126,6 +126,39 @@ TEST_F(MemoTest, TheScrollBarsFollowSettingsLaterAndFontsAtOnce) {
   EXPECT_TRUE(memo_->VScrollBar()->Visible());
 }
 
+// Text put in at the caret goes to the native memo in place of the
+// selection. Focused, the maximum length counts the text before the caret
+// and the text put in, not what follows: the native memo takes what fits
+// and loses none of the text after the caret.
+TEST_F(MemoTest, TextPutInAtTheCaretKeepsWhatFollows) {
+  memo_->Properties()->SetMaxLength(5);
+  memo_->SetFocus();
+  Pump();
+  struct Case {
+    const char* text;
+    int caret;
+    const char* after;
+  } const cases[] = {{"abcd", 2, "abxcd"}, {"abcd", 4, "abcdx"}, {"abcde", 5, "abcde"}, {"ab", 1, "axyzb"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    memo_->SetEditValue(Variant(String(c.text)));
+    memo_->SetSelection(c.caret, 0);
+    memo_->ApplyTypedText("xyz", false);
+    EXPECT_EQ(InnerText(), c.after);
+  }
+  // Unfocused, the text put in is the edit value at once.
+  TEdit other(nullptr);
+  other.SetParent(&form_);
+  other.SetBounds(20, 200, 60, 21);
+  other.SetFocus();
+  Pump();
+  ASSERT_FALSE(memo_->FocusIsInside());
+  memo_->SetEditValue(Variant(String("12")));
+  memo_->SetSelection(2, 0);
+  memo_->InsertTextAtCaret("34");
+  EXPECT_EQ(VarToStr(memo_->GetEditValue()), "1234");
+}
+
 TEST_F(MemoTest, DisplayTextIsTheFirstLineUnlessTheFullTextIsAsked) {
   TvxMemoProperties* p = memo_->Properties();
   const Variant twoLines(String("first\r\nsecond"));
