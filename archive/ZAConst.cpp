@@ -41,7 +41,6 @@ const char* const ZAMessages[ZAMessageCount] = {
     "Entry name \"%s\" cannot be represented in the system's character set",
     "Folder \"%s\" leads back into a folder being added",
     "Entry name \"%s\" is refused: ':' names a drive or a stream on this system",
-    "Link \"%s\" is refused: its target \"%s\" leads outside the base folder",
 };
 
 namespace {
@@ -52,7 +51,7 @@ struct CodeMapping {
 };
 
 // Searched in order. Codes 57 and up are this archiver's own; the numbers
-// 58, 63 and 65-68 are not used.
+// 58 and 63 are not used.
 const CodeMapping kCodeTable[] = {
     {0, 0},   {1, 1},   {2, 1},   {3, 1},   {4, 1},   {5, 2},   {6, 3},   {7, 1},
     {8, 4},   {9, 5},   {10, 5},  {11, 6},  {12, 6},  {13, 7},  {14, 7},  {15, 6},
@@ -61,7 +60,7 @@ const CodeMapping kCodeTable[] = {
     {32, 16}, {33, 12}, {34, 17}, {35, 18}, {36, 19}, {37, 20}, {38, 6},  {39, 21},
     {40, 22}, {41, 23}, {42, 6},  {43, 23}, {44, 24}, {45, 24}, {46, 25}, {47, 26},
     {48, 27}, {49, 28}, {50, 29}, {51, 30}, {52, 31}, {53, 6},  {54, 6},  {55, 32},
-    {56, 33}, {57, 34}, {59, 35}, {60, 36}, {61, 37}, {62, 38}, {64, 39}, {69, 40},
+    {56, 33}, {57, 34}, {59, 35}, {60, 36}, {61, 37}, {62, 38}, {64, 39},
 };
 
 }  // namespace

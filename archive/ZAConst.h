@@ -5,8 +5,8 @@
 
 #include "platform/Text.h"
 
-// Messages, indexed by EZAException::ErrorCode (0-40).
-constexpr int ZAMessageCount = 41;
+// Messages, indexed by EZAException::ErrorCode (0-39).
+constexpr int ZAMessageCount = 40;
 extern const char* const ZAMessages[ZAMessageCount];
 
 // Native error codes map to message indexes; a code outside the table maps
@@ -16,9 +16,8 @@ extern const char* const ZAMessages[ZAMessageCount];
 // operation that left selected entries unprocessed, an entry name that has
 // no form in the system's character set, and a name with a colon where the
 // system gives it a meaning. Code 62 stops adding a tree whose links lead
-// round in a circle. Code 69 refuses a link entry whose target is absolute
-// or leads out of the base folder.
-constexpr int ZAHighestNativeError = 69;
+// round in a circle.
+constexpr int ZAHighestNativeError = 64;
 int ZAMessageIndexFor(int nativeError);
 
 // The version text that CurrentVersion always reads, trailing blank included.

@@ -55,7 +55,6 @@ enum TZANativeError : int {
   zeNameNotRepresentable = 61,
   zeLinkLoop = 62,
   zeNameHasColon = 64,     // ':' names a drive or a stream here
-  zeLinkLeavesBase = 69,   // a link entry's target is absolute or leads out
 };
 
 class EZAException : public Exception {

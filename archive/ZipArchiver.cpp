@@ -305,7 +305,6 @@ std::unique_ptr<TStream> TZABaseArchiver::OpenForUpdate() {
 }
 
 void TZABaseArchiver::FreeArchive() {
-  deflateAhead_.reset();
   currentVolume_.Reset();
   volumeFileName_.clear();
   active_ = false;
@@ -336,7 +335,6 @@ void TZABaseArchiver::CloseArchiveFile() {
 
 void TZABaseArchiver::CancelUpdateMode() {
   if (updateCount_ > 0) updateCount_ = 0;
-  deflateAhead_.reset();
 }
 
 // --- Events ------------------------------------------------------------------------------

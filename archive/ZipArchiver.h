@@ -12,15 +12,50 @@
 
 #include "archive/ZAExcept.h"
 #include "archive/ZipArchiverCoding.h"
-#include "archive/ZipArchiverDeflateAhead.h"
 #include "archive/ZipArchiverFormat.h"
 #include "archive/ZipArchiverPrompts.h"
-#include "archive/ZipArchiverReadAhead.h"
 #include "archive/ZipArchiverTypes.h"
 #include "archive/ZipArchiverVolumes.h"
 #include "platform/Components.h"
 #include "platform/Lists.h"
+#include "platform/OsFiles.h"
 #include "platform/Streams.h"
+
+// --- Writing extracted files -------------------------------------------------------------
+
+// What an extracted file gets besides its bytes.
+struct TZAFileDetails {
+  int64_t ModTime = 0;       // seconds since 1970-01-01 UTC
+  int32_t Permissions = -1;  // Unix rwx bits; -1 leaves them
+  uint32_t Attributes = 0;   // file attributes to set; 0 leaves them
+};
+void ZASetFileDetails(const String& path, const TZAFileDetails& details);
+
+// The temporary file beside path that its contents go to first:
+// "FC~name.partial" for the file name, so that a person sees which file it
+// would have become and that it is not whole, and the next run that meets
+// path removes or replaces what a killed run left. A hash of the name
+// stands in for a name too long to take the additions, and for one whose
+// path they would carry past the 259 characters Windows allows a path when
+// the finished file's path is within them: a folder chosen as deep as the
+// finished files allow takes their partial files too.
+String ZATempFileFor(const String& path);
+
+enum TZANewFileResult { nfWritten, nfNotCreated, nfFailed };
+// Writes size bytes to path as a new file with its details (never through
+// anything that holds the name), flushed to the device with flush. They go
+// to the temporary file first, which takes the name once complete, so that
+// a file under the name is never a part of one. Not created when the name
+// or the temporary file's name is taken; a failed write leaves neither,
+// and gives its system error code in writeError when asked.
+TZANewFileResult ZAWriteNewFile(const String& path, const uint8_t* data, uint64_t size, bool flush,
+                                const TZAFileDetails& details, uint32_t* writeError = nullptr);
+
+// True when folder, below the base folder by name, lies in it on disk too:
+// the deepest part of it that exists, with every link resolved, lies in
+// realBase (the base folder resolved; empty when it did not exist, and then
+// nothing below it can be a link).
+bool ZAFolderStaysInside(const String& folder, const String& realBase);
 
 class TZAOptions : public TPersistent {
  public:
@@ -235,7 +270,8 @@ class TZABaseArchiver : public TComponent {
                          const String& exclusionMask = "");
   // Runs poExtract, poTest, poDelete or poUpdate on every selected entry,
   // with the failure event deciding after each failed one; EZAException 60
-  // as above. Deleting and updating enter update mode: the closing commit
+  // as above. Deleting and updating need update mode (BeginUpdate): outside
+  // it each entry fails with EZAException 22 or 25; the closing commit
   // writes the changes.
   void ProcessSelectedItems(TZAProcessOperation operation);
 
@@ -387,21 +423,15 @@ class TZABaseArchiver : public TComponent {
   void CheckNoLinkLeadsOut(const String& folder, const String& baseFolder,
                            const String& targetName);
   bool WriteNewFile(const String& path, TMemoryStream& data, const TZAFileDetails& details);
-  bool ExtractLink(int index, const String& path, const String& entryName, const String& baseFolder);
   TZAFileDetails DetailsFor(const TDirItem& entry, uint32_t attr, bool isNew) const;
-  bool MayReplace(const String& targetPath, const TDirItem& entry, const String& entryName);
+  bool MayReplace(const String& targetPath, const TDirItem& entry, const String& entryName,
+                  bool readOnlyTarget = true);
   TZAPrompts& Prompts() const { return prompts_ ? *prompts_ : ZASystemPrompts(); }
   void MakeWritable();
   std::unique_ptr<TStream> OpenForUpdate();
 
   // Decoding (ZipArchiverDecode.cpp).
   bool LocateData(const TDirItem& entry, uint64_t& dataAt, uint64_t& compressedSize);
-  std::unique_ptr<TZAReadAhead> StartReadAhead(int first);
-  TZAReadAhead* ReadAheadAt(int index);
-  bool LightPathAllowed() const;
-  void SetTargets(std::vector<TZAReadAhead::TJob>& jobs);
-  bool WriteDecoded(const TDirItem& entry, const TZAReadAhead::TDecoded& decoded, uint64_t compressedSize,
-                    TStream& target, uint64_t& written, uint32_t& crc);
   void CheckNoOverlap(const TDirItem& entry, uint64_t dataEnd);
   bool Overlaps(const TDirItem& entry, uint64_t dataEnd);
   bool CheckPassword(TStream& stream, const TDirItem& entry, TZAKeys& keys);
@@ -431,9 +461,6 @@ class TZABaseArchiver : public TComponent {
                            TZAProcessOperation operation, const String& base);
   bool PrepareItemFromFile(TDirItem& item, const String& fileName, const String& base,
                            const os::TFileFacts* known = nullptr);
-  // A symbolic link goes in as a link entry where links come out as links
-  // again; elsewhere what it leads to goes in.
-  static bool StoresLink(const String& fileName);
   void EnterUpdate();
   void CheckUpdateIndex(int index, int badIndexError, int noUpdateError) const;
 
@@ -454,18 +481,10 @@ class TZABaseArchiver : public TComponent {
   std::vector<uint8_t> StartLocalHeader(TDirItem& item, int64_t sourceSize, TZALocalHeader& local);
   void FinishLocalHeader(TDirItem& item, int64_t sourceSize, uint64_t compressedSize, uint32_t crc,
                          TZALocalHeader& local, std::vector<uint8_t>& head);
-  bool WriteWholeAhead(TDirItem& item, TZAOutput& out);
   void EncodeData(TDirItem& item, TStream& source, int64_t sourceSize, TStream& target,
                   uint64_t& compressedSize, uint32_t& crc);
   void FireOverallFromFile(double fileFraction);
   uint32_t SourceOpenMode() const;
-  std::unique_ptr<TZADeflateAhead> StartDeflateAhead(int first) const;
-  void StartDeflatingWhileQueueing();
-  TZADeflateAhead::TSupply DeflateSupply(int first) const;
-  bool AddDeflateJobs(const TDirItem& item, std::vector<TZADeflateAhead::TJob>& jobs,
-                      uint32_t openMode) const;
-  bool WriteCompressedAhead(TDirItem& item, int64_t sourceSize, TStream& target,
-                            uint64_t& compressedSize, uint32_t& crc);
 
   // Volumes and stubs (ZipArchiverVolumeSets.cpp).
   bool SelfExtracting() const;
@@ -512,14 +531,7 @@ class TZABaseArchiver : public TComponent {
   bool recoverDamagedArchives_ = true;
 
   // Progress of the running operation.
-  std::unique_ptr<TZAReadAhead> readAhead_;  // during extraction and test
-  // The entry after the last one readAhead_ was given, where the loop's
-  // next batch starts; -1 when the loop does not go by batches.
-  int readAheadEnd_ = -1;
-  // From the first files queued to the end of the commit.
-  std::unique_ptr<TZADeflateAhead> deflateAhead_;
   String checkedFolder_;  // the last target folder found free of links out
-  String extractBase_;    // where a running extraction writes, absolute
   int filesDone_ = 0;
   int filesToDo_ = 0;
   bool cancel_ = false;

@@ -49,32 +49,6 @@ struct TKeyState {
   }
 };
 
-// Decrypts the next count bytes of N lanes, step by step across the lanes.
-// The data pointers are local copies too: a byte store could otherwise
-// change them, as far as the compiler knows.
-template <int N>
-void DecryptSideBySide(TZADecryptLane* lanes, size_t count) {
-  uint8_t* data[N];
-  TKeyState keys[N];
-  for (int j = 0; j < N; ++j) {
-    data[j] = lanes[j].Data;
-    keys[j] = TKeyState(lanes[j].Keys);
-  }
-  for (size_t i = 0; i < count; ++i) {
-#pragma GCC unroll 8
-    for (int j = 0; j < N; ++j) {
-      const uint8_t plain = data[j][i] ^ keys[j].KeyStreamByte();
-      data[j][i] = plain;
-      keys[j].Update(plain);
-    }
-  }
-  for (int j = 0; j < N; ++j) {
-    lanes[j].Data += count;
-    lanes[j].Count -= count;
-    keys[j].Store(lanes[j].Keys);
-  }
-}
-
 }  // namespace
 
 void InitKeys(TZAKeys& keys, std::string_view password) {
@@ -94,39 +68,13 @@ void EncryptBuffer(uint8_t* buffer, size_t count, TZAKeys& keys) {
 }
 
 void DecryptBuffer(uint8_t* buffer, size_t count, TZAKeys& keys) {
-  TZADecryptLane lane{buffer, count, keys};
-  DecryptSideBySide<1>(&lane, count);
-  keys = lane.Keys;
-}
-
-// Up to eight unfinished lanes at a time, each round as far as the shortest
-// of them reaches; a finished lane makes room for the next one.
-void DecryptLanes(TZADecryptLane* lanes, size_t laneCount) {
-  constexpr size_t kMaxSideBySide = 8;
-  for (;;) {
-    TZADecryptLane* active[kMaxSideBySide];
-    size_t n = 0;
-    size_t count = SIZE_MAX;
-    for (size_t i = 0; i < laneCount && n < kMaxSideBySide; ++i)
-      if (lanes[i].Count > 0) {
-        active[n++] = &lanes[i];
-        count = std::min(count, lanes[i].Count);
-      }
-    if (n == 0) return;
-    TZADecryptLane group[kMaxSideBySide];
-    for (size_t j = 0; j < n; ++j) group[j] = *active[j];
-    switch (n) {
-      case 1: DecryptSideBySide<1>(group, count); break;
-      case 2: DecryptSideBySide<2>(group, count); break;
-      case 3: DecryptSideBySide<3>(group, count); break;
-      case 4: DecryptSideBySide<4>(group, count); break;
-      case 5: DecryptSideBySide<5>(group, count); break;
-      case 6: DecryptSideBySide<6>(group, count); break;
-      case 7: DecryptSideBySide<7>(group, count); break;
-      default: DecryptSideBySide<8>(group, count); break;
-    }
-    for (size_t j = 0; j < n; ++j) *active[j] = group[j];
+  TKeyState s(keys);
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t plain = buffer[i] ^ s.KeyStreamByte();
+    buffer[i] = plain;
+    s.Update(plain);
   }
+  s.Store(keys);
 }
 
 uint8_t ZAPasswordCheckByte(uint32_t crc, uint16_t dosTime, uint16_t flags) {
@@ -159,16 +107,11 @@ size_t ZABlockSizeForMode(int mode) {
   return 1024 * 1024;
 }
 
-uint32_t ZACrc32Combine(uint32_t first, uint32_t second, uint64_t secondLength) {
-  return uint32_t(crc32_combine(first, second, z_off_t(secondLength)));
-}
-
 struct TZADeflater::Impl {
   z_stream zs{};
-  bool used = false;
 };
 
-TZADeflater::TZADeflater(int level) : impl_(new Impl), level_(level) {
+TZADeflater::TZADeflater(int level) : impl_(new Impl) {
   // Negative window bits: raw deflate, the form zip entries store.
   if (deflateInit2(&impl_->zs, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
     delete impl_;
@@ -182,15 +125,8 @@ TZADeflater::~TZADeflater() {
 }
 
 void TZADeflater::DeflateBlock(const uint8_t* data, size_t count, bool finish,
-                               std::vector<uint8_t>& out, const uint8_t* dictionary,
-                               size_t dictionaryCount) {
+                               std::vector<uint8_t>& out) {
   z_stream& zs = impl_->zs;
-  if (impl_->used && deflateReset(&zs) != Z_OK) throw ECompressionError("error");
-  impl_->used = true;
-  dictionaryCount = std::min(dictionaryCount, ZADeflateDictionaryBytes);
-  if (dictionaryCount > 0 &&
-      deflateSetDictionary(&zs, dictionary, uInt(dictionaryCount)) != Z_OK)
-    throw ECompressionError("error");
   // Room for the block in one go most of the time: n + n/10 + 12, in 256s.
   out.resize(((count + count / 10 + 12) + 255) / 256 * 256);
   zs.next_in = const_cast<Bytef*>(data);
@@ -206,22 +142,6 @@ void TZADeflater::DeflateBlock(const uint8_t* data, size_t count, bool finish,
     out.resize(out.size() * 2);
   }
   out.resize(used);
-}
-
-bool TZADeflater::DeflateAll(const uint8_t* data, size_t count, std::vector<uint8_t>& out,
-                             size_t limit) {
-  const size_t block = ZABlockSizeForMode(level_);
-  std::vector<uint8_t> piece;
-  size_t done = 0;
-  do {
-    const size_t n = std::min(block, count - done);
-    const size_t back = std::min(done, ZADeflateDictionaryBytes);
-    DeflateBlock(data + done, n, done + n == count, piece, data + done - back, back);
-    done += n;
-    out.insert(out.end(), piece.begin(), piece.end());
-    if (out.size() >= limit) return false;
-  } while (done < count);
-  return true;
 }
 
 struct TZAInflater::Impl {
@@ -267,42 +187,4 @@ TZAInflater::Result TZAInflater::InflateBlock(const uint8_t* data, size_t count,
     if (zs.avail_in == 0 && zs.avail_out != 0) return irMore;
     if (rc == Z_BUF_ERROR && produced == 0) return irMore;
   }
-}
-
-TZAInflater::Result TZAInflater::InflateInto(const uint8_t* data, size_t count, uint8_t* out,
-                                             size_t capacity, size_t& produced) {
-  z_stream& zs = impl_->zs;
-  if (impl_->ended) return irEnd;
-  zs.next_in = const_cast<Bytef*>(data);
-  zs.avail_in = uInt(count);
-  for (;;) {
-    const size_t room = std::min<size_t>(capacity - produced, 1u << 30);
-    zs.next_out = out + produced;
-    zs.avail_out = uInt(room);
-    int rc = inflate(&zs, Z_NO_FLUSH);
-    produced += room - zs.avail_out;
-    if (rc == Z_STREAM_END) {
-      impl_->ended = true;
-      return irEnd;
-    }
-    if (rc < 0 && rc != Z_BUF_ERROR) return irError;
-    if (zs.avail_out != 0) return irMore;
-    if (produced < capacity) continue;
-    // Full: one more byte would be one too many.
-    uint8_t extra;
-    zs.next_out = &extra;
-    zs.avail_out = 1;
-    rc = inflate(&zs, Z_NO_FLUSH);
-    if (zs.avail_out == 0) return irStopped;
-    if (rc == Z_STREAM_END) {
-      impl_->ended = true;
-      return irEnd;
-    }
-    return rc < 0 && rc != Z_BUF_ERROR ? irError : irMore;
-  }
-}
-
-void TZAInflater::Reset() {
-  inflateReset(&impl_->zs);
-  impl_->ended = false;
 }

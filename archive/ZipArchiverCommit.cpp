@@ -125,11 +125,6 @@ struct TZABaseArchiver::TCommit {
 };
 
 void TZABaseArchiver::CommitUpdates() {
-  // The workers that compress ahead stop with the commit, however it ends.
-  struct TStopAhead {
-    std::unique_ptr<TZADeflateAhead>& ahead;
-    ~TStopAhead() { ahead.reset(); }
-  } stopAhead{deflateAhead_};
   if (updateCount_ <= 0) return;
   if (volumeSet_) throw EZAException(zeVolumeSetUpdate, this);
   MakeWritable();
@@ -168,9 +163,6 @@ void TZABaseArchiver::CommitUpdates() {
       c.plain = std::make_unique<TZAStreamOutput>(*stream_, this);
       c.out = c.plain.get();
     }
-    // The entries to add are compressed ahead on other threads, from the
-    // queueing on where they started then.
-    if (!deflateAhead_) deflateAhead_ = StartDeflateAhead(c.first);
     for (int i = c.first; i < items.Count() && !cancel_ && !c.aborted;) CommitEntry(c, i);
     if (!cancel_ && !c.aborted) {
       QE_ASSERT(dir_->EntriesPrecede(c.out->Here()));

@@ -7,11 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <functional>
 
 #include "archive/ZipArchiver.h"
 #include "archive/ZipArchiverDrives.h"
-#include "platform/Threads.h"
 
 namespace {
 
@@ -66,18 +64,8 @@ bool TZABaseArchiver::ExtractItemToStream(int index, TStream& stream) {
     failed = true;
   } else {
     CheckNoOverlap(entry, dataAt + compressedSize);
-    TZAReadAhead::TDecoded decoded;
-    TZAReadAhead* ahead = ReadAheadAt(index);
-    if (ahead && ahead->Take(index, password_, dataAt, compressedSize, decoded)) {
-      const uint64_t dataSize = compressedSize - (entry.IsEncrypted() ? ZAEncryptionHeaderSize : 0);
-      failed = !WriteDecoded(entry, decoded, dataSize, stream, written, crc);
-      readAhead_->Release(index);
-    } else {
-      stream_->Seek(int64_t(dataAt), soBeginning);
-      failed = !DecodeData(*stream_, entry, compressedSize, stream, written, crc, skipped);
-      // A password given for this entry is likely the one of the next ones.
-      if (readAhead_ && readAhead_->Password() != password_) readAhead_ = StartReadAhead(index + 1);
-    }
+    stream_->Seek(int64_t(dataAt), soBeginning);
+    failed = !DecodeData(*stream_, entry, compressedSize, stream, written, crc, skipped);
   }
   if (!skipped && !cancel_) {
     failed = failed || written != entry.UncompressedSize;
@@ -103,147 +91,6 @@ bool TZABaseArchiver::LocateData(const TDirItem& entry, uint64_t& dataAt, uint64
   dataAt = headerAt + TZALocalHeader::Size + local.NameLength + local.ExtraLength;
   if (local.Signature != Signatures().Local || dataAt > dirStart) return false;
   compressedSize = std::min(entry.CompressedSize, dirStart - dataAt);
-  return true;
-}
-
-namespace {
-// Entries given to the workers at a time: what they hold for each is a few
-// hundred bytes, which a large archive must not hold for all its entries
-// at once.
-constexpr size_t kReadAheadEntries = 8192;
-}  // namespace
-
-// The selected entries of a plain archive file from first on are decoded
-// ahead on other threads while the loop works (see TZAReadAhead); entries
-// still queued for an update, and volume sets, are read by the loop alone.
-// They go to the workers in batches (see ReadAheadAt).
-std::unique_ptr<TZAReadAhead> TZABaseArchiver::StartReadAhead(int first) {
-  readAheadEnd_ = -1;
-  const auto* file = dynamic_cast<const TFileStream*>(stream_.get());
-  if (!file || volumeSet_ || InUpdate()) return nullptr;
-  std::vector<TZAReadAhead::TJob> jobs;
-  jobs.reserve(kReadAheadEntries);
-  int i = first;
-  for (; i < dir_->Items.Count() && jobs.size() < kReadAheadEntries; ++i) {
-    if (!dir_->Items.Selected(i)) continue;
-    const TDirItem entry = dir_->Items.Item(i);
-    const uint16_t method = entry.Header.Method;
-    if (!entry.Selected || entry.IsFolder() || entry.Damaged || (method != kMethodStored && method != kMethodDeflated))
-      continue;
-    TZAReadAhead::TJob job;
-    // Entries the loop refuses are not decoded ahead.
-    if (!LocateData(entry, job.DataAt, job.CompressedSize) ||
-        Overlaps(entry, job.DataAt + job.CompressedSize))
-      continue;
-    job.Index = i;
-    job.Size = entry.UncompressedSize;
-    job.Crc = entry.Header.Crc;
-    job.CheckByte = ZAPasswordCheckByte(entry.Header.Crc, entry.Header.Time, entry.Header.Flags);
-    job.Encrypted = entry.IsEncrypted();
-    job.Deflated = method == kMethodDeflated;
-    jobs.push_back(job);
-  }
-  const int end = readAheadEnd_ = i;
-  if (jobs.size() < 2) return nullptr;
-  TZAReadAhead::TWriting writing;
-  // Workers that write ahead could reach a folder before the loop makes a
-  // link in its way: with links among the entries, the loop writes. (A
-  // batch starts when the loop is done with the one before.)
-  bool links = false;
-  for (int k = first; k < end && ZAMakesLinks && !links; ++k)
-    links = dir_->Items.Selected(k) && dir_->Items.Item(k).IsSymbolicLink();
-  const bool light = LightPathAllowed() && !links;
-  if (light) {
-    SetTargets(jobs);
-    writing.Base = extractBase_;
-    writing.CreateDirs = options_.CreateDirs();
-    writing.Flush = options_.FlushBuffers() && IsRemovable(extractBase_);
-  }
-  // A worker for every few mebibytes to decode, and where workers write
-  // the files too, for every few hundred files: starting threads costs
-  // more than a small archive takes.
-  uint64_t total = 0;
-  for (const TZAReadAhead::TJob& job : jobs) total += job.CompressedSize;
-  const uint64_t files = light ? jobs.size() : 0;
-  const uint64_t processors = uint64_t(std::clamp(ProcessorCount(), 1, 8));
-  const int workers = int(std::min<uint64_t>(total / (4 << 20) + files / 256 + 1, processors));
-  return std::make_unique<TZAReadAhead>(file->FileName(), password_, std::move(jobs), workers,
-                                        std::move(writing));
-}
-
-// The read-ahead that holds entry index, if any. A batch of entries ends
-// where the loop comes past it: its workers have stopped by the time the
-// next batch starts, so that entries of different batches that share a
-// target are written in their order, the later one by the loop.
-TZAReadAhead* TZABaseArchiver::ReadAheadAt(int index) {
-  if (readAheadEnd_ >= 0 && index >= readAheadEnd_) {
-    readAhead_.reset();
-    readAhead_ = StartReadAhead(index);
-  }
-  return readAhead_.get();
-}
-
-// Extraction into files where no event asks about single entries: nothing
-// can rename, skip or cancel an entry, or watch its progress, so the
-// workers may write the entries themselves, ahead of the loop.
-bool TZABaseArchiver::LightPathAllowed() const {
-  return operation_ == poExtract && !extractBase_.empty() && !OnConfirmProcessFile &&
-         !OnExtractFile && !OnFileProgress && !OnOverallProgress;
-}
-
-// Gives each job whose entry has a plain, safe name of its own a target
-// below the base folder. Entries whose targets coincide (one name twice,
-// names that differ in case only) stay with the loop, which writes them
-// in order. Targets are told apart by a hash of their lower-case form, 8
-// bytes an entry however long the paths: two paths that share a hash only
-// send both entries to the loop.
-void TZABaseArchiver::SetTargets(std::vector<TZAReadAhead::TJob>& jobs) {
-  const auto hashOf = [](const String& path) { return std::hash<String>()(AnsiLowerCase(path)); };
-  std::vector<size_t> hashes;
-  for (TZAReadAhead::TJob& job : jobs) {
-    const TDirItem& entry = dir_->Items.Item(job.Index);
-    if (!entry.NameExact || (entry.Header.ExternalAttributes & faDirectory)) continue;
-    try {
-      job.TargetPath = TargetPathFor(ZASystemName(entry.Name), extractBase_);
-    } catch (const EZAException&) {
-      continue;  // the loop reports it
-    }
-    job.Details = DetailsFor(entry, entry.Header.ExternalAttributes, true);
-    hashes.push_back(hashOf(job.TargetPath));
-  }
-  std::sort(hashes.begin(), hashes.end());
-  const auto shared = [&](size_t hash) {
-    const auto at = std::lower_bound(hashes.begin(), hashes.end(), hash);
-    return at + 1 != hashes.end() && at[1] == hash;
-  };
-  for (TZAReadAhead::TJob& job : jobs)
-    if (!job.TargetPath.empty() && shared(hashOf(job.TargetPath))) job.TargetPath.clear();
-}
-
-// Writes the bytes of an entry decoded ahead, with the progress events of
-// the loop's own decoding: one for each chunk of its compressedSize bytes
-// of data, the output written as far as the chunks before reach.
-bool TZABaseArchiver::WriteDecoded(const TDirItem& entry, const TZAReadAhead::TDecoded& decoded,
-                                   uint64_t compressedSize, TStream& target, uint64_t& written, uint32_t& crc) {
-  const String displayName = EntryDisplayName(entry);
-  const uint64_t ratio = compressedSize ? entry.UncompressedSize / compressedSize : 0;
-  const uint64_t freeMemory = ZAAvailableMemory();
-  for (uint64_t done = 0; done < compressedSize;) {
-    const double fraction = double(done) / double(compressedSize);
-    DoFileProgress(displayName, fraction * 100, operation_, ppProcess, cancel_);
-    if (!cancel_) FireOverallFromFile(fraction);
-    if (cancel_) return false;
-    done += ChunkSize(compressedSize - done, ratio, freeMemory);
-    // Decoded ahead, the entry is a few mebibytes at most.
-    const uint64_t upTo = done == compressedSize ? decoded.Size : decoded.Size * done / compressedSize;
-    const int64_t n = int64_t(upTo - written);
-    if (n > 0 && target.Write(decoded.Data + written, n) != n) {
-      writeError_ = os::LastError();
-      return false;
-    }
-    written = upTo;
-  }
-  crc = decoded.Crc;
   return true;
 }
 

@@ -124,9 +124,6 @@ void TZABaseArchiver::ProcessSelectedItems(TZAProcessOperation operation) {
   CheckActive();
   if (operation != poExtract && operation != poTest && operation != poDelete && operation != poUpdate)
     throw Exception("Only extraction, test, deletion and update run over the selected entries");
-  // Deleting and updating queue changes: update mode is entered, and the
-  // commit writes them.
-  if (operation == poDelete || operation == poUpdate) EnterUpdate();
   std::lock_guard<TCriticalSection> lock(ProcessLock());
   operation_ = operation;
   checkedFolder_.clear();
@@ -139,22 +136,7 @@ void TZABaseArchiver::ProcessSelectedItems(TZAProcessOperation operation) {
   const String cwd = os::GetCurrentDir();
   const String baseFolder =
       IncludeTrailingPathDelimiter(ZAExpandFileName(baseDir_.empty() ? cwd : baseDir_, cwd));
-  extractBase_ = operation == poExtract ? baseFolder : String();
   const bool decoding = operation == poExtract || operation == poTest;
-  readAhead_ = decoding ? StartReadAhead(0) : nullptr;
-  // A run that stops early (an abort, a cancel, an exception) leaves no
-  // file that workers wrote ahead of where it stopped.
-  struct TStopReadAhead {
-    std::unique_ptr<TZAReadAhead>& readAhead;
-    int& end;
-    int reached = -1;
-    bool complete = false;
-    ~TStopReadAhead() {
-      if (readAhead && !complete) readAhead->Abandon(reached);
-      readAhead.reset();
-      end = -1;
-    }
-  } stopReadAhead{readAhead_, readAheadEnd_};
 
   int declined = 0;  // left out by the host or by the user's "ignore"
   bool aborted = false;
@@ -164,7 +146,6 @@ void TZABaseArchiver::ProcessSelectedItems(TZAProcessOperation operation) {
       ++i;
       continue;
     }
-    stopReadAhead.reached = i;
     const int count = dir_->Items.Count();
     switch (ProcessItem(i, operation, baseFolder)) {
       case ioDone: ++filesDone_; break;
@@ -176,7 +157,6 @@ void TZABaseArchiver::ProcessSelectedItems(TZAProcessOperation operation) {
     // After a deletion the next entry has moved into this place.
     if (dir_->Items.Count() == count) ++i;
   }
-  stopReadAhead.complete = !cancel_ && !aborted;
   if (decoding && !cancel_) DoOverallProgress(100, operation, ppEnd, cancel_);
   if (cancel_ || aborted) CancelUpdateMode();
   // A cancel, and entries that the host declined or whose failure the
@@ -198,9 +178,6 @@ TZABaseArchiver::TItemOutcome TZABaseArchiver::ProcessItem(int index,
                                                            TZAProcessOperation operation,
                                                            const String& baseFolder) {
   dir_->Items.SetOperation(index, operation);
-  // Written by a worker: no event would have seen it (LightPathAllowed).
-  TZAReadAhead* ahead = ReadAheadAt(index);
-  if (ahead && ahead->Written(index)) return ioDone;
   for (;;) {
     const String entryName = ZASystemName(dir_->Items.Name(index));
     bool confirm = true;
@@ -281,7 +258,6 @@ bool TZABaseArchiver::ExtractItemToFile(int index, const String& entryName,
   if (options_.CreateDirs() && !os::DirectoryExists(folder) && !os::ForceDirectories(folder))
     throw EZAException(zeCannotCreateFolder, this, {folder});
   if (isFolder) return true;
-  if (ZAMakesLinks && entry.IsSymbolicLink()) return ExtractLink(index, path, entryName, baseFolder);
   const bool exists = os::FileExists(path);
   if (exists && !MayReplace(path, entry, entryName)) {
     // What a killed run left of this file goes even when the file stays.
@@ -320,40 +296,6 @@ bool TZABaseArchiver::ExtractItemToFile(int index, const String& entryName,
     throw EZAException(zeCannotCreateFile, this, {path});
   guard.Keep();
   ZASetFileDetails(path, DetailsFor(entry, attr, false));
-  return true;
-}
-
-// A link entry becomes a symbolic link where the system has them for every
-// user. Made beside its target and renamed into its place, it replaces a
-// file or a link there, never writes through one, and never takes the place
-// of a folder. Entries that come later and go through it are held to the
-// base folder like any others (CheckNoLinkLeadsOut), and the link itself
-// must lead to a place inside it (ZALinkStaysInside): a program that
-// follows it later would leave the folder. EZAException 69 otherwise.
-bool TZABaseArchiver::ExtractLink(int index, const String& path, const String& entryName,
-                                  const String& baseFolder) {
-  const TDirItem& entry = dir_->Items.Item(index);
-  // The data are the link's text: a path, which no system takes longer than
-  // a few kibibytes.
-  constexpr uint64_t kMaxLinkText = 4096;
-  if (entry.UncompressedSize > kMaxLinkText) throw EZAException(zeDamagedEntry, this);
-  TMemoryStream text;
-  if (!ExtractItemToStream(index, text)) return false;
-  const String target(reinterpret_cast<const char*>(text.Memory()), size_t(text.Size()));
-  if (target.empty() || target.find('\0') != String::npos) throw EZAException(zeDamagedEntry, this);
-  if (!ZALinkStaysInside(ExtractFilePath(path), target, os::RealPath(ExcludeTrailingPathDelimiter(baseFolder))))
-    throw EZAException(zeLinkLeavesBase, this, {entryName, target});
-  if (os::FileGetAttr(path) >= 0 && !MayReplace(path, entry, entryName)) return true;
-  const String temp = ZATempFileFor(path);
-  os::RemoveFile(temp);
-  if (!os::MakeSymbolicLink(target, temp)) throw EZAException(zeCannotCreateFile, this, {path});
-  // A rename replaces a file or a link, and fails on a folder.
-  if (!os::MoveReplacing(temp, path)) {
-    os::RemoveFile(temp);
-    throw EZAException(zeCannotCreateFile, this, {path});
-  }
-  // A folder checked before may now be reached through the new link.
-  checkedFolder_.clear();
   return true;
 }
 
@@ -452,38 +394,12 @@ bool ZAFolderStaysInside(const String& folder, const String& realBase) {
   return real == realBase || real.compare(0, prefix.size(), prefix) == 0;
 }
 
-bool ZALinkStaysInside(const String& folder, const String& target, const String& realBase) {
-  if (realBase.empty() || IsPathDelimiter(target[0])) return false;
-  // How deep the link's folder really lies below the base: the folders on
-  // its way may be links themselves.
-  const String real = os::RealPath(ExcludeTrailingPathDelimiter(folder));
-  const String prefix = IncludeTrailingPathDelimiter(realBase);
-  if (real != realBase && real.compare(0, prefix.size(), prefix) != 0) return false;
-  int depth = 0;
-  for (size_t i = prefix.size() - 1; real != realBase && i < real.size(); ++i) depth += IsPathDelimiter(real[i]);
-  // Every ".." leads up from that real folder, and is allowed only before
-  // the first name: after one ("a/..") it would lead up from wherever a
-  // is, which a link there, now or made later, decides.
-  bool named = false;
-  for (size_t i = 0; i <= target.size();) {
-    size_t j = target.find('/', i);
-    if (j == String::npos) j = target.size();
-    const std::string_view part = std::string_view(target).substr(i, j - i);
-    if (part == "..") {
-      if (named || --depth < 0) return false;
-    } else if (!part.empty() && part != ".") {
-      named = true;
-    }
-    i = j + 1;
-  }
-  return true;
-}
-
-// The overwrite rules for an existing target.
+// The overwrite rules for an existing target: a read-only one stays when
+// ReplaceReadOnly is off (with readOnlyTarget), then OverwriteMode decides.
 bool TZABaseArchiver::MayReplace(const String& targetPath, const TDirItem& entry,
-                                 const String& entryName) {
+                                 const String& entryName, bool readOnlyTarget) {
   const int32_t attr = os::FileGetAttr(targetPath);
-  if (!options_.ReplaceReadOnly() && attr >= 0 && (attr & faReadOnly)) return false;
+  if (readOnlyTarget && !options_.ReplaceReadOnly() && attr >= 0 && (attr & faReadOnly)) return false;
   // Dates and times compare as packed DOS values, the date in the high word.
   const uint32_t fileTime = ZAUnixToDosDateTime(os::FileGetModTime(targetPath));
   switch (options_.OverwriteMode()) {

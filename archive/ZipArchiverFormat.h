@@ -57,11 +57,6 @@ inline bool ZAIsUnixHost(uint16_t versionMadeBy) { return (versionMadeBy >> 8) =
 constexpr uint32_t ZAUnixFileType = 0170000;
 constexpr uint32_t ZAUnixRegularFile = 0100000;
 constexpr uint32_t ZAUnixFolder = 0040000;
-constexpr uint32_t ZAUnixSymbolicLink = 0120000;
-// Link entries become links on POSIX systems. Windows lets few users make
-// links: a link's text is written as the file's contents there, as other
-// tools do.
-constexpr bool ZAMakesLinks = !os::WindowsFileNames;
 // "Version made by" of a new entry: its version needed, whose high byte
 // names a DOS or Windows host; on a Unix system the host byte says Unix, as
 // other tools there expect of entries with UTF-8 names and a mode in their
@@ -317,11 +312,6 @@ struct TDirItem {
 
   // A folder is exactly an entry whose name ends in "/".
   bool IsFolder() const { return !Name.empty() && Name.back() == '/'; }
-  // A symbolic link from a Unix archiver: its data are the link's text.
-  bool IsSymbolicLink() const {
-    return ZAIsUnixHost(Header.VersionMadeBy) && !IsFolder() &&
-           ((Header.ExternalAttributes >> 16) & ZAUnixFileType) == ZAUnixSymbolicLink;
-  }
   bool IsEncrypted() const { return (Header.Flags & ZAFlagEncrypted) != 0; }
   // A commit copies the entry's data from the old archive as they are
   // (unchanged, renamed, or with new attributes or comment).

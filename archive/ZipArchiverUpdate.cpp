@@ -33,15 +33,6 @@ void TZABaseArchiver::MoveFiles(const String& fileMask) { QueueFiles(fileMask, p
 void TZABaseArchiver::QueueFiles(const String& fileMask, TZAProcessOperation operation) {
   CheckActive();
   EnterUpdate();
-  // The files are compressed ahead while they are queued; back with the
-  // caller, no worker holds one open.
-  StartDeflatingWhileQueueing();
-  struct TPauseAhead {
-    std::unique_ptr<TZADeflateAhead>& ahead;
-    ~TPauseAhead() {
-      if (ahead) ahead->Pause();
-    }
-  } pause{deflateAhead_};
   self_.Known = false;
   const String base = baseDir_.empty() ? os::GetCurrentDir() : baseDir_;
   const String path = ZAExpandFileName(fileMask, base);
@@ -57,7 +48,7 @@ void TZABaseArchiver::QueueFiles(const String& fileMask, TZAProcessOperation ope
   // its contents go in.
   const bool isBase = plain == ExcludeTrailingPathDelimiter(ZAExpandFileName(base, ""));
   if (!isBase) QueueFile(plain, operation, base);
-  if ((attr & faDirectory) && (options_.Recurse() || isBase) && (isBase || !StoresLink(plain)))
+  if ((attr & faDirectory) && (options_.Recurse() || isBase))
     QueueFolderContents(IncludeTrailingPathDelimiter(plain), "*", operation, base);
 }
 
@@ -83,15 +74,13 @@ void TZABaseArchiver::QueueFolderContents(const String& folder, const String& ma
     }
     if (MatchesMask(r.Name, mask))
       QueueFile(full, operation, base, (r.Attr & faDirectory) ? -1 : r.Size, known ? &facts : nullptr);
-    if (!(r.Attr & faDirectory) || !options_.Recurse() || (!known && StoresLink(full))) continue;
+    if (!(r.Attr & faDirectory) || !options_.Recurse()) continue;
     // A link (or junction) followed to this folder or one above it would
-    // lead round for ever; where links go in as links, none is followed.
-    if (!ZAMakesLinks) {
-      if (real.empty()) real = IncludeTrailingPathDelimiter(os::RealPath(folder));
-      const String sub = os::RealPath(full);
-      if (!sub.empty() && real.compare(0, sub.size() + 1, IncludeTrailingPathDelimiter(sub)) == 0)
-        throw EZAException(zeLinkLoop, this, {full});
-    }
+    // lead round for ever.
+    if (real.empty()) real = IncludeTrailingPathDelimiter(os::RealPath(folder));
+    const String sub = os::RealPath(full);
+    if (!sub.empty() && real.compare(0, sub.size() + 1, IncludeTrailingPathDelimiter(sub)) == 0)
+      throw EZAException(zeLinkLoop, this, {full});
     QueueFolderContents(IncludeTrailingPathDelimiter(full), mask, operation, base);
   }
 }
@@ -147,7 +136,6 @@ void TZABaseArchiver::QueueFile(const String& fileName, TZAProcessOperation oper
   if (existing < 0) {
     item.Operation = operation;
     dir_->Items.Add(std::move(item));
-    if (deflateAhead_) deflateAhead_->Feed();
     return;
   }
   item.Operation = operation == poAdd ? poUpdate : operation;
@@ -178,21 +166,26 @@ bool TZABaseArchiver::IsArchiveItself(const String& fileName) const {
   return !folder.empty() && same(folder, self_.Folder);
 }
 
-bool TZABaseArchiver::StoresLink(const String& fileName) {
-  if (!ZAMakesLinks) return false;
-  os::TFileFacts facts;
-  return os::FileGetFacts(fileName, facts) && facts.IsLink;
-}
-
 bool TZABaseArchiver::PrepareItemFromFile(TDirItem& item, const String& fileName,
                                           const String& base, const os::TFileFacts* known) {
   String stored = StoredNameFor(fileName, base, options_.StorePath());
   if (stored.empty()) return false;
   os::TFileFacts facts;
-  const bool found = known ? (facts = *known, true) : os::FileGetFacts(fileName, facts);
-  // (Only a system that makes links tells of one.)
-  const bool link = found && facts.IsLink;
-  const bool isFolder = found && !link && (facts.Attr & faDirectory);
+  bool found = known ? (facts = *known, true) : os::FileGetFacts(fileName, facts);
+  // A link goes in as what it leads to, the file the source is opened as
+  // (only a system that looks at links themselves tells of one); one that
+  // leads nowhere is no file.
+  if (found && facts.IsLink) {
+    const int32_t attr = os::FileGetAttr(fileName);
+    found = attr >= 0;
+    facts = os::TFileFacts();
+    if (found) {
+      facts.Attr = uint32_t(attr);
+      facts.ModTime = os::FileGetModTime(fileName);
+      facts.Permissions = os::FileGetPermissions(fileName);
+    }
+  }
+  const bool isFolder = found && (facts.Attr & faDirectory);
   const uint32_t dosTime = found ? ZAUnixToDosDateTime(facts.ModTime) : ZANowDosDateTime();
   if (isFolder) stored += '/';
 
@@ -218,15 +211,8 @@ bool TZABaseArchiver::PrepareItemFromFile(TDirItem& item, const String& fileName
   h.ExternalAttributes = found ? facts.Attr : faArchive;
   // A Unix entry carries the file's type and permissions in the high word.
   if (ZAIsUnixHost(h.VersionMadeBy) && found && facts.Permissions >= 0) {
-    const uint32_t type = link ? ZAUnixSymbolicLink : isFolder ? ZAUnixFolder : ZAUnixRegularFile;
+    const uint32_t type = isFolder ? ZAUnixFolder : ZAUnixRegularFile;
     h.ExternalAttributes |= (type | uint32_t(facts.Permissions)) << 16;
-  }
-  // A link's data are its text, taken as the link holds it now.
-  if (link) {
-    auto text = std::make_shared<TMemoryStream>();
-    text->Write(facts.LinkText.data(), int64_t(facts.LinkText.size()));
-    text->Seek(0, soBeginning);
-    item.Source->Stream = std::move(text);
   }
   if (isFolder) {
     h.Method = 0;
@@ -287,8 +273,10 @@ void TZABaseArchiver::UpdateItemFromDisk(int index, const String& entryName,
   const String path = SourcePathFor(entryName, base);
   CheckNoLinkLeadsOut(ExtractFilePath(path), base, entryName);
   if (!os::FileExists(path)) return;
+  // Here the entry is what is replaced: its read-only attribute counts, not
+  // the file's.
   if (!options_.ReplaceReadOnly() && (entry.Header.ExternalAttributes & faReadOnly)) return;
-  if (!MayReplace(path, entry, entryName)) return;
+  if (!MayReplace(path, entry, entryName, false)) return;
   TDirItem item;
   if (!PrepareItemFromFile(item, path, baseFolder)) return;
   item.Operation = poUpdate;

@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "archive/ZipArchiver.h"
-#include "platform/Threads.h"
 
 namespace {
 
@@ -33,10 +32,6 @@ uint32_t TZABaseArchiver::SourceOpenMode() const { return fmOpenRead | ShareMode
 void TZABaseArchiver::AddEntry(TDirItem& item, TZAOutput& out) {
   DoFileProgress(item.Source->FileName, 0, item.Operation, ppStart, cancel_);
   if (cancel_) return;
-  if (WriteWholeAhead(item, out)) {
-    if (!cancel_) DoFileProgress(item.Source->FileName, 100, item.Operation, ppEnd, cancel_);
-    return;
-  }
 
   std::shared_ptr<TStream> source;
   if (item.Source->Stream) {
@@ -163,57 +158,13 @@ void TZABaseArchiver::WriteEntry(TDirItem& item, TStream& source, int64_t source
 
   uint64_t compressedSize = 0;
   uint32_t crc = 0;
-  const int64_t dataAt = target.Position();
-  if (!WriteCompressedAhead(item, sourceSize, target, compressedSize, crc))
-    EncodeData(item, source, sourceSize, target, compressedSize, crc);
+  EncodeData(item, source, sourceSize, target, compressedSize, crc);
   if (cancel_) return;
-  // Data that deflate makes larger (already compressed, or random) are
-  // stored instead, as they come.
-  const uint64_t header = encrypted ? ZAEncryptionHeaderSize : 0;
-  if (h.Method == 8 && compressedSize >= uint64_t(sourceSize) + header) {
-    h.Method = 0;
-    target.Seek(dataAt, soBeginning);
-    target.SetSize(dataAt);
-    source.Seek(0, soBeginning);
-    compressedSize = 0;
-    EncodeData(item, source, sourceSize, target, compressedSize, crc);
-    if (cancel_) return;
-  }
   FinishLocalHeader(item, sourceSize, compressedSize, crc, local, head);
   const int64_t end = target.Position();
   target.Seek(headerAt, soBeginning);
   if (target.Write(head.data(), int64_t(head.size())) != int64_t(head.size())) throw ZAWriteFailure(this);
   target.Seek(end, soBeginning);
-}
-
-// An entry of a single-file archive whose source the workers compressed
-// ahead in one piece: its header knows the sizes and CRC-32 before it goes
-// out, in one write with the data, and the source is not opened again.
-// False when there is no such piece (the entry is then written as usual).
-bool TZABaseArchiver::WriteWholeAhead(TDirItem& item, TZAOutput& out) {
-  if (volumes_ || !deflateAhead_ || item.IsFolder() || item.Source->Stream || !item.Source->Password.empty() ||
-      item.Source->CompressionMode == 0 || item.Header.Method != 8)
-    return false;
-  TZADeflateAhead::TResult ahead;
-  if (!deflateAhead_->TakeWhole(item.Source->FileName, ahead) ||
-      !TZADeflateAhead::Unchanged(item.Source->FileName, ahead, SourceOpenMode()))
-    return false;
-  const TZAPlace place = out.Here();
-  item.NeedsZip64 = uint64_t(place.Position) >= ZAMax32 || zip64Mode_ == zmAlways;
-  if (item.NeedsZip64 && zip64Mode_ == zmDisabled)
-    throw EZAException(zeZip64Disabled, this, {item.Source->FileName});
-  DoFileProgress(item.Source->FileName, 0, item.Operation, ppProcess, cancel_);
-  if (!cancel_) FireOverallFromFile(0);
-  if (cancel_) return true;
-  TZALocalHeader local;
-  std::vector<uint8_t> entry = StartLocalHeader(item, ahead.SourceSize, local);
-  if (ahead.Stored) item.Header.Method = 0;
-  FinishLocalHeader(item, ahead.SourceSize, ahead.Data.size(), ahead.Crc, local, entry);
-  entry.insert(entry.end(), ahead.Data.begin(), ahead.Data.end());
-  if (stream_->Write(entry.data(), int64_t(entry.size())) != int64_t(entry.size())) throw ZAWriteFailure(this);
-  item.LocalHeaderOffset = uint64_t(place.Position);
-  item.DiskNumberStart = 0;
-  return true;
 }
 
 void TZABaseArchiver::EncodeData(TDirItem& item, TStream& source, int64_t sourceSize,
@@ -245,137 +196,26 @@ void TZABaseArchiver::EncodeData(TDirItem& item, TStream& source, int64_t source
 
   std::unique_ptr<TZADeflater> deflater;
   if (item.Header.Method == 8) deflater = std::make_unique<TZADeflater>(mode);
-  // Each block is read behind the end of the one before, whose last bytes
-  // it may refer back to (see TZADeflater).
-  const size_t blockSize = block.size();
-  if (deflater) block.resize(ZADeflateDictionaryBytes + blockSize);
-  size_t back = 0;
   int64_t done = 0;
   while (done < sourceSize) {
     const double fraction = double(done) / double(sourceSize);
     DoFileProgress(item.Source->FileName, fraction * 100, item.Operation, ppProcess, cancel_);
     if (!cancel_) FireOverallFromFile(fraction);
     if (cancel_) return;
-    uint8_t* read = deflater ? block.data() + ZADeflateDictionaryBytes : block.data();
-    const int64_t n = source.Read(read, std::min<int64_t>(sourceSize - done, int64_t(blockSize)));
+    const int64_t n = source.Read(block.data(), std::min<int64_t>(sourceSize - done, int64_t(block.size())));
     if (n <= 0) break;
     done += n;
-    if (!encrypt) running = UpdateCrc32(running, read, size_t(n));
-    const uint8_t* data = read;
+    if (!encrypt) running = UpdateCrc32(running, block.data(), size_t(n));
+    uint8_t* data = block.data();
     size_t count = size_t(n);
     if (deflater) {
-      deflater->DeflateBlock(read, size_t(n), done == sourceSize, out, read - back, back);
+      deflater->DeflateBlock(block.data(), size_t(n), done == sourceSize, out);
       data = out.data();
       count = out.size();
-      // The next block's look-back: this block's end, after what is kept
-      // of the ones before.
-      const size_t keep = std::min(ZADeflateDictionaryBytes, back + size_t(n));
-      std::memmove(block.data() + ZADeflateDictionaryBytes - keep, read + n - keep, keep);
-      back = keep;
-    } else if (encrypt) {
-      out.assign(read, read + n);
-      data = out.data();
     }
-    if (encrypt) EncryptBuffer(const_cast<uint8_t*>(data), count, keys);
+    if (encrypt) EncryptBuffer(data, count, keys);
     write(data, count);
   }
   if (done < sourceSize) throw EZAException(zeShortSource, this, {sourceSize, done});
   crc = ZACrcFinal(running);
-}
-
-// Compressing ahead pays where there are several entries to compress from
-// files and more than one processor; encrypted entries, whose header
-// needs the CRC before the data, stay with the loop. The jobs are taken
-// from the directory as the commit moves on (see TZADeflateAhead).
-std::unique_ptr<TZADeflateAhead> TZABaseArchiver::StartDeflateAhead(int first) const {
-  if (ProcessorCount() < 2) return nullptr;
-  // Two jobs at least, found without decoding a directory of entries that
-  // are only copied.
-  std::vector<TZADeflateAhead::TJob> probe;
-  auto look = DeflateSupply(first);
-  while (probe.size() < 2 && look(probe)) {
-  }
-  if (probe.size() < 2) return nullptr;
-  return std::make_unique<TZADeflateAhead>(DeflateSupply(first), std::clamp(ProcessorCount(), 2, 8));
-}
-
-// Files queued to be added are compressed ahead from the first one on, so
-// that while a large tree is still being read the other processors are
-// busy already; entries the workers do not reach are left to the commit
-// as ever.
-void TZABaseArchiver::StartDeflatingWhileQueueing() {
-  if (deflateAhead_ || ProcessorCount() < 2 || compressionMode_ == 0 || !password_.empty()) return;
-  deflateAhead_ = std::make_unique<TZADeflateAhead>(DeflateSupply(0), std::clamp(ProcessorCount(), 2, 8));
-}
-
-// The jobs of the modified entries from first on, entry by entry.
-TZADeflateAhead::TSupply TZABaseArchiver::DeflateSupply(int first) const {
-  return [this, next = first, openMode = SourceOpenMode()](std::vector<TZADeflateAhead::TJob>& jobs) mutable {
-    const TZADirArray& items = dir_->Items;
-    while (next < items.Count()) {
-      const int i = next++;
-      if (items.Modified(i) && AddDeflateJobs(items.Item(i), jobs, openMode)) return true;
-    }
-    return false;
-  };
-}
-
-// Adds the jobs of item to jobs when the workers compress it ahead: a
-// large source in pieces of the encoder's blocks.
-bool TZABaseArchiver::AddDeflateJobs(const TDirItem& item, std::vector<TZADeflateAhead::TJob>& jobs,
-                                     uint32_t openMode) const {
-  if (item.IsCopiedUnchanged() || item.IsFolder() || !item.Source->Password.empty() ||
-      item.Source->CompressionMode == 0 || item.Header.Method != 8 || item.Source->Stream)
-    return false;
-  const int64_t size = item.Source->Size >= 0 ? item.Source->Size : os::FileSizeByName(item.Source->FileName);
-  if (size <= 0) return false;
-  TZADeflateAhead::TJob job;
-  job.SourceFile = item.Source->FileName;
-  job.Size = size;
-  job.Mode = item.Source->CompressionMode;
-  job.OpenMode = openMode;
-  const int64_t piece = size > TZADeflateAhead::kMaxEntryBytes ? int64_t(ZABlockSizeForMode(job.Mode)) : size;
-  for (job.Offset = 0; job.Offset < size; job.Offset += piece) {
-    job.Count = std::min(piece, size - job.Offset);
-    jobs.push_back(job);
-  }
-  return true;
-}
-
-// Writes the data of item as the workers compressed them ahead, with the
-// progress events of the loop's own encoding; false when there are none
-// (the loop then encodes the entry itself). A source that went in pieces
-// and failed after its first is cut back to where its data begin.
-bool TZABaseArchiver::WriteCompressedAhead(TDirItem& item, int64_t sourceSize, TStream& target,
-                                           uint64_t& compressedSize, uint32_t& crc) {
-  if (!deflateAhead_ || (item.Header.Flags & ZAFlagEncrypted) || item.Header.Method != 8 || item.Source->Stream)
-    return false;
-  const int64_t dataAt = target.Position();
-  int64_t done = 0;
-  uint32_t running = 0;
-  uint64_t written = 0;
-  while (done < sourceSize) {
-    TZADeflateAhead::TResult ahead;
-    if (!deflateAhead_->Take(item.Source->FileName, ahead) || ahead.SourceSize != sourceSize ||
-        ahead.Offset != done || ahead.Count <= 0 ||
-        !TZADeflateAhead::Unchanged(item.Source->FileName, ahead, SourceOpenMode())) {
-      if (done == 0) return false;
-      target.Seek(dataAt, soBeginning);
-      target.SetSize(dataAt);
-      return false;
-    }
-    const double fraction = double(done) / double(sourceSize);
-    DoFileProgress(item.Source->FileName, fraction * 100, item.Operation, ppProcess, cancel_);
-    if (!cancel_) FireOverallFromFile(fraction);
-    if (cancel_) return true;
-    if (target.Write(ahead.Data.data(), int64_t(ahead.Data.size())) != int64_t(ahead.Data.size()))
-      throw ZAWriteFailure(this);
-    if (ahead.Stored) item.Header.Method = 0;
-    written += ahead.Data.size();
-    running = done == 0 ? ahead.Crc : ZACrc32Combine(running, ahead.Crc, uint64_t(ahead.Count));
-    done += ahead.Count;
-  }
-  compressedSize = written;
-  crc = running;
-  return true;
 }

@@ -5,8 +5,7 @@
 // for the mixed tree also against the raw floor: zlib inflate and crc32 of
 // the same entries in memory. Prints the best of three rounds, the ratios
 // and the peak memory of zatool and unzip. Targets: at least 1.5x faster
-// than unzip -P and faster than 7z x on both, never slower with more
-// processors, peak under 64 MiB.
+// than unzip -P and faster than 7z x on both, peak under 64 MiB.
 //
 //   archive_extract_bench ZATOOL [WORK_FOLDER]  (default: ./archive_bench.work)
 #include <zlib.h>

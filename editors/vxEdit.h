@@ -193,7 +193,7 @@ class TvxCustomEdit : public TvxCustomEditContainer,
   void StoreEditValueDirect(const Variant& v) override { StoreEditValue(v); }
 
   virtual Variant GetDefaultEditValue() { return Null(); }
-  void ResetToDefaultValue() { SetEditValue(GetDefaultEditValue()); }
+  virtual void ResetToDefaultValue() { SetEditValue(GetDefaultEditValue()); }
   virtual Variant GetEditingValue() { return GetEditValue(); }
   virtual Variant GetValueForPosting();
   virtual String GetDisplayText() { return String(); }

@@ -17,6 +17,7 @@
 #include "foundation/vdOffice11.h"
 #include "foundation/vxLookAndFeelPainters.h"
 #include "platform/ColorContrast.h"
+#include "platform/ui/Forms.h"
 
 namespace {
 
@@ -182,7 +183,8 @@ void TvxMonthListBox::MouseMove(TShiftState shift, int x, int y) {
   int hot = -1;
   if (client.Contains(TPoint(x, y))) {
     scrollTimer_->SetEnabled(false);
-    hot = itemHeight_ > 0 ? std::min((y - 1) / itemHeight_, itemCount_ - 1) : -1;
+    // The last pixels of the list lie below the last item: it stays hot.
+    hot = itemHeight_ > 0 ? std::min(y / itemHeight_, itemCount_ - 1) : -1;
   }
   if (hot != hotIndex_) {
     InvalidateItem(hotIndex_);
@@ -370,8 +372,20 @@ TvxCalendarLayoutParams TvxCustomCalendar::MeasureLayoutParams() {
   canvas->FontObject()->SetSize(vdMulDiv(Font()->Size(), 2, 3));
   p.WeekNumberTextWidth = canvas->MeasureTextWidth("99");
   canvas->ReleaseScreenDC();
+  p.ClockMargins = GetClockMargins();
+  p.DateTimeGap = GetDateTimeGap();
   return p;
 }
+
+int TvxCustomCalendar::GetDateTimeGap() { return Font()->Size() / 2; }
+
+TPoint TvxCustomCalendar::GetClockMargins() {
+  const int margin = vdMulDiv(Font()->Size(), 3, 4);
+  return TPoint(margin, margin);
+}
+
+// The layout of the current settings holds it.
+TSize TvxCustomCalendar::CalculateSize() { return layout_.Size; }
 
 void TvxCustomCalendar::CalculateLayout() {
   if (!HandleAllocated()) return;
@@ -384,7 +398,8 @@ void TvxCustomCalendar::CalculateLayout() {
 
   layout_ = vxCalculateCalendarLayout(MeasureLayoutParams());
   laidOut_ = true;
-  TvxControl::SetBounds(Left(), Top(), layout_.Size.cx, layout_.Size.cy);
+  const TSize size = CalculateSize();
+  TvxControl::SetBounds(Left(), Top(), size.cx, size.cy);
   for (int b = 0; b < 4; ++b) {
     buttons_[b]->SetVisible(layout_.ButtonVisible[b]);
     if (layout_.ButtonVisible[b]) buttons_[b]->SetBoundsRect(layout_.Buttons[b]);
@@ -401,8 +416,9 @@ void TvxCustomCalendar::CalculateLayout() {
 
 void TvxCustomCalendar::SetBounds(int left, int top, int width, int height) {
   if (laidOut_) {
-    width = layout_.Size.cx;
-    height = layout_.Size.cy;
+    const TSize size = CalculateSize();
+    width = size.cx;
+    height = size.cy;
   }
   TvxControl::SetBounds(left, top, width, height);
 }
@@ -528,6 +544,11 @@ void TvxCustomCalendar::UpdateHotHeaderPart() {
   InvalidateArea(parts[hotPart_], false);
   hotPart_ = part;
   InvalidateArea(parts[hotPart_], false);
+  if (!Screen) return;
+  if (part != 0)
+    savedCursor_ = Screen->Cursor();
+  else
+    Screen->SetCursor(savedCursor_);
 }
 
 void TvxCustomCalendar::NotifyMouseEnter(TControl* control) {
@@ -721,9 +742,13 @@ void TvxCustomCalendar::PaintDayNames(TvxCanvas* canvas, TvxLookAndFeelPainterCl
     DrawText(canvas, text, cell, painter->CalendarDayTextColor(), vxtfAlignRight | vxtfAlignVCenter);
   }
   if (!weekNumbers_) return;
+  // With a row of buttons below, the line reaches the line above them.
   const int x = grid.Left + layout_.WeekColumnWidth + layout_.SideIndent - 1;
   const TRect days = layout_.DaysRect();
-  canvas->FillAreaWithColor(TRect(x, names.Bottom, x + 1, days.Bottom), painter->CalendarSeparatorColor());
+  if (kind_ == ckDate && layout_.ButtonsRow)
+    canvas->FillAreaWithColor(TRect(x, names.Bottom, x + 1, ClientHeight() - layout_.FooterHeight - 1), clBtnShadow);
+  else
+    canvas->FillAreaWithColor(TRect(x, names.Bottom, x + 1, days.Bottom), painter->CalendarSeparatorColor());
 }
 
 void TvxCustomCalendar::PaintDays(TvxCanvas* canvas, TvxLookAndFeelPainterClass painter) {

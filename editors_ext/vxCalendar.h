@@ -153,9 +153,15 @@ class TvxCustomCalendar : public TvxControl, public IvxMouseTrackingCaller {
 
   virtual void CalculateLayout();
   virtual void UpdateHotHeaderPart();
+  // The gap below the date-time caption: half the font size.
+  virtual int GetDateTimeGap();
+  // The margins around the clock: three quarters of the font size.
+  virtual TPoint GetClockMargins();
   virtual TDateTime GetLastDate();
   virtual TDateTime GetFirstVisibleDate() { return GetCellDate(0, 0); }
   virtual TDateTime GetLastVisibleDate() { return GetCellDate(6, 5); }
+  // The one size the calendar has for its settings and font.
+  virtual TSize CalculateSize();
   // Stops the scrolling and closes the month list. reason: 2 close, 3
   // cancel, 4 accept.
   virtual void HidePopup(TObject* sender, int reason);
@@ -213,6 +219,8 @@ class TvxCustomCalendar : public TvxControl, public IvxMouseTrackingCaller {
   TDateTime firstDate_ = 0;
   TDateTime selectDate_ = 0;
   int hotPart_ = 0;
+  // The screen's cursor as a header part became hot.
+  TCursor savedCursor_ = crDefault;
   bool laidOut_ = false;
   TvxCalendarLayout layout_;
   TvxButton* buttons_[4] = {};

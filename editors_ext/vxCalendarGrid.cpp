@@ -111,9 +111,8 @@ void CalculateMetrics(const TvxCalendarLayoutParams& p, TvxCalendarLayout& l) {
   } else {
     l.FooterHeight = vdMulDiv(p.FontSize, 3, 4) + h + l.ButtonGap;
   }
-  const int margin = vdMulDiv(p.FontSize, 3, 4);
-  l.ClockMargins = TPoint(margin, margin);
-  l.DateTimeGap = p.FontSize / 2;
+  l.ClockMargins = p.ClockMargins;
+  l.DateTimeGap = p.DateTimeGap;
 }
 
 void CalculateSize(const TvxCalendarLayoutParams& p, TvxCalendarLayout& l) {

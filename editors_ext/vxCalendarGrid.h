@@ -77,6 +77,10 @@ struct TvxCalendarLayoutParams {
   // The time editor of the date-time kind: its height, and the width it
   // needs for the value 0 plus the width of "0"; zero without one.
   TSize TimeEdit;
+  // The date-time kind's margins around the clock and gap below the
+  // caption, as the calendar gives them (these for a font of size 8).
+  TPoint ClockMargins{6, 6};
+  int DateTimeGap = 4;
 };
 
 struct TvxCalendarLayout {

@@ -209,6 +209,7 @@ bool TvxCustomDateEditProperties::PrepareTextValue(Variant& value, bool editing)
 void TvxCustomDateEditProperties::ValidateDisplayValueFor(Variant& value, String& message, bool& error,
                                                           TvxCustomEdit* edit) {
   auto* dateEdit = dynamic_cast<TvxCustomDateEdit*>(edit);
+  const TvxDateEditSettings settings = Settings();
   // A text refused is dropped: the value's own text shows again.
   auto refuse = [&](const String& text) {
     error = true;
@@ -216,22 +217,37 @@ void TvxCustomDateEditProperties::ValidateDisplayValueFor(Variant& value, String
     if (dateEdit) value = PrepareDisplayValue(dateEdit->GetEditValue(), true);
   };
   const TDateTime savedTime = dateEdit ? dateEdit->savedTime_ : 0;
-  auto validate = [&] {
-    return vxDateEditValidateText(Settings(), VarToStr(value), GetEmptyMaskText(), Now(), savedTime);
-  };
-  TvxDateEditValidation v = validate();
+  TvxDateEditValidation v;
   if (edit && edit->HasValidateHandler()) {
-    // The handlers see the normal text of a date, and may change the text,
-    // the message and the verdict.
-    if (v.Result == dvrDate) value = Variant(v.Text);
-    error = v.Error;
-    message = v.ErrorText;
+    // The handlers see the text as typed, or the normal text of the date
+    // it reads as; they may change the text, the message and the verdict.
+    // What they leave is read again. DateOnError is theirs to apply.
+    const String emptyText = vxDateEditEmptyText(settings, GetEmptyMaskText(), true);
+    String text = VarToStr(value);
+    TDateTime d = vxNullDate;
+    error = text != emptyText && !vxTryParseDateText(text, d);
+    if (!error && text != emptyText) value = Variant(vxDateEditNormalText(settings, d));
+    message = vxDateEditErrorText();
+    const String shown = VarToStr(value);
     bool changed = false;
     RunValidateEvents(value, message, error, edit, changed);
+    changed = changed || VarToStr(value) != shown;
+    if (!error) {
+      text = VarToStr(value);
+      d = vxNullDate;
+      if (text != emptyText && !text.empty()) error = !vxTryParseDateText(text, d);
+    }
     // A text the handlers changed stays as they left it.
-    if (error && !changed) return refuse(message);
-    if (error) return;
-    v = validate();
+    if (error && changed) return;
+    if (error) return refuse(message);
+    v = vxDateEditFinishValidation(settings, text == emptyText || text.empty(), d, GetEmptyMaskText(), savedTime);
+    if (v.Error && changed) {
+      error = true;
+      message = GetValidationErrorMessage(1);
+      return;
+    }
+  } else {
+    v = vxDateEditValidateText(settings, VarToStr(value), GetEmptyMaskText(), Now(), savedTime);
   }
   if (v.Error) return refuse(v.OutOfBounds ? GetValidationErrorMessage(1) : v.ErrorText);
   if (dateEdit) dateEdit->savedTime_ = v.SavedTime;

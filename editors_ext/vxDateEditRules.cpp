@@ -153,20 +153,29 @@ String vxDateEditErrorText() { return vxFetchResString(vxSDateError); }
 
 TvxDateEditValidation vxDateEditValidateText(const TvxDateEditSettings& s, const String& text,
                                              const String& maskEmptyText, TDateTime now, TDateTime savedTime) {
-  TvxDateEditValidation v;
-  v.ErrorText = vxDateEditErrorText();
-  v.SavedTime = savedTime;
-  const String emptyText = vxDateEditEmptyText(s, maskEmptyText, true);
-  const bool empty = text == emptyText;
+  const bool empty = text == vxDateEditEmptyText(s, maskEmptyText, true);
   TDateTime d = vxNullDate;
   if (!empty && !vxTryParseDateText(text, d)) {
     d = vxNullDate;
-    if (s.DateOnError == deToday)
-      d = TodayOrNow(s, now);
-    else if (s.DateOnError == deNoChange)
+    if (s.DateOnError == deNoChange) {
+      TvxDateEditValidation v;
+      v.ErrorText = vxDateEditErrorText();
+      v.SavedTime = savedTime;
       v.Error = true;
+      v.Result = dvrRevert;
+      return v;
+    }
+    if (s.DateOnError == deToday) d = TodayOrNow(s, now);
   }
-  if (!v.Error && d != vxNullDate && !empty && vxDateEditHasValueBounds(s)) {
+  return vxDateEditFinishValidation(s, empty, d, maskEmptyText, savedTime);
+}
+
+TvxDateEditValidation vxDateEditFinishValidation(const TvxDateEditSettings& s, bool empty, TDateTime d,
+                                                 const String& maskEmptyText, TDateTime savedTime) {
+  TvxDateEditValidation v;
+  v.ErrorText = vxDateEditErrorText();
+  v.SavedTime = savedTime;
+  if (d != vxNullDate && !empty && vxDateEditHasValueBounds(s)) {
     v.OutOfBounds = (vxDateEditIsValueBoundActive(s, false) && d < s.MinDate) ||
                     (vxDateEditIsValueBoundActive(s, true) && d > s.MaxDate);
     v.Error = v.OutOfBounds;
@@ -197,9 +206,11 @@ TvxDateEditValidation vxDateEditValidateText(const TvxDateEditSettings& s, const
   }
   v.Result = dvrNull;
   v.SavedTime = 0;
-  v.Text = emptyText;
+  v.Text = vxDateEditEmptyText(s, maskEmptyText, true);
   return v;
 }
+
+String vxDateEditNormalText(const TvxDateEditSettings& s, TDateTime d) { return DateText(s, d, true); }
 
 void vxDateEditTimeFormatOf(const TvxDateTimeFormatInfo& timeFormat, TvxTimeEditTimeFormat& format, bool& use24Hour) {
   const bool* present = timeFormat.KindPresent;

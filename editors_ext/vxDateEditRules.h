@@ -112,6 +112,13 @@ struct TvxDateEditValidation {
 };
 TvxDateEditValidation vxDateEditValidateText(const TvxDateEditSettings& s, const String& text,
                                              const String& maskEmptyText, TDateTime now, TDateTime savedTime);
+// The rest of a validation once the text is read: d the date it gave (the
+// null date for none), empty whether it was the empty text. Checks the
+// bounds, keeps or adds the saved time and gives the text to show.
+TvxDateEditValidation vxDateEditFinishValidation(const TvxDateEditSettings& s, bool empty, TDateTime d,
+                                                 const String& maskEmptyText, TDateTime savedTime);
+// The normal display text of a date while editing.
+String vxDateEditNormalText(const TvxDateEditSettings& s, TDateTime d);
 // The message of a text that is no date.
 String vxDateEditErrorText();
 

@@ -173,7 +173,7 @@ TvxCustomEditClass TvxCustomGroupBox::ClassInfo() {
 
 TvxCustomGroupBox::TvxCustomGroupBox(TComponent* owner, TvxCustomEditClass cls, bool inplace)
     : TvxCustomEdit(owner, cls, inplace) {
-  panelStyle_ = std::make_unique<TvxPanelStyle>(this);
+  panelStyle_ = CreatePanelStyle();
   captionFont_ = std::make_unique<TFont>();
   captionFont_->Assign(Style()->GetFont());
   SetControlStyle(ControlStyle() | csAcceptsControls | csCaptureMouse | csClickEvents);
@@ -184,6 +184,8 @@ TvxCustomGroupBox::TvxCustomGroupBox(TComponent* owner, TvxCustomEditClass cls, 
 }
 
 TvxCustomGroupBox::~TvxCustomGroupBox() = default;
+
+std::unique_ptr<TvxPanelStyle> TvxCustomGroupBox::CreatePanelStyle() { return std::make_unique<TvxPanelStyle>(this); }
 
 // --- Settings -----------------------------------------------------------------------------------
 
@@ -360,8 +362,12 @@ void TvxGroupBoxViewData::LayoutCaption(TvxCustomGroupBox& box, const TSize& tex
     const int side = vxCaptionSideOf(alignment);
     TRect r = bounds;
     const int indent = panelStyle->CaptionIndent();
-    const int horzInset = (PlaceAlongSide(alignment) == 1 ? 2 : w) + indent + (IsHorizontalSide(side) ? 8 : 0);
-    r = TRect(r.Left + horzInset, r.Top + w + indent, r.Right - horzInset, r.Bottom - w - indent);
+    // A caption centred on an axis keeps 2 pixels from the border on it.
+    const bool centredAcross = alignment == alTopCenter || alignment == alBottomCenter || alignment == alCenterCenter;
+    const bool centredDown = alignment == alLeftCenter || alignment == alRightCenter || alignment == alCenterCenter;
+    const int horzInset = (centredAcross ? 2 : w) + indent + (IsHorizontalSide(side) ? 8 : 0);
+    const int vertInset = (centredDown ? 2 : w) + indent;
+    r = TRect(r.Left + horzInset, r.Top + vertInset, r.Right - horzInset, r.Bottom - vertInset);
     group.CaptionRect = group.TextRect = r;
     return;
   }
@@ -420,6 +426,14 @@ void TvxCustomGroupBox::PaintControl() {
   canvas->ApplyWindowOrigin(origin);
 }
 
+bool TvxCustomGroupBox::PaintCaptionHook(TvxCanvas* canvas, const TRect&, TvxLookAndFeelPainterClass) {
+  return OnCustomDrawCaption && OnCustomDrawCaption(this, canvas);
+}
+
+bool TvxCustomGroupBox::PaintBackgroundHook(TvxCanvas* canvas, const TRect&, TvxLookAndFeelPainterClass) {
+  return OnCustomDrawContentBackground && OnCustomDrawContentBackground(this, canvas);
+}
+
 TvxLookAndFeelPainterClass TvxGroupBoxViewInfo::CaptionColorPainter() {
   if (SkinPainter) return SkinPainter;
   if (NativeStyle) return &TvxWinXPLookAndFeelPainter::Painter();
@@ -454,9 +468,11 @@ void TvxGroupBoxViewInfo::PaintBackground(TvxCanvas* canvas) {
   const TRect bounds = info.Bounds;
   const TColor color = info.BackgroundColor;
   const bool panel = box.panelStyle_->Active();
-  if (box.OnCustomDrawContentBackground && box.OnCustomDrawContentBackground(&box, canvas)) return;
   if (SkinPainter) {
+    if (box.PaintBackgroundHook(canvas, bounds, SkinPainter)) return;
     if (panel) return SkinPainter->PaintGroupPanel(canvas, bounds, true);
+    // A group without a frame is all content.
+    if (info.BorderStyle == cbsNone) return SkinPainter->PaintGroupBoxContent(canvas, bounds, bounds);
     if (SkinPainter->GroupBoxCaptionTailLength(false, CaptionSide) > 0 ||
         SkinPainter->GroupBoxCaptionTailLength(true, CaptionSide) > 0)
       vxDrawParentBackgroundBehind(&box, canvas, bounds, false);
@@ -493,7 +509,7 @@ void TvxGroupBoxViewInfo::PaintCaption(TvxCanvas* canvas) {
   if (CaptionRect.IsEmpty()) return;
   canvas->PushSavedDC();
   canvas->IntersectClipWithRect(CaptionRect);
-  if (!(box.OnCustomDrawCaption && box.OnCustomDrawCaption(&box, canvas))) {
+  if (!box.PaintCaptionHook(canvas, CaptionRect, SkinPainter ? SkinPainter : box.GroupPainter())) {
     const bool panel = box.panelStyle_->Active();
     TColor color = box.captionFont_->Color();
     if (TvxLookAndFeelPainterClass painter = CaptionColorPainter())

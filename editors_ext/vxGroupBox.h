@@ -154,6 +154,10 @@ class TvxCustomGroupBox : public TvxCustomEdit {
   virtual bool AllowsNonClientCaption() { return true; }
   // The painter the group box draws with.
   TvxLookAndFeelPainterClass GroupPainter();
+  // The caption and the background as the hooks paint them: true when a
+  // hook painted.
+  virtual bool PaintCaptionHook(TvxCanvas* canvas, const TRect& rect, TvxLookAndFeelPainterClass painter);
+  virtual bool PaintBackgroundHook(TvxCanvas* canvas, const TRect& rect, TvxLookAndFeelPainterClass painter);
   bool NeedsParentBackground();
 
   // Painting hooks: the whole control, the caption, the background.
@@ -173,6 +177,10 @@ class TvxCustomGroupBox : public TvxCustomEdit {
   TvxContainerStyle* ChooseStyleForState(TvxContainerState state) override;
   // Normal or disabled: a group box never looks focused.
   int GetPainterEditState() override { return Enabled() ? 0 : 1; }
+  // Nor does it track the pointer: its styles' HotTrack is not its own.
+  TvxContainerStyleValues GetUnsupportedStyleValues() override {
+    return TvxCustomEdit::GetUnsupportedStyleValues() | vxStyleValueBit(svHotTrack);
+  }
   bool NeedsFullRepaint() override;
   bool HasShadow() override;
   TRect GetFrameBounds() override;
@@ -191,6 +199,7 @@ class TvxCustomGroupBox : public TvxCustomEdit {
   void TextPropertyChanged() override;
   void HandleLookAndFeelChange(TvxLookAndFeel* sender, TvxLookAndFeelValues changedValues) override;
   void HandlePropertiesChange(TObject* sender) override;
+  virtual std::unique_ptr<TvxPanelStyle> CreatePanelStyle();
   // Re-reads the caption font, refreshes the state and the non-client
   // caption and realigns the children.
   void Relayout();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "editors/vxEditConsts.h"
 #include "editors/vxEditUtils.h"
 #include "editors/vxVariants.h"
 
@@ -560,6 +561,8 @@ void TvxCustomRadioGroup::ButtonChecked(TvxCustomRadioGroupButton* button) {
   LockChangeEvents(false);
 }
 
+void TvxCustomRadioGroup::ResetToDefaultValue() { SetItemIndex(-1); }
+
 void TvxCustomRadioGroup::SetFocus() {
   const int checked = CheckedButtonIndex();
   if (checked >= 0 && RadioButton(checked)->CanFocus()) return RadioButton(checked)->SetFocus();
@@ -573,24 +576,49 @@ void TvxCustomRadioGroup::ActivateInplace(std::unique_ptr<TvxCustomEditData>& da
   if (button->CanFocus()) button->SetFocus();
 }
 
-// The group stands in the tab order through its buttons: the checked one
-// is the tab stop, or, while none is checked, the first enabled one, so
-// that Tab and Shift+Tab reach a group with no choice yet. (The stop is
-// settled here, where the order is asked for: a check moves it as well.)
+// The group stands in the tab order through its buttons, and only while
+// one of them is checked: the checked one is the tab stop.
 void TvxCustomRadioGroup::CollectTabOrder(std::vector<TWinControl*>& list) {
-  if (!(TabStop() || FocusIsInside())) return;
-  bool stopGiven = ItemIndex() != -1;
-  for (int i = 0; i < ButtonCount(); ++i) {
-    TvxCustomRadioGroupButton* button = RadioButton(i);
-    if (!button->Enabled()) continue;
-    if (!stopGiven) {
-      button->SetTabStop(true);
-      stopGiven = true;
-    } else if (!button->Checked()) {
-      button->SetTabStop(false);
-    }
-    list.push_back(button);
-  }
+  if (!(TabStop() || FocusIsInside()) || ItemIndex() == -1) return;
+  for (int i = 0; i < ButtonCount(); ++i)
+    if (RadioButton(i)->Enabled()) list.push_back(RadioButton(i));
+}
+
+void TvxCustomRadioGroup::Dispatch(TMessage& m) {
+  static constexpr TMessageEntry<TvxCustomRadioGroup> table[] = {
+      {CM_CTL3DCHANGED, TBaseCall::Before, &TvxCustomRadioGroup::CMCtl3DChanged},
+  };
+  DispatchMessageTable<TvxCustomButtonGroup>(this, table, m);
+}
+
+// The buttons' look may follow Ctl3D: their state is taken again.
+void TvxCustomRadioGroup::CMCtl3DChanged(TMessage&) { RefreshFromCursor(false); }
+
+void TvxCustomRadioGroup::SetDragMode(TDragMode value) {
+  TvxCustomButtonGroup::SetDragMode(value);
+  for (int i = 0; i < ButtonCount(); ++i) RadioButton(i)->SetDragMode(value);
+}
+
+void TvxCustomRadioGroup::SetDragKind(TDragKind value) {
+  TvxCustomButtonGroup::SetDragKind(value);
+  for (int i = 0; i < ButtonCount(); ++i) RadioButton(i)->SetDragKind(value);
+}
+
+void TvxCustomRadioGroup::HandleParentBackgroundSwitch() {
+  TvxCustomButtonGroup::HandleParentBackgroundSwitch();
+  for (int i = 0; i < ButtonCount(); ++i) RadioButton(i)->SetParentBackground(ParentBackground());
+}
+
+bool TvxCustomRadioGroup::IsInternalScrollControl(TControl* control) {
+  if (TvxCustomButtonGroup::IsInternalScrollControl(control)) return true;
+  for (int i = 0; i < ButtonCount(); ++i)
+    if (control == Buttons(i)) return true;
+  return false;
+}
+
+void TvxCustomRadioGroup::HandleResize() {
+  TvxCustomButtonGroup::HandleResize();
+  if (IsDesigning() && NeedsParentBackground()) Invalidate();
 }
 
 TWinControl* TvxCustomRadioGroup::CreateButton() { return new TvxCustomRadioGroupButton(this); }
@@ -710,7 +738,7 @@ void vxRegisterRadioGroup() {
                              TvxPanelStyleClass(), TvxRadioButtonClass()});
   TvxRegisteredClasses& list = vxRegisteredEditPropertiesList();
   if (list.IndexOf(TvxRadioGroupProperties::ClassInfo()) < 0)
-    list.Register(TvxRadioGroupProperties::ClassInfo(), "RadioGroup|Represents a group of radio buttons");
+    list.Register(TvxRadioGroupProperties::ClassInfo(), vxFetchResString(svxSEditRepositoryRadioGroupItem));
   TvxFilterEditsController& filters = vxFilterEditsController();
   if (filters.FindHelper(TvxRadioGroupProperties::ClassInfo()) != TvxFilterRadioGroupHelper::ClassInfo())
     filters.RegisterHelper(TvxRadioGroupProperties::ClassInfo(), TvxFilterRadioGroupHelper::ClassInfo());

@@ -156,12 +156,13 @@ class TvxButtonGroupViewData : public TvxGroupBoxViewData {
     widthReduction = 0;
   }
   virtual TSize GetGlyphSize(TvxButtonGroupViewInfo& viewInfo) { return {}; }
-  // Beside the glyph and caption of a button, what auto size adds: the gap
-  // between them, and the width the group adds once.
-  virtual void GetCaptionMetrics(TvxButtonGroupViewInfo& viewInfo, int& gap, int& extraWidth) {
-    gap = 0;
-    extraWidth = 0;
-  }
+  // Beside the glyph and caption of a button, what auto size reckons with:
+  // the gap between them and the width the group adds once; for a width
+  // given, what the width gains (or loses) and the caption's indent.
+  struct TCaptionMetrics {
+    int Gap = 0, ExtraWidth = 0, WidthAdjustment = 0, CaptionIndent = 0;
+  };
+  virtual TCaptionMetrics GetCaptionMetrics(TvxButtonGroupViewInfo&) { return {}; }
   // For auto size: the widest caption with its glyph in every column,
   // each row as high as a caption line or a glyph.
   void CalcContentSize(TvxCanvas* canvas, const Variant& value, const TvxEditSizeProperties& limits,
@@ -312,6 +313,7 @@ class TvxRadioButton : public TButtonControl, public IvxMouseTrackingCaller {
   void WMEraseBkgnd(TMessage& m);
   void WMWindowPosChanged(TMessage& m);
   void CMInvalidate(TMessage& m);
+  void BMSetCheck(TMessage& m);
 
   // Points at the DC of each owner-draw request.
   std::unique_ptr<TvxPaintCanvas> canvas_;
@@ -440,8 +442,9 @@ class TvxCustomRadioGroupViewData : public TvxButtonGroupViewData {
   // Indent 6 and reduction 6 standalone, 1 and 2 embedded.
   void GetButtonMetrics(int& indent, int& widthReduction) override;
   TSize GetGlyphSize(TvxButtonGroupViewInfo& viewInfo) override;
-  // Gap 7, or 5 by a themed circle; 6 more standalone, 1 embedded.
-  void GetCaptionMetrics(TvxButtonGroupViewInfo& viewInfo, int& gap, int& extraWidth) override;
+  // Gap 7 and indent 3, or 5 and 1 by a themed circle; 6 more standalone,
+  // 1 embedded; a width given loses 6 standalone, 5 embedded.
+  TCaptionMetrics GetCaptionMetrics(TvxButtonGroupViewInfo& viewInfo) override;
 
  private:
   // The painter of the circles: the theme's or a skin's when the group
@@ -506,14 +509,24 @@ class TvxCustomRadioGroup : public TvxCustomButtonGroup {
   // Clamped to -1 .. buttons - 1 and stored as the item's value.
   void SetItemIndex(int value);
   String GetDisplayText() override;
+  // No item checked: the edit value becomes DefaultValue.
+  void ResetToDefaultValue() override;
   void SetFocus() override;
   // In its host the checked button (the first when none is) takes the
   // focus.
   void ActivateInplace(std::unique_ptr<TvxCustomEditData>& data) override;
   void CollectTabOrder(std::vector<TWinControl*>& list) override;
+  // The buttons drag, and take the parent's background, as the group does.
+  void SetDragMode(TDragMode value) override;
+  void SetDragKind(TDragKind value) override;
+  void HandleParentBackgroundSwitch() override;
+  // Its buttons are its own, as its scroll bars are.
+  bool IsInternalScrollControl(TControl* control) override;
 
   // A button of the group became checked by the user.
   void ButtonChecked(TvxCustomRadioGroupButton* button);
+
+  void Dispatch(TMessage& message) override;
 
  protected:
   void StoreEditValue(const Variant& v) override;
@@ -524,6 +537,8 @@ class TvxCustomRadioGroup : public TvxCustomButtonGroup {
   void SyncButtons() override;
   void ApplyButtonColor() override;
   void Loaded() override;
+  // Designed on a themed parent's background, it repaints whole.
+  void HandleResize() override;
   // A button keeps its own keys; in place it takes Tab too, unless Ctrl is
   // held, and embedded the arrows.
   LRESULT InnerDialogCodes(TWinControl* inner, LRESULT own) override;
@@ -534,6 +549,7 @@ class TvxCustomRadioGroup : public TvxCustomButtonGroup {
  private:
   int CheckedButtonIndex() const;
   void AlignButtonsWith(int index, bool forced);
+  void CMCtl3DChanged(TMessage& m);
   bool IsLoadingOrUpdating();
 
   int storedItemIndex_ = -1;

@@ -268,6 +268,7 @@ void TvxRadioButton::Dispatch(TMessage& m) {
       {WM_ERASEBKGND, TBaseCall::Instead, &TvxRadioButton::WMEraseBkgnd},
       {WM_WINDOWPOSCHANGED, TBaseCall::Before, &TvxRadioButton::WMWindowPosChanged},
       {WM_SYSCOLORCHANGE, TBaseCall::Before, &TvxRadioButton::CMInvalidate},
+      {BM_SETCHECK, TBaseCall::Before, &TvxRadioButton::BMSetCheck},
   };
   DispatchMessageTable<TButtonControl>(this, table, m);
 }
@@ -323,6 +324,13 @@ void TvxRadioButton::WMWindowPosChanged(TMessage&) {
 }
 
 void TvxRadioButton::CMInvalidate(TMessage&) { Invalidate(); }
+
+// The circle shows the check a sender set.
+void TvxRadioButton::BMSetCheck(TMessage&) {
+  if (!HandleAllocated()) return;
+  const RECT r = buttonRect_;
+  InvalidateRect(Handle(), &r, FALSE);
+}
 
 void TvxRadioButton::EnabledChanged() {
   TButtonControl::EnabledChanged();
@@ -389,14 +397,12 @@ void TvxCustomRadioGroupButton::SetCheckedQuietly(bool value) {
   notifyingSuppressed_ = false;
 }
 
-// An arrow key that moves the focus onto a button chooses it; Tab, which
-// enters a group with no choice at its first button, chooses nothing.
+// A button the focus moves onto is chosen, unless a press of the mouse
+// on it is about to choose.
 void TvxCustomRadioGroupButton::DoEnter() {
   TButtonControl::DoEnter();
   group_->RefreshFromCursor(false);
-  const bool byTab = GetKeyState(VK_TAB) < 0;
-  if (!Checked() && !byTab && !group_->IsEmbeddedEditor() && !mousePressing_ && group_->AskEditPermission())
-    SetChecked(true);
+  if (!Checked() && !group_->IsEmbeddedEditor() && !mousePressing_ && group_->AskEditPermission()) SetChecked(true);
 }
 
 void TvxCustomRadioGroupButton::DoExit() {

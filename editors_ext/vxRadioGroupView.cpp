@@ -57,13 +57,13 @@ void TvxButtonGroupViewData::CalcContentSize(TvxCanvas* canvas, const Variant&, 
   const int rows = std::max(vxButtonGroupRowCount(count, properties->GetColumnCount()), 1);
   const int columns = (count + rows - 1) / rows;
   const TSize glyph = GetGlyphSize(*info);
-  int gap = 0, extraWidth = 0;
-  GetCaptionMetrics(*info, gap, extraWidth);
+  const TCaptionMetrics metrics = GetCaptionMetrics(*info);
   if (limits.Width >= 0 && limits.Width != INT_MAX) {
     // A given width (the borders already taken off) is shared by the
     // columns; with WordWrap each caption wraps within its share and the
     // tallest one sets the rows' height.
-    const int captionWidth = std::max(limits.Width / columns - glyph.cx - gap, 1);
+    const int captionWidth =
+        std::max((limits.Width + metrics.WidthAdjustment) / columns - glyph.cx - metrics.CaptionIndent, 1);
     int rowHeight = std::max<int>(glyph.cy, lineHeight);
     if (properties->WordWrap())
       for (int i = 0; i < count; ++i) {
@@ -79,7 +79,8 @@ void TvxButtonGroupViewData::CalcContentSize(TvxCanvas* canvas, const Variant&, 
   for (int i = 0; i < count; ++i)
     widest = std::max(widest, canvas->MeasureTextWidth(
                                   static_cast<TvxButtonGroupItem*>(properties->Items()->Items(i))->Caption()));
-  size = TSize{(widest + glyph.cx + gap) * columns + extraWidth, std::max<int>(glyph.cy, lineHeight) * rows};
+  size = TSize{(widest + glyph.cx + metrics.Gap) * columns + metrics.ExtraWidth,
+               std::max<int>(glyph.cy, lineHeight) * rows};
 }
 
 // Items fill the columns top to bottom; a disabled group or item shows its
@@ -222,10 +223,16 @@ void TvxCustomRadioGroupViewData::ApplyValueToViewInfo(TvxCanvas*, const Variant
   info->ItemIndex = NoValue ? 0 : properties->ItemIndexOfValue(value);
 }
 
-void TvxCustomRadioGroupViewData::GetCaptionMetrics(TvxButtonGroupViewInfo& viewInfo, int& gap, int& extraWidth) {
+TvxButtonGroupViewData::TCaptionMetrics TvxCustomRadioGroupViewData::GetCaptionMetrics(
+    TvxButtonGroupViewInfo& viewInfo) {
   auto* info = dynamic_cast<TvxCustomRadioGroupViewInfo*>(&viewInfo);
-  gap = info && info->Themed ? 5 : 7;
-  extraWidth = IsInplace() ? 1 : 6;
+  const bool themed = info && info->Themed;
+  TCaptionMetrics m;
+  m.Gap = themed ? 5 : 7;
+  m.CaptionIndent = themed ? 1 : 3;
+  m.ExtraWidth = IsInplace() ? 1 : 6;
+  m.WidthAdjustment = IsInplace() ? -5 : -6;
+  return m;
 }
 
 void TvxCustomRadioGroupViewData::GetButtonMetrics(int& indent, int& widthReduction) {

@@ -105,6 +105,16 @@ void TvxCustomTimeEditProperties::SetUseTimeFormatWhenUnfocused(bool value) {
   SignalChange();
 }
 
+TvxTimeEditItemInfo TvxCustomTimeEditProperties::GetTimeItemInfo(int position) {
+  TvxTimeEditItemInfo info;
+  info.Kind = GetTimeItemKind(position);
+  info.Start = GetTimeItemStart(info.Kind);
+  info.Length = GetTimeItemLength(info.Kind);
+  info.SuffixKind = GetTimeSuffixKind();
+  info.Use24Hour = use24HourFormat_;
+  return info;
+}
+
 void TvxCustomTimeEditProperties::ApplyEditMask() { SetEditMask(vxTimeEditMask(timeFormat_, use24HourFormat_)); }
 
 void TvxCustomTimeEditProperties::HandleFormatChange() {
@@ -120,10 +130,17 @@ std::unique_ptr<TvxMaskEditCustomMode> TvxCustomTimeEditProperties::CreateMode(T
   return std::make_unique<TvxTimeEditMaskMode>(edit, ModeProperties(), this);
 }
 
+bool TvxCustomTimeEditProperties::PrepareTextValue(Variant& value, bool) {
+  TDateTime parsed;
+  if (!TryStrToDateTime(VarToStr(value), parsed)) return false;
+  value = Variant(TrimRight(FormatDateTime(vxTimeEditDisplayFormat(timeFormat_, use24HourFormat_), parsed)));
+  return true;
+}
+
 bool TvxCustomTimeEditProperties::IsEditValueValid(const Variant& value) {
   if (VarIsStr(value)) {
-    TDateTime parsed;
-    return TryStrToDateTime(VarToStr(value), parsed);
+    Variant text = value;
+    return PrepareTextValue(text, true);
   }
   return VarIsNull(value) || IsDateLike(value) || VarIsNumeric(value);
 }
@@ -142,12 +159,6 @@ Variant TvxCustomTimeEditProperties::PrepareDisplayValue(const Variant& value, b
 void TvxCustomTimeEditProperties::ValidateDisplayValueFor(Variant& value, String& message, bool& error,
                                                            TvxCustomEdit* edit) {
   if (message.empty()) message = vxFetchResString(vxSEditTimeConvertError);
-  // A text whose items leave their ranges (a pasted 25:61:61) is no time:
-  // it would be read as midnight. It stays to be corrected. A text whose
-  // digits were all deleted is the time 0.
-  const String text = VarToStr(value);
-  if (!error && !vxTimeTextDigitsBlank(text, timeFormat_) && !vxTimeTextInRange(text, timeFormat_, use24HourFormat_))
-    error = true;
   // A time text is no number: the spin editor's number check is passed by.
   TvxCustomMaskEditProperties::ValidateDisplayValueFor(value, message, error, edit);
 }
@@ -167,13 +178,7 @@ TDateTime TvxCustomTimeEdit::Time() {
     if (!VarIsNull(editing)) value = VarToDateTime(editing);
   } else {
     const Variant stored = GetEditValue();
-    if (!VarIsNull(stored) && !VarIsEmpty(stored)) {
-      try {
-        value = ValueToDateTime(stored);
-      } catch (const Exception&) {
-        value = 0;
-      }
-    }
+    if (!VarIsNull(stored) && !VarIsEmpty(stored)) value = ValueToDateTime(stored);
   }
   return std::fabs(value - std::trunc(value));
 }
@@ -224,15 +229,14 @@ void TvxCustomTimeEdit::SetSpinValue(const Variant& value) {
 
 double TvxCustomTimeEdit::GetSpinIncrement(int kind) {
   TvxCustomTimeEditProperties* p = ActiveProperties();
-  const uint8_t item = p->GetTimeItemInfo(GetSelectionStart() + 1).Kind;
-  return vxTimeSpinIncrement(item, p->GetIncrement(kind), int(GetSpinValue().Float));
+  return vxTimeSpinIncrement(GetCaretItemKind(), p->GetIncrement(kind), int(GetSpinValue().Float));
 }
 
 bool TvxCustomTimeEdit::DoSpin(int kind) {
   if (!HandleAllocated()) return TvxCustomSpinEdit::DoSpin(kind);
   TvxCustomTimeEditProperties* p = ActiveProperties();
   const TvxTimeSelection selection =
-      vxTimeSpinSelection(GetDisplayText(), GetSelectionStart(), p->TimeFormat(), p->Use24HourFormat());
+      vxTimeSpinSelection(GetDisplayText(), GetSelectionStart(), GetCaretItemKind(), p->TimeFormat(), p->Use24HourFormat());
   const bool spun = TvxCustomSpinEdit::DoSpin(kind);
   SetSelectionStart(selection.Start);
   SetSelectionLength(selection.Length);
@@ -280,8 +284,11 @@ void TvxCustomTimeEdit::StoreWindowTextAsValue() {
 
 void TvxCustomTimeEdit::HandlePropertiesChange(TObject* sender) {
   if (!FocusIsInside()) DataBinding()->RefreshEditDisplay();
+  SetSelectionStart(int(GetDisplayText().size()));
   TvxCustomSpinEdit::HandlePropertiesChange(sender);
 }
+
+void TvxCustomTimeEdit::ResetToDefaultValue() { SetTime(0); }
 
 // --- Classes and module -------------------------------------------------------------------
 
@@ -379,8 +386,8 @@ void vxTimeEditInitialize() {
 
 void vxTimeEditFinalize() {
   if (!FormatListener()) return;
+  // The properties stay registered: only the helper goes.
   vxFilterEditsController().UnregisterHelper(TvxTimeEditProperties::ClassInfo(), TvxFilterTimeEditHelper::ClassInfo());
-  vxRegisteredEditPropertiesList().Unregister(TvxTimeEditProperties::ClassInfo());
   if (TvxFormatController* controller = vxFormatControllerIfMade()) controller->RemoveChangeListener(FormatListener().get());
   FormatListener().reset();
 }

@@ -34,9 +34,18 @@ class TvxCustomTimeEditProperties : public TvxCustomSpinEditProperties {
 
   // The edit mask of the format table for the current settings.
   void ApplyEditMask();
-  TvxTimeEditItemInfo GetTimeItemInfo(int position) {
-    return vxTimeItemInfo(position, timeFormat_, use24HourFormat_, GetMaxLength());
+  // The item at a 1-based position of the text (a positive MaxLength
+  // limits the position).
+  uint8_t GetTimeItemKind(int position) {
+    return vxTimeItemKind(position, timeFormat_, use24HourFormat_, GetMaxLength());
   }
+  // The item at a position: its kind, where it starts, its length, the
+  // suffix strings it takes and the clock.
+  virtual TvxTimeEditItemInfo GetTimeItemInfo(int position);
+  virtual int GetTimeItemLength(uint8_t) { return 2; }
+  virtual int GetTimeItemStart(uint8_t kind) { return kind == tiSuffix ? vxTimeSuffixStart(timeFormat_) : kind * 3 + 1; }
+  // The locale's AM and PM strings.
+  virtual uint8_t GetTimeSuffixKind() { return 2; }
   String FormatTimeText(TDateTime value, bool focused) const {
     return vxFormatTimeText(value, focused, timeFormat_, use24HourFormat_, showDate_, useTimeFormatWhenUnfocused_);
   }
@@ -56,6 +65,11 @@ class TvxCustomTimeEditProperties : public TvxCustomSpinEditProperties {
   // Its text is a time, never a number to spin.
   bool CanSpin() override { return false; }
   bool IsEditValueValid(const Variant& value) override;
+  // A text that reads as a date-time becomes its time in the display
+  // format; any other is refused.
+  bool PrepareTextValue(Variant& value, bool editing) override;
+  // Midnight in the display format.
+  Variant GetEmptyEditValue() override { return Variant(EmptyTimeText()); }
   Variant PrepareDisplayValue(const Variant& value, bool focused) override;
   void ValidateDisplayValueFor(Variant& value, String& message, bool& error, TvxCustomEdit* edit) override;
 
@@ -95,6 +109,8 @@ class TvxCustomTimeEdit : public TvxCustomSpinEdit {
   TDateTime Time();
   // Keeps the date of the last stored edit value.
   void SetTime(TDateTime value);
+  // Midnight on the date kept.
+  void ResetToDefaultValue() override;
 
   Variant GetEditingValue() override;
   // The typed character corrected for the time item at the position; a
@@ -106,6 +122,8 @@ class TvxCustomTimeEdit : public TvxCustomSpinEdit {
   TvxSpinValue GetSpinValue(bool readText = true) override;
   // Seconds since midnight.
   void SetSpinValue(const Variant& value) override;
+  // The item under the caret.
+  uint8_t GetCaretItemKind() { return ActiveProperties()->GetTimeItemKind(GetSelectionStart() + 1); }
   // The step of the item under the caret.
   double GetSpinIncrement(int kind) override;
   // Spins the item under the caret and selects it again.

@@ -107,10 +107,6 @@ bool CheckDigitChar(String& text, int& caret, char& c, const TvxTimeEditItemInfo
   return true;
 }
 
-int ItemMax(uint8_t kind, bool use24Hour) { return kind == tiHour ? (use24Hour ? 23 : 12) : 59; }
-
-int ItemCount(TvxTimeEditTimeFormat format) { return 3 - int(format); }
-
 }  // namespace
 
 const String& vxTimeEditDisplayFormat(TvxTimeEditTimeFormat format, bool use24Hour) {
@@ -162,28 +158,6 @@ int vxTimeTextToSeconds(std::string_view text, TvxTimeEditTimeFormat format, boo
   return seconds;
 }
 
-bool vxTimeTextInRange(std::string_view text, TvxTimeEditTimeFormat format, bool use24Hour) {
-  // No time at all (an emptied 12-hour text) is no value, not a wrong one.
-  if (text.find_first_not_of(' ') == std::string_view::npos) return true;
-  for (int item = 0; item < ItemCount(format); ++item) {
-    const size_t at = size_t(item) * 3;
-    if (text.size() < at + 2) return false;
-    const char a = text[at], b = text[at + 1];
-    if (a < '0' || a > '9' || b < '0' || b > '9') return false;
-    const int value = (a - '0') * 10 + (b - '0');
-    const uint8_t kind = uint8_t(tiHour + item);
-    if (value > ItemMax(kind, use24Hour) || (kind == tiHour && !use24Hour && value == 0)) return false;
-  }
-  return true;
-}
-
-bool vxTimeTextDigitsBlank(std::string_view text, TvxTimeEditTimeFormat format) {
-  for (int item = 0; item < ItemCount(format); ++item)
-    for (size_t at = size_t(item) * 3; at < size_t(item) * 3 + 2 && at < text.size(); ++at)
-      if (text[at] != '0' && text[at] != ' ') return false;
-  return true;
-}
-
 double vxTimeSpinIncrement(uint8_t itemKind, double increment, int seconds) {
   switch (itemKind) {
     case tiHour: return kvxTimeHourStep * increment;
@@ -199,8 +173,9 @@ int vxTimeToSeconds(TDateTime value) {
   return std::min(kvxSecondsPerDay - 1, int(std::lround(day * kvxSecondsPerDay)));
 }
 
-TvxTimeSelection vxTimeSpinSelection(std::string_view text, int caret, TvxTimeEditTimeFormat format, bool use24Hour) {
-  if (vxTimeItemKind(caret + 1, format, use24Hour, 0) != tiSuffix) return {caret < 2 ? 1 : caret <= 4 ? 4 : 7, 1};
+TvxTimeSelection vxTimeSpinSelection(std::string_view text, int caret, uint8_t caretItem, TvxTimeEditTimeFormat format,
+                                     bool use24Hour) {
+  if (caretItem != tiSuffix) return {caret < 2 ? 1 : caret <= 4 ? 4 : 7, 1};
   size_t start = size_t(9 - int(format) * 3);
   while (start < text.size() && text[start] == ' ') ++start;
   const bool pm = vxTimeTextToSeconds(text, format, use24Hour) >= kvxTimeSuffixStep;

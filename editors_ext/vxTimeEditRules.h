@@ -58,15 +58,9 @@ int vxTimeToSeconds(TDateTime value);
 struct TvxTimeSelection {
   int Start = 0, Length = 0;
 };
-TvxTimeSelection vxTimeSpinSelection(std::string_view text, int caret, TvxTimeEditTimeFormat format, bool use24Hour);
-
-// Whether every item of a display text is two digits within its range (or
-// the text is blank): a text pasted out of range (25 hours) is no time, and
-// is refused rather than read as another one.
-bool vxTimeTextInRange(std::string_view text, TvxTimeEditTimeFormat format, bool use24Hour);
-// Whether no item of a display text holds a digit other than the blank
-// zero: what is left once every digit has been deleted.
-bool vxTimeTextDigitsBlank(std::string_view text, TvxTimeEditTimeFormat format);
+// caretItem is the item under the caret.
+TvxTimeSelection vxTimeSpinSelection(std::string_view text, int caret, uint8_t caretItem, TvxTimeEditTimeFormat format,
+                                     bool use24Hour);
 
 // The time of day a display text shows (0 when it shows none).
 TDateTime vxTimeTextToTime(std::string_view text, TvxTimeEditTimeFormat format, bool use24Hour);

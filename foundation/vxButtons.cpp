@@ -833,10 +833,19 @@ void TvxCustomButton::DrawItem(const DRAWITEMSTRUCT& item) {
   canvas_.AssignFontObject(Font());
   TColor face = colors_->ColorForState(state, false);
   const TColor text = colors_->ColorForState(state, true);
-  canvas_.FontObject()->SetColor(text != clDefault ? text : painter->ButtonGlyphColor(state, Font()->Color()));
+  const TColor glyphColor = text != clDefault ? text : painter->ButtonGlyphColor(state, Font()->Color());
+  canvas_.FontObject()->SetColor(glyphColor);
   if (OnGetDrawParams) OnGetDrawParams(this, state, face, canvas_.FontObject());
 
   PaintFace(painter, r, state, face);
+  // The painter's glyph colour, left as it is, moves only where it cannot be
+  // read at all (2:1) on the face as drawn (a theme's picture, not its
+  // colour property); a disabled caption is meant to be faint.
+  if (text == clDefault && state != vxbsDisabled && canvas_.FontObject()->Color() == glyphColor) {
+    const TPoint centre = vxRectCenterPoint(r);
+    const COLORREF ground = GetPixel(canvas_.DeviceContext(), centre.X, centre.Y);
+    if (ground != CLR_INVALID) canvas_.FontObject()->SetColor(vxReadableTextColor(glyphColor, TColor(ground)));
+  }
 
   const int shift = painter->ButtonPressedTextShift();
   const TPoint offset = state == vxbsPressed && shift != 0 ? TPoint(shift, shift) : TPoint(0, 0);

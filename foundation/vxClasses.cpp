@@ -176,22 +176,44 @@ TClass TvxRegisteredClassList::FindClass(TClass itemClass) const {
 
 // --- TvxRegisteredClasses ---------------------------------------------------------------
 
+namespace {
+
+// A class reference rides in the string list's object slot; the list never
+// reaches through it.
+TObject* ClassAsObject(TClass cls) { return reinterpret_cast<TObject*>(const_cast<TClassInfo*>(cls)); }
+TClass ObjectAsClass(TObject* object) { return reinterpret_cast<TClass>(object); }
+
+}  // namespace
+
+void TvxRegisteredClassesStringList::Sort() {
+  CustomSort([this](TStringList*, int index1, int index2) { return owner_->CompareEntries(index1, index2); });
+}
+
+int TvxRegisteredClassesStringList::AddClass(const String& description, TClass cls) {
+  return AddObject(description, ClassAsObject(cls));
+}
+
+TClass TvxRegisteredClassesStringList::Classes(int index) const { return ObjectAsClass(GetObject(index)); }
+
+int TvxRegisteredClassesStringList::IndexOfClass(TClass cls) const { return IndexOfObject(ClassAsObject(cls)); }
+
+TvxRegisteredClasses::TvxRegisteredClasses(TvxRegisteredClasses&& other) noexcept
+    : items_(std::exchange(other.items_, std::make_unique<TvxRegisteredClassesStringList>(&other))),
+      registerClasses_(other.registerClasses_),
+      sorted_(other.sorted_) {
+  items_->owner_ = this;
+}
+
 void TvxRegisteredClasses::Register(TClass cls, const String& description) {
   if (IndexOf(cls) >= 0) return;
-  items_.emplace_back(description, cls);
+  items_->AddClass(description, cls);
   if (sorted_) Sort();
   if (registerClasses_) RegisterPersistentClass(cls);
 }
 
 void TvxRegisteredClasses::Unregister(TClass cls) {
   const int index = IndexOf(cls);
-  if (index >= 0) items_.erase(items_.begin() + index);
-}
-
-int TvxRegisteredClasses::IndexOf(TClass cls) const {
-  for (size_t i = 0; i < items_.size(); ++i)
-    if (items_[i].second == cls) return int(i);
-  return -1;
+  if (index >= 0) items_->Delete(index);
 }
 
 String TvxRegisteredClasses::GetDisplayName(int index) const { return vxDescriptionDisplayName(Descriptions(index)); }
@@ -200,14 +222,7 @@ int TvxRegisteredClasses::CompareEntries(int index1, int index2) const {
   return AnsiCompareText(GetDisplayName(index1), GetDisplayName(index2));
 }
 
-void TvxRegisteredClasses::Sort() {
-  std::vector<int> order(items_.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
-  std::stable_sort(order.begin(), order.end(), [this](int a, int b) { return CompareEntries(a, b) < 0; });
-  std::vector<std::pair<String, TClass>> sorted;
-  for (int i : order) sorted.push_back(items_[size_t(i)]);
-  items_ = std::move(sorted);
-}
+void TvxRegisteredClasses::Sort() { items_->Sort(); }
 
 void TvxRegisteredClasses::SetSorted(bool value) {
   if (sorted_ == value) return;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/ClassRegistry.h"
@@ -183,20 +184,48 @@ class TvxRegisteredClassList {
 
 // --- TvxRegisteredClasses ---------------------------------------------------------------
 
+class TvxRegisteredClasses;
+
+// The registry's entries: each string a description, its object the class
+// (a class reference kept in the object slot). Sorting asks the owning
+// registry, whose CompareEntries a descendant may change.
+class TvxRegisteredClassesStringList : public TStringList {
+ public:
+  explicit TvxRegisteredClassesStringList(TvxRegisteredClasses* owner) : owner_(owner) {}
+  const char* ClassName() const override { return "TvxRegisteredClassesStringList"; }
+
+  // The platform's custom sort in the owner's CompareEntries order.
+  void Sort() override;
+  TvxRegisteredClasses* Owner() const { return owner_; }
+
+  int AddClass(const String& description, TClass cls);
+  TClass Classes(int index) const;
+  int IndexOfClass(TClass cls) const;
+
+ private:
+  friend class TvxRegisteredClasses;
+  TvxRegisteredClasses* owner_;
+};
+
 // Classes with descriptions "Name|Hint" (the edit-properties registry).
 class TvxRegisteredClasses {
  public:
-  explicit TvxRegisteredClasses(bool registerClasses = false) : registerClasses_(registerClasses) {}
+  explicit TvxRegisteredClasses(bool registerClasses = false)
+      : items_(std::make_unique<TvxRegisteredClassesStringList>(this)), registerClasses_(registerClasses) {}
+  // The entries move with their registry, which they then sort by.
+  TvxRegisteredClasses(TvxRegisteredClasses&& other) noexcept;
+  TvxRegisteredClasses& operator=(TvxRegisteredClasses&&) = delete;
   virtual ~TvxRegisteredClasses() = default;
 
   // Keeps the first description of a class registered twice.
   void Register(TClass cls, const String& description);
   void Unregister(TClass cls);
-  void Clear() { items_.clear(); }
-  int IndexOf(TClass cls) const;
-  int Count() const { return int(items_.size()); }
-  TClass Items(int index) const { return items_.at(size_t(index)).second; }
-  const String& Descriptions(int index) const { return items_.at(size_t(index)).first; }
+  void Clear() { items_->Clear(); }
+  int IndexOf(TClass cls) const { return items_->IndexOfClass(cls); }
+  int Count() const { return items_->Count(); }
+  TClass Items(int index) const { return items_->Classes(index); }
+  String Descriptions(int index) const { return items_->Strings(index); }
+  const TvxRegisteredClassesStringList& ItemList() const { return *items_; }
   // The description up to its first "|".
   String GetDisplayName(int index) const;
   bool Sorted() const { return sorted_; }
@@ -208,7 +237,8 @@ class TvxRegisteredClasses {
   virtual int CompareEntries(int index1, int index2) const;
 
  private:
-  std::vector<std::pair<String, TClass>> items_;
+  friend class TvxRegisteredClassesStringList;
+  std::unique_ptr<TvxRegisteredClassesStringList> items_;
   bool registerClasses_;
   bool sorted_ = false;
 };

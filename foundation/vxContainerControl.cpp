@@ -794,7 +794,10 @@ void TvxContainer::Update() {
 }
 
 void TvxContainer::ChangeScale(int m, int d) {
-  const bool rescaleFont = m != d && d != 0 && Style()->HasAssignedValue(svFont);
+  // A style's font is scaled outside loading, and while loading only when
+  // the control's font scaling flag allows it.
+  const bool rescaleFont = m != d && d != 0 && Style()->HasAssignedValue(svFont) &&
+                           (FontScalingFlag() || !IsLoading());
   const bool saved = applyingStyle_;
   applyingStyle_ = !ParentFont();
   try {

@@ -138,8 +138,11 @@ void TvxPainterFrames::PaintContent(TvxCanvas* canvas, const TRect& bounds, cons
   if (!onDrawBackground || !onDrawBackground(canvas, bounds)) canvas->FillAreaWithColor(bounds, backgroundColor);
   if (text.empty()) return;
   UseFont(canvas, font, textColor);
-  TransparentText transparent(canvas);
-  canvas->OutputText(text, textBounds, ContentTextFlags(horzAlignment, vertAlignment, multiLine, endEllipsis));
+  {
+    TransparentText transparent(canvas);
+    canvas->OutputText(text, textBounds, ContentTextFlags(horzAlignment, vertAlignment, multiLine, endEllipsis));
+  }
+  canvas->BrushObject()->SetStyle(bsSolid);
 }
 
 int TvxPainterFrames::BorderWidth() const { return 0; }
@@ -320,7 +323,6 @@ void TvxPainterButtons::PaintArrowGlyph(TvxCanvas* canvas, const TRect& rect, Tv
 void TvxPainterButtons::PaintPushButtonCaption(TvxCanvas* canvas, TRect r, const String& caption, TvxButtonState state,
                                                TColor textColor, bool wordWrap) const {
   UseFont(canvas, nullptr, textColor == clDefault ? ButtonGlyphColor(state, clDefault) : textColor);
-  TransparentText transparent(canvas);
   // The text sits on an even height; a short button lifts it by a pixel
   // so that it does not look low.
   if (r.Height() % 2 != 0) --r.Bottom;
@@ -329,11 +331,14 @@ void TvxPainterButtons::PaintPushButtonCaption(TvxCanvas* canvas, TRect r, const
     const int shift = ButtonPressedTextShift();
     r = vxShiftedRect(r, shift, shift);
   }
-  if (!caption.empty())
+  if (!caption.empty()) {
+    TransparentText transparent(canvas);
     canvas->OutputText(caption, r,
                        TvxTextFlags(vxtfAlignHCenter | vxtfAlignVCenter | vxtfShowPrefix |
                                     (wordWrap ? vxtfWordBreak : vxtfSingleLine)),
                        state != vxbsDisabled);
+  }
+  canvas->BrushObject()->SetStyle(bsSolid);
 }
 
 // --- Expand, chevron and group toggle buttons (TvxPainterExpandButtons) --------------------------
@@ -389,11 +394,12 @@ void TvxPainterExpandButtons::PaintExpandButtonCross(TvxCanvas* canvas, const TR
 void TvxPainterExpandButtons::PaintGroupToggleMark(TvxCanvas* canvas, const TRect& rect, bool expanded,
                                                    TvxButtonState state) const {
   // Two double chevrons: strokes seven pixels wide and four high (apex and
-  // three-pixel arms) whose top rows lie at r, r + 1, r + 4 and r + 5.
+  // three-pixel arms) whose top rows lie at r, r + 1, r + 4 and r + 5, the
+  // block of those six rows centred.
   constexpr int kArm = 3;
   canvas->PenObject()->SetColor(ButtonGlyphColor(state, clDefault));
   const int x = (rect.Left + rect.Right - 7) / 2;
-  const int r = (rect.Top + rect.Bottom - (6 + kArm)) / 2;
+  const int r = (rect.Top + rect.Bottom - 6) / 2;
   for (int row : {r, r + 1, r + 4, r + 5}) {
     const int apexY = expanded ? row : row + kArm, endY = expanded ? row + kArm : row;
     DrawLine(canvas, x, endY, x + kArm, apexY);

@@ -114,12 +114,11 @@ TRect TvxPainterHeaders::HeaderSectionContentBounds(const TRect& rect, TvxButton
 
 int TvxPainterHeaders::HeaderWidthForText(TvxCanvas* canvas, TvxBorders borders, const String& text,
                                           TFont* font) const {
-  // Each side with a border adds its width, so that the text keeps its room
-  // inside a header whose painter draws real borders.
+  // A left border adds its width and a right one takes it away again.
   if (font) canvas->AssignFontObject(font);
   int width = canvas->MeasureTextWidth(text) + 4;
   if (borders & Left) width += HeaderBorderWidth();
-  if (borders & Right) width += HeaderBorderWidth();
+  if (borders & Right) width -= HeaderBorderWidth();
   return width;
 }
 

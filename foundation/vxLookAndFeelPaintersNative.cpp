@@ -176,7 +176,7 @@ void TvxWinXPLookAndFeelPainter::PaintBorder(TvxCanvas* canvas, const TRect& rec
 void TvxWinXPLookAndFeelPainter::PaintSeparator(TvxCanvas* canvas, const TRect& rect, bool vertical) const {
   HTHEME theme = Theme(tcToolBar);
   if (!theme) return Standard::PaintSeparator(canvas, rect, vertical);
-  Draw(theme, canvas, vertical ? 6 : 5, 1, rect);
+  Draw(theme, canvas, vertical ? 5 : 6, 1, rect);
 }
 
 // A button part with transparent edges lets its content reach one pixel
@@ -220,29 +220,28 @@ int TvxWinXPLookAndFeelPainter::ButtonPressedTextShift() const { return 0; }
 
 TColor TvxWinXPLookAndFeelPainter::ButtonGlyphColor(TvxButtonState state, TColor defaultColor) const {
   TColor color = clNone;
-  if (!ThemeColor(tcButton, 1, MappedState(state), kTextColor, color))
-    return Base::ButtonGlyphColor(state, defaultColor);
-  // A theme may put its light text on a face too light to read it on at
-  // all; a disabled caption is meant to be faint.
-  if (state == vxbsDisabled) return color;
-  return vxReadableTextColor(color, DrawnButtonFaceColor(Theme(tcButton), MappedState(state)));
+  return ThemeColor(tcButton, 1, MappedState(state), kTextColor, color) ? color
+                                                                         : Base::ButtonGlyphColor(state, defaultColor);
 }
 
 void TvxWinXPLookAndFeelPainter::PaintPushButton(TvxCanvas* canvas, const TRect& rect, const String& caption,
                                                  TvxButtonState state, bool drawFrame, TColor faceColor,
                                                  TColor textColor, bool wordWrap, bool isToolButton) const {
-  HTHEME theme = Theme(isToolButton ? tcToolBar : tcButton);
+  const TvdThemeClass themeClass = isToolButton ? tcToolBar : tcButton;
+  HTHEME theme = Theme(themeClass);
   if (!theme)
     return Base::PaintPushButton(canvas, rect, caption, state, drawFrame, faceColor, textColor, wordWrap,
                                  isToolButton);
   Draw(theme, canvas, 1, MappedState(state), rect);
   if (caption.empty()) return;
-  // The theme's text where it can be read on the theme's face at all, else
-  // the colour that can, in the same place.
+  // A theme may put its light text on a face too light to read it on at
+  // all: the caption then takes the nearest colour that reads, in the same
+  // place. A disabled caption is meant to be faint.
   TColor themeText = clNone;
-  const TColor text = ButtonGlyphColor(state, clDefault);
-  if (ThemeColor(tcButton, 1, MappedState(state), kTextColor, themeText) && text != themeText)
-    return PaintPushButtonCaption(canvas, rect, caption, state, text, false);
+  if (state != vxbsDisabled && ThemeColor(themeClass, 1, MappedState(state), kTextColor, themeText)) {
+    const TColor readable = vxReadableTextColor(themeText, DrawnButtonFaceColor(theme, MappedState(state)));
+    if (readable != themeText) return PaintPushButtonCaption(canvas, rect, caption, state, readable, false);
+  }
   const RECT r = rect;
   SetBkMode(canvas->DeviceContext(), TRANSPARENT);
   vdUxDrawThemeTextAnsi(theme, canvas->DeviceContext(), 1, MappedState(state), caption,
@@ -369,7 +368,9 @@ void TvxWinXPLookAndFeelPainter::PaintHeader(TvxCanvas* canvas, const TRect& bou
                   endEllipsis, false, textRect);
 }
 
-void TvxWinXPLookAndFeelPainter::PaintHeaderPressedLook(TvxCanvas*, const TRect&) const {}
+void TvxWinXPLookAndFeelPainter::PaintHeaderPressedLook(TvxCanvas* canvas, const TRect& rect) const {
+  if (!Theme(tcHeader)) Standard::PaintHeaderPressedLook(canvas, rect);
+}
 
 void TvxWinXPLookAndFeelPainter::PaintHeaderSection(TvxCanvas* canvas, const TRect& bounds,
                                                     const TRect& textAreaBounds, intptr_t sectionData,
@@ -570,9 +571,10 @@ int TvxWinXPLookAndFeelPainter::ScrollBarMinThumbLength(bool horizontal) const {
   const int gripper = horizontal ? 8 : 9;
   SIZE minimum{};
   if (!theme || FAILED(vdUxGetThemePartSizeNoRect(theme, nullptr, gripper, 1, TS_MIN, minimum))) return kLeast;
-  int length = horizontal ? minimum.cx : minimum.cy;
+  // The gripper's height for the flag, its width without.
+  int length = horizontal ? minimum.cy : minimum.cx;
   TSize actual;
-  if (TrueSize(theme, gripper, 1, actual)) length = std::max(length, (horizontal ? actual.cx : actual.cy) + 4);
+  if (TrueSize(theme, gripper, 1, actual)) length = std::max(length, (horizontal ? actual.cy : actual.cx) + 4);
   return std::max(kLeast, length);
 }
 

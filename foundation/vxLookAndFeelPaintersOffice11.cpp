@@ -113,10 +113,7 @@ int TvxUltraFlatLookAndFeelPainter::ButtonTextIndent() const { return 2; }
 int TvxUltraFlatLookAndFeelPainter::ButtonPressedTextShift() const { return 0; }
 
 TColor TvxUltraFlatLookAndFeelPainter::ButtonGlyphColor(TvxButtonState state, TColor defaultColor) const {
-  // The pressed face is mixed from the highlight, the face and the window:
-  // under a light highlight the highlight's text may not be read on it at
-  // all, and then moves until it can.
-  if (state == vxbsPressed) return vxReadableTextColor(clHighlightText, ButtonFaceColor(state));
+  if (state == vxbsPressed) return clHighlightText;
   return TvxCustomLookAndFeelPainter::ButtonGlyphColor(state, defaultColor);
 }
 
@@ -433,10 +430,8 @@ TColor TvxOffice11LookAndFeelPainter::ButtonFaceColor(TvxButtonState state) cons
 }
 
 TColor TvxOffice11LookAndFeelPainter::ButtonGlyphColor(TvxButtonState state, TColor) const {
-  // Only the classic look's pressed face is the highlight's: its text goes
-  // on it, moved only where it cannot be read there at all.
-  if (state == vxbsPressed && !vdOffice11Themed())
-    return vxReadableTextColor(clHighlightText, ButtonFaceColor(state));
+  // Only the classic look's pressed face is the highlight's.
+  if (state == vxbsPressed && !vdOffice11Themed()) return clHighlightText;
   return state == vxbsDisabled ? vdOffice11DisabledGlyphColor : vdOffice11GlyphColor;
 }
 

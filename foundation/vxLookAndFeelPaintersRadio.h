@@ -70,8 +70,9 @@ class TvxRadioButtonImageList {
 
   // Fills the list when it is empty.
   void RenderGlyphs();
-  // Renders again in the current colours, in the same list.
-  void RebuildGlyphs();
+  // Empties the list, so that the next RenderGlyphs renders in the colours
+  // of then.
+  void ResetGlyphs();
   // Masked onto the canvas, or over a fill of backgroundColor unless that is
   // clDefault.
   void PaintGlyph(TvxCanvas* canvas, int x, int y, TColor backgroundColor, TvxLookAndFeelKind kind,

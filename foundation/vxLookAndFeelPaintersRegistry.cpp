@@ -15,7 +15,7 @@ std::unique_ptr<TvxExtendedStylePainters>& Registry() {
 }  // namespace
 
 bool TvxExtendedStylePainters::RegisterPainter(const String& name, TvxLookAndFeelPainterClass painter,
-                                               std::unique_ptr<TObject> data) {
+                                               std::unique_ptr<TObject>&& data) {
   TvxLookAndFeelPainterClass found = nullptr;
   if (FindPainterByName(name, found)) return false;
   Add(new TvxExtendedStylePainterInfo(name, painter, std::move(data)));

@@ -40,9 +40,8 @@ class TvxExtendedStylePainters : public TvxObjectList {
   const char* ClassName() const override { return "TvxExtendedStylePainters"; }
 
   // False when the name is taken (letter case aside): nothing is added and
-  // the data given is freed here, so a refusal never leaks and the caller
-  // never frees twice.
-  bool RegisterPainter(const String& name, TvxLookAndFeelPainterClass painter, std::unique_ptr<TObject> data);
+  // the data stays with the caller. Registered, the record takes it.
+  bool RegisterPainter(const String& name, TvxLookAndFeelPainterClass painter, std::unique_ptr<TObject>&& data);
   // Tells the observers while the record and its data still live, then
   // frees both. False when the name is not registered.
   bool UnregisterPainter(const String& name);

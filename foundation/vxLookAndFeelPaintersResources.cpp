@@ -137,19 +137,17 @@ TvxImageList* vxIndicatorImages() { return Resources().IndicatorImages.get(); }
 
 TvxRadioButtonImageList* vxEnsureRadioButtonImageList() {
   auto& glyphs = Resources().RadioGlyphs;
-  if (!glyphs) {
-    glyphs = std::make_unique<TvxRadioButtonImageList>();
-    glyphs->RenderGlyphs();
-  }
+  if (!glyphs) glyphs = std::make_unique<TvxRadioButtonImageList>();
+  glyphs->RenderGlyphs();
   return glyphs.get();
 }
 
 namespace {
 
-// A colour change renders the glyphs again in the same list rather than
-// dropping it: painters may be in the middle of using it.
+// A colour change empties the glyphs, which their next use renders in the
+// new colours; the list itself stays, as painters may hold it.
 void TSystemPaletteChangedNotifier::FireSystemPaletteChanged() {
-  if (auto& glyphs = Resources().RadioGlyphs) glyphs->RebuildGlyphs();
+  if (auto& glyphs = Resources().RadioGlyphs) glyphs->ResetGlyphs();
   TvxSystemPaletteChangedNotifier::FireSystemPaletteChanged();
 }
 

@@ -58,11 +58,13 @@ void PaintFilterDropDown(const TvxCustomLookAndFeelPainter& painter, TvxCanvas* 
   painter.PaintSmallArrow(canvas, inner, filterActive ? clBlue : clBtnText);
 }
 
-// Page areas take the shared pattern brush (straight on the device context,
-// leaving the canvas's own brush as it was).
+// Page areas take the shared pattern brush, straight on the device context;
+// the canvas's brush is left solid, without a bitmap.
 void PaintScrollBarPage(TvxCanvas* canvas, const TRect& rect, TvxButtonState state) {
   const RECT r = rect;
   FillRect(canvas->DeviceContext(), &r, vxScrollBarPatternBrush(state == vxbsPressed ? 1 : 0));
+  canvas->BrushObject()->SetBitmap(nullptr);
+  canvas->BrushObject()->SetStyle(bsSolid);
 }
 
 }  // namespace

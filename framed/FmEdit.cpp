@@ -787,22 +787,24 @@ void TFmNumericEdit::DoExit() {
 
 void TFmNumericEdit::DropDown() {
   if (ReadOnly()) return;
-  TFmEdit::DropDown();
-  // The calculator's coming and going is no visit of the field.
-  const TNotifyEvent onEnter = OnEnter, onExit = OnExit;
-  OnEnter = nullptr;
-  OnExit = nullptr;
+  // The calculator's coming and going is no visit of the field; whatever
+  // fails on the way leaves the field as it was.
   try {
+    TFmEdit::DropDown();
+    const TNotifyEvent onEnter = OnEnter, onExit = OnExit;
+    OnEnter = nullptr;
+    OnExit = nullptr;
+    struct TRestore {
+      TFmNumericEdit* edit;
+      TNotifyEvent onEnter, onExit;
+      ~TRestore() {
+        edit->OnEnter = onEnter;
+        edit->OnExit = onExit;
+      }
+    } restore{this, onEnter, onExit};
     ShowCalculator();
-  } catch (const EAbort&) {
-    // A cancelled drop-down is no failure.
   } catch (...) {
-    OnEnter = onEnter;
-    OnExit = onExit;
-    throw;
   }
-  OnEnter = onEnter;
-  OnExit = onExit;
 }
 
 void TFmNumericEdit::ShowCalculator() {

@@ -440,8 +440,9 @@ void TFmLabel::PaintArcText(TCanvas* c) {
     case cpCenter: rx = w / 2 - 2 * bw, ry = h / 2 - 2 * bw; break;
     default: rx = w - 2 * bw, ry = h - 2 * bw; break;
   }
-  // A label too small for any radius has no arc to write on.
-  if (rx <= 0 || ry <= 0) return;
+  // The characters are spaced by their width over the radius: a label with
+  // no radius across has no arc to write on.
+  if (rx == 0) return;
   HDC dc = c->Handle();
   const String text = Caption();
   const int yy = c->TextHeight("Yy");

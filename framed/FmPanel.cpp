@@ -31,13 +31,27 @@ SIZE TextExtent(TFont* font, const String& text, bool themed = false) {
 
 }  // namespace
 
-void InvalidateTransparentChildren(TWinControl* container) {
-  for (int i = 0; i < container->ControlCount(); ++i) {
-    TControl* c = container->Controls(i);
-    auto* label = dynamic_cast<TLabel*>(c);
-    auto* panel = dynamic_cast<TFmCustomPanel*>(c);
-    if ((label && label->Transparent()) || (panel && panel->Transparent())) c->Invalidate();
+namespace {
+
+// Whether a control publishes a Transparent property that is True. A class
+// not registered for streaming is asked as a label or a framed panel.
+bool PublishesTransparent(TControl* c) {
+  if (const TClass cls = ClassOf(*c)) {
+    const TPropInfo* p = cls->FindProperty("Transparent");
+    if (!p || p->Kind != TPropKind::Boolean) return false;
+    const TPropValue v = p->Get(*c);
+    return std::holds_alternative<int64_t>(v) && std::get<int64_t>(v) != 0;
   }
+  auto* label = dynamic_cast<TLabel*>(c);
+  auto* panel = dynamic_cast<TFmCustomPanel*>(c);
+  return (label && label->Transparent()) || (panel && panel->Transparent());
+}
+
+}  // namespace
+
+void InvalidateTransparentChildren(TWinControl* container) {
+  for (int i = 0; i < container->ControlCount(); ++i)
+    if (PublishesTransparent(container->Controls(i))) container->Controls(i)->Invalidate();
 }
 
 // --- Panel ------------------------------------------------------------------------------------
@@ -110,13 +124,6 @@ void TFmCustomPanel::GetFlatColors(TColor& color, int& adjustment) {
   }
 }
 
-TColor TFmCustomPanel::ShiftedFlatColor() {
-  TColor color;
-  int adjustment;
-  GetFlatColors(color, adjustment);
-  return ShiftColorLightness(color, adjustment);
-}
-
 void TFmCustomPanel::ShrinkRectByFrame(TRect& r, bool includeBorderWidth) {
   if (includeBorderWidth) r = ShrinkSides(r, sdAllSides, BorderWidth());
   const int frames = FrameStyleWidth(borderOuter_, BevelWidth()) + FrameStyleWidth(borderInner_, BevelWidth());
@@ -167,7 +174,7 @@ void TFmCustomPanel::Paint() {
   f.Color = Color();
   f.ParentColor = Parent() ? Parent()->Color() : Color();
   f.Transparent = transparent_;
-  TRect r = PaintOuterInnerFrames(surface, TRect(0, 0, Width(), Height()), f);
+  TRect r = PaintOuterInnerFrames(surface, GetOuterRect(), f);
   if (!transparent_ && paintClientArea_) {
     const bool rounded = (borderOuter_ == fsFlatRounded && borderInner_ == fsNone && BorderWidth() == 0) ||
                          borderInner_ == fsFlatRounded;
@@ -251,16 +258,24 @@ void TFmCustomPanel::DrawCaption(TRect r) {
   DrawTextA(c->Handle(), caption.c_str(), -1, &out, flags);
 }
 
+TPoint TFmCustomPanel::GetCursorClientPos() {
+  POINT p{};
+  GetCursorPos(&p);
+  return ScreenToClient(TPoint(p.x, p.y));
+}
+
 void TFmCustomPanel::InvalidateUncoveredStrips(const WINDOWPOS& pos) {
-  TRect f(0, 0, Width(), Height());
+  TRect f = GetOuterRect();
   ShrinkRectByFrame(f, true);
+  const TPoint margin = GetRepaintMargin();
+  f = TRect(f.Left + margin.X, f.Top + margin.Y, f.Right - margin.X, f.Bottom - margin.Y);
   // The frame strips on the right and bottom move with the size.
   if (pos.cx != Width()) {
-    RECT strip{f.Right - 1 - 1, 0, Width(), Height()};
+    RECT strip{f.Right - 1, 0, Width(), Height()};
     InvalidateRect(Handle(), &strip, TRUE);
   }
   if (pos.cy != Height()) {
-    RECT strip{0, f.Bottom - 1 - 1, Width(), Height()};
+    RECT strip{0, f.Bottom - 1, Width(), Height()};
     InvalidateRect(Handle(), &strip, TRUE);
   }
 }
@@ -289,9 +304,9 @@ void TFmCustomPanel::ForgetWindowText(TMessage&) { windowText_.reset(); }
 
 void TFmCustomPanel::WindowMoved(TMessage& m) {
   const WINDOWPOS& pos = m.WindowPos();
-  if (HandleAllocated() && !(pos.flags & SWP_NOSIZE)) {
+  if (HandleAllocated()) {
     if (FullRepaint() || !Caption().empty()) Invalidate();
-    else InvalidateUncoveredStrips(pos);
+    else if (!(pos.flags & SWP_NOSIZE)) InvalidateUncoveredStrips(pos);
   }
   // The platform panel's own repaint would cover the whole window.
   const bool full = FullRepaint();
@@ -441,14 +456,16 @@ TRect TFmCustomGroupBox::CaptionRect(bool themed) {
   }
 }
 
+// At the caption's left edge, or its right edge right to left.
 TRect TFmCustomGroupBox::CheckBoxRect() const {
   const int top = captionRect_.Top + (captionRect_.Height() - kCheckBoxSize) / 2;
-  return TRect(captionRect_.Left, top, captionRect_.Left + kCheckBoxSize, top + kCheckBoxSize);
+  const int left = UseRightToLeftAlignment() ? captionRect_.Right - kCheckBoxSize : captionRect_.Left;
+  return TRect(left, top, left + kCheckBoxSize, top + kCheckBoxSize);
 }
 
 void TFmCustomGroupBox::PaintCheckBox(TCanvas* c, bool themed) {
   const TRect box = CheckBoxRect();
-  const bool down = pressed_ && (mouseOverCaption_ || pressedByKey_);
+  const bool down = pressed_;
   if (themed) {
     // Unchecked/checked x normal, hot, pressed, disabled.
     int state = !Enabled() ? 4 : down ? 3 : mouseOverCaption_ ? 2 : 1;
@@ -545,7 +562,8 @@ void TFmCustomGroupBox::Paint() {
     } else if (groupStyle_ != gsBanner && hasCaption) {
       ExcludeClipRect(dc, captionRect_.Left, captionRect_.Top, captionRect_.Right, captionRect_.Bottom);
     }
-    PaintFrame(c, TRect(0, y0, Width(), Height()), ShiftedFlatColor());
+    // The box's own flat colour, whatever its visual style.
+    PaintFrame(c, TRect(0, y0, Width(), Height()), ShiftColorLightness(FlatColor(), FlatColorAdjustment()));
   }
   if (hasCaption) {
     TRect text = captionRect_;
@@ -562,7 +580,8 @@ void TFmCustomGroupBox::Paint() {
     SelectClipRgn(dc, nullptr);
     if (showCheckBox_) {
       PaintCheckBox(c, fm_themes::Enabled());
-      text.Left += kCheckBoxSize + 4;
+      if (UseRightToLeftAlignment()) text.Right -= kCheckBoxSize + 4;
+      else text.Left += kCheckBoxSize + 4;
     }
     SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, ColorToRGB(color));

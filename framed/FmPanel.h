@@ -84,6 +84,12 @@ class TFmCustomPanel : public TCustomPanel, public IFmFrameControllerClient {
   void SetFrameControllerNotifications(TFmFrameControllerNotifications v) { notifications_ = v; }
   void UpdateFrameFromController() override;
 
+  // The mouse cursor's place in client coordinates.
+  virtual TPoint GetCursorClientPos();
+  // The rectangle the frames are drawn on: the whole panel.
+  virtual TRect GetOuterRect() { return TRect(0, 0, Width(), Height()); }
+  // How far inside the frames a resize repaints the right and bottom edges.
+  virtual TPoint GetRepaintMargin() { return TPoint(1, 1); }
   // Disabling records each child's state and disables it; enabling gives
   // each child the state it had (enabled when it was not recorded).
   virtual void EnableChildren(bool enable);
@@ -114,8 +120,6 @@ class TFmCustomPanel : public TCustomPanel, public IFmFrameControllerClient {
   virtual void ShrinkRectByFrame(TRect& r, bool includeBorderWidth);
   virtual void DrawCaption(TRect r);
   virtual void DrawGrid(const TRect& r);
-  // The frame colour of the rounded and flat styles.
-  TColor ShiftedFlatColor();
   void EnabledChanged() override;
   void NotifyMouseEnter(TControl* control) override;
   void NotifyMouseLeave(TControl* control) override;

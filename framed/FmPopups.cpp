@@ -93,12 +93,15 @@ void TFmCalculator::SetIsPopup(bool value) {
 
 TFmCalculatorLayout TFmCalculator::Layout() { return LayoutCalculator(ClientRect().Width(), BorderOuter(), isPopup_); }
 
+// In the error state only Clear acts: equals then tells no change, and the
+// set key accepts nothing.
 void TFmCalculator::PressCell(int cell) {
-  const bool settled = cell == ccSet;
+  const bool acts = !engine_.Error() || cell == ccClear;
   engine_.Press(cell);
   Invalidate();
+  if (!acts) return;
   if (cell == ccEquals) Change();
-  if (settled && isPopup_) SetBtnClick();
+  if (cell == ccSet && isPopup_) SetBtnClick();
 }
 
 void TFmCalculator::Change() {
@@ -234,9 +237,9 @@ void TFmCalculator::PaintKey(TCanvas* c, TRect r, int index) {
     const bool flat = outer == fsFlat || outer == fsFlatBold || outer == fsFlatRounded;
     TRect inside;
     if (face == clBtnFace) {
-      inside = down ? PaintFrameStyle(s, r, fsLowered) : flat ? PaintFrameStyle(s, r, fsFlat) : PaintTwoRingButtonEdge(s, r, false);
+      inside = down ? PaintTwoRingButtonEdge(s, r, true) : flat ? PaintFrameStyle(s, r, fsFlat) : PaintTwoRingButtonEdge(s, r, false);
     } else {
-      inside = down ? PaintTintedFrameStyle(s, r, face, fsLowered)
+      inside = down ? PaintTintedButtonEdges(s, r, face, true)
                : flat ? PaintTintedFrameStyle(s, r, face, fsFlat)
                       : PaintTintedButtonEdges(s, r, face, false);
     }

@@ -131,9 +131,9 @@ int CalculatorCellForChar(char c, bool shift, char decimalSeparator) {
 }
 
 TFmCalculatorLayout LayoutCalculator(int width, TFrameStyleEx borderOuter, bool popup) {
-  // Five keys and four gaps of 4 with a margin of 4 on either side: a key
-  // one pixel wider would take the right margin (and the frame's inside).
-  const int b = (width - 24) / 5;
+  // Five keys, four gaps of 4 and a margin of 4 on the left; the keys are
+  // one pixel wider than the fifth of what is left.
+  const int b = (width - 24) / 5 + 1;
   int c = 0;
   switch (borderOuter) {
     case fsGroove: case fsBump: case fsLowered: case fsButtonDown: case fsRaised: case fsButtonUp:

@@ -206,12 +206,6 @@ int64_t LocalOffsetSeconds(int64_t unixSeconds);
 void RandomBytes(void* buffer, size_t count);
 uint32_t CurrentProcessId();
 uint32_t CurrentThreadId();
-// Memory in whole pages straight from the system, which takes it back when
-// it is freed: for large buffers that come and go on several threads, which
-// the C library's heaps (one per thread) would go on holding once freed.
-// Its pages are zero until written. nullptr when the system has none.
-void* PagesAlloc(size_t bytes);
-void PagesFree(void* memory, size_t bytes);
 
 }  // namespace os
 

@@ -5,7 +5,6 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <fnmatch.h>
-#include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -442,15 +441,6 @@ int64_t LocalOffsetSeconds(int64_t unixSeconds) {
   struct tm local;
   ::localtime_r(&t, &local);
   return int64_t(local.tm_gmtoff);
-}
-
-void* PagesAlloc(size_t bytes) {
-  void* memory = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  return memory == MAP_FAILED ? nullptr : memory;
-}
-
-void PagesFree(void* memory, size_t bytes) {
-  if (memory) ::munmap(memory, bytes);
 }
 
 void RandomBytes(void* buffer, size_t count) {

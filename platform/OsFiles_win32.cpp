@@ -436,14 +436,6 @@ int64_t LocalOffsetSeconds(int64_t unixSeconds) {
   return FileTimeToUnix(local) - unixSeconds;
 }
 
-void* PagesAlloc(size_t bytes) {
-  return ::VirtualAlloc(nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-}
-
-void PagesFree(void* memory, size_t) {
-  if (memory) ::VirtualFree(memory, 0, MEM_RELEASE);
-}
-
 void RandomBytes(void* buffer, size_t count) {
   if (!BCRYPT_SUCCESS(::BCryptGenRandom(nullptr, static_cast<PUCHAR>(buffer), ULONG(count),
                                         BCRYPT_USE_SYSTEM_PREFERRED_RNG)))

@@ -65,9 +65,7 @@ void TvxShellComboBoxRoot::RootUpdated() {
 TvxCustomShellComboBoxProperties::TvxCustomShellComboBoxProperties(TPersistent* owner,
                                                                    TvxCustomEditPropertiesClass cls)
     : TvxCustomPopupEditProperties(owner, cls), root_(std::make_unique<TvxShellComboBoxRoot>(this)) {
-  root_->OnChange = [this](TObject*) {
-    if (OnRootChange) OnRootChange(this);
-  };
+  root_->OnChange = [this](TObject* sender) { NotifyRootChange(sender); };
   SetDropDownSizeable(true);
   SetImmediateDropDown(false);
   SetPopupAutoSize(false);
@@ -75,6 +73,12 @@ TvxCustomShellComboBoxProperties::TvxCustomShellComboBoxProperties(TPersistent* 
 }
 
 TvxCustomShellComboBoxProperties::~TvxCustomShellComboBoxProperties() = default;
+
+void TvxCustomShellComboBoxProperties::NotifyRootChange(TObject*) {
+  if (OnRootChange) OnRootChange(this);
+}
+
+TvxCustomEditClass TvxCustomShellComboBoxProperties::GetEditControlClass() { return TvxShellComboBox::ClassInfo(); }
 
 void TvxCustomShellComboBoxProperties::Assign(const TPersistent* source) {
   auto* other = dynamic_cast<const TvxCustomShellComboBoxProperties*>(source);
@@ -387,8 +391,8 @@ bool TvxPopupShellTreeView::InterceptInnerKeyDown(TMessage& m) {
   return TvxShellTreeView::InterceptInnerKeyDown(m);
 }
 
-// A click on a node's label takes the node; on its icon alone, or its
-// button, it does not. The native tree follows the button itself until it
+// A click on a node's label takes the node (a right click with
+// RightClickSelect); on its icon alone, or its button, it does not. The native tree follows the button itself until it
 // is released and keeps the release; it reports the click before it
 // selects the node, so the node is taken once the click is over.
 void TvxPopupShellTreeView::Dispatch(TMessage& m) {
@@ -405,9 +409,11 @@ void TvxPopupShellTreeView::VXSMTakeClickedNode(TMessage&) { ClosePopup(pcrAccep
 
 void TvxPopupShellTreeView::WMNotify(TMessage& m) {
   TvxInnerShellTreeView* inner = InnerTreeView();
-  if (inner->HandleAllocated() && !RightClickSelect()) {
+  if (inner->HandleAllocated()) {
     const NMHDR& header = m.Notify();
-    if (header.hwndFrom != inner->Handle() || header.code != UINT(NM_CLICK)) return;
+    // The left button takes a node, or the right one with RightClickSelect.
+    const UINT click = RightClickSelect() ? UINT(NM_RCLICK) : UINT(NM_CLICK);
+    if (header.hwndFrom != inner->Handle() || header.code != click) return;
     const DWORD at = GetMessagePos();
     const TPoint p = inner->ScreenToClient(TPoint(int16_t(LOWORD(at)), int16_t(HIWORD(at))));
     const THitTests hit = inner->GetHitTestInfoAt(p.X, p.Y);
@@ -439,7 +445,7 @@ TvxCustomShellComboBox::TvxCustomShellComboBox(TComponent* owner, TvxCustomEditC
   root->OnRootUpdated = [this](TObject*) { HandleRootUpdated(); };
   root->OnChange = [this](TObject*) { HandleRootChange(); };
   if (IsDesigning()) return;
-  popupTree_ = CreatePopupTree();
+  popupTree_ = dynamic_cast<TvxPopupShellTreeView*>(GetPopupTreeClass()->ComponentFactory()(PopupWindow()));
   popupTree_->Style()->GetLookAndFeel()->ChangeMaster(PopupLookAndFeel());
   popupTree_->SetParentColor(true);
   popupTree_->SetParent(PopupWindow());
@@ -475,7 +481,7 @@ TvxCustomShellComboBox::~TvxCustomShellComboBox() {
   if (PopupWindow()) PopupWindow()->OnPopupShowing = nullptr;
 }
 
-TvxPopupShellTreeView* TvxCustomShellComboBox::CreatePopupTree() { return new TvxPopupShellTreeView(PopupWindow()); }
+TClass TvxCustomShellComboBox::GetPopupTreeClass() { return TvxPopupShellTreeViewClass(); }
 
 TFont* TvxCustomShellComboBox::NamesFont(TFont* font) {
   if (!font) return nullptr;
@@ -530,14 +536,16 @@ void TvxCustomShellComboBox::HandlePropertiesChange(TObject* sender) {
   if (!popupTree_) return;
   TvxCustomShellComboBoxProperties* p = ActiveProperties();
   p->SetPopupControl(popupTree_);
+  popupTree_->SetImeMode(p->ImeMode());
+  popupTree_->SetImeName(p->ImeName());
   const TvxPopupShellTreeViewOptions tree = p->TreeViewOptions();
   TvxShellOptions* options = popupTree_->Options();
   options->SetContextMenus(tree & tvoContextMenus);
-  // These writers rebuild the tree even for the value it has.
-  const bool hidden = p->ViewOptions() & scvoShowHidden, files = p->ViewOptions() & scvoShowFiles;
-  if (options->ShowHidden() != hidden) options->SetShowHidden(hidden);
-  if (options->ShowNonFolders() != files) options->SetShowNonFolders(files);
-  if (options->ShowToolTip() != bool(tree & tvoShowToolTip)) options->SetShowToolTip(tree & tvoShowToolTip);
+  // These two writers rebuild a tree that has its window, for the value
+  // it has too.
+  options->SetShowHidden(p->ViewOptions() & scvoShowHidden);
+  options->SetShowNonFolders(p->ViewOptions() & scvoShowFiles);
+  options->SetShowToolTip(tree & tvoShowToolTip);
   popupTree_->SetRightClickSelect(tree & tvoRightClickSelect);
   popupTree_->SetShowButtons(tree & tvoShowButtons);
   popupTree_->SetShowInfoTips(tree & tvoShowInfoTips);
@@ -579,7 +587,12 @@ void TvxCustomShellComboBox::UpdateShellIcon() {
   if (!info) return;
   info->ShellIconIndex = iconIndex_;
   info->ShellOverlayKind = overlayKind_;
-  if (!HandleAllocated()) return;
+  InvalidateShellIcon();
+}
+
+void TvxCustomShellComboBox::InvalidateShellIcon() {
+  auto* info = dynamic_cast<TvxShellComboBoxViewInfo*>(EditViewInfo());
+  if (!info || !HandleAllocated()) return;
   const TSize size = vxShellSmallIconSize();
   const TPoint o = info->ShellIconOrigin;
   InvalidateArea(TRect(o.X, o.Y, o.X + size.cx, o.Y + size.cy), false);
@@ -726,7 +739,7 @@ void TvxCustomShellComboBox::ApplyFolder(PCItemIDList list, const String& text) 
   bool iconAsked = false;
   if (!list) {
     shown = text;
-    value = text;
+    value = GetDisplayText();
   } else if (p->StoreRelativePath() && vxPidlItemCount(list) == vxPidlItemCount(root->Pidl()) &&
              vxShellIsBelowRoot(root->Pidl(), list)) {
     shown = vxShellPidlToDisplayText(list, full);
@@ -1245,6 +1258,13 @@ void TvxCustomShellComboBox::Dispatch(TMessage& m) {
 TClass TvxShellComboBoxRootClass() {
   // The published settings are the tree root's.
   static const TClassInfo info("TvxShellComboBoxRoot", TvxShellTreeRootClass(), {});
+  return &info;
+}
+
+TClass TvxPopupShellTreeViewClass() {
+  // The published settings are the shell tree's.
+  static const TClassInfo info("TvxPopupShellTreeView", TvxShellTreeViewClass(), {},
+                               [](TComponent* owner) -> TComponent* { return new TvxPopupShellTreeView(owner); });
   return &info;
 }
 

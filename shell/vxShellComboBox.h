@@ -116,18 +116,26 @@ class TvxCustomShellComboBoxProperties : public TvxCustomPopupEditProperties {
   }
 
   bool IsEditValueValid(const Variant&) override { return true; }
+  // A folder's text is no value of its own.
+  bool IsTextBased(bool) override { return false; }
   bool AreEditValuesEqual(const Variant& a, const Variant& b) override;
   String GetDisplayTextFor(const Variant& value, bool, bool) override;
   TvxCustomEditViewDataClass GetViewDataClass() override;
   TvxCustomEditViewInfoClass GetEditViewInfoClass() override;
   TvxTextEditLookupDataClass GetLookupDataClass() override;
   TvxEditPopupWindowClass GetPopupWindowClass() override;
+  // The control these properties make: the shell combo box.
+  virtual TvxCustomEditClass GetEditControlClass();
   bool HasLookupItems() override { return incrementalSearch_; }
 
   // Asked for each folder the popup tree adds.
   TvxShellAddFolderEvent OnAddFolder;
   // The root changed (the properties' own hook of the root's change).
   TNotifyEvent OnRootChange;
+
+ protected:
+  // The properties' own hook of the root's change: fires OnRootChange.
+  void NotifyRootChange(TObject* sender);
 
  private:
   // The text of a value, and its icon where icon is given.
@@ -202,7 +210,7 @@ class TvxShellComboBoxLookupData : public TvxCustomTextEditLookupData {
 };
 
 // The tree inside the popup: its keys and clicks close the popup with the
-// reason they mean (with RightClickSelect on, clicks take no node).
+// reason they mean (with RightClickSelect on, right clicks take a node).
 class TvxPopupShellTreeView : public TvxShellTreeView {
  public:
   using TvxShellTreeView::TvxShellTreeView;
@@ -243,6 +251,10 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
     return static_cast<TvxCustomShellComboBoxProperties*>(ResolveActiveProperties());
   }
 
+  // The class of the popup's tree, made by the constructor outside design
+  // time with the popup window as owner (as a container's view info is,
+  // the constructor asks this class's own answer).
+  virtual TClass GetPopupTreeClass();
   // The popup's tree; nullptr at design time.
   TvxPopupShellTreeView* PopupTree() const { return popupTree_; }
   // The folder last applied (borrowed), nullptr for none.
@@ -303,7 +315,6 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   void RestoreValueOnEnter() override;
 
  protected:
-  virtual TvxPopupShellTreeView* CreatePopupTree();
   virtual void HandlePopupTreeChange(TObject* sender, TTreeNode* node);
   bool CanShowPopup() override { return true; }
   void PreparePopup() override;
@@ -335,6 +346,8 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   void ExpandFirstPopupNode();
   void ShowShellIcon(PCItemIDList list);
   void UpdateShellIcon();
+  // Repaints the icon's place: the small-icon size at the icon origin.
+  void InvalidateShellIcon();
   bool AcceptsPidl(PCItemIDList& list);
   void HandleRootUpdated();
   void HandleRootChange();
@@ -409,6 +422,7 @@ class TvxFilterShellComboBoxHelper : public TvxFilterTextEditHelper {
 };
 
 TClass TvxShellComboBoxRootClass();
+TClass TvxPopupShellTreeViewClass();
 
 // The module: the properties class in the properties registry and its
 // filter helper; both go at the end.

@@ -314,14 +314,6 @@ int vxShellDummyFolderIconIndex() {
 }
 
 int vxShellDummyOpenFolderIconIndex() {
-  // Some shells answer a folder named by its attributes alone with its
-  // closed icon, open or not: a folder that exists (the system's) gives
-  // the open one. A placeholder unlike the icon that replaces it costs
-  // every node of a folder's folders one more change.
-  char folder[MAX_PATH + 1] = {};
-  const UINT length = GetWindowsDirectoryA(folder, MAX_PATH);
-  if (length > 0 && length <= MAX_PATH && GetFileAttributesA(folder) != INVALID_FILE_ATTRIBUTES)
-    return CachedIconIndex(dummyOpenFolderIcon, folder, 0, SHGFI_SYSICONINDEX | SHGFI_OPENICON);
   return CachedIconIndex(dummyOpenFolderIcon, "C:\\VXDUMMYFOLDER", FILE_ATTRIBUTE_DIRECTORY,
                          SHGFI_SYSICONINDEX | SHGFI_USEFILEATTRIBUTES | SHGFI_OPENICON);
 }

@@ -189,9 +189,7 @@ void TvxCustomShellRoot::SetRootPidl(PCItemIDList list) {
   TvxComPtr<IShellFolder> bound;
   if (SUCCEEDED(desktop->BindToObject(vxNativePidl(rootList_), nullptr, IID_PPV_ARGS(&bound))) && bound) {
     folder_ = bound;
-    // Asked of the bits the views use: an empty request mask is answered
-    // differently by different shells.
-    SFGAOF attributes = SFGAO_FILESYSTEM | SFGAO_FOLDER;
+    SFGAOF attributes = 0;
     rootAttributes_ = vxShellItemAttributes(desktop.Get(), rootList_, attributes) ? attributes : 0;
   } else {
     folder_ = desktop;
@@ -578,7 +576,7 @@ void TvxCustomItemProducer::LoadFolder(IShellFolder* folder, PCItemIDList list, 
 
 void TvxCustomItemProducer::BuildDetails(IShellFolder* folder, int charWidth) {
   TvxComPtr<IShellFolder> desktop;
-  SFGAOF attributes = SFGAO_FILESYSTEM;
+  SFGAOF attributes = 0;
   if (FAILED(SHGetDesktopFolder(&desktop)) || !desktop || !vxShellItemAttributes(desktop.Get(), folderList_.get(), attributes))
     attributes = 0;
   columns_.Build(charWidth, folder, attributes & SFGAO_FILESYSTEM);
@@ -627,6 +625,9 @@ bool TvxCustomItemProducer::EnumerateItems(const std::function<bool(std::unique_
 }
 
 void TvxCustomItemProducer::FetchItems(int prefetchCount) {
+  // The hourglass stays up until the owner has taken the items.
+  vxBeginHourglassCursor();
+  TScopeExit hourglass([] { vxEndHourglassCursor(); });
   {
     LockWrite();
     TScopeExit unlock([this] { UnlockWrite(); });

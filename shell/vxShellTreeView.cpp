@@ -158,13 +158,21 @@ TvxCustomInnerShellTreeView::~TvxCustomInnerShellTreeView() {
   Destroying();
   SetLinkedListView(nullptr);
   vxShellStopChangeNotify(changeRegistration_);
-  // The worker ends first, between two requests: then no node's producer
-  // goes from under it, and each producer freed with its node takes its
-  // requests out of a queue no one reads, without the pause (a wait for the
-  // worker) each would cost: a tree of a few hundred open folders took
-  // seconds to go.
-  gatherer_->StopThread();
-  Items()->Clear();
+  // One pause of the worker for every producer: their requests leave the
+  // queue, then the nodes go with their producers while the worker waits
+  // (each producer's own cancel finds the pause held and does not wait
+  // again). The gatherer itself goes last, with the members.
+  gatherer_->PauseFetch();
+  {
+    TScopeExit resume([this] { gatherer_->ResumeFetch(); });
+    {
+      TList* list = producers_.LockList();
+      TScopeExit unlock([this] { producers_.UnlockList(); });
+      for (int i = 0; i < list->Count(); ++i)
+        static_cast<TvxShellTreeItemProducer*>(list->Items(i))->CancelInfoRequests();
+    }
+    Items()->Clear();
+  }
   vxPidlFree(pendingReselect_);
 }
 

@@ -190,12 +190,13 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   void WMShellChange(TMessage& m);
   void WMSetFont(TMessage& m) { m.WParam = WPARAM(namesFont_.For(m.Font())); }
 
-  // Declared first: the producers cancel their requests with it as they go.
+  // Made in this order and freed the other way round, the gatherer last:
+  // the producers cancel their requests with it as they go.
   std::unique_ptr<TvxShellItemsInfoGatherer> gatherer_;
-  TThreadList producers_;
   std::unique_ptr<TvxShellTreeRoot> root_;
-  std::unique_ptr<TvxShellTreeViewOptions> options_;
   TvxDragDropSettings dragDropSettings_;
+  std::unique_ptr<TvxShellTreeViewOptions> options_;
+  TThreadList producers_;
   HIMAGELIST systemSmallImages_ = nullptr;
   bool cancellingEdit_ = false;
   TvxShellChangeRegistration changeRegistration_;

@@ -39,7 +39,7 @@ void TvdSkinModulePainter::RegisterSkin() const {
   if (!FindResourceA(GetModuleHandleA(nullptr), resourceName_, vdSkinResourceType)) return;
   std::unique_ptr<TvdSkinLookAndFeelPainterInfo> data = CreatePainterData(nullptr);
   TvdSkinLookAndFeelPainterInfo* bound = data.get();
-  // A refused name frees the data in the registry; nothing dangles here.
+  // A refused name leaves the data here, freed on the way out.
   if (registry->RegisterPainter(skinName_, this, std::move(data))) {
     data_ = bound;
     loaded_ = false;

@@ -183,6 +183,12 @@ void TControl::ChangeScale(int m, int d) {
   const int left = scaled(left_), top = scaled(top_);
   SetBounds(left, top, scaled(left_ + width_) - left, scaled(top_ + height_) - top);
   if (!parentFont_) font_->SetHeight(scaled(font_->Height()));
+  fontScalingFlag_ = false;
+}
+
+void TControl::ReadState(TReader& reader) {
+  fontScalingFlag_ = true;
+  TComponent::ReadState(reader);
 }
 
 void TControl::UpdateAnchorRules() {

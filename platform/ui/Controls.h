@@ -347,8 +347,14 @@ class TControl : public TComponent {
   // Scales the control by m/d: its position and size (by its edges, so
   // that neighbours stay neighbours), its constraints and a font of its
   // own (one that follows the parent's follows it scaled). A window scales
-  // its children too.
+  // its children too. A scaling clears the font scaling flag.
   virtual void ChangeScale(int m, int d);
+  // The font scaling flag: whether a scaling while the control still loads
+  // may scale fonts kept elsewhere (a style's). Off by default; reading the
+  // control from a stream sets it, its font being laid out at the stream's
+  // resolution.
+  bool FontScalingFlag() const { return fontScalingFlag_; }
+  void SetFontScalingFlag(bool value) { fontScalingFlag_ = value; }
   // Dragging the control (DragDrop.cpp): immediate starts at once, else
   // once the pointer moves threshold pixels (-1: the system's distance).
   void BeginDrag(bool immediate, int threshold = -1);
@@ -514,6 +520,8 @@ class TControl : public TComponent {
   virtual void RequestAlign();
   virtual bool IsWindowed() const { return false; }
   void Notification(TComponent* component, TOperation operation) override;
+  // Sets the font scaling flag before the stream's values are read.
+  void ReadState(TReader& reader) override;
   // The action's properties reach the control; with checkDefaults (an
   // action assigned while it loads) only those the control left at their
   // defaults.
@@ -550,6 +558,7 @@ class TControl : public TComponent {
   TColor color_ = clWindow;
   bool parentColor_ = false;
   bool parentFont_ = true;
+  bool fontScalingFlag_ = false;
   String hint_;
   bool showHint_ = false;
   bool parentShowHint_ = true;

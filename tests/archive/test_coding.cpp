@@ -84,34 +84,6 @@ TEST(ZACoding, KnownKeyStream) {
   for (uint8_t b : buf) EXPECT_EQ(b, 0);
 }
 
-// Lanes of unequal lengths (empty ones too, and more lanes than are worked
-// on at once) decrypt exactly as each buffer alone, and leave the same keys.
-TEST(ZACoding, LanesDecryptAsSingleBuffers) {
-  const size_t lengths[] = {5000, 0, 1, 4999, 12, 70000, 3, 5000, 2};
-  std::vector<std::vector<uint8_t>> cipher, expected;
-  std::vector<TZAKeys> expectedKeys;
-  std::vector<TZADecryptLane> lanes;
-  for (size_t i = 0; i < std::size(lengths); ++i) {
-    cipher.push_back(MixedData(lengths[i], unsigned(10 + i)));
-    TZAKeys keys;
-    InitKeys(keys, std::string("pw") + char('a' + i));
-    lanes.push_back({nullptr, lengths[i], keys});
-    expected.push_back(cipher.back());
-    DecryptBuffer(expected.back().data(), expected.back().size(), keys);
-    expectedKeys.push_back(keys);
-  }
-  for (size_t i = 0; i < lanes.size(); ++i) lanes[i].Data = cipher[i].data();
-  DecryptLanes(lanes.data(), lanes.size());
-  for (size_t i = 0; i < lanes.size(); ++i) {
-    EXPECT_EQ(cipher[i], expected[i]) << "lane " << i;
-    EXPECT_EQ(lanes[i].Count, 0u);
-    EXPECT_EQ(lanes[i].Data, cipher[i].data() + lengths[i]);
-    EXPECT_EQ(lanes[i].Keys.Key0, expectedKeys[i].Key0);
-    EXPECT_EQ(lanes[i].Keys.Key1, expectedKeys[i].Key1);
-    EXPECT_EQ(lanes[i].Keys.Key2, expectedKeys[i].Key2);
-  }
-}
-
 TEST(ZACoding, CheckByteFollowsDataDescriptorFlag) {
   EXPECT_EQ(ZAPasswordCheckByte(0xAB123456u, 0x7C21, 0), 0xAB);
   EXPECT_EQ(ZAPasswordCheckByte(0xAB123456u, 0x7C21, 8), 0x7C);
@@ -123,19 +95,54 @@ TEST(ZACoding, BlockSizesByMode) {
   for (int mode = 0; mode <= 9; ++mode) EXPECT_EQ(ZABlockSizeForMode(mode), expected[mode]) << mode;
 }
 
+// The same blocks through one zlib stream with its header on, a sync flush
+// after each block but the last, the header's 2 bytes and the checksum's 4
+// cut off.
+static std::vector<uint8_t> ZlibFramed(const std::vector<uint8_t>& src, int level, size_t block) {
+  z_stream zs{};
+  EXPECT_EQ(deflateInit(&zs, level), Z_OK);
+  std::vector<uint8_t> all;
+  for (size_t done = 0; done < src.size();) {
+    const size_t n = std::min(block, src.size() - done);
+    const bool last = done + n == src.size();
+    std::vector<uint8_t> out(((n + n / 10 + 12) + 255) / 256 * 256 + 64);
+    zs.next_in = const_cast<Bytef*>(src.data() + done);
+    zs.avail_in = uInt(n);
+    zs.next_out = out.data();
+    zs.avail_out = uInt(out.size());
+    EXPECT_EQ(deflate(&zs, last ? Z_FINISH : Z_SYNC_FLUSH), last ? Z_STREAM_END : Z_OK);
+    EXPECT_EQ(zs.avail_in, 0u);
+    out.resize(out.size() - zs.avail_out);
+    all.insert(all.end(), out.begin(), out.end());
+    done += n;
+  }
+  deflateEnd(&zs);
+  return std::vector<uint8_t>(all.begin() + 2, all.end() - 4);
+}
+
 TEST(ZACoding, DeflateInBlocksIsOneRawStream) {
-  // 3 MiB at mode 9: two blocks of 1.5 MiB, a sync flush after the first.
+  // 3 MiB: at mode 9 two blocks of 1.5 MiB, at mode 1 six of 512 KiB; a
+  // block refers back into the ones before it as one stream does.
   const std::vector<uint8_t> src = MixedData(3 * 1024 * 1024, 2);
-  const size_t block = ZABlockSizeForMode(9);
-  TZADeflater deflater(9);
-  std::vector<uint8_t> all, out;
-  deflater.DeflateBlock(src.data(), block, false, out);
-  ASSERT_GE(out.size(), 4u);
-  EXPECT_EQ(std::vector<uint8_t>(out.end() - 4, out.end()), (std::vector<uint8_t>{0, 0, 0xFF, 0xFF}));
-  all = out;
-  deflater.DeflateBlock(src.data() + block, src.size() - block, true, out);
-  all.insert(all.end(), out.begin(), out.end());
-  EXPECT_EQ(RawInflate(all, src.size()), src);
+  std::vector<uint8_t> all;
+  for (int mode : {1, 9}) {
+    SCOPED_TRACE(mode);
+    const size_t block = ZABlockSizeForMode(mode);
+    TZADeflater deflater(mode);
+    std::vector<uint8_t> out;
+    all.clear();
+    for (size_t done = 0; done < src.size(); done += block) {
+      const bool last = done + block >= src.size();
+      deflater.DeflateBlock(src.data() + done, std::min(block, src.size() - done), last, out);
+      if (!last) {
+        ASSERT_GE(out.size(), 4u);
+        EXPECT_EQ(std::vector<uint8_t>(out.end() - 4, out.end()), (std::vector<uint8_t>{0, 0, 0xFF, 0xFF}));
+      }
+      all.insert(all.end(), out.begin(), out.end());
+    }
+    EXPECT_EQ(RawInflate(all, src.size()), src);
+    EXPECT_TRUE(all == ZlibFramed(src, mode, block));
+  }
 
   // And our inflater reads it back in small chunks, in bounded pieces.
   TZAInflater inflater;
@@ -175,47 +182,4 @@ TEST(ZACoding, InflateStopsOnGarbageAndOnSinkRefusal) {
                                   }),
             TZAInflater::irStopped);
   EXPECT_LE(seen, 256u * 1024);
-}
-
-// Straight into a buffer of the declared size, fed in chunks: exactly the
-// data fit; one byte less of room stops; garbage is an error; a reset
-// inflater takes a new stream.
-TEST(ZACoding, InflateIntoBoundedBuffer) {
-  const std::vector<uint8_t> src = MixedData(300000, 3);
-  TZADeflater d(6);
-  std::vector<uint8_t> packed;
-  d.DeflateBlock(src.data(), src.size(), true, packed);
-  struct Case {
-    size_t capacity;
-    TZAInflater::Result last;
-  };
-  TZAInflater inflater;
-  for (const Case& c : {Case{src.size(), TZAInflater::irEnd}, Case{src.size() - 1, TZAInflater::irStopped},
-                        Case{0, TZAInflater::irStopped}}) {
-    inflater.Reset();
-    std::vector<uint8_t> out(std::max<size_t>(c.capacity, 1));
-    size_t produced = 0;
-    TZAInflater::Result r = TZAInflater::irMore;
-    for (size_t at = 0; at < packed.size() && r == TZAInflater::irMore; at += 777)
-      r = inflater.InflateInto(packed.data() + at, std::min<size_t>(777, packed.size() - at), out.data(),
-                               c.capacity, produced);
-    EXPECT_EQ(r, c.last) << c.capacity;
-    EXPECT_LE(produced, c.capacity);
-    if (c.last == TZAInflater::irEnd) {
-      EXPECT_TRUE(std::equal(src.begin(), src.end(), out.begin()));
-    }
-  }
-  inflater.Reset();
-  const uint8_t garbage[] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-  uint8_t out[16];
-  size_t produced = 0;
-  EXPECT_EQ(inflater.InflateInto(garbage, sizeof garbage, out, sizeof out, produced), TZAInflater::irError);
-  // An empty stream needs no room at all.
-  std::vector<uint8_t> empty;
-  TZADeflater e(6);
-  e.DeflateBlock(nullptr, 0, true, empty);
-  inflater.Reset();
-  produced = 0;
-  EXPECT_EQ(inflater.InflateInto(empty.data(), empty.size(), out, 0, produced), TZAInflater::irEnd);
-  EXPECT_EQ(produced, 0u);
 }

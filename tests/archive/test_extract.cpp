@@ -461,35 +461,48 @@ TEST(ZAExtract, LinksInTheTargetLeadNowhereOutside) {
   EXPECT_EQ(Content(out + "big.bin"), big);
 }
 
-// Where a link entry may lead: relative targets that stay below the base
-// folder as it lies on disk, counted from the folder the link is made in
-// with the links on its way resolved ("d" leads to the base itself, so
-// ".." from it is outside); no absolute target, and no ".." after a name.
-TEST(ZAExtract, ALinkMayLeadOnlyInsideTheBaseFolder) {
-  if (!ZAMakesLinks) GTEST_SKIP() << "link entries come out as files here";
+// An entry that a Unix archiver stored for a symbolic link (a mode of the
+// link type, its data the link's text) is extracted as any other entry: a
+// file that holds the text, wherever the text leads, with the entry's
+// time; nothing appears where the text points.
+TEST(ZAExtract, LinkEntriesComeOutAsFilesHoldingTheirText) {
   TempDir tmp;
-  const String base = tmp.File("base");
-  ASSERT_TRUE(os::ForceDirectories(base + "/sub/deep"));
-  ASSERT_TRUE(MakeFolderLink(base + "/d", "."));
-  ASSERT_TRUE(MakeFolderLink(base + "/s", "sub/deep"));
-  const String realBase = os::RealPath(base);
+  const String out = tmp.File("out") + PathDelim;
+  const String outside = tmp.File("outside") + PathDelim;
+  os::CreateDir(out);
+  os::CreateDir(outside);
   const struct {
-    const char* folder;
-    const char* target;
-    bool inside;
-  } cases[] = {
-      {"", "sub/x", true},         {"", "./sub/./x", true},     {"", "x", true},
-      {"", "..", false},           {"", "../base/x", false},    {"", "/etc", false},
-      {"", "sub/../x", false},     {"", "sub/../../x", false},  {"sub", "../x", true},
-      {"sub", "../..", false},     {"sub/deep", "../../x", true}, {"sub/deep", "../../../x", false},
-      {"d", "x", true},            {"d", "../x", false},        {"s", "../../x", true},
-      {"s", "../../../x", false},  {"sub", "..//x", true},      {"sub", "x/..", false},
-  };
-  for (const auto& c : cases) {
-    const String folder = base + "/" + c.folder;
-    EXPECT_EQ(ZALinkStaysInside(folder, c.target, realBase), c.inside) << c.folder << " -> " << c.target;
+    std::string name, text;
+    bool deflated;
+  } links[] = {{"rel", "sub/real.txt", false},
+               {"dirlink", "sub", false},
+               {"away", "../outside", true},
+               {"abs", ExcludeTrailingPathDelimiter(outside), false}};
+  std::vector<CraftedEntry> entries = {Stored("sub/real.txt", "hi")};
+  for (const auto& l : links) {
+    CraftedEntry e = l.deflated ? Deflated(l.name, l.text) : Stored(l.name, l.text);
+    e.madeBy = 3 << 8 | 20;
+    e.attributes = 0120777u << 16;
+    entries.push_back(e);
   }
-  EXPECT_FALSE(ZALinkStaysInside(base + "/sub", "x", ""));  // a base that does not resolve
+  const String archive = tmp.File("links.zip");
+  PutBytes(archive, BuildArchive(entries));
+  FailureLog log;
+  TZipArchiver zip(nullptr);
+  log.Attach(zip);
+  EXPECT_EQ(NativeErrorOf([&] { ExtractAll(zip, archive, out); }), -1);
+  EXPECT_TRUE(log.seen.empty());
+  EXPECT_EQ(ListTree(out), (std::set<String>{"sub", "sub/real.txt", "rel", "dirlink", "away", "abs"}));
+  for (const auto& l : links) {
+    SCOPED_TRACE(l.name);
+    os::TFileFacts facts;
+    ASSERT_TRUE(os::FileGetFacts(out + l.name, facts));
+    EXPECT_FALSE(facts.IsLink);
+    EXPECT_EQ(facts.Attr & faDirectory, 0u);
+    EXPECT_EQ(Content(out + l.name), l.text);
+  }
+  EXPECT_EQ(Content(out + Slashed("sub/real.txt")), "hi");
+  EXPECT_TRUE(ListTree(outside).empty());
 }
 
 TEST(ZAExtract, HostileDataEndsWithClearErrors) {
@@ -620,9 +633,8 @@ TEST(ZAExtractKill, ChildIntoEmptyFolder) {
 }
 
 // Killed at any write while it extracts into an empty folder, the archiver
-// leaves no file under its final name that is not whole: small entries,
-// large ones and those the workers write ahead all appear complete or not
-// at all, and the next run finishes the work and clears what was left.
+// leaves no file under its final name that is not whole: small entries
+// and large ones all appear complete or not at all, and the next run finishes the work and clears what was left.
 TEST(ZAExtract, KilledIntoAnEmptyFolderLeavesNoWrongFile) {
   TempDir tmp;
   std::mt19937 rng(20);
@@ -700,12 +712,11 @@ TEST(ZAExtract, PartialFilesOfAKilledRunGoAtTheNextRun) {
   }
 }
 
-// Entries are decoded ahead on other threads; what the host sees must not
-// change: one entry after the other in directory order, each started and
-// ended before the next, a damaged one reported in its place, an entry too
-// large to be held in memory decoded all the same, and a cancel that stops
-// at once.
-TEST(ZAExtract, ManyEntriesComeOutInOrderWhateverRunsAhead) {
+// Many entries, encrypted: the host sees one entry after the other in
+// directory order, each started and ended before the next, a damaged one
+// reported in its place, an entry too large to be held in memory decoded
+// all the same, and a cancel that stops at once.
+TEST(ZAExtract, ManyEntriesComeOutInDirectoryOrder) {
   TempDir tmp;
   const String src = tmp.File("src") + PathDelim;
   os::ForceDirectories(src);
@@ -789,12 +800,11 @@ TEST(ZAExtract, ManyEntriesComeOutInOrderWhateverRunsAhead) {
   EXPECT_EQ(ListTree(out2.Path()).size(), 4u);
 }
 
-// Where no event asks about single entries, workers write the entries they
-// decode: the files, their times and attributes come out as the loop
-// writes them, a name given twice (or twice but for case) ends with the
-// later entry, an existing file is replaced, and a damaged entry is
-// reported in its place.
-TEST(ZAExtract, EntriesWrittenAheadComeOutAsTheLoopWritesThem) {
+// With no event handler and with one, the files, their times and
+// attributes come out the same: a name given twice (or twice but for case)
+// ends with the later entry, an existing file is replaced, and a damaged
+// entry is reported in its place.
+TEST(ZAExtract, FilesComeOutTheSameWhetherEventsWatchOrNot) {
   std::mt19937 rng(17);
   std::vector<CraftedEntry> entries;
   for (int i = 0; i < 300; ++i) {
@@ -813,7 +823,7 @@ TEST(ZAExtract, EntriesWrittenAheadComeOutAsTheLoopWritesThem) {
   readOnly.attributes = faReadOnly | faArchive;
   entries.push_back(readOnly);
   TempDir tmp;
-  const String archive = tmp.File("ahead.zip");
+  const String archive = tmp.File("many.zip");
   PutBytes(archive, BuildArchive(entries));
 
   struct Result {
@@ -830,24 +840,24 @@ TEST(ZAExtract, EntriesWrittenAheadComeOutAsTheLoopWritesThem) {
     EXPECT_EQ(NativeErrorOf([&] { ExtractAll(zip, archive, out); }), -1);
     return Result{ListTree(out), log.seen};
   };
-  const String ahead = tmp.File("ahead") + PathDelim, loop = tmp.File("loop") + PathDelim;
-  const Result written = extract(ahead, false), looped = extract(loop, true);
+  const String quiet = tmp.File("quiet") + PathDelim, watched = tmp.File("watched") + PathDelim;
+  const Result written = extract(quiet, false), looped = extract(watched, true);
   EXPECT_EQ(written.failures, (std::vector<std::pair<String, int>>{{Slashed("d0/f150.txt"), 8}}));
   EXPECT_EQ(written.failures, looped.failures);
   ASSERT_EQ(written.tree, looped.tree);
   EXPECT_EQ(written.tree.count("d0/f150.txt"), 0u);
   for (const String& name : written.tree) {
     SCOPED_TRACE(name);
-    const String a = Slashed(ahead + name), b = Slashed(loop + name);
+    const String a = Slashed(quiet + name), b = Slashed(watched + name);
     if (os::DirectoryExists(a)) continue;
     EXPECT_TRUE(Content(a) == Content(b));
     EXPECT_EQ(os::FileGetModTime(a), os::FileGetModTime(b));
     EXPECT_EQ(os::FileGetAttr(a), os::FileGetAttr(b));
   }
-  EXPECT_EQ(Content(ahead + "dup.txt"), "second");
-  EXPECT_EQ(Content(Slashed(ahead + "d1/f1.txt")), Content(Slashed(loop + "d1/f1.txt")));
-  EXPECT_NE(Content(Slashed(ahead + "d1/f1.txt")), "old");
-  EXPECT_TRUE((os::FileGetAttr(ahead + "ro.txt") & faReadOnly) != 0);
-  os::FileSetAttr(ahead + "ro.txt", faArchive);
-  os::FileSetAttr(loop + "ro.txt", faArchive);
+  EXPECT_EQ(Content(quiet + "dup.txt"), "second");
+  EXPECT_EQ(Content(Slashed(quiet + "d1/f1.txt")), Content(Slashed(watched + "d1/f1.txt")));
+  EXPECT_NE(Content(Slashed(quiet + "d1/f1.txt")), "old");
+  EXPECT_TRUE((os::FileGetAttr(quiet + "ro.txt") & faReadOnly) != 0);
+  os::FileSetAttr(quiet + "ro.txt", faArchive);
+  os::FileSetAttr(watched + "ro.txt", faArchive);
 }

@@ -695,10 +695,11 @@ TEST_F(ZAInterop, ZatoolCommandLine) {
   EXPECT_EQ(Shell("cd " + Q(tree.Src()) + " && unzip -tq self.zip"), 0);
   os::RemoveFile(tree.Src() + "/self.zip");
 
-  // A link back up the tree goes in as a link, never followed round.
+  // A link back up the tree is followed as any folder is, and refused
+  // there: it would lead round for ever.
   ASSERT_EQ(Shell(Cd() + "ln -s .. src/sub/loop"), 0);
-  EXPECT_EQ(Shell(Cd() + zatool + " a loop.zip src && unzip -Z loop.zip | grep -q '^l.* src/sub/loop$' && "
-                         "test \"$(unzip -Z1 loop.zip | grep -c '^src/sub/loop')\" = 1"),
+  EXPECT_EQ(Shell(Cd() + "(" + zatool + " a loop.zip src 2>err.txt; test $? != 0) && "
+                         "grep -q 'src/sub/loop\" leads back into a folder being added' err.txt"),
             0);
   Shell(Cd() + "rm src/sub/loop");
 
@@ -868,62 +869,38 @@ TEST_F(ZAInterop, FileSizeLimitDuringAddSaysSo) {
   }
 }
 
-// Links stored by zip -y come out as links, as unzip makes them, where
-// they lead to a place inside the target folder; a link that is absolute
-// or climbs out of it (at once, from a subfolder, or by ".." after a name
-// that a link could stand for) is refused with a message and made
-// nowhere, and the rest of the archive comes out. An entry that would go
-// through a link out of the target is refused and nothing appears where
-// the link leads; a file in a link's place is replaced, not written
-// through.
-TEST_F(ZAInterop, SymbolicLinksComeOutAsLinksThatStayInside) {
+// Links stored by zip -y are entries like any others: each comes out as a
+// file that holds the link's text, wherever the text leads, and nothing
+// appears where a link would have led. An entry that would go through a
+// link already in the target is refused; a file in a link's place is
+// replaced, not written through.
+TEST_F(ZAInterop, LinkEntriesComeOutAsFilesHoldingTheirText) {
   const String zatool = Q(ZATOOL_PATH);
   ASSERT_EQ(Shell(Cd() + "mkdir -p links/sub outside && cd links && echo hi > sub/real.txt && "
-                         "ln -s sub/real.txt rel && ln -s sub dirlink && ln -s ../rel sub/back && "
-                         "ln -s ./sub/./real.txt dotted && ln -s ../outside away && "
-                         "ln -s \"$(cd ../outside && pwd)\" abs && ln -s sub/../.. twisty && "
-                         "ln -s ../../outside sub/far && zip -qry ../links.zip ."),
+                         "ln -s sub/real.txt rel && ln -s sub dirlink && ln -s ../outside away && "
+                         "ln -s \"$(cd ../outside && pwd)\" abs && zip -qry ../links.zip ."),
             0);
-  const String listing = "find . -printf '%y %p %l\\n' | sort -o ";
-  const String refused = "^l ./(away|abs|twisty|sub/far) ";
-  ASSERT_EQ(Shell(Cd() + "mkdir theirs && cd theirs && unzip -q ../links.zip && " + listing + "../all.txt && "
-                         "grep -Ev '" + refused + "' ../all.txt > ../want.txt && "
-                         "test $(grep -Ec '" + refused + "' ../all.txt) = 4"),
-            0);
-  EXPECT_EQ(Shell(Cd() + "(" + zatool + " x -d ours links.zip 2>err.txt)"), 1);
-  ASSERT_EQ(Shell(Cd() + "cd ours && " + listing + "../got.txt"), 0);
-  EXPECT_EQ(Shell(Cd() + "cmp want.txt got.txt"), 0);
-  for (const char* link : {"away", "abs", "twisty", "sub/far"})
-    EXPECT_EQ(Shell(Cd() + "grep -q '^zatool: links.zip: " + String(link) +
-                    ": Link .* is refused: its target .* leads outside the base folder$' err.txt"),
+  EXPECT_EQ(Shell(Cd() + zatool + " x -d ours links.zip"), 0);
+  for (const char* link : {"rel", "dirlink", "away", "abs"})
+    EXPECT_EQ(Shell(Cd() + "test -f ours/" + String(link) + " && test ! -L ours/" + String(link) + " && " +
+                    "test \"$(cat ours/" + String(link) + ")\" = \"$(readlink links/" + String(link) + ")\""),
               0)
         << link;
-  EXPECT_EQ(Shell(Cd() + "test $(wc -l < err.txt) = 4 && ls -A outside | wc -l | grep -qx 0"), 0);
-  // A link already in place of a link entry's target is replaced.
-  EXPECT_EQ(Shell(Cd() + "(" + zatool + " x -o -d ours links.zip 2>/dev/null; "
-                         "test \"$(readlink ours/rel)\" = sub/real.txt)"),
-            0);
+  EXPECT_EQ(Shell(Cd() + "grep -qx hi ours/sub/real.txt && ls -A outside | wc -l | grep -qx 0"), 0);
 
-  // Python's zipfile adds an entry after the links that goes through one
-  // that leads out: the link is refused, and the entry lands inside.
+  // An entry that goes through a link made elsewhere, already in the
+  // target, is refused.
   ASSERT_EQ(Shell(Cd() + "python3 -c \"import zipfile\n"
-                         "z = zipfile.ZipFile('links.zip', 'a')\n"
+                         "z = zipfile.ZipFile('planted.zip', 'w')\n"
                          "i = zipfile.ZipInfo('away/planted.txt'); i.create_system = 3\n"
                          "i.external_attr = 0o100644 << 16; z.writestr(i, 'planted'); z.close()\""),
             0);
-  EXPECT_NE(Shell(Cd() + "(" + zatool + " x -d planted links.zip 2>err.txt)"), 0);
-  EXPECT_EQ(Shell(Cd() + "test ! -L planted/away && grep -qx planted planted/away/planted.txt && "
-                         "ls -A outside | wc -l | grep -qx 0"),
-            0);
-  // An entry that goes through a link made elsewhere, already in the
-  // target, is refused.
   ASSERT_EQ(Shell(Cd() + "mkdir through && ln -s ../outside through/away"), 0);
-  EXPECT_NE(Shell(Cd() + "(" + zatool + " x -d through links.zip 2>err.txt)"), 0);
+  EXPECT_NE(Shell(Cd() + "(" + zatool + " x -d through planted.zip 2>err.txt)"), 0);
   EXPECT_EQ(Shell(Cd() + "grep -q 'away/planted.txt.*outside the base folder' err.txt"), 0);
   EXPECT_EQ(Shell(Cd() + "ls -A outside | wc -l | grep -qx 0"), 0);
-  // The link's own name is never written through: a file that replaces
-  // the entry "rel" when a link to elsewhere stands there leaves the
-  // link's target alone.
+  // The name of a link in a file's place is never written through: the
+  // extracted file replaces the link and leaves its target alone.
   ASSERT_EQ(Shell(Cd() + "mkdir -p over && echo keep > outside/kept.txt && ln -s ../outside/kept.txt over/plain.txt && "
                          "echo new > plain.txt && zip -q plain.zip plain.txt"),
             0);
@@ -932,45 +909,25 @@ TEST_F(ZAInterop, SymbolicLinksComeOutAsLinksThatStayInside) {
             0);
 }
 
-// A tree with links goes in as it stands: each link as a link entry that
-// holds its text (never what it leads to, never walked into), so that the
-// tree comes out the same through every tool that makes links, and a
-// link that leads nowhere is kept too; a link that leads out of the
-// folder comes out only through unzip.
-TEST_F(ZAInterop, LinksOnDiskGoInAsLinks) {
+// Links on disk go in as what they lead to, as the files are opened: a
+// link to a file as that file's contents, a link to a folder as a folder
+// with what it holds; other tools read plain entries, no link among them.
+// A link that leads nowhere is no file to add, and says so.
+TEST_F(ZAInterop, LinksOnDiskGoInAsWhatTheyLeadTo) {
   const String zatool = Q(ZATOOL_PATH);
-  ASSERT_EQ(Shell(Cd() + "mkdir -p tree/sub elsewhere && cd tree && echo hi > sub/real.txt && "
-                         "echo there > ../elsewhere/far.txt && ln -s sub/real.txt rel && "
-                         "ln -s sub dirlink && ln -s nowhere dangling && ln -s ../elsewhere away && "
-                         "" + zatool + " a ../ours.zip ."),
+  ASSERT_EQ(Shell(Cd() + "mkdir -p tree/sub && cd tree && echo hi > sub/real.txt && "
+                         "ln -s sub/real.txt rel && ln -s sub dirlink && " + zatool + " a ../ours.zip ."),
             0);
-  const String listing = "find . -printf '%y %p %l\\n' | sort -o ";
-  ASSERT_EQ(Shell(Cd() + "cd tree && " + listing + "../want.txt"), 0);
-  // Python sees link entries holding the links' text, and nothing below them.
   EXPECT_EQ(Shell(Cd() + "python3 -c \"import stat, sys, zipfile\n"
                          "z = zipfile.ZipFile('ours.zip')\n"
-                         "links = {i.filename: z.read(i).decode() for i in z.infolist() if stat.S_ISLNK(i.external_attr >> 16)}\n"
-                         "want = {'rel': 'sub/real.txt', 'dirlink': 'sub', 'dangling': 'nowhere', 'away': '../elsewhere'}\n"
-                         "sys.exit(links != want or sorted(z.namelist()) != sorted(list(want) + ['sub/', 'sub/real.txt']))\""),
+                         "links = [i.filename for i in z.infolist() if stat.S_ISLNK(i.external_attr >> 16)]\n"
+                         "want = ['dirlink/', 'dirlink/real.txt', 'rel', 'sub/', 'sub/real.txt']\n"
+                         "sys.exit(links != [] or sorted(z.namelist()) != want or z.read('rel') != b'hi\\\\n')\""),
             0);
-  // (We and 7z make no link that leads out of the folder we extract into.)
-  ASSERT_EQ(Shell(Cd() + "(grep -v '^l ./away ' want.txt > inside.txt)"), 0);
-  const struct {
-    String folder, command, want;
-  } tools[] = {{"ours", "(" + zatool + " x -d . ../ours.zip 2>../err.txt; test $? = 1)", "inside.txt"},
-               {"unzip", "unzip -q ../ours.zip", "want.txt"},
-               {"7z", "7z x -bd -y '-x!away' ../ours.zip >/dev/null", "inside.txt"}};
-  for (const auto& t : tools) {
-    EXPECT_EQ(Shell(Cd() + "mkdir -p " + t.folder + " && cd " + t.folder + " && " + t.command + " && " +
-                    listing + "../got.txt && cmp ../" + t.want + " ../got.txt"),
-              0)
-        << t.command;
-  }
-  EXPECT_EQ(Shell(Cd() + "grep -q '^zatool: ../ours.zip: away: Link .* is refused' err.txt && "
-                         "grep -qx there unzip/away/far.txt"),
+  EXPECT_EQ(Shell(Cd() + "mkdir unzip && cd unzip && unzip -q ../ours.zip && test ! -L rel && grep -qx hi rel && "
+                         "test ! -L dirlink && grep -qx hi dirlink/real.txt"),
             0);
-  // Updated, the links stay links.
-  EXPECT_EQ(Shell(Cd() + "cd tree && " + zatool + " a ../ours.zip . && cd .. && unzip -Z ours.zip | "
-                         "grep -c '^l' | grep -qx 4"),
-            0);
+  ASSERT_EQ(Shell(Cd() + "ln -s nowhere tree/dangling"), 0);
+  EXPECT_NE(Shell(Cd() + "(cd tree && " + zatool + " a ../dangling.zip . 2>../err.txt)"), 0);
+  EXPECT_EQ(Shell(Cd() + "grep -q 'dangling' err.txt"), 0);
 }

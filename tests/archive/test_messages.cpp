@@ -62,7 +62,6 @@ const DocumentedMessage kDocumented[] = {
     {"Entry name \"%s\" cannot be represented in the system's character set", {61}},
     {"Folder \"%s\" leads back into a folder being added", {62}},
     {"Entry name \"%s\" is refused: ':' names a drive or a stream on this system", {64}},
-    {"Link \"%s\" is refused: its target \"%s\" leads outside the base folder", {69}},
 };
 
 String Code(int n) { return Format("%.5d", {n}); }

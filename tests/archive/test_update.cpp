@@ -122,13 +122,12 @@ TEST(ZAUpdate, AddReplaceDeleteRenameRoundTrip) {
   EXPECT_EQ(f.Contents(), want);
 }
 
-// Entries are compressed ahead on other threads when a commit adds many,
-// large ones in pieces side by side; the archive is byte for byte the one
-// that adding them one at a time gives, and a large entry's data are those
-// the commit's own encoder makes of it (from a stream, which is never
-// compressed ahead). Data that deflate would make larger (random bytes,
-// small or large) are stored, and every entry decodes right.
-TEST(ZAUpdate, ManyEntriesCompressedAheadGiveTheSameArchive) {
+// A commit that adds many entries, large ones among them, gives the archive
+// byte for byte that adding them one at a time gives, and a large file's
+// data are those the same bytes make from a stream. Every entry is deflated
+// at a mode above 0, random bytes too (they come out a little larger), and
+// decodes right.
+TEST(ZAUpdate, ManyEntriesAddedAtOnceGiveTheSameArchive) {
   Fixture f;
   std::mt19937 rng(8);
   std::vector<std::pair<String, std::string>> files;
@@ -138,8 +137,6 @@ TEST(ZAUpdate, ManyEntriesCompressedAheadGiveTheSameArchive) {
     for (char& c : data) c = i % 3 == 1 ? char(rng()) : char('a' + rng() % 5);
     files.emplace_back(Format("f%.2d.dat", {i}), data);
     const String source = f.Put("src" + String(1, PathDelim) + files.back().first, data);
-    // Files written long ago are proven unchanged by their version, fresh
-    // ones by their bytes (see the next test).
     if (i % 2 == 0) {
       ASSERT_TRUE(os::FileSetModTime(source, 1636106400));
     }
@@ -170,9 +167,9 @@ TEST(ZAUpdate, ManyEntriesCompressedAheadGiveTheSameArchive) {
   for (int i = 0; i < zip.FileCount(); ++i) {
     const TDirItem& item = zip.DirItem(i);
     SCOPED_TRACE(item.Name);
-    EXPECT_EQ(item.Header.Method, i % 3 == 1 ? 0 : 8);
-    if (i % 3 == 1) {
-      EXPECT_EQ(item.CompressedSize, item.UncompressedSize);
+    EXPECT_EQ(item.Header.Method, item.UncompressedSize ? 8 : 0);
+    if (i % 3 == 1 && item.UncompressedSize) {
+      EXPECT_GT(item.CompressedSize, item.UncompressedSize);
     }
     EXPECT_TRUE(Decode(zip, i) == files[size_t(i)].second);
   }
@@ -196,63 +193,9 @@ TEST(ZAUpdate, ManyEntriesCompressedAheadGiveTheSameArchive) {
     const size_t at = size_t(item.LocalHeaderOffset) + TZALocalHeader::Size + item.StoredName.size();
     return Bytes(whole.begin() + std::ptrdiff_t(at), whole.begin() + std::ptrdiff_t(at + item.CompressedSize));
   };
-  const Bytes ahead = data("all.zip"), encoded = data("streamed.zip");
-  EXPECT_LT(ahead.size(), files[8].second.size() / 2);
-  EXPECT_TRUE(ahead == encoded);
-}
-
-// What a worker compressed ahead is written only while its source is as
-// the worker read it: a file rewritten at the same size between the
-// compression and the commit's look (within the same second, or with its
-// write time set back, or another file of the same size and times put in
-// its place) is never taken; an untouched one is, whether its version
-// proves it (written long ago) or its bytes do (written just now).
-TEST(ZAUpdate, WorkAheadOfASourceRewrittenSinceIsNeverTaken) {
-  enum TChange { chNone, chRewrite, chRewriteKeepingTime, chReplace };
-  const struct {
-    bool old;
-    TChange change;
-    bool taken;
-  } cases[] = {{true, chNone, true},       {false, chNone, true},   {true, chRewriteKeepingTime, false},
-               {false, chRewrite, false},  {true, chReplace, false}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(Format("old %d change %d", {int(c.old), int(c.change)}));
-    Fixture f;
-    const std::string text = Fixture::Text("alpha", 200);
-    std::string other = text;
-    other[100] = '#';
-    const String file = f.Put("s.txt", text);
-    if (c.old) {
-      ASSERT_TRUE(os::FileSetModTime(file, 1636106400));
-    }
-    TZADeflateAhead::TJob job;
-    job.SourceFile = file;
-    job.Size = job.Count = int64_t(text.size());
-    job.Mode = 6;
-    job.OpenMode = fmOpenRead | fmShareDenyNone;
-    bool given = false;
-    TZADeflateAhead ahead(
-        [&](std::vector<TZADeflateAhead::TJob>& jobs) {
-          if (given) return false;
-          given = true;
-          jobs.push_back(job);
-          return true;
-        },
-        2);
-    TZADeflateAhead::TResult result;
-    ASSERT_TRUE(ahead.TakeWhole(file, result));
-    EXPECT_EQ(result.Source.empty(), c.old);  // the version proves an old file unchanged
-    if (c.change == chRewrite || c.change == chRewriteKeepingTime) f.Put("s.txt", other);
-    if (c.change == chRewriteKeepingTime) {
-      ASSERT_TRUE(os::FileSetModTime(file, 1636106400));
-    }
-    if (c.change == chReplace) {
-      const String twin = f.Put("twin.txt", text);
-      ASSERT_TRUE(os::FileSetModTime(twin, 1636106400));
-      ASSERT_TRUE(os::MoveReplacing(twin, file));
-    }
-    EXPECT_EQ(TZADeflateAhead::Unchanged(file, result, job.OpenMode), c.taken);
-  }
+  const Bytes fromFile = data("all.zip"), fromStream = data("streamed.zip");
+  EXPECT_LT(fromFile.size(), files[8].second.size() / 2);
+  EXPECT_TRUE(fromFile == fromStream);
 }
 
 // Unchanged entries are copied through a window of the old archive and
@@ -345,6 +288,47 @@ TEST(ZAUpdate, ArchiveNamedThroughALinkUpdatesTheFileItLeadsTo) {
   EXPECT_EQ(contents.back().first, "new.txt");
 }
 
+// Links on disk go in as what they lead to, as their sources are opened:
+// a link to a file as a plain entry with the file's contents, a link to a
+// folder as a folder with what it holds; no entry is a link.
+TEST(ZAUpdate, LinksOnDiskGoInAsWhatTheyLeadTo) {
+  Fixture f;
+  const String src = f.dir.File("src") + PathDelim;
+  ASSERT_TRUE(os::ForceDirectories(src + "sub"));
+  PutFile(src + "sub" + PathDelim + "real.txt", "hi");
+#ifdef _WIN32
+  ::CreateSymbolicLinkA((src + "rel").c_str(), (src + "sub\\real.txt").c_str(), 0);
+  ::CreateSymbolicLinkA((src + "dirlink").c_str(), (src + "sub").c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY);
+#else
+  ::symlink("sub/real.txt", (src + "rel").c_str());
+  ::symlink("sub", (src + "dirlink").c_str());
+#endif
+  // Wine may report a link made that cannot be gone through.
+  const auto readable = [](const String& name) {
+    try {
+      return Content(name) == "hi";
+    } catch (const Exception&) {
+      return false;
+    }
+  };
+  if (!readable(src + "rel") || !readable(src + Slashed("dirlink/real.txt"))) GTEST_SKIP() << "no symbolic links here";
+  TZipArchiver zip(nullptr);
+  zip.SetFileName(f.archive);
+  zip.SetBaseDir(src);
+  zip.OpenArchiveFile();
+  zip.AddFiles("*");
+  zip.CloseArchiveFile();
+  zip.OpenArchiveMode(ZAModeReadOnly);
+  std::map<String, std::string> got;
+  for (int i = 0; i < zip.FileCount(); ++i) {
+    const TDirItem& item = zip.DirItem(i);
+    EXPECT_NE((item.Header.ExternalAttributes >> 16) & ZAUnixFileType, 0120000u) << item.Name;
+    got[item.Name] = item.IsFolder() ? "" : Decode(zip, i);
+  }
+  EXPECT_EQ(got, (std::map<String, std::string>{
+                     {"dirlink/", ""}, {"dirlink/real.txt", "hi"}, {"rel", "hi"}, {"sub/", ""}, {"sub/real.txt", "hi"}}));
+}
+
 // The per-entry loop deletes and updates the selected entries too: entries
 // deleted one after the other are all gone (each next one moves into the
 // place of the last), and an update takes the file's new contents.
@@ -361,6 +345,7 @@ TEST(ZAUpdate, SelectedEntriesAreDeletedOrUpdatedByTheLoop) {
     zip.SetBaseDir(f.dir.Path());
     zip.OpenArchiveFile();
     zip.SelectItemsByMask("c.txt");
+    zip.BeginUpdate();
     zip.ProcessSelectedItems(poUpdate);
     zip.CloseArchiveFile();
   }
@@ -373,11 +358,67 @@ TEST(ZAUpdate, SelectedEntriesAreDeletedOrUpdatedByTheLoop) {
   zip.SetFileName(f.archive);
   zip.OpenArchiveFile();
   zip.SelectItemsByMask("*", ZADefaultSearchAttr, "a.txt");
+  // Outside update mode each entry fails with 22 and stays.
+  std::vector<std::pair<String, int>> failures;
+  zip.OnProcessFileFailure = [&](TObject*, const String& name, TZAProcessOperation operation, int native, int,
+                                 const String&, TZAAction& action) {
+    EXPECT_EQ(operation, poDelete);
+    failures.emplace_back(name, native);
+    action = fxaIgnore;
+  };
+  zip.ProcessSelectedItems(poDelete);
+  EXPECT_FALSE(zip.InUpdate());
+  EXPECT_EQ(failures, (std::vector<std::pair<String, int>>{{"b.txt", 22}, {"c.txt", 22}, {"d.txt", 22}, {"e.txt", 22}}));
+  EXPECT_EQ(zip.FileCount(), 5);
+  zip.BeginUpdate();
   zip.ProcessSelectedItems(poDelete);
   zip.CloseArchiveFile();
   contents = f.Contents();
   ASSERT_EQ(contents.size(), 1u);
   EXPECT_EQ(contents[0].first, "a.txt");
+}
+
+// Updating from disk with ReplaceReadOnly off leaves a read-only entry as
+// it is; a read-only file on disk is no reason to: the entry is what is
+// replaced.
+TEST(ZAUpdate, ReadOnlyEntriesStayWhenUpdatingWithoutReplaceReadOnly) {
+  const struct {
+    bool readOnlyEntry, readOnlyFile, replaceReadOnly, updated;
+  } cases[] = {{false, false, false, true}, {true, false, false, false}, {false, true, false, true},
+               {true, true, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Format("entry %d file %d replace %d", {int(c.readOnlyEntry), int(c.readOnlyFile),
+                                                        int(c.replaceReadOnly)}));
+    Fixture f;
+    const String source = f.Put("c.txt", "old");
+    if (c.readOnlyEntry) {
+      ASSERT_TRUE(os::FileSetAttr(source, faReadOnly | faArchive));
+    }
+    {
+      TZipArchiver zip(nullptr);
+      zip.SetFileName(f.archive);
+      zip.SetBaseDir(f.dir.Path());
+      zip.OpenArchiveFile();
+      zip.AddFiles("c.txt");
+      zip.CloseArchiveFile();
+    }
+    os::FileSetAttr(source, faArchive);
+    f.Put("c.txt", "new");
+    if (c.readOnlyFile) {
+      ASSERT_TRUE(os::FileSetAttr(source, faReadOnly | faArchive));
+    }
+    TZipArchiver zip(nullptr);
+    zip.SetFileName(f.archive);
+    zip.SetBaseDir(f.dir.Path());
+    zip.Options().SetReplaceReadOnly(c.replaceReadOnly);
+    zip.OpenArchiveFile();
+    zip.SelectItemsByMask("c.txt");
+    zip.BeginUpdate();
+    zip.ProcessSelectedItems(poUpdate);
+    zip.CloseArchiveFile();
+    os::FileSetAttr(source, faArchive);
+    EXPECT_EQ(f.Contents(), (std::vector<std::pair<String, std::string>>{{"c.txt", c.updated ? "new" : "old"}}));
+  }
 }
 
 // An archive may name files outside the base folder. Updating, freshening,
@@ -436,6 +477,7 @@ TEST(ZAUpdate, HostileNamesReadNothingOutsideTheBaseFolder) {
     };
     zip.OpenArchiveFile();
     zip.SelectItemsByMask("*");
+    zip.BeginUpdate();
     EXPECT_EQ(NativeErrorOf([&] { zip.ProcessSelectedItems(poUpdate); }), -1);
     zip.CloseArchiveFile();
     for (const Row& row : rows) {
@@ -457,6 +499,7 @@ TEST(ZAUpdate, HostileNamesReadNothingOutsideTheBaseFolder) {
   zip.SetBaseDir(base);
   zip.OpenArchiveFile();
   zip.SelectItemsByMask("*", ZADefaultSearchAttr, "good.txt");
+  zip.BeginUpdate();
   zip.ProcessSelectedItems(poDelete);
   zip.CloseArchiveFile();
   zip.OpenArchiveMode(ZAModeReadOnly);

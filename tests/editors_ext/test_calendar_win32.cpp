@@ -302,6 +302,19 @@ COLORREF PixelAt(TvxCustomCalendar* calendar, TPoint p) {
   return c;
 }
 
+// A header text that turns hot remembers the screen's cursor, which comes
+// back as the text cools.
+TEST_F(CalendarWin32, AHotHeaderTextGivesTheScreenCursorBack) {
+  TvxCustomCalendar* calendar = AddCalendar();
+  Screen->SetCursor(crDefault);
+  MoveTo(ScreenPoint(calendar, Centre(calendar->Layout().MonthText)));
+  ASSERT_EQ(calendar->HotPart(), 1);
+  Screen->SetCursor(crHourGlass);
+  MoveTo(ScreenPoint(calendar, Centre(calendar->Layout().Grid)));
+  EXPECT_EQ(calendar->HotPart(), 0);
+  EXPECT_EQ(Screen->Cursor(), crDefault);
+}
+
 TEST_F(CalendarWin32, TodaySelectedAndOtherDaysArePaintedApart) {
   TvxCustomCalendar* calendar = AddCalendar();
   const TvxCustomLookAndFeelPainter* painter = calendar->CurrentPainter();

@@ -423,6 +423,63 @@ TEST_F(DateEditWin32, ATextThatIsNoDateIsRefusedAndDropped) {
   Application->OnException = nullptr;
 }
 
+// With an OnValidate handler the handler judges first: it sees a text that
+// is no date as typed, with the error, whatever DateOnError says, and a
+// date in its normal text; what it leaves is read again.
+TEST_F(DateEditWin32, AValidateHandlerSeesTheTextAndTheVerdict) {
+  std::vector<String> errors;
+  Application->OnException = [&](TObject*, const Exception& e) { errors.push_back(e.Message()); };
+  edit->Properties()->SetInputKind(ikStandard);
+  edit->Properties()->SetDateOnError(deToday);
+  String seen;
+  bool seenError = false;
+  String replacement;
+  edit->Properties()->OnValidate = [&](TObject*, Variant& value, String&, bool& error) {
+    seen = VarToStr(value);
+    seenError = error;
+    if (!replacement.empty()) {
+      value = Variant(replacement);
+      error = false;
+    }
+  };
+  const TDateTime before = Ymd(2021, 4, 3);
+  auto typeAndLeave = [&](const char* text) {
+    edit->SetDate(before);
+    errors.clear();
+    Focus();
+    Key(VK_HOME);
+    Chord(VK_SHIFT, VK_END);
+    real_input::Type(text);
+    Key(VK_TAB);
+    PumpUntil([&] { return !errors.empty() || GetFocus() == other->Handle(); });
+  };
+
+  typeAndLeave("25/12/2024");
+  EXPECT_EQ(seen, "25/12/2024");
+  EXPECT_TRUE(seenError);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "Invalid Date");
+  EXPECT_EQ(vxDatePartOf(edit->Date()), before);
+  other->SetFocus();
+  Pump();
+
+  typeAndLeave("2024-12-25");
+  EXPECT_EQ(seen, DateToStr(Ymd(2024, 12, 25)));
+  EXPECT_FALSE(seenError);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(vxDatePartOf(edit->Date()), Ymd(2024, 12, 25));
+
+  replacement = "1/2/2024";
+  typeAndLeave("25/12/2024");
+  EXPECT_TRUE(seenError);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(vxDatePartOf(edit->Date()), Ymd(2024, 1, 2));
+
+  edit->Properties()->OnValidate = nullptr;
+  edit->Properties()->SetDateOnError(deNoChange);
+  Application->OnException = nullptr;
+}
+
 // The module puts the properties in the registry and the filter helper
 // with the controller: equal, unequal, the orderings and the blank tests.
 TEST_F(DateEditWin32, TheModuleRegistersTheEditorAndItsFilterHelper) {

@@ -239,6 +239,20 @@ TEST_F(GroupBoxTest, PanelFramesItsBoundsWithTheCaptionInside) {
   EXPECT_GE(text.Left, 4 + 2 + 8);
   EXPECT_EQ(box_->ClientRect(), TRect(6, 6, 194, 114));
   EXPECT_FALSE(vxIsCaptionVertical(alLeftTop, panel->Active()));
+  // A caption centred on an axis keeps 2 pixels from the border on it,
+  // the border width on the other.
+  const struct {
+    TvxCaptionAlignment alignment;
+    int left, top;
+  } cases[] = {{alTopLeft, 4 + 2 + 8, 4 + 2}, {alTopCenter, 2 + 2 + 8, 4 + 2}, {alLeftCenter, 4 + 2, 2 + 2},
+               {alCenterCenter, 2 + 2, 2 + 2}, {alRightBottom, 4 + 2, 4 + 2}};
+  for (const auto& c : cases) {
+    box_->SetAlignment(c.alignment);
+    const TRect r = box_->GroupViewInfo().TextRect;
+    EXPECT_EQ(r.Left, c.left) << int(c.alignment);
+    EXPECT_EQ(r.Top, c.top) << int(c.alignment);
+  }
+  box_->SetAlignment(alTopLeft);
   TvxPanelStyle copy(nullptr);
   copy.Assign(panel);
   EXPECT_TRUE(copy.Active());

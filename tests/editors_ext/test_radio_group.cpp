@@ -127,6 +127,12 @@ TEST_F(RadioGroupTest, ValuesMapToItemsAndBack) {
   EXPECT_EQ(group_->ItemIndex(), 2);
   group_->SetItemIndex(-5);
   EXPECT_EQ(group_->ItemIndex(), 1);
+  // Back to the default: no item, so the default value, which checks the
+  // item it is the value of.
+  group_->SetItemIndex(2);
+  group_->ResetToDefaultValue();
+  EXPECT_EQ(VarToStr(group_->GetEditValue()), "2");
+  EXPECT_EQ(group_->ItemIndex(), 1);
 }
 
 TEST_F(RadioGroupTest, ButtonsFollowTheItemsInColumns) {
@@ -159,25 +165,21 @@ TEST_F(RadioGroupTest, ButtonsFollowTheItemsInColumns) {
   EXPECT_EQ(group_->Buttons(2)->Caption(), "d");
 }
 
-// The buttons stand in the tab order; the tab stop is the checked one, or
-// the first enabled one while none is checked. Tab and Shift+Tab reach a
-// group with no choice and choose nothing.
-TEST_F(RadioGroupTest, TabOrderHoldsTheButtonsWithOneTabStop) {
+// The buttons stand in the tab order only while an item is checked, each
+// enabled one in item order, the checked one the tab stop; the group
+// itself never does. With no item checked Tab passes the group by.
+TEST_F(RadioGroupTest, TabOrderHoldsTheButtonsOnlyWhileOneIsChecked) {
   AddItems({"a", "b", "c"});
   ShowForm();
   std::vector<TWinControl*> list;
   form_.GetTabOrderList(list);
-  EXPECT_EQ(std::count(list.begin(), list.end(), group_->Buttons(0)), 1);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(std::count(list.begin(), list.end(), group_->Buttons(i)), 0);
   EXPECT_EQ(std::count(list.begin(), list.end(), static_cast<TWinControl*>(group_)), 0);
-  EXPECT_TRUE(group_->Buttons(0)->TabStop());
-  EXPECT_FALSE(group_->Buttons(1)->TabStop());
   before_->SetFocus();
   Pump();
   Key(VK_TAB);
-  ASSERT_TRUE(PumpUntil([&] { return group_->RadioButton(0)->Focused(); }));
-  EXPECT_EQ(group_->ItemIndex(), -1) << "Tab chooses nothing";
-  real_input::Chord(VK_SHIFT, VK_TAB);
-  ASSERT_TRUE(PumpUntil([&] { return before_->Focused(); }));
+  Pump();
+  EXPECT_FALSE(group_->FocusIsInside());
   EXPECT_EQ(group_->ItemIndex(), -1);
   group_->SetItemIndex(1);
   Item(2)->SetEnabled(false);
@@ -304,6 +306,41 @@ TEST_F(RadioGroupTest, ItemValuesAreStoredWithTheirTypes) {
   EXPECT_EQ(copy.Properties()->Item(2)->Value().AsWideString(), u"\u0416");
   EXPECT_TRUE(VarIsNull(copy.Properties()->Item(3)->Value()));
   EXPECT_EQ(copy.Properties()->Item(3)->Caption(), "d");
+}
+
+// A group box never tracks the pointer: a form keeps no HotTrack of its
+// style, while the style's colour is kept.
+TEST_F(RadioGroupTest, AFormKeepsNoHotTrackOfTheGroupsStyle) {
+  vxRegisterRadioGroup();
+  TvxRadioGroup source(nullptr);
+  const bool hotTrack = source.Style()->GetHotTrack();
+  source.Style()->SetHotTrack(!hotTrack);
+  source.Style()->SetColor(clYellow);
+  TMemoryStream stream;
+  TWriter(stream).WriteRootComponent(source);
+  stream.SetPosition(0);
+  TvxRadioGroup copy(nullptr);
+  TReader(stream).ReadRootComponent(copy);
+  vxUnregisterRadioGroup();
+  EXPECT_EQ(copy.Style()->GetHotTrack(), hotTrack);
+  EXPECT_EQ(copy.Style()->GetColor(), clYellow);
+}
+
+// The buttons drag as the group does and take the parent's background
+// as it does.
+TEST_F(RadioGroupTest, ButtonsFollowTheGroupsDragAndParentBackground) {
+  AddItems({"a", "b"});
+  ShowForm();
+  group_->SetDragKind(dkDock);
+  group_->SetDragMode(dmAutomatic);
+  group_->SetParentBackground(false);
+  group_->Repaint();
+  for (int i = 0; i < group_->ButtonCount(); ++i) {
+    EXPECT_EQ(group_->RadioButton(i)->DragKind(), dkDock);
+    EXPECT_EQ(group_->RadioButton(i)->DragMode(), dmAutomatic);
+    EXPECT_TRUE(PumpUntil([&] { return !group_->RadioButton(i)->ParentBackground(); })) << i;
+  }
+  group_->SetDragMode(dmManual);
 }
 
 TEST_F(RadioGroupTest, ReadOnlyGroupKeepsItsChoice) {
@@ -683,6 +720,19 @@ TEST_F(RadioButtonTest, TabbingOntoItChecksItAndClicksOnce) {
   ASSERT_TRUE(PumpUntil([&] { return button_->Focused(); }));
   EXPECT_TRUE(button_->Checked());
   EXPECT_EQ(clicks_, 1);
+}
+
+// A check set by the system's message is painted: the circle is invalid
+// afterwards.
+TEST_F(RadioButtonTest, TheCheckMessageRepaintsTheCircle) {
+  button_->Update();
+  RECT r{};
+  ASSERT_FALSE(GetUpdateRect(button_->Handle(), &r, FALSE));
+  SendMessageA(button_->Handle(), BM_SETCHECK, BST_CHECKED, 0);
+  ASSERT_TRUE(GetUpdateRect(button_->Handle(), &r, FALSE));
+  const TRect circle = button_->ButtonRect();
+  EXPECT_TRUE(TRect(r.left, r.top, r.right, r.bottom).Contains(TPoint(circle.Left, circle.Top)));
+  EXPECT_TRUE(TRect(r.left, r.top, r.right, r.bottom).Contains(TPoint(circle.Right - 1, circle.Bottom - 1)));
 }
 
 TEST_F(RadioButtonTest, DraggingOutsideShowsHotAndReleasingThereLeavesItUnchecked) {

@@ -1,6 +1,6 @@
 // The time editor under Wine with real keys: a typed digit that would take
 // its item out of range is corrected and what it shows is taken at exit, a
-// pasted time out of range is refused there, an emptied field holds the
+// pasted text that is no time is refused, an emptied field holds the
 // time 0, the suffix letter that tells AM from PM picks the suffix, Up and
 // Down spin the item under the caret, and Time keeps the date of the
 // stored value.
@@ -83,10 +83,9 @@ TEST_F(TimeEditControl, TypedDigitsAreCorrectedIntoTheirItemsRange) {
   for (const Case& c : cases) EXPECT_EQ(TypeAt(c.time, c.caret, c.typed), c.expected) << c.expected;
 }
 
-// A time pasted out of range is never read as another one: leaving
-// refuses it as no time, keeps the text to correct and the focus, and
-// Escape brings the previous time back.
-TEST_F(TimeEditControl, ATimeOutOfRangeIsRefusedAsNoTime) {
+// A pasted text that does not read as a time is refused as it is pasted:
+// the time before stays, and leaving takes it with no error.
+TEST_F(TimeEditControl, APastedTextThatIsNoTimeIsRefused) {
   std::vector<String> errors;
   Application->OnException = [&](TObject*, const Exception& e) { errors.push_back(e.Message()); };
   TEdit other(nullptr);
@@ -95,9 +94,10 @@ TEST_F(TimeEditControl, ATimeOutOfRangeIsRefusedAsNoTime) {
   struct Case {
     bool use24Hour;
     const char* pasted;
+    const char* shown;
   } const cases[] = {
-      {true, "25:61:61"},
-      {false, "15:30:00 PM"},
+      {true, "25:61:61", "13:45:00"},
+      {false, "15:30:00 PM", "01:45:00 PM"},
   };
   const TDateTime before = (13 * 60 + 45) / 1440.0;
   for (const Case& c : cases) {
@@ -112,15 +112,11 @@ TEST_F(TimeEditControl, ATimeOutOfRangeIsRefusedAsNoTime) {
     real_input::Chord(VK_SHIFT, VK_END);
     real_input::Chord(VK_CONTROL, 'V');
     Pump();
-    EXPECT_EQ(edit.GetDisplayText(), c.pasted);
+    EXPECT_EQ(edit.GetDisplayText(), c.shown);
     real_input::Key(VK_TAB);
     PumpUntil([&] { return !errors.empty() || other.Focused(); });
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], "Could not convert to time");
-    EXPECT_TRUE(edit.FocusIsInside());
-    EXPECT_EQ(edit.GetDisplayText(), c.pasted);
-    real_input::Key(VK_ESCAPE);
-    Pump();
+    EXPECT_TRUE(errors.empty()) << (errors.empty() ? String() : errors[0]);
+    EXPECT_TRUE(other.Focused());
     EXPECT_DOUBLE_EQ(edit.Time(), before);
   }
   Application->OnException = nullptr;
@@ -150,6 +146,9 @@ TEST_F(TimeEditControl, TimeKeepsTheDateOfTheStoredValue) {
   edit.SetTime(0.75);
   EXPECT_NEAR(double(VarToDateTime(edit.GetEditValue())), double(day) + 0.75, 1e-9);
   EXPECT_NEAR(double(edit.Time()), 0.75, 1e-9);
+  // Back to the default: midnight, on the same day.
+  edit.ResetToDefaultValue();
+  EXPECT_NEAR(double(VarToDateTime(edit.GetEditValue())), double(day), 1e-9);
 }
 
 // Up and Down spin the item under the caret and leave its second digit
@@ -192,24 +191,20 @@ TEST_F(TimeEditControl, KeysSpinTheItemUnderTheCaret) {
   EXPECT_EQ(spin(11.0 / 24, 9, VK_DOWN), "11:00:00 PM");
 }
 
-// The module enters the properties class with its description and takes
-// it out again.
-
-// No value empties the text of a 12-hour editor, where the mask would
-// leave a time with a blank suffix; a 24-hour editor shows midnight.
-TEST_F(TimeEditControl, NoValueOnATwelveHourClockEmptiesTheText) {
-  edit.SetTime(0.75);
-  edit.SetFocus();
-  Pump();
-  SendMessageA(edit.Handle(), WM_SETTEXT, 0, LPARAM(""));
-  EXPECT_EQ(edit.GetDisplayText(), "00:00:00");
-  edit.Properties()->SetUse24HourFormat(false);
-  edit.SetTime(0.75);
-  Pump();
-  ASSERT_EQ(edit.GetDisplayText(), "06:00:00 PM");
-  SendMessageA(edit.Handle(), WM_SETTEXT, 0, LPARAM(""));
-  EXPECT_EQ(edit.GetDisplayText(), "");
-  EXPECT_EQ(edit.Time(), 0);
+// No value shows no text while the editor is not focused, on either
+// clock (the 12-hour mask would leave a time with a blank suffix), and its
+// time is midnight.
+TEST_F(TimeEditControl, NoValueShowsNoTextUnfocused) {
+  for (bool use24Hour : {true, false}) {
+    SCOPED_TRACE(use24Hour);
+    edit.Properties()->SetUse24HourFormat(use24Hour);
+    edit.SetTime(0.75);
+    Pump();
+    ASSERT_EQ(edit.GetDisplayText(), use24Hour ? "18:00:00" : "06:00:00 PM");
+    edit.SetEditValue(Null());
+    EXPECT_EQ(edit.GetDisplayText(), "");
+    EXPECT_EQ(edit.Time(), 0);
+  }
 }
 
 // What the digit corrections show is the time typed, and leaving takes
@@ -311,6 +306,8 @@ TEST_F(TimeEditControl, ATimeSetAsANumberReadsBackAsThatNumber) {
   }
 }
 
+// The module enters the properties class with its description and its
+// filter helper.
 TEST(TimeEditModule, RegistersItsProperties) {
   TvxEditorsModules editors;
   vxTimeEditInitialize();
@@ -320,8 +317,18 @@ TEST(TimeEditModule, RegistersItsProperties) {
   TvxCustomFilterEditHelperClass helper = vxFilterEditsController().FindHelper(TvxTimeEditProperties::ClassInfo());
   ASSERT_EQ(helper, TvxFilterTimeEditHelper::ClassInfo());
   EXPECT_EQ(helper->Helper().GetEditorClassForFilter(), TvxTimeEdit::ClassInfo());
+  // The module's end takes the helper back; the registry entry stays, and
+  // a second start does not add it again.
   vxTimeEditFinalize();
-  EXPECT_LT(vxRegisteredEditPropertiesList().IndexOf(TvxTimeEditProperties::ClassInfo()), 0);
+  EXPECT_NE(vxFilterEditsController().FindHelper(TvxTimeEditProperties::ClassInfo()),
+            TvxFilterTimeEditHelper::ClassInfo());
+  EXPECT_EQ(vxRegisteredEditPropertiesList().IndexOf(TvxTimeEditProperties::ClassInfo()), index);
+  vxTimeEditInitialize();
+  int entries = 0;
+  for (int i = 0; i < vxRegisteredEditPropertiesList().Count(); ++i)
+    if (vxRegisteredEditPropertiesList().Items(i) == TvxTimeEditProperties::ClassInfo()) ++entries;
+  EXPECT_EQ(entries, 1);
+  vxTimeEditFinalize();
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // helpers of the core classes.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "foundation/vxClasses.h"
 
 namespace {
@@ -64,6 +66,38 @@ TEST(RegisteredClasses, DescriptionsAndSorting) {
   EXPECT_EQ(classes.Items(0), &C);
   classes.Unregister(&A);
   EXPECT_EQ(classes.IndexOf(&A), -1);
+}
+
+// The entries are the registry's own string list: a description per string,
+// the class in its object, sorted by the owner's CompareEntries, which a
+// descendant may change; a registry moved into place sorts by its new self.
+TEST(RegisteredClasses, EntriesAreAStringListSortedByItsOwner) {
+  struct Reversed : TvxRegisteredClasses {
+    int CompareEntries(int index1, int index2) const override {
+      return -TvxRegisteredClasses::CompareEntries(index1, index2);
+    }
+  };
+  Reversed classes;
+  classes.Register(&A, "alpha");
+  classes.Register(&C, "Gamma|hint");
+  classes.Register(&B, "beta");
+  const TvxRegisteredClassesStringList& entries = classes.ItemList();
+  EXPECT_STREQ(entries.ClassName(), "TvxRegisteredClassesStringList");
+  EXPECT_EQ(entries.Owner(), &classes);
+  EXPECT_EQ(entries.Strings(1), "Gamma|hint");
+  EXPECT_EQ(entries.Classes(1), &C);
+  classes.SetSorted(true);
+  EXPECT_EQ(entries.Strings(0), "Gamma|hint");
+  EXPECT_EQ(classes.Items(1), &B);
+  EXPECT_EQ(classes.Items(2), &A);
+
+  TvxRegisteredClasses made;
+  made.Register(&B, "beta");
+  TvxRegisteredClasses moved(std::move(made));
+  EXPECT_EQ(moved.ItemList().Owner(), &moved);
+  moved.SetSorted(true);
+  moved.Register(&A, "Alpha");
+  EXPECT_EQ(moved.Items(0), &A);
 }
 
 TEST(ObjectLinks, ALinkReadsNilOnceItsObjectIsDestroyed) {

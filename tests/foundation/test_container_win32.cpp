@@ -1019,6 +1019,19 @@ TEST_F(ContainerWin32, TheInnerControlFollowsTheContainer) {
   EXPECT_EQ(container->Style()->GetFont()->Size(), 15);
   EXPECT_EQ(container->Font()->Size(), 15);
   EXPECT_EQ(container->BoundsRect(), TRect(15, 15, 345, 315));
+
+  // While it loads, the style's font follows only with the control's font
+  // scaling flag, which the scaling then clears.
+  container->BeginLoading();
+  ASSERT_FALSE(container->FontScalingFlag());
+  container->ChangeScale(2, 3);
+  EXPECT_EQ(container->Style()->GetFont()->Size(), 15);
+  EXPECT_EQ(container->BoundsRect(), TRect(10, 10, 230, 210));
+  container->SetFontScalingFlag(true);
+  container->ChangeScale(3, 2);
+  EXPECT_EQ(container->Style()->GetFont()->Size(), 23);
+  EXPECT_FALSE(container->FontScalingFlag());
+  container->CancelLoading();
 }
 
 TEST_F(ContainerWin32, MirroredPageNeverExceedsTheRange) {

@@ -48,9 +48,13 @@ TEST(PainterRegistry, KeepsNamesSortedAndUniqueWithoutRegardToCase) {
   EXPECT_TRUE(r.RegisterPainter("Silver", P(0), nullptr));
   EXPECT_TRUE(r.RegisterPainter("Black", P(1), std::make_unique<TrackedData>(keptFrees)));
   EXPECT_TRUE(r.RegisterPainter("Caramel", P(2), nullptr));
-  // Refused: the data given is freed once, by the registry, and nothing else
-  // changes.
-  EXPECT_FALSE(r.RegisterPainter("black", P(3), std::make_unique<TrackedData>(refusedFrees)));
+  // Refused: the data stays with the caller, and nothing else changes.
+  std::unique_ptr<TObject> refused = std::make_unique<TrackedData>(refusedFrees);
+  TObject* const given = refused.get();
+  EXPECT_FALSE(r.RegisterPainter("black", P(3), std::move(refused)));
+  EXPECT_EQ(refused.get(), given);
+  EXPECT_EQ(refusedFrees, 0);
+  refused.reset();
   EXPECT_EQ(refusedFrees, 1);
   EXPECT_EQ(Names(r), (std::vector<String>{"Black", "Caramel", "Silver"}));
 

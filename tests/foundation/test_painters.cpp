@@ -264,21 +264,44 @@ TEST(PainterConstants, SchedulerButtonLayoutGrowsSymmetricallyForLongTexts) {
   EXPECT_EQ(Show(minimal), "0,33,20,66");
 }
 
-// The border arithmetic counts a border on each side it is on, so that a
-// painter with real borders keeps the text's room.
-TEST(PainterConstants, HeaderWidthForTextCountsBothBorders) {
+// A left border adds the header border width and a right one takes it
+// away: with both the text width plus 4 stays.
+TEST(PainterConstants, HeaderWidthForTextAddsTheLeftBorderAndTakesTheRight) {
   Sheet sheet(10, 10);
   TFont font;
   const int text = Standard().HeaderWidthForText(sheet.Canvas(), 0, "Column", &font);
-  EXPECT_EQ(Standard().HeaderWidthForText(sheet.Canvas(), vxBorder(bLeft), "Column", &font), text + 1);
-  EXPECT_EQ(Standard().HeaderWidthForText(sheet.Canvas(), vxBorder(bRight), "Column", &font), text + 1);
-  EXPECT_EQ(Standard().HeaderWidthForText(sheet.Canvas(), vxBorder(bLeft) | vxBorder(bRight), "Column", &font),
-            text + 2);
+  const struct {
+    TvxBorders borders;
+    int extra;
+  } cases[] = {{vxBorder(bLeft), 1}, {vxBorder(bRight), -1}, {TvxBorders(vxBorder(bLeft) | vxBorder(bRight)), 0},
+               {vxAllBorders, 0}, {vxBorder(bTop), 0}};
+  for (const auto& c : cases)
+    EXPECT_EQ(Standard().HeaderWidthForText(sheet.Canvas(), c.borders, "Column", &font), text + c.extra)
+        << int(c.borders);
   // Without borders of its own the base keeps the bare text width plus 4.
-  EXPECT_EQ(Base().HeaderWidthForText(sheet.Canvas(), vxAllBorders, "Column", &font), text);
+  EXPECT_EQ(Base().HeaderWidthForText(sheet.Canvas(), vxBorder(bLeft), "Column", &font), text);
 }
 
 // --- What the base draws itself -------------------------------------------------------------
+
+// The group toggle mark's strokes start on rows r, r + 1, r + 4 and r + 5,
+// that block of six rows centred: in 15 rows, r is 4. Expanded, the apexes
+// stand on those rows at the middle column; collapsed, the arms' ends.
+TEST(PainterDrawing, GroupToggleMarkCentresTheRowsItsStrokesStartOn) {
+  PinnedColors pinned;
+  Sheet expanded(15, 15), collapsed(15, 15);
+  Base().PaintGroupToggleMark(expanded.Canvas(), {0, 0, 15, 15}, true, vxbsNormal);
+  Base().PaintGroupToggleMark(collapsed.Canvas(), {0, 0, 15, 15}, false, vxbsNormal);
+  for (int row : {4, 5, 8, 9}) {
+    EXPECT_EQ(expanded.At(7, row), kText) << row;
+    EXPECT_EQ(collapsed.At(4, row), kText) << row;
+    EXPECT_EQ(collapsed.At(10, row), kText) << row;
+  }
+  EXPECT_EQ(expanded.CountIn({0, 0, 15, 4}, kText), 0);
+  EXPECT_EQ(collapsed.CountIn({0, 0, 15, 4}, kText), 0);
+  EXPECT_EQ(expanded.At(4, 7), kText);
+  EXPECT_EQ(collapsed.At(7, 12), kText);
+}
 
 TEST(PainterDrawing, ArrowTriangleUsesTheCentredSquare) {
   TPoint wide[3], square[3];
@@ -693,6 +716,14 @@ TEST(StandardAndFlat, ScrollBarParts) {
     EXPECT_EQ(page.At(1, 0), kHighlight);
     EXPECT_EQ(pressed.At(0, 0), RGB(0, 0, 0));
     EXPECT_EQ(pressed.At(0, 1), kDkShadow);
+    // The canvas's brush is then solid again, without a bitmap.
+    TBitmap tile;
+    tile.SetSize(8, 8);
+    page.Canvas()->BrushObject()->SetBitmap(&tile);
+    page.Canvas()->BrushObject()->SetStyle(bsClear);
+    painter->PaintScrollBarElement(page.Canvas(), true, {0, 0, 8, 8}, sbpPageDown, vxbsNormal);
+    EXPECT_EQ(page.Canvas()->BrushObject()->Bitmap(), nullptr);
+    EXPECT_EQ(page.Canvas()->BrushObject()->Style(), bsSolid);
   }
   // The flat arrow button draws the arrow glyph inside a one-pixel ring.
   Sheet arrow(17, 17);

@@ -122,6 +122,8 @@ std::vector<DrawCase> DrawCases() {
                        params.TextColor = clBtnText;
                        p.PaintSchedulerDayCaption(c, kBox, "Lundi", neighbours, params, vxsaBoth, 4, nullptr);
                      }});
+  // Themed, a pressed header shifts its text instead of inverting.
+  cases.push_back({"PaintHeaderPressedLook", [](auto& p, TvxCanvas* c) { p.PaintHeaderPressedLook(c, kBox); }, kBlank});
   for (bool flag : {false, true}) {
     cases.push_back({"PaintSeparator", [flag](auto& p, TvxCanvas* c) { p.PaintSeparator(c, kBox, flag); }});
     cases.push_back({"PaintExpandButton", [flag](auto& p, TvxCanvas* c) {
@@ -338,6 +340,44 @@ TEST(NativePainterChild, RadioButtonStatesAreTheThemesStates) {
       EXPECT_TRUE(SamePixels(painted, themed)) << isChecked;
     }
     EXPECT_FALSE(SamePixels(unchecked, checked));
+  }
+}
+
+// A separator whose flag is set is the toolbar's part 5, the other its part
+// 6; the shortest thumb measures the gripper (part 8 with the flag, else 9)
+// by its height with the flag and its width without; the glyph colour is
+// the button's text colour as the theme gives it.
+TEST(NativePainterChild, SeparatorThumbAndGlyphColourAreTheThemesParts) {
+  if (!ThemeChildHasVisualStyles()) GTEST_SKIP() << "runs as a child process";
+  TvxFoundationModules modules;
+  HTHEME toolBar = vdOpenThemeClass(tcToolBar), scrollBar = vdOpenThemeClass(tcScrollBar),
+         button = vdOpenThemeClass(tcButton);
+  ASSERT_TRUE(toolBar && scrollBar && button);
+  for (bool flag : {false, true}) {
+    SCOPED_TRACE(flag);
+    TPainterPicture painted(64, 40), themed(64, 40);
+    Native().PaintSeparator(painted.canvas.get(), kBox, flag);
+    const RECT r = kBox;
+    vdUxDrawThemeBackground(toolBar, themed.DC(), flag ? 5 : 6, 1, &r, nullptr);
+    EXPECT_TRUE(SamePixels(painted, themed));
+
+    SIZE minimum{}, actual{};
+    const int gripper = flag ? 8 : 9;
+    ASSERT_TRUE(SUCCEEDED(vdUxGetThemePartSizeNoRect(scrollBar, nullptr, gripper, 1, TS_MIN, minimum)));
+    int expected = flag ? minimum.cy : minimum.cx;
+    if (SUCCEEDED(vdUxGetThemePartSizeNoRect(scrollBar, nullptr, gripper, 1, TS_TRUE, actual)))
+      expected = std::max(expected, int(flag ? actual.cy : actual.cx) + 4);
+    EXPECT_EQ(Native().ScrollBarMinThumbLength(flag), std::max(8, expected));
+  }
+  const struct {
+    TvxButtonState state;
+    int themeState;
+  } states[] = {{vxbsDefault, 5}, {vxbsNormal, 1}, {vxbsHot, 2}, {vxbsPressed, 3}, {vxbsDisabled, 4}};
+  for (const auto& c : states) {
+    COLORREF text = 0;
+    if (SUCCEEDED(vdUxGetThemeColor(button, 1, c.themeState, 3803, &text))) {
+      EXPECT_EQ(Native().ButtonGlyphColor(c.state, clRed), TColor(text)) << int(c.state);
+    }
   }
 }
 

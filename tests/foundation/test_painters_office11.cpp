@@ -193,29 +193,36 @@ double ContrastOf(TColor a, TColor b) {
   return colorcontrast::Contrast(rgb(a), rgb(b));
 }
 
-// A pressed glyph or caption is the highlight's text (classic look) wherever
-// that can be read on the pressed face at all (2:1): on the pinned scheme's
-// face, mixed mostly from the window's near-white, the yellow highlight
-// text cannot, and the nearest colour that reads at 2:1 takes its place; a
-// grey that reads at about 3.5:1 on a dark face stays, as white does.
-TEST_F(Painters, PressedGlyphIsTheHighlightTextUnlessItCannotBeRead) {
+// A pressed glyph is the highlight's text (classic look). A pressed button's
+// caption is written in it wherever that can be read on the pressed face at
+// all (2:1): on the pinned scheme's face, mixed mostly from the window's
+// near-white, the yellow highlight text cannot, and the nearest colour that
+// reads at 2:1 takes its place; a grey that reads at about 3.5:1 on a dark
+// face stays, as white does.
+TEST_F(Painters, PressedGlyphIsTheHighlightTextAndItsCaptionReads) {
   const std::pair<const char*, const TvxCustomLookAndFeelPainter*> painters[] = {{"ultra-flat", &UltraFlat()},
                                                                                  {"Office11", &Office11()}};
-  const auto expectHighlightTextUnlessUnreadable = [&](bool movedExpected) {
+  const auto expectCaption = [&](bool movedExpected) {
     for (const auto& [name, p] : painters) {
+      EXPECT_EQ(p->ButtonGlyphColor(vxbsPressed, clRed), clHighlightText) << name;
       const TColor face = p->ButtonFaceColor(vxbsPressed);
-      const TColor glyph = p->ButtonGlyphColor(vxbsPressed, clRed);
-      if (ContrastOf(clHighlightText, face) >= colorcontrast::kLegible) {
-        EXPECT_EQ(glyph, clHighlightText) << name;
-      } else {
+      const bool readable = ContrastOf(clHighlightText, face) >= colorcontrast::kLegible;
+      const TColor ink = readable ? TColor(clHighlightText) : vxReadableTextColor(clHighlightText, face);
+      if (!readable) {
         EXPECT_TRUE(movedExpected) << name;
-        EXPECT_NE(glyph, clHighlightText) << name;
-        EXPECT_GE(ContrastOf(glyph, face), colorcontrast::kLegible) << name;
-        EXPECT_LT(ContrastOf(glyph, face), colorcontrast::kLargeText) << name << ": moved further than it needs";
+        EXPECT_GE(ContrastOf(ink, face), colorcontrast::kLegible) << name;
+        EXPECT_LT(ContrastOf(ink, face), colorcontrast::kLargeText) << name << ": moved further than it needs";
+      }
+      TPainterPicture picture(60, 24, kBackground);
+      p->PaintPushButton(picture.canvas.get(), {0, 0, 60, 24}, "WWW", vxbsPressed, true, clDefault, clDefault,
+                         false);
+      EXPECT_GT(picture.Count(ColorToRGB(ink)), 10) << name;
+      if (!readable) {
+        EXPECT_EQ(picture.Count(ColorToRGB(clHighlightText)), 0) << name;
       }
     }
   };
-  expectHighlightTextUnlessUnreadable(true);
+  expectCaption(true);
   for (const uint8_t grey : {255, 110}) {
     SCOPED_TRACE(int(grey));
     TPinnedSystemColors dark({{COLOR_BTNFACE, RGB(40, 40, 40)},
@@ -228,7 +235,7 @@ TEST_F(Painters, PressedGlyphIsTheHighlightTextUnlessItCannotBeRead) {
       EXPECT_GT(contrast, colorcontrast::kLegible);
       EXPECT_LT(contrast, colorcontrast::kNormalText);
     }
-    expectHighlightTextUnlessUnreadable(false);
+    expectCaption(false);
   }
   vdRefreshOffice11Colors();
 }

@@ -118,7 +118,7 @@ TEST_F(RadioGlyphList, CheckedAndUncheckedDifferOnlyInTheDot) {
         }
 }
 
-TEST_F(RadioGlyphList, RebuildTakesTheNewColours) {
+TEST_F(RadioGlyphList, AResetListRendersInTheNewColours) {
   TvxRadioButtonImageList glyphs;
   glyphs.RenderGlyphs();
   const TSize size = glyphs.GlyphExtent();
@@ -127,7 +127,9 @@ TEST_F(RadioGlyphList, RebuildTakesTheNewColours) {
   glyphs.PaintGlyph(before.canvas.get(), 0, 0, clDefault, lfStandard, vxbsNormal, true, false, false);
   EXPECT_EQ(before.At(cx, cy), RGB(1, 2, 3));
   TPinnedSystemColors red({{COLOR_WINDOWTEXT, RGB(200, 0, 0)}});
-  glyphs.RebuildGlyphs();
+  glyphs.ResetGlyphs();
+  EXPECT_EQ(glyphs.Count(), 0);
+  glyphs.RenderGlyphs();
   EXPECT_EQ(glyphs.Count(), 128);
   TPainterPicture after(size.cx, size.cy);
   glyphs.PaintGlyph(after.canvas.get(), 0, 0, clRed, lfStandard, vxbsNormal, true, false, false);

@@ -381,17 +381,19 @@ std::vector<TPublishedClass> CatalogueEditors() {
          {}});
   }
   // The style of a text edit, a check box and a radio group: each stores
-  // the values its editor supports (a check box draws no edges).
+  // the values its editor supports (a check box draws no edges, a group box
+  // tracks no pointer).
   {
     using C = TvxCustomEditStyle;
     for (TClass host : {TvxTextEdit::ClassInfo(), TvxCheckBox::ClassInfo(), TvxRadioGroup::ClassInfo()}) {
       TPublishedClass row{TvxEditStyleClass(),
                           host,
                           "Style",
-                          {P(AssignedValues), P(BorderColor), P(BorderStyle), P(Color), P(Font), P(HotTrack), P(Shadow),
+                          {P(AssignedValues), P(BorderColor), P(BorderStyle), P(Color), P(Font), P(Shadow),
                            P(TextColor), P(TextStyle), P(TransparentBorder)},
                           {}};
       if (host != TvxCheckBox::ClassInfo()) row.Properties.push_back(P(Edges));
+      if (host != TvxRadioGroup::ClassInfo()) row.Properties.push_back(P(HotTrack));
       rows.push_back(std::move(row));
     }
   }

@@ -95,23 +95,23 @@ TEST(Calculator, CharactersPressKeys) {
 
 TEST(Calculator, KeypadLayout) {
   // A font 13 pixels high: a 149 x 149 calculator, 145 pixels inside its
-  // lowered frame; keys of 24 pixels, 4 apart, 2 + 4 pixels in and as far
-  // (with the pixel that the division leaves) from the right.
+  // lowered frame: a = (145 - 24) div 5 = 24 and keys of a + 1 = 25 pixels,
+  // 4 apart, 2 + 4 pixels in; the last column and row end at the frame.
   EXPECT_EQ(CalculatorAutoSize(13), 149);
   const TFmCalculatorLayout l = LayoutCalculator(145, fsLowered, false);
-  EXPECT_EQ(l.Cells[ccDisplay], TRect(6, 6, 142, 30));
+  EXPECT_EQ(l.Cells[ccDisplay], TRect(6, 6, 147, 31));
   EXPECT_TRUE(l.Cells[ccSet].IsEmpty());
-  EXPECT_EQ(l.Cells[7], TRect(6, 34, 30, 58));
-  EXPECT_EQ(l.Cells[ccDivide], TRect(90, 34, 114, 58));
-  EXPECT_EQ(l.Cells[ccClear], TRect(118, 34, 142, 86));   // two rows high
-  EXPECT_EQ(l.Cells[ccEquals], TRect(118, 90, 142, 142));
-  EXPECT_EQ(l.Cells[0], TRect(6, 118, 58, 142));          // two columns wide
-  EXPECT_EQ(l.Cells[ccDecimal], TRect(62, 118, 86, 142));
-  EXPECT_EQ(l.Cells[ccAdd], TRect(90, 118, 114, 142));
+  EXPECT_EQ(l.Cells[7], TRect(6, 35, 31, 60));
+  EXPECT_EQ(l.Cells[ccDivide], TRect(93, 35, 118, 60));
+  EXPECT_EQ(l.Cells[ccClear], TRect(122, 35, 147, 89));   // two rows high
+  EXPECT_EQ(l.Cells[ccEquals], TRect(122, 93, 147, 147));
+  EXPECT_EQ(l.Cells[0], TRect(6, 122, 60, 147));          // two columns wide
+  EXPECT_EQ(l.Cells[ccDecimal], TRect(64, 122, 89, 147));
+  EXPECT_EQ(l.Cells[ccAdd], TRect(93, 122, 118, 147));
 
   const TFmCalculatorLayout popup = LayoutCalculator(145, fsFlat, true);
-  EXPECT_EQ(popup.Cells[ccDisplay], TRect(4, 4, 112, 28));
-  EXPECT_EQ(popup.Cells[ccSet], TRect(116, 4, 140, 28));
+  EXPECT_EQ(popup.Cells[ccDisplay], TRect(4, 4, 116, 29));
+  EXPECT_EQ(popup.Cells[ccSet], TRect(120, 4, 145, 29));
   // No two cells overlap.
   for (int i = 0; i < kCalculatorCells; ++i)
     for (int j = i + 1; j < kCalculatorCells; ++j) {

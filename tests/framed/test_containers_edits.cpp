@@ -77,6 +77,29 @@ TEST_F(FramedInput, F4OpensTheCalculatorAndEnterSetsTheValue) {
   EXPECT_EQ(dropDowns, 3);
 }
 
+// A failure in the drop-down (here the OnDropDown handler's) is swallowed:
+// nothing reaches the application, and the edit keeps its OnEnter and
+// OnExit handlers.
+TEST_F(FramedInput, AFailingDropDownIsSwallowed) {
+  std::unique_ptr<TFmNumericEdit> edit = MakeCapitalField(form_);
+  TFmEdit other(form_);
+  other.SetParent(form_);
+  other.SetBounds(20, 60, 100, 21);
+  edit->SetFocus();
+  Pump();
+  int reported = 0, exits = 0;
+  Application->OnException = [&](TObject*, const Exception&) { ++reported; };
+  edit->OnDropDown = [](TObject*) { throw Exception("the drop-down fails"); };
+  edit->OnExit = [&](TObject*) { ++exits; };
+  Keys({VK_F4});
+  Pump();
+  Application->OnException = nullptr;
+  EXPECT_EQ(reported, 0);
+  other.SetFocus();
+  Pump();
+  EXPECT_EQ(exits, 1);
+}
+
 // The other program of the test below: a window of its own takes the
 // foreground when the test's popup is open, and stays until the test has
 // seen what became of the popup.
@@ -673,7 +696,102 @@ TEST_F(FramedInput, TheCalculatorsSetKeyTellsOnSetBtnClick) {
     }
     click(ccSet);
     EXPECT_EQ(told, std::vector<double>{7});
+    // 1 / 0 = shows "E": the equals that fails tells a change; after it
+    // neither equals nor the set key acts until C.
+    int changes = 0;
+    calculator.OnChange = [&](TObject*) { ++changes; };
+    for (int cell : {1, int(ccDivide), 0, int(ccEquals)}) click(cell);
+    EXPECT_EQ(changes, 1);
+    for (int cell : {int(ccEquals), int(ccSet)}) click(cell);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(told.size(), 1u);
+    for (int cell : {int(ccClear), int(ccEquals), int(ccSet)}) click(cell);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(told, (std::vector<double>{7, 0}));
   }
+}
+
+// A key held down shows the button's lowered edge: the outer ring in the
+// button text's colour, the inner one in the shadow's; raised again, the
+// outer ring is the highlight's.
+TEST_F(FramedInput, AKeyHeldDownShowsTheButtonsLoweredEdge) {
+  TFmCalculator calculator(form_);
+  calculator.SetParent(form_);
+  calculator.SetLeft(260);
+  calculator.SetTop(20);
+  calculator.SetThemeAware(false);
+  Pump();
+  const TRect key = calculator.Layout().Cells[7];
+  auto edge = [&](int inset) {
+    calculator.Repaint();
+    HDC dc = GetDC(calculator.Handle());
+    const COLORREF c = GetPixel(dc, key.Left + inset, (key.Top + key.Bottom) / 2);
+    ReleaseDC(calculator.Handle(), dc);
+    return c;
+  };
+  MouseEvent(calculator.Handle(), (key.Left + key.Right) / 2, (key.Top + key.Bottom) / 2, MOUSEEVENTF_LEFTDOWN);
+  Pump();
+  EXPECT_EQ(edge(0), GetSysColor(COLOR_BTNTEXT));
+  EXPECT_EQ(edge(1), GetSysColor(COLOR_BTNSHADOW));
+  MouseEvent(calculator.Handle(), (key.Left + key.Right) / 2, (key.Top + key.Bottom) / 2, MOUSEEVENTF_LEFTUP);
+  Pump();
+  EXPECT_EQ(edge(0), GetSysColor(COLOR_BTNHIGHLIGHT));
+  EXPECT_EQ(edge(1), GetSysColor(COLOR_3DLIGHT));
+}
+
+// Right to left the caption's check box stands at its right edge; pressed,
+// it looks pressed for as long as the press is held, wherever the pointer
+// goes.
+TEST_F(FramedInput, GroupBoxCheckBoxRightToLeftAndHeldDown) {
+  TFmGroupBox box(form_);
+  box.SetParent(form_);
+  box.SetBounds(10, 10, 300, 150);
+  box.SetCaption("Options");
+  box.SetGroupStyle(gsStandard);
+  box.SetShowCheckBox(true);
+  // The caption's band as painted now.
+  auto band = [&] {
+    box.Repaint();
+    HDC dc = GetDC(box.Handle());
+    std::vector<std::vector<COLORREF>> columns(box.Width());
+    for (int x = 0; x < box.Width(); ++x)
+      for (int y = 0; y < 20; ++y) columns[x].push_back(GetPixel(dc, x, y));
+    ReleaseDC(box.Handle(), dc);
+    return columns;
+  };
+  // The first and last column that a check changes.
+  auto checkColumns = [&] {
+    box.SetChecked(true);
+    const auto checked = band();
+    box.SetChecked(false);
+    const auto unchecked = band();
+    std::pair<int, int> range{box.Width(), -1};
+    for (int x = 0; x < box.Width(); ++x)
+      if (checked[x] != unchecked[x]) range = {std::min(range.first, x), std::max(range.second, x)};
+    return range;
+  };
+  const auto ltr = checkColumns();
+  EXPECT_GE(ltr.first, 8);
+  EXPECT_LT(ltr.second, 8 + 13);
+  box.SetBiDiMode(bdRightToLeft);
+  const auto rtl = checkColumns();
+  EXPECT_GE(rtl.first, box.Width() - 8 - 13);
+  EXPECT_LT(rtl.second, box.Width() - 8);
+  box.SetBiDiMode(bdLeftToRight);
+
+  // Held down and moved off the caption, still over the box: pressed.
+  box.SetFocus();
+  Pump();
+  const auto focused = band();
+  MouseEvent(box.Handle(), 14, 6, MOUSEEVENTF_LEFTDOWN);
+  Pump();
+  MouseEvent(box.Handle(), 150, 100, 0);
+  Pump();
+  EXPECT_NE(band(), focused);
+  MouseEvent(box.Handle(), 150, 100, MOUSEEVENTF_LEFTUP);
+  Pump();
+  EXPECT_FALSE(box.Checked());
+  EXPECT_EQ(band(), focused);
 }
 
 TEST_F(FramedInput, BalloonHintShowsOverAnEditAndHidesWhenThePointerMoves) {

@@ -21,6 +21,7 @@
 #include "framed/FmPrgres.h"
 #include "platform/FormStreams.h"
 #include "platform/ui/ControlClasses.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Registry.h"
 #include "support/TestSupport.h"
 #include "tools/ColorContrast.h"
@@ -851,6 +852,35 @@ TEST_F(FramedForm, ParentBackgroundInADesignerSwallowsFailuresAndInvalidatesNoth
   EXPECT_TRUE(pending());
 }
 
+// Any child that publishes Transparent as True is repainted when the
+// panel's gradient changes, not only labels and panels.
+namespace {
+class TCountedImage : public TImage {
+ public:
+  using TImage::TImage;
+  void Invalidate() override {
+    ++Invalidated;
+    TImage::Invalidate();
+  }
+  int Invalidated = 0;
+};
+}  // namespace
+
+TEST_F(FramedForm, GradientChangesRepaintEveryTransparentChild) {
+  RegisterPersistentClasses({TImageClass()});
+  TFmPanel panel(form_);
+  panel.SetParent(form_);
+  auto* clear = new TCountedImage(&panel);
+  auto* opaque = new TCountedImage(&panel);
+  for (TCountedImage* image : {clear, opaque}) image->SetParent(&panel);
+  clear->SetTransparent(true);
+  clear->Invalidated = opaque->Invalidated = 0;
+  panel.SetGradientColorStart(clRed);
+  panel.SetGradientDirection(gdVerticalEnd);
+  EXPECT_EQ(clear->Invalidated, 2);
+  EXPECT_EQ(opaque->Invalidated, 0);
+}
+
 // Dropped in a designer, a separator takes its own size at the first
 // resize, whatever rectangle was drawn for it; after that it keeps what it
 // is given.
@@ -958,6 +988,31 @@ TEST_F(FramedForm, GroupBoxPaintsItsWindowsCurrentText) {
     EXPECT_EQ(box.Caption(), route.caption);
     EXPECT_EQ(paintedBox(box), freshBox(route.caption)) << route.caption;
   }
+}
+
+// A group box's frame is drawn in its own flat colour, shifted by its
+// adjustment, in the gradient style too (whose panel frames take the
+// scheme's frame colour).
+TEST_F(FramedForm, GroupBoxFrameTakesItsOwnFlatColour) {
+  TFmGroupBox box(form_);
+  box.SetParent(form_);
+  box.SetBounds(20, 20, 200, 80);
+  box.SetVisualStyle(vsGradient);
+  box.SetFlatColor(clRed);
+  box.SetFlatColorAdjustment(0);
+  // gsFlat: the left and right lines run from y0 + 2 down, y0 being
+  // TextHeight("Pp") div 2 - 1.
+  auto sides = [&] {
+    box.Repaint();
+    HDC dc = GetDC(box.Handle());
+    const std::pair<TColor, TColor> colours{TColor(GetPixel(dc, 0, 40)), TColor(GetPixel(dc, 199, 40))};
+    ReleaseDC(box.Handle(), dc);
+    return colours;
+  };
+  EXPECT_EQ(sides(), std::make_pair(TColor(clRed), TColor(clRed)));
+  box.SetFlatColorAdjustment(-50);
+  const TColor darker = DarkenColor(clRed, 50);
+  EXPECT_EQ(sides(), std::make_pair(darker, darker));
 }
 
 // A themed group box frame draws only its border: a paint clipped to a part

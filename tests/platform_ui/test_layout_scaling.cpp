@@ -82,6 +82,8 @@ TEST_F(LayoutTest, AFormWrittenAtAnotherResolutionIsReadScaledUnlessScaledIsOff)
     EXPECT_EQ(edit->BoundsRect(), TRect(15, 30, 165, 63));
     EXPECT_EQ(edit->Font()->Height(), -18);
     EXPECT_EQ(edit->Font()->Name(), "Tahoma");
+    // Reading set its font scaling flag; the scaling that followed cleared it.
+    EXPECT_FALSE(edit->FontScalingFlag());
     auto* panel = static_cast<TPanel*>(form.FindComponent("Anchored"));
     EXPECT_EQ(panel->BoundsRect(), TRect(450, 300, 585, 435));
     EXPECT_EQ(panel->Constraints()->MaxWidth(), 180);
@@ -105,6 +107,8 @@ TEST_F(LayoutTest, AFormWrittenAtAnotherResolutionIsReadScaledUnlessScaledIsOff)
   EXPECT_EQ(form.Font()->Height(), -10);
   EXPECT_EQ(static_cast<TEdit*>(form.FindComponent("Own"))->BoundsRect(), TRect(10, 20, 110, 42));
   EXPECT_EQ(static_cast<TEdit*>(form.FindComponent("Own"))->Font()->Height(), -12);
+  EXPECT_TRUE(static_cast<TEdit*>(form.FindComponent("Own"))->FontScalingFlag());
+  EXPECT_FALSE(TEdit(nullptr).FontScalingFlag());
   EXPECT_THROW(form.SetPixelsPerInch(0), EInvalidOperation);
   EXPECT_EQ(form.PixelsPerInch(), 64);
 }

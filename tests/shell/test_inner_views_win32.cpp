@@ -294,6 +294,48 @@ TEST_F(InnerShellTreeViewTest, ANodeOfManyFoldersOpensWithAllOfThemComplete) {
   EXPECT_EQ(tree_->Selected()->Text(), "M250");
 }
 
+// A tree goes while its worker is busy with the items of its open nodes:
+// the requests of every node leave the queue and the nodes go with their
+// producers while the worker waits, then the worker ends. It never reads
+// a producer that is gone (the program would fall over), and nothing
+// waits for ever.
+TEST_F(InnerShellTreeViewTest, GoesWhileItsWorkerIsBusyWithItsNodes) {
+  constexpr int kFolders = 40;
+  wchar_t name[16];
+  ASSERT_TRUE(CreateDirectoryW(Path(L"Busy").c_str(), nullptr));
+  for (int i = 0; i < kFolders; ++i) {
+    std::swprintf(name, 16, L"Busy\\F%03d", i);
+    ASSERT_TRUE(CreateDirectoryW(Path(name).c_str(), nullptr));
+  }
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    auto* tree = new TvxInnerShellTreeView(form_.get());
+    tree->Root()->SetBrowseFolder(bfCustomPath);
+    tree->Root()->SetCustomPath(ShellText(folder_));
+    tree->SetParent(form_.get());
+    tree->SetBounds(8, 8, 280, 300);
+    tree->HandleNeeded();
+    TTreeNode* busy = Child(tree->Items()->GetFirstNode(), "Busy");
+    ASSERT_NE(busy, nullptr);
+    busy->Expand(false);
+    ASSERT_EQ(busy->Count(), kFolders);
+    // Every item of every open node queued, some twice, inside one pause
+    // as a refresh queues them.
+    tree->Gatherer()->PauseFetch();
+    for (TTreeNode* node : {tree->Items()->GetFirstNode(), busy})
+      for (int pass = 0; pass < 3; ++pass) {
+        TvxShellTreeItemProducer* producer = tree->ProducerOf(node);
+        for (int i = 0; i < producer->ItemCount(); ++i)
+          producer->RequestItemInfo(i, pass == 2 ? vxHighPriority : vxNormalPriority);
+      }
+    tree->Gatherer()->ResumeFetch();
+    // Gone at once, or after the worker has begun.
+    if (round % 2) Sleep(5);
+    delete tree;
+  }
+  real_input::Pump();
+}
+
 TEST_F(InnerShellTreeViewTest, SelectsAPathLevelByLevel) {
   Navigate(Path(L"A\\A1"));
   ASSERT_NE(tree_->Selected(), nullptr);

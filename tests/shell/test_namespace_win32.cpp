@@ -130,7 +130,24 @@ TEST(ShellNames, PlaceholderIconsFileTimesAndTypes) {
   EXPECT_GE(folder, 0);
   EXPECT_NE(file, folder);
   EXPECT_EQ(vxShellDummyFileIconIndex(), file);
-  EXPECT_GE(vxShellDummyOpenFolderIconIndex(), 0);
+  // Each placeholder is the shell's answer for a path named by its
+  // attributes alone.
+  const struct {
+    int (*index)();
+    const char* path;
+    DWORD attributes;
+    UINT flags;
+  } placeholders[] = {
+      {vxShellDummyFileIconIndex, "C:\\VXDUMMYFILE.TXT", FILE_ATTRIBUTE_NORMAL, 0x4010},
+      {vxShellDummyFolderIconIndex, "C:\\VXDUMMYFOLDER", FILE_ATTRIBUTE_DIRECTORY, 0x4010},
+      {vxShellDummyOpenFolderIconIndex, "C:\\VXDUMMYFOLDER", FILE_ATTRIBUTE_DIRECTORY, 0x4012},
+  };
+  for (const auto& row : placeholders) {
+    SCOPED_TRACE(row.flags);
+    SHFILEINFOA info{};
+    SHGetFileInfoA(row.path, row.attributes, &info, sizeof(info), row.flags);
+    EXPECT_EQ(row.index(), info.iIcon);
+  }
 
   auto utc = [](int year, int month, int day, int hour, int minute) {
     SYSTEMTIME local{WORD(year), WORD(month), 0, WORD(day), WORD(hour), WORD(minute), 0, 0};
@@ -189,6 +206,17 @@ TEST(ShellRoots, ResolveSpecialFoldersAndCustomPaths) {
   EXPECT_EQ(vxPidlToPath(root.Pidl()), path);
   EXPECT_EQ(root.ParsingPath(), path);
   EXPECT_EQ(changes, 2);
+  // Its attributes: the desktop's answer for the list, asked with an
+  // empty request (the desktop root's are the file-system bit alone).
+  {
+    SFGAOF asked = 0;
+    LPCITEMIDLIST items[1] = {vxNativePidl(root.Pidl())};
+    ASSERT_TRUE(SUCCEEDED(vxShellGetDesktopFolder()->GetAttributesOf(1, items, &asked)));
+    EXPECT_EQ(root.Attributes(), asked);
+    TvxCustomShellRoot desktop(nullptr, nullptr);
+    desktop.CheckRoot();
+    EXPECT_EQ(desktop.Attributes(), uint32_t(SFGAO_FILESYSTEM));
+  }
 
   // A path that names nothing is refused; the old one stays in force.
   EXPECT_THROW(root.SetCustomPath(ShellText(Tree().Path(L"Missing"))), EvxEditError);

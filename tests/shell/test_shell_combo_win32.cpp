@@ -197,6 +197,32 @@ TEST_F(ShellComboTest, APathNamingNoFolderIsKeptAndTheBoxSaysWhy) {
   EXPECT_FALSE(combo_->FolderProblemShown());
 }
 
+// The drop-down's tree takes the box's input method settings, and its
+// options take the box's tree and view options.
+TEST_F(ShellComboTest, TheDropDownsTreeTakesTheBoxsSettings) {
+  TvxShellComboBoxProperties* p = combo_->Properties();
+  p->SetImeMode(imClose);
+  p->SetImeName("Latin");
+  p->SetViewOptions(scvoShowFiles | scvoShowHidden);
+  p->SetTreeViewOptions(vxDefaultPopupTreeOptions & ~tvoContextMenus);
+  TvxPopupShellTreeView* tree = combo_->PopupTree();
+  EXPECT_EQ(tree->ImeMode(), imClose);
+  EXPECT_EQ(tree->ImeName(), "Latin");
+  EXPECT_TRUE(tree->Options()->ShowNonFolders());
+  EXPECT_TRUE(tree->Options()->ShowHidden());
+  EXPECT_FALSE(tree->Options()->ContextMenus());
+}
+
+// A folder applied as none shows the text given and stores the text the
+// box showed until then, without icon.
+TEST_F(ShellComboTest, NoFolderAppliedStoresTheTextShownBefore) {
+  combo_->SetText(Path(L"\\Root\\Nowhere"));
+  combo_->ApplyFolder(nullptr, "elsewhere");
+  EXPECT_EQ(Value(), Path(L"\\Root\\Nowhere"));
+  EXPECT_EQ(combo_->Text(), "elsewhere");
+  EXPECT_EQ(combo_->ShellIconIndex(), -1);
+}
+
 // The closed box shows its folder's name and icon without its tree, which
 // fills from the shell when the drop-down first opens.
 TEST_F(ShellComboTest, TheTreeFillsWhenTheDropDownFirstOpens) {
@@ -345,6 +371,28 @@ TEST_F(ShellComboTest, TheMouseTakesANodeByItsLabelAndTypedTextByItsCaption) {
   Pump();
   EXPECT_EQ(Value(), "B");
   EXPECT_NE(combo_->ShellIconIndex(), -1);
+}
+
+// With RightClickSelect among the tree's options the right button takes a
+// node by its label, and the left one takes none.
+TEST_F(ShellComboTest, WithRightClickSelectTheRightButtonTakesANode) {
+  combo_->Properties()->SetTreeViewOptions((vxDefaultPopupTreeOptions & ~tvoContextMenus) | tvoRightClickSelect);
+  combo_->SetText(Path(L"\\Root\\A"));
+  Open();
+  TTreeNode* b = PopupTree()->Selected()->GetNextSibling();
+  ASSERT_NE(b, nullptr);
+  const TRect label = b->DisplayRect(true);
+  const TPoint middle =
+      PopupTree()->ClientToScreen(TPoint((label.Left + label.Right) / 2, (label.Top + label.Bottom) / 2));
+  MouseTo(middle, true);
+  Pump();
+  EXPECT_TRUE(combo_->PopupVisible()) << "a left click closed the drop-down";
+  // Pressed and released at once: the native tree follows the pressed
+  // button in a loop of its own until it is released.
+  real_input::MouseAt(middle, MOUSEEVENTF_RIGHTDOWN);
+  real_input::MouseAt(middle, MOUSEEVENTF_RIGHTUP);
+  EXPECT_TRUE(Closed());
+  EXPECT_EQ(Value(), "B");
 }
 
 // Escape takes back what was typed since a folder was last taken, never
@@ -563,7 +611,11 @@ TEST_F(ShellComboTest, TheLookupCountsTheVisibleNodes) {
   combo_->SetText(Path(L"\\Root\\A"));
   Open();
   EXPECT_EQ(lookup->GetLookupItemCount(), 0);
+  // A change of the settings builds the drop-down's tree again.
+  Key(VK_ESCAPE);
+  ASSERT_TRUE(Closed());
   combo_->Properties()->SetIncrementalSearch(true);
+  Open();
   // Root, A and B.
   EXPECT_EQ(lookup->GetLookupItemCount(), 3);
   EXPECT_EQ(lookup->GetLookupItemText(2), "B");
@@ -913,6 +965,29 @@ TEST(ShellComboModule, OffersItsPropertiesClassWhileItRuns) {
   EXPECT_EQ(vxRegisteredEditPropertiesList().IndexOf(properties), -1);
   vxShellComboBoxInitialize();
   EXPECT_GE(vxRegisteredEditPropertiesList().IndexOf(properties), 0);
+}
+
+// Properties of their own tell each change of their root's settings,
+// themselves the sender; a quiet assign tells nothing. A box's properties
+// tell the box instead, which hands the root to its linked views.
+TEST(ShellComboProperties, TellTheirRootsChanges) {
+  TvxFoundationModules foundation;
+  TvxEditorsModules editors;
+  TvxShellComboBoxProperties properties(nullptr);
+  std::vector<TObject*> senders;
+  properties.OnRootChange = [&](TObject* sender) { senders.push_back(sender); };
+  TvxShellComboBoxRoot* root = properties.Root();
+  root->SetCustomPath(ShellText(Tree().Root()));
+  root->SetBrowseFolder(bfCustomPath);
+  // The same folder again: told all the same.
+  root->SetBrowseFolder(bfCustomPath);
+  EXPECT_EQ(senders, (std::vector<TObject*>(3, &properties)));
+  TvxShellComboBoxProperties other(nullptr);
+  root->AssignQuietly(other.Root());
+  EXPECT_EQ(senders.size(), 3u);
+  EXPECT_EQ(root->BrowseFolder(), bfDesktop);
+  EXPECT_EQ(properties.GetEditControlClass(), TvxShellComboBox::ClassInfo());
+  EXPECT_FALSE(properties.IsTextBased(false));
 }
 
 // Ctrl+A in the box's edit selects the whole text: what is typed next

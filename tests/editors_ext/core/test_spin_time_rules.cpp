@@ -243,12 +243,13 @@ TEST_F(SpinTimeRules, SpinSelectsTheSpunItem) {
       {"10 AM", 4, tfHour, false, 3, 2},
   };
   for (const Case& c : cases) {
-    const TvxTimeSelection s = vxTimeSpinSelection(c.text, c.caret, c.format, c.use24Hour);
+    const uint8_t item = vxTimeItemKind(c.caret + 1, c.format, c.use24Hour, 0);
+    const TvxTimeSelection s = vxTimeSpinSelection(c.text, c.caret, item, c.format, c.use24Hour);
     EXPECT_EQ(s.Start, c.start) << c.text << " at " << c.caret;
     EXPECT_EQ(s.Length, c.length) << c.text << " at " << c.caret;
   }
   FormatSettings().TimeAMString = "a";
-  EXPECT_EQ(vxTimeSpinSelection("11:00:00 PM", 9, tfHourMinSec, false).Length, 1);  // the AM string comes next
+  EXPECT_EQ(vxTimeSpinSelection("11:00:00 PM", 9, tiSuffix, tfHourMinSec, false).Length, 1);  // the AM string comes next
   EXPECT_EQ(vxTimeToSeconds(0.75), 64800);
   EXPECT_EQ(vxTimeToSeconds(2.0 + 86399.6 / 86400), 86399);  // never a whole day
 }
@@ -382,35 +383,6 @@ TEST_F(SpinTimeRules, TypedDigitsAreCorrectedIntoTheirRange) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(TypeAt(c.text, c.caret, c.c, tfHourMinSec, c.use24Hour), c.result) << c.text << " " << c.caret;
-}
-
-// What every digit deleted leaves: no digit but the blank zero.
-TEST_F(SpinTimeRules, ATextOfBlankDigitsIsEmptied) {
-  EXPECT_TRUE(vxTimeTextDigitsBlank("00:00:00", tfHourMinSec));
-  EXPECT_TRUE(vxTimeTextDigitsBlank("00:00:00 PM", tfHourMinSec));
-  EXPECT_TRUE(vxTimeTextDigitsBlank("", tfHourMinSec));
-  EXPECT_FALSE(vxTimeTextDigitsBlank("00:00:01", tfHourMinSec));
-  EXPECT_TRUE(vxTimeTextDigitsBlank("00:00", tfHourMin));
-  EXPECT_FALSE(vxTimeTextDigitsBlank("10 AM", tfHour));
-}
-
-// The check at exit: every item two digits within its range, or no time.
-TEST_F(SpinTimeRules, ATextOutOfRangeIsNoTime) {
-  struct Case {
-    const char* text;
-    TvxTimeEditTimeFormat format;
-    bool use24Hour;
-    bool inRange;
-  } const cases[] = {
-      {"23:59:59", tfHourMinSec, true, true},   {"24:00:00", tfHourMinSec, true, false},
-      {"25:06:16", tfHourMinSec, true, false},  {"12:60:00", tfHourMinSec, true, false},
-      {"12:00:60", tfHourMinSec, true, false},  {"12:3 :00", tfHourMinSec, true, false},
-      {"12:00:00 AM", tfHourMinSec, false, true}, {"00:30:00 AM", tfHourMinSec, false, false},
-      {"13:00 PM", tfHourMin, false, false},    {"13", tfHour, true, true},
-      {"", tfHourMinSec, false, true},          {"12:0", tfHourMin, true, false},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(vxTimeTextInRange(c.text, c.format, c.use24Hour), c.inRange) << c.text;
 }
 
 TEST_F(SpinTimeRules, TypedSuffixLettersPickAMOrPM) {
