@@ -682,7 +682,6 @@ bool TvxCustomSpinEdit::DoSpin(int kind) {
 void TvxCustomSpinEdit::HandleButtonDown(int index) {
   TvxCustomMaskEdit::HandleButtonDown(index);
   if (keyPressedButton_ != 0 || capturedButton_ >= 0) return;
-  StopRepeat();
   if (index < skDecrement || index > skFastIncrement) return;
   capturedButton_ = index;
   DoSpin(index);
@@ -711,9 +710,10 @@ void TvxCustomSpinEdit::HandleRepeatTimer(TObject*) {
 }
 
 void TvxCustomSpinEdit::StopRepeat() {
-  capturedButton_ = -1;
   repeatTimer_.reset();
+  capturedButton_ = -1;
   SetKeyPressedButton(0);
+  if (HandleAllocated() && GetCapture() == Handle()) ReleaseCapture();
 }
 
 void TvxCustomSpinEdit::SetKeyPressedButton(int marker) {

@@ -159,6 +159,21 @@ TEST_F(SpinEdit, HeldButtonRepeatsAfter400AndThenEvery100Ms) {
   Pump();
   EXPECT_EQ(edit.RepeatTimer(), nullptr);
   EXPECT_EQ(edit.Value().AsInt64(), 4);
+
+  // The focus leaving ends the repeat, and the editor lets the mouse go.
+  real_input::MouseAt(on, MOUSEEVENTF_LEFTDOWN);
+  Pump();
+  ASSERT_NE(edit.RepeatTimer(), nullptr);
+  ASSERT_EQ(GetCapture(), edit.Handle());
+  TEdit other(nullptr);
+  other.SetParent(form);
+  other.SetBounds(10, 40, 60, 21);
+  other.SetFocus();
+  Pump();
+  EXPECT_EQ(edit.RepeatTimer(), nullptr);
+  EXPECT_NE(GetCapture(), edit.Handle());
+  real_input::MouseAt(on, MOUSEEVENTF_LEFTUP);
+  Pump();
 }
 
 TEST_F(SpinEdit, FloatValuesStepFromTheTypedTextAndTheEditorIsRegistered) {
