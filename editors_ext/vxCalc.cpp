@@ -536,17 +536,20 @@ void TvxCustomCalcEdit::PopupWindowShown(TObject* sender) {
 }
 
 // A cancelled popup gives the text back as it was before the calculator
-// worked on it; so does one closed on an error, which is no result to
-// post (it would read as no value, or 0, over the one before). A result
-// is the edit value at once: left only shown, it would be lost to anything
-// that clears the modified mark before the focus leaves (the focus coming
-// back from the popup enters the editor afresh).
+// worked on it: Escape has cleared the calculator on its way out. An error
+// left in the text is the value 0. A result is the edit value at once:
+// left only shown, it would be lost to anything that clears the modified
+// mark before the focus leaves (the focus coming back from the popup
+// enters the editor afresh).
 void TvxCustomCalcEdit::PopupWindowClosed(TObject* sender) {
-  const bool noResult = CloseReason() == pcrCancel || GetDisplayText() == vxFetchResString(svxSCalcError);
-  if (noResult && GetDisplayText() != textBeforePopup_) {
-    TvxCustomTextEdit::ApplyValidatedDisplayValue(Variant(textBeforePopup_));
-    StoreModifiedAfterEnterFlag(modifiedBeforePopup_);
-  } else if (!noResult) {
+  if (CloseReason() == pcrCancel) {
+    if (GetDisplayText() != textBeforePopup_) {
+      TvxCustomTextEdit::ApplyValidatedDisplayValue(Variant(textBeforePopup_));
+      StoreModifiedAfterEnterFlag(modifiedBeforePopup_);
+    }
+  } else if (GetDisplayText() == vxFetchResString(svxSCalcError)) {
+    SetEditValue(Variant(0));
+  } else {
     ValidateEditValue(false);
   }
   if (ActiveProperties()->AutoSelect()) {

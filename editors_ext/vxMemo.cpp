@@ -604,6 +604,40 @@ void TvxCustomMemo::ClearSelectedText() {
   SetModifiedFlag(false);
 }
 
+void TvxCustomMemo::InsertTextAtCaret(const String& text) {
+  IvxInnerTextEdit* inner = QueryInnerTextEdit();
+  if (!inner) return;
+  const bool focused = FocusIsInside();
+  String inserted = text;
+  const int maxLength = ActiveProperties()->GetMaxLength();
+  if (focused && maxLength > 0) {
+    const String before = inner->GetText().substr(0, size_t(std::max(inner->GetSelStart(), 0)));
+    const WideString wide = AnsiToWide(text);
+    if (AnsiToWide(before + text).size() > size_t(maxLength)) {
+      const int room = maxLength - int(AnsiToWide(before).size());
+      if (room <= 0) return;
+      inserted = WideToAnsi(std::u16string_view(wide).substr(0, size_t(room)));
+    }
+  }
+  if ((focused || applyingTypedText_) && !AskEditPermission()) return;
+  vxWithUserEdit(*this, focused || applyingTypedText_, [&] { inner->SetSelText(inserted); });
+  if (UserEditInProgress()) return;
+  LeaveLookupTextMode();
+  SynchronizeEditValueFromText();
+  SetModifiedFlag(false);
+}
+
+void TvxCustomMemo::ApplyTypedText(const String& text, bool post) {
+  applyingTypedText_ = true;
+  try {
+    TvxCustomTextEdit::ApplyTypedText(text, post);
+  } catch (...) {
+    applyingTypedText_ = false;
+    throw;
+  }
+  applyingTypedText_ = false;
+}
+
 void TvxCustomMemo::HandleInnerEditChange(TObject* sender) {
   TvxCustomTextEdit::HandleInnerEditChange(sender);
   PostDeferredRefresh();
@@ -668,7 +702,7 @@ void TvxCustomMemo::Dispatch(TMessage& m) {
   static constexpr TMessageEntry<C> table[] = {
       {WM_WINDOWPOSCHANGED, B::Before, &C::RefreshAfter},
       {WM_NCCALCSIZE, B::Before, &C::RefreshAfter},
-      {CM_FONTCHANGED, B::Before, &C::RefreshAfter},
+      {CM_WININICHANGE, B::Before, &C::RefreshAfter},
   };
   DispatchMessageTable<TvxCustomTextEdit>(this, table, m);
 }
@@ -677,7 +711,12 @@ void TvxCustomMemo::RefreshAfter(TMessage&) { PostDeferredRefresh(); }
 
 void TvxCustomMemo::EnabledChanged() {
   TvxCustomTextEdit::EnabledChanged();
-  PostDeferredRefresh();
+  SyncScrollBarsWithInner(false);
+}
+
+void TvxCustomMemo::FontPropertyChanged() {
+  TvxCustomTextEdit::FontPropertyChanged();
+  SyncScrollBarsWithInner(false);
 }
 
 TvxCustomEditClass TvxCustomMemo::ClassInfo() {

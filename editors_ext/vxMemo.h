@@ -292,11 +292,17 @@ class TvxCustomMemo : public TvxCustomTextEdit {
   }
   void ScrollContentBy(TvxScrollBarKind kind, TScrollCode scrollCode, int& scrollPos) override;
   void Dispatch(TMessage& message) override;
+  // The native memo takes the text in place of the selection. Focused,
+  // the maximum length counts only the text before the selection and the
+  // text inserted: what follows the selection is no part of it.
+  void InsertTextAtCaret(const String& text) override;
+  void ApplyTypedText(const String& text, bool post) override;
 
  protected:
-  // Enabled or disabled, the view is laid out again once the messages of
-  // the moment are through.
+  // Enabled or disabled, or with another font, the scroll bars follow the
+  // native memo's at once.
   void EnabledChanged() override;
+  void FontPropertyChanged() override;
   void DispatchInnerMessage(TvxInnerMessage& message) override;
   LRESULT InnerDialogCodes(TWinControl* inner, LRESULT own) override;
   bool InnerTypesTab(TWinControl* inner) override;
@@ -321,12 +327,14 @@ class TvxCustomMemo : public TvxCustomTextEdit {
  private:
   template <class>
   friend class TvxInnerMemoControl;
-  // After a move, a new frame or a font: the view is laid out again once
-  // the messages of the moment are through.
+  // After a move, a new frame or new system settings: the scroll bars
+  // follow once the messages of the moment are through.
   void RefreshAfter(TMessage& m);
   void InnerMouseMove(TvxInnerMessage& m);
   void InnerReplaceSel(TvxInnerMessage& m);
   bool scrollBarsConfigured_ = false;
+  // Text typed from elsewhere (ApplyTypedText) is being put in.
+  bool applyingTypedText_ = false;
   int lastVertPosition_ = 0;
 };
 

@@ -583,19 +583,14 @@ void TvxCustomRichEdit::WriteInnerValue(const Variant& v) {
   if (!inner || applyingProperties_) return;
   if (vxCanAllocateHandle(this) && !inner->HandleAllocated()) inner->HandleNeeded();
   const String text = VarIsNull(v) || VarIsEmpty(v) ? String() : VarToStr(v);
-  storing_ = true;
-  try {
-    if (!ActiveProperties()->MemoMode() && inner->HandleAllocated()) {
+  if (!ActiveProperties()->MemoMode() && inner->HandleAllocated()) {
+    vxWithChangeEventsLocked(*this, [&] {
       SetWindowTextA(inner->Handle(), "");
       inner->RichLines()->SetText(text);
-    } else {
-      inner->SetText(text);
-    }
-  } catch (...) {
-    storing_ = false;
-    throw;
+    });
+  } else {
+    inner->SetText(text);
   }
-  storing_ = false;
   RecalculateTextLayout();
 }
 
@@ -612,7 +607,6 @@ void TvxCustomRichEdit::ApplyStyleToControl(TObject* sender) {
 }
 
 void TvxCustomRichEdit::HandleInnerEditChange(TObject* sender) {
-  if (storing_) return;
   nullValue_ = false;
   TvxCustomMemo::HandleInnerEditChange(sender);
   NotifyEditValueChange();

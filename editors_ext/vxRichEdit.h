@@ -504,7 +504,6 @@ class TvxCustomRichEdit : public TvxCustomMemo {
 
   std::unique_ptr<TPopupMenu> popupMenu_;
   bool nullValue_ = true;
-  bool storing_ = false;
   // Up while new properties are applied to a standalone editor: no value
   // is written into the rich edit then.
   bool applyingProperties_ = false;

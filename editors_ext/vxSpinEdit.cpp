@@ -115,35 +115,31 @@ void TvxCustomSpinEditProperties::SetExceptionOnInvalidInput(bool value) {
   SignalChange();
 }
 
+// A typed text is read as a number; one that is none is reported when asked
+// to, and otherwise gives way to the value held, as a value beyond the
+// bounds gives way to the nearer bound.
 void TvxCustomSpinEditProperties::ValidateDisplayValueFor(Variant& value, String& message, bool& error,
                                                          TvxCustomEdit* edit) {
   auto* spinEdit = dynamic_cast<TvxCustomSpinEdit*>(edit);
   if (!error && spinEdit) {
-    const TvxSpinRange range = Range();
-    TvxSpinValue v;
-    const String text = VarIsNull(value) ? String() : value.AsString();
+    Variant v = spinEdit->InternalValue();
     String errorText;
-    if (text.empty()) {
-      v = spinEdit->GetSpinValue();
-    } else if (!spinEdit->ConvertDisplayText(text, false, errorText, v)) {
-      // A text that is no number is reported when asked to; otherwise the
-      // previous value stays, and shows again.
-      if (exceptionOnInvalidInput_) {
-        error = true;
-        message = errorText.empty() ? vxFetchResString(vxSSpinEditInvalidNumericValue) : errorText;
-      } else {
-        v = spinEdit->GetSpinValue(false);
-      }
+    if (spinEdit->TypedText() && !spinEdit->ConvertDisplayText(VarToStr(value), false, errorText, v) &&
+        exceptionOnInvalidInput_) {
+      error = true;
+      message = errorText;
     }
-    if (!error && vxSpinRangeSide(range, v) != 0) {
-      if (exceptionOnInvalidInput_) {
+    if (!error) {
+      if (VarIsNull(v) || VarIsEmpty(v)) v = ConvertToValueType(ClampToBounds(Variant(0)));
+      TvxSpinValue number = TvxCustomSpinEdit::NumberInType(v, ValueType());
+      const int side = vxSpinRangeSide(Range(), number);
+      if (!exceptionOnInvalidInput_) number = vxSpinClampToRange(Range(), number);
+      value = Variant(vxSpinValueText(number));
+      if (exceptionOnInvalidInput_ && side != 0) {
         error = true;
         message = vxFetchResString(vxSEditValueOutOfBounds);
-      } else {
-        v = vxSpinClampToRange(range, v);
       }
     }
-    if (!error) value = Variant(vxSpinValueText(v));
   }
   TvxCustomMaskEditProperties::ValidateDisplayValueFor(value, message, error, edit);
 }
@@ -220,6 +216,57 @@ TClass TvxSpinEditPropertiesValues::ClassInfo() {
   static const TClassInfo info("TvxSpinEditPropertiesValues", TvxTextEditPropertiesValuesClass(),
                                {BooleanProp<V>("ValueType", &V::ValueType, &V::SetValueType, false)});
   return &info;
+}
+
+bool TvxCustomSpinEditProperties::TextToValue(const String& text, Variant& value) const {
+  value = Null();
+  TvxSpinValue v;
+  if (!vxSpinTextToValue(text, ValueType(), v)) return false;
+  value = v.Type == vtInt ? Variant(static_cast<long long>(v.Int)) : Variant(v.Float);
+  return true;
+}
+
+Variant TvxCustomSpinEditProperties::ConvertToValueType(const Variant& value) const {
+  if (!vxVarIsNumericOrBcd(value)) return value;
+  const TvxSpinValue v = TvxCustomSpinEdit::NumberInType(value, ValueType());
+  return v.Type == vtInt ? Variant(static_cast<long long>(v.Int)) : Variant(v.Float);
+}
+
+Variant TvxCustomSpinEditProperties::NormalizeValue(const Variant& value) const {
+  if (VarIsNull(value) || VarIsEmpty(value) || (VarIsStr(value) && value.AsString().empty()))
+    return ConvertToValueType(Variant(0));
+  // Anything else that is a number or reads as one: a date, a numeric text.
+  return ConvertToValueType(Variant(value.AsDouble()));
+}
+
+Variant TvxCustomSpinEditProperties::ClampToBounds(const Variant& value) {
+  if (!vxVarIsNumericOrBcd(value)) return value;
+  const double v = value.AsDouble();
+  if (IsValueBoundActive(vbMinimum) && v < GetMinValue()) return Variant(GetMinValue());
+  if (IsValueBoundActive(vbMaximum) && v > GetMaxValue()) return Variant(GetMaxValue());
+  return value;
+}
+
+bool TvxCustomSpinEditProperties::CheckEditValue(const Variant& value, Variant* normalized) {
+  Variant v = value;
+  if (VarIsStr(value) && !value.AsString().empty()) {
+    if (!TextToValue(value.AsString(), v)) return false;
+  } else if (vxVarIsNumericOrBcd(value)) {
+    if (!TextToValue(VarToStr(value), v)) return false;
+  } else if (!VarIsNull(value) && !VarIsEmpty(value) && !VarIsStr(value) && !vxVarIsDateLike(value)) {
+    return false;
+  }
+  try {
+    const Variant n = ConvertToValueType(NormalizeValue(v));
+    if (normalized) *normalized = n;
+  } catch (const Exception&) {
+    return false;
+  }
+  return true;
+}
+
+Variant TvxCustomSpinEditProperties::GetEmptyEditValue() {
+  return PrepareDisplayValue(ConvertToValueType(ClampToBounds(Variant(0))), true);
 }
 
 TvxSpinRange TvxCustomSpinEditProperties::Range() const {
@@ -301,6 +348,9 @@ void TvxSpinEditViewData::SetButtonBounds(TvxCanvas* canvas, const TRect& bounds
     layout.FastWidth = vdMulDiv(layout.SpinWidth, 3, 2);
   }
   layout.Delimiter = native && !customDrawn ? 1 : 0;
+  // Where the theme's edit frame is the newer one, the fast increment
+  // stops a pixel above the area's bottom.
+  layout.BottomCorrection = native && !customDrawn && vdOSVistaUp() ? 1 : 0;
 
   const std::array<TRect, 4> rects = vxSpinButtonBounds(layout, area);
   Sides = TvxEditButtonSides();
@@ -314,6 +364,17 @@ void TvxSpinEditViewData::SetButtonBounds(TvxCanvas* canvas, const TRect& bounds
     int& rightmost = left ? Sides.LeftRightmost : Sides.RightRightmost;
     if (leftmost < 0 || button.Bounds.Left < viewInfo.Button(leftmost)->Bounds.Left) leftmost = i;
     if (rightmost < 0 || button.Bounds.Right > viewInfo.Button(rightmost)->Bounds.Right) rightmost = i;
+  }
+  auto& spinInfo = static_cast<TvxSpinEditViewInfo&>(viewInfo);
+  spinInfo.HasDelimiter = native && count >= 2 && layout.Position != sbpHorzLeftRight;
+  const TRect& down = rects[skDecrement];
+  const TRect& up = rects[skIncrement];
+  if (layout.Position == sbpHorzRight) {
+    spinInfo.DelimiterFrom = TPoint(down.Right, down.Top);
+    spinInfo.DelimiterTo = TPoint(down.Right, down.Bottom - 1);
+  } else {
+    spinInfo.DelimiterFrom = TPoint(up.Left, up.Bottom);
+    spinInfo.DelimiterTo = TPoint(up.Right - 1, up.Bottom);
   }
 }
 
@@ -346,6 +407,26 @@ void TvxSpinEditViewInfo::DrawButtonBorderNative(TvxCanvas* canvas, TvxEditButto
   // The spin part draws its arrow itself.
   background = button.Bounds;
   content = TRect();
+}
+
+void TvxSpinEditViewInfo::PaintContents(TvxCanvas* canvas) {
+  TvxCustomTextEditViewInfo::PaintContents(canvas);
+  if (!HasDelimiter || ButtonCount() == 0 || Button(0)->Data.NativePart == 0 || IsButtonCustomDrawn(0)) return;
+  HDC dc = canvas->DeviceContext();
+  const int saved = SaveDC(dc);
+  IntersectClipRect(dc, BorderRect.Left, BorderRect.Top, BorderRect.Right, BorderRect.Bottom);
+  HPEN pen = CreatePen(PS_SOLID, 1, ColorToRGB(BackgroundColor));
+  SelectObject(dc, pen);
+  MoveToEx(dc, DelimiterFrom.X, DelimiterFrom.Y, nullptr);
+  LineTo(dc, DelimiterTo.X, DelimiterTo.Y);
+  RestoreDC(dc, saved);
+  DeleteObject(pen);
+}
+
+void TvxSpinEditViewInfo::ShiftBy(int dx, int dy) {
+  TvxCustomTextEditViewInfo::ShiftBy(dx, dy);
+  DelimiterFrom = TPoint(DelimiterFrom.X + dx, DelimiterFrom.Y + dy);
+  DelimiterTo = TPoint(DelimiterTo.X + dx, DelimiterTo.Y + dy);
 }
 
 uint8_t TvxSpinEditViewInfo::AdjoiningButtons(const TvxEditButtonViewInfo& button, TvxSpinSide side) {
@@ -450,31 +531,34 @@ TvxSpinValue TvxCustomSpinEdit::NumberInType(const Variant& number, TvxSpinEditV
   return vxSpinRoundToValueType(vtInt, number.AsDouble());
 }
 
-TvxSpinValue TvxCustomSpinEdit::ZeroInBounds() {
-  const TvxSpinRange r = ActiveProperties()->Range();
-  return vxSpinClampToRange(r, r.Type == vtInt ? TvxSpinValue::OfInt(0) : TvxSpinValue::OfFloat(0));
+Variant TvxCustomSpinEdit::ZeroInBounds() {
+  TvxCustomSpinEditProperties* p = ActiveProperties();
+  return p->ConvertToValueType(p->ClampToBounds(Variant(0)));
 }
 
 TvxSpinValue TvxCustomSpinEdit::GetSpinValue(bool readText) {
-  const TvxSpinEditValueType type = ActiveProperties()->ValueType();
-  TvxSpinValue v;
-  String errorText;
-  if (readText && FocusIsInside() && ConvertDisplayText(GetDisplayText(), false, errorText, v)) return v;
-  const Variant value = GetEditValue();
-  if (VarIsStr(value) && vxSpinTextToValue(value.AsString(), type, v)) return v;
-  if (VarIsNumeric(value)) return NumberInType(value, type);
-  return ZeroInBounds();
+  TvxCustomSpinEditProperties* p = ActiveProperties();
+  Variant v;
+  if (FocusIsInside()) {
+    if (typedText_ && readText)
+      NormalizeEditValue(Variant(GetDisplayText()), v, true);
+    else
+      v = internalValue_;
+    if (!vxVarIsNumericOrBcd(v)) v = ZeroInBounds();
+  } else {
+    const Variant value = GetEditValue();
+    if (vxVarIsNumericOrBcd(value))
+      v = value;
+    else if (VarIsStr(value) && !value.AsString().empty() && p->TextToValue(value.AsString(), v))
+      ;
+    else
+      v = ZeroInBounds();
+  }
+  return NumberInType(p->ConvertToValueType(v), p->ValueType());
 }
 
-int TvxCustomSpinEdit::HeldBeyondValueType() {
-  const Variant value = GetEditValue();
-  if (!VarIsNumeric(value) || VarIsOrdinal(value)) return 0;
-  const int side = vxSpinTypeSide(ActiveProperties()->ValueType(), value.AsDouble());
-  if (side == 0) return 0;
-  // A number typed since is the value instead.
-  TvxSpinValue typed;
-  String errorText;
-  return FocusIsInside() && ConvertDisplayText(GetDisplayText(), false, errorText, typed) ? 0 : side;
+String TvxCustomSpinEdit::ValueToDisplayText(const TvxSpinValue& value) {
+  return VarToStr(ActiveProperties()->PrepareDisplayValue(ToVariant(value), UsesEditingFormat()));
 }
 
 bool TvxCustomSpinEdit::HasGetValueHandler() {
@@ -482,59 +566,122 @@ bool TvxCustomSpinEdit::HasGetValueHandler() {
                           ActiveProperties()->OnGetValue);
 }
 
-bool TvxCustomSpinEdit::ConvertDisplayText(const String& text, bool raise, String& errorText, TvxSpinValue& value) {
-  const TvxSpinEditValueType type = ActiveProperties()->ValueType();
+bool TvxCustomSpinEdit::ConvertDisplayText(const String& text, bool raise, String& errorText, Variant& value) {
+  TvxCustomSpinEditProperties* p = ActiveProperties();
   errorText.clear();
-  if (vxSpinTextToValue(text, type, value)) return true;
-  if (!HasGetValueHandler()) return false;
-  Variant supplied;
-  bool error = true;
-  auto* own = static_cast<TvxCustomSpinEditProperties*>(Properties());
-  TvxCustomSpinEditProperties* active = ActiveProperties();
-  try {
-    if (own->OnGetValue) own->OnGetValue(this, text, supplied, errorText, error);
-    if (active != own && active->OnGetValue) active->OnGetValue(this, text, supplied, errorText, error);
-  } catch (const Exception& e) {
-    if (raise) throw;
-    errorText = e.Message();
-    return false;
+  if (text.empty()) {
+    value = Null();
+    return true;
   }
-  if (error || !VarIsNumeric(supplied)) return false;
-  value = NumberInType(supplied, type);
-  return true;
+  bool error = !p->TextToValue(text, value);
+  if (error && HasGetValueHandler()) {
+    auto* own = static_cast<TvxCustomSpinEditProperties*>(Properties());
+    try {
+      if (own->OnGetValue) own->OnGetValue(this, text, value, errorText, error);
+      if (RepositoryItem() && p->OnGetValue) p->OnGetValue(this, text, value, errorText, error);
+    } catch (const Exception& e) {
+      if (raise) throw;
+      errorText = e.Message();
+      return false;
+    }
+  }
+  if (error) {
+    if (errorText.empty()) errorText = vxFetchResString(vxSSpinEditInvalidNumericValue);
+    if (!p->ExceptionOnInvalidInput()) errorText.clear();
+    if (raise && p->ExceptionOnInvalidInput()) throw EvxEditError(errorText);
+    value = internalValue_;
+  }
+  value = p->ConvertToValueType(value);
+  return !error;
+}
+
+void TvxCustomSpinEdit::NormalizeEditValue(const Variant& display, Variant& value, bool) {
+  String errorText;
+  ConvertDisplayText(VarToStr(display), true, errorText, value);
+}
+
+void TvxCustomSpinEdit::RefreshDisplayValue() {
+  TvxCustomSpinEditProperties* p = ActiveProperties();
+  if (!p->CheckEditValue(GetEditValue(), &internalValue_)) internalValue_ = ZeroInBounds();
+  TvxCustomMaskEdit::RefreshDisplayValue();
+}
+
+void TvxCustomSpinEdit::SynchronizeEditValueFromText() {
+  TvxCustomMaskEdit::SynchronizeEditValueFromText();
+  SetInternalValue(GetEditValue());
+}
+
+void TvxCustomSpinEdit::HandleInnerEditChange(TObject* sender) {
+  typedText_ = typing_;
+  try {
+    TvxCustomMaskEdit::HandleInnerEditChange(sender);
+  } catch (...) {
+    typing_ = false;
+    throw;
+  }
+  typing_ = false;
+}
+
+template <class F>
+void TvxCustomSpinEdit::AsTyping(F&& f) {
+  typing_ = true;
+  try {
+    f();
+  } catch (...) {
+    typing_ = false;
+    throw;
+  }
+  typing_ = false;
 }
 
 void TvxCustomSpinEdit::SetSpinValue(const Variant& value) {
-  if (!VarIsNumeric(value) || !ActiveProperties()->IsEditValueValid(value)) return;
+  if (!vxVarIsNumericOrBcd(value) || !ActiveProperties()->IsEditValueValid(value)) return;
   TvxCustomEdit::AssignEditValue(value);
 }
 
-bool TvxCustomSpinEdit::DoSpin(int kind) {
-  TvxCustomSpinEditProperties* p = ActiveProperties();
-  if (!p->CanModify() || !AskEditPermission()) return false;
-  TvxSpinValue next;
-  if (!vxSpinStep(p->Range(), GetSpinValue(), kind, GetSpinIncrement(kind), next, HeldBeyondValueType()))
-    return false;
-  const String oldText = GetDisplayText();
-  const int selStart = GetSelectionStart(), selLength = GetSelectionLength();
-  SetSpinValue(ToVariant(next));
-  const String text = GetDisplayText();
-  if (text == oldText) return false;
-  SetModifiedAfterEnter(true);
-  if (p->KeepsSelectionOnSpin()) {
-    SetSelectionStart(selStart);
-    SetSelectionLength(selLength);
-  } else {
-    SetSelectionStart(int(text.size()));
-    SetSelectionLength(0);
-  }
-  return true;
+// Beyond a bound a step goes back to it; another step beyond it is refused
+// unless the range wraps around.
+bool TvxCustomSpinEdit::ComputeSpinValue(int kind, TvxSpinValue& result) {
+  return vxSpinStep(ActiveProperties()->Range(), GetSpinValue(), kind, GetSpinIncrement(kind), result);
 }
 
+// The step shows its value as text, and the value is taken from the text
+// as it is validated; meanwhile the value held is the step's.
+bool TvxCustomSpinEdit::DoSpin(int kind) {
+  bool result = false;
+  vxWithChangeEventsLocked(*this, [&] {
+    TvxSpinValue next;
+    if (!AskEditPermission() || !ComputeSpinValue(kind, next)) return;
+    TvxCustomSpinEditProperties* p = ActiveProperties();
+    const String oldText = GetDisplayText();
+    const String text = ValueToDisplayText(next);
+    const int selStart = GetSelectionStart(), selLength = GetSelectionLength();
+    SetInternalValue(ToVariant(next));
+    vxWithUserEdit(*this, true, [&] { TvxCustomTextEdit::ApplyValidatedDisplayValue(Variant(text)); });
+    if (GetDisplayText() == oldText) return;
+    result = true;
+    SetModifiedAfterEnter(true);
+    if (p->KeepsSelectionOnSpin()) {
+      SetSelectionStart(selStart);
+      SetSelectionLength(selLength);
+    } else {
+      SetSelectionStart(int(GetDisplayText().size()));
+      SetSelectionLength(0);
+    }
+    if (p->ImmediatePost() && CanPostEditValue() && ValidateEditValue(true)) {
+      PostEditValue(false);
+      RefreshDisplayValue();
+    }
+  });
+  return result;
+}
+
+// A button pressed anew steps at once and starts the repeat; the held
+// button pressed again as the pointer comes back over it goes on with
+// the repeat.
 void TvxCustomSpinEdit::HandleButtonDown(int index) {
   TvxCustomMaskEdit::HandleButtonDown(index);
-  if (keyPressedButton_ != 0) return;
-  StopRepeat();
+  if (keyPressedButton_ != 0 || capturedButton_ >= 0) return;
   if (index < skDecrement || index > skFastIncrement) return;
   capturedButton_ = index;
   DoSpin(index);
@@ -545,21 +692,28 @@ void TvxCustomSpinEdit::HandleButtonDown(int index) {
   repeatTimer_->SetOnTimer([this](TObject* sender) { HandleRepeatTimer(sender); });
 }
 
-void TvxCustomSpinEdit::HandleButtonUp(int index) {
+void TvxCustomSpinEdit::HandleMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  TvxCustomMaskEdit::HandleMouseUp(button, shift, x, y);
   StopRepeat();
-  TvxCustomMaskEdit::HandleButtonUp(index);
 }
 
+// A held button steps only while it shows pressed: the pointer moved off
+// it pauses the repeat.
 void TvxCustomSpinEdit::HandleRepeatTimer(TObject*) {
-  if (capturedButton_ < 0) return;
-  repeatTimer_->SetInterval(kRepeatInterval);
-  DoSpin(capturedButton_);
+  if (repeatTimer_->Interval() == kRepeatDelay) repeatTimer_->SetInterval(kRepeatInterval);
+  TvxCustomEditViewInfo* info = EditViewInfo();
+  for (int i = 0; info && i < info->ButtonCount(); ++i)
+    if (info->Button(i)->Data.State == ebstPressed) {
+      DoSpin(info->Button(i)->Index);
+      return;
+    }
 }
 
 void TvxCustomSpinEdit::StopRepeat() {
-  capturedButton_ = -1;
   repeatTimer_.reset();
+  capturedButton_ = -1;
   SetKeyPressedButton(0);
+  if (HandleAllocated() && GetCapture() == Handle()) ReleaseCapture();
 }
 
 void TvxCustomSpinEdit::SetKeyPressedButton(int marker) {
@@ -572,13 +726,19 @@ void TvxCustomSpinEdit::SetKeyPressedButton(int marker) {
 
 void TvxCustomSpinEdit::HandlePropertiesChange(TObject* sender) {
   TvxCustomMaskEdit::HandlePropertiesChange(sender);
-  if (DataBinding()->CanReloadValue() || !ModifiedAfterEnter()) return;
-  const TvxSpinRange range = ActiveProperties()->Range();
-  const TvxSpinValue v = GetSpinValue();
-  if (vxSpinRangeSide(range, v) == 0) return;
-  // Still the user's change: it stays to be posted.
-  SetSpinValue(ToVariant(vxSpinClampToRange(range, v)));
-  StoreModifiedAfterEnterFlag(true);
+  if (!DataBinding()->CanReloadValue() && ModifiedAfterEnter()) ClampValueToBounds();
+}
+
+// Still the user's change: it stays to be posted.
+void TvxCustomSpinEdit::ClampValueToBounds() {
+  TvxCustomSpinEditProperties* p = ActiveProperties();
+  vxWithUserEdit(*this, ModifiedAfterEnter(), [&] {
+    const TvxSpinRange range = p->Range();
+    const int side = vxSpinRangeSide(range, GetSpinValue());
+    if (side < 0) SetSpinValue(ToVariant(range.Min));
+    else if (side > 0) SetSpinValue(ToVariant(range.Max));
+  });
+  SetUserEditInProgress(false);
 }
 
 void TvxCustomSpinEdit::DoExit() {
@@ -602,11 +762,13 @@ int SpinKindOfKey(uint16_t key) {
 }  // namespace
 
 void TvxCustomSpinEdit::HandleEditKeyDown(uint16_t& key, TShiftState shift) {
+  typing_ = false;
   // With UseCtrlIncrement the spin keys spin only while Ctrl is held.
   const int kind =
       !ActiveProperties()->UseCtrlIncrement() || (shift & ssCtrl) != 0 ? SpinKindOfKey(key) : -1;
   if (kind < 0) {
     StopRepeat();
+    if (key != VK_ESCAPE) typing_ = true;
     if (!ActiveProperties()->CanEdit() && IsEditingKey(key, shift)) {
       FireAfterKeyDown(key, shift);
       key = 0;
@@ -617,13 +779,15 @@ void TvxCustomSpinEdit::HandleEditKeyDown(uint16_t& key, TShiftState shift) {
   }
   if (ModifiedAfterEnter() || AskEditPermission()) {
     SetKeyPressedButton(kind + 1);
-    if (HandleAllocated() && GetCapture() == Handle()) ReleaseCapture();
+    const HWND captured = GetCapture();
+    if (captured && HandleAllocated() && (captured == Handle() || IsChild(Handle(), captured))) ReleaseCapture();
     DoSpin(kind);
   }
   key = 0;
 }
 
 void TvxCustomSpinEdit::HandleEditKeyUp(uint16_t& key, TShiftState shift) {
+  typing_ = false;
   TvxCustomMaskEdit::HandleEditKeyUp(key, shift);
   if (SpinKindOfKey(key) >= 0) StopRepeat();
 }
@@ -632,24 +796,27 @@ void TvxCustomSpinEdit::HandleEditKeyUp(uint16_t& key, TShiftState shift) {
 // mask of a descendant (the time editor's) refuses what does not fit it.
 void TvxCustomSpinEdit::HandleEditKeyPress(char& key) {
   if (key == '.' || key == ',') key = FormatSettings().DecimalSeparator;
-  if (!IsCharValidForValue(key)) {
-    key = 0;
-    MessageBeep(0);
-    return;
+  if ((unsigned char)key >= 32 || key == '\b') {
+    if (!IsCharValidForValue(key)) {
+      key = 0;
+      MessageBeep(0);
+      return;
+    }
+    typing_ = true;
   }
   TvxCustomMaskEdit::HandleEditKeyPress(key);
 }
 
 void TvxCustomSpinEdit::ClearSelectedText() {
-  if (!TextLocked()) TvxCustomMaskEdit::ClearSelectedText();
+  if (!TextLocked()) AsTyping([this] { TvxCustomMaskEdit::ClearSelectedText(); });
 }
 
 void TvxCustomSpinEdit::CutSelectionToClipboard() {
-  if (!TextLocked()) TvxCustomMaskEdit::CutSelectionToClipboard();
+  if (!TextLocked()) AsTyping([this] { TvxCustomMaskEdit::CutSelectionToClipboard(); });
 }
 
 void TvxCustomSpinEdit::PasteClipboardText() {
-  if (!TextLocked()) TvxCustomMaskEdit::PasteClipboardText();
+  if (!TextLocked()) AsTyping([this] { TvxCustomMaskEdit::PasteClipboardText(); });
 }
 
 bool TvxCustomSpinEdit::IsCharValidForValue(char c) {

@@ -104,6 +104,22 @@ class TvxCustomSpinEditProperties : public TvxCustomMaskEditProperties {
   double GetIncrement(int kind) const { return vxSpinIncrement(kind, increment_, largeIncrement_); }
   // The bounds in the value type and what a step beyond them does.
   TvxSpinRange Range() const;
+
+  // A text as a number of the value type (Null when it is none).
+  bool TextToValue(const String& text, Variant& value) const;
+  // A number (a BCD as well) in the value type; anything else as it is.
+  Variant ConvertToValueType(const Variant& value) const;
+  // No value, or an empty text, is 0; then in the value type.
+  virtual Variant NormalizeValue(const Variant& value) const;
+  // A number beyond an active bound gives that bound; anything else stays.
+  Variant ClampToBounds(const Variant& value);
+  // A string or a number that reads as a number of the value type, no
+  // value, an empty text or a date; converted into the value type by
+  // NormalizeEditValue when it is valid (nullptr: not wanted).
+  bool IsEditValueValid(const Variant& value) override { return CheckEditValue(value, nullptr); }
+  bool CheckEditValue(const Variant& value, Variant* normalized);
+  // 0 held inside the bounds, as the editor shows it.
+  Variant GetEmptyEditValue() override;
   // A step beyond a bound stops there when the range is limited, and is
   // refused when it is not (unless Circular wraps it around).
   virtual bool IsRangeLimited() const { return true; }
@@ -179,8 +195,16 @@ class TvxSpinEditViewInfo : public TvxCustomTextEditViewInfo {
   // The arrows' size, one for all buttons (the height of an up arrow in
   // half the button area); 0 until the spin buttons are laid out.
   int ArrowSize = 0;
+  // The line between the themed spin buttons, from its first point up to
+  // (and not with) its last; none while HasDelimiter is false.
+  bool HasDelimiter = false;
+  TPoint DelimiterFrom, DelimiterTo;
 
   int GetSkinButtonKind(const TvxEditButtonViewInfo& button) const override;
+  // Themed, the spin buttons of one pair are parted by a line in the
+  // editor's background colour.
+  void PaintContents(TvxCanvas* canvas) override;
+  void ShiftBy(int dx, int dy) override;
 
  protected:
   void DrawButtonBorderNative(TvxCanvas* canvas, TvxEditButtonViewInfo& button, TRect& background, TRect& content,
@@ -217,18 +241,30 @@ class TvxCustomSpinEdit : public TvxCustomMaskEdit {
   }
   // The kind's increment, rounded half to even for integers.
   virtual double GetSpinIncrement(int kind);
-  // The value in the value type: while focused (and readText) the text
-  // when it reads as a number, otherwise the edit value; 0 held inside the
-  // bounds when neither is a number.
+  // The value in the value type. Focused: the text the user typed since
+  // the value was last set (readText), else the value held; unfocused, the
+  // edit value. 0 held inside the bounds where there is no number.
   virtual TvxSpinValue GetSpinValue(bool readText = true);
+  // A number in the type: an integer exactly, a double rounded half to
+  // even into the Int64 range.
+  static TvxSpinValue NumberInType(const Variant& number, TvxSpinEditValueType type);
+  // The text a spun value shows.
+  virtual String ValueToDisplayText(const TvxSpinValue& value);
+  // The last value accepted, in the value type, and whether the latest
+  // text change came from the user rather than a step or code.
+  const Variant& InternalValue() const { return internalValue_; }
+  bool TypedText() const { return typedText_; }
   Variant Value() { return ToVariant(GetSpinValue()); }
   // Anything but a number is ignored.
   virtual void SetSpinValue(const Variant& value);
-  // A text as a number of the value type: read as one, or supplied by an
-  // OnGetValue handler (the own properties', then the repository item's).
-  // False otherwise, with the handler's error text; a handler's exception
-  // is raised again when raise, else its message is the error text.
-  bool ConvertDisplayText(const String& text, bool raise, String& errorText, TvxSpinValue& value);
+  // A text as a number of the value type: no value for an empty text, the
+  // number it reads as, or one an OnGetValue handler supplies (the own
+  // properties', then the repository item's). Otherwise False with the
+  // value held (the internal value) and, with ExceptionOnInvalidInput, the
+  // handler's error text or "Invalid numeric value", which raise throws as
+  // EvxEditError; a handler's exception is thrown again when raise, else
+  // its message is the error text.
+  bool ConvertDisplayText(const String& text, bool raise, String& errorText, Variant& value);
   bool HasGetValueHandler();
   // One step of the kind; False when the range refuses it or the value
   // may not change.
@@ -236,6 +272,7 @@ class TvxCustomSpinEdit : public TvxCustomMaskEdit {
 
   // Without CanEdit the focused editor's text is not edited, only spun.
   void ClearSelectedText() override;
+  Variant GetEditingValue() override { return ToVariant(GetSpinValue()); }
 
   // The repeat timer of the held button, nullptr while none is held.
   TvxTimer* RepeatTimer() const { return repeatTimer_.get(); }
@@ -251,7 +288,8 @@ class TvxCustomSpinEdit : public TvxCustomMaskEdit {
   // separator of a number; the time editor lets its mask judge.
   bool IsCharValidForValue(char c) override;
   void HandleButtonDown(int index) override;
-  void HandleButtonUp(int index) override;
+  // The mouse released anywhere ends the repeat.
+  void HandleMouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   void HandleEditKeyDown(uint16_t& key, TShiftState shift) override;
   void HandleEditKeyUp(uint16_t& key, TShiftState shift) override;
   void HandleEditKeyPress(char& key) override;
@@ -262,14 +300,20 @@ class TvxCustomSpinEdit : public TvxCustomMaskEdit {
   // the data can give the value again.
   void HandlePropertiesChange(TObject* sender) override;
   void DoExit() override;
+  void NormalizeEditValue(const Variant& display, Variant& value, bool focused) override;
+  void RefreshDisplayValue() override;
+  void SynchronizeEditValueFromText() override;
+  void HandleInnerEditChange(TObject* sender) override;
+  void SetInternalValue(const Variant& value) { internalValue_ = ActiveProperties()->ConvertToValueType(value); }
 
  private:
-  static TvxSpinValue NumberInType(const Variant& number, TvxSpinEditValueType type);
-  TvxSpinValue ZeroInBounds();
-  // Where the number held lies against what the value type can hold (-1
-  // or 1 beyond it, as 1.7E308 in whole numbers, which reads as the type's
-  // nearer limit; 0 within), unless a number typed since is the value.
-  int HeldBeyondValueType();
+  Variant ZeroInBounds();
+  // The value after a step of the kind; False when the range refuses it.
+  bool ComputeSpinValue(int kind, TvxSpinValue& result);
+  void ClampValueToBounds();
+  // Runs f as a change of the text by the user.
+  template <class F>
+  void AsTyping(F&& f);
   void HandleRepeatTimer(TObject* sender);
   void StopRepeat();
   void SetKeyPressedButton(int marker);
@@ -278,6 +322,11 @@ class TvxCustomSpinEdit : public TvxCustomMaskEdit {
   std::unique_ptr<TvxTimer> repeatTimer_;
   int capturedButton_ = -1;
   int keyPressedButton_ = 0;
+  Variant internalValue_;
+  // The latest text change came from the user (typing, cutting, pasting,
+  // clearing); typing_ is raised while such a change is under way.
+  bool typedText_ = false;
+  bool typing_ = false;
 };
 
 class TvxSpinEdit : public TvxCustomSpinEdit {

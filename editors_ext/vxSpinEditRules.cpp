@@ -145,11 +145,10 @@ TvxSpinValue vxSpinClampToRange(const TvxSpinRange& range, const TvxSpinValue& v
   return side < 0 ? range.Min : side > 0 ? range.Max : value;
 }
 
-bool vxSpinStep(const TvxSpinRange& range, const TvxSpinValue& value, int kind, double step, TvxSpinValue& result,
-                int beyondType) {
+bool vxSpinStep(const TvxSpinRange& range, const TvxSpinValue& value, int kind, double step, TvxSpinValue& result) {
   const bool increasing = vxIsIncreasingSpinKind(kind);
   const bool wraps = range.Behaviour == srbWrap;
-  const int side = beyondType != 0 ? beyondType : vxSpinRangeSide(range, value);
+  const int side = vxSpinRangeSide(range, value);
   const bool belowMin = side < 0, aboveMax = side > 0;
   if (belowMin) {
     if (!increasing && !wraps) return false;

@@ -97,11 +97,8 @@ int vxSpinTypeSide(TvxSpinEditValueType type, double number);
 
 // The new value after a step of the given kind from value (in the range's
 // type); the step is the kind's increment. False when the range refuses
-// the step. A value that stands for a number beyond what the type can hold
-// (beyondType -1 or 1, the value being the type's nearer limit) lies
-// beyond every bound on that side.
-bool vxSpinStep(const TvxSpinRange& range, const TvxSpinValue& value, int kind, double step, TvxSpinValue& result,
-                int beyondType = 0);
+// the step.
+bool vxSpinStep(const TvxSpinRange& range, const TvxSpinValue& value, int kind, double step, TvxSpinValue& result);
 
 // The plain text of a value: decimal digits of an integer, the shortest
 // text of a double.

@@ -243,6 +243,10 @@ bool TvxCustomTimeEdit::DoSpin(int kind) {
   return spun;
 }
 
+String TvxCustomTimeEdit::ValueToDisplayText(const TvxSpinValue& seconds) {
+  return TvxCustomSpinEdit::ValueToDisplayText(TvxSpinValue::OfFloat(seconds.AsDouble() / kvxSecondsPerDay));
+}
+
 bool TvxCustomTimeEdit::IsCharAllowedAt(char& c, int position) {
   return vxApplyTimeItemChar(this, c, position, ActiveProperties()->GetTimeItemInfo(position));
 }

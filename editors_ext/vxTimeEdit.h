@@ -128,6 +128,8 @@ class TvxCustomTimeEdit : public TvxCustomSpinEdit {
   double GetSpinIncrement(int kind) override;
   // Spins the item under the caret and selects it again.
   bool DoSpin(int kind) override;
+  // The text of the time of that many seconds.
+  String ValueToDisplayText(const TvxSpinValue& seconds) override;
 
  protected:
   bool IsCharValidForValue(char) override { return true; }

@@ -379,8 +379,7 @@ TEST_F(CalcEditor, TheResultShownIsTheValueHeld) {
 }
 
 // Enter takes the calculator's result, posted as the value; Escape
-// closes giving the text back; an error is no result: the text and the
-// value before the calculator stay.
+// closes giving the text back; an error left in the text is the value 0.
 TEST_F(CalcEditor, PopupClosesWithItsReasonsAndPostsTheResult) {
   edit.Properties()->SetImmediatePost(true);
   int changes = 0;
@@ -421,13 +420,21 @@ TEST_F(CalcEditor, PopupClosesWithItsReasonsAndPostsTheResult) {
     real_input::Key(VK_RETURN);
     ASSERT_TRUE(PumpUntil([&] { return !edit.PopupVisible(); }));
     EXPECT_EQ(reasons.back(), pcrAccept);
-    EXPECT_DOUBLE_EQ(edit.Value(), 19);
-    EXPECT_EQ(edit.GetDisplayText(), "19");
+    EXPECT_DOUBLE_EQ(edit.Value(), 0);
+    EXPECT_EQ(edit.GetDisplayText(), "0");
+    edit.SetEditValue(Variant(19.0));
   }
-  // Nor is it posted when the focus leaves.
+  // An error left in the text is the value 0, also as the focus leaves.
+  Open();
+  Type("5/0");
+  real_input::Key(VK_OEM_PLUS);
+  ASSERT_TRUE(PumpUntil([&] { return edit.GetDisplayText() == "Error"; })) << edit.GetDisplayText();
+  real_input::Key(VK_RETURN);
+  ASSERT_TRUE(PumpUntil([&] { return !edit.PopupVisible(); }));
   other.SetFocus();
   Pump();
-  EXPECT_DOUBLE_EQ(edit.Value(), 19);
+  EXPECT_DOUBLE_EQ(edit.Value(), 0);
+  EXPECT_EQ(edit.GetDisplayText(), "0");
 
   // With QuickClose "=" closes as Enter does.
   edit.Properties()->SetQuickClose(true);

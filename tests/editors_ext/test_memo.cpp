@@ -102,6 +102,63 @@ TEST_F(MemoTest, LinesAndTheEditValueKeepInStep) {
   EXPECT_EQ(memo_->Lines()->Count(), 2);
 }
 
+// New system settings bring the scroll bars in step once the messages of
+// the moment are through; another font and another enabled state bring
+// them in step at once, with nothing left for later.
+TEST_F(MemoTest, TheScrollBarsFollowSettingsLaterAndFontsAtOnce) {
+  auto refreshPosted = [&] {
+    MSG m;
+    return PeekMessageA(&m, memo_->Handle(), VXM_SYNCSCROLLBARS, VXM_SYNCSCROLLBARS, PM_REMOVE) != 0;
+  };
+  Pump();
+  ASSERT_FALSE(refreshPosted());
+  SendMessageA(memo_->Handle(), CM_WININICHANGE, 0, 0);
+  EXPECT_TRUE(refreshPosted());
+  memo_->Properties()->SetScrollBars(ssVertical);
+  memo_->QueryInnerMemo()->SetText("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12");
+  Pump();
+  ASSERT_NE(memo_->VScrollBar(), nullptr);
+  memo_->SetEnabled(false);
+  EXPECT_FALSE(refreshPosted());
+  memo_->SetEnabled(true);
+  memo_->Font()->SetHeight(-19);
+  EXPECT_FALSE(refreshPosted());
+  EXPECT_TRUE(memo_->VScrollBar()->Visible());
+}
+
+// Text put in at the caret goes to the native memo in place of the
+// selection. Focused, the maximum length counts the text before the caret
+// and the text put in, not what follows: the native memo takes what fits
+// and loses none of the text after the caret.
+TEST_F(MemoTest, TextPutInAtTheCaretKeepsWhatFollows) {
+  memo_->Properties()->SetMaxLength(5);
+  memo_->SetFocus();
+  Pump();
+  struct Case {
+    const char* text;
+    int caret;
+    const char* after;
+  } const cases[] = {{"abcd", 2, "abxcd"}, {"abcd", 4, "abcdx"}, {"abcde", 5, "abcde"}, {"ab", 1, "axyzb"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    memo_->SetEditValue(Variant(String(c.text)));
+    memo_->SetSelection(c.caret, 0);
+    memo_->ApplyTypedText("xyz", false);
+    EXPECT_EQ(InnerText(), c.after);
+  }
+  // Unfocused, the text put in is the edit value at once.
+  TEdit other(nullptr);
+  other.SetParent(&form_);
+  other.SetBounds(20, 200, 60, 21);
+  other.SetFocus();
+  Pump();
+  ASSERT_FALSE(memo_->FocusIsInside());
+  memo_->SetEditValue(Variant(String("12")));
+  memo_->SetSelection(2, 0);
+  memo_->InsertTextAtCaret("34");
+  EXPECT_EQ(VarToStr(memo_->GetEditValue()), "1234");
+}
+
 TEST_F(MemoTest, DisplayTextIsTheFirstLineUnlessTheFullTextIsAsked) {
   TvxMemoProperties* p = memo_->Properties();
   const Variant twoLines(String("first\r\nsecond"));

@@ -132,6 +132,24 @@ TEST_F(RichEditTest, TheValueIsRichTextThatRoundTripsByteForByte) {
   EXPECT_EQ(WindowText(), "");
 }
 
+// A value set by code changes the document: OnChange and OnEditValueChanged
+// fire once each, in memo mode as well, and the editor is not modified.
+TEST_F(RichEditTest, AValueSetByCodeFiresTheChangeEventsOnce) {
+  int changes = 0, editValueChanges = 0;
+  edit_->Properties()->OnChange = [&](TObject*) { ++changes; };
+  edit_->Properties()->OnEditValueChanged = [&](TObject*) { ++editValueChanges; };
+  for (bool memoMode : {false, true}) {
+    SCOPED_TRACE(memoMode);
+    edit_->Properties()->SetMemoMode(memoMode);
+    Pump();
+    changes = editValueChanges = 0;
+    edit_->SetEditValue(Variant(String(memoMode ? "three" : "{\\rtf1\\ansi one\\par two}")));
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(editValueChanges, 1);
+    EXPECT_FALSE(edit_->Modified());
+  }
+}
+
 TEST_F(RichEditTest, TextThatIsNoRichTextLoadsAsPlainText) {
   const struct {
     const char* value;

@@ -12,6 +12,7 @@
 #include "editors/vxEditorsModules.h"
 #include "editors_ext/vxEditorsExtModules.h"
 #include "editors_ext/vxSpinEdit.h"
+#include "foundation/LightTheme.h"
 #include "platform/ui/Edit.h"
 #include "support/RealInput.h"
 #include "platform/FormStreams.h"
@@ -142,10 +143,37 @@ TEST_F(SpinEdit, HeldButtonRepeatsAfter400AndThenEvery100Ms) {
   EXPECT_EQ(edit.RepeatTimer()->Interval(), 100u);
   edit.RepeatTimer()->Fire();
   EXPECT_EQ(edit.Value().AsInt64(), 3);
+  // Off the button the repeat pauses, and goes on back over it.
+  real_input::MouseTo(edit.ClientToScreen(TPoint(5, 5)), false);
+  Pump();
+  ASSERT_NE(edit.RepeatTimer(), nullptr);
+  edit.RepeatTimer()->Fire();
+  EXPECT_EQ(edit.Value().AsInt64(), 3);
+  real_input::MouseTo(on, false);
+  Pump();
+  EXPECT_EQ(edit.Value().AsInt64(), 3);
+  ASSERT_NE(edit.RepeatTimer(), nullptr);
+  edit.RepeatTimer()->Fire();
+  EXPECT_EQ(edit.Value().AsInt64(), 4);
   real_input::MouseAt(on, MOUSEEVENTF_LEFTUP);
   Pump();
   EXPECT_EQ(edit.RepeatTimer(), nullptr);
-  EXPECT_EQ(edit.Value().AsInt64(), 3);
+  EXPECT_EQ(edit.Value().AsInt64(), 4);
+
+  // The focus leaving ends the repeat, and the editor lets the mouse go.
+  real_input::MouseAt(on, MOUSEEVENTF_LEFTDOWN);
+  Pump();
+  ASSERT_NE(edit.RepeatTimer(), nullptr);
+  ASSERT_EQ(GetCapture(), edit.Handle());
+  TEdit other(nullptr);
+  other.SetParent(form);
+  other.SetBounds(10, 40, 60, 21);
+  other.SetFocus();
+  Pump();
+  EXPECT_EQ(edit.RepeatTimer(), nullptr);
+  EXPECT_NE(GetCapture(), edit.Handle());
+  real_input::MouseAt(on, MOUSEEVENTF_LEFTUP);
+  Pump();
 }
 
 TEST_F(SpinEdit, FloatValuesStepFromTheTypedTextAndTheEditorIsRegistered) {
@@ -191,11 +219,8 @@ TEST_F(SpinEdit, GetValueHandlerReadsOtherTexts) {
       errorText = "Say a number";
     }
   };
-  String reported;
-  p->OnValidate = [&](TObject*, Variant&, String& message, bool& error) {
-    if (error) reported = message;
-    error = false;
-  };
+  std::vector<String> errors;
+  Application->OnException = [&](TObject*, const Exception& e) { errors.push_back(e.Message()); };
   edit.SetFocus();
   Pump();
   SelectAll();
@@ -210,7 +235,8 @@ TEST_F(SpinEdit, GetValueHandlerReadsOtherTexts) {
   real_input::Type("lots");
   real_input::Key(VK_RETURN);
   Pump();
-  EXPECT_EQ(reported, "Say a number");
+  Application->OnException = nullptr;
+  EXPECT_EQ(errors, std::vector<String>{"Say a number"});
 }
 
 // Without CanEdit the text takes no typing, Delete, cut or paste, and the
@@ -595,11 +621,10 @@ TEST_F(SpinEdit, ThePairShowsArrowsOfOneSize) {
   EXPECT_EQ(up, down);
 }
 
-// A number held beyond what the value type can hold (1.7E308 in whole
-// numbers) lies above any bound: Up leaves it as it is, and Down brings it
-// to the greatest value the bounds allow, never to a number the editor
-// made up.
-TEST_F(SpinEdit, ANumberBeyondTheValueTypeStepsOnlyBackIntoTheBounds) {
+// An edit value that reads as no number of the value type (a fraction or
+// 1.7E308 in whole numbers) is no value of the editor: focused it shows 0
+// and steps from there. A double beyond Max steps only back to it.
+TEST_F(SpinEdit, AValueTheTypeCannotHoldStepsFromZero) {
   TvxSpinEditProperties* p = edit.Properties();
   p->SetMinValue(-1e308);
   p->SetMaxValue(1e308);
@@ -607,32 +632,129 @@ TEST_F(SpinEdit, ANumberBeyondTheValueTypeStepsOnlyBackIntoTheBounds) {
     TvxSpinEditValueType type;
     double held;
     uint16_t key;
-    const char* after;  // nullptr: the value stays as held
+    const char* shown;  // once focused
+    const char* after;
   } const cases[] = {
-      {vtInt, 1.7e308, VK_UP, nullptr},
-      {vtInt, 1.7e308, VK_PRIOR, nullptr},
-      {vtInt, 1.7e308, VK_DOWN, "9223372036854775807"},
-      {vtInt, -1.7e308, VK_DOWN, nullptr},
-      {vtInt, -1.7e308, VK_UP, "-9223372036854775808"},
-      {vtFloat, 1.7e308, VK_UP, nullptr},
-      {vtFloat, 1.7e308, VK_DOWN, "1E308"},
+      {vtInt, 1.7e308, VK_UP, "0", "1"},
+      {vtInt, 1.5, VK_DOWN, "0", "-1"},
+      {vtFloat, 1.7e308, VK_UP, "1.7E308", "1.7E308"},
+      {vtFloat, 1.7e308, VK_DOWN, "1.7E308", "1E308"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.type) << " " << c.held << " key " << c.key);
     p->SetValueType(c.type);
-    edit.SetEditValue(Variant(c.held));
     edit.SetFocus();
     Pump();
+    edit.SetEditValue(Variant(c.held));
+    EXPECT_EQ(edit.GetDisplayText(), c.shown);
     real_input::Key(c.key);
     Pump();
-    const Variant value = edit.GetEditValue();
-    if (c.after) {
-      EXPECT_EQ(VarToStr(value), c.after);
-    } else {
-      ASSERT_TRUE(VarIsNumeric(value));
-      EXPECT_EQ(value.AsDouble(), c.held);
-    }
-    edit.SetFocus();
+    EXPECT_EQ(edit.GetDisplayText(), c.after);
+    EXPECT_EQ(VarToStr(edit.Value()), c.after);
+  }
+}
+
+// A step shows its value and holds it, and the edit value follows only
+// as the text is validated; a typed text is the value while it is the
+// latest change, and a value set by code replaces it. An emptied text
+// reads 0 held inside the bounds, and validation makes it that value.
+TEST_F(SpinEdit, StepsAndTypingHoldTheValueUntilValidated) {
+  TvxSpinEditProperties* p = edit.Properties();
+  int changes = 0, editValueChanges = 0;
+  p->OnChange = [&](TObject*) { ++changes; };
+  p->OnEditValueChanged = [&](TObject*) { ++editValueChanges; };
+  edit.SetEditValue(Variant(int64_t(4)));
+  edit.SetFocus();
+  Pump();
+  changes = editValueChanges = 0;
+  real_input::Key(VK_UP);
+  Pump();
+  EXPECT_EQ(edit.GetDisplayText(), "5");
+  EXPECT_EQ(edit.Value().AsInt64(), 5);
+  EXPECT_EQ(edit.GetEditValue().AsInt64(), 4);
+  EXPECT_FALSE(edit.TypedText());
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(editValueChanges, 0);
+  real_input::Key(VK_RETURN);
+  Pump();
+  ASSERT_TRUE(VarIsOrdinal(edit.GetEditValue()));
+  EXPECT_EQ(edit.GetEditValue().AsInt64(), 5);
+  EXPECT_EQ(editValueChanges, 1);
+
+  SelectAll();
+  real_input::Type("12");
+  EXPECT_TRUE(edit.TypedText());
+  EXPECT_EQ(edit.Value().AsInt64(), 12);
+  EXPECT_EQ(edit.InternalValue().AsInt64(), 5);
+  edit.SetEditValue(Variant(int64_t(9)));
+  EXPECT_FALSE(edit.TypedText());
+  EXPECT_EQ(edit.Value().AsInt64(), 9);
+
+  p->SetMinValue(3);
+  p->SetMaxValue(20);
+  SelectAll();
+  real_input::Key(VK_DELETE);
+  Pump();
+  EXPECT_EQ(edit.GetDisplayText(), "");
+  EXPECT_EQ(edit.Value().AsInt64(), 3);
+  real_input::Key(VK_RETURN);
+  Pump();
+  EXPECT_EQ(edit.GetDisplayText(), "3");
+  EXPECT_EQ(edit.GetEditValue().AsInt64(), 3);
+
+  // A typed text that is no number is no value with ExceptionOnInvalidInput.
+  p->SetExceptionOnInvalidInput(true);
+  SelectAll();
+  real_input::Type("5-");
+  EXPECT_THROW(edit.Value(), EvxEditError);
+  p->SetExceptionOnInvalidInput(false);
+  EXPECT_EQ(edit.Value().AsInt64(), 3);
+}
+
+// With visual styles the buttons of a pair are parted by a line in the
+// editor's background colour: the row under the upper button, or the
+// column right of the decrement, short of its last pixel; the fast
+// increment stops a pixel above the area. Buttons apart have no line. Runs
+// in a child process under Wine's light theme.
+TEST(SpinEditThemed, PairsArePartedByALineInTheBackground) {
+  if (!std::getenv("QE_THEME_CHILD")) {
+    EXPECT_EQ(RunWithLightTheme("SpinEditThemed.PairsArePartedByALineInTheBackground"), 0);
+    return;
+  }
+  ASSERT_TRUE(ThemeChildHasVisualStyles());
+  TvxFoundationModules foundation;
+  TvxEditorsModules editors;
+  TForm form(nullptr);
+  form.SetBounds(100, 100, 240, 80);
+  TvxSpinEdit edit(nullptr);
+  edit.SetParent(&form);
+  edit.SetBounds(10, 10, 160, 21);
+  form.Show();
+  TvxLookAndFeel* lookAndFeel = static_cast<TvxCustomEditStyle*>(edit.Style())->GetLookAndFeel();
+  lookAndFeel->SetNativeStyle(true);
+  TvxSpinEditButtons* buttons = edit.Properties()->SpinButtons();
+  buttons->SetShowFastButtons(true);
+  for (TvxSpinEditButtonsPosition position : {sbpVert, sbpHorzRight, sbpHorzLeftRight}) {
+    SCOPED_TRACE(int(position));
+    buttons->SetPosition(position);
+    Pump();
+    auto* info = static_cast<TvxSpinEditViewInfo*>(edit.EditViewInfo());
+    ASSERT_NE(info->Button(skDecrement)->Data.NativePart, 0);
+    const TRect down = info->Button(skDecrement)->Bounds, up = info->Button(skIncrement)->Bounds;
+    const TRect fast = info->Button(skFastIncrement)->Bounds;
+    EXPECT_EQ(fast.Bottom, down.Bottom - (vdOSVistaUp() ? 1 : 0));
+    std::vector<TPoint> line;
+    if (position == sbpVert)
+      for (int x = up.Left; x < up.Right - 1; ++x) line.push_back(TPoint(x, up.Bottom));
+    if (position == sbpHorzRight)
+      for (int y = down.Top; y < down.Bottom - 1; ++y) line.push_back(TPoint(down.Right, y));
+    EXPECT_EQ(info->HasDelimiter, !line.empty());
+    RedrawWindow(edit.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    HDC dc = GetDC(edit.Handle());
+    int other = 0;
+    for (const TPoint& p : line) other += GetPixel(dc, p.X, p.Y) != ColorToRGB(info->BackgroundColor);
+    ReleaseDC(edit.Handle(), dc);
+    EXPECT_EQ(other, 0);
   }
 }
 

@@ -123,37 +123,15 @@ TEST_F(SpinTimeRules, FloatStepsFollowTheSameRules) {
   EXPECT_LE(result.Float, 1.7E308);
 }
 
-// A number beyond what the type can hold (1.7E308 in whole numbers, read
-// as the Int64 limit) lies beyond every bound: a step further out is
-// refused, one back gives the nearer bound, or wraps with Circular.
-TEST_F(SpinTimeRules, ANumberBeyondTheTypeLiesBeyondEveryBound) {
+// Where a number lies against what the type can hold: 2^63 is the first
+// double beyond the Int64 range.
+TEST_F(SpinTimeRules, WhereANumberLiesAgainstTheType) {
   EXPECT_EQ(vxSpinTypeSide(vtInt, 1.7E308), 1);
   EXPECT_EQ(vxSpinTypeSide(vtInt, 9223372036854775808.0), 1);
   EXPECT_EQ(vxSpinTypeSide(vtInt, 9223372036854774784.0), 0);
   EXPECT_EQ(vxSpinTypeSide(vtInt, -1.7E308), -1);
   EXPECT_EQ(vxSpinTypeSide(vtFloat, 1.7E308), 0);
   EXPECT_EQ(vxSpinTypeSide(vtFloat, -1.75E308), -1);
-  const TvxSpinRange open = vxSpinRange(vtInt, true, -1E308, true, 1E308, srbStop);
-  const TvxSpinRange circle = vxSpinRange(vtInt, true, 0, true, 10, srbWrap);
-  struct Case {
-    const TvxSpinRange* range;
-    int beyond;
-    int kind;
-    const char* result;
-  } const cases[] = {
-      {&open, 1, skIncrement, "refused"},
-      {&open, 1, skDecrement, "9223372036854775807"},
-      {&open, -1, skDecrement, "refused"},
-      {&open, -1, skFastIncrement, "-9223372036854775808"},
-      {&circle, 1, skIncrement, "0"},
-      {&circle, 1, skDecrement, "10"},
-  };
-  for (const Case& c : cases) {
-    TvxSpinValue result;
-    const TvxSpinValue held = vxSpinTypeLimit(vtInt, c.beyond < 0);
-    const bool stepped = vxSpinStep(*c.range, held, c.kind, vxSpinIncrement(c.kind, 1, 10), result, c.beyond);
-    EXPECT_EQ(stepped ? IntToStr(result.Int) : String("refused"), c.result) << c.beyond << " " << c.kind;
-  }
 }
 
 TEST_F(SpinTimeRules, IncrementsTextAndCharacters) {
