@@ -332,4 +332,12 @@ void TvxCustomRadioGroupViewInfo::DrawButtonCaption(TvxCanvas* canvas, const Tvx
   canvas->FontObject()->SetColor(TextColor);
   canvas->BrushObject()->SetStyle(bsClear);
   canvas->OutputText(button.Caption, r, vxGroupButtonTextFlags(WordWrap), true);
+  // A focused group shows the focus around the caption, as its buttons do.
+  if (!Focused || Inplace) return;
+  TRect focus = r;
+  canvas->MeasureTextRect(button.Caption, focus, vxGroupButtonTextFlags(WordWrap));
+  focus = TRect(focus.Left - 1, focus.Top - 1, focus.Right + 1, focus.Bottom + 2);
+  canvas->BrushObject()->SetStyle(bsSolid);
+  canvas->BrushObject()->SetColor(BackgroundColor);
+  canvas->DrawFocusFrame(focus);
 }

@@ -527,6 +527,24 @@ TEST_F(RadioGroupTest, AHostPaintedGroupShowsHotAndPressedButtons) {
     EXPECT_EQ(group.GroupButton(size_t(i)).Index, i);
     EXPECT_EQ(group.GroupButton(size_t(i)).Data.BackgroundColor, info->BackgroundColor);
   }
+  // A focused group draws the focus around each caption: a dotted frame
+  // one pixel outside the text.
+  auto captionPixels = [&](bool focused) {
+    std::unique_ptr<TvxCustomEditViewData> data = group_->Properties()->CreateViewDataObject(style, false);
+    data->FillViewInfo(&canvas, TRect(0, 0, 300, 150), TPoint(-1, -1), 0, 0, *info, false);
+    info->DataCopyPaint = true;
+    info->Focused = focused;
+    info->Draw(&canvas);
+    const TvxGroupBoxButtonViewInfo& button = group.GroupButton(0);
+    String pixels;
+    for (int y = button.Bounds.Top; y < button.Bounds.Bottom; ++y)
+      for (int x = button.GlyphRect.Right; x < button.Bounds.Right; ++x)
+        pixels += std::to_string(GetPixel(canvas.DeviceContext(), x, y)) + ",";
+    return pixels;
+  };
+  const String plain = captionPixels(false);
+  EXPECT_NE(captionPixels(true), plain);
+  EXPECT_EQ(captionPixels(false), plain);
 }
 
 // A value is known when it is the drawing handle of one of the buttons:
