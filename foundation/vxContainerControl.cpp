@@ -917,6 +917,7 @@ void TvxContainer::CMParentColorChanged(TMessage& m) {
 void TvxContainer::CMParentFontChanged(TMessage& m) {
   const bool hadFont = Style()->GetAssignedValues() & vxStyleValueBit(svFont);
   TvxControl::Dispatch(m);
+  if (!ParentFont()) Style()->RefreshInheritedFont();
   if (!hadFont || ParentFont())
     Style()->SetAssignedValues(Style()->GetAssignedValues() & ~vxStyleValueBit(svFont));
 }

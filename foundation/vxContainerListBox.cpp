@@ -44,6 +44,12 @@ TvxCustomInnerListBox::~TvxCustomInnerListBox() {
     if (bar && bar->Parent()) bar->SetParent(nullptr);
 }
 
+void TvxCustomInnerListBox::CreateParams(TCreateParams& params) {
+  TListBox::CreateParams(params);
+  params.Style &= ~DWORD(WS_BORDER);
+  params.ExStyle &= ~DWORD(WS_EX_CLIENTEDGE);
+}
+
 void TvxCustomInnerListBox::Notification(TComponent* component, TOperation operation) {
   TListBox::Notification(component, operation);
   if (operation != opRemove) return;
@@ -69,13 +75,13 @@ void TvxCustomInnerListBox::SetContainer(TWinControl* container) {
 // The container hears of the click through its link (InnerClicked).
 void TvxCustomInnerListBox::Click() {
   TListBox::Click();
-  if (vScrollBar_ && vScrollBar_->Visible()) vScrollBar_->SetPosition(int(SendMessageA(Handle(), LB_GETTOPINDEX, 0, 0)));
+  if (vScrollBar_) vScrollBar_->SetPosition(int(SendMessageA(Handle(), LB_GETTOPINDEX, 0, 0)));
 }
 
 // The container has seen the key first (TvxInnerControlLink).
 void TvxCustomInnerListBox::KeyPress(char& key) {
-  // Enter belongs to the hosting editor, never to the search.
-  if (key == '\r' && OwningContainer()) key = 0;
+  // Tab and Enter belong to the hosting editor, never to the search.
+  if (key == '\t' || key == '\r') key = 0;
   if (key == 0) return;
   TListBox::KeyPress(key);
   if (key != 0) ProcessAutoCompleteKey(key);
@@ -247,7 +253,12 @@ void TvxCustomInnerListBox::WMSetRedraw(TMessage& m) {
 }
 
 void TvxCustomInnerListBox::WMWindowPosChanged(TMessage&) {
-  if (!IsDestroying() && !vxIsEmptyRect(GetSizeGripBounds())) DrawSizeGrip();
+  if (!IsDestroying() && hScrollBar_ && vScrollBar_ && hScrollBar_->Visible() && vScrollBar_->Visible()) {
+    const TRect r = GetSizeGripBounds();
+    HRGN region = CreateRectRgn(r.Left, r.Top, r.Right, r.Bottom);
+    SendMessageA(Handle(), WM_NCPAINT, WPARAM(region), 0);
+    DeleteObject(region);
+  }
   SyncScrollBars();
 }
 

@@ -70,6 +70,9 @@ class TvxCustomInnerListBox : public TListBox, public IvxContainerInnerControl {
   void Click() override;
 
  protected:
+  // No border: the list is the inner control of a container, which draws
+  // the frame.
+  void CreateParams(TCreateParams& params) override;
   void KeyPress(char& key) override;
   void Notification(TComponent* component, TOperation operation) override;
   TvxContainer* OwningContainer() const;

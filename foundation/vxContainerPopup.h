@@ -118,6 +118,8 @@ class TvxCustomPopupWindow : public TvxPopupWindow {
   TvxContainerStyle* Style() const { return style_.get(); }
   TvxContainerViewInfo* ViewInfo() const { return viewInfo_.get(); }
   TRect ClientRect() override;
+  // A popup that is shown can take the focus.
+  bool CanFocus() override { return Visible(); }
 
   TNotifyEvent OnPopupClosed;
   TNotifyEvent OnPopupClosing;

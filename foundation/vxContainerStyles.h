@@ -112,6 +112,9 @@ class TvxContainerStyle : public TvxInterfacedPersistent, public IvxSkinSupport 
   TvxContainerStyle* RootStyle() { return parentStyle_ ? parentStyle_ : this; }
   // The container that owns the style, nil for a controller's or a popup's.
   IvxContainerStyleOwner* ContainerOwner() const;
+  // A font not set on the style itself is taken again: from the controller
+  // chain, else a new font's unless the container takes its parent's.
+  void RefreshInheritedFont();
 
   TNotifyEvent OnChanged;
 
@@ -135,7 +138,6 @@ class TvxContainerStyle : public TvxInterfacedPersistent, public IvxSkinSupport 
   virtual TvxContainerStyleValues UnpublishedStyleValues() { return vxRootOnlyStyleValues; }
 
   void FlushPendingChange();
-  void RefreshInheritedFont();
   bool IsParentColored() const;
 
  private:

@@ -15,7 +15,7 @@ namespace {
 const wchar_t* W(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
 
 // The platform's tabbed functions stop at this many characters: longer
-// text is measured run by run and written in pieces.
+// text is measured run by run, and written only this far.
 constexpr int kTabbedTextLimit = 4096;
 constexpr char16_t kEllipsis[] = u"...";
 constexpr int kEllipsisLength = 3;
@@ -67,42 +67,13 @@ DWORD vxGetTabbedTextExtentWide(HDC dc, const char16_t* text, int count, int tab
   return GetTabbedTextExtentA(dc, ansi.data(), int(ansi.size()), tabCount, tabStops);
 }
 
-namespace {
-// The widest advance one character of a tabbed text can make: its widest
-// glyph or its widest tab step (the default stops are eight average
-// characters apart).
-int WidestTabbedStep(HDC dc, int tabCount, const int* tabStops) {
-  TEXTMETRICW tm{};
-  GetTextMetricsW(dc, &tm);
-  int widest = std::max<int>(tm.tmMaxCharWidth, 8 * tm.tmAveCharWidth);
-  for (int i = 0; i < tabCount; ++i) widest = std::max(widest, std::abs(tabStops[i]));
-  return std::max(widest, 1);
-}
-
-LONG TabbedTextOutPiece(HDC dc, int x, int y, const char16_t* text, int count, int tabCount, const int* tabStops,
-                        int tabOrigin) {
+// The platform writes at most 4096 characters of a tabbed text.
+LONG vxTabbedTextOutWide(HDC dc, int x, int y, const char16_t* text, int count, int tabCount, const int* tabStops,
+                         int tabOrigin) {
+  count = std::min(count, kTabbedTextLimit);
   if (vdOSNTFamily()) return TabbedTextOutW(dc, x, y, W(text), count, tabCount, tabStops, tabOrigin);
   const String ansi = ToAnsi(text, count);
   return TabbedTextOutA(dc, x, y, ansi.data(), int(ansi.size()), tabCount, tabStops, tabOrigin);
-}
-}  // namespace
-
-LONG vxTabbedTextOutWide(HDC dc, int x, int y, const char16_t* text, int count, int tabCount, const int* tabStops,
-                         int tabOrigin) {
-  // The platform writes at most 4096 characters and answers a 16-bit
-  // width; pieces short enough to stay below 65536 pixels are written one
-  // after the other with the caller's tab origin.
-  const int pieceLimit = std::clamp(0xFFFF / WidestTabbedStep(dc, tabCount, tabStops), 1, kTabbedTextLimit);
-  int left = x, height = 0;
-  for (int done = 0; done < count;) {
-    const int n = std::min(pieceLimit, count - done);
-    const LONG answer = TabbedTextOutPiece(dc, left, y, text + done, n, tabCount, tabStops, tabOrigin);
-    if (answer == 0) break;
-    left += LOWORD(answer);
-    height = std::max<int>(height, HIWORD(answer));
-    done += n;
-  }
-  return LONG(MAKELONG(WORD(left - x), WORD(height)));
 }
 
 bool vxTextOutWide(HDC dc, int x, int y, const char16_t* text, int count) {

@@ -142,21 +142,15 @@ void TvxCanvas::ApplyClipRegion(std::unique_ptr<TvxRegion> region, TvxRegionComb
   ApplyClipRegion(*region, mode, considerOrigin);
 }
 
-void TvxCanvas::PushClipRegion() {
-  HRGN probe = CreateRectRgn(0, 0, 0, 0);
-  const bool hasClip = GetClipRgn(DeviceContext(), probe) == 1;
-  DeleteObject(probe);
-  savedRegions_.push_back(hasClip ? CopyClipRegion(true) : nullptr);
-}
+// A DC without a clip pushes the large rectangle of CopyClipRegion, which
+// the pop then selects.
+void TvxCanvas::PushClipRegion() { savedRegions_.push_back(CopyClipRegion(true)); }
 
 void TvxCanvas::PopClipRegion() {
   if (savedRegions_.empty()) return;
   std::unique_ptr<TvxRegion> region = std::move(savedRegions_.back());
   savedRegions_.pop_back();
-  if (region)
-    ApplyClipRegion(std::move(region), roSet, true);
-  else
-    SelectClipRgn(DeviceContext(), nullptr);
+  ApplyClipRegion(std::move(region), roSet, true);
 }
 
 // --- Canvas: saved DCs and states ------------------------------------------------------
@@ -313,16 +307,12 @@ void TvxCanvas::FillAreaWithFrame(const TRect& rect, const TvxAreaViewParams& vi
 
 void TvxCanvas::DrawTwoToneBorders(const TRect& r, TColor leftTopColor, TColor rightBottomColor, TvxBorders borders,
                                    int width) {
-  // Each strip stays inside r, as DrawFrameSides keeps its strips: a width
-  // larger than r paints r and nothing beside it.
-  if (borders & vxBorder(bLeft))
-    FillAreaWithColor({r.Left, r.Top, std::min(r.Left + width, r.Right), r.Bottom}, leftTopColor);
-  if (borders & vxBorder(bTop))
-    FillAreaWithColor({r.Left, r.Top, r.Right, std::min(r.Top + width, r.Bottom)}, leftTopColor);
-  if (borders & vxBorder(bRight))
-    FillAreaWithColor({std::max(r.Right - width, r.Left), r.Top, r.Right, r.Bottom}, rightBottomColor);
-  if (borders & vxBorder(bBottom))
-    FillAreaWithColor({r.Left, std::max(r.Bottom - width, r.Top), r.Right, r.Bottom}, rightBottomColor);
+  // Unlike DrawFrameSides, the strips are not kept inside r: a width larger
+  // than r paints beside it.
+  if (borders & vxBorder(bLeft)) FillAreaWithColor({r.Left, r.Top, r.Left + width, r.Bottom}, leftTopColor);
+  if (borders & vxBorder(bTop)) FillAreaWithColor({r.Left, r.Top, r.Right, r.Top + width}, leftTopColor);
+  if (borders & vxBorder(bRight)) FillAreaWithColor({r.Right - width, r.Top, r.Right, r.Bottom}, rightBottomColor);
+  if (borders & vxBorder(bBottom)) FillAreaWithColor({r.Left, r.Bottom - width, r.Right, r.Bottom}, rightBottomColor);
 }
 
 void TvxCanvas::DrawEdge3D(const TRect& rect, bool sunken, bool outer, TvxBorders borders) {
@@ -640,7 +630,7 @@ void vxPaintControlOnCanvas(TWinControl* control, TvxCanvas* canvas, const TPoin
     }
   } catch (...) {
     canvas->PopSavedDC();
-    return;  // painting a background never raises its own errors
+    throw;
   }
   canvas->PopSavedDC();
 }
@@ -651,7 +641,7 @@ void vxPaintChildrenOnCanvas(TWinControl* control, TvxCanvas* canvas, bool drawC
     TControl* child = control->Controls(i);
     if (std::find(exclusions.begin(), exclusions.end(), child) != exclusions.end()) break;
     auto* windowed = dynamic_cast<TWinControl*>(child);
-    if (windowed && windowed->Visible() && windowed->HandleAllocated())
+    if (windowed && windowed->Visible())
       vxPaintChildOnCanvas(control, windowed, canvas, drawChildren, exclusions, clipToWindowRegion);
   }
 }

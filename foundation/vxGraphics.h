@@ -157,7 +157,7 @@ class TvxCanvas {
   // Strips of width on the sides in borders, never outside rect.
   void DrawFrameSides(const TRect& rect, TColor color, int width, TvxBorders borders, bool excludeFromClip);
   // Left and top in one colour, right and bottom in the other, in that
-  // order, each strip kept inside rect.
+  // order; a strip wider than rect reaches beyond it.
   void DrawTwoToneBorders(const TRect& rect, TColor leftTopColor, TColor rightBottomColor, TvxBorders borders,
                           int width);
   void DrawEdge3D(const TRect& rect, bool sunken, bool outer, TvxBorders borders);
@@ -192,8 +192,7 @@ class TvxCanvas {
   void SetCanvas(TCanvas* canvas) { canvas_ = canvas; }
 
  private:
-  // A pushed clip; nil when the DC had none, so that popping it gives back
-  // "no clip" rather than a large rectangle.
+  // The pushed clips, in logical coordinates.
   std::vector<std::unique_ptr<TvxRegion>> savedRegions_;
   struct TvxDCState {
     HDC DC;

@@ -144,12 +144,11 @@ void TvxColorList::AddColor(TColor color) { colors_.push_back(vxColorToPixel(col
 std::unique_ptr<TvxAlphaBitmap> TvxAlphaBitmap::CreateWithBkColor(int width, int height, uint32_t bkColor) {
   auto bitmap = std::make_unique<TvxAlphaBitmap>(width, height);
   bitmap->SetTransparentBkColor(bkColor);
-  bitmap->Clear();
   return bitmap;
 }
 
 void TvxAlphaBitmap::ApplyPixelOperation(int operation) {
-  if (operation < vxpoLighten || operation > vxpoClearAlpha || Empty()) return;
+  if (operation < vxpoLighten || operation > vxpoClearAlpha) return;
   std::vector<uint32_t> pixels;
   ReadPixels(pixels);
   vxApplyPixelOperation(pixels.data(), pixels.size(), operation, Transparency(), vxColorToPixel(clBtnShadow, 0));
@@ -181,6 +180,7 @@ void TvxAlphaBitmap::DrawOffsetShape(TBitmap* mask, int offset, TColor color, bo
   const int w = Width(), h = Height(), d = offset;
   // The mask, white around it, in a frame of d pixels.
   auto work = CreateWithBkColor(w + 2 * d, h + 2 * d, 0xFFFFFFFF);
+  work->Clear();
   HDC workDC = work->Canvas()->Handle();
   BitBlt(workDC, d, d, w, h, mask->Canvas()->Handle(), 0, 0, SRCCOPY);
   // Where the mask is transparent and the pixel d up and left of it is not:
@@ -197,10 +197,8 @@ void TvxAlphaBitmap::DrawOffsetShape(TBitmap* mask, int offset, TColor color, bo
   HDC resultDC = result.Canvas()->Handle();
   BitBlt(resultDC, 0, 0, w, h, Canvas()->Handle(), 0, 0, SRCCOPY);
   BitBlt(resultDC, 0, 0, w + d, h + d, workDC, d, d, SRCPAINT);
-  LockChanges();
   if (grow) SetSize(w + d, h + d);
   CopyFromBitmap(&result, SRCCOPY);
-  UnlockChanges(true);
 }
 
 // --- Streaming -------------------------------------------------------------------

@@ -113,7 +113,7 @@ class TvxAlphaBitmap : public TvxBitmap32 {
  public:
   TvxAlphaBitmap() : TvxAlphaBitmap(0, 0) {}
   TvxAlphaBitmap(int width, int height, bool clear = false) : TvxBitmap32(width, height, clear) {}
-  // A bitmap whose pixels equal to bkColor are transparent; cleared to it.
+  // A bitmap whose pixels equal to bkColor are transparent.
   static std::unique_ptr<TvxAlphaBitmap> CreateWithBkColor(int width, int height, uint32_t bkColor);
   const char* ClassName() const override { return "TvxAlphaBitmap"; }
   std::unique_ptr<TGraphic> NewEmpty() const override { return std::make_unique<TvxAlphaBitmap>(); }

@@ -98,8 +98,22 @@ std::unique_ptr<TBitmap> vxDuplicateBitmap(TBitmap* bitmap) {
   return copy;
 }
 
+// Windows 9x's CopyImage drops the alpha bytes of a 32-bit bitmap: there
+// the bits are copied into a bottom-up DIB section of the same size.
 HBITMAP vxDuplicateImageHandle(HBITMAP bitmap) {
-  return HBITMAP(CopyImage(bitmap, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  BITMAP bm{};
+  if (!vdOSFlags().OS9xFamily || !GetObjectA(bitmap, sizeof bm, &bm) || bm.bmBitsPixel != 32)
+    return HBITMAP(CopyImage(bitmap, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  BITMAPINFO info{};
+  vdInitBitmapInfoHeader(info.bmiHeader, bm.bmWidth, bm.bmHeight, false);
+  void* bits = nullptr;
+  HBITMAP copy = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!copy || !bits) return copy;
+  std::unique_ptr<TvxScreenCanvas> own;
+  TvxScreenCanvas* screen = vxScreenCanvasOrOwn(own);
+  GetDIBits(screen->DeviceContext(), bitmap, 0, UINT(bm.bmHeight), bits, &info, DIB_RGB_COLORS);
+  screen->ReleaseScreenDC();
+  return copy;
 }
 
 void vxStretchBitmapInto(TBitmap* dest, TBitmap* src) {
@@ -174,8 +188,8 @@ void vxAlphaBlendBitmapToDC(HDC destDC, TBitmap* bitmap, const TRect& destRect, 
 }
 
 void vxBlendBitmapOnto(TvxBitmap32* dest, TvxBitmap32* src, uint8_t alpha) {
-  if (!vdOSFlags().OS9xFamily && !vdOSFlags().Wow64 &&
-      vxAlphaBlendRaw(dest->Canvas()->Handle(), src->Canvas()->Handle(), dest->GetFullRect(), alpha, src->GetFullRect()))
+  if (vxAlphaBlendRaw(dest->Canvas()->Handle(), src->Canvas()->Handle(), dest->GetFullRect(), alpha,
+                      src->GetFullRect()))
     return;
   vxBlendPixelsByAlpha(dest, src, alpha);
 }

@@ -272,9 +272,7 @@ void TvxImageList::Assign(const TPersistent* source) {
   TDragImageList::Assign(list);
   // The platform's copy is a native one: the images are added again below
   // so that each has its source.
-  collection_->DeleteItem(-1);
   ClearImages();
-  if (auto* stored = dynamic_cast<const TvxImageList*>(list)) SetCompressData(stored->CompressData());
   AddFromImageList(const_cast<TCustomImageList*>(list), 0, list->Count() - 1);
   UnlockUpdate(true);
 }
@@ -400,7 +398,15 @@ bool vxImageListsHaveSameData(TCustomImageList* a, TCustomImageList* b) {
 }
 
 void TvxCanvas::DrawImageListImage(TCustomImageList* images, int x, int y, int index, bool enabled) {
-  images->Draw(Canvas(), x, y, index, enabled);
+  if (index < 0 || index >= images->Count()) return;
+  PushSavedDC();
+  try {
+    images->Draw(Canvas(), x, y, index, enabled);
+  } catch (...) {
+    PopSavedDC();
+    throw;
+  }
+  PopSavedDC();
 }
 
 // --- Streaming -------------------------------------------------------------------

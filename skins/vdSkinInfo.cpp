@@ -44,11 +44,14 @@ class TvdSkinBinder {
     return element;
   }
 
-  // A property of another class under the name counts as absent.
+  // A property of another class under the name stops the binding.
   template <class T>
   T* Property(TvdSkinPersistent* source, const char* name, bool mark = true) {
     if (!source) return nullptr;
-    T* property = dynamic_cast<T*>(source->GetPropertyByName(name));
+    TvdSkinProperty* found = source->GetPropertyByName(name);
+    if (!found) return nullptr;
+    T* property = dynamic_cast<T*>(found);
+    if (!property) throw EConvertError("Invalid class typecast");
     if (mark) MarkBound(property);
     return property;
   }

@@ -60,9 +60,11 @@ void TvdSkinCustomPersistentObjectList::Adopt(TvdSkinCustomPersistentObject& ite
 TvdSkinCustomPersistentObject* TvdSkinCustomPersistentObjectList::Append(
     std::unique_ptr<TvdSkinCustomPersistentObject> item) {
   Adopt(*item);
+  // Changed may reach a listener that adds and sorts items of its own.
+  TvdSkinCustomPersistentObject* added = item.get();
   items_.push_back(std::move(item));
   Changed();
-  return items_.back().get();
+  return added;
 }
 
 int TvdSkinCustomPersistentObjectList::FreeAndRemove(TvdSkinCustomPersistentObject* item) {
@@ -485,7 +487,7 @@ void TvdSkinElement::SetAlpha(uint8_t value) {
 void TvdSkinElement::SetColor(TColor value) {
   color_ = value;
   colorAssigned_ = value != vdSkinColorDefault && value != vdSkinColorNone;
-  Changed();
+  DoChange();
 }
 
 void TvdSkinElement::SetImageCount(int32_t value) {
@@ -494,13 +496,13 @@ void TvdSkinElement::SetImageCount(int32_t value) {
   imageCount_ = value;
   image_->MarkDirty();
   glyph_->MarkDirty();
-  Changed();
+  DoChange();
 }
 
 void TvdSkinElement::SetTextColor(TColor value) {
   if (textColor_ == value) return;
   textColor_ = value;
-  Changed();
+  DoChange();
 }
 
 TColor TvdSkinElement::GetTextColor(TvxButtonState state) {
@@ -541,24 +543,19 @@ void TvdSkinElement::Assign(const TPersistent* source) {
     TvdSkinPersistent::Assign(source);
     return;
   }
-  BeginUpdate();
-  try {
-    image_->Assign(other->image_.get());
-    glyph_->Assign(other->glyph_.get());
-    alpha_ = other->alpha_;
-    SetColor(other->color_);
-    *contentOffset_.GetRectPointer() = other->ContentOffset();
-    SetImageCount(other->imageCount_);
-    borders_->Assign(other->borders_.get());
-    *minSize_.GetSizePointer() = other->MinSize();
-    textColor_ = other->textColor_;
-    useCache_ = other->useCache_;
-    TvdSkinPersistent::Assign(source);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  // The values first, each telling of its change as its setter does; then
+  // the properties, under the lock of the inherited copy.
+  image_->Assign(other->image_.get());
+  glyph_->Assign(other->glyph_.get());
+  alpha_ = other->alpha_;
+  SetColor(other->color_);
+  *contentOffset_.GetRectPointer() = other->ContentOffset();
+  SetImageCount(other->imageCount_);
+  borders_->Assign(other->borders_.get());
+  *minSize_.GetSizePointer() = other->MinSize();
+  textColor_ = other->textColor_;
+  useCache_ = other->useCache_;
+  TvdSkinPersistent::Assign(source);
 }
 
 bool TvdSkinElement::ArePropertiesEqual(const TvdSkinElement& other) const {

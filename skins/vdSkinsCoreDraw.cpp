@@ -260,73 +260,62 @@ void TvdSkinEmptyElement::Draw(HDC dc, const TRect& r, int, TvdSkinElementState)
 
 // --- TvdSkinElementCache -----------------------------------------------------------
 
-TvdSkinElementCache::~TvdSkinElementCache() { Flush(); }
+TvdSkinElementCache::~TvdSkinElementCache() { FreePicture(); }
 
 void TvdSkinElementCache::Draw(HDC dc, TvdSkinElement* element, const TRect& r, TvdSkinElementState state,
                                int imageIndex) {
-  if (const TPicture* picture = CheckCacheState(element, r, imageIndex, state)) DrawFromCache(dc, *picture, r);
+  CheckCacheState(element, r, imageIndex, state);
+  DrawFromCache(dc, r);
 }
 
-TvdSkinElementCache::TPicture* TvdSkinElementCache::CheckCacheState(TvdSkinElement* element, const TRect& r,
-                                                                    int imageIndex, TvdSkinElementState state) {
-  if (r.IsEmpty()) return nullptr;
-  const int w = r.Width(), h = r.Height();
-  for (size_t i = 0; i < pictures_.size(); ++i) {
-    const TPicture& p = pictures_[i];
-    if (p.Element == element && p.State == state && p.ImageIndex == imageIndex && p.Width == w && p.Height == h) {
-      std::rotate(pictures_.begin(), pictures_.begin() + ptrdiff_t(i), pictures_.begin() + ptrdiff_t(i) + 1);
-      return &pictures_.front();
-    }
-  }
-  TPicture made;
-  made.Element = element;
-  made.Width = w;
-  made.Height = h;
-  made.ImageIndex = imageIndex;
-  made.State = state;
-  const TRect local(0, 0, w, h);
+void TvdSkinElementCache::CheckCacheState(TvdSkinElement* element, const TRect& r, int imageIndex,
+                                          TvdSkinElementState state) {
+  if (element == element_ && state == state_ && imageIndex == imageIndex_ && r.Width() == rect_.Width() &&
+      r.Height() == rect_.Height())
+    return;
+  element_ = element;
+  rect_ = r;
+  state_ = state;
+  imageIndex_ = imageIndex;
+  FreePicture();
+  if (r.IsEmpty()) return;
+  const TRect local(0, 0, r.Width(), r.Height());
   ++renderCount_;
-  try {
-    if (element->IsAlphaUsed()) {
-      made.Translucent = std::make_unique<TvxBitmap32>(w, h, true);
-      TvdSkinPaint paint(made.Translucent->Canvas()->Handle(), local);
-      element->DrawCore(paint.Canvas(), local, imageIndex, state);
-    } else {
-      made.Bitmap = std::make_unique<TvxBitmap>(r, pf32bit);
-      TvdSkinCanvas canvas;
-      canvas.BeginPaint(made.Bitmap->Canvas()->Handle(), local);
-      element->DrawCore(canvas, local, imageIndex, state);
-    }
-  } catch (...) {
-    FreePicture(made);
-    throw;
+  if (element->IsAlphaUsed()) {
+    gpBitmap_ = vdGpNewBitmapOfRectSize(RECT(r));
+    GpGraphics* graphics = nullptr;
+    vdGpCheckStatus(VD_SKIN_GP(GdipGetImageGraphicsContext)(gpBitmap_, &graphics));
+    TvdSkinCanvas canvas;
+    canvas.BeginPaintOnGraphics(graphics);
+    element->DrawCore(canvas, local, imageIndex, state);
+  } else {
+    bitmap_ = std::make_unique<TvxBitmap>(r, pf32bit);
+    TvdSkinCanvas canvas;
+    canvas.BeginPaint(bitmap_->Canvas()->Handle(), local);
+    element->DrawCore(canvas, local, imageIndex, state);
   }
-  pictures_.insert(pictures_.begin(), std::move(made));
-  // The oldest go while there are too many or they hold too much.
-  size_t bytes = 0;
-  for (const TPicture& p : pictures_) bytes += p.Bytes();
-  while (pictures_.size() > 1 && (pictures_.size() > kMaxPictures || bytes > kMaxBytes)) {
-    bytes -= pictures_.back().Bytes();
-    FreePicture(pictures_.back());
-    pictures_.pop_back();
-  }
-  return &pictures_.front();
 }
 
-void TvdSkinElementCache::DrawFromCache(HDC dc, const TPicture& picture, const TRect& r) {
-  if (picture.Bitmap) {
-    vxBitBltRect(dc, picture.Bitmap->Canvas()->Handle(), r, TPoint{0, 0}, SRCCOPY);
-  } else if (picture.Translucent) {
-    vxAlphaBlendRaw(dc, picture.Translucent->Canvas()->Handle(), r, 255, picture.Translucent->GetFullRect());
+void TvdSkinElementCache::DrawFromCache(HDC dc, const TRect& r) {
+  if (bitmap_) {
+    vxBitBltRect(dc, bitmap_->Canvas()->Handle(), r, TPoint{0, 0}, SRCCOPY);
+  } else if (gpBitmap_) {
+    TvdSkinPaint paint(dc, r);
+    vdGpCheckStatus(VD_SKIN_GP(GdipDrawImageRectI)(paint.Canvas().Graphics()->Handle(), gpBitmap_, r.Left, r.Top,
+                                                   r.Width(), r.Height()));
   }
 }
 
 void TvdSkinElementCache::Flush() {
-  for (TPicture& picture : pictures_) FreePicture(picture);
-  pictures_.clear();
+  element_ = nullptr;
+  rect_ = TRect();
+  FreePicture();
 }
 
-void TvdSkinElementCache::FreePicture(TPicture& picture) {
-  picture.Bitmap.reset();
-  picture.Translucent.reset();
+void TvdSkinElementCache::FreePicture() {
+  bitmap_.reset();
+  if (gpBitmap_) {
+    vdGpDisposeImage(gpBitmap_);
+    gpBitmap_ = nullptr;
+  }
 }

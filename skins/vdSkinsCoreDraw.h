@@ -11,7 +11,6 @@
 #include <windows.h>
 
 #include <memory>
-#include <vector>
 
 #include "foundation/vdGDIPlusClasses.h"
 #include "foundation/vxGraphicsBitmaps.h"
@@ -45,13 +44,9 @@ class TvdSkinCanvas {
 // picture.
 void vdSkinDrawImage(TvdSkinCanvas& canvas, TvdSkinImage& image, const TRect& d, const TRect& s);
 
-// What an element drew at the sizes it was last drawn at: a translucent
-// element keeps premultiplied pixels that are blended in one operation
-// (drawing a GDI+ bitmap costs a GDI+ graphics over the target at each
-// paint), an opaque one a 32-bit bitmap that is copied with one
-// bit-block transfer. The position of the rectangle is not part of
-// the key. A few pictures are kept, the least recently drawn going first,
-// so that an element drawn at two sizes in turn is rendered once for each.
+// What an element drew last, at one size: a translucent element keeps a GDI+
+// bitmap, an opaque one a 32-bit bitmap that is copied with one bit-block
+// transfer. The position of the rectangle is not part of the key.
 class TvdSkinElementCache {
  public:
   TvdSkinElementCache() = default;
@@ -63,27 +58,17 @@ class TvdSkinElementCache {
   void Flush();
   // How often the cache rendered its element (for the tests).
   int RenderCount() const { return renderCount_; }
-  // Pictures kept at most, and their bytes at most (the newest is kept
-  // whatever its size).
-  static constexpr size_t kMaxPictures = 4;
-  static constexpr size_t kMaxBytes = 8u << 20;
 
  private:
-  struct TPicture {
-    TvdSkinElement* Element = nullptr;
-    int Width = 0, Height = 0;
-    int ImageIndex = 0;
-    TvdSkinElementState State = esNormal;
-    std::unique_ptr<TvxBitmap32> Translucent;
-    std::unique_ptr<TvxBitmap> Bitmap;
-    size_t Bytes() const { return size_t(Width) * size_t(Height) * 4; }
-  };
-  // The picture for the key, rendered when none matches; nil for an empty r.
-  TPicture* CheckCacheState(TvdSkinElement* element, const TRect& r, int imageIndex, TvdSkinElementState state);
-  static void DrawFromCache(HDC dc, const TPicture& picture, const TRect& r);
-  static void FreePicture(TPicture& picture);
+  void CheckCacheState(TvdSkinElement* element, const TRect& r, int imageIndex, TvdSkinElementState state);
+  void DrawFromCache(HDC dc, const TRect& r);
+  void FreePicture();
 
-  // Most recently drawn first.
-  std::vector<TPicture> pictures_;
+  TvdSkinElement* element_ = nullptr;
+  TRect rect_;
+  int imageIndex_ = 0;
+  TvdSkinElementState state_ = esNormal;
+  Gdiplus::GpBitmap* gpBitmap_ = nullptr;
+  std::unique_ptr<TvxBitmap> bitmap_;
   int renderCount_ = 0;
 };

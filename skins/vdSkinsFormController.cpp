@@ -65,9 +65,7 @@ class TvdSkinMemoryCanvas {
   TvdSkinMemoryCanvas(HDC compatible, int width, int height)
       : dc_(CreateCompatibleDC(compatible)),
         bitmap_(CreateCompatibleBitmap(compatible, std::max(width, 1), std::max(height, 1))),
-        old_(SelectObject(dc_, bitmap_)),
-        width_(width),
-        height_(height) {}
+        old_(SelectObject(dc_, bitmap_)) {}
   ~TvdSkinMemoryCanvas() {
     SelectObject(dc_, old_);
     DeleteObject(bitmap_);
@@ -76,13 +74,11 @@ class TvdSkinMemoryCanvas {
   TvdSkinMemoryCanvas(const TvdSkinMemoryCanvas&) = delete;
   TvdSkinMemoryCanvas& operator=(const TvdSkinMemoryCanvas&) = delete;
   HDC DC() const { return dc_; }
-  bool HasSize(int width, int height) const { return width_ == width && height_ == height; }
 
  private:
   HDC dc_;
   HBITMAP bitmap_;
   HGDIOBJ old_;
-  int width_, height_;
 };
 
 // --- Caption buttons ------------------------------------------------------------------------
@@ -525,16 +521,10 @@ void TvdSkinFormPainter::DrawNonClient() {
   DrawBorderWidthArea();
   const TRect caption = info_->Layout().FramePart(fsCaption);
   if (!caption.IsEmpty()) {
-    // Composed off-screen, so that the caption never flickers, on a bitmap
-    // kept from one paint to the next while the caption keeps its size:
-    // making one costs more than all that is drawn on it. It starts black,
-    // as a new one does, under the caption's translucent pixels.
-    if (!captionCanvas_ || !captionCanvas_->HasSize(caption.Right, caption.Bottom))
-      captionCanvas_ = std::make_unique<TvdSkinMemoryCanvas>(dc_, caption.Right, caption.Bottom);
-    HDC memory = captionCanvas_->DC();
-    PatBlt(memory, 0, 0, caption.Right, caption.Bottom, BLACKNESS);
-    DrawCaption(memory, caption, vdSkinElementOrEmpty(info_->FrameElement(fsCaption)));
-    BitBlt(dc_, 0, 0, caption.Right, caption.Bottom, memory, 0, 0, SRCCOPY);
+    // Composed off-screen, so that the caption never flickers.
+    TvdSkinMemoryCanvas memory(dc_, caption.Right, caption.Bottom);
+    DrawCaption(memory.DC(), caption, vdSkinElementOrEmpty(info_->FrameElement(fsCaption)));
+    BitBlt(dc_, 0, 0, caption.Right, caption.Bottom, memory.DC(), 0, 0, SRCCOPY);
   }
   DrawFrame();
   DrawMenuSeparator();

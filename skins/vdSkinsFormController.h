@@ -23,7 +23,6 @@ class TvdSkinElement;
 class TvdSkinElementCache;
 class TvdSkinFormController;
 class TvdSkinFormNonClientAreaInfo;
-class TvdSkinMemoryCanvas;
 class TvxCanvas;
 
 // --- Caption buttons ----------------------------------------------------------------------
@@ -186,7 +185,6 @@ class TvdSkinFormPainter : public TObject {
   std::unique_ptr<TvdSkinElementCache> contentCache_;
   std::array<std::unique_ptr<TvdSkinElementCache>, 4> frameCaches_;
   std::array<std::unique_ptr<TvdSkinElementCache>, vdSkinFormIconTypeCount> iconCaches_;
-  std::unique_ptr<TvdSkinMemoryCanvas> captionCanvas_;
 };
 
 // --- The form controller ------------------------------------------------------------------

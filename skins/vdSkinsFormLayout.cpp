@@ -112,11 +112,11 @@ int TvdSkinFormLayout::FramePartSize(int side) const {
 
 void TvdSkinFormLayout::CalculateFrameSizes() {
   clientEdgeSize_ = (facts_.ExStyle & ExClientEdge) ? TSize{metrics_.CxEdge, metrics_.CyEdge} : TSize{};
-  // The resize border: its horizontal thickness (the width of the left and
-  // right strips) is the right frame's width, its vertical thickness the
-  // bottom frame's height.
+  // The resize border, crossed: its horizontal thickness (the width of the
+  // left and right strips) is the bottom frame's height, its vertical
+  // thickness the right frame's width.
   frameSize_ = {};
-  if (HasBorder() && skin_) frameSize_ = {skin_->FrameSizes.Right, skin_->FrameSizes.Bottom};
+  if (HasBorder() && skin_) frameSize_ = {skin_->FrameSizes.Bottom, skin_->FrameSizes.Right};
   useSystemFrame_ = IsZoomed() || facts_.HasMenu || facts_.IsMDIClient || !facts_.ThemeActive;
   systemFrameSize_ = {};
   if (HasBorder()) {

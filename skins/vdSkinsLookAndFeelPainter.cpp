@@ -529,23 +529,8 @@ void TvdSkinLookAndFeelPainter::PaintPushButton(TvxCanvas* canvas, const TRect& 
     return Office11::PaintPushButton(canvas, rect, caption, state, drawFrame, faceColor, textColor, wordWrap,
                                      isToolButton);
   DrawElement(canvas, button, rect, 0, vdSkinElementStateOf(state));
-  const TRect content = vxRectInsideMargins(rect, button->ContentOffset());
-  if (state != vxbsDisabled || caption.empty())
-    return PaintPushButtonCaption(canvas, content, caption, state, textColor, wordWrap);
-  // A disabled caption keeps its emboss, in the skin's shades: the system's
-  // white copy would double and blur the text on a dark face. The copy one
-  // pixel down and right goes the face's way: darker on a dark face (as
-  // the skin has drawn it, at the content's middle), lighter on a light one.
-  // A caption's own colour gives way to the skin's disabled one, as the
-  // system's grey does for the other painters: a red disabled caption
-  // would look stronger than the enabled ones beside it.
-  const TColor text = ButtonGlyphColor(vxbsDisabled, clDefault);
-  const COLORREF face = GetPixel(canvas->DeviceContext(), content.Left + 1, (content.Top + content.Bottom) / 2);
-  const bool darkFace = face != CLR_INVALID &&
-                        GetRValue(face) * 299 + GetGValue(face) * 587 + GetBValue(face) * 114 < 128 * 1000;
-  const TColor emboss = vdMixColors(text, darkFace ? clBlack : clWhite, 25);
-  PaintPushButtonCaption(canvas, vxShiftedRect(content, 1, 1), caption, vxbsNormal, emboss, wordWrap);
-  PaintPushButtonCaption(canvas, content, caption, vxbsNormal, text, wordWrap);
+  PaintPushButtonCaption(canvas, vxRectInsideMargins(rect, button->ContentOffset()), caption, state, textColor,
+                         wordWrap);
 }
 
 // The skin has drawn the background: only the text.
@@ -660,10 +645,6 @@ void TvdSkinLookAndFeelPainter::PaintHeader(TvxCanvas* canvas, const TRect& boun
   // Sides without a border of their own run under the neighbour's.
   const TRect drawn = ShrinkSides(bounds, TvxBorders(vxAllBorders & ~borders), -1);
   DrawClipped(canvas, header, bounds, drawn, 0, vdSkinElementStateOf(state));
-  // A disabled header's caption greys as a disabled button's does: a
-  // skin's header picture need not change with the state.
-  const TvdSkinColor* disabledText = SLOT(Common.ButtonDisabledText);
-  if (state == vxbsDisabled && disabledText) textColor = disabledText->Value();
   PaintContent(canvas, HeaderContentBounds(bounds, borders), textBounds, state, horzAlignment, vertAlignment,
                multiLine, endEllipsis, text, font, textColor, backgroundColor, onDrawBackground);
 }

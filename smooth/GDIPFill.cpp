@@ -170,7 +170,7 @@ TGPRectF TGDIPFill::Fill(TGPGraphics* graphics, const TGPRectF& r, uint8_t borde
   } else {
     FillShadow(g, w);
     FillBodyHalves(g, w, op);
-    if (backGroundPictureMode_ == pmInsideFill) {
+    if (backGroundPictureMode_ == pmInsideFill && ShowsBackGroundPicture()) {
       TGPGraphicsPath path;
       AddRoundRectPath(path, w, rounding_, roundingType_);
       TGPRegion region(&path);
@@ -191,7 +191,7 @@ TGPRectF TGDIPFill::Fill(TGPGraphics* graphics, const TGPRectF& r, uint8_t borde
   const float b = float(borderWidth_);
   focusRect_ = TGPRectF(w.X + b, w.Y + b, w.Width - 2 * b, w.Height - 2 * b);
   if (Focus) DrawFocus(g, op.start);
-  if (backGroundPictureMode_ == pmOutsideFill) DrawBackGroundPicture(g, ri);
+  if (backGroundPictureMode_ == pmOutsideFill && ShowsBackGroundPicture()) DrawBackGroundPicture(g, ri);
   if (!picture_->Empty()) {
     picture_->UpdateSize();
     const bool custom = pictureSize_ == psCustom;
@@ -351,8 +351,9 @@ void TGDIPFill::DrawFocus(TGPGraphics& g, uint8_t opacity) {
 }
 
 // Only a texture fill shows its background picture.
+bool TGDIPFill::ShowsBackGroundPicture() const { return !backGroundPicture_->Empty() && gradientType_ == gtTexture; }
+
 void TGDIPFill::DrawBackGroundPicture(TGPGraphics& g, const TIntRect& ri) {
-  if (backGroundPicture_->Empty() || gradientType_ != gtTexture) return;
   backGroundPicture_->UpdateSize();
   DrawPositionedPicture(g, *backGroundPicture_, backGroundPicturePosition_, ri, backGroundPicture_->Width(),
                         backGroundPicture_->Height(), backGroundPictureAspectRatio_, backGroundPictureAspectMode_,

@@ -149,6 +149,7 @@ class TGDIPFill : public TPersistent {
                           uint8_t endOpacity, bool top, int radius, TFillRoundingType type);
   void DrawGlow(TGPGraphics& g, const TGPRectF& w);
   void DrawFocus(TGPGraphics& g, uint8_t opacity);
+  bool ShowsBackGroundPicture() const;
   void DrawBackGroundPicture(TGPGraphics& g, const TIntRect& ri);
   void DrawPositionedPicture(TGPGraphics& g, TLuxGDIPPicture& picture, TFillPicturePosition position,
                              const TIntRect& ri, int pw, int ph, bool aspectRatio, TPictureMode aspectMode,

@@ -49,20 +49,11 @@ TLuxGDIPPicture::TDecoded TLuxGDIPPicture::Decode(bool asBitmap) const {
   return TDecoded(stream, std::move(image));
 }
 
-TGPImage* TLuxGDIPPicture::Decoded() const {
-  if (!HasData()) return nullptr;
-  if (!decoded_) decoded_ = std::make_shared<TDecoded>(Decode());
-  return decoded_->Image();
-}
-
-void TLuxGDIPPicture::BytesChanged() { decoded_.reset(); }
-
 void TLuxGDIPPicture::FireClear() {
   if (OnClear) OnClear(this);
 }
 
 void TLuxGDIPPicture::Assign(const TPersistent* source) {
-  BytesChanged();
   empty_ = true;
   if (!source) {
     data_.Clear();
@@ -88,7 +79,6 @@ void TLuxGDIPPicture::Assign(const TPersistent* source) {
 
 void TLuxGDIPPicture::LoadFromStream(TStream& stream) {
   if (stream.Size() == 0) return;
-  BytesChanged();
   data_.Clear();
   data_.LoadFromStream(stream);
   empty_ = false;
@@ -99,7 +89,6 @@ void TLuxGDIPPicture::LoadFromStream(TStream& stream) {
 void TLuxGDIPPicture::SaveToStream(TStream& stream) { stream.Write(data_.Memory(), data_.Size()); }
 
 void TLuxGDIPPicture::LoadFromFile(const String& fileName) {
-  BytesChanged();
   try {
     data_.LoadFromFile(fileName);
     empty_ = false;
@@ -113,7 +102,6 @@ void TLuxGDIPPicture::LoadFromFile(const String& fileName) {
 }
 
 void TLuxGDIPPicture::ReadData(TStream& stream) {
-  BytesChanged();
   data_.Clear();
   data_.LoadFromStream(stream);
   if (data_.Size() > 0) {
@@ -125,23 +113,33 @@ void TLuxGDIPPicture::ReadData(TStream& stream) {
 void TLuxGDIPPicture::WriteData(TStream& stream) { SaveToStream(stream); }
 
 bool TLuxGDIPPicture::UpdateSize() {
-  TGPImage* image = Decoded();
+  if (!HasData()) return false;
+  const TDecoded decoded = Decode();
+  TGPImage* image = decoded.Image();
   if (!image) return false;
   width_ = int(image->Width());
   height_ = int(image->Height());
   return true;
 }
 
-// The header readers work on the bytes already held, not on the file again.
+// The header readers read the file again; one that cannot be read gives 0 x 0.
 void TLuxGDIPPicture::ReadSizeFromHeader(const String& fileName) {
   if (!HasData()) return;
-  const TPictureHeaderSize size = ReadHeaderSizeByExtension(fileName, data_.Bytes().data(), data_.Bytes().size());
+  TMemoryStream file;
+  try {
+    file.LoadFromFile(fileName);
+  } catch (const Exception&) {
+    file.Clear();
+  }
+  const TPictureHeaderSize size = ReadHeaderSizeByExtension(fileName, file.Bytes().data(), file.Bytes().size());
   width_ = size.Width;
   height_ = size.Height;
 }
 
 void TLuxGDIPPicture::Draw(TCanvas& canvas, const TRect& rect) {
-  TGPImage* image = Decoded();
+  if (!HasData()) return;
+  const TDecoded decoded = Decode();
+  TGPImage* image = decoded.Image();
   if (!image) return;
   if (image->ImageFormatNumber() == ifBMP) {
     TBitmap bitmap;
@@ -159,7 +157,9 @@ void TLuxGDIPPicture::Draw(TCanvas& canvas, const TRect& rect) {
 }
 
 void TLuxGDIPPicture::DrawToGraphics(TGPGraphics& graphics, const TRect& rect) {
-  TGPImage* image = Decoded();
+  if (!HasData()) return;
+  const TDecoded decoded = Decode();
+  TGPImage* image = decoded.Image();
   if (!image) return;
   pixelFormat_ = image->PixelFormat();
   bitsPerPixel_ = PixelFormatBitsPerPixel(pixelFormat_);
@@ -176,7 +176,9 @@ void TLuxGDIPPicture::DrawToGraphics(TGPGraphics& graphics, const TRect& rect) {
 }
 
 void TLuxGDIPPicture::DrawKeyedByCorner(TGPGraphics& graphics, int x, int y) {
-  TGPImage* image = Decoded();
+  if (!HasData()) return;
+  const TDecoded decoded = Decode();
+  TGPImage* image = decoded.Image();
   if (!image) return;
   width_ = int(image->Width());
   height_ = int(image->Height());
@@ -205,7 +207,9 @@ void TLuxGDIPPicture::DrawWithColorKey(TGPGraphics& graphics, TGPImage* image, i
 }
 
 std::unique_ptr<TGPTextureBrush> TLuxGDIPPicture::CreateTextureBrush() const {
-  TGPImage* image = Decoded();
+  if (!HasData()) return nullptr;
+  const TDecoded decoded = Decode();
+  TGPImage* image = decoded.Image();
   if (!image) return nullptr;
   return std::make_unique<TGPTextureBrush>(image, WrapModeTile);
 }

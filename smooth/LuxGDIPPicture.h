@@ -75,12 +75,6 @@ class TLuxGDIPPicture : public TGraphic {
   class TDecoded;
   // Raises "Could not allocate memory for image" when the bytes find no memory.
   TDecoded Decode(bool asBitmap = false) const;
-  // The image decoded once and kept until the bytes change: a picture that
-  // is drawn again (the splash's background at every push) is not read
-  // afresh each time. nullptr when GDI+ cannot read the bytes.
-  TGPImage* Decoded() const;
-  // Forgets the decoded image; every change of the bytes calls it.
-  void BytesChanged();
   // The bottom-left pixel, opaque; black when the image cannot be read.
   ARGB BottomLeftColor() const;
   void DrawWithColorKey(TGPGraphics& graphics, TGPImage* image, int x, int y, ARGB key);
@@ -93,5 +87,4 @@ class TLuxGDIPPicture : public TGraphic {
   int bitsPerPixel_ = 0;
   bool hasAlpha_ = false, isIndexed_ = false;
   int32_t pixelFormat_ = 0;
-  mutable std::shared_ptr<TDecoded> decoded_;
 };

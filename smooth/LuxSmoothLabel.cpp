@@ -1,9 +1,6 @@
 #include "smooth/LuxSmoothLabel.h"
 
-#include <algorithm>
 #include <cmath>
-#include <functional>
-#include <vector>
 
 // --- Caption -------------------------------------------------------------------------
 
@@ -173,113 +170,7 @@ void TLuxSmoothLabel::DoAutoSize() {
   sizing_ = false;
 }
 
-// A gradient caption, drawn once into a transparent picture of the label's
-// size and blended onto the canvas at each paint: GDI+ computes a gradient
-// pixel by pixel, and redrawing the captions took most of a page's repaint.
-// GDI+ draws such text on a device context the same way, into
-// transparent pixels premultiplied and blended over the canvas, so the
-// canvas gets the same pixels. The key holds everything the picture shows,
-// system colours resolved; a paint with another key draws it again.
-//
-// The pictures are shared: labels with the same key blend one picture, and
-// the last few pictures drawn stay after their labels go, so that a label
-// made again with the same look (a page shown a second time, or a page
-// painted beforehand to prepare its first show) finds its picture drawn.
-class TLuxSmoothLabel::TCaptionLayer {
- public:
-  struct TKey {
-    String text, fontName;
-    int fontSize;
-    TFontStyles fontStyle;
-    bool wordWrap;
-    TLuxSmoothLabelLocation location;
-    int customLeft, customTop, leftOffset, topOffset, shadowOffset;
-    float areaX, areaY, areaWidth, areaHeight;
-    ARGB start, end;
-    TLuxGradientType gradient;
-    TTextRenderingHint rendering;
-    int width, height;
-    bool operator==(const TKey&) const = default;
-  };
-
-  TCaptionLayer(const TKey& key, TGPBitmap& picture) : key_(key) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = key.width;
-    info.bmiHeader.biHeight = -key.height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!bitmap_ || picture.CopyPremultiplied(bits, key.width * 4) != GdipOk) return;
-    FindInk(static_cast<const uint32_t*>(bits));
-    dc_ = CreateCompatibleDC(nullptr);
-    oldBitmap_ = SelectObject(dc_, bitmap_);
-  }
-  ~TCaptionLayer() {
-    if (dc_) {
-      SelectObject(dc_, oldBitmap_);
-      DeleteDC(dc_);
-    }
-    if (bitmap_) DeleteObject(bitmap_);
-  }
-  TCaptionLayer(const TCaptionLayer&) = delete;
-  TCaptionLayer& operator=(const TCaptionLayer&) = delete;
-
-  const TKey& Key() const { return key_; }
-
-  // The picture of that key, drawn by draw into a transparent picture of
-  // the key's size when no label drew it lately.
-  static std::shared_ptr<const TCaptionLayer> Shared(const TKey& key, const std::function<void(TGPBitmap&)>& draw) {
-    // Most recently used first.
-    static std::vector<std::shared_ptr<const TCaptionLayer>> kept;
-    auto found = std::find_if(kept.begin(), kept.end(), [&](const auto& layer) { return layer->Key() == key; });
-    if (found != kept.end()) {
-      std::rotate(kept.begin(), found, found + 1);
-      return kept.front();
-    }
-    TGPBitmap picture(key.width, key.height, kPixelFormat32bppARGB);
-    draw(picture);
-    kept.insert(kept.begin(), std::make_shared<const TCaptionLayer>(key, picture));
-    if (kept.size() > kKeptLayers) kept.pop_back();
-    return kept.front();
-  }
-
-  void BlendOnto(HDC dc) const {
-    if (!dc_ || IsRectEmpty(&ink_)) return;
-    const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    const int w = ink_.right - ink_.left, h = ink_.bottom - ink_.top;
-    GdiAlphaBlend(dc, ink_.left, ink_.top, w, h, dc_, ink_.left, ink_.top, w, h, blend);
-  }
-
- private:
-  // A page or two of captions; a picture is the size of its label.
-  static constexpr size_t kKeptLayers = 8;
-
-  // The box of the pixels that show: the rest leaves the canvas as it is.
-  void FindInk(const uint32_t* pixels) {
-    SetRectEmpty(&ink_);
-    for (int y = 0; y < key_.height; ++y)
-      for (int x = 0; x < key_.width; ++x)
-        if (pixels[y * key_.width + x] >> 24) {
-          const RECT pixel{x, y, x + 1, y + 1};
-          UnionRect(&ink_, &ink_, &pixel);
-        }
-  }
-
-  TKey key_;
-  HBITMAP bitmap_ = nullptr;
-  HDC dc_ = nullptr;
-  HGDIOBJ oldBitmap_ = nullptr;
-  RECT ink_{};
-};
-
 namespace {
-
-// GDI+ fills text with these brushes pixel by pixel, wherever it draws.
-bool IsLinearGradient(TLuxGradientType type) {
-  return type == gtVertical || type == gtHorizontal || type == gtForwardDiagonal || type == gtBackwardDiagonal;
-}
 
 int TextHint(TTextRenderingHint rendering) {
   return rendering == tClearType ? TextRenderingHintClearTypeGridFit : TextRenderingHintAntiAliasGridFit;
@@ -297,47 +188,23 @@ ARGB CaptionEnd(const TLuxSmoothLabelCaption& caption) {
 
 void TLuxSmoothLabel::PaintTo(TCanvas* canvas) {
   if (Width() < 2 || Height() < 2) return;
-  HDC dc = canvas->Handle();
-  TGPGraphics g(dc);
+  TGPGraphics g(canvas->Handle());
   TGPRectF area(0, 0, float(Width() - 1), float(Height() - 1));
   if (!transparent_) area = fill_->Fill(&g, area);
   if (!captionShadow_->Text().empty() && captionShadowVisible_)
-    PaintCaption(g, dc, *captionShadow_, captionShadowOffsetLeft_, captionShadowOffsetTop_, area, shadowLayer_);
-  if (!caption_->Text().empty()) PaintCaption(g, dc, *caption_, 0, 0, area, captionLayer_);
+    DrawCaption(g, *captionShadow_, captionShadowOffsetLeft_, captionShadowOffsetTop_, area);
+  if (!caption_->Text().empty()) DrawCaption(g, *caption_, 0, 0, area);
 }
 
-void TLuxSmoothLabel::PaintCaption(TGPGraphics& g, HDC dc, TLuxSmoothLabelCaption& caption, int leftOffset,
-                                   int topOffset, const TGPRectF& area, std::shared_ptr<const TCaptionLayer>& layer) {
-  if (!IsLinearGradient(caption.GradientType())) {
-    DrawCaption(g, g, caption, leftOffset, topOffset, area);
-    return;
-  }
-  TFont* font = caption.Font();
-  const TCaptionLayer::TKey key{caption.Text(), font->Name(), font->Size(), font->Style(), wordWrap_,
-                                caption.Location(), caption_->Left(), caption_->Top(), leftOffset, topOffset,
-                                fill_->ShadowOffset(), area.X, area.Y, area.Width, area.Height,
-                                CaptionStart(caption), CaptionEnd(caption), caption.GradientType(), textRendering_,
-                                Width(), Height()};
-  if (!layer || !(layer->Key() == key))
-    layer = TCaptionLayer::Shared(key, [&](TGPBitmap& picture) {
-      TGPGraphics target(&picture);
-      target.Clear(0);
-      DrawCaption(g, target, caption, leftOffset, topOffset, area);
-    });
-  // As the drawing would leave it, for the captions measured after this one.
-  g.SetTextRenderingHint(TextHint(textRendering_));
-  layer->BlendOnto(dc);
-}
-
-void TLuxSmoothLabel::DrawCaption(TGPGraphics& measure, TGPGraphics& target, TLuxSmoothLabelCaption& caption,
-                                  int leftOffset, int topOffset, const TGPRectF& area) {
+void TLuxSmoothLabel::DrawCaption(TGPGraphics& g, TLuxSmoothLabelCaption& caption, int leftOffset, int topOffset,
+                                  const TGPRectF& area) {
   TCaptionFont font(caption, wordWrap_);
   TGPRectF bounds;
   // Measured in the area's width but not its height: a layout rectangle
   // that is lower than the text leaves out the lines it cuts, and the text
   // would be placed, and clipped, as if it had only the others.
   const TGPRectF column(area.X, area.Y, area.Width, kUnboundedExtent);
-  measure.MeasureString(caption.Text(), font.gpFont.get(), column, font.format.get(), bounds);
+  g.MeasureString(caption.Text(), font.gpFont.get(), column, font.format.get(), bounds);
   const float tw = bounds.Width, th = bounds.Height;
 
   // Offsets from the label's origin, not from the area's corner.
@@ -355,11 +222,10 @@ void TLuxSmoothLabel::DrawCaption(TGPGraphics& measure, TGPGraphics& target, TLu
   const float x = float(leftOffset) + px + float(fill_->ShadowOffset());
   const float y = float(topOffset) + py + float(fill_->ShadowOffset());
 
-  measure.SetTextRenderingHint(TextHint(textRendering_));
-  if (&target != &measure) target.SetTextRenderingHint(TextHint(textRendering_));
+  g.SetTextRenderingHint(TextHint(textRendering_));
   // Radial, angle, path and none draw no text.
   const std::unique_ptr<TGPBrush> brush = CreateTextBrush(caption.GradientType(), TGPRectF(x, y, tw, th),
                                                           CaptionStart(caption), CaptionEnd(caption),
                                                           caption.HatchStyle(), caption.Picture());
-  if (brush) target.DrawString(caption.Text(), font.gpFont.get(), TGPRectF(x, y, tw, th), font.format.get(), brush.get());
+  if (brush) g.DrawString(caption.Text(), font.gpFont.get(), TGPRectF(x, y, tw, th), font.format.get(), brush.get());
 }

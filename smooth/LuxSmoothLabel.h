@@ -129,18 +129,14 @@ class TLuxSmoothLabel : public TGraphicControl, public ILuxStylePresetTarget {
  private:
   friend class TLuxSmoothLabelCaption;
   struct TCaptionFont;
-  class TCaptionLayer;
   template <typename T>
   void Set(T& field, T value) {
     if (field == value) return;
     field = value;
     Changed();
   }
-  void PaintCaption(TGPGraphics& g, HDC dc, TLuxSmoothLabelCaption& caption, int leftOffset, int topOffset,
-                    const TGPRectF& area, std::shared_ptr<const TCaptionLayer>& layer);
-  // Measures the caption with measure and draws it with target.
-  void DrawCaption(TGPGraphics& measure, TGPGraphics& target, TLuxSmoothLabelCaption& caption, int leftOffset,
-                   int topOffset, const TGPRectF& area);
+  void DrawCaption(TGPGraphics& g, TLuxSmoothLabelCaption& caption, int leftOffset, int topOffset,
+                   const TGPRectF& area);
 
   bool autoShadowCaption_ = true;
   bool autoSize_ = false;
@@ -153,8 +149,4 @@ class TLuxSmoothLabel : public TGraphicControl, public ILuxStylePresetTarget {
   bool wordWrap_ = false;
   TTextRenderingHint textRendering_ = tAntiAlias;
   bool sizing_ = false;
-  // The gradient captions as last drawn (shadow, then caption), shared
-  // with the labels that show the same.
-  std::shared_ptr<const TCaptionLayer> shadowLayer_;
-  std::shared_ptr<const TCaptionLayer> captionLayer_;
 };

@@ -352,7 +352,13 @@ void TLuxSmoothSplashScreen::DrawSplashText(TGPGraphics& g, const String& text, 
   width = height = 0;
   if (text.empty()) return;
   g.SetTextRenderingHint(RenderingHint());
-  std::unique_ptr<TGPFont> gpFont(TGPGraphics::FontFromTFont(font));
+  // Bold, italic and underline: a struck-out font is drawn plain here.
+  const std::unique_ptr<TGPFontFamily> family = TGPFontFamily::ForFont(font->Name());
+  int style = FontStyleRegular;
+  if (font->Style() & fsBold) style |= FontStyleBold;
+  if (font->Style() & fsItalic) style |= FontStyleItalic;
+  if (font->Style() & fsUnderline) style |= FontStyleUnderline;
+  const auto gpFont = std::make_unique<TGPFont>(family.get(), float(font->Size()), style, UnitPoint);
   TGPStringFormat format(0, 0);
   TGPRectF box;
   g.MeasureString(text, gpFont.get(), TGPRectF(float(x), float(y), 1500, 500), &format, box);

@@ -123,17 +123,13 @@ class TSplashItem : public TCollectionItem {
 template <typename TItem>
 class TSplashCollection : public TOwnedCollection {
  public:
-  // cleared, when given, is called when the collection is emptied in place
-  // of changed.
-  TSplashCollection(TPersistent* owner, const char* className, std::function<void()> changed,
-                    std::function<void()> cleared = nullptr)
+  TSplashCollection(TPersistent* owner, const char* className, std::function<void()> changed)
       : TOwnedCollection(owner, [](TCollection* items) { return new TItem(items); }),
         className_(className),
-        changed_(std::move(changed)),
-        cleared_(std::move(cleared)) {}
+        changed_(std::move(changed)) {}
   // The owner is being destroyed with its collections: no call back.
   ~TSplashCollection() override {
-    changed_ = cleared_ = nullptr;
+    changed_ = nullptr;
     TCollection::Clear();
   }
   const char* ClassName() const override { return className_; }
@@ -151,13 +147,12 @@ class TSplashCollection : public TOwnedCollection {
  protected:
   void Update(TCollectionItem* item) override {
     if (item || Count() != 0) return;
-    if (cleared_) cleared_();
-    else NotifyOwner();
+    NotifyOwner();
   }
 
  private:
   const char* className_;
-  std::function<void()> changed_, cleared_;
+  std::function<void()> changed_;
 };
 
 class TSplashListItem : public TCollectionItem {
@@ -278,7 +273,10 @@ class TLuxSplashTopLayerItem : public TCollectionItem {
   int Height() const { return height_; }
   void SetHeight(int value);
   TGDIPFill* Fill() { return &fill_; }
+  // Copies another fill (or text) into the item's own and invalidates the splash.
+  void SetFill(const TGDIPFill* fill);
   TLuxSplashHTMLText* HTMLText() { return &htmlText_; }
+  void SetHTMLText(const TLuxSplashHTMLText* text);
 
  private:
   void Changed();

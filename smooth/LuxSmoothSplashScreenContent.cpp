@@ -57,7 +57,7 @@ void TSplashHeadingText::Assign(const TSplashHeadingText& s) {
 void TSplashHeadingText::SetText(const String& text) {
   if (text_ == text) return;
   text_ = text;
-  if (OnChange) OnChange(nullptr);
+  if (OnChange) OnChange(this);
 }
 
 TBasicProgramInfo::TBasicProgramInfo() {
@@ -67,7 +67,7 @@ TBasicProgramInfo::TBasicProgramInfo() {
   ProgramVersion.Font()->SetSize(14);
   ProgramVersion.PosX = 80;
   auto changed = [this](TObject*) {
-    if (OnChange) OnChange(nullptr);
+    if (OnChange) OnChange(this);
   };
   ProgramName.OnChange = changed;
   ProgramVersion.OnChange = changed;
@@ -184,6 +184,18 @@ void TLuxSplashTopLayerItem::Assign(const TLuxSplashTopLayerItem& s) {
   height_ = s.height_;
   fill_.Assign(&s.fill_);
   htmlText_.Assign(s.htmlText_);
+  Changed();
+}
+
+void TLuxSplashTopLayerItem::SetFill(const TGDIPFill* fill) {
+  if (fill == &fill_) return;
+  fill_.Assign(fill);
+  Changed();
+}
+
+void TLuxSplashTopLayerItem::SetHTMLText(const TLuxSplashHTMLText* text) {
+  if (text == &htmlText_) return;
+  htmlText_.Assign(text);
   Changed();
 }
 

@@ -387,12 +387,15 @@ void TSplashScreenWindow::PaintTopLayerItems(TGPGraphics& g) {
     if (item.Fill()->Rounding() > 0 && item.Fill()->RoundingType() != rtNone) g.SetSmoothingMode(SmoothingModeAntiAlias);
     const float iw = float(item.Width()), ih = float(item.Height());
     TGPRectF r;
+    // Widths and the right edge are reckoned from the content's width as
+    // if it started at 0: a content inset by a border ends each such panel
+    // that much short of its right edge.
     switch (item.Align()) {
-      case alTop: r = TGPRectF(X0, Y0, W0, ih); break;
-      case alBottom: r = TGPRectF(X0, Y0 + H0 - ih, W0, ih); break;
+      case alTop: r = TGPRectF(X0, Y0, W0 - X0, ih); break;
+      case alBottom: r = TGPRectF(X0, Y0 + H0 - ih, W0 - X0, ih); break;
       case alLeft: r = TGPRectF(X0, Y0, iw, H0); break;
-      case alRight: r = TGPRectF(X0 + W0 - iw, Y0, iw, H0); break;
-      case alClient: r = TGPRectF(X0, Y0, W0, H0); break;
+      case alRight: r = TGPRectF(W0 - iw, Y0, iw, H0); break;
+      case alClient: r = TGPRectF(X0, Y0, W0 - X0, H0); break;
       case alCustom: r = TGPRectF(X0 + float(item.Left()), Y0 + float(item.Top()), iw, ih); break;
       case alNone: break;
     }

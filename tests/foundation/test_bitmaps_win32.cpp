@@ -2,6 +2,7 @@
 // sections and probed pixel by pixel, with the system colours pinned.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -278,6 +279,44 @@ TEST(Blending, SoftwareAndHardwarePathsAgree) {
   // 0x40 + 255 * 127/255 = 191; green and blue 127.
   ExpectNear(hardware, 0xBF7F7F, 1, "AlphaBlend");
   ExpectNear(software, 0xBF7F7F, 1, "software");
+  // Without the platform's blend, pixel by pixel with the blend formula.
+  TvxBitmap32 dest(8, 8);
+  Fill(dest, TRect(0, 0, 8, 8), clWhite);
+  vxBlendPixelsByAlpha(&dest, &source, 255);
+  ExpectNear(PixelAt(dest, 3, 3), 0xBF7F7F, 1, "pixel by pixel");
+}
+
+TEST(Blending, DuplicatedHandlesKeepTheAlphaBytes) {
+  // 0xAARRGGBB, one pixel of each alpha a row.
+  std::vector<uint32_t> pixels(4 * 4);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint32_t(i * 16) << 24 | 0x00204080u;
+  TvxBitmap32 section(4, 4);
+  section.WritePixels(pixels);
+  HBITMAP device = CreateBitmap(4, 4, 1, 32, pixels.data());
+  for (bool nine : {false, true}) {
+    const TvdOSFlags saved = vdOSFlags();
+    TvdOSFlags flags = saved;
+    flags.OS9xFamily = nine;
+    flags.NTFamily = !nine;
+    vdSetOSFlags(flags);
+    for (HBITMAP source : {section.Handle(), device}) {
+      TvxBitmap32 copy;
+      copy.SetHandle(vxDuplicateImageHandle(source));
+      vdSetOSFlags(saved);
+      DIBSECTION dib{};
+      EXPECT_EQ(GetObjectA(copy.Handle(), sizeof dib, &dib), int(sizeof dib)) << nine;  // a DIB section
+      std::vector<uint32_t> read;
+      copy.ReadPixels(read);
+      std::vector<uint32_t> expected(pixels);
+      if (source == device)  // CreateBitmap's rows run top down
+        for (int y = 0; y < 4; ++y)
+          std::copy_n(pixels.begin() + (3 - y) * 4, 4, expected.begin() + y * 4);
+      EXPECT_EQ(read, expected) << "9x " << nine << (source == device ? " device" : " section");
+      vdSetOSFlags(flags);
+    }
+    vdSetOSFlags(saved);
+  }
+  DeleteObject(device);
 }
 
 TEST(Resampling, SoftwareResamplerScalesBitmaps) {

@@ -75,15 +75,21 @@ TEST(Clip, AppliedRegionsComeBackAsTheCallerGaveThem) {
   EXPECT_TRUE(p.canvas->CopyClipRegion(false)->SameAs(&logical));
 }
 
-TEST(Clip, PushAndPopGiveBackNoClipOrTheClipThatWas) {
+TEST(Clip, PushAndPopGiveBackTheClipThatWas) {
   Picture p(40, 40);
   ASSERT_FALSE(p.HasClip());
+  SetWindowOrgEx(p.DC(), 5, 5, nullptr);
   p.canvas->PushClipRegion();
   p.canvas->IntersectClipWithRect({0, 0, 10, 10});
-  EXPECT_TRUE(p.HasClip());
   p.canvas->PopClipRegion();
-  // Not a large rectangle: no clip at all, as before.
-  EXPECT_FALSE(p.HasClip());
+  // A DC without a clip pushes the 30000 x 30000 rectangle: the pop leaves
+  // it selected, in device coordinates whatever the origin.
+  ASSERT_TRUE(p.HasClip());
+  TvxRegion device;
+  GetClipRgn(p.DC(), device.Handle());
+  EXPECT_TRUE(device.SameAs(TvxRegion::CreateFromBounds(0, 0, 30000, 30000).get()));
+  SetWindowOrgEx(p.DC(), 0, 0, nullptr);
+  SelectClipRgn(p.DC(), nullptr);
 
   p.canvas->IntersectClipWithRect({0, 0, 20, 20});
   p.canvas->PushClipRegion();
@@ -152,16 +158,20 @@ TEST(Fill, ColoursAndTheClipLeftBehind) {
   EXPECT_EQ(p.Count(RGB(0, 0, 255)), 200);
 }
 
-TEST(Fill, FramesAndEdgesStayInsideTheirRectangle) {
+TEST(Fill, FramesAndEdges) {
   TPinnedSystemColors scheme(kClassicScheme);
-  // Width 10 on a 6 x 6 rectangle: the whole rectangle and nothing beside.
+  // Width 10 on a 6 x 6 rectangle: the frame sides fill the rectangle and
+  // nothing beside it; the two-tone strips are not clamped and reach 4
+  // pixels beyond each side, a cross of 14 x 6 and 6 x 14.
   for (bool twoTone : {false, true}) {
     Picture p(20, 20);
     if (twoTone)
       p.canvas->DrawTwoToneBorders({7, 7, 13, 13}, clRed, clRed, vxAllBorders, 10);
     else
       p.canvas->DrawFrameSides({7, 7, 13, 13}, clRed, 10, vxAllBorders, false);
-    EXPECT_EQ(p.Count(RGB(255, 0, 0)), 36) << twoTone;
+    EXPECT_EQ(p.Count(RGB(255, 0, 0)), twoTone ? 84 + 84 - 36 : 36) << twoTone;
+    EXPECT_EQ(p.At(3, 10), twoTone ? RGB(255, 0, 0) : RGB(255, 255, 255)) << twoTone;
+    EXPECT_EQ(p.At(10, 16), twoTone ? RGB(255, 0, 0) : RGB(255, 255, 255)) << twoTone;
   }
 
   struct Case {
@@ -514,6 +524,33 @@ TEST(ParentBackground, ThePartBehindAControlAndTheSiblingsBeforeIt) {
   vxDrawParentBackgroundBehind(&lonely, orphan.canvas.get(), {0, 0, 10, 10}, true);
   vxDrawParentBackgroundBehind(nullptr, orphan.canvas.get(), {0, 0, 10, 10}, true);
   EXPECT_EQ(orphan.Count(RGB(0, 0, 0)), 100);
+}
+
+// A parent whose painting fails.
+class TFailingPanel : public TWinControl {
+ public:
+  using TWinControl::TWinControl;
+  void Dispatch(TMessage& m) override {
+    if (m.Msg == WM_ERASEBKGND) throw EvdException("no background");
+    TWinControl::Dispatch(m);
+  }
+};
+
+TEST(ParentBackground, AParentsFailureReachesTheCallerWithTheDCRestored) {
+  Application->Initialize();
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 120, 120);
+  auto* parent = new TFailingPanel(&form);
+  parent->SetParent(&form);
+  parent->SetBoundsRect({0, 0, 100, 100});
+  TWinControl* control = Panel(parent, {20, 20, 80, 80}, clWhite);
+  control->HandleNeeded();
+
+  Picture p(60, 60, RGB(0, 0, 0));
+  EXPECT_THROW(vxDrawParentBackgroundBehind(control, p.canvas.get(), {0, 0, 60, 60}, false), EvdException);
+  EXPECT_EQ(p.canvas->QueryWindowOrigin(), TPoint(0, 0));
+  EXPECT_FALSE(p.HasClip());
+  EXPECT_EQ(p.Count(RGB(0, 0, 0)), 3600);
 }
 
 }  // namespace

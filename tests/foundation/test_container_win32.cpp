@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "FoundationModulesTest.h"
@@ -282,6 +283,28 @@ TEST_F(ContainerWin32, PopupOpensBelowItsOwnerAndOnlyOnce) {
   EXPECT_EQ(vxOpenPopupCount(), 0);
 }
 
+// Changing how an open popup follows a top-most owner makes its window
+// anew and shows it again, after closing it, with the focus where it was.
+TEST_F(ContainerWin32, AnOpenPopupChangingItsWindowShowsAgain) {
+  PopupScene scene;
+  std::vector<std::string> events;
+  scene.Popup->OnPopupShowing = [&](TObject*) { events.push_back("showing"); };
+  scene.Popup->OnPopupShown = [&](TObject*) { events.push_back("shown"); };
+  scene.Popup->OnPopupClosing = [&](TObject*) { events.push_back("closing"); };
+  scene.Popup->OnPopupClosed = [&](TObject*) { events.push_back("closed"); };
+  scene.Open();
+  const HWND before = scene.Popup->Handle();
+  events.clear();
+  scene.Popup->SetFollowsTopMostOwner(true);
+  Pump();
+  EXPECT_EQ(events, (std::vector<std::string>{"closing", "closed", "showing", "shown"}));
+  ASSERT_TRUE(scene.Popup->IsOpen());
+  EXPECT_NE(scene.Popup->Handle(), before);
+  EXPECT_TRUE(IsWindowVisible(scene.Popup->Handle()));
+  EXPECT_EQ(GetFocus(), scene.Owner->Handle());
+  scene.Popup->HidePopup();
+}
+
 TEST_F(ContainerWin32, OutsideClickClosesThePopupAndReachesTheControl) {
   PopupScene scene;
   scene.Open();
@@ -438,6 +461,38 @@ TEST_F(ContainerWin32, ANestedPopupCountsAsPartOfTheFirst) {
   ClickAt(scene.Other->ClientToScreen(TPoint(10, 10)));
   EXPECT_TRUE(PumpUntil([&] { return scene.OtherDowns == 1; }));
   EXPECT_EQ(vxOpenPopupCount(), 0);
+}
+
+// Two popups that take the focus: the newer losing the activation to the
+// older closes the newer alone.
+TEST_F(ContainerWin32, DeactivatingTheNewerPopupTowardsTheOlderClosesOnlyTheNewer) {
+  PopupScene scene;
+  scene.Popup->SetTakesFocus(true);
+  scene.Popup->SetRunsModalLoop(false);
+  auto inner = new TEdit(scene.Popup.get());
+  inner->SetParent(scene.Popup.get());
+  inner->SetBounds(10, 10, 100, 21);
+  scene.Popup->ShowPopup(inner);
+  Pump();
+  TvxCustomPopupWindow newer(inner);
+  newer.SetRunsModalLoop(false);
+  newer.SetBounds(0, 0, 120, 60);
+  newer.SetAnchorBounds(inner->BoundsRect());
+  auto edit = new TEdit(&newer);
+  edit->SetParent(&newer);
+  edit->SetBounds(5, 5, 100, 21);
+  newer.ShowPopup(edit);
+  Pump();
+  ASSERT_EQ(vxOpenPopupCount(), 2);
+  ASSERT_EQ(GetFocus(), edit->Handle());
+
+  SetForegroundWindow(scene.Popup->Handle());
+  inner->SetFocus();
+  Pump();
+  EXPECT_FALSE(newer.IsOpen());
+  EXPECT_TRUE(scene.Popup->IsOpen());
+  EXPECT_EQ(vxOpenPopupCount(), 1);
+  scene.Popup->HidePopup();
 }
 
 TEST_F(ContainerWin32, HidingTheOwnerClosesThePopup) {
@@ -837,6 +892,11 @@ TEST_F(ContainerWin32, InnerListBoxDrawsItsOwnerDrawnItems) {
   list.SetFocus();
   list.SetItemIndex(1);
   Pump();
+  // No border of its own: its client area is the whole window.
+  RECT client{};
+  GetClientRect(list.Handle(), &client);
+  EXPECT_EQ(client.bottom, 200);
+  EXPECT_FALSE(GetWindowLongPtrA(list.Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
   const auto pixels = [&](int item) {
     list.Repaint();
     HDC dc = GetDC(list.Handle());

@@ -1,6 +1,6 @@
 // The multi-line text layout over real GDI: parameters from real font
 // metrics, the end ellipsis, the highlight colours, the tiny-text pattern,
-// justification, measuring, and the wide text functions beyond the
+// justification, measuring, and the wide text functions at the
 // platform's 4096-character and 16-bit limits. Text is the raster
 // "MS Sans Serif", drawn without smoothing, so that ink is exactly the text
 // colour. The last test draws every look onto a picture sheet.
@@ -311,7 +311,7 @@ TEST(TextPaint, EightBitTextAndTheOlderSystemsGiveTheSamePicture) {
   EXPECT_EQ(older.Pixels(), reference.Pixels());
 }
 
-TEST(TextPaint, TabbedTextIsMeasuredAndWrittenWhole) {
+TEST(TextPaint, TabbedTextIsMeasuredWholeAndWrittenUpTo4096Characters) {
   // Wider than 65535 pixels: the platform's tabbed extent is 16-bit.
   // Measured with and without tabs, the text has one width.
   Sheet big(10, 10, "Tahoma", -40);
@@ -319,17 +319,22 @@ TEST(TextPaint, TabbedTextIsMeasuredAndWrittenWhole) {
   EXPECT_GT(big.Width(wide), 0xFFFF);
   EXPECT_EQ(vxMeasureTextSpan(big.DC(), wide.data(), int(wide.size()), true).cx, big.Width(wide));
 
-  // Beyond 4096 characters the output goes on, tab stops kept.
+  // Beyond 4096 characters the measure goes on, tab stops kept; the
+  // output stops at the 4096th character.
   Sheet sheet(1, 1);
   TEXTMETRICW tm{};
   GetTextMetricsW(sheet.DC(), &tm);
   std::u16string text(2000, u' ');
   text += u"\tx";
-  text += std::u16string(3000, u' ');
+  text += std::u16string(4095 - text.size(), u' ');
+  text += u"z";  // the 4096th character
+  text += std::u16string(1000, u' ');
   text += u"y";
+  ASSERT_EQ(text[4095], u'z');
   const int tab = 8 * tm.tmAveCharWidth;
   const int xAt = (sheet.Width(std::u16string(2000, u' ')) / tab + 1) * tab;
-  const int yAt = xAt + sheet.Width(u"x") + sheet.Width(std::u16string(3000, u' '));
+  const int zAt = xAt + sheet.Width(u"x") + sheet.Width(std::u16string(4095 - 2002, u' '));
+  const int yAt = zAt + sheet.Width(u"z") + sheet.Width(std::u16string(1000, u' '));
   EXPECT_EQ(vxMeasureTextSpan(sheet.DC(), text.data(), int(text.size()), true).cx, yAt + sheet.Width(u"y"));
   Sheet out(yAt + 20, 20);
   SetBkMode(out.DC(), TRANSPARENT);
@@ -337,8 +342,8 @@ TEST(TextPaint, TabbedTextIsMeasuredAndWrittenWhole) {
   const TRect ink = out.Bounds(kInk);
   EXPECT_GE(ink.Left, xAt);
   EXPECT_LT(ink.Left, xAt + sheet.Width(u"x"));
-  EXPECT_GT(ink.Right, yAt);
-  EXPECT_LE(ink.Right, yAt + sheet.Width(u"y"));
+  EXPECT_GT(ink.Right, zAt);
+  EXPECT_LE(ink.Right, zAt + sheet.Width(u"z"));  // no "y"
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The image list over comctl32 and its form-stream properties.
 #include <gtest/gtest.h>
 
+#include "foundation/vxGraphics.h"
 #include "foundation/vxImageList.h"
 #include "platform/FormStreams.h"
 #include "platform/ui/ImageLists.h"
@@ -127,6 +128,27 @@ TEST_F(ImageListTest, DisabledImagesDrawThroughTheGlyphRenderer) {
   list.Draw(dest.Canvas(), 2, 2, 0, false);
   const uint32_t disabled = static_cast<uint32_t*>(dest.ScanLine(10))[10] & 0xFFFFFF;
   EXPECT_EQ((disabled >> 16) & 0xFF, disabled & 0xFF) << std::hex << disabled;  // gray, no longer red
+}
+
+// The canvas draws a list's image at a point, nothing for an index out of
+// range, and leaves the DC as it found it.
+TEST_F(ImageListTest, TheCanvasDrawsAnImageInRangeOnly) {
+  TvxImageList list(nullptr);
+  auto strip = Strip({clRed});
+  list.AddWithMask(strip.get(), nullptr);
+  TvxBitmap32 dest(40, 20);
+  dest.Canvas()->Brush()->SetColor(clWhite);
+  dest.Canvas()->FillRect(TRect(0, 0, 40, 20));
+  TvxCanvas* canvas = dest.VxCanvas();
+  canvas->IntersectClipWithRect({0, 0, 30, 20});
+  for (int index : {-1, 1}) canvas->DrawImageListImage(&list, 2, 2, index, true);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 40; ++x) ASSERT_EQ(static_cast<uint32_t*>(dest.ScanLine(y))[x] & 0xFFFFFF, 0xFFFFFFu);
+  canvas->DrawImageListImage(&list, 20, 2, 0, true);
+  EXPECT_EQ(static_cast<uint32_t*>(dest.ScanLine(10))[25] & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(static_cast<uint32_t*>(dest.ScanLine(10))[32] & 0xFFFFFF, 0xFFFFFFu);  // the clip still holds
+  EXPECT_TRUE(canvas->IsRectangleVisible({29, 0, 30, 1}));
+  EXPECT_FALSE(canvas->IsRectangleVisible({30, 0, 31, 1}));
 }
 
 // The published settings: each change is told once, the background colour

@@ -279,26 +279,20 @@ TEST_F(SkinDraw, CacheRendersOncePerSizeAndState) {
     EXPECT_EQ(e.element->Cache()->RenderCount(), 3);
     EXPECT_EQ(target.At(25, 10), kBlue);
 
-    // Two sizes (and states) drawn in turn stay rendered once each.
-    for (int round = 0; round < 3; ++round) {
-      e.element->Draw(target.DC(), TRect(20, 5, 30, 15), 0, esHot);
-      e.element->Draw(target.DC(), TRect(20, 5, 32, 15), 0, esHot);
-      e.element->Draw(target.DC(), TRect(0, 0, 10, 10));
-    }
-    EXPECT_EQ(e.element->Cache()->RenderCount(), 3);
-    EXPECT_EQ(target.At(25, 10), kBlue);
-    // Past the kept number the least recently drawn goes first.
-    for (int width = 1; width <= int(TvdSkinElementCache::kMaxPictures); ++width)
-      e.element->Draw(target.DC(), TRect(0, 0, width, 4));
-    EXPECT_EQ(e.element->Cache()->RenderCount(), 3 + int(TvdSkinElementCache::kMaxPictures));
-    e.element->Draw(target.DC(), TRect(0, 0, 1, 4));
-    EXPECT_EQ(e.element->Cache()->RenderCount(), 3 + int(TvdSkinElementCache::kMaxPictures));
+    // One picture is kept: drawn at another size or state and back, the
+    // element is rendered again each time.
+    e.element->Draw(target.DC(), TRect(20, 5, 30, 15), 0, esHot);
+    EXPECT_EQ(e.element->Cache()->RenderCount(), 4);
     e.element->Draw(target.DC(), TRect(0, 0, 10, 10));
-    EXPECT_EQ(e.element->Cache()->RenderCount(), 4 + int(TvdSkinElementCache::kMaxPictures));
+    EXPECT_EQ(e.element->Cache()->RenderCount(), 5);
+    e.element->Draw(target.DC(), TRect(0, 0, 10, 10));
+    EXPECT_EQ(e.element->Cache()->RenderCount(), 5);
+    EXPECT_EQ(target.At(5, 5), kGreen);
 
+    // Flushed, the same key renders again.
     e.element->FlushCache();
-    e.element->Draw(target.DC(), TRect(20, 5, 32, 15), 0, esHot);
-    EXPECT_EQ(e.element->Cache()->RenderCount(), 5 + int(TvdSkinElementCache::kMaxPictures));
+    e.element->Draw(target.DC(), TRect(0, 0, 10, 10));
+    EXPECT_EQ(e.element->Cache()->RenderCount(), 6);
   }
 }
 

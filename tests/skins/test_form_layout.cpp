@@ -85,9 +85,9 @@ TEST_F(FormLayout, SizeableThemedWindowTakesTheSkinsFrame) {
   EXPECT_EQ(l.FramePart(fsRight), TRect(195, 0, 200, 150));
   EXPECT_EQ(l.FramePart(fsBottom), TRect(0, 144, 200, 150));
   EXPECT_EQ(l.ClientOffsets(), TRect(3, 23, 5, 6));
-  // The resize border: left and right strips as wide as the right frame,
-  // top and bottom as high as the bottom frame.
-  EXPECT_EQ(l.FrameSize(), (TSize{5, 6}));
+  // The resize border, crossed: left and right strips as wide as the
+  // bottom frame is high, top and bottom as high as the right frame is wide.
+  EXPECT_EQ(l.FrameSize(), (TSize{6, 5}));
 
   // Icon, close, maximize, minimize; the close button keeps its 4:3 shape.
   EXPECT_EQ(IconTypes(l), (std::vector<int>{fitSystemMenu, fitClose, fitMaximize, fitMinimize}));
@@ -117,7 +117,7 @@ TEST_F(FormLayout, HitTestPrefersCornersToSidesAndSidesToTheCaption) {
       {{1, 1}, vdHtTopLeft},       {{198, 10}, vdHtTopRight},  {{2, 147}, vdHtBottomLeft},
       {{197, 147}, vdHtBottomRight}, {{2, 60}, vdHtLeft},     {{100, 2}, vdHtTop},
       {{196, 60}, vdHtRight},      {{100, 146}, vdHtBottom},   {{4, 22}, vdHtTopLeft},
-      {{5, 60}, vdHtNowhere},      {{100, 143}, vdHtNowhere},  {{10, 10}, vdHtSysMenu},
+      {{6, 60}, vdHtNowhere},      {{100, 144}, vdHtNowhere},  {{10, 10}, vdHtSysMenu},
       {{180, 10}, vdHtClose},      {{160, 10}, vdHtMaxButton}, {{140, 10}, vdHtMinButton},
       {{169, 10}, vdHtCaption},    {{100, 10}, vdHtCaption},   {{100, 60}, vdHtNowhere},
   };

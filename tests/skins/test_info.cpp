@@ -3,6 +3,8 @@
 // lacks, and binds again when its skin changes.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "SkinCatalog.h"
 #include "SkinFixtures.h"
 #include "skins/vdSkinInfo.h"
@@ -218,22 +220,43 @@ TEST(SkinInfo, BindNotifiesOnceAndNeverNests) {
   info.Skin()->RemoveListener(&observer);
 }
 
-// A name that holds a property of another class counts as absent; binding
-// goes on with the steps after it.
-TEST(SkinInfo, PropertyOfAnotherClassCountsAsAbsent) {
-  auto skin = std::make_unique<TvdSkin>("Mixed");
-  TvdSkinControlGroup* form = skin->AddGroup("Form");
-  form->Properties().Add<TvdSkinIntegerProperty>("TextColorInactive")->SetValue(5);
-  TvdSkinElement* caption = form->AddElement("FormCaption");
-  caption->Properties().AddColor("FontDelta", 0x0000FF);
-  TvdSkinControlGroup* editors = skin->AddGroup("Editors");
-  editors->AddElement("EditorButton")->Properties().Add<TvdSkinIntegerProperty>("MergeBorders")->SetValue(1);
-  editors->Properties().AddColor("HyperLinkTextColor", 0x00AA00);
+// A group added to a bound skin is the one returned, although the change
+// reaches the info, which binds again and sorts the groups meanwhile.
+TEST(SkinInfo, AnItemAddedToABoundSkinIsTheOneReturned) {
+  TvdSkinInfo info(std::make_unique<TvdSkin>("Bare"));
+  TvdSkinControlGroup* added = info.Skin()->AddGroup("Aardvark");
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(added->Name(), "Aardvark");
+  TvdSkinElement* element = info.Common.Group->AddElement("Aardvark");
+  EXPECT_EQ(element->Name(), "Aardvark");
+}
+
+// A bound name that holds a property of another class stops the binding
+// with the invalid-cast error; properties of the expected class bind.
+TEST(SkinInfo, PropertyOfAnotherClassStopsTheBinding) {
+  struct Case {
+    const char* what;
+    std::function<void(TvdSkin&)> plant;
+  } cases[] = {
+      {"an integer for a group colour",
+       [](TvdSkin& s) { s.AddGroup("Form")->Properties().Add<TvdSkinIntegerProperty>("TextColorInactive"); }},
+      {"a colour for an element integer",
+       [](TvdSkin& s) { s.AddGroup("Form")->AddElement("FormCaption")->Properties().AddColor("FontDelta", 1); }},
+      {"an integer for an element Boolean",
+       [](TvdSkin& s) {
+         s.AddGroup("Editors")->AddElement("EditorButton")->Properties().Add<TvdSkinIntegerProperty>("MergeBorders");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto skin = std::make_unique<TvdSkin>("Mixed");
+    c.plant(*skin);
+    EXPECT_THROW(TvdSkinInfo info(std::move(skin)), EConvertError);
+  }
+  auto skin = std::make_unique<TvdSkin>("Sound");
+  skin->AddGroup("Editors")->Properties().AddColor("HyperLinkTextColor", 0x00AA00);
   skin->Colors().AddColor("SelectionColor", 0x333333);
   TvdSkinInfo info(std::move(skin));
-  EXPECT_EQ(info.Form.TextColorInactive, nullptr);
-  EXPECT_EQ(info.CaptionFontDelta, 1);
-  EXPECT_FALSE(info.Editors.EditorButtonMergeBorders);
   ASSERT_NE(info.Editors.HyperLinkTextColor, nullptr);
   EXPECT_EQ(info.Editors.HyperLinkTextColor->Value(), 0x00AA00);
   ASSERT_NE(info.SkinColors.SelectionColor, nullptr);

@@ -105,6 +105,13 @@ TEST(SkinModel, ElementSettersAndTextColours) {
   EXPECT_TRUE(e.IsColorAssigned());
   e.SetColor(0x123456);  // the same colour still notifies
   EXPECT_EQ(changes, 3);
+  // A setter fires OnChange itself, also while the element is locked.
+  e.BeginUpdate();
+  e.SetColor(0x654321);
+  e.SetTextColor(0x111112);
+  EXPECT_EQ(changes, 5);
+  e.EndUpdate();
+  EXPECT_EQ(changes, 6);
   e.SetImageCount(0);
   EXPECT_EQ(e.ImageCount(), 1);
 

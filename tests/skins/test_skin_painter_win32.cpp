@@ -704,22 +704,22 @@ TEST_F(SkinStartUp, BlackDrawsItsPictures) {
     EXPECT_TRUE(keepable);
   }
 
-  // A disabled caption on the dark face is embossed darker, never with the
-  // system's white copy: no pixel of it is lighter than its text colour.
+  // A disabled caption is drawn as disabled text: the system's highlight
+  // copy one pixel down and right, the shadow colour over it.
   {
     TPainterPicture face(80, 24), caption(80, 24);
     black.PaintPushButton(face.Canvas(), {0, 0, 80, 24}, "", vxbsDisabled, true, clDefault, clDefault, false);
     black.PaintPushButton(caption.Canvas(), {0, 0, 80, 24}, "Next", vxbsDisabled, true, clDefault, clDefault, false);
-    const COLORREF text = ColorToRGB(black.ButtonGlyphColor(vxbsDisabled, clDefault));
-    int inked = 0;
+    int highlight = 0, shadow = 0;
     for (int y = 0; y < 24; ++y)
       for (int x = 0; x < 80; ++x) {
         const COLORREF c = caption.At(x, y);
         if (c == face.At(x, y)) continue;
-        ++inked;
-        EXPECT_LE(GetGValue(c), GetGValue(text) + 2) << x << ',' << y;
+        highlight += c == ColorToRGB(clBtnHighlight);
+        shadow += c == ColorToRGB(clBtnShadow);
       }
-    EXPECT_GT(inked, 20);
+    EXPECT_GT(highlight, 10);
+    EXPECT_GT(shadow, 10);
   }
 
   vdAddRefOffice11Colors();
@@ -730,10 +730,9 @@ TEST_F(SkinStartUp, BlackDrawsItsPictures) {
   EXPECT_FALSE(skinned.SameAs(plain));
 }
 
-// A disabled header greys its caption even where the skin's header picture
-// is the same in both states: the caption takes the skin's disabled text
-// colour, and no pixel keeps the enabled one.
-TEST_F(SkinStartUp, ADisabledHeaderGreysItsCaption) {
+// A disabled header draws its element in the disabled state and its
+// caption in the text colour it is given, as an enabled one does.
+TEST_F(SkinStartUp, ADisabledHeaderKeepsItsCaptionColour) {
   if (!vdGpIsLibraryAvailable()) GTEST_SKIP() << "GDI+ is switched off in this run";
   for (const TvdSkinLookAndFeelPainter* skin :
        std::initializer_list<const TvdSkinLookAndFeelPainter*>{&TvdBlackPainter::Painter(),
@@ -743,12 +742,9 @@ TEST_F(SkinStartUp, ADisabledHeaderGreysItsCaption) {
     for (auto [picture, state] : {std::pair{&normal, vxbsNormal}, std::pair{&disabled, vxbsDisabled}})
       skin->PaintHeader(picture->Canvas(), {0, 0, 80, 22}, {4, 0, 76, 22}, 0, vxAllBorders, state, taLeftJustify,
                         tlCenter, false, true, "Column", nullptr, text, clDefault, nullptr);
-    const COLORREF enabledInk = ColorToRGB(text), greyInk = ColorToRGB(skin->ButtonGlyphColor(vxbsDisabled, clDefault));
-    ASSERT_NE(enabledInk, greyInk) << skin->ClassName();
-    EXPECT_FALSE(normal.SameAs(disabled)) << skin->ClassName();
-    EXPECT_GT(normal.Count(enabledInk), 10) << skin->ClassName();
-    EXPECT_EQ(disabled.Count(enabledInk), 0) << skin->ClassName();
-    EXPECT_GT(disabled.Count(greyInk), 10) << skin->ClassName();
+    const COLORREF ink = ColorToRGB(text);
+    EXPECT_GT(normal.Count(ink), 10) << skin->ClassName();
+    EXPECT_GT(disabled.Count(ink), 10) << skin->ClassName();
   }
 }
 

@@ -138,6 +138,36 @@ TEST(GDIPFill, ForegroundPictureIsPlaced) {
   EXPECT_TRUE(PixelNear(canvas.Pixel(5, 5), 0xFFFFFFFF, 0));
 }
 
+// A fill that shows no background picture leaves the caller's clip alone,
+// inside mode or not: only a texture fill with a picture clips (and resets).
+TEST(GDIPFill, NoBackgroundPictureLeavesTheClipAlone) {
+  TBitmap bitmap;
+  bitmap.SetSize(4, 4);
+  struct Case {
+    const char* what;
+    TFillPictureMode mode;
+    bool picture;
+  } cases[] = {{"inside, no picture", pmInsideFill, false},
+               {"inside, picture on a solid fill", pmInsideFill, true},
+               {"outside, picture on a solid fill", pmOutsideFill, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TArgbCanvas canvas(40, 20);
+    TGDIPFill fill;
+    fill.SetGradientType(gtSolid);
+    fill.SetColor(clWhite);
+    fill.SetBackGroundPictureMode(c.mode);
+    if (c.picture) fill.BackGroundPicture()->Assign(&bitmap);
+    TGPRegion left(TGPRectF(0, 0, 20, 20));
+    canvas.graphics.SetClip(&left);
+    fill.Fill(&canvas.graphics, TGPRectF(0, 0, 40, 20));
+    TGPSolidBrush green(0xFF00FF00);
+    canvas.graphics.FillRectangle(&green, TGPRectF(0, 0, 40, 20));
+    EXPECT_TRUE(PixelNear(canvas.Pixel(10, 10), 0xFF00FF00, 0));
+    EXPECT_EQ(canvas.Pixel(30, 10), 0u);  // outside the clip: neither fill nor green
+  }
+}
+
 TEST(GDIPFill, ChangesAreNotifiedOnce) {
   TGDIPFill fill, other;
   int changes = 0;

@@ -167,11 +167,11 @@ TEST(LuxSmoothLabel, AutoSizeFitsTheCaption) {
   EXPECT_EQ(label.Version(), "1.6.0.1");
 }
 
-// A gradient caption is drawn once and blended at each paint: over a
-// striped canvas and away from the canvas origin, as a page paints its
-// labels, the pixels are those of the text drawn straight onto the canvas,
-// at the first paint and at the next.
-TEST(LuxSmoothLabel, KeptGradientCaptionGivesThePixelsOfDirectDrawing) {
+// A vertical gradient caption is its text filled from the start colour at
+// its top to the end colour at its bottom: over a striped canvas and away
+// from the canvas origin, as a page paints its labels, the pixels are those
+// of that text drawn straight onto the canvas, at each paint.
+TEST(LuxSmoothLabel, GradientCaptionIsItsTextFilledFromTopToBottom) {
   const int width = 260, height = 70, left = 17, top = 9;
   auto stripes = [&](TDibCanvas& canvas) {
     const TColor colours[] = {clWhite, RGBColor(20, 40, 60), RGBColor(200, 120, 40), clBlack};
@@ -227,9 +227,9 @@ TEST(LuxSmoothLabel, KeptGradientCaptionGivesThePixelsOfDirectDrawing) {
   EXPECT_TRUE(SamePixels(PixelsOf(painted), PixelsOf(direct), width + left));
 }
 
-// Whatever a kept caption shows, changed between two paints, shows at the
+// Whatever a caption shows, changed between two paints, shows at the
 // second paint as on a label made with the new value.
-TEST(LuxSmoothLabel, KeptCaptionFollowsEveryChange) {
+TEST(LuxSmoothLabel, EveryChangeShowsAtTheNextPaint) {
   struct Case {
     const char* what;
     std::function<void(TLuxSmoothLabel&)> change;
@@ -279,45 +279,6 @@ TEST(LuxSmoothLabel, KeptCaptionFollowsEveryChange) {
     EXPECT_NE(kept.Pixels(), before);
     EXPECT_TRUE(SamePixels(kept.Pixels(), fresh.Pixels(), kept.canvas.bitmap.Width()));
   }
-}
-
-// Labels of one look blend one caption picture, kept after its label goes;
-// a label of another look, or one whose picture a run of other looks has
-// pushed out, still shows its own.
-TEST(LuxSmoothLabel, LabelsOfOneLookShareTheirCaption) {
-  auto setUp = [](TPaintedLabel& p, TColor end) {
-    p.label.Caption()->SetText("Bienvenu dans l'assistant");
-    p.label.Caption()->SetColorStart(clRed);
-    p.label.Caption()->SetColorEnd(end);
-  };
-  std::vector<ARGB> first;
-  {
-    TPaintedLabel gone;
-    setUp(gone, clBlue);
-    gone.Paint();
-    first = gone.Pixels();
-  }
-  TPaintedLabel same, other;
-  setUp(same, clBlue);
-  same.Paint();
-  EXPECT_TRUE(SamePixels(same.Pixels(), first, same.canvas.bitmap.Width()));
-  setUp(other, clLime);
-  other.Paint();
-  EXPECT_NE(other.Pixels(), first);
-
-  for (int i = 0; i < 12; ++i) {
-    TPaintedLabel p;
-    p.label.Caption()->SetText("Look " + IntToStr(i));
-    p.label.Caption()->SetColorStart(clRed);
-    p.Paint();
-  }
-  same.Clear();
-  same.Paint();
-  EXPECT_TRUE(SamePixels(same.Pixels(), first, same.canvas.bitmap.Width()));
-  TPaintedLabel again;
-  setUp(again, clBlue);
-  again.Paint();
-  EXPECT_TRUE(SamePixels(again.Pixels(), first, again.canvas.bitmap.Width()));
 }
 
 TEST(LuxSmoothLabel, ThinLabelsAndRadialCaptionsDrawNothing) {

@@ -83,6 +83,20 @@ TEST(LuxGDIPPicture, HeaderSizeUntilDecodedThenTheImagesOwn) {
   TLuxGDIPPicture missing;
   missing.LoadFromFile(dir.File("missing.png"));
   EXPECT_TRUE(missing.Empty());
+
+  // The header is read from the file named, opened again: its size now,
+  // whatever bytes the picture holds; a file gone gives 0 x 0.
+  SaveImage(dir.File("small.png"), 30, 20, 0xFF0000FF, kPngEncoder);
+  TLuxGDIPPicture reread;
+  reread.LoadFromFile(dir.File("small.png"));
+  EXPECT_EQ(reread.Width(), 30);
+  SaveImage(dir.File("small.png"), 40, 10, 0xFF0000FF, kPngEncoder);
+  reread.ReadSizeFromHeader(dir.File("small.png"));
+  EXPECT_EQ(reread.Width(), 40);
+  EXPECT_EQ(reread.Height(), 10);
+  reread.ReadSizeFromHeader(dir.File("gone.png"));
+  EXPECT_EQ(reread.Width(), 0);
+  EXPECT_EQ(reread.Height(), 0);
 }
 
 // A bitmap whose header points past its own bytes (here the rows' offset

@@ -607,6 +607,80 @@ TEST_F(TSplashTest, ProgramTextsComeFromTheVersionResource) {
   EXPECT_EQ(kept.BasicProgramInfo()->ProgramName.Text(), "Own");
 }
 
+// A top-layer panel takes its place from its alignment within the content
+// rectangle, here inset by the splash's one-pixel border to (1, 1, 298,
+// 198): width and right edge are reckoned from the content's width W0 =
+// 297, so a top, bottom or client panel is W0 - X0 = 296 wide and a right
+// panel ends at W0.
+TEST_F(TSplashTest, TopLayerPanelsTakeTheirPlaceFromTheirAlignment) {
+  splash.Fill()->SetBorderColor(clBlack);
+  struct Case {
+    TAlign align;
+    int insideX, outsideX, y;
+  } cases[] = {{alTop, 296, 297, 10},   {alBottom, 296, 297, 190}, {alClient, 296, 297, 100},
+               {alRight, 247, 246, 100}, {alRight, 296, 297, 100}, {alLeft, 50, 51, 100},
+               {alCustom, 30, 31, 30}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.align);
+    splash.TopLayerItems()->Clear();
+    TLuxSplashTopLayerItem* panel = splash.TopLayerItems()->Add();
+    TGDIPFill red;
+    red.SetGradientType(gtSolid);
+    red.SetColor(clRed);
+    panel->SetFill(&red);
+    panel->SetAlign(c.align);
+    panel->SetWidth(50);
+    panel->SetHeight(20);
+    panel->SetLeft(-20);
+    panel->SetTop(20);
+    splash.Show();
+    EXPECT_TRUE(PixelNear(Pixel(c.insideX, c.y), 0xFFFF0000, 8));
+    EXPECT_GT(ARGBGreen(Pixel(c.outsideX, c.y)), 100);
+    splash.Close();
+  }
+}
+
+// A heading's new text fires its OnChange and the program information's,
+// each with itself as the sender; the same text fires nothing.
+TEST(SplashText, HeadingTextChangesReachTheProgramInformation) {
+  TBasicProgramInfo info;
+  std::vector<TObject*> senders;
+  info.OnChange = [&](TObject* sender) { senders.push_back(sender); };
+  info.ProgramName.SetText("Installer");
+  info.ProgramName.SetText("Installer");
+  info.ProgramVersion.SetText("3.7");
+  EXPECT_EQ(senders, (std::vector<TObject*>{&info, &info}));
+  TSplashHeadingText heading;
+  TObject* sender = nullptr;
+  heading.OnChange = [&](TObject* s) { sender = s; };
+  heading.SetText("Name");
+  EXPECT_EQ(sender, &heading);
+}
+
+// The heading texts are drawn bold, italic or underlined as their font is,
+// but never struck out.
+TEST(SplashText, AStruckOutFontIsDrawnPlain) {
+  TLuxSmoothSplashScreen splash(nullptr);
+  TFont plain, struck;
+  for (TFont* font : {&plain, &struck}) {
+    font->SetName("Tahoma");
+    font->SetSize(14);
+  }
+  struck.SetStyle(fsStrikeOut);
+  TArgbCanvas a(200, 40), b(200, 40);
+  int w = 0, h = 0;
+  splash.DrawSplashText(a.graphics, "Installer", 2, 2, &plain, false, w, h, gtSolid, clBlack);
+  splash.DrawSplashText(b.graphics, "Installer", 2, 2, &struck, false, w, h, gtSolid, clBlack);
+  bool inked = false, same = true;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 200; ++x) {
+      inked |= a.Pixel(x, y) != 0;
+      same &= a.Pixel(x, y) == b.Pixel(x, y);
+    }
+  EXPECT_TRUE(inked);
+  EXPECT_TRUE(same);
+}
+
 TEST_F(TSplashTest, VersionStylesAndValueText) {
   EXPECT_EQ(splash.Version(), "1.4.0.1");
   splash.SetVersion("9.9");

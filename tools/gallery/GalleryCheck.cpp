@@ -97,6 +97,9 @@ constexpr TException kExceptions[] = {
     {"framed_containers", "r", TExcuse::ByDesign, "a dock grabber's close glyph is in its caption's colour"},
     {"painter_office11_headers", "the header section normal and disabled 0", TExcuse::ByDesign,
      "an Office 2003 section draws its text in the colour it is given, disabled or not"},
+    {"skin_*", "the header normal and disabled*", TExcuse::ByDesign,
+     "a skin's header writes its caption in the colour it is given and draws its element in the disabled state, "
+     "which a skin without a disabled header picture draws as its normal one"},
     {"painter_native_themed_headers", "the header section normal and disabled 0", TExcuse::ByDesign,
      "the theme's header item has no disabled state: a disabled section is drawn as a normal one"},
     {"checkbox", "Native: the unchecked square's outline", TExcuse::ByDesign,
