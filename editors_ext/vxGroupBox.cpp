@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "foundation/vdOffice11.h"
+#include "foundation/vdThemeManager.h"
 #include "foundation/vdUxTheme.h"
 #include "foundation/vxLookAndFeelPaintersNative.h"
 #include "foundation/vxLookAndFeelPaintersOffice11.h"
@@ -462,6 +463,13 @@ void TvxGroupBoxViewInfo::Paint(TvxCanvas* canvas) {
   canvas->PopSavedDC();
 }
 
+// The group-box part of the button theme, normal or disabled, lets the
+// parent show through.
+bool TvxGroupBoxViewInfo::IsThemeFramePartlyTransparent() {
+  HTHEME theme = vdOpenThemeClass(tcButton);
+  return theme && vdUxIsThemeBackgroundPartiallyTransparent(theme, 4, Enabled ? 1 : 2);
+}
+
 void TvxGroupBoxViewInfo::PaintBackground(TvxCanvas* canvas) {
   TvxCustomGroupBox& box = *GroupBox;
   const TvxContainerViewInfo& info = *this;
@@ -480,21 +488,31 @@ void TvxGroupBoxViewInfo::PaintBackground(TvxCanvas* canvas) {
     return;
   }
   const TvxLookAndFeelPainterClass painter = box.GroupPainter();
-  if (panel && painter->StyleId() == lfsOffice11) {
-    const TvxPanelOffice11BackgroundKind kind = box.panelStyle_->OfficeBackgroundKind();
-    if (kind == pobkGradient)
-      vdFillRectGradient(canvas->DeviceContext(), bounds, vdOffice11GradientBeginColor, vdOffice11GradientEndColor,
-                         false);
+  if (panel && (info.NativeStyle || painter->StyleId() == lfsOffice11)) {
+    // The panel inside its frame.
+    TRect r = bounds;
+    if (info.BorderStyle != cbsNone) r = vxInflatedRect(r, -painter->BorderWidth(), -painter->BorderWidth());
+    if (box.Transparent())
+      vxDrawParentBackgroundBehind(&box, canvas, r, false);
+    else if (painter->StyleId() == lfsOffice11 && !info.NativeStyle) {
+      const TvxPanelOffice11BackgroundKind kind = box.panelStyle_->OfficeBackgroundKind();
+      if (kind == pobkGradient)
+        vdFillRectGradient(canvas->DeviceContext(), r, vdOffice11GradientBeginColor, vdOffice11GradientEndColor,
+                           false);
+      else
+        canvas->FillAreaWithColor(r, kind == pobkStyleColor ? color
+                                                            : TColor(vdMixRGB(vdOffice11GradientBeginColor,
+                                                                              vdOffice11GradientEndColor, 50)));
+    } else if (box.NeedsParentBackground())
+      vxDrawThemeParentBackground(&box, canvas, r);
     else
-      canvas->FillAreaWithColor(bounds, kind == pobkStyleColor ? color
-                                                               : TColor(vdMixRGB(vdOffice11GradientBeginColor,
-                                                                                 vdOffice11GradientEndColor, 50)));
+      canvas->FillAreaWithColor(r, color);
     return;
   }
   if (info.NativeStyle || box.Transparent()) {
     if (box.Transparent())
       vxDrawParentBackgroundBehind(&box, canvas, bounds, false);
-    else if (box.NeedsParentBackground())
+    else if (box.NeedsParentBackground() && IsThemeFramePartlyTransparent())
       vxDrawThemeParentBackground(&box, canvas, bounds);
     else
       canvas->FillAreaWithColor(bounds, color);

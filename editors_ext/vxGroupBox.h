@@ -100,6 +100,7 @@ class TvxGroupBoxViewInfo : public TvxCustomEditViewInfo {
 
  private:
   void PaintBackground(TvxCanvas* canvas);
+  bool IsThemeFramePartlyTransparent();
   void PaintFrame(TvxCanvas* canvas);
   TvxLookAndFeelPainterClass CaptionColorPainter();
 };

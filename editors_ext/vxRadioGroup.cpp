@@ -196,6 +196,15 @@ bool TvxCustomButtonGroup::FocusIsInside() {
   return std::any_of(buttons_.begin(), buttons_.end(), [](TWinControl* b) { return b->Focused(); });
 }
 
+// A handle is a number: a value of any other kind (a text, which would
+// raise when compared with one) is none of them.
+bool TvxCustomButtonGroup::IsKnownValue(const Variant& value) {
+  if (!VarIsNumeric(value)) return false;
+  for (int i = 0; i < ButtonCount(); ++i)
+    if (value == Variant(static_cast<long long>(reinterpret_cast<intptr_t>(GetButtonDrawingHandle(i))))) return true;
+  return false;
+}
+
 void TvxCustomButtonGroup::PositionButtons() {
   auto* info = dynamic_cast<const TvxButtonGroupViewInfo*>(ViewInfo());
   if (!info || info->GroupButtons.size() != buttons_.size()) return;
@@ -622,6 +631,8 @@ void TvxCustomRadioGroup::HandleResize() {
 }
 
 TWinControl* TvxCustomRadioGroup::CreateButton() { return new TvxCustomRadioGroupButton(this); }
+
+HDC TvxCustomRadioGroup::GetButtonDrawingHandle(int index) { return RadioButton(index)->CanvasHandle(); }
 
 void TvxCustomRadioGroup::SyncButtons() {
   const int index = ItemIndex();

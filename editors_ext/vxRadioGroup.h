@@ -137,6 +137,11 @@ class TvxButtonGroupViewInfo : public TvxGroupBoxViewInfo {
 
   std::vector<std::unique_ptr<TvxGroupBoxButtonViewInfo>> GroupButtons;
   TSize GlyphSize;
+  // The group's hot and pressed buttons, -1 for none. Kept apart from the
+  // editor's button indices, which the editor takes for its own buttons
+  // (a press there is handled and clicked as one of them).
+  int HotButtonIndex = -1;
+  int PressedButtonIndex = -1;
   // taRightJustify: the glyph left of the caption.
   TAlignment GlyphAlignment = taRightJustify;
   bool WordWrap = false;
@@ -163,6 +168,9 @@ class TvxButtonGroupViewData : public TvxGroupBoxViewData {
     int Gap = 0, ExtraWidth = 0, WidthAdjustment = 0, CaptionIndent = 0;
   };
   virtual TCaptionMetrics GetCaptionMetrics(TvxButtonGroupViewInfo&) { return {}; }
+  virtual TRect GetCaptionMargins() { return TRect(); }
+  // The look-and-feel's native style, where the platform draws themed.
+  virtual bool IsNativeStyle();
   // For auto size: the widest caption with its glyph in every column,
   // each row as high as a caption line or a glyph.
   void CalcContentSize(TvxCanvas* canvas, const Variant& value, const TvxEditSizeProperties& limits,
@@ -170,10 +178,16 @@ class TvxButtonGroupViewData : public TvxGroupBoxViewData {
 
  protected:
   virtual void SetupButtons(TvxButtonGroupViewInfo& viewInfo);
-  // Hot under the pointer with no button held, pressed while the left
-  // button is held on it; a group inside another control shows no pointer
-  // states of its own.
-  void SetupButtonStates(TvxButtonGroupViewInfo& viewInfo, TPoint p, TShiftState shift);
+  // Every button's index, colour, themed and transparent flags and state:
+  // hot under the pointer with no button held, pressed while the left
+  // button goes down or stays held on it; a group inside another control
+  // shows no pointer states of its own. The hot and pressed indices are
+  // recorded, and a group with a hot or pressed button is hot. previous
+  // holds the states the buttons had.
+  void SetupButtonStates(TvxButtonGroupViewInfo& viewInfo, TPoint p, int buttonCode, TShiftState shift,
+                         const std::vector<int>& previous);
+  // What a button's state brings with it; nothing here.
+  virtual void SetupButtonState(TvxButtonGroupViewInfo& viewInfo, TvxGroupBoxButtonViewInfo& button) {}
   virtual void PlaceButtons(TvxButtonGroupViewInfo& viewInfo);
 };
 
@@ -202,6 +216,10 @@ class TvxCustomButtonGroup : public TvxCustomGroupBox {
   void ActivateInplaceByMouse(TShiftState shift, int x, int y, std::unique_ptr<TvxCustomEditData>& data) override;
   // The group counts as focused when it or (standalone) a button is.
   bool FocusIsInside() override;
+  // The value is the drawing handle of one of the buttons.
+  bool IsKnownValue(const Variant& value);
+  // The device context button index draws on.
+  virtual HDC GetButtonDrawingHandle(int index) = 0;
 
  protected:
   // Each button takes the bounds its view in the view info has.
@@ -402,6 +420,10 @@ class TvxRadioGroupProperties : public TvxCustomRadioGroupProperties {
 // embedded; standalone, the kind the group's border suggests (flat for a
 // single, thick or flat border, ultra-flat and Office11 for the style's
 // border of those names, standard otherwise).
+// The theme state of a radio button of a group: by its state (0 disabled,
+// 1 normal, 2 pressed, 3 hot) and its check.
+int vxRadioGroupThemeState(int state, bool checked);
+
 TvxLookAndFeelKind vxRadioGroupButtonKind(bool embedded, TvxLookAndFeelKind groupKind,
                                           TvxContainerBorderStyle paintedBorder, TvxContainerBorderStyle styleBorder);
 
@@ -446,6 +468,11 @@ class TvxCustomRadioGroupViewData : public TvxButtonGroupViewData {
   // 1 embedded; a width given loses 6 standalone, 5 embedded.
   TCaptionMetrics GetCaptionMetrics(TvxButtonGroupViewInfo& viewInfo) override;
 
+ protected:
+  // A themed button takes the radio part of the button theme in the state
+  // its own state and the check give.
+  void SetupButtonState(TvxButtonGroupViewInfo& viewInfo, TvxGroupBoxButtonViewInfo& button) override;
+
  private:
   // The painter of the circles: the theme's or a skin's when the group
   // has one, else that of the buttons' kind.
@@ -462,6 +489,12 @@ class TvxCustomRadioGroupButton : public TvxRadioButton, public IvxContainerInne
   void SetChecked(bool value) override;
   // Checks or unchecks the button without telling the group.
   void SetCheckedQuietly(bool value);
+  // The device context the button's canvas draws on, none outside its
+  // painting.
+  HDC CanvasHandle() const {
+    TCanvas* canvas = ButtonCanvas()->Canvas();
+    return canvas->HandleAllocated() ? canvas->Handle() : nullptr;
+  }
   bool CanFocus() override;
 
   TWinControl* GetControl() override { return this; }
@@ -534,6 +567,7 @@ class TvxCustomRadioGroup : public TvxCustomButtonGroup {
   // change; forced brings them in line even when the index is the same.
   void StoreGroupValue(const Variant& v, bool forced);
   TWinControl* CreateButton() override;
+  HDC GetButtonDrawingHandle(int index) override;
   void SyncButtons() override;
   void ApplyButtonColor() override;
   void Loaded() override;

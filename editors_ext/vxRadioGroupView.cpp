@@ -5,6 +5,8 @@
 #include <climits>
 
 #include "editors_ext/vxRadioGroup.h"
+#include "foundation/vdThemeManager.h"
+#include "foundation/vdUxTheme.h"
 #include "foundation/vxGeometry.h"
 #include "foundation/vxLookAndFeelPaintersNative.h"
 
@@ -25,20 +27,53 @@ void TvxButtonGroupViewData::FillViewInfo(TvxCanvas* canvas, const TRect& bounds
   TvxGroupBoxViewData::FillViewInfo(canvas, bounds, p, buttonCode, shift, viewInfo, keepPressed);
   auto* info = dynamic_cast<TvxButtonGroupViewInfo*>(&viewInfo);
   if (!info || !dynamic_cast<TvxCustomButtonGroupProperties*>(Properties())) return;
+  std::vector<int> previous;
+  for (const auto& button : info->GroupButtons) previous.push_back(button->State);
   SetupButtons(*info);
   PlaceButtons(*info);
-  SetupButtonStates(*info, p, shift);
+  SetupButtonStates(*info, p, buttonCode, shift, previous);
 }
 
-void TvxButtonGroupViewData::SetupButtonStates(TvxButtonGroupViewInfo& info, TPoint p, TShiftState shift) {
-  if (IsInplace()) return;
-  for (auto& button : info.GroupButtons) {
-    if (button->State == 0 || !button->Bounds.Contains(p)) continue;
-    if (!(shift & (ssLeft | ssRight | ssMiddle)))
-      button->State = 3;
-    else if (shift & ssLeft)
-      button->State = 2;
+bool TvxButtonGroupViewData::IsNativeStyle() {
+  return CurrentStyle()->GetLookAndFeel()->PainterForThemeClass(tcButton) == &TvxWinXPLookAndFeelPainter::Painter();
+}
+
+void TvxButtonGroupViewData::SetupButtonStates(TvxButtonGroupViewInfo& info, TPoint p, int buttonCode,
+                                               TShiftState shift, const std::vector<int>& previous) {
+  info.PressedIndex = -1;
+  info.HotIndex = -1;
+  info.PressedButtonIndex = -1;
+  info.HotButtonIndex = -1;
+  const bool native = IsNativeStyle();
+  const TvxEditButtonTransparency transparency = CurrentStyle()->GetButtonTransparency();
+  const bool transparent = transparency == ebtAlways || (transparency == ebtInactive && !Focused);
+  const int remembered = GetPressedButtonIndex();
+  const bool leftHeld = shift & ssLeft;
+  const bool noneHeld = !(shift & (ssLeft | ssRight | ssMiddle));
+  for (size_t i = 0; i < info.GroupButtons.size(); ++i) {
+    TvxGroupBoxButtonViewInfo& button = *info.GroupButtons[i];
+    button.Index = int(i);
+    button.Data.BackgroundColor = info.BackgroundColor;
+    button.Data.Native = native;
+    button.Data.Transparent = transparent;
+    const int old = i < previous.size() ? previous[i] : 1;
+    if (button.State != 0) {
+      button.State = 1;
+      if (IsButtonShownPressed(info, int(i)) || (!IsInplace() && button.Bounds.Contains(p))) {
+        if (noneHeld)
+          button.State = 3;
+        else if (int(i) == remembered || (buttonCode == 1 && leftHeld) || (old == 2 && leftHeld))
+          button.State = 2;
+      }
+    }
+    if (button.State == 3) info.HotButtonIndex = int(i);
+    if (button.State == 2) info.PressedButtonIndex = int(i);
   }
+  if (info.HotButtonIndex >= 0 || info.PressedButtonIndex >= 0) {
+    info.ContainerState |= csfHot;
+    ContainerState |= csfHot;
+  }
+  for (auto& button : info.GroupButtons) SetupButtonState(info, *button);
 }
 
 void TvxButtonGroupViewData::CalcContentSize(TvxCanvas* canvas, const Variant&, const TvxEditSizeProperties& limits,
@@ -247,8 +282,30 @@ constexpr TvxButtonState kButtonStates[] = {vxbsDisabled, vxbsNormal, vxbsPresse
 
 }  // namespace
 
-bool TvxCustomRadioGroupViewInfo::IsButtonBackgroundTransparent(const TvxGroupBoxButtonViewInfo&) {
-  return Transparent;
+// The theme states of the radio part by button state, unchecked and
+// checked.
+int vxRadioGroupThemeState(int state, bool checked) {
+  static constexpr int kStates[4][2] = {{4, 8}, {1, 5}, {3, 7}, {2, 6}};
+  return kStates[std::clamp(state, 0, 3)][checked ? 1 : 0];
+}
+
+bool TvxCustomRadioGroupViewInfo::IsButtonBackgroundTransparent(const TvxGroupBoxButtonViewInfo& button) {
+  if (Transparent) return true;
+  if (!button.Data.Native) return false;
+  HTHEME theme = vdOpenThemeClass(tcButton);
+  return theme && vdUxIsThemeBackgroundPartiallyTransparent(
+                      theme, 2, vxRadioGroupThemeState(button.State, button.Index == ItemIndex));
+}
+
+void TvxCustomRadioGroupViewData::SetupButtonState(TvxButtonGroupViewInfo& viewInfo,
+                                                   TvxGroupBoxButtonViewInfo& button) {
+  if (!button.Data.Native) return;
+  auto* info = dynamic_cast<TvxCustomRadioGroupViewInfo*>(&viewInfo);
+  button.Data.NativePart = 2;
+  button.Data.NativeState = vxRadioGroupThemeState(button.State, info && button.Index == info->ItemIndex);
+  HTHEME theme = vdOpenThemeClass(tcButton);
+  button.Data.BackgroundPartiallyTransparent =
+      theme && vdUxIsThemeBackgroundPartiallyTransparent(theme, button.Data.NativePart, button.Data.NativeState);
 }
 
 void TvxCustomRadioGroupViewInfo::DrawButtonGlyph(TvxCanvas* canvas, const TvxGroupBoxButtonViewInfo& button) {
@@ -275,4 +332,12 @@ void TvxCustomRadioGroupViewInfo::DrawButtonCaption(TvxCanvas* canvas, const Tvx
   canvas->FontObject()->SetColor(TextColor);
   canvas->BrushObject()->SetStyle(bsClear);
   canvas->OutputText(button.Caption, r, vxGroupButtonTextFlags(WordWrap), true);
+  // A focused group shows the focus around the caption, as its buttons do.
+  if (!Focused || Inplace) return;
+  TRect focus = r;
+  canvas->MeasureTextRect(button.Caption, focus, vxGroupButtonTextFlags(WordWrap));
+  focus = TRect(focus.Left - 1, focus.Top - 1, focus.Right + 1, focus.Bottom + 2);
+  canvas->BrushObject()->SetStyle(bsSolid);
+  canvas->BrushObject()->SetColor(BackgroundColor);
+  canvas->DrawFocusFrame(focus);
 }

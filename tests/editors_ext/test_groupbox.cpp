@@ -259,6 +259,35 @@ TEST_F(GroupBoxTest, PanelFramesItsBoundsWithTheCaptionInside) {
   EXPECT_EQ(copy.BorderWidth(), 4);
 }
 
+// Under the Office 2003 look a panel with a frame is filled inside the
+// painter's border width, the frame on the edge; one without a frame to
+// its edges.
+TEST_F(GroupBoxTest, AnOffice11PanelIsFilledInsideItsFrame) {
+  box_->Style()->GetLookAndFeel()->SetKind(lfOffice11);
+  box_->PanelStyle()->SetActive(true);
+  box_->PanelStyle()->SetOfficeBackgroundKind(pobkStyleColor);
+  box_->Style()->SetColor(TColor(RGB(0, 160, 0)));
+  box_->SetCaption("");
+  constexpr COLORREF kGround = RGB(255, 0, 255);
+  for (TvxContainerBorderStyle border : {cbsOffice11, cbsNone}) {
+    box_->Style()->SetBorderStyle(border);
+    real_input::Pump();
+    TBitmap picture;
+    picture.SetPixelFormat(pf24bit);
+    picture.SetSize(box_->Width(), box_->Height());
+    TvxCanvas canvas(picture.Canvas());
+    canvas.FillAreaWithColor(TRect(0, 0, box_->Width(), box_->Height()), TColor(kGround));
+    const_cast<TvxGroupBoxViewInfo&>(box_->GroupViewInfo()).Paint(&canvas);
+    const int y = box_->Height() / 2;
+    const int inset = border == cbsNone ? 0 : 1;
+    EXPECT_EQ(GetPixel(canvas.DeviceContext(), inset, y), RGB(0, 160, 0)) << int(border);
+    EXPECT_EQ(GetPixel(canvas.DeviceContext(), box_->Width() / 2, box_->Height() - 1 - inset), RGB(0, 160, 0));
+    if (inset) {
+      EXPECT_EQ(GetPixel(canvas.DeviceContext(), 0, y), kShadow);
+    }
+  }
+}
+
 TEST_F(GroupBoxTest, SkinMovesTheCaptionIntoTheNonClientArea) {
   vxGetStylePainterRegistry()->RegisterPainter("Test", &TestSkinPainter::Painter(), nullptr);
   box_->Style()->GetLookAndFeel()->SetSkinName("Test");

@@ -482,9 +482,9 @@ TEST_F(RadioGroupTest, AHostPaintedGroupShowsHotAndPressedButtons) {
   auto& group = static_cast<TvxCustomRadioGroupViewInfo&>(*info);
   TPoint over;
   // The state of the middle button and the pixels of its circle.
-  auto paint = [&](TPoint p, TShiftState shift) {
+  auto paint = [&](TPoint p, int buttonCode, TShiftState shift) {
     std::unique_ptr<TvxCustomEditViewData> data = group_->Properties()->CreateViewDataObject(style, false);
-    data->FillViewInfo(&canvas, TRect(0, 0, 300, 150), p, 0, shift, *info, false);
+    data->FillViewInfo(&canvas, TRect(0, 0, 300, 150), p, buttonCode, shift, *info, false);
     info->DataCopyPaint = true;
     info->Draw(&canvas);
     const TvxGroupBoxButtonViewInfo& button = group.GroupButton(1);
@@ -495,18 +495,70 @@ TEST_F(RadioGroupTest, AHostPaintedGroupShowsHotAndPressedButtons) {
         pixels += std::to_string(GetPixel(canvas.DeviceContext(), x, y)) + ",";
     return std::make_pair(button.State, pixels);
   };
-  const auto normal = paint(TPoint(-1, -1), 0);
-  const auto hot = paint(over, 0);
-  const auto pressed = paint(over, ssLeft);
+  const auto normal = paint(TPoint(-1, -1), 0, 0);
+  EXPECT_EQ(group.HotButtonIndex, -1);
+  EXPECT_EQ(group.PressedButtonIndex, -1);
+  EXPECT_FALSE(info->ContainerState & csfHot);
+  const auto hot = paint(over, 0, 0);
+  EXPECT_EQ(group.HotButtonIndex, 1);
+  EXPECT_EQ(group.PressedButtonIndex, -1);
+  EXPECT_TRUE(info->ContainerState & csfHot);
+  // The left button held over a button that was not pressed leaves it
+  // normal; going down on it presses it, and holding it keeps it pressed.
+  EXPECT_EQ(paint(over, 0, ssLeft).first, 1);
+  EXPECT_EQ(group.HotButtonIndex, -1);
+  EXPECT_EQ(group.PressedButtonIndex, -1);
+  const auto pressed = paint(over, 1, ssLeft);
+  EXPECT_EQ(group.PressedButtonIndex, 1);
+  EXPECT_EQ(group.HotButtonIndex, -1);
+  EXPECT_TRUE(info->ContainerState & csfHot);
+  EXPECT_EQ(paint(over, 0, ssLeft).first, 2);
   EXPECT_EQ(normal.first, 1);
   EXPECT_EQ(hot.first, 3);
   EXPECT_EQ(pressed.first, 2);
   EXPECT_NE(normal.second, hot.second);
   EXPECT_NE(normal.second, pressed.second);
   EXPECT_NE(hot.second, pressed.second);
-  // The other buttons stay as they are.
+  // The other buttons stay as they are, and every button knows its index
+  // and the group's colour.
   EXPECT_EQ(group.GroupButton(0).State, 1);
   EXPECT_EQ(group.GroupButton(2).State, 1);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(group.GroupButton(size_t(i)).Index, i);
+    EXPECT_EQ(group.GroupButton(size_t(i)).Data.BackgroundColor, info->BackgroundColor);
+  }
+  // A focused group draws the focus around each caption: a dotted frame
+  // one pixel outside the text.
+  auto captionPixels = [&](bool focused) {
+    std::unique_ptr<TvxCustomEditViewData> data = group_->Properties()->CreateViewDataObject(style, false);
+    data->FillViewInfo(&canvas, TRect(0, 0, 300, 150), TPoint(-1, -1), 0, 0, *info, false);
+    info->DataCopyPaint = true;
+    info->Focused = focused;
+    info->Draw(&canvas);
+    const TvxGroupBoxButtonViewInfo& button = group.GroupButton(0);
+    String pixels;
+    for (int y = button.Bounds.Top; y < button.Bounds.Bottom; ++y)
+      for (int x = button.GlyphRect.Right; x < button.Bounds.Right; ++x)
+        pixels += std::to_string(GetPixel(canvas.DeviceContext(), x, y)) + ",";
+    return pixels;
+  };
+  const String plain = captionPixels(false);
+  EXPECT_NE(captionPixels(true), plain);
+  EXPECT_EQ(captionPixels(false), plain);
+}
+
+// A value is known when it is the drawing handle of one of the buttons:
+// the device context a button paints on, none outside its painting.
+TEST_F(RadioGroupTest, TheButtonsDrawingHandlesAreItsKnownValues) {
+  AddItems({"Red", "Green"});
+  ShowForm();
+  TvxCustomButtonGroup* group = group_;
+  EXPECT_EQ(group->GetButtonDrawingHandle(0), nullptr);
+  EXPECT_EQ(group->GetButtonDrawingHandle(1), nullptr);
+  EXPECT_TRUE(group->IsKnownValue(Variant(0)));
+  EXPECT_FALSE(group->IsKnownValue(Variant(12345)));
+  EXPECT_FALSE(group->IsKnownValue(Variant("Red")));
+  EXPECT_FALSE(group->IsKnownValue(Null()));
 }
 
 // With AutoSize the group takes the size of its items: every caption whole
