@@ -554,8 +554,11 @@ TEST_F(ContainerWin32, OpeningAFocusTakingPopupFiresNoDeactivationOnTheOwnerForm
     EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == scene.Popup->Handle(); }));
     Pump();
     EXPECT_EQ(deactivations, 0);
+    // The popup counts as focused with the focus on it or on a control of its own.
+    EXPECT_TRUE(scene.Popup->Focused());
     scene.Popup->HidePopup();
     Pump();
+    EXPECT_FALSE(scene.Popup->Focused());
   }
 }
 
