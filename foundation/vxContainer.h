@@ -229,7 +229,6 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
   void HandleMouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   void NotifyMouseEnter(TControl* control) override;
   void NotifyMouseLeave(TControl* control) override;
-  void FontPropertyChanged() override;
   void CollectTabOrder(std::vector<TWinControl*>& list) override;
   void Dispatch(TMessage& message) override;
   void SetFocus() override;
@@ -278,6 +277,7 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
   void WMWindowPosChanged(TMessage& m);
   void CNCtlColor(TMessage& m);
   void CMRefresh(TMessage& m);
+  void CMFontChanged(TMessage& m);
   void CMParentColorChanged(TMessage& m);
   void CMParentFontChanged(TMessage& m);
   void VXMSyncScrollBars(TMessage& m);

@@ -391,11 +391,12 @@ TFont* TvxContainer::GetStyledFont() {
   return font;
 }
 
-// A font set on the container is the style's font; the style applying
-// itself sets the font too, and then the inner control follows.
-void TvxContainer::FontPropertyChanged() {
-  TvxControl::FontPropertyChanged();
+// A font set on the container is the style's font, taken before the control
+// itself reacts; the style applying itself sets the font too, and then the
+// inner control follows.
+void TvxContainer::CMFontChanged(TMessage& m) {
   if (applyingStyle_) {
+    TvxControl::Dispatch(m);
     AlignInnerControl();
     SyncScrollBarsWithInner(false);
     RefreshFromCursor(false);
@@ -403,8 +404,9 @@ void TvxContainer::FontPropertyChanged() {
   }
   const TvxContainerStyleValues before = Style()->GetAssignedValues();
   Style()->SetFont(Font());
-  Style()->SetAssignedValues((Style()->GetAssignedValues() & ~vxStyleValueBit(svFont)) |
-                             (before & vxStyleValueBit(svFont)));
+  Style()->PutBackAssignedValues((Style()->GetAssignedValues() & ~vxStyleValueBit(svFont)) |
+                                 (before & vxStyleValueBit(svFont)));
+  TvxControl::Dispatch(m);
 }
 
 void TvxContainer::ColorPropertyChanged() {
@@ -757,6 +759,7 @@ void TvxContainer::Dispatch(TMessage& m) {
       {CN_CTLCOLORSTATIC, B::Before, &C::CNCtlColor},
       {CM_CTL3DCHANGED, B::Before, &C::CMRefresh},
       {CM_SYSCOLORCHANGE, B::Before, &C::CMRefresh},
+      {CM_FONTCHANGED, B::Instead, &C::CMFontChanged},
       {CM_PARENTCOLORCHANGED, B::Instead, &C::CMParentColorChanged},
       {CM_PARENTFONTCHANGED, B::Instead, &C::CMParentFontChanged},
       {VXM_REFRESHCONTAINER, B::Instead, &C::CMRefresh},

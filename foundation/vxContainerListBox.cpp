@@ -213,7 +213,6 @@ void TvxCustomInnerListBox::Dispatch(TMessage& m) {
       {WM_DESTROY, B::After, &C::WMDestroy},
       {WM_LBUTTONDOWN, B::Instead, &C::WMLButtonDown},
       {CN_DRAWITEM, B::Instead, &C::CNDrawItem},
-      {CN_CTLCOLORLISTBOX, B::Instead, &C::CNCtlColorListBox},
       {WM_HSCROLL, B::Before, &C::SyncAfter},
       {WM_VSCROLL, B::Before, &C::SyncAfter},
       {WM_MOUSEWHEEL, B::Before, &C::SyncAfter},
@@ -311,36 +310,12 @@ class TItemCanvasBinding {
 
 }  // namespace
 
-// On a skin, a list left in the window's colours takes the skin's content
-// colours: a white list on a dark skin reads as a hole in it.
-TColor TvxCustomInnerListBox::ContentColor() {
-  const TvxLookAndFeelPainterClass skin = lookAndFeel_->SkinPainter();
-  return skin && Color() == clWindow ? skin->ContentColor() : Color();
-}
-
-TColor TvxCustomInnerListBox::ContentTextColor() {
-  const TvxLookAndFeelPainterClass skin = lookAndFeel_->SkinPainter();
-  return skin && Color() == clWindow && Font()->Color() == clWindowText ? skin->ContentTextColor() : Font()->Color();
-}
-
-// The ground below the last item is the native list's, in the brush this
-// answer gives.
-void TvxCustomInnerListBox::CNCtlColorListBox(TMessage& m) {
-  HDC dc = m.DC();
-  SetTextColor(dc, ColorToRGB(ContentTextColor()));
-  SetBkColor(dc, ColorToRGB(ContentColor()));
-  Brush()->SetColor(ContentColor());
-  m.Result = LRESULT(Brush()->Handle());
-}
-
 void TvxCustomInnerListBox::CNDrawItem(TMessage& m) {
   const DRAWITEMSTRUCT* dis = &m.DrawItem();
   const TRect rect(dis->rcItem);
   const TItemCanvasBinding binding(canvas_, dis->hDC);
   canvas_.Font()->Assign(Font());
-  canvas_.Font()->SetColor(ContentTextColor());
   canvas_.Brush()->Assign(Brush());
-  canvas_.Brush()->SetColor(ContentColor());
   if (dis->itemState & ODS_SELECTED) {
     canvas_.Brush()->SetColor(clHighlight);
     canvas_.Font()->SetColor(clHighlightText);

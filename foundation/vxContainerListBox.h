@@ -90,9 +90,6 @@ class TvxCustomInnerListBox : public TListBox, public IvxContainerInnerControl {
   void SyncAfter(TMessage& m);
   void WMLButtonDown(TMessage& m);
   void CNDrawItem(TMessage& m);
-  void CNCtlColorListBox(TMessage& m);
-  TColor ContentColor();
-  TColor ContentTextColor();
   void HandleHorzScroll(TScrollCode code, int& position);
   void HandleVertScroll(TScrollCode code, int& position);
 

@@ -52,6 +52,12 @@ void TvxCustomPopupWindow::RecreateViewInfo() {
 
 bool TvxCustomPopupWindow::IsOpen() { return vxIsPopupWindowOpen(this); }
 
+bool TvxCustomPopupWindow::Focused() {
+  if (!IsOpen() || !takesFocus_ || !HandleAllocated()) return false;
+  const HWND focus = GetFocus();
+  return focus && (focus == Handle() || IsChild(Handle(), focus));
+}
+
 bool TvxCustomPopupWindow::IsOwnerVisible() {
   auto owner = dynamic_cast<TWinControl*>(ownerControl_);
   return vxControlWindowVisible(owner);

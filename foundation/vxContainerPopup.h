@@ -120,6 +120,8 @@ class TvxCustomPopupWindow : public TvxPopupWindow {
   TRect ClientRect() override;
   // A popup that is shown can take the focus.
   bool CanFocus() override { return Visible(); }
+  // Open, taking the focus, and the focus on the popup or inside it.
+  bool Focused() override;
 
   TNotifyEvent OnPopupClosed;
   TNotifyEvent OnPopupClosing;

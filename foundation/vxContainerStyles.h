@@ -59,6 +59,11 @@ class TvxContainerStyle : public TvxInterfacedPersistent, public IvxSkinSupport 
 
   TvxContainerStyleValues GetAssignedValues() const;
   void SetAssignedValues(TvxContainerStyleValues value);
+  // Puts the mask back as it was before a value was written for the
+  // container's sake, leaving the values as they are: through
+  // SetAssignedValues a font bit put back clear would reset the font just
+  // taken from the container, and the container's font with it.
+  void PutBackAssignedValues(TvxContainerStyleValues value) { assignedValues_ = value; }
   TColor GetBorderColor();
   void SetBorderColor(TColor value);
   TvxContainerBorderStyle GetBorderStyle();

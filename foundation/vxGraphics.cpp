@@ -719,7 +719,6 @@ void vxGraphicsFinalize() {
   s.screenCanvas.reset();
   s.paintCanvas.reset();
   vxFreeScratchBitmaps();
-  vxUnregisterBitmapClasses();
   s.alphaBlend = nullptr;
   s.msimg32.Free();
 }

@@ -216,8 +216,3 @@ TClass TvxBitmap32Class() {
 }
 
 void vxRegisterBitmapClasses() { RegisterPersistentClasses({TvxBitmapClass(), TvxBitmap32Class()}); }
-
-void vxUnregisterBitmapClasses() {
-  UnregisterPersistentClass(TvxBitmap32Class());
-  UnregisterPersistentClass(TvxBitmapClass());
-}

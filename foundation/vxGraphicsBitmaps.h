@@ -152,4 +152,3 @@ uint32_t vxColorToPixel(TColor color, uint8_t alpha);
 TClass TvxBitmapClass();
 TClass TvxBitmap32Class();
 void vxRegisterBitmapClasses();
-void vxUnregisterBitmapClasses();

@@ -347,7 +347,16 @@ void TvxImageList::DrawImageInRect(int index, TCanvas* canvas, bool enabled, boo
                        enabled ? vxgdmNormal : vxgdmDisabled, index, this, nullptr);
     return;
   }
-  DrawNative(index, canvas->Handle(), glyphRect.Left, glyphRect.Top);
+  if (stretch) {
+    TBitmap image;
+    image.SetPixelFormat(pfDevice);
+    image.SetSize(Width(), Height());
+    TCustomImageList::DoDraw(index, image.Canvas(), 0, 0, enabled);
+    vxDrawGlyphOrImage(canvas->Handle(), glyphRect, r, true, clNone, nullptr, smooth,
+                       enabled ? vxgdmNormal : vxgdmDisabled, index, this, &image);
+    return;
+  }
+  TCustomImageList::DoDraw(index, canvas, glyphRect.Left, glyphRect.Top, enabled);
 }
 
 void TvxImageList::RebuildImageInfoFromList() {

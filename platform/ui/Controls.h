@@ -623,7 +623,7 @@ class TWinControl : public TControl {
   void SelectNext(TWinControl* current, bool goForward, bool checkTabStop);
 
   virtual bool CanFocus();
-  bool Focused();
+  virtual bool Focused();
   virtual void SetFocus();
   // The window exists and it and every parent are visible.
   bool Showing();

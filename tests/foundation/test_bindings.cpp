@@ -252,7 +252,9 @@ TEST(Modules, StartInOrderAndStopInReverse) {
   }
   EXPECT_FALSE(vdOffice11GradientFillBound());
   EXPECT_EQ(FindClass("TvxRect"), nullptr);
-  EXPECT_EQ(FindClass("TvxBitmap32"), nullptr);
+  // The bitmap classes stay known for streaming once the modules stop.
+  EXPECT_NE(FindClass("TvxBitmap"), nullptr);
+  EXPECT_NE(FindClass("TvxBitmap32"), nullptr);
   EXPECT_EQ(vdSharedUnitsLoader(), nullptr);
 }
 

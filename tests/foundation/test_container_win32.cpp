@@ -554,8 +554,11 @@ TEST_F(ContainerWin32, OpeningAFocusTakingPopupFiresNoDeactivationOnTheOwnerForm
     EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == scene.Popup->Handle(); }));
     Pump();
     EXPECT_EQ(deactivations, 0);
+    // The popup counts as focused with the focus on it or on a control of its own.
+    EXPECT_TRUE(scene.Popup->Focused());
     scene.Popup->HidePopup();
     Pump();
+    EXPECT_FALSE(scene.Popup->Focused());
   }
 }
 
@@ -1215,6 +1218,75 @@ TEST_F(ContainerWin32, LookAndFeelDecidesTheContainersPainter) {
   EXPECT_EQ(container.CurrentPainter(), ultraFlat.ActivePainter());
   container.LookAndFeel()->SetKind(lfOffice11);
   EXPECT_EQ(container.CurrentPainter(), office.ActivePainter());
+}
+
+// A container that notes the style's font size whenever the control's own
+// font handling runs.
+class TFontWatchingContainer : public TvxContainer {
+ public:
+  using TvxContainer::TvxContainer;
+  void FontPropertyChanged() override {
+    TvxContainer::FontPropertyChanged();
+    seen.push_back(Style()->GetFont()->Size());
+  }
+  std::vector<int> seen;
+};
+
+// A font set on the container reaches the style before the control's own
+// font handling runs, and leaves the style's font unassigned.
+TEST_F(ContainerWin32, ContainerFontReachesTheStyleBeforeTheControlReacts) {
+  TForm form(nullptr);
+  auto container = new TFontWatchingContainer(&form);
+  container->SetParent(&form);
+  container->SetBounds(10, 10, 200, 100);
+  ASSERT_FALSE(container->Style()->HasAssignedValue(svFont));
+
+  container->seen.clear();
+  container->Font()->SetSize(14);
+  ASSERT_FALSE(container->seen.empty());
+  EXPECT_EQ(container->seen.front(), 14);
+  EXPECT_EQ(container->Style()->GetFont()->Size(), 14);
+  EXPECT_FALSE(container->Style()->HasAssignedValue(svFont));
+
+  container->seen.clear();
+  container->Style()->GetFont()->SetSize(9);  // the style applying itself
+  ASSERT_FALSE(container->seen.empty());
+  EXPECT_EQ(container->seen.back(), 9);
+  EXPECT_EQ(container->Font()->Size(), 9);
+  EXPECT_TRUE(container->Style()->HasAssignedValue(svFont));
+}
+
+// A container that takes its parent's font keeps doing so when its style is
+// applied for a change of its own (colour, border, state).
+TEST_F(ContainerWin32, ParentFontSurvivesTheStyleBeingApplied) {
+  TForm form(nullptr);
+  form.Font()->SetName("Tahoma");
+  form.Font()->SetSize(11);
+  auto container = new TvxContainer(&form);
+  container->SetParent(&form);
+  container->SetBounds(10, 10, 200, 100);
+  form.Show();
+  ASSERT_TRUE(container->ParentFont());
+  EXPECT_EQ(container->Font()->Size(), 11);
+
+  container->Style()->SetColor(clYellow);
+  EXPECT_TRUE(container->ParentFont());
+  container->Style()->SetBorderStyle(cbsThick);
+  EXPECT_TRUE(container->ParentFont());
+  form.Font()->SetSize(13);
+  EXPECT_TRUE(container->ParentFont());
+  EXPECT_EQ(container->Font()->Size(), 13);
+  EXPECT_EQ(container->Style()->GetFont()->Size(), 13);
+  EXPECT_FALSE(container->Style()->HasAssignedValue(svFont));
+  container->SetColor(clAqua);
+  form.Font()->SetSize(9);
+  EXPECT_TRUE(container->ParentFont());
+  EXPECT_EQ(container->Font()->Size(), 9);
+  container->SetFocus();
+  Application->ProcessMessages();
+  form.Font()->SetSize(10);
+  EXPECT_TRUE(container->ParentFont());
+  EXPECT_EQ(container->Font()->Size(), 10);
 }
 
 }  // namespace

@@ -748,15 +748,15 @@ TEST_F(SkinStartUp, ADisabledHeaderKeepsItsCaptionColour) {
   }
 }
 
-// On a skin, a list box left in the window's colours is the skin's content:
-// its items and the ground below them in the skin's content colour, their
-// text in its content text colour; the selected item keeps the highlight.
-// A list of a colour of its own keeps it.
-TEST_F(SkinStartUp, AnInnerListBoxOnASkinTakesTheSkinsContentColours) {
+// A skin leaves an inner list box's colours alone: its items and the ground
+// below them keep the list's own colour and its text the font's colour, on
+// the window's colours as on a colour of its own; the selected item takes
+// the highlight.
+TEST_F(SkinStartUp, AnInnerListBoxOnASkinKeepsItsOwnColours) {
   if (!vdGpIsLibraryAvailable()) GTEST_SKIP() << "GDI+ is switched off in this run";
   const TvdSkinLookAndFeelPainter& black = TvdBlackPainter::Painter();
-  const COLORREF content = ColorToRGB(black.ContentColor()), ink = ColorToRGB(black.ContentTextColor());
-  ASSERT_NE(content, ColorToRGB(clWindow));
+  ASSERT_NE(ColorToRGB(black.ContentColor()), ColorToRGB(clWindow));
+  const COLORREF ink = ColorToRGB(clWindowText);
   for (TColor own : {clWindow, clYellow}) {
     TForm form(nullptr);
     form.SetBounds(100, 100, 260, 200);
@@ -766,22 +766,21 @@ TEST_F(SkinStartUp, AnInnerListBoxOnASkinTakesTheSkinsContentColours) {
     list.SetStyle(lbOwnerDrawFixed);
     list.SetItemHeight(20);
     list.SetColor(own);
+    list.Font()->SetColor(clWindowText);
     list.LookAndFeel()->SetSkinName("Black");
     for (const char* item : {"WWWWWW", "WWWWWW"}) list.Items()->Add(item);
     list.SetItemIndex(1);
     form.Show();
     Application->ProcessMessages();
     list.Repaint();
-    const COLORREF ground = own == clWindow ? content : ColorToRGB(own);
+    const COLORREF ground = ColorToRGB(own);
     HDC dc = GetDC(list.Handle());
     int inked = 0;
     for (int x = 0; x < 100; ++x) inked += GetPixel(dc, x, 10) == ink;
     EXPECT_EQ(GetPixel(dc, 150, 10), ground) << "a plain item";
     EXPECT_EQ(GetPixel(dc, 150, 120), ground) << "below the items";
     EXPECT_EQ(GetPixel(dc, 150, 30), ColorToRGB(clHighlight)) << "the selected item";
-    if (own == clWindow) {
-      EXPECT_GT(inked, 3) << "the plain item's text";
-    }
+    EXPECT_GT(inked, 3) << "the plain item's text";
     ReleaseDC(list.Handle(), dc);
   }
 }
