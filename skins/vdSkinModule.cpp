@@ -14,36 +14,25 @@ std::unique_ptr<TvdSkinLookAndFeelPainterInfo> TvdSkinModulePainter::CreatePaint
 }
 
 TvdSkinLookAndFeelPainterInfo* TvdSkinModulePainter::GetPainterData() const {
-  if (!vxGetStylePainterRegistry()) return nullptr;
-  if (data_ && !loaded_) LoadSkin();
-  return data_;
-}
-
-void TvdSkinModulePainter::LoadSkin() const {
-  loaded_ = true;
-  try {
-    auto skin = std::make_unique<TvdSkin>(resourceName_);
-    skin->LoadFromResource(GetModuleHandleA(nullptr));
-    data_->SetSkin(std::move(skin));
-  } catch (const Exception&) {
-    // One damaged skin must not keep the program from going on: it is
-    // simply no longer offered.
-    data_ = nullptr;
-    vxGetStylePainterRegistry()->UnregisterPainter(skinName_);
-  }
+  return vxGetStylePainterRegistry() ? data_ : nullptr;
 }
 
 void TvdSkinModulePainter::RegisterSkin() const {
   TvxExtendedStylePainters* registry = vxGetStylePainterRegistry();
   if (!registry || !vdGpIsLibraryAvailable()) return;
-  if (!FindResourceA(GetModuleHandleA(nullptr), resourceName_, vdSkinResourceType)) return;
-  std::unique_ptr<TvdSkinLookAndFeelPainterInfo> data = CreatePainterData(nullptr);
+  std::unique_ptr<TvdSkinLookAndFeelPainterInfo> data;
+  try {
+    auto skin = std::make_unique<TvdSkin>(resourceName_);
+    skin->LoadFromResource(GetModuleHandleA(nullptr));
+    data = CreatePainterData(std::move(skin));
+  } catch (const Exception&) {
+    // A skin whose resource is missing or damaged is not offered; the
+    // error must not end the program's start-up.
+    return;
+  }
   TvdSkinLookAndFeelPainterInfo* bound = data.get();
   // A refused name leaves the data here, freed on the way out.
-  if (registry->RegisterPainter(skinName_, this, std::move(data))) {
-    data_ = bound;
-    loaded_ = false;
-  }
+  if (registry->RegisterPainter(skinName_, this, std::move(data))) data_ = bound;
 }
 
 void TvdSkinModulePainter::UnregisterSkin() const {

@@ -5,11 +5,10 @@
 // Xmas2008Blue) that declares its painter class over TvdSkinModulePainter;
 // the user skin's module (vdSkinsDefaultPainters) does the same with its own
 // painter data. At start-up, and only while GDI+ is available, a module
-// registers the painter under the skin's name when the program's "VDSKINS"
-// resource of that name exists; the skin is read from it and bound the
-// first time the painter's data is asked for, so that a program that shows
-// one skin does not read all 32. The registry owns the painter data and
-// frees it (and with it the skin) when the name is unregistered.
+// reads the skin from the program's "VDSKINS" resource of that name, binds
+// it and registers the painter under the skin's name. The registry owns the
+// painter data and frees it (and with it the skin) when the name is
+// unregistered.
 #pragma once
 
 #include <memory>
@@ -30,17 +29,15 @@ class TvdSkinModulePainter : public TvdSkinLookAndFeelPainter {
  public:
   const char* ClassName() const override { return className_; }
   // Nil while the skin is not registered, and once the registry is gone.
-  // The first call reads and binds the skin; a stream that cannot be read
-  // unregisters the name and answers nil.
   TvdSkinLookAndFeelPainterInfo* GetPainterData() const override;
   const char* GetModuleName() const override { return moduleName_; }
   // The name the painter is registered under.
   const char* SkinName() const { return skinName_; }
 
-  // The start procedure: registers the skin, to be read when first asked
-  // for. A skin whose resource is missing is left unregistered and the
-  // program goes on; a name already taken keeps its first painter, and the
-  // data made for the refused one is freed.
+  // The start procedure: reads and binds the skin and registers it. A skin
+  // whose resource is missing or cannot be read is left unregistered and
+  // the program goes on; a name already taken keeps its first painter, and
+  // the data made for the refused one is freed.
   void RegisterSkin() const;
   // The stop procedure: unregisters the name while the registry exists.
   void UnregisterSkin() const;
@@ -59,10 +56,6 @@ class TvdSkinModulePainter : public TvdSkinLookAndFeelPainter {
   // The registered data, owned by the registry record; nil while the skin
   // is not registered.
   mutable TvdSkinLookAndFeelPainterInfo* data_ = nullptr;
-  // The registered data holds its skin, read and bound.
-  mutable bool loaded_ = false;
-
-  void LoadSkin() const;
 };
 
 // A skin module's initialisation and finalisation: the start and stop

@@ -403,7 +403,6 @@ class TLayout {
       const TState before = state;
       const int startOffset = state.Offset;
       memoSize_ = memoNext_ = 0;
-      sizeCount_ = sizeNext_ = 0;
       TLine line = Step(pos, tokens_.size(), state, false, 0, 0, TLine{});
       if (line.End <= pos) line.End = pos + 1;  // every line takes a token
       if (!line.Content && line.Broken && line.Height == 0) line.Height = GhHeight(before.Font);
@@ -419,7 +418,6 @@ class TLayout {
       if (!params_.MeasureOnly) {
         state = before;
         memoNext_ = 0;
-        sizeNext_ = 0;
         Step(pos, line.End, state, true, left, y, line);
       }
       result_.Width = std::max(result_.Width, line.Width);
@@ -434,20 +432,6 @@ class TLayout {
 
  private:
   int GhHeight(const TMiniHtmlFont& font) { return measurer_.MeasureRun("gh", font).Height; }
-
-  // The extent of run `token`. Measuring a line keeps the extents of its
-  // first runs; drawing the line takes them back in order instead of
-  // measuring again. The fonts of the two passes differ at most in colour, which
-  // leaves the extent alone.
-  THtmlSize RunSize(size_t token, const TMiniHtmlFont& font, bool draw) {
-    if (draw && sizeNext_ < sizeCount_ && sizes_[sizeNext_].Token == token) {
-      const TRunSize& kept = sizes_[sizeNext_++];
-      return {kept.Width, kept.Height};
-    }
-    const THtmlSize size = measurer_.MeasureRun(tokens_[token].Text, font);
-    if (!draw && sizeCount_ < sizes_.size()) sizes_[sizeCount_++] = {token, size.Width, size.Height};
-    return size;
-  }
 
   // The attributes `names` of tag t. Measuring a line looks them up and
   // keeps the first ones in order; drawing the line then takes them back in
@@ -502,7 +486,7 @@ class TLayout {
       const THtmlToken& t = tokens_[i];
       if (!t.IsTag) {
         // Hidden text counts in the line's height, and takes no room.
-        const THtmlSize size = RunSize(i, st.Font, draw);
+        const THtmlSize size = measurer_.MeasureRun(t.Text, st.Font);
         line.Height = std::max(line.Height, size.Height);
         line.Tallest = std::max(line.Tallest, size.Height);
         if (st.Sub && line.SubExtra < size.Height / 4) line.SubExtra = size.Height / 2;
@@ -892,12 +876,6 @@ class TLayout {
   };
   std::array<TMemo, 16> memo_;  // of the line being laid out
   size_t memoSize_ = 0, memoNext_ = 0;
-  struct TRunSize {
-    size_t Token;
-    int Width, Height;
-  };
-  std::array<TRunSize, 128> sizes_;  // of the runs of the line being laid out
-  size_t sizeCount_ = 0, sizeNext_ = 0;
   TMiniHtmlLayout result_;
 };
 

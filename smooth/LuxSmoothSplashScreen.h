@@ -366,17 +366,6 @@ class TGDIPSplashProgress : public TPersistent {
   void DrawOverlays(TGPGraphics& graphics, const TGPRectF& r);
   void DrawValue(TGPGraphics& graphics, const TRect& rect, const TGPRectF& inner, const TGPRectF& progress,
                  double minimum, double maximum, double position);
-  // The GDI+ font of font (Font or ProgressFont), made again only when
-  // its name, size or style changed: the bar is drawn at every step.
-  TGPFont* ValueFont(TFont* font);
-
-  struct TValueFont {
-    String Name;
-    int Size = 0;
-    TFontStyles Style{};
-    std::unique_ptr<TGPFont> Font;
-  };
-
   TGDIPFill backGroundFill_, progressFill_;
   TFont font_, progressFont_;
   String valueFormat_ = "%.0f%%";
@@ -387,7 +376,6 @@ class TGDIPSplashProgress : public TPersistent {
   int left_ = 50, top_ = 100, width_ = 300, height_ = 17;
   double minimum_ = 0, maximum_ = 100, step_ = 10, position_ = 0;
   bool glowAnimation_ = false, progressAnimation_ = false;
-  TValueFont valueFont_, progressValueFont_;
 };
 
 // The bar as a control: it keeps its own range and position, taken from

@@ -365,7 +365,10 @@ void TGDIPSplashProgress::DrawValue(TGPGraphics& g, const TRect& rect, const TGP
   const String text = ValueText(value);
   TGPStringFormat format(0, 0);
   TGPRectF box;
-  g.MeasureString(text, ValueFont(&font_), TGPPointF(0, 0), &format, box);
+  {
+    const std::unique_ptr<TGPFont> measuring(TGPGraphics::FontFromTFont(&font_));
+    g.MeasureString(text, measuring.get(), TGPPointF(0, 0), &format, box);
+  }
   const float tw = box.Width, th = box.Height;
   float x = 0, y = rect.Top + (inner.Height - th) / 2;
   switch (valuePosition_) {
@@ -381,18 +384,8 @@ void TGDIPSplashProgress::DrawValue(TGPGraphics& g, const TRect& rect, const TGP
   }
   TFont* font = progress.X + progress.Width > x + tw / 2 ? &progressFont_ : &font_;
   TGPSolidBrush brush(ColorToOpaqueARGB(font->Color()));
-  g.DrawString(text, ValueFont(font), TGPPointF(x, y), &format, &brush);
-}
-
-TGPFont* TGDIPSplashProgress::ValueFont(TFont* font) {
-  TValueFont& kept = font == &font_ ? valueFont_ : progressValueFont_;
-  if (!kept.Font || kept.Name != font->Name() || kept.Size != font->Size() || kept.Style != font->Style()) {
-    kept.Font.reset(TGPGraphics::FontFromTFont(font));
-    kept.Name = font->Name();
-    kept.Size = font->Size();
-    kept.Style = font->Style();
-  }
-  return kept.Font.get();
+  const std::unique_ptr<TGPFont> drawing(TGPGraphics::FontFromTFont(font));
+  g.DrawString(text, drawing.get(), TGPPointF(x, y), &format, &brush);
 }
 
 // --- The progress control -----------------------------------------------------------------

@@ -193,21 +193,20 @@ TEST_F(SkinStartUp, ADamagedSkinIsLeftOutAndTheProgramGoesOn) {
   }
 }
 
-// Start-up registers every name at once but reads a skin only when its
-// painter's data is first asked for: until then the record holds no skin.
-TEST_F(SkinStartUp, ASkinIsReadWhenFirstAskedFor) {
+// Starting a module reads and binds its skin before it registers it: the
+// record holds the bound skin before any painter asks for it.
+TEST_F(SkinStartUp, StartingAModuleReadsAndBindsItsSkin) {
   if (!vdGpIsLibraryAvailable()) GTEST_SKIP() << "GDI+ is switched off in this run";
   vdSkinBlueFinalize();
+  EXPECT_EQ(DataOf("Blue"), nullptr);
   vdSkinBlueInitialize();
   TvdSkinLookAndFeelPainterInfo* data = DataOf("Blue");
   ASSERT_NE(data, nullptr);
-  EXPECT_EQ(data->Skin(), nullptr);
-  EXPECT_EQ(data->Common.Button, nullptr);
-  ASSERT_EQ(TvdBluePainter::Painter().GetPainterData(), data);
   ASSERT_NE(data->Skin(), nullptr);
   EXPECT_EQ(data->Skin()->Name(), "Blue");
-  EXPECT_NE(data->Common.Button, nullptr);
-  EXPECT_EQ(TvdBluePainter::Painter().GetPainterData()->Skin(), data->Skin());  // read once
+  EXPECT_EQ(data->Skin()->DisplayName(), "Blue");
+  EXPECT_EQ(data->Common.Button, data->Skin()->GetGroupByName("Common")->GetElementByName("Button"));
+  EXPECT_EQ(TvdBluePainter::Painter().GetPainterData(), data);
 }
 
 // Through the units loader: stopping a module unregisters its skin,
