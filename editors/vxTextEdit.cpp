@@ -6,6 +6,7 @@
 #include "editors/vxEditUtils.h"
 #include "editors/vxEditViewInfo.h"
 #include "platform/FormStreams.h"
+#include "platform/Text.h"
 #include "platform/ui/Clipboard.h"
 
 namespace {
@@ -409,7 +410,9 @@ void TvxCustomTextEdit::ClearSelectedText() {
   });
 }
 
-// The maximum length holds for every insertion, focused or not.
+// The maximum length holds for the user's insertions. A full edit takes no
+// more: what goes in is cut to the room left, and the text after the
+// selection stays.
 bool TvxCustomTextEdit::PrepareInsertedText(const String& inserted, String& newText, int& caret) {
   IvxInnerTextEdit* inner = QueryInnerTextEdit();
   if (!inner) return false;
@@ -421,12 +424,17 @@ bool TvxCustomTextEdit::PrepareInsertedText(const String& inserted, String& newT
   const size_t selStart = std::min(size_t(std::max(inner->GetSelStart(), 0)), current.size());
   const size_t selEnd = std::min(selStart + size_t(std::max(inner->GetSelLength(), 0)), current.size());
   const int maxLength = ActiveProperties()->GetMaxLength();
-  if (style == tesFreeText && maxLength > 0) {
-    const String prefix = current.substr(0, selStart) + text;
-    caret = int(std::min(size_t(maxLength), prefix.size()));
-    if (size_t(caret) < selStart) return false;
-    newText = prefix + current.substr(selEnd);
-    if (newText.size() > size_t(maxLength)) newText.resize(size_t(maxLength));
+  if (UserEditInProgress() && style == tesFreeText && maxLength > 0) {
+    const String before = current.substr(0, selStart), after = current.substr(selEnd);
+    const size_t limit = size_t(maxLength), beforeWide = AnsiToWide(before).size();
+    if (beforeWide > limit) return false;
+    const size_t kept = beforeWide + AnsiToWide(after).size();
+    const WideString wide = AnsiToWide(text);
+    const size_t room = kept < limit ? limit - kept : 0;
+    const String fitting = wide.size() > room ? WideToAnsi(std::u16string_view(wide).substr(0, room)) : text;
+    if (!text.empty() && fitting.empty()) return false;
+    newText = before + fitting + after;
+    caret = int(selStart + fitting.size());
   } else {
     newText = style == tesListOnly ? text : current.substr(0, selStart) + text + current.substr(selEnd);
     caret = int(selStart + text.size());

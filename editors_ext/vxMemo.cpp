@@ -194,14 +194,22 @@ template <class P>
 void TvxInnerMemoHelperOf<P>::SetText(const String& text) {
   auto* edit = this->edit_;
   if (!edit->HandleAllocated()) return edit->SetText(text);
+  TvxCustomEdit* container = edit->container_;
+  // The text set here is no change of the user's: its OnChange is dropped.
+  auto finish = [&] {
+    --edit->internalTextSetting_;
+    if (container) container->LockChangeEvents(false, false);
+  };
+  if (container) container->LockChangeEvents(true);
   ++edit->internalTextSetting_;
   try {
+    if (container && container->IsEmbeddedEditor() && edit->WordWrap()) edit->InnerLines()->Clear();
     edit->InnerLines()->SetText(text);
   } catch (...) {
-    --edit->internalTextSetting_;
+    finish();
     throw;
   }
-  --edit->internalTextSetting_;
+  finish();
 }
 
 template <class P>
@@ -317,7 +325,7 @@ TvxInnerMemoControl<P>::TvxInnerMemoControl(TComponent* owner) : P(owner) {
   this->SetControlStyle(this->ControlStyle() | csDoubleClicks);
   this->SetCursor(crIBeam);
   this->SetParentColor(true);
-  this->SetParentFont(false);
+  this->SetParentFont(true);
   this->SetBorderStyle(bsNone);
 }
 
@@ -604,6 +612,14 @@ void TvxCustomMemo::ClearSelectedText() {
   SetModifiedFlag(false);
 }
 
+// The memo's own copy, then the selection goes as a deletion does.
+void TvxCustomMemo::CutSelectionToClipboard() {
+  IvxInnerTextEdit* inner = QueryInnerTextEdit();
+  if (!inner || inner->GetSelLength() == 0) return;
+  inner->CopySelection();
+  ClearSelectedText();
+}
+
 void TvxCustomMemo::InsertTextAtCaret(const String& text) {
   IvxInnerTextEdit* inner = QueryInnerTextEdit();
   if (!inner) return;
@@ -684,8 +700,8 @@ void TvxCustomMemo::InnerMouseMove(TvxInnerMessage& m) {
 // Tab is a character in place and where the memo takes tabs, unless Ctrl
 // is held.
 LRESULT TvxCustomMemo::InnerDialogCodes(TWinControl* inner, LRESULT own) {
-  if (inner != InnerControl()) return TvxCustomTextEdit::InnerDialogCodes(inner, own);
-  own |= DLGC_WANTCHARS;
+  own = TvxCustomTextEdit::InnerDialogCodes(inner, own);
+  if (inner != InnerControl()) return own;
   if ((IsInplaceMode() || ActiveProperties()->WantTabs()) && GetKeyState(VK_CONTROL) >= 0) own |= DLGC_WANTTAB;
   return own;
 }

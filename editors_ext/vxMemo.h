@@ -320,6 +320,7 @@ class TvxCustomMemo : public TvxCustomTextEdit {
   // With the editor's leave while it has the focus, the native memo
   // deletes the selection.
   void ClearSelectedText() override;
+  void CutSelectionToClipboard() override;
   void PlaceInnerEdit() override { TvxCustomEditContainer::AlignInnerControl(); }
   // The scroll bars stand over the native memo's: they take no room.
   void FillViewDataParams(TvxCustomEditViewData& data) override;

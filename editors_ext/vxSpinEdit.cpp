@@ -3,6 +3,8 @@
 // descriptions.
 #include "editors_ext/vxSpinEdit.h"
 
+#include <algorithm>
+
 #include "editors/vxEditConsts.h"
 #include "editors/vxEditLayout.h"
 #include "editors/vxEditPaint.h"
@@ -676,20 +678,39 @@ bool TvxCustomSpinEdit::DoSpin(int kind) {
   return result;
 }
 
-// A button pressed anew steps at once and starts the repeat; the held
-// button pressed again as the pointer comes back over it goes on with
-// the repeat.
+// The state is brought up to the cursor first unless the editor holds
+// the mouse; a held spin key keeps the buttons from the mouse.
 void TvxCustomSpinEdit::HandleButtonDown(int index) {
   TvxCustomMaskEdit::HandleButtonDown(index);
-  if (keyPressedButton_ != 0 || capturedButton_ >= 0) return;
-  if (index < skDecrement || index > skFastIncrement) return;
-  capturedButton_ = index;
-  DoSpin(index);
-  // A value that may not change has nothing to repeat.
+  if (!(HandleAllocated() && GetCapture() == Handle())) RefreshFromCursor(false);
+  if (keyPressedButton_ != 0) return;
+  TvxCustomEditViewInfo* info = EditViewInfo();
+  for (int i = 0; info && i < info->ButtonCount(); ++i)
+    if (info->Button(i)->Data.State == ebstPressed) {
+      DoSpin(info->Button(i)->Index);
+      StartRepeatTimer();
+      return;
+    }
+}
+
+// A value that may not change has nothing to repeat.
+void TvxCustomSpinEdit::StartRepeatTimer() {
   if (ActiveProperties()->GetReadOnly() || !DataBinding()->HasDataAvailable()) return;
+  repeatTimer_.reset();
   repeatTimer_ = std::make_unique<TvxTimer>(nullptr);
   repeatTimer_->SetInterval(kRepeatDelay);
   repeatTimer_->SetOnTimer([this](TObject* sender) { HandleRepeatTimer(sender); });
+}
+
+// With buttons but none pressed and none captured, nothing is held.
+bool TvxCustomSpinEdit::RecalculateState(TPoint p, int buttonCode, bool mouseEvent, TShiftState shift) {
+  const bool result = TvxCustomMaskEdit::RecalculateState(p, buttonCode, mouseEvent, shift);
+  TvxCustomEditViewInfo* info = EditViewInfo();
+  if (!info || info->ButtonCount() == 0 || capturedButton_ != -1) return result;
+  for (int i = 0; i < info->ButtonCount(); ++i)
+    if (info->Button(i)->Data.State == ebstPressed) return result;
+  StopRepeat();
+  return result;
 }
 
 void TvxCustomSpinEdit::HandleMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
@@ -712,6 +733,9 @@ void TvxCustomSpinEdit::HandleRepeatTimer(TObject*) {
 void TvxCustomSpinEdit::StopRepeat() {
   repeatTimer_.reset();
   capturedButton_ = -1;
+  if (TvxCustomEditViewInfo* info = EditViewInfo())
+    for (int i = 0; i < std::min(info->ButtonCount(), 2); ++i)
+      if (info->Button(i)->Data.State == ebstPressed) info->Button(i)->Data.State = ebstNormal;
   SetKeyPressedButton(0);
   if (HandleAllocated() && GetCapture() == Handle()) ReleaseCapture();
 }

@@ -288,6 +288,7 @@ class TvxCustomSpinEdit : public TvxCustomMaskEdit {
   // separator of a number; the time editor lets its mask judge.
   bool IsCharValidForValue(char c) override;
   void HandleButtonDown(int index) override;
+  bool RecalculateState(TPoint p, int buttonCode, bool mouseEvent, TShiftState shift) override;
   // The mouse released anywhere ends the repeat.
   void HandleMouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   void HandleEditKeyDown(uint16_t& key, TShiftState shift) override;
@@ -314,6 +315,7 @@ class TvxCustomSpinEdit : public TvxCustomMaskEdit {
   // Runs f as a change of the text by the user.
   template <class F>
   void AsTyping(F&& f);
+  void StartRepeatTimer();
   void HandleRepeatTimer(TObject* sender);
   void StopRepeat();
   void SetKeyPressedButton(int marker);

@@ -145,42 +145,55 @@ TEST_F(TextEditControl, SelectionAndClipboard) {
   EXPECT_EQ(edit.GetDisplayText(), "ello");
 }
 
-// Inserting at the caret keeps MaxLength whether the edit is focused or
-// not: what follows the caret is cut first, and an insertion that would
-// leave no room before the caret changes nothing.
+// The user's insertion at the caret keeps MaxLength: a full edit takes
+// nothing, one with room takes the start of the text, and the text after
+// the caret stays. Text put in by code while unfocused has no limit; typed
+// text sent to the editor has.
 TEST_F(TextEditControl, InsertTextAtCaretKeepsMaxLength) {
+  enum How { Focused, Unfocused, TypedUnfocused };
   struct Case {
-    bool focused;
-    int maxLength, caret;
+    How how;
+    int maxLength, caret, selLength;
     const char* expected;
     int expectedCaret;
   } cases[] = {
-      {true, 5, 2, "abXYc", 4},
-      {false, 5, 2, "abXYc", 4},
-      {false, 0, 2, "abXYcde", 4},
+      {Focused, 5, 2, 0, "abcde", 2},
+      {Focused, 6, 2, 0, "abXcde", 3},
+      {Focused, 5, 1, 2, "aXYde", 3},
+      {Focused, 0, 2, 0, "abXYcde", 4},
+      {Unfocused, 5, 2, 0, "abXYcde", 4},
+      {TypedUnfocused, 5, 2, 0, "abcde", 2},
+      {TypedUnfocused, 6, 5, 0, "abcdeX", 6},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "focused " << c.focused << " max " << c.maxLength);
+    SCOPED_TRACE(testing::Message() << "how " << c.how << " max " << c.maxLength << " caret " << c.caret);
     edit.Properties()->SetMaxLength(0);
     edit.SetEditValue("abcde");
     edit.Properties()->SetMaxLength(c.maxLength);
-    if (c.focused)
+    if (c.how == Focused)
       Focus();
     else
       other.SetFocus();
     Pump();
-    edit.SetSelection(c.caret, 0);
-    edit.InsertTextAtCaret("XY");
+    edit.SetSelection(c.caret, c.selLength);
+    if (c.how == TypedUnfocused)
+      edit.ApplyTypedText("XY", false);
+    else
+      edit.InsertTextAtCaret("XY");
     EXPECT_EQ(edit.GetDisplayText(), c.expected);
     EXPECT_EQ(edit.GetSelectionStart(), c.expectedCaret);
   }
-  // A text already longer than the limit leaves no room before the caret.
-  edit.Properties()->SetMaxLength(0);
-  edit.SetEditValue("abcdefgh");
-  edit.Properties()->SetMaxLength(3);
-  edit.SetSelection(6, 0);
-  edit.InsertTextAtCaret("Z");
-  EXPECT_EQ(edit.GetDisplayText(), "abcdefgh");
+  // A text already longer than the limit leaves no room before the caret,
+  // and none after it either: nothing of it is lost.
+  for (int caret : {6, 2}) {
+    edit.Properties()->SetMaxLength(0);
+    edit.SetEditValue("abcdefgh");
+    edit.Properties()->SetMaxLength(3);
+    Focus();
+    edit.SetSelection(caret, 0);
+    edit.InsertTextAtCaret("Z");
+    EXPECT_EQ(edit.GetDisplayText(), "abcdefgh");
+  }
 }
 
 // The leftmost column of the inner edit where something other than the

@@ -31,6 +31,7 @@
 
 namespace {
 
+using real_input::Chord;
 using real_input::Key;
 using real_input::Keys;
 using real_input::MouseAt;
@@ -316,6 +317,36 @@ TEST_F(MemoTest, ChangesFromOutsideAskTheEditorsLeave) {
   SendMessageA(Inner(), EM_SETSEL, 0, 4);
   SendMessageA(Inner(), EM_REPLACESEL, TRUE, LPARAM("delta"));
   EXPECT_EQ(InnerText(), "delta");
+}
+
+// The text that a value set by code shows is no change of the user's: the
+// events it raises are the value's, not those of the text put in. A cut
+// copies the selection and then deletes it as a deletion does, asking the
+// editor's leave.
+TEST_F(MemoTest, ValueSetByCodeAndCutThroughTheMemo) {
+  int changes = 0, valueChanges = 0;
+  memo_->Properties()->OnChange = [&](TObject*) { ++changes; };
+  memo_->Properties()->OnEditValueChanged = [&](TObject*) { ++valueChanges; };
+  memo_->SetEditValue(Variant(String("alpha beta")));
+  EXPECT_EQ(InnerText(), "alpha beta");
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(valueChanges, 1);
+
+  bool allow = false;
+  memo_->OnEditing = [&](TObject*, bool& canEdit) { canEdit = allow; };
+  MouseTo(memo_->ClientToScreen(TPoint(40, 30)), true);
+  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == Inner(); }));
+  SendMessageA(Inner(), EM_SETSEL, 0, 5);
+  Chord(VK_CONTROL, 'X');
+  Pump();
+  EXPECT_EQ(InnerText(), "alpha beta");
+  allow = true;
+  SendMessageA(Inner(), EM_SETSEL, 6, 10);
+  Chord(VK_CONTROL, 'X');
+  ASSERT_TRUE(PumpUntil([&] { return ClipboardText() == "beta"; }));
+  EXPECT_EQ(InnerText(), "alpha ");
+  EXPECT_EQ(VarToStr(memo_->GetEditValue()), "alpha beta");
+  EXPECT_EQ(changes, 1);
 }
 
 // An action with no handler of its own goes to the focused memo, which

@@ -143,22 +143,37 @@ TEST_F(SpinEdit, HeldButtonRepeatsAfter400AndThenEvery100Ms) {
   EXPECT_EQ(edit.RepeatTimer()->Interval(), 100u);
   edit.RepeatTimer()->Fire();
   EXPECT_EQ(edit.Value().AsInt64(), 3);
-  // Off the button the repeat pauses, and goes on back over it.
+  // Off the button nothing is pressed any more: the repeat ends and the
+  // editor lets the mouse go, so coming back over the button steps no more.
   real_input::MouseTo(edit.ClientToScreen(TPoint(5, 5)), false);
   Pump();
-  ASSERT_NE(edit.RepeatTimer(), nullptr);
-  edit.RepeatTimer()->Fire();
-  EXPECT_EQ(edit.Value().AsInt64(), 3);
+  EXPECT_EQ(edit.RepeatTimer(), nullptr);
+  EXPECT_NE(GetCapture(), edit.Handle());
   real_input::MouseTo(on, false);
   Pump();
+  EXPECT_EQ(edit.RepeatTimer(), nullptr);
+  real_input::MouseAt(on, MOUSEEVENTF_LEFTUP);
+  Pump();
   EXPECT_EQ(edit.Value().AsInt64(), 3);
-  ASSERT_NE(edit.RepeatTimer(), nullptr);
-  edit.RepeatTimer()->Fire();
+  // A press while a spin key is held does not step.
+  real_input::Keys({{VK_UP, false}});
+  Pump();
   EXPECT_EQ(edit.Value().AsInt64(), 4);
+  real_input::MouseAt(on, MOUSEEVENTF_LEFTDOWN);
+  Pump();
+  EXPECT_EQ(edit.Value().AsInt64(), 4);
+  EXPECT_EQ(edit.RepeatTimer(), nullptr);
+  real_input::MouseAt(on, MOUSEEVENTF_LEFTUP);
+  real_input::Keys({{VK_UP, true}});
+  Pump();
+  EXPECT_EQ(edit.KeyPressedButton(), 0);
+  real_input::MouseAt(on, MOUSEEVENTF_LEFTDOWN);
+  Pump();
+  EXPECT_EQ(edit.Value().AsInt64(), 5);
   real_input::MouseAt(on, MOUSEEVENTF_LEFTUP);
   Pump();
   EXPECT_EQ(edit.RepeatTimer(), nullptr);
-  EXPECT_EQ(edit.Value().AsInt64(), 4);
+  EXPECT_EQ(edit.Value().AsInt64(), 5);
 
   // The focus leaving ends the repeat, and the editor lets the mouse go.
   real_input::MouseAt(on, MOUSEEVENTF_LEFTDOWN);
