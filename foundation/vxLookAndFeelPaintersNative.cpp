@@ -190,9 +190,9 @@ TRect TvxWinXPLookAndFeelPainter::GroupedButtonContentBounds(const TRect& rect, 
 
 int TvxWinXPLookAndFeelPainter::ButtonBorderWidth(TvxButtonState state) const {
   HTHEME theme = Theme(tcButton);
-  // Without a theme, the standard width of a normal button, whatever the
-  // state asked for.
-  if (!theme) return Standard::ButtonBorderWidth(vxbsNormal);
+  // Without a theme, the standard width of the state asked for: a default
+  // button keeps its thicker frame.
+  if (!theme) return Standard::ButtonBorderWidth(state);
   return ContentInsets(theme, 1, MappedState(state)).Left;
 }
 

@@ -195,7 +195,7 @@ TEST(NativePainterChild, WithoutThemeAnswersAsTheStandardPainter) {
   EXPECT_EQ(Native().BorderWidth(), Standard().BorderWidth());
   for (TvxButtonState s : kStates) {
     SCOPED_TRACE(int(s));
-    EXPECT_EQ(Native().ButtonBorderWidth(s), Standard().ButtonBorderWidth(vxbsNormal));
+    EXPECT_EQ(Native().ButtonBorderWidth(s), Standard().ButtonBorderWidth(s));
     EXPECT_EQ(Native().ButtonFaceColor(s), Standard().ButtonFaceColor(s));
     EXPECT_EQ(Native().ButtonGlyphColor(s, clRed), Standard().ButtonGlyphColor(s, clRed));
   }
