@@ -254,7 +254,9 @@ const bool radioRegistered = gallery::RegisterSheet("radiogroup", [](TForm* page
         data->FillViewInfo(&canvas, r, TPoint(-1, -1), 0, 0, *info, false);
         const TRect two = static_cast<TvxCustomRadioGroupViewInfo&>(*info).GroupButton(1).Bounds;
         const TPoint over((two.Left + two.Right) / 2, (two.Top + two.Bottom) / 2);
-        data->FillViewInfo(&canvas, r, over, 0, pressed ? TShiftState(ssLeft) : TShiftState(0), *info, false);
+        // Pressed: the left button going down on it (code 1) and held.
+        data->FillViewInfo(&canvas, r, over, pressed ? 1 : 0, pressed ? TShiftState(ssLeft) : TShiftState(0), *info,
+                           false);
         info->DataCopyPaint = true;
         info->Draw(&canvas);
       });
