@@ -672,6 +672,10 @@ void TvxCustomRadioGroup::InnerClicked(TWinControl* inner, bool twice) {
   if (!twice && !IsLoading() && !(ComponentState() & (csReading | csUpdating))) Click();
 }
 
+bool TvxCustomRadioGroup::NeedsDataCopyPaint() {
+  return !drawingButtonBackground_ && TvxCustomButtonGroup::NeedsDataCopyPaint();
+}
+
 void TvxCustomRadioGroup::Loaded() {
   TvxCustomButtonGroup::Loaded();
   LockValueChange(true);

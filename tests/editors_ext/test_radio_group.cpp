@@ -561,6 +561,63 @@ TEST_F(RadioGroupTest, TheButtonsDrawingHandlesAreItsKnownValues) {
   EXPECT_FALSE(group->IsKnownValue(Null()));
 }
 
+// A skin that paints its circles as blue squares, keeping where and on
+// which colour it was asked to.
+class DarkRadioSkin : public TvxFlatLookAndFeelPainter {
+ public:
+  static constexpr COLORREF kCircle = RGB(0, 0, 200);
+  void PaintRadioButton(TvxCanvas* canvas, int x, int y, TvxButtonState, bool, bool, TColor background,
+                        bool) const override {
+    const TSize extent = RadioButtonExtent();
+    canvas->FillAreaWithColor(Bounds(x, y, extent.cx, extent.cy), TColor(kCircle));
+    Where = TPoint(x, y);
+    Background = background;
+  }
+  mutable TPoint Where{-100, -100};
+  mutable TColor Background = clDefault;
+};
+
+// Under a skin a button is drawn over the group's skinned ground, its
+// circle at the left edge plus one, vertically centred, on no colour of
+// its own.
+TEST_F(RadioGroupTest, ASkinnedButtonDrawsOnTheGroupsGround) {
+  static const DarkRadioSkin skin;
+  vxGetStylePainterRegistry()->RegisterPainter("DarkRadio", &skin, nullptr);
+  AddItems({"Red", "Green"});
+  group_->Style()->GetLookAndFeel()->SetSkinName("DarkRadio");
+  ShowForm();
+  TvxRadioButton* button = group_->RadioButton(1);
+  ASSERT_NE(button->LookAndFeel()->SkinPainter(), nullptr);
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, button->Width(), button->Height());
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  RECT all{0, 0, button->Width(), button->Height()};
+  FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+  button->DrawOn(dc, false);
+  const TSize extent = skin.RadioButtonExtent();
+  EXPECT_EQ(skin.Where, TPoint(1, (button->Height() - extent.cy) / 2));
+  EXPECT_EQ(skin.Background, clNone);
+  EXPECT_EQ(button->ButtonRect(), Bounds(1, (button->Height() - extent.cy) / 2, extent.cx, extent.cy));
+  EXPECT_EQ(GetPixel(dc, 1 + extent.cx / 2, button->Height() / 2), DarkRadioSkin::kCircle);
+  const COLORREF drawn = GetPixel(dc, button->Width() - 2, button->Height() / 2);
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+  // What the group shows there with the button out of the way.
+  ShowWindow(button->Handle(), SW_HIDE);
+  RedrawWindow(group_->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Pump();
+  HDC groupDC = GetDC(group_->Handle());
+  const COLORREF ground = GetPixel(groupDC, button->Left() + button->Width() - 2, button->Top() + button->Height() / 2);
+  ReleaseDC(group_->Handle(), groupDC);
+  EXPECT_NE(ground, RGB(255, 255, 255));
+  EXPECT_EQ(drawn, ground);
+  group_->Style()->GetLookAndFeel()->SetSkinName("");
+  vxGetStylePainterRegistry()->UnregisterPainter("DarkRadio");
+}
+
 // With AutoSize the group takes the size of its items: every caption whole
 // beside its circle, in its columns; a longer caption widens it.
 TEST_F(RadioGroupTest, AutoSizeFitsTheItems) {
