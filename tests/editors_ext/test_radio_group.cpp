@@ -272,6 +272,24 @@ TEST_F(RadioGroupTest, AFocusedButtonIsFocusWithinTheGroup) {
   EXPECT_FALSE(group_->ViewInfo()->ContainerState & csfActive);
 }
 
+// Focusing the group gives the focus to the checked button; with none
+// checked, a focused button is not focus inside the group, and the group's
+// own window takes the focus from it.
+TEST_F(RadioGroupTest, FocusingTheGroupWithNoneCheckedTakesTheFocusFromAButton) {
+  AddItems({"Red", "Green"});
+  ShowForm();
+  MouseTo(CircleOf(group_->RadioButton(1)), true);
+  ASSERT_TRUE(PumpUntil([&] { return group_->RadioButton(1)->Focused(); }));
+  group_->SetFocus();
+  Pump();
+  EXPECT_TRUE(group_->RadioButton(1)->Focused());
+  group_->SetItemIndex(-1);
+  Pump();
+  ASSERT_TRUE(group_->RadioButton(1)->Focused());
+  group_->SetFocus();
+  EXPECT_TRUE(PumpUntil([&] { return GetFocus() == group_->Handle(); }));
+}
+
 TEST_F(RadioGroupTest, ItemIndexReadWhileLoadingIsAppliedOnceLoaded) {
   group_->Properties()->SetDefaultValue("b");
   group_->BeginLoading();
