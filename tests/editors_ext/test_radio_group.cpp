@@ -272,6 +272,22 @@ TEST_F(RadioGroupTest, AFocusedButtonIsFocusWithinTheGroup) {
   EXPECT_FALSE(group_->ViewInfo()->ContainerState & csfActive);
 }
 
+// A press and release on the button of a disabled item chooses nothing,
+// the group hearing the mouse there.
+TEST_F(RadioGroupTest, AClickOnADisabledItemChoosesNothing) {
+  AddItems({"Red", "Green", "Blue"});
+  Item(1)->SetEnabled(false);
+  ShowForm();
+  ASSERT_FALSE(group_->RadioButton(1)->Enabled());
+  MouseTo(CircleOf(group_->RadioButton(1)), true);
+  Pump();
+  MouseTo(CentreOf(before_), false);
+  Pump();
+  EXPECT_EQ(group_->ItemIndex(), -1);
+  EXPECT_FALSE(group_->RadioButton(1)->Checked());
+  EXPECT_EQ(changes_, 0);
+}
+
 // Focusing the group gives the focus to the checked button; with none
 // checked, a focused button is not focus inside the group, and the group's
 // own window takes the focus from it.
@@ -424,7 +440,8 @@ TEST_F(RadioGroupTest, InplaceActivationFocusesTheChoiceAndPassesThePressOn) {
 
 // A host paints the group it holds closed through the group's view: the
 // circles in columns, the one of the value checked, and the captions; the
-// painted buttons stand where the live group puts its buttons.
+// painted buttons stand where the live group puts its buttons, disabled
+// only with the group.
 TEST_F(RadioGroupTest, AHostPaintsTheGroupWithItsValue) {
   TvxRadioGroup inplace(&form_, true);
   inplace.SetVisible(false);
@@ -441,9 +458,11 @@ TEST_F(RadioGroupTest, AHostPaintsTheGroupWithItsValue) {
   TvxCanvas canvas(picture.Canvas());
   std::unique_ptr<TvxCustomEditViewInfo> info = inplace.Properties()->GetEditViewInfoClass()();
   auto& group = static_cast<TvxCustomRadioGroupViewInfo&>(*info);
-  // Paints value and answers the pixels of each circle.
-  auto paint = [&](const Variant& value) {
+  // Paints value, for a host enabled or not, and answers the pixels of
+  // each circle.
+  auto paint = [&](const Variant& value, bool enabled = true) {
     std::unique_ptr<TvxCustomEditViewData> data = inplace.Properties()->CreateViewDataObject(style, true);
+    data->Enabled = enabled;
     data->ApplyValueToViewInfo(&canvas, value, *info);
     data->FillViewInfo(&canvas, TRect(0, 0, 280, 40), TPoint(-1, -1), 0, 0, *info, false);
     info->Draw(&canvas);
@@ -482,6 +501,15 @@ TEST_F(RadioGroupTest, AHostPaintsTheGroupWithItsValue) {
   inplace.HandleNeeded();
   ASSERT_EQ(inplace.ButtonCount(), 3);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(inplace.RadioButton(i)->BoundsRect(), group.GroupButton(size_t(i)).Bounds);
+  // The painted buttons are disabled by the group alone: a disabled item
+  // is painted as an enabled one.
+  inplace.Properties()->Item(0)->SetEnabled(false);
+  const std::vector<String> itemOff = paint(Variant(7));
+  EXPECT_EQ(group.GroupButton(0).State, 1);
+  EXPECT_EQ(itemOff[0], blue[0]);
+  const std::vector<String> groupOff = paint(Variant(7), false);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(group.GroupButton(size_t(i)).State, 0) << i;
+  EXPECT_NE(groupOff[0], blue[0]);
 }
 
 // Painted by a host from its view, the group shows the button under the
