@@ -288,6 +288,50 @@ TEST_F(RadioGroupTest, AClickOnADisabledItemChoosesNothing) {
   EXPECT_EQ(changes_, 0);
 }
 
+// A host that draws the group's background through the view info's event
+// has every button fill its ground from that event, in the group's
+// coordinates.
+TEST_F(RadioGroupTest, AnEventDrawnGroundFillsTheButtons) {
+  TvxRadioGroup inplace(&form_, true);
+  inplace.SetParent(&form_);
+  inplace.SetBounds(10, 195, 280, 60);
+  for (const char* caption : {"Red", "Green"})
+    static_cast<TvxRadioGroupItem*>(inplace.Properties()->Items()->Add())->SetCaption(caption);
+  ShowForm();
+  inplace.HandleNeeded();
+  ASSERT_EQ(inplace.ButtonCount(), 2);
+  std::vector<TRect> clips;
+  inplace.EditViewInfo()->SetDrawBackgroundHandler([&](TObject*, TvxCanvas* canvas, bool& handled) {
+    RECT clip;
+    GetClipBox(canvas->DeviceContext(), &clip);
+    clips.push_back(TRect(clip.left, clip.top, clip.right, clip.bottom));
+    canvas->FillAreaWithColor(TRect(0, 0, 280, 60), TColor(RGB(200, 0, 200)));
+    handled = true;
+  });
+  TvxRadioButton* button = inplace.RadioButton(1);
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, button->Width(), button->Height());
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  RECT all{0, 0, button->Width(), button->Height()};
+  FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+  button->DrawOn(dc, false);
+  const COLORREF ground = GetPixel(dc, button->Width() - 2, button->Height() / 2);
+  POINT origin;
+  GetWindowOrgEx(dc, &origin);
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+  inplace.EditViewInfo()->SetDrawBackgroundHandler(nullptr);
+  ASSERT_FALSE(clips.empty());
+  EXPECT_EQ(ground, RGB(200, 0, 200));
+  // The button's place in the group, and the origin put back.
+  EXPECT_EQ(clips.back().Left, button->Left());
+  EXPECT_EQ(clips.back().Top, button->Top());
+  EXPECT_EQ(TPoint(origin.x, origin.y), TPoint(0, 0));
+}
+
 // Focusing the group gives the focus to the checked button; with none
 // checked, a focused button is not focus inside the group, and the group's
 // own window takes the focus from it.
