@@ -575,7 +575,13 @@ void TvxCustomRadioGroup::ResetToDefaultValue() { SetItemIndex(-1); }
 void TvxCustomRadioGroup::SetFocus() {
   const int checked = CheckedButtonIndex();
   if (checked >= 0 && RadioButton(checked)->CanFocus()) return RadioButton(checked)->SetFocus();
-  TvxCustomButtonGroup::SetFocus();
+  // The container's focusing does nothing while the focus is inside; for
+  // this the group's own window counts, a focused button does not, and the
+  // group's window takes the focus from it.
+  bool buttonFocused = false;
+  for (int i = 0; i < ButtonCount(); ++i) buttonFocused = buttonFocused || Buttons(i)->Focused();
+  if (IsDesigning() || !buttonFocused) return TvxCustomButtonGroup::SetFocus();
+  TvxControl::SetFocus();
 }
 
 void TvxCustomRadioGroup::ActivateInplace(std::unique_ptr<TvxCustomEditData>& data) {
@@ -670,6 +676,10 @@ LRESULT TvxCustomRadioGroup::InnerDialogCodes(TWinControl* inner, LRESULT own) {
 void TvxCustomRadioGroup::InnerClicked(TWinControl* inner, bool twice) {
   if (!dynamic_cast<TvxCustomRadioGroupButton*>(inner)) return TvxCustomButtonGroup::InnerClicked(inner, twice);
   if (!twice && !IsLoading() && !(ComponentState() & (csReading | csUpdating))) Click();
+}
+
+bool TvxCustomRadioGroup::NeedsDataCopyPaint() {
+  return !drawingButtonBackground_ && TvxCustomButtonGroup::NeedsDataCopyPaint();
 }
 
 void TvxCustomRadioGroup::Loaded() {

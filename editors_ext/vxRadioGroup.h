@@ -309,6 +309,8 @@ class TvxRadioButton : public TButtonControl, public IvxMouseTrackingCaller {
   void SetClicksDisabled(bool value) { clicksDisabled_ = value; }
   void RefreshStateFromCursor();
   TvxCanvas* ButtonCanvas() const { return canvas_.get(); }
+  // Where the circle goes: vertically centred, at the caption's side.
+  TRect PlaceButtonRect(TSize extent, bool themed);
 
   void CreateParams(TCreateParams& params) override;
   void DoEnter() override;
@@ -507,6 +509,14 @@ class TvxCustomRadioGroupButton : public TvxRadioButton, public IvxContainerInne
   bool NeedsThemedParentBackground() override;
   bool IsThemed() override;
   bool IsTransparentDrawn() override;
+  // Also when the group's view info draws its background through an event.
+  bool HasTransparentBackground() override;
+  // The group's event-drawn background, shifted to the button, or the
+  // button's own fill.
+  void FillBackground() override;
+  // Under a skin the button is drawn into a bitmap over the group's
+  // skinned background, then copied onto itself.
+  void DrawButton(bool focusOnly) override;
   TvxCustomRadioGroup* OwningGroup() override { return group_; }
   void DoEnter() override;
   void DoExit() override;
@@ -563,6 +573,9 @@ class TvxCustomRadioGroup : public TvxCustomButtonGroup {
 
  protected:
   void StoreEditValue(const Variant& v) override;
+  // Not while a skinned button draws the group's background into its
+  // bitmap.
+  bool NeedsDataCopyPaint() override;
   // Stores v, brings the buttons in line with its item and reports the
   // change; forced brings them in line even when the index is the same.
   void StoreGroupValue(const Variant& v, bool forced);
@@ -587,6 +600,8 @@ class TvxCustomRadioGroup : public TvxCustomButtonGroup {
   bool IsLoadingOrUpdating();
 
   int storedItemIndex_ = -1;
+  bool drawingButtonBackground_ = false;
+  friend class TvxCustomRadioGroupButton;
 };
 
 class TvxRadioGroup : public TvxCustomRadioGroup {

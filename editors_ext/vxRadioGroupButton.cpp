@@ -5,6 +5,7 @@
 
 #include "editors/vxEditUtils.h"
 #include "editors_ext/vxRadioGroup.h"
+#include "foundation/vxGraphicsBitmaps.h"
 #include "foundation/vxLookAndFeelPaintersNative.h"
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/Menus.h"
@@ -49,6 +50,7 @@ TvxRadioButton::TvxRadioButton(TComponent* owner)
   SetParentColor(true);
   SetTabStop(false);
   SetBounds(Left(), Top(), 113, 17);
+  vxGetRadioButtonImageList();
 }
 
 TvxRadioButton::~TvxRadioButton() {
@@ -189,15 +191,20 @@ void TvxRadioButton::DrawButton(bool focusOnly) {
     if (themed) FillBackground();
   }
   const TvxLookAndFeelPainterClass painter = lookAndFeel_->PainterForThemeClass(tcButton);
-  const TSize extent = painter->RadioButtonExtent();
-  const int top = (Height() - extent.cy) / 2;
-  const int left = alignment_ == taRightJustify ? (themed || IsEmbedded() ? 0 : 1) : Width() - extent.cx;
-  buttonRect_ = Bounds(left, top, extent.cx, extent.cy);
+  PlaceButtonRect(painter->RadioButtonExtent(), themed);
   const TColor background = !HasTransparentBackground() ? Color() : lookAndFeel_->SkinPainter() ? clNone : clDefault;
-  painter->PaintRadioButton(canvas_.get(), left, top, kPainterStates[state_], checked_, Focused(), background);
+  painter->PaintRadioButton(canvas_.get(), buttonRect_.Left, buttonRect_.Top, kPainterStates[state_], checked_,
+                            Focused(), background);
   canvas_->ExcludeRectFromClip(buttonRect_);
   if (!focusOnly && !themed) FillBackground();
   DrawCaption(canvas_.get(), themed);
+}
+
+TRect TvxRadioButton::PlaceButtonRect(TSize extent, bool themed) {
+  const int top = (Height() - extent.cy) / 2;
+  const int left = alignment_ == taRightJustify ? (themed || IsEmbedded() ? 0 : 1) : Width() - extent.cx;
+  buttonRect_ = Bounds(left, top, extent.cx, extent.cy);
+  return buttonRect_;
 }
 
 void TvxRadioButton::ShrinkCaptionRect(TRect& r, bool themed) {
@@ -235,6 +242,8 @@ void TvxRadioButton::DrawCaption(TvxCanvas* canvas, bool themed) {
   const TvxTextFlags flags = vxGroupButtonTextFlags(wordWrap_);
   const bool drawEnabled =
       painter->EditorTextColorForState(true) != clDefault || group || themed || Enabled();
+  // The theme's parent background leaves the DC's objects as it drew them.
+  if (NeedsThemedParentBackground()) canvas->Canvas()->Refresh();
   canvas->BrushObject()->SetStyle(bsClear);
   canvas->OutputText(Caption(), r, flags, drawEnabled);
   if (!Focused() || Caption().empty()) return;
@@ -373,6 +382,49 @@ bool TvxCustomRadioGroupButton::IsThemed() {
 // Under a skin the button shows the group's skinned content behind it.
 bool TvxCustomRadioGroupButton::IsTransparentDrawn() {
   return (group_->Transparent() || group_->Style()->GetLookAndFeel()->SkinPainter()) && !IsEmbedded();
+}
+
+bool TvxCustomRadioGroupButton::HasTransparentBackground() {
+  if (TvxRadioButton::HasTransparentBackground()) return true;
+  TvxCustomEditViewInfo* info = group_->EditViewInfo();
+  return info && info->HasEventDrawnBackground();
+}
+
+void TvxCustomRadioGroupButton::FillBackground() {
+  TvxCustomEditViewInfo* info = group_->EditViewInfo();
+  TvxCanvas* canvas = ButtonCanvas();
+  if (!info || !info->IsBackgroundDrawnByEvent(canvas)) return TvxRadioButton::FillBackground();
+  POINT origin;
+  SetWindowOrgEx(canvas->DeviceContext(), Left(), Top(), &origin);
+  try {
+    info->DrawBackgroundInRect(canvas, info->Bounds, info->Bounds, true);
+  } catch (...) {
+    SetWindowOrgEx(canvas->DeviceContext(), origin.x, origin.y, nullptr);
+    throw;
+  }
+  SetWindowOrgEx(canvas->DeviceContext(), origin.x, origin.y, nullptr);
+}
+
+void TvxCustomRadioGroupButton::DrawButton(bool focusOnly) {
+  const TvxLookAndFeelPainterClass skin = LookAndFeel()->SkinPainter();
+  if (!skin) return TvxRadioButton::DrawButton(focusOnly);
+  const TRect client(0, 0, Width(), Height());
+  TvxBitmap32 bitmap(client.Width(), client.Height());
+  TvxCanvas* target = bitmap.VxCanvas();
+  group_->drawingButtonBackground_ = true;
+  try {
+    vxDrawParentBackgroundBehind(this, target, client, false);
+  } catch (...) {
+    group_->drawingButtonBackground_ = false;
+    throw;
+  }
+  group_->drawingButtonBackground_ = false;
+  const bool themed = IsThemed();
+  const TRect r = PlaceButtonRect(skin->RadioButtonExtent(), themed);
+  skin->PaintRadioButton(target, r.Left, r.Top, kPainterStates[ButtonState()], Checked(), Focused(), clNone);
+  DrawCaption(target, themed);
+  BitBlt(ButtonCanvas()->DeviceContext(), 0, 0, client.Width(), client.Height(), target->DeviceContext(), 0, 0,
+         SRCCOPY);
 }
 
 // The platform sets the check with its clicks disabled; a check that the

@@ -140,7 +140,7 @@ void TvxButtonGroupViewData::SetupButtons(TvxButtonGroupViewInfo& info) {
     button.Caption = item->Caption();
     button.Column = i / rows;
     button.Row = i % rows;
-    button.State = Enabled && item->Enabled() ? 1 : 0;
+    button.State = Enabled ? 1 : 0;
   }
 }
 

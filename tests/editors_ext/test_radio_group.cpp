@@ -272,6 +272,84 @@ TEST_F(RadioGroupTest, AFocusedButtonIsFocusWithinTheGroup) {
   EXPECT_FALSE(group_->ViewInfo()->ContainerState & csfActive);
 }
 
+// A press and release on the button of a disabled item chooses nothing,
+// the group hearing the mouse there.
+TEST_F(RadioGroupTest, AClickOnADisabledItemChoosesNothing) {
+  AddItems({"Red", "Green", "Blue"});
+  Item(1)->SetEnabled(false);
+  ShowForm();
+  ASSERT_FALSE(group_->RadioButton(1)->Enabled());
+  MouseTo(CircleOf(group_->RadioButton(1)), true);
+  Pump();
+  MouseTo(CentreOf(before_), false);
+  Pump();
+  EXPECT_EQ(group_->ItemIndex(), -1);
+  EXPECT_FALSE(group_->RadioButton(1)->Checked());
+  EXPECT_EQ(changes_, 0);
+}
+
+// A host that draws the group's background through the view info's event
+// has every button fill its ground from that event, in the group's
+// coordinates.
+TEST_F(RadioGroupTest, AnEventDrawnGroundFillsTheButtons) {
+  TvxRadioGroup inplace(&form_, true);
+  inplace.SetParent(&form_);
+  inplace.SetBounds(10, 195, 280, 60);
+  for (const char* caption : {"Red", "Green"})
+    static_cast<TvxRadioGroupItem*>(inplace.Properties()->Items()->Add())->SetCaption(caption);
+  ShowForm();
+  inplace.HandleNeeded();
+  ASSERT_EQ(inplace.ButtonCount(), 2);
+  std::vector<TRect> clips;
+  inplace.EditViewInfo()->SetDrawBackgroundHandler([&](TObject*, TvxCanvas* canvas, bool& handled) {
+    RECT clip;
+    GetClipBox(canvas->DeviceContext(), &clip);
+    clips.push_back(TRect(clip.left, clip.top, clip.right, clip.bottom));
+    canvas->FillAreaWithColor(TRect(0, 0, 280, 60), TColor(RGB(200, 0, 200)));
+    handled = true;
+  });
+  TvxRadioButton* button = inplace.RadioButton(1);
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, button->Width(), button->Height());
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  RECT all{0, 0, button->Width(), button->Height()};
+  FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+  button->DrawOn(dc, false);
+  const COLORREF ground = GetPixel(dc, button->Width() - 2, button->Height() / 2);
+  POINT origin;
+  GetWindowOrgEx(dc, &origin);
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+  inplace.EditViewInfo()->SetDrawBackgroundHandler(nullptr);
+  ASSERT_FALSE(clips.empty());
+  EXPECT_EQ(ground, RGB(200, 0, 200));
+  // The button's place in the group, and the origin put back.
+  EXPECT_EQ(clips.back().Left, button->Left());
+  EXPECT_EQ(clips.back().Top, button->Top());
+  EXPECT_EQ(TPoint(origin.x, origin.y), TPoint(0, 0));
+}
+
+// Focusing the group gives the focus to the checked button; with none
+// checked, a focused button is not focus inside the group, and the group's
+// own window takes the focus from it.
+TEST_F(RadioGroupTest, FocusingTheGroupWithNoneCheckedTakesTheFocusFromAButton) {
+  AddItems({"Red", "Green"});
+  ShowForm();
+  MouseTo(CircleOf(group_->RadioButton(1)), true);
+  ASSERT_TRUE(PumpUntil([&] { return group_->RadioButton(1)->Focused(); }));
+  group_->SetFocus();
+  Pump();
+  EXPECT_TRUE(group_->RadioButton(1)->Focused());
+  group_->SetItemIndex(-1);
+  Pump();
+  ASSERT_TRUE(group_->RadioButton(1)->Focused());
+  group_->SetFocus();
+  EXPECT_TRUE(PumpUntil([&] { return GetFocus() == group_->Handle(); }));
+}
+
 TEST_F(RadioGroupTest, ItemIndexReadWhileLoadingIsAppliedOnceLoaded) {
   group_->Properties()->SetDefaultValue("b");
   group_->BeginLoading();
@@ -406,7 +484,8 @@ TEST_F(RadioGroupTest, InplaceActivationFocusesTheChoiceAndPassesThePressOn) {
 
 // A host paints the group it holds closed through the group's view: the
 // circles in columns, the one of the value checked, and the captions; the
-// painted buttons stand where the live group puts its buttons.
+// painted buttons stand where the live group puts its buttons, disabled
+// only with the group.
 TEST_F(RadioGroupTest, AHostPaintsTheGroupWithItsValue) {
   TvxRadioGroup inplace(&form_, true);
   inplace.SetVisible(false);
@@ -423,9 +502,11 @@ TEST_F(RadioGroupTest, AHostPaintsTheGroupWithItsValue) {
   TvxCanvas canvas(picture.Canvas());
   std::unique_ptr<TvxCustomEditViewInfo> info = inplace.Properties()->GetEditViewInfoClass()();
   auto& group = static_cast<TvxCustomRadioGroupViewInfo&>(*info);
-  // Paints value and answers the pixels of each circle.
-  auto paint = [&](const Variant& value) {
+  // Paints value, for a host enabled or not, and answers the pixels of
+  // each circle.
+  auto paint = [&](const Variant& value, bool enabled = true) {
     std::unique_ptr<TvxCustomEditViewData> data = inplace.Properties()->CreateViewDataObject(style, true);
+    data->Enabled = enabled;
     data->ApplyValueToViewInfo(&canvas, value, *info);
     data->FillViewInfo(&canvas, TRect(0, 0, 280, 40), TPoint(-1, -1), 0, 0, *info, false);
     info->Draw(&canvas);
@@ -464,6 +545,15 @@ TEST_F(RadioGroupTest, AHostPaintsTheGroupWithItsValue) {
   inplace.HandleNeeded();
   ASSERT_EQ(inplace.ButtonCount(), 3);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(inplace.RadioButton(i)->BoundsRect(), group.GroupButton(size_t(i)).Bounds);
+  // The painted buttons are disabled by the group alone: a disabled item
+  // is painted as an enabled one.
+  inplace.Properties()->Item(0)->SetEnabled(false);
+  const std::vector<String> itemOff = paint(Variant(7));
+  EXPECT_EQ(group.GroupButton(0).State, 1);
+  EXPECT_EQ(itemOff[0], blue[0]);
+  const std::vector<String> groupOff = paint(Variant(7), false);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(group.GroupButton(size_t(i)).State, 0) << i;
+  EXPECT_NE(groupOff[0], blue[0]);
 }
 
 // Painted by a host from its view, the group shows the button under the
@@ -559,6 +649,63 @@ TEST_F(RadioGroupTest, TheButtonsDrawingHandlesAreItsKnownValues) {
   EXPECT_FALSE(group->IsKnownValue(Variant(12345)));
   EXPECT_FALSE(group->IsKnownValue(Variant("Red")));
   EXPECT_FALSE(group->IsKnownValue(Null()));
+}
+
+// A skin that paints its circles as blue squares, keeping where and on
+// which colour it was asked to.
+class DarkRadioSkin : public TvxFlatLookAndFeelPainter {
+ public:
+  static constexpr COLORREF kCircle = RGB(0, 0, 200);
+  void PaintRadioButton(TvxCanvas* canvas, int x, int y, TvxButtonState, bool, bool, TColor background,
+                        bool) const override {
+    const TSize extent = RadioButtonExtent();
+    canvas->FillAreaWithColor(Bounds(x, y, extent.cx, extent.cy), TColor(kCircle));
+    Where = TPoint(x, y);
+    Background = background;
+  }
+  mutable TPoint Where{-100, -100};
+  mutable TColor Background = clDefault;
+};
+
+// Under a skin a button is drawn over the group's skinned ground, its
+// circle at the left edge plus one, vertically centred, on no colour of
+// its own.
+TEST_F(RadioGroupTest, ASkinnedButtonDrawsOnTheGroupsGround) {
+  static const DarkRadioSkin skin;
+  vxGetStylePainterRegistry()->RegisterPainter("DarkRadio", &skin, nullptr);
+  AddItems({"Red", "Green"});
+  group_->Style()->GetLookAndFeel()->SetSkinName("DarkRadio");
+  ShowForm();
+  TvxRadioButton* button = group_->RadioButton(1);
+  ASSERT_NE(button->LookAndFeel()->SkinPainter(), nullptr);
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, button->Width(), button->Height());
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  RECT all{0, 0, button->Width(), button->Height()};
+  FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+  button->DrawOn(dc, false);
+  const TSize extent = skin.RadioButtonExtent();
+  EXPECT_EQ(skin.Where, TPoint(1, (button->Height() - extent.cy) / 2));
+  EXPECT_EQ(skin.Background, clNone);
+  EXPECT_EQ(button->ButtonRect(), Bounds(1, (button->Height() - extent.cy) / 2, extent.cx, extent.cy));
+  EXPECT_EQ(GetPixel(dc, 1 + extent.cx / 2, button->Height() / 2), DarkRadioSkin::kCircle);
+  const COLORREF drawn = GetPixel(dc, button->Width() - 2, button->Height() / 2);
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+  // What the group shows there with the button out of the way.
+  ShowWindow(button->Handle(), SW_HIDE);
+  RedrawWindow(group_->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Pump();
+  HDC groupDC = GetDC(group_->Handle());
+  const COLORREF ground = GetPixel(groupDC, button->Left() + button->Width() - 2, button->Top() + button->Height() / 2);
+  ReleaseDC(group_->Handle(), groupDC);
+  EXPECT_NE(ground, RGB(255, 255, 255));
+  EXPECT_EQ(drawn, ground);
+  group_->Style()->GetLookAndFeel()->SetSkinName("");
+  vxGetStylePainterRegistry()->UnregisterPainter("DarkRadio");
 }
 
 // With AutoSize the group takes the size of its items: every caption whole
