@@ -172,6 +172,12 @@ void TvxCustomPopupWindow::ShowPopup(TWinControl* focusControl) {
 
 // The popup holds the user until it is hidden or freed; a modal result set
 // meanwhile closes it when CloseQuery lets it.
+bool TvxCustomPopupWindow::IsShortCut(TMessage& keyMessage) {
+  if (TvxPopupWindow::IsShortCut(keyMessage)) return true;
+  TCustomForm* form = GetParentForm(ownerControl_);
+  return form && form != this && form->IsShortCut(keyMessage);
+}
+
 void TvxCustomPopupWindow::RunModalLoop() {
   TvxObjectLink* link = vxNewObjectLink(this);
   TModalLoop loop;

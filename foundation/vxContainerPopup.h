@@ -122,6 +122,9 @@ class TvxCustomPopupWindow : public TvxPopupWindow {
   bool CanFocus() override { return Visible(); }
   // Open, taking the focus, and the focus on the popup or inside it.
   bool Focused() override;
+  // The popup's own shortcuts first, then those of the owner control's
+  // form.
+  bool IsShortCut(TMessage& keyMessage) override;
 
   TNotifyEvent OnPopupClosed;
   TNotifyEvent OnPopupClosing;

@@ -340,10 +340,15 @@ void TWinControl::WMMouseLeave(TMessage& m) {
   DefaultHandler(m);
 }
 
-// A dialog key (Tab, arrows, Enter, Esc) the window does not take goes to
-// its form.
+// A key the window's handlers leave may be a shortcut of its form; a dialog
+// key (Tab, arrows, Enter, Esc) the window does not take goes to its form.
 void TWinControl::CNKeyDown(TMessage& m) {
   if (DoKeyDown(m)) {
+    m.Result = 1;
+    return;
+  }
+  TCustomForm* form = GetParentForm(this);
+  if (form && form->IsShortCut(m)) {
     m.Result = 1;
     return;
   }
@@ -351,7 +356,6 @@ void TWinControl::CNKeyDown(TMessage& m) {
   bool dialogKey = key == VK_TAB || (key >= VK_LEFT && key <= VK_DOWN) || key == VK_RETURN || key == VK_ESCAPE ||
                    key == VK_CANCEL || key == VK_EXECUTE;
   if (!dialogKey || WantsKey(key)) return;
-  TCustomForm* form = GetParentForm(this);
   if (form && form->Perform(CM_DIALOGKEY, key, m.LParam) != 0) m.Result = 1;
 }
 

@@ -169,6 +169,8 @@ void TCustomForm::PaintBorderWidthRing() {
   ReleaseDC(Handle(), dc);
 }
 
+bool TCustomForm::IsShortCut(TMessage& keyMessage) { return menu_ && menu_->IsShortCut(keyMessage); }
+
 void TCustomForm::SetMenu(TMainMenu* menu) {
   if (menu_ == menu) return;
   if (menu_) menu_->RemoveFreeNotification(this);

@@ -85,6 +85,9 @@ class TCustomForm : public TWinControl {
   TMainMenu* Menu() const { return menu_; }
   void SetMenu(TMainMenu* menu);
   virtual void MenuChanged();
+  // Whether a key-down message of a control on the form is one of the
+  // form's shortcuts (those of its menu), which then runs.
+  virtual bool IsShortCut(TMessage& keyMessage);
 
   void Show();
   void Close();

@@ -237,15 +237,22 @@ TMenuItem* FindShortCut(const TMenuItem& parent, TShortCut key) {
   return nullptr;
 }
 
-}  // namespace
-
-bool TPopupMenu::IsShortCut(const TMessage& keyMessage) {
+// The shortcut a key-down message stands for; 0 for none.
+TShortCut KeyMessageShortCut(const TMessage& keyMessage) {
   constexpr LPARAM kAltDown = LPARAM(KF_ALTDOWN) << 16;
   TShortCut key = TShortCut(keyMessage.KeyCode() & 0xFF);
-  if (key == 0) return false;
+  if (key == 0) return 0;
   if (GetKeyState(VK_SHIFT) < 0) key |= scShift;
   if (GetKeyState(VK_CONTROL) < 0) key |= scCtrl;
   if (keyMessage.LParam & kAltDown) key |= scAlt;
+  return key;
+}
+
+}  // namespace
+
+bool TPopupMenu::IsShortCut(const TMessage& keyMessage) {
+  const TShortCut key = KeyMessageShortCut(keyMessage);
+  if (key == 0) return false;
   TMenuItem* item = FindShortCut(items_, key);
   if (!item) return false;
   item->Click();
@@ -363,6 +370,23 @@ HACCEL TMainMenu::CreateShortCutTable(std::initializer_list<int> groups, int& co
       CollectShortCuts(*top, commands_, table);
   count = int(table.size());
   return table.empty() ? nullptr : ::CreateAcceleratorTableA(table.data(), int(table.size()));
+}
+
+bool TMainMenu::IsShortCut(const TMessage& keyMessage) {
+  const TShortCut key = KeyMessageShortCut(keyMessage);
+  if (key == 0) return false;
+  for (TMenuItem* top : TopLevelItems()) {
+    if (!top->Visible() || !top->Enabled()) continue;
+    if (top->ShortCut() == key) {
+      top->Click();
+      return true;
+    }
+    if (TMenuItem* item = FindShortCut(*top, key)) {
+      item->Click();
+      return true;
+    }
+  }
+  return false;
 }
 
 bool TMainMenu::DispatchCommand(UINT command) {

@@ -207,6 +207,9 @@ class TMainMenu : public TComponent {
   // Clicks the item of a command of the bar last built; answers whether
   // the command was one of its items.
   bool DispatchCommand(UINT command);
+  // As TPopupMenu::IsShortCut, over the items the bar shows (this menu's
+  // and those merged into it).
+  bool IsShortCut(const TMessage& keyMessage);
   // The shortcuts of the items under the top-level items whose GroupIndex
   // is one of groups, with the commands of the bar last built, as an
   // accelerator table (nullptr when there is none), which the caller

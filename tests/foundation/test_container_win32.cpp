@@ -20,6 +20,7 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/MdiForms.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/WndProcThunk.h"
 
 namespace container_window_test {
@@ -560,6 +561,47 @@ TEST_F(ContainerWin32, OpeningAFocusTakingPopupFiresNoDeactivationOnTheOwnerForm
     Pump();
     EXPECT_FALSE(scene.Popup->Focused());
   }
+}
+
+// Inside an open popup a shortcut is first one of the popup's own, then
+// one of the owner control's form; an ordinary key stays with the popup's
+// control.
+TEST_F(ContainerWin32, ThePopupsShortCutsComeBeforeThoseOfItsOwnersForm) {
+  PopupScene scene;
+  std::vector<std::string> ran;
+  auto run = [&ran](const char* name) { return [&ran, name](TObject*) { ran.push_back(name); }; };
+  TMainMenu formMenu(nullptr), popupMenu(nullptr);
+  TMenuItem* file = formMenu.Items()->Add("File");
+  file->Add("Save", run("form save"))->SetShortCut(scCtrl | 'S');
+  file->Add("Open", run("form open"))->SetShortCut(scCtrl | 'O');
+  popupMenu.Items()->Add("Popup")->Add("Save", run("popup save"))->SetShortCut(scCtrl | 'S');
+  scene.Form.SetMenu(&formMenu);
+  scene.Popup->SetMenu(&popupMenu);
+  auto* inside = new TEdit(scene.Popup.get());
+  inside->SetParent(scene.Popup.get());
+  inside->SetBounds(10, 10, 100, 21);
+  scene.Popup->SetTakesFocus(true);
+  scene.Popup->SetRunsModalLoop(false);
+  scene.Popup->ShowPopup(inside);
+  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == inside->Handle(); }));
+
+  const struct {
+    uint16_t key;
+    std::vector<std::string> ran;
+  } cases[] = {{'S', {"popup save"}}, {'O', {"form open"}}, {'Q', {}}};
+  for (const auto& c : cases) {
+    ran.clear();
+    real_input::Chord(VK_CONTROL, c.key);
+    EXPECT_EQ(ran, c.ran) << "Ctrl+" << char(c.key);
+  }
+  ran.clear();
+  real_input::Type("a");
+  EXPECT_EQ(inside->Text(), "a");
+  EXPECT_TRUE(ran.empty());
+  EXPECT_TRUE(scene.Popup->IsOpen());
+  scene.Popup->HidePopup();
+  scene.Popup->SetMenu(nullptr);
+  scene.Form.SetMenu(nullptr);
 }
 
 // A focus-taking popup hands the activation back to its owner form when

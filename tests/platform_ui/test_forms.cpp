@@ -3,6 +3,7 @@
 // order in which the application frees its forms at exit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -588,6 +589,76 @@ TEST(ApplicationDeathTest, FreesItsFormsWhileStillTheApplication) {
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "application sound");
+}
+
+// A key that the focused control's handlers leave is first a shortcut of its
+// form's menu: an item that can be chosen runs once and the control's
+// window never gets the key; a disabled item, an item under a hidden one or a group that
+// a merged menu replaces does not run, and an ordinary key stays the
+// control's.
+class FormShortCuts : public ShownFormSuite<320, 160> {};
+
+TEST_F(FormShortCuts, RunTheMenuItemsTheBarShowsAndLeaveOtherKeysToTheControl) {
+  std::vector<std::string> ran;
+  auto run = [&ran](const char* name) { return [&ran, name](TObject*) { ran.push_back(name); }; };
+  TMainMenu menu(nullptr), merged(nullptr);
+  TMenuItem* file = menu.Items()->Add("File");
+  file->Add("Save", run("save"))->SetShortCut(scCtrl | 'S');
+  file->Add("Delete", run("delete"))->SetShortCut(scCtrl | 'D');
+  file->Items(1)->SetEnabled(false);
+  TMenuItem* hidden = menu.Items()->Add("Hidden");
+  hidden->SetVisible(false);
+  hidden->Add("Help", run("help"))->SetShortCut(scCtrl | 'H');
+  TMenuItem* edit = menu.Items()->Add("Edit");
+  edit->SetGroupIndex(2);
+  edit->Add("Copy", run("own copy"))->SetShortCut(scCtrl | 'K');
+  TMenuItem* tools = merged.Items()->Add("Tools");
+  tools->SetGroupIndex(2);
+  tools->Add("Run", run("merged run"))->SetShortCut(scShift | VK_F5);
+  menu.Merge(&merged);
+  form->SetMenu(&menu);
+
+  TEdit box(nullptr);
+  box.SetParent(form);
+  box.SetBounds(10, 10, 120, 21);
+  std::vector<uint16_t> boxKeys;
+  box.OnKeyDown = [&](TObject*, uint16_t& key, TShiftState) { boxKeys.push_back(key); };
+  box.SetFocus();
+  real_input::Pump();
+  ASSERT_EQ(GetFocus(), box.Handle());
+
+  const struct {
+    uint16_t modifier, key;
+    std::vector<std::string> ran;
+  } cases[] = {
+      {VK_CONTROL, 'S', {"save"}},
+      {VK_CONTROL, 'D', {}},
+      {VK_CONTROL, 'H', {}},
+      {VK_CONTROL, 'K', {}},
+      {VK_SHIFT, VK_F5, {"merged run"}},
+  };
+  for (const auto& c : cases) {
+    ran.clear();
+    real_input::Chord(c.modifier, c.key);
+    EXPECT_EQ(ran, c.ran) << "key " << c.key;
+  }
+  // The control saw every key, the shortcuts included: the menu runs after
+  // its handlers.
+  EXPECT_EQ(std::count(boxKeys.begin(), boxKeys.end(), uint16_t('S')), 1);
+  EXPECT_EQ(box.Text(), "");
+
+  ran.clear();
+  real_input::Type("s");
+  EXPECT_EQ(box.Text(), "s");
+  EXPECT_TRUE(ran.empty());
+
+  // A handler that takes the key keeps it from the menu.
+  box.OnKeyDown = [](TObject*, uint16_t& key, TShiftState) {
+    if (key == 'S') key = 0;
+  };
+  real_input::Chord(VK_CONTROL, 'S');
+  EXPECT_TRUE(ran.empty());
+  form->SetMenu(nullptr);
 }
 
 }  // namespace
