@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <new>
 
 #include "foundation/vdGDIPlusAPI.h"
 
@@ -109,6 +110,20 @@ bool GdiplusRunning() { return Session().Running(); }
 ARGB ColorToARGB(uint8_t alpha, TColor color) {
   const COLORREF rgb = ColorToRGB(color);
   return ComposeARGB(alpha, GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+}
+
+void* TGdiplusBase::operator new(size_t size) {
+  void* p = flat::GdipAlloc(size);
+  if (!p && GdiplusAcquire()) {
+    p = flat::GdipAlloc(size);
+    GdiplusRelease();
+  }
+  if (!p) throw std::bad_alloc();
+  return p;
+}
+
+void TGdiplusBase::operator delete(void* p) noexcept {
+  if (p) flat::GdipFree(p);
 }
 
 TGdiplusBase::TGdiplusBase() : acquired_(GdiplusAcquire()) {

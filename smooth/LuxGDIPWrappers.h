@@ -46,6 +46,12 @@ class TGdiplusBase : public TObject {
   int LastStatus() const { return lastStatus_; }
   void* NativeHandle() const { return native_; }
 
+  // Wrappers live in GDI+'s own memory. When GDI+ is not running its
+  // allocator gives nothing: GDI+ is started then and the allocation is
+  // tried once more.
+  static void* operator new(size_t size);
+  static void operator delete(void* p) noexcept;
+
  protected:
   TGdiplusBase();
   ~TGdiplusBase() override;

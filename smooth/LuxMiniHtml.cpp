@@ -402,7 +402,6 @@ class TLayout {
     while (pos < tokens_.size()) {
       const TState before = state;
       const int startOffset = state.Offset;
-      memoSize_ = memoNext_ = 0;
       TLine line = Step(pos, tokens_.size(), state, false, 0, 0, TLine{});
       if (line.End <= pos) line.End = pos + 1;  // every line takes a token
       if (!line.Content && line.Broken && line.Height == 0) line.Height = GhHeight(before.Font);
@@ -417,7 +416,6 @@ class TLayout {
                                line.Tallest, result_.Ops.size()});
       if (!params_.MeasureOnly) {
         state = before;
-        memoNext_ = 0;
         Step(pos, line.End, state, true, left, y, line);
       }
       result_.Width = std::max(result_.Width, line.Width);
@@ -433,27 +431,12 @@ class TLayout {
  private:
   int GhHeight(const TMiniHtmlFont& font) { return measurer_.MeasureRun("gh", font).Height; }
 
-  // The attributes `names` of tag t. Measuring a line looks them up and
-  // keeps the first ones in order; drawing the line then takes them back in
-  // the same order instead of reading those tags again.
+  // The attributes `names` of tag t, read from the tag each time, so that
+  // drawing a line reads them again as measuring it did.
   template <size_t N>
   std::array<std::string_view, N> Attributes(const THtmlToken& t, const TAttributeNames<N>& names) {
     static_assert(N <= kMostAttributes);
-    const size_t token = size_t(&t - tokens_.data());
-    std::array<std::string_view, N> values;
-    if (memoNext_ < memoSize_ && memo_[memoNext_].Token == token && memo_[memoNext_].Names == &names) {
-      std::copy_n(memo_[memoNext_++].Values.begin(), N, values.begin());
-      return values;
-    }
-    values = TagAttributes(t.Text, names);
-    if (memoNext_ == memoSize_ && memoSize_ < memo_.size()) {
-      TMemo& m = memo_[memoSize_++];
-      m.Token = token;
-      m.Names = &names;
-      std::copy_n(values.begin(), N, m.Values.begin());
-      ++memoNext_;
-    }
-    return values;
+    return TagAttributes(t.Text, names);
   }
 
   // For each token, whether the next blank of the text after it comes
@@ -869,13 +852,6 @@ class TLayout {
   TMiniHtmlMeasurer& measurer_;
   std::vector<THtmlToken> tokens_;
   std::vector<bool> continues_;
-  struct TMemo {
-    size_t Token;
-    const void* Names;
-    std::array<std::string_view, kMostAttributes> Values;
-  };
-  std::array<TMemo, 16> memo_;  // of the line being laid out
-  size_t memoSize_ = 0, memoNext_ = 0;
   TMiniHtmlLayout result_;
 };
 
