@@ -23,6 +23,27 @@ using real_input::MouseTo;
 using real_input::Pump;
 using real_input::PumpUntil;
 
+// A button drawn by itself (DrawOn) into a screen-format picture of its
+// size, over white.
+struct TButtonPicture {
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap;
+  HGDIOBJ old;
+  explicit TButtonPicture(TvxRadioButton* button)
+      : bitmap(CreateCompatibleBitmap(screen, button->Width(), button->Height())), old(SelectObject(dc, bitmap)) {
+    RECT all{0, 0, button->Width(), button->Height()};
+    FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+    button->DrawOn(dc, false);
+  }
+  ~TButtonPicture() {
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+  }
+};
+
 class RadioGroupTest : public testing::Test {
  protected:
   RadioGroupTest() {
@@ -309,20 +330,13 @@ TEST_F(RadioGroupTest, AnEventDrawnGroundFillsTheButtons) {
     handled = true;
   });
   TvxRadioButton* button = inplace.RadioButton(1);
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, button->Width(), button->Height());
-  HGDIOBJ old = SelectObject(dc, bitmap);
-  RECT all{0, 0, button->Width(), button->Height()};
-  FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
-  button->DrawOn(dc, false);
-  const COLORREF ground = GetPixel(dc, button->Width() - 2, button->Height() / 2);
+  COLORREF ground;
   POINT origin;
-  GetWindowOrgEx(dc, &origin);
-  SelectObject(dc, old);
-  DeleteObject(bitmap);
-  DeleteDC(dc);
-  ReleaseDC(nullptr, screen);
+  {
+    TButtonPicture picture(button);
+    ground = GetPixel(picture.dc, button->Width() - 2, button->Height() / 2);
+    GetWindowOrgEx(picture.dc, &origin);
+  }
   inplace.EditViewInfo()->SetDrawBackgroundHandler(nullptr);
   ASSERT_FALSE(clips.empty());
   EXPECT_EQ(ground, RGB(200, 0, 200));
@@ -678,23 +692,16 @@ TEST_F(RadioGroupTest, ASkinnedButtonDrawsOnTheGroupsGround) {
   ShowForm();
   TvxRadioButton* button = group_->RadioButton(1);
   ASSERT_NE(button->LookAndFeel()->SkinPainter(), nullptr);
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, button->Width(), button->Height());
-  HGDIOBJ old = SelectObject(dc, bitmap);
-  RECT all{0, 0, button->Width(), button->Height()};
-  FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
-  button->DrawOn(dc, false);
   const TSize extent = skin.RadioButtonExtent();
-  EXPECT_EQ(skin.Where, TPoint(1, (button->Height() - extent.cy) / 2));
-  EXPECT_EQ(skin.Background, clNone);
-  EXPECT_EQ(button->ButtonRect(), Bounds(1, (button->Height() - extent.cy) / 2, extent.cx, extent.cy));
-  EXPECT_EQ(GetPixel(dc, 1 + extent.cx / 2, button->Height() / 2), DarkRadioSkin::kCircle);
-  const COLORREF drawn = GetPixel(dc, button->Width() - 2, button->Height() / 2);
-  SelectObject(dc, old);
-  DeleteObject(bitmap);
-  DeleteDC(dc);
-  ReleaseDC(nullptr, screen);
+  COLORREF drawn;
+  {
+    TButtonPicture picture(button);
+    EXPECT_EQ(skin.Where, TPoint(1, (button->Height() - extent.cy) / 2));
+    EXPECT_EQ(skin.Background, clNone);
+    EXPECT_EQ(button->ButtonRect(), Bounds(1, (button->Height() - extent.cy) / 2, extent.cx, extent.cy));
+    EXPECT_EQ(GetPixel(picture.dc, 1 + extent.cx / 2, button->Height() / 2), DarkRadioSkin::kCircle);
+    drawn = GetPixel(picture.dc, button->Width() - 2, button->Height() / 2);
+  }
   // What the group shows there with the button out of the way.
   ShowWindow(button->Handle(), SW_HIDE);
   RedrawWindow(group_->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
