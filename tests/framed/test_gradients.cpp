@@ -4,6 +4,7 @@
 // (test_controls.cpp).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -153,6 +154,19 @@ TEST(Gradients, BoxesAreRingsOfTheQuadrantAroundACore) {
   // pixel (0, 0) lies in ring 10: 240 - 10 * 21.8... = 0x15.
   const TGradientPlan square = PlanTwoColorGradient(21, 15, gdSquareBox, S, T, 1);
   EXPECT_EQ(ColorAt(square, 0, 0), 0x151515u);
+}
+
+// A box so wide that a step of its short side rounds to nothing (more than
+// 65536 steps) still ends, its rings covering the whole quadrant.
+TEST(Gradients, AVeryWideBoxStillReachesItsEdges) {
+  const int w = 300000, h = 5, fx = (w - 1) / 2, fy = (h - 1) / 2;
+  const TGradientPlan p = PlanTwoColorGradient(w, h, gdVerticalBox, S, T, 1);
+  std::vector<uint8_t> covered(size_t(fx + 1) * (fy + 1));
+  for (const TGradientBand& b : p.Bands)
+    for (int k = 0; k < b.Count; ++k)
+      for (int y = std::max(b.Rects[k].Top, 0); y < b.Rects[k].Bottom; ++y)
+        for (int x = std::max(b.Rects[k].Left, 0); x < b.Rects[k].Right; ++x) ++covered[size_t(y) * (fx + 1) + x];
+  EXPECT_EQ(std::count(covered.begin(), covered.end(), 1), std::ptrdiff_t(covered.size()));
 }
 
 // Too small a box, or one colour: the whole picture, one pixel past it on
