@@ -761,6 +761,32 @@ TEST_F(FramedInput, APopupGivesItsKeysToItsFirstControl) {
   EXPECT_EQ(edit.Parent(), &panel);
 }
 
+// A popup whose OnClose handler fails still gives the focus back to the
+// control that had it, and can pop up again.
+TEST_F(FramedInput, APopupEndedByAFailingHandlerGivesTheFocusBack) {
+  TEdit anchor(form_);
+  anchor.SetParent(form_);
+  anchor.SetBounds(260, 200, 100, 21);
+  TFmPopupPanel panel(form_);
+  panel.SetParent(form_);
+  panel.SetBounds(260, 20, 100, 100);
+  TEdit edit(&panel);
+  edit.SetParent(&panel);
+  edit.SetBounds(4, 4, 80, 21);
+  anchor.SetFocus();
+  Pump();
+  panel.OnClose = [](TObject*) { throw Exception("the close fails"); };
+  Keys({VK_ESCAPE});
+  EXPECT_THROW(panel.Popup(&anchor), Exception);
+  EXPECT_EQ(GetFocus(), anchor.Handle());
+  EXPECT_FALSE(panel.IsPoppedUp());
+  panel.OnClose = nullptr;
+  Keys({VK_ESCAPE});
+  EXPECT_FALSE(panel.Popup(&anchor));
+  EXPECT_EQ(GetFocus(), anchor.Handle());
+  Pump();
+}
+
 // A key held down shows the button's lowered edge: the outer ring in the
 // button text's colour, the inner one in the shadow's; raised again, the
 // outer ring is the highlight's.
