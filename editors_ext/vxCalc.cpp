@@ -617,6 +617,8 @@ void TvxCustomCalcEdit::HandlePropertiesChange(TObject* sender) {
   }
 }
 
+void TvxCustomCalcEdit::ReapplyDisplay() { DataBinding()->RefreshEditDisplay(); }
+
 void TvxCustomCalcEdit::DoEnter() {
   DataBinding()->RefreshEditDisplay();
   TvxCustomPopupEdit::DoEnter();

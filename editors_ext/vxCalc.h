@@ -238,6 +238,9 @@ class TvxCustomCalcEdit : public TvxCustomPopupEdit {
   void SetValue(double value);
 
   Variant GetEditingValue() override;
+  // A locale format change shows the value again through the data
+  // binding; the properties are not told of a change.
+  void ReapplyDisplay() override;
 
  protected:
   // The text without the thousand separators read as a double; Null for

@@ -412,6 +412,13 @@ TEST_F(CalcEditor, ValueSourceAndLocaleChanges) {
   edit.Calculator()->SetPrecision(5);
   p->FormatChanged();
   EXPECT_EQ(edit.Calculator()->Precision(), 5);
+  // The editor hears of the locale too: it shows its value again (by the
+  // display format 0.00, as it is not focused).
+  edit.SetValue(3.5);
+  FormatSettings().DecimalSeparator = ',';
+  edit.FormatChanged();
+  EXPECT_EQ(edit.GetDisplayText(), "3,50");
+  EXPECT_EQ(edit.Calculator()->Precision(), 5);
   p->SetQuickClose(true);
   EXPECT_EQ(edit.Calculator()->Precision(), 15);
 }
