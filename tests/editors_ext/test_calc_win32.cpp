@@ -141,6 +141,22 @@ TEST_F(CalculatorWindow, MouseClicksPressButtons) {
   ASSERT_TRUE(PumpUntil([&] { return calc.display == "20"; })) << calc.display;
 }
 
+// A calculator placed in a window of no form takes the focus when
+// clicked, as one on a form does.
+TEST_F(CalculatorWindow, AClickFocusesACalculatorWithoutAForm) {
+  calc.SetVisible(false);
+  HostedCalculator loose(nullptr);
+  loose.SetParentWindow(form->Handle());
+  loose.SetBounds(10, 10, 198, 131);
+  loose.HandleNeeded();
+  ShowWindow(loose.Handle(), SW_SHOWNA);
+  ASSERT_FALSE(loose.Focused());
+  const TRect& r = loose.Button(cbNum7).Bounds;
+  real_input::MouseTo(loose.ClientToScreen({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}), true);
+  ASSERT_TRUE(PumpUntil([&] { return loose.display == "7"; })) << loose.display;
+  EXPECT_TRUE(loose.Focused());
+}
+
 // The calculator draws with the standard painter, whatever its own look
 // says, which tracks no button under the pointer; a host's painter that
 // does makes the hot button follow the pointer.
