@@ -5,6 +5,7 @@
 
 #include "editors/vxEditConsts.h"
 #include "editors/vxTextEditRules.h"
+#include "foundation/vxButtons.h"
 #include "platform/FormStreams.h"
 #include "platform/Numbers.h"
 #include "platform/ui/Clipboard.h"
@@ -331,7 +332,7 @@ TvxLookAndFeelPainterClass TvxPopupCalculator::GetPainter() {
   if (!edit_) return TvxCustomCalculator::GetPainter();
   TvxLookAndFeel* lookAndFeel = edit_->Style()->GetLookAndFeel();
   if (TvxLookAndFeelPainterClass skin = lookAndFeel->SkinPainter()) return skin;
-  return lookAndFeel->PainterForThemeClass(tcButton);
+  return vxButtonsPainterClassFor(lookAndFeel);
 }
 
 void TvxPopupCalculator::LockChanges(bool lock, bool changed) {

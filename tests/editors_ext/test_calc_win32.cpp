@@ -16,6 +16,9 @@
 #include "editors_ext/vxEditorsExtModules.h"
 #include "support/RealInput.h"
 #include "foundation/vxModules.h"
+#include "foundation/vdThemeManager.h"
+#include "foundation/vxLookAndFeelPaintersOffice11.h"
+#include "foundation/vxLookAndFeelPaintersNative.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Forms.h"
 
@@ -506,6 +509,26 @@ TEST_F(CalcEditor, PopupCalculatorKeysPressThenHide) {
     for (auto [vk, up] : c.keys) Keys({{vk, up}});
     Pump();
     EXPECT_EQ(seen, c.expected) << c.name;
+  }
+}
+
+// The popup calculator draws with the painter the editor's look gives
+// push buttons: Office11 buttons are themed ones, or standard ones where
+// no theme serves.
+TEST_F(CalcEditor, TheCalculatorPaintsWithTheEditorsButtonPainter) {
+  TvxLookAndFeel* look = static_cast<TvxCustomEditStyle*>(edit.Style())->GetLookAndFeel();
+  const TvxLookAndFeelPainterClass office11Buttons =
+      vdThemeClassUsable(tcButton) ? TvxLookAndFeelPainterClass(&TvxWinXPLookAndFeelPainter::Painter())
+                                   : &TvxStandardLookAndFeelPainter::Painter();
+  const std::pair<TvxLookAndFeelKind, TvxLookAndFeelPainterClass> cases[] = {
+      {lfStandard, &TvxStandardLookAndFeelPainter::Painter()},
+      {lfFlat, &TvxFlatLookAndFeelPainter::Painter()},
+      {lfUltraFlat, &TvxUltraFlatLookAndFeelPainter::Painter()},
+      {lfOffice11, office11Buttons},
+  };
+  for (auto [kind, painter] : cases) {
+    look->SetKind(kind);
+    EXPECT_EQ(edit.Calculator()->GetPainter(), painter) << int(kind);
   }
 }
 
