@@ -190,8 +190,8 @@ int TvxCustomButtonGroup::RowCount() {
 }
 
 // A focused button is focus within the group.
-bool TvxCustomButtonGroup::FocusIsInside() {
-  if (TvxCustomGroupBox::FocusIsInside()) return true;
+bool TvxCustomButtonGroup::IsFocusedWithInner() {
+  if (TvxCustomGroupBox::IsFocusedWithInner()) return true;
   if (IsEmbeddedEditor()) return false;
   return std::any_of(buttons_.begin(), buttons_.end(), [](TWinControl* b) { return b->Focused(); });
 }
@@ -541,7 +541,7 @@ void TvxCustomRadioGroup::AlignButtonsWith(int index, bool forced) {
       RadioButton(index)->SetCheckedQuietly(true);
     }
   }
-  if (index >= 0 && index < ButtonCount() && FocusIsInside() && GetFocus() != Handle() &&
+  if (index >= 0 && index < ButtonCount() && IsFocusedWithInner() && GetFocus() != Handle() &&
       RadioButton(index)->CanFocus())
     RadioButton(index)->SetFocus();
   if (IsLoadingOrUpdating() || IsDesigning()) storedItemIndex_ = index;
@@ -550,7 +550,7 @@ void TvxCustomRadioGroup::AlignButtonsWith(int index, bool forced) {
 void TvxCustomRadioGroup::ButtonChecked(TvxCustomRadioGroupButton* button) {
   LockChangeEvents(true);
   try {
-    const bool focused = FocusIsInside();
+    const bool focused = IsFocusedWithInner();
     const bool savedPermission = UserEditInProgress();
     SetUserEditInProgress(focused);
     try {
@@ -594,7 +594,7 @@ void TvxCustomRadioGroup::ActivateInplace(std::unique_ptr<TvxCustomEditData>& da
 // The group stands in the tab order through its buttons, and only while
 // one of them is checked: the checked one is the tab stop.
 void TvxCustomRadioGroup::CollectTabOrder(std::vector<TWinControl*>& list) {
-  if (!(TabStop() || FocusIsInside()) || ItemIndex() == -1) return;
+  if (!(TabStop() || IsFocusedWithInner()) || ItemIndex() == -1) return;
   for (int i = 0; i < ButtonCount(); ++i)
     if (RadioButton(i)->Enabled()) list.push_back(RadioButton(i));
 }

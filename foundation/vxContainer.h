@@ -175,7 +175,7 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
   virtual TvxContainerStyle* ChooseStyleForState(TvxContainerState state);
   virtual TvxContainerStyleValues GetUnsupportedStyleValues() { return 0; }
   virtual bool IsNativeScrollBarShown(const SCROLLBARINFO& info) { return vxNativeScrollBarShown(info); }
-  bool FocusIsInside() override;
+  bool IsFocusedWithInner() override;
   bool IsOwnFocusWindow(HWND window) override;
   void FocusTaken() override;
   virtual bool UsesOwnTabOrder() { return false; }

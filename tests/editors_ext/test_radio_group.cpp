@@ -200,7 +200,7 @@ TEST_F(RadioGroupTest, TabOrderHoldsTheButtonsOnlyWhileOneIsChecked) {
   Pump();
   Key(VK_TAB);
   Pump();
-  EXPECT_FALSE(group_->FocusIsInside());
+  EXPECT_FALSE(group_->IsFocusedWithInner());
   EXPECT_EQ(group_->ItemIndex(), -1);
   group_->SetItemIndex(1);
   Item(2)->SetEnabled(false);
@@ -280,16 +280,16 @@ TEST_F(RadioGroupTest, RealClicksArrowsAndTabMoveTheChoice) {
 TEST_F(RadioGroupTest, AFocusedButtonIsFocusWithinTheGroup) {
   AddItems({"Red", "Green"});
   ShowForm();
-  EXPECT_FALSE(group_->FocusIsInside());
+  EXPECT_FALSE(group_->IsFocusedWithInner());
   MouseTo(CircleOf(group_->RadioButton(1)), true);
   ASSERT_TRUE(PumpUntil([&] { return group_->RadioButton(1)->Focused(); }));
   Pump();
-  EXPECT_TRUE(group_->FocusIsInside());
+  EXPECT_TRUE(group_->IsFocusedWithInner());
   EXPECT_TRUE(group_->ViewInfo()->ContainerState & csfActive);
   before_->SetFocus();
   ASSERT_TRUE(PumpUntil([&] { return before_->Focused(); }));
   Pump();
-  EXPECT_FALSE(group_->FocusIsInside());
+  EXPECT_FALSE(group_->IsFocusedWithInner());
   EXPECT_FALSE(group_->ViewInfo()->ContainerState & csfActive);
 }
 

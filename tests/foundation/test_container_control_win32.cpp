@@ -198,7 +198,7 @@ TEST_F(Container, FocusEndsOnTheInnerControlWithoutBouncing) {
   Pump();
   EXPECT_EQ(GetFocus(), scene.Inner->Handle());
   EXPECT_EQ(scene.InnerSetFocus, 1);
-  EXPECT_TRUE(scene.Container->FocusIsInside());
+  EXPECT_TRUE(scene.Container->IsFocusedWithInner());
   EXPECT_TRUE(scene.Container->LastState() & csfActive);
   // Focus moving on inside stays put: no message loop between the two.
   Pump();
