@@ -511,10 +511,13 @@ void TvxContainer::PaintControl() {
 
 // --- Focus ----------------------------------------------------------------------------------------
 
+bool TvxContainer::IsFocusedWithInner() {
+  return !IsDesigning() && !(ControlState() & csDestroyingHandle) && ContainerOrInnerFocused();
+}
+
 // Asked several times a keystroke: the focus is read once (each read is a
 // round trip to the window server under Wine).
-bool TvxContainer::IsFocusedWithInner() {
-  if (IsDesigning() || (ControlState() & csDestroyingHandle)) return false;
+bool TvxContainer::ContainerOrInnerFocused() {
   const HWND focus = GetFocus();
   if (!focus) return false;
   if (HandleAllocated() && focus == Handle()) return true;
@@ -533,7 +536,7 @@ void TvxContainer::FocusInnerControl() {
 }
 
 void TvxContainer::SetFocus() {
-  if (IsDesigning() || IsFocusedWithInner()) return;
+  if (IsDesigning() || FocusIsInside()) return;
   TvxControl::SetFocus();
   if (HandleAllocated() && GetFocus() == Handle() && innerControl_ && innerControl_->HandleAllocated()) {
     FocusInnerControl();
