@@ -321,8 +321,8 @@ void TvxCustomButtonGroup::BuildWindow() {
   RefreshDisplayValue();
 }
 
-void TvxCustomButtonGroup::Loaded() {
-  TvxCustomGroupBox::Loaded();
+void TvxCustomButtonGroup::ReadState(TReader& reader) {
+  TvxCustomGroupBox::ReadState(reader);
   SyncButtons();
   RefreshDisplayValue();
 }
@@ -485,7 +485,7 @@ TvxCustomRadioGroup::TvxCustomRadioGroup(TComponent* owner, TvxCustomEditClass c
 }
 
 bool TvxCustomRadioGroup::IsLoadingOrUpdating() {
-  return IsLoading() || (ComponentState() & (csReading | csUpdating)) != 0;
+  return IsLoading() || IsReading() || IsUpdating();
 }
 
 int TvxCustomRadioGroup::CheckedButtonIndex() const {
@@ -575,13 +575,15 @@ void TvxCustomRadioGroup::ResetToDefaultValue() { SetItemIndex(-1); }
 void TvxCustomRadioGroup::SetFocus() {
   const int checked = CheckedButtonIndex();
   if (checked >= 0 && RadioButton(checked)->CanFocus()) return RadioButton(checked)->SetFocus();
-  // The container's focusing does nothing while the focus is inside; for
-  // this the group's own window counts, a focused button does not, and the
-  // group's window takes the focus from it.
-  bool buttonFocused = false;
-  for (int i = 0; i < ButtonCount(); ++i) buttonFocused = buttonFocused || Buttons(i)->Focused();
-  if (IsDesigning() || !buttonFocused) return TvxCustomButtonGroup::SetFocus();
-  TvxControl::SetFocus();
+  TvxCustomButtonGroup::SetFocus();
+}
+
+// A focused button is no reason to keep the focus from the group's own
+// window: with none checked, focusing the group moves the focus there.
+bool TvxCustomRadioGroup::FocusIsInside() {
+  for (int i = 0; i < ButtonCount(); ++i)
+    if (Buttons(i)->Focused()) return false;
+  return TvxCustomButtonGroup::IsFocusedWithInner();
 }
 
 void TvxCustomRadioGroup::ActivateInplace(std::unique_ptr<TvxCustomEditData>& data) {
@@ -653,13 +655,13 @@ void TvxCustomRadioGroup::SyncButtons() {
   }
 }
 
-// The buttons draw in the kind the group's border suggests, and are as
+// The buttons draw in the kind their views' style draws in, and are as
 // transparent as the group.
 void TvxCustomRadioGroup::ApplyButtonColor() {
   TvxCustomButtonGroup::ApplyButtonColor();
-  if (ButtonCount() == 0) return;
-  const TvxLookAndFeelKind kind = vxRadioGroupButtonKind(IsEmbeddedEditor(), Style()->GetLookAndFeel()->GetKind(),
-                                                         ViewInfo()->BorderStyle, Style()->GetBorderStyle());
+  const auto* info = dynamic_cast<const TvxButtonGroupViewInfo*>(ViewInfo());
+  if (!info || info->GroupButtons.empty()) return;
+  const TvxLookAndFeelKind kind = vxLookAndFeelKindOfButtonStyle(info->GroupButtons.front()->Data.Style);
   for (int i = 0; i < ButtonCount(); ++i) {
     RadioButton(i)->LookAndFeel()->SetKind(kind);
     RadioButton(i)->SetTransparent(Transparent());
@@ -675,7 +677,7 @@ LRESULT TvxCustomRadioGroup::InnerDialogCodes(TWinControl* inner, LRESULT own) {
 
 void TvxCustomRadioGroup::InnerClicked(TWinControl* inner, bool twice) {
   if (!dynamic_cast<TvxCustomRadioGroupButton*>(inner)) return TvxCustomButtonGroup::InnerClicked(inner, twice);
-  if (!twice && !IsLoading() && !(ComponentState() & (csReading | csUpdating))) Click();
+  if (!twice && !IsLoadingOrUpdating()) Click();
 }
 
 bool TvxCustomRadioGroup::NeedsDataCopyPaint() {
@@ -684,6 +686,23 @@ bool TvxCustomRadioGroup::NeedsDataCopyPaint() {
 
 void TvxCustomRadioGroup::Loaded() {
   TvxCustomButtonGroup::Loaded();
+  ApplyStoredItemIndex();
+}
+
+// The choice made before the update is what ItemIndex reads while it lasts
+// and what its end applies again, unless changed meanwhile: the stored
+// index is kept up to date only while loading or designing.
+void TvxCustomRadioGroup::Updating() {
+  storedItemIndex_ = ItemIndex();
+  TvxCustomButtonGroup::Updating();
+}
+
+void TvxCustomRadioGroup::Updated() {
+  TvxCustomButtonGroup::Updated();
+  ApplyStoredItemIndex();
+}
+
+void TvxCustomRadioGroup::ApplyStoredItemIndex() {
   LockValueChange(true);
   LockChangeEvents(true);
   try {

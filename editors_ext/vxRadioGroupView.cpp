@@ -127,6 +127,7 @@ void TvxButtonGroupViewData::SetupButtons(TvxButtonGroupViewInfo& info) {
   const int rows = std::max(vxButtonGroupRowCount(count, properties->GetColumnCount()), 1);
   info.WordWrap = properties->WordWrap();
   const TvxEditButtonViewInfoClass make = info.GetButtonViewInfoClass();
+  const TvxEditButtonStyle style = GetButtonStyle(info);
   info.GroupButtons.clear();
   for (int i = 0; i < count; ++i) {
     std::unique_ptr<TvxEditButtonViewInfo> made = make();
@@ -138,6 +139,7 @@ void TvxButtonGroupViewData::SetupButtons(TvxButtonGroupViewInfo& info) {
     auto* item = static_cast<TvxButtonGroupItem*>(items->Items(i));
     button.Index = i;
     button.Caption = item->Caption();
+    button.Data.Style = style;
     button.Column = i / rows;
     button.Row = i % rows;
     button.State = Enabled ? 1 : 0;
@@ -192,15 +194,33 @@ void TvxButtonGroupViewInfo::ShiftBy(int dx, int dy) {
 
 // --- Radio group ---------------------------------------------------------------------------------
 
-TvxLookAndFeelKind vxRadioGroupButtonKind(bool embedded, TvxLookAndFeelKind groupKind,
-                                          TvxContainerBorderStyle paintedBorder, TvxContainerBorderStyle styleBorder) {
-  if (embedded) return groupKind;
-  if (styleBorder == cbsUltraFlat) return lfUltraFlat;
-  if (styleBorder == cbsOffice11) return lfOffice11;
+TvxEditButtonStyle vxRadioGroupButtonStyle(bool embedded, TvxLookAndFeelKind groupKind,
+                                           TvxContainerBorderStyle paintedBorder, TvxContainerBorderStyle styleBorder) {
+  if (embedded) {
+    switch (groupKind) {
+      case lfFlat: return btsFlat;
+      case lfUltraFlat: return btsUltraFlat;
+      case lfOffice11: return btsOffice11;
+      default: return bts3D;
+    }
+  }
+  if (styleBorder == cbsUltraFlat) return btsUltraFlat;
+  if (styleBorder == cbsOffice11) return btsOffice11;
   switch (paintedBorder) {
     case cbsSingle:
     case cbsThick:
-    case cbsFlat: return lfFlat;
+    case cbsFlat: return btsFlat;
+    case cbsUltraFlat: return btsUltraFlat;
+    case cbsOffice11: return btsOffice11;
+    default: return bts3D;
+  }
+}
+
+TvxLookAndFeelKind vxLookAndFeelKindOfButtonStyle(TvxEditButtonStyle style) {
+  switch (style) {
+    case btsFlat: return lfFlat;
+    case btsUltraFlat: return lfUltraFlat;
+    case btsOffice11: return lfOffice11;
     default: return lfStandard;
   }
 }
@@ -215,12 +235,16 @@ TvxCustomEditViewInfoClass TvxCustomRadioGroupProperties::GetEditViewInfoClass()
   return [] { return std::make_unique<TvxCustomRadioGroupViewInfo>(); };
 }
 
-TvxLookAndFeelPainterClass TvxCustomRadioGroupViewData::GlyphPainter(const TvxCustomEditViewInfo& info) {
+TvxLookAndFeelPainterClass TvxCustomRadioGroupViewData::GlyphPainter(const TvxButtonGroupViewInfo& info) {
   TvxLookAndFeel* lookAndFeel = CurrentStyle()->GetLookAndFeel();
   const TvxLookAndFeelPainterClass painter = lookAndFeel->PainterForThemeClass(tcButton);
   if (painter == &TvxWinXPLookAndFeelPainter::Painter() || lookAndFeel->SkinPainter()) return painter;
-  return vxLookAndFeelPainterOfKind(vxRadioGroupButtonKind(IsInplace(), lookAndFeel->GetKind(), info.BorderStyle,
-                                                           CurrentStyle()->GetBorderStyle()));
+  return vxLookAndFeelPainterOfKind(vxLookAndFeelKindOfButtonStyle(GetButtonStyle(info)));
+}
+
+TvxEditButtonStyle TvxCustomRadioGroupViewData::GetButtonStyle(const TvxButtonGroupViewInfo& info) {
+  return vxRadioGroupButtonStyle(IsInplace(), CurrentStyle()->GetLookAndFeel()->GetKind(), info.BorderStyle,
+                                 CurrentStyle()->GetBorderStyle());
 }
 
 void TvxCustomRadioGroupViewData::FillViewInfo(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode,
@@ -290,7 +314,7 @@ int vxRadioGroupThemeState(int state, bool checked) {
 }
 
 bool TvxCustomRadioGroupViewInfo::IsButtonBackgroundTransparent(const TvxGroupBoxButtonViewInfo& button) {
-  if (Transparent) return true;
+  if (HasNonOpaqueBackground(nullptr)) return true;
   if (!button.Data.Native) return false;
   HTHEME theme = vdOpenThemeClass(tcButton);
   return theme && vdUxIsThemeBackgroundPartiallyTransparent(
@@ -313,7 +337,8 @@ void TvxCustomRadioGroupViewInfo::DrawButtonGlyph(TvxCanvas* canvas, const TvxGr
   canvas->PushClipRegion();
   canvas->IntersectClipWithRect(button.Bounds);
   GlyphPainter->PaintRadioButton(canvas, button.GlyphRect.Left, button.GlyphRect.Top, kButtonStates[button.State],
-                                 button.Index == ItemIndex, false, Transparent ? clDefault : BackgroundColor);
+                                 button.Index == ItemIndex, false,
+                                 HasNonOpaqueBackground(canvas) ? clDefault : BackgroundColor, DesignMode);
   canvas->PopClipRegion();
 }
 

@@ -4,6 +4,7 @@
 // button's context menu, after the context-popup event.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -360,8 +361,14 @@ TEST_F(RadioGroupTest, FocusingTheGroupWithNoneCheckedTakesTheFocusFromAButton) 
   group_->SetItemIndex(-1);
   Pump();
   ASSERT_TRUE(group_->RadioButton(1)->Focused());
+  EXPECT_TRUE(group_->IsFocusedWithInner());
+  EXPECT_FALSE(group_->FocusIsInside());
   group_->SetFocus();
   EXPECT_TRUE(PumpUntil([&] { return GetFocus() == group_->Handle(); }));
+  EXPECT_TRUE(group_->FocusIsInside());
+  group_->SetFocus();
+  Pump();
+  EXPECT_EQ(GetFocus(), group_->Handle());
 }
 
 TEST_F(RadioGroupTest, ItemIndexReadWhileLoadingIsAppliedOnceLoaded) {
@@ -375,6 +382,58 @@ TEST_F(RadioGroupTest, ItemIndexReadWhileLoadingIsAppliedOnceLoaded) {
   EXPECT_TRUE(group_->RadioButton(2)->Checked());
   EXPECT_EQ(VarToStr(group_->GetEditValue()), "c");
   EXPECT_EQ(changes_, 0);
+}
+
+// An update holds ItemIndex back as loading does: set meanwhile, it reads
+// back at once and is applied when the update ends, with no change event;
+// an update that sets nothing keeps the choice made before it.
+TEST_F(RadioGroupTest, AnUpdateAppliesItemIndexWhenItEnds) {
+  group_->Properties()->SetDefaultValue("b");
+  AddItems({"a", "b", "c"});
+  group_->SetItemIndex(2);
+  ASSERT_TRUE(group_->RadioButton(2)->Checked());
+  const int changes = changes_;
+  group_->Updating();
+  EXPECT_EQ(group_->ItemIndex(), 2);
+  group_->SetItemIndex(0);
+  EXPECT_EQ(group_->ItemIndex(), 0);
+  EXPECT_TRUE(group_->RadioButton(2)->Checked());
+  group_->Updated();
+  EXPECT_FALSE(group_->ComponentState() & csUpdating);
+  EXPECT_EQ(group_->ItemIndex(), 0);
+  EXPECT_TRUE(group_->RadioButton(0)->Checked());
+  EXPECT_EQ(VarToStr(group_->GetEditValue()), "a");
+  EXPECT_EQ(changes_, changes);
+
+  group_->Updating();
+  group_->Updated();
+  EXPECT_EQ(group_->ItemIndex(), 0);
+  EXPECT_EQ(VarToStr(group_->GetEditValue()), "a");
+}
+
+// Each button's view takes the style the group's border gives, and the live
+// buttons draw in the look-and-feel kind of that style.
+TEST_F(RadioGroupTest, TheBordersStyleGivesTheButtonsTheirLook) {
+  AddItems({"Red", "Green"});
+  ShowForm();
+  const struct {
+    TvxContainerBorderStyle border;
+    TvxEditButtonStyle style;
+    TvxLookAndFeelKind kind;
+  } cases[] = {
+      {cbsNone, bts3D, lfStandard},        {cbsSingle, btsFlat, lfFlat},
+      {cbsThick, btsFlat, lfFlat},         {cbsFlat, btsFlat, lfFlat},
+      {cbs3D, bts3D, lfStandard},          {cbsUltraFlat, btsUltraFlat, lfUltraFlat},
+      {cbsOffice11, btsOffice11, lfOffice11},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.border));
+    group_->Style()->SetBorderStyle(c.border);
+    const auto& info = static_cast<const TvxButtonGroupViewInfo&>(*group_->ViewInfo());
+    ASSERT_EQ(info.GroupButtons.size(), 2u);
+    for (const auto& button : info.GroupButtons) EXPECT_EQ(button->Data.Style, c.style);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(group_->RadioButton(i)->LookAndFeel()->GetKind(), c.kind);
+  }
 }
 
 // The items' values keep their types through a form stream; an Empty value
@@ -670,16 +729,33 @@ TEST_F(RadioGroupTest, TheButtonsDrawingHandlesAreItsKnownValues) {
 class DarkRadioSkin : public TvxFlatLookAndFeelPainter {
  public:
   static constexpr COLORREF kCircle = RGB(0, 0, 200);
+  // Editor text: one colour for an enabled editor, another for a disabled
+  // one.
+  static constexpr COLORREF kNormalText = RGB(0, 150, 0);
+  static constexpr COLORREF kDisabledText = RGB(220, 0, 0);
   void PaintRadioButton(TvxCanvas* canvas, int x, int y, TvxButtonState, bool, bool, TColor background,
-                        bool) const override {
+                        bool highlighted) const override {
     const TSize extent = RadioButtonExtent();
     canvas->FillAreaWithColor(Bounds(x, y, extent.cx, extent.cy), TColor(kCircle));
     Where = TPoint(x, y);
     Background = background;
+    Highlighted = highlighted;
+  }
+  TColor EditorTextColor(TvxEditorColorKind kind) const override {
+    return TColor(kind == eckDisabled ? kDisabledText : kNormalText);
   }
   mutable TPoint Where{-100, -100};
   mutable TColor Background = clDefault;
+  mutable bool Highlighted = false;
 };
+
+// Pixels of colour in the part of a button right of its circle.
+int CaptionPixels(const TButtonPicture& picture, TvxRadioButton* button, COLORREF colour) {
+  int count = 0;
+  for (int x = button->ButtonRect().Right; x < button->Width(); ++x)
+    for (int y = 0; y < button->Height(); ++y) count += GetPixel(picture.dc, x, y) == colour;
+  return count;
+}
 
 // Under a skin a button is drawn over the group's skinned ground, its
 // circle at the left edge plus one, vertically centred, on no colour of
@@ -711,6 +787,119 @@ TEST_F(RadioGroupTest, ASkinnedButtonDrawsOnTheGroupsGround) {
   ReleaseDC(group_->Handle(), groupDC);
   EXPECT_NE(ground, RGB(255, 255, 255));
   EXPECT_EQ(drawn, ground);
+  group_->Style()->GetLookAndFeel()->SetSkinName("");
+  vxGetStylePainterRegistry()->UnregisterPainter("DarkRadio");
+}
+
+// Under a skin a group's button writes its caption in the group's editor
+// text colour for the group's state, the button's own state aside (a
+// disabled item of an enabled group too), unless the group's style has a
+// text colour of its own.
+TEST_F(RadioGroupTest, ASkinnedGroupsButtonsTakeTheGroupsTextColour) {
+  static const DarkRadioSkin skin;
+  vxGetStylePainterRegistry()->RegisterPainter("DarkRadio", &skin, nullptr);
+  AddItems({"Red", "Green"});
+  Item(1)->SetEnabled(false);
+  group_->Style()->GetLookAndFeel()->SetSkinName("DarkRadio");
+  ShowForm();
+  TvxRadioButton* button = group_->RadioButton(1);
+  ASSERT_FALSE(button->Enabled());
+  {
+    TButtonPicture picture(button);
+    EXPECT_GT(CaptionPixels(picture, button, DarkRadioSkin::kNormalText), 5);
+    EXPECT_EQ(CaptionPixels(picture, button, DarkRadioSkin::kDisabledText), 0);
+  }
+  group_->Style()->SetTextColor(clBlack);
+  {
+    TButtonPicture picture(button);
+    EXPECT_EQ(CaptionPixels(picture, button, DarkRadioSkin::kNormalText), 0);
+  }
+  group_->Style()->GetLookAndFeel()->SetSkinName("");
+  vxGetStylePainterRegistry()->UnregisterPainter("DarkRadio");
+}
+
+// The circle is painted with the design-time flag as the painter's
+// highlight: by a button alone, by a group's button, and by a host painting
+// the group from a view designed.
+TEST_F(RadioGroupTest, TheCirclesPainterHearsOfDesignTime) {
+  static const DarkRadioSkin skin;
+  vxGetStylePainterRegistry()->RegisterPainter("DarkRadio", &skin, nullptr);
+  AddItems({"Red", "Green"});
+  group_->Style()->GetLookAndFeel()->SetSkinName("DarkRadio");
+  auto* alone = new TvxRadioButton(&form_);
+  alone->SetParent(&form_);
+  alone->SetBounds(10, 200, 120, 20);
+  alone->LookAndFeel()->SetSkinName("DarkRadio");
+  ShowForm();
+  auto* style = static_cast<TvxCustomEditStyle*>(group_->Style());
+  TBitmap bitmap;
+  bitmap.SetPixelFormat(pf24bit);
+  bitmap.SetSize(300, 150);
+  TvxCanvas canvas(bitmap.Canvas());
+  std::unique_ptr<TvxCustomEditViewInfo> info = group_->Properties()->GetEditViewInfoClass()();
+  const struct {
+    const char* name;
+    std::function<void(bool designing)> paint;
+  } cases[] = {
+      {"alone", [&](bool designing) { alone->SetDesigning(designing); TButtonPicture picture(alone); }},
+      {"group's button",
+       [&](bool designing) {
+         group_->RadioButton(1)->SetDesigning(designing);
+         TButtonPicture picture(group_->RadioButton(1));
+       }},
+      {"host",
+       [&](bool designing) {
+         std::unique_ptr<TvxCustomEditViewData> data = group_->Properties()->CreateViewDataObject(style, true);
+         data->DesignMode = designing;
+         data->ApplyValueToViewInfo(&canvas, Variant("Red"), *info);
+         data->FillViewInfo(&canvas, TRect(0, 0, 300, 150), TPoint(-1, -1), 0, 0, *info, false);
+         info->Draw(&canvas);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (bool designing : {true, false}) {
+      skin.Highlighted = !designing;
+      c.paint(designing);
+      EXPECT_EQ(skin.Highlighted, designing);
+    }
+  }
+  group_->Style()->GetLookAndFeel()->SetSkinName("");
+  alone->LookAndFeel()->SetSkinName("");
+  vxGetStylePainterRegistry()->UnregisterPainter("DarkRadio");
+}
+
+// A host that draws the group's ground through the view info's event keeps
+// it under the buttons it paints: no button fills its bounds, and each
+// circle goes on no colour of its own.
+TEST_F(RadioGroupTest, AHostsEventDrawnGroundStaysUnderThePaintedButtons) {
+  static const DarkRadioSkin skin;
+  vxGetStylePainterRegistry()->RegisterPainter("DarkRadio", &skin, nullptr);
+  AddItems({"Red", "Green"});
+  group_->Style()->GetLookAndFeel()->SetSkinName("DarkRadio");
+  auto* style = static_cast<TvxCustomEditStyle*>(group_->Style());
+  TBitmap bitmap;
+  bitmap.SetPixelFormat(pf24bit);
+  bitmap.SetSize(300, 150);
+  TvxCanvas canvas(bitmap.Canvas());
+  std::unique_ptr<TvxCustomEditViewInfo> info = group_->Properties()->GetEditViewInfoClass()();
+  auto& group = static_cast<TvxCustomRadioGroupViewInfo&>(*info);
+  for (bool event : {false, true}) {
+    SCOPED_TRACE(event ? "event-drawn ground" : "filled ground");
+    std::unique_ptr<TvxCustomEditViewData> data = group_->Properties()->CreateViewDataObject(style, true);
+    data->ApplyValueToViewInfo(&canvas, Variant("Red"), *info);
+    data->FillViewInfo(&canvas, TRect(0, 0, 300, 150), TPoint(-1, -1), 0, 0, *info, false);
+    if (event)
+      info->SetDrawBackgroundHandler([](TObject*, TvxCanvas* c, bool& handled) {
+        c->FillAreaWithColor(TRect(0, 0, 300, 150), TColor(RGB(200, 0, 200)));
+        handled = true;
+      });
+    skin.Background = clNone;
+    info->Draw(&canvas);
+    ASSERT_EQ(group.GroupButtons.size(), 2u);
+    EXPECT_EQ(group.IsButtonBackgroundTransparent(group.GroupButton(0)), event);
+    EXPECT_EQ(skin.Background, event ? clDefault : group.BackgroundColor);
+  }
   group_->Style()->GetLookAndFeel()->SetSkinName("");
   vxGetStylePainterRegistry()->UnregisterPainter("DarkRadio");
 }
