@@ -144,7 +144,8 @@ class TvxButtonGroupViewInfo : public TvxGroupBoxViewInfo {
   int PressedButtonIndex = -1;
   // taRightJustify: the glyph left of the caption.
   TAlignment GlyphAlignment = taRightJustify;
-  bool WordWrap = false;
+  // The captions' text flags (the view data's GetDrawTextFlags).
+  TvxTextFlags TextFlags = vxGroupButtonTextFlags(false);
 };
 
 // Lays the buttons out in their columns inside the group box's client
@@ -171,6 +172,9 @@ class TvxButtonGroupViewData : public TvxGroupBoxViewData {
   virtual TRect GetCaptionMargins() { return TRect(); }
   // The style every button's view takes.
   virtual TvxEditButtonStyle GetButtonStyle(const TvxButtonGroupViewInfo& viewInfo) { return btsDefault; }
+  // The captions' text flags: a single line, except that the captions wrap
+  // (with WordWrap) while auto size measures them within a width given.
+  virtual TvxTextFlags GetDrawTextFlags();
   // The look-and-feel's native style, where the platform draws themed.
   virtual bool IsNativeStyle();
   // For auto size: the widest caption with its glyph in every column,
@@ -191,6 +195,9 @@ class TvxButtonGroupViewData : public TvxGroupBoxViewData {
   // What a button's state brings with it; nothing here.
   virtual void SetupButtonState(TvxButtonGroupViewInfo& viewInfo, TvxGroupBoxButtonViewInfo& button) {}
   virtual void PlaceButtons(TvxButtonGroupViewInfo& viewInfo);
+
+ private:
+  bool measuringWithinWidth_ = false;
 };
 
 // A group box holding one child button per item, in columns. The derived

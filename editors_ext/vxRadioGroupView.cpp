@@ -34,6 +34,11 @@ void TvxButtonGroupViewData::FillViewInfo(TvxCanvas* canvas, const TRect& bounds
   SetupButtonStates(*info, p, buttonCode, shift, previous);
 }
 
+TvxTextFlags TvxButtonGroupViewData::GetDrawTextFlags() {
+  auto* properties = dynamic_cast<TvxCustomButtonGroupProperties*>(Properties());
+  return vxGroupButtonTextFlags(measuringWithinWidth_ && properties && properties->WordWrap());
+}
+
 bool TvxButtonGroupViewData::IsNativeStyle() {
   return CurrentStyle()->GetLookAndFeel()->PainterForThemeClass(tcButton) == &TvxWinXPLookAndFeelPainter::Painter();
 }
@@ -100,11 +105,14 @@ void TvxButtonGroupViewData::CalcContentSize(TvxCanvas* canvas, const Variant&, 
     const int captionWidth =
         std::max((limits.Width + metrics.WidthAdjustment) / columns - glyph.cx - metrics.CaptionIndent, 1);
     int rowHeight = std::max<int>(glyph.cy, lineHeight);
+    // The flags of the measuring mode.
+    measuringWithinWidth_ = true;
+    const TvxTextFlags flags = GetDrawTextFlags();
+    measuringWithinWidth_ = false;
     if (properties->WordWrap())
       for (int i = 0; i < count; ++i) {
         TRect r(0, 0, captionWidth, 0);
-        canvas->MeasureTextRect(static_cast<TvxButtonGroupItem*>(properties->Items()->Items(i))->Caption(), r,
-                                vxtfAlignLeft | vxtfAlignTop | vxtfShowPrefix | vxtfWordBreak);
+        canvas->MeasureTextRect(static_cast<TvxButtonGroupItem*>(properties->Items()->Items(i))->Caption(), r, flags);
         rowHeight = std::max(rowHeight, r.Height() + offsets.Top + offsets.Bottom);
       }
     size = TSize{limits.Width, rowHeight * rows};
@@ -125,7 +133,7 @@ void TvxButtonGroupViewData::SetupButtons(TvxButtonGroupViewInfo& info) {
   TvxButtonGroupItems* items = properties->Items();
   const int count = items->Count();
   const int rows = std::max(vxButtonGroupRowCount(count, properties->GetColumnCount()), 1);
-  info.WordWrap = properties->WordWrap();
+  info.TextFlags = GetDrawTextFlags();
   const TvxEditButtonViewInfoClass make = info.GetButtonViewInfoClass();
   const TvxEditButtonStyle style = GetButtonStyle(info);
   info.GroupButtons.clear();
@@ -356,11 +364,11 @@ void TvxCustomRadioGroupViewInfo::DrawButtonCaption(TvxCanvas* canvas, const Tvx
   if (Font) canvas->AssignFontObject(Font);
   canvas->FontObject()->SetColor(TextColor);
   canvas->BrushObject()->SetStyle(bsClear);
-  canvas->OutputText(button.Caption, r, vxGroupButtonTextFlags(WordWrap), true);
+  canvas->OutputText(button.Caption, r, TextFlags, true);
   // A focused group shows the focus around the caption, as its buttons do.
   if (!Focused || Inplace) return;
   TRect focus = r;
-  canvas->MeasureTextRect(button.Caption, focus, vxGroupButtonTextFlags(WordWrap));
+  canvas->MeasureTextRect(button.Caption, focus, TextFlags);
   focus = TRect(focus.Left - 1, focus.Top - 1, focus.Right + 1, focus.Bottom + 2);
   canvas->BrushObject()->SetStyle(bsSolid);
   canvas->BrushObject()->SetColor(BackgroundColor);

@@ -4,6 +4,7 @@
 // button's context menu, after the context-popup event.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -627,6 +628,34 @@ TEST_F(RadioGroupTest, AHostPaintsTheGroupWithItsValue) {
   const std::vector<String> groupOff = paint(Variant(7), false);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(group.GroupButton(size_t(i)).State, 0) << i;
   EXPECT_NE(groupOff[0], blue[0]);
+}
+
+// Painted by a host, the captions keep to one line even with WordWrap,
+// which wraps them only for the live buttons and for auto size within a
+// width given.
+TEST_F(RadioGroupTest, AHostPaintsTheCaptionsOnOneLine) {
+  AddItems({"one two three four five six seven eight"});
+  group_->Properties()->SetWordWrap(true);
+  auto* style = static_cast<TvxCustomEditStyle*>(group_->Style());
+  TBitmap bitmap;
+  bitmap.SetPixelFormat(pf24bit);
+  bitmap.SetSize(120, 80);
+  TvxCanvas canvas(bitmap.Canvas());
+  std::unique_ptr<TvxCustomEditViewInfo> info = group_->Properties()->GetEditViewInfoClass()();
+  std::unique_ptr<TvxCustomEditViewData> data = group_->Properties()->CreateViewDataObject(style, true);
+  data->ApplyValueToViewInfo(&canvas, Variant("x"), *info);
+  data->FillViewInfo(&canvas, TRect(0, 0, 120, 80), TPoint(-1, -1), 0, 0, *info, false);
+  info->Draw(&canvas);
+  const TvxGroupBoxButtonViewInfo& button = static_cast<TvxButtonGroupViewInfo&>(*info).GroupButton(0);
+  int top = INT_MAX, bottom = -1;
+  for (int y = button.Bounds.Top; y < button.Bounds.Bottom; ++y)
+    for (int x = button.GlyphRect.Right + 2; x < button.Bounds.Right; ++x)
+      if (GetPixel(canvas.DeviceContext(), x, y) == ColorToRGB(clWindowText)) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  ASSERT_GE(bottom, top);
+  EXPECT_LT(bottom - top, canvas.MeasureTextHeight("Wg"));
 }
 
 // Painted by a host from its view, the group shows the button under the
