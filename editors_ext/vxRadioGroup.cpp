@@ -141,6 +141,14 @@ void TvxCustomButtonGroupProperties::Assign(const TPersistent* source) {
   EndPropertiesUpdate(true);
 }
 
+std::unique_ptr<TvxCustomEditProperties> TvxCustomButtonGroupProperties::CreateSameClassInstance() const {
+  std::unique_ptr<TvxCustomEditProperties> made = TvxCustomGroupBoxProperties::CreateSameClassInstance();
+  auto* copy = static_cast<TvxCustomButtonGroupProperties*>(made.get());
+  for (const char* caption : {"A", "B", "C"}) static_cast<TvxCaptionItem*>(copy->Items()->Add())->SetCaption(caption);
+  copy->SetColumns(3);
+  return made;
+}
+
 void TvxCustomButtonGroupProperties::SetColumns(int value) {
   value = std::max(value, 1);
   if (columns_ == value) return;
@@ -594,8 +602,14 @@ void TvxCustomRadioGroup::ActivateInplace(std::unique_ptr<TvxCustomEditData>& da
 }
 
 // The group stands in the tab order through its buttons, and only while
-// one of them is checked: the checked one is the tab stop.
+// one of them is checked: the checked one is the tab stop. What the editor
+// lists besides (in place, its host leaves the list) stays.
 void TvxCustomRadioGroup::CollectTabOrder(std::vector<TWinControl*>& list) {
+  TvxCustomButtonGroup::CollectTabOrder(list);
+  std::erase(list, static_cast<TWinControl*>(this));
+  // Listed by the group's own tab order while an accelerator moves the
+  // focus inside: they come once, as follows.
+  for (int i = 0; i < ButtonCount(); ++i) std::erase(list, Buttons(i));
   if (!(TabStop() || IsFocusedWithInner()) || ItemIndex() == -1) return;
   for (int i = 0; i < ButtonCount(); ++i)
     if (RadioButton(i)->Enabled()) list.push_back(RadioButton(i));

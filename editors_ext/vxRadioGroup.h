@@ -100,6 +100,8 @@ class TvxCustomButtonGroupProperties : public TvxCustomGroupBoxProperties {
   TvxButtonGroupItems* Items() const { return items_.get(); }
   void SetItems(const TvxButtonGroupItems& value) { items_->Assign(&value); }
 
+  // Three items, A, B and C, in three columns.
+  std::unique_ptr<TvxCustomEditProperties> CreateSameClassInstance() const override;
   // The columns the items are laid out in.
   virtual int GetColumnCount();
   TvxCustomEditViewDataClass GetViewDataClass() override;
@@ -270,6 +272,8 @@ class TvxRadioButton : public TButtonControl, public IvxMouseTrackingCaller {
   ~TvxRadioButton() override;
   const char* ClassName() const override { return "TvxRadioButton"; }
 
+  // Never at design time.
+  bool Focused() override { return !IsDesigning() && TButtonControl::Focused(); }
   bool Checked() const override { return checked_; }
   // A button that becomes checked unchecks the other radio buttons of its
   // parent, becomes their tab stop and, unless clicks are disabled, clicks.

@@ -111,6 +111,18 @@ TEST_F(RadioGroupTest, CaptionsStandForValuesCaseSensitively) {
   EXPECT_EQ(group_->ItemIndex(), 2);
 }
 
+// The copy made for previews holds items A, B and C in three columns.
+TEST_F(RadioGroupTest, APreviewCopyHoldsThreeItems) {
+  AddItems({"Red"});
+  std::unique_ptr<TvxCustomEditProperties> made = group_->Properties()->CreateSameClassInstance();
+  auto* copy = dynamic_cast<TvxRadioGroupProperties*>(made.get());
+  ASSERT_NE(copy, nullptr);
+  ASSERT_EQ(copy->Items()->Count(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(copy->Item(i)->Caption(), String(1, char('A' + i)));
+  EXPECT_EQ(copy->Columns(), 3);
+  EXPECT_EQ(copy->GetColumnCount(), 3);
+}
+
 TEST_F(RadioGroupTest, ValuesMapToItemsAndBack) {
   AddItems({"One", "Two", "Also two"});
   Item(0)->SetValue(1);
@@ -215,6 +227,22 @@ TEST_F(RadioGroupTest, TabOrderHoldsTheButtonsOnlyWhileOneIsChecked) {
   EXPECT_EQ(std::count(list.begin(), list.end(), group_->Buttons(2)), 0);
   EXPECT_TRUE(group_->Buttons(1)->TabStop());
   EXPECT_FALSE(group_->Buttons(0)->TabStop());
+
+  // In place, the group's buttons stand in their host's place.
+  auto* host = new TPanel(&form_);
+  host->SetParent(&form_);
+  host->SetBounds(10, 200, 300, 60);
+  auto* inplace = new TvxRadioGroup(&form_, true);
+  inplace->SetParent(host);
+  inplace->SetBounds(0, 0, 300, 60);
+  for (const char* caption : {"x", "y"})
+    static_cast<TvxRadioGroupItem*>(inplace->Properties()->Items()->Add())->SetCaption(caption);
+  inplace->SetItemIndex(0);
+  list.clear();
+  form_.GetTabOrderList(list);
+  EXPECT_EQ(std::count(list.begin(), list.end(), static_cast<TWinControl*>(host)), 0);
+  EXPECT_EQ(std::count(list.begin(), list.end(), static_cast<TWinControl*>(inplace)), 0);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(std::count(list.begin(), list.end(), inplace->Buttons(i)), 1) << i;
 }
 
 TEST_F(RadioGroupTest, RealClicksArrowsAndTabMoveTheChoice) {
@@ -1144,6 +1172,10 @@ TEST_F(RadioButtonTest, TabbingOntoItChecksItAndClicksOnce) {
   ASSERT_TRUE(PumpUntil([&] { return button_->Focused(); }));
   EXPECT_TRUE(button_->Checked());
   EXPECT_EQ(clicks_, 1);
+  // Designed, it is never focused.
+  button_->SetDesigning(true);
+  EXPECT_FALSE(button_->Focused());
+  button_->SetDesigning(false);
 }
 
 // A check set by the system's message is painted: the circle is invalid
