@@ -488,6 +488,29 @@ TEST_F(RadioGroupTest, ItemValuesAreStoredWithTheirTypes) {
   EXPECT_EQ(copy.Properties()->Item(3)->Caption(), "d");
 }
 
+// Read from a form stream, the group makes its buttons once the items are
+// read and checks the streamed ItemIndex when loading ends, the edit value
+// following it.
+TEST_F(RadioGroupTest, AStreamedItemIndexIsCheckedOnceRead) {
+  vxRegisterRadioGroup();
+  TvxRadioGroup source(nullptr);
+  for (const char* caption : {"a", "b", "c"})
+    static_cast<TvxRadioGroupItem*>(source.Properties()->Items()->Add())->SetCaption(caption);
+  source.SetItemIndex(2);
+  ASSERT_EQ(source.ItemIndex(), 2);
+  TMemoryStream stream;
+  TWriter(stream).WriteRootComponent(source);
+  stream.SetPosition(0);
+  TvxRadioGroup copy(nullptr);
+  TReader(stream).ReadRootComponent(copy);
+  vxUnregisterRadioGroup();
+  ASSERT_EQ(copy.ButtonCount(), 3);
+  EXPECT_EQ(copy.ItemIndex(), 2);
+  EXPECT_TRUE(copy.RadioButton(2)->Checked());
+  EXPECT_EQ(copy.RadioButton(2)->Caption(), "c");
+  EXPECT_EQ(VarToStr(copy.GetEditValue()), "c");
+}
+
 // A group box never tracks the pointer: a form keeps no HotTrack of its
 // style, while the style's colour is kept.
 TEST_F(RadioGroupTest, AFormKeepsNoHotTrackOfTheGroupsStyle) {
