@@ -259,9 +259,7 @@ void TvxCustomRadioGroupViewData::FillViewInfo(TvxCanvas* canvas, const TRect& b
                                                TShiftState shift, TvxCustomEditViewInfo& viewInfo, bool keepPressed) {
   if (auto* info = dynamic_cast<TvxCustomRadioGroupViewInfo*>(&viewInfo)) info->GlyphAlignment = taRightJustify;
   TvxButtonGroupViewData::FillViewInfo(canvas, bounds, p, buttonCode, shift, viewInfo, keepPressed);
-  // A skin keeps its own editor colours, as the live group stands on the
-  // skin's content.
-  if (!viewInfo.SkinPainter) viewInfo.ChangeBackgroundColor(CurrentStyle()->GetColor());
+  viewInfo.ChangeBackgroundColor(CurrentStyle()->GetColor());
 }
 
 TSize TvxCustomRadioGroupViewData::GetGlyphSize(TvxButtonGroupViewInfo& viewInfo) {
