@@ -45,13 +45,9 @@ void TvxButtonGroupItem::SetEnabled(bool value) {
   Changed(false);
 }
 
+// Enabled is set in code only: a stream holds the caption-item fields.
 TClass TvxButtonGroupItemClass() {
-  using I = TvxButtonGroupItem;
-  static const TClassInfo info("TvxButtonGroupItem", TvxCaptionItemClass(),
-                               {
-                                   BooleanProp<I>("Enabled", [](const I& i) { return i.Enabled(); },
-                                                  [](I& i, bool v) { i.SetEnabled(v); }, true),
-                               });
+  static const TClassInfo info("TvxButtonGroupItem", TvxCaptionItemClass());
   return &info;
 }
 

@@ -486,6 +486,11 @@ TEST_F(RadioGroupTest, ItemValuesAreStoredWithTheirTypes) {
   EXPECT_EQ(copy.Properties()->Item(2)->Value().AsWideString(), u"\u0416");
   EXPECT_TRUE(VarIsNull(copy.Properties()->Item(3)->Value()));
   EXPECT_EQ(copy.Properties()->Item(3)->Caption(), "d");
+  // An item publishes its caption, tag and value, not Enabled.
+  std::vector<String> names;
+  for (const TPropInfo* p : TvxRadioGroupItemClass()->AllProperties()) names.push_back(p->Name);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "Enabled"), 0);
+  for (const char* name : {"Caption", "Tag", "Value"}) EXPECT_EQ(std::count(names.begin(), names.end(), name), 1);
 }
 
 // Read from a form stream, the group makes its buttons once the items are
