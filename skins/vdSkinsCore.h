@@ -724,3 +724,6 @@ double vdSkinCheckSignature(TStream& stream);
 void vdSkinWriteSignature(TStream& stream);
 // Refuses versions below 1.0; newer versions read as the current one.
 double vdSkinCheckVersion(double version);
+// Whether pictures can be decoded: on Windows while GDI+ is available (a
+// skin stream is then not read at all), always on the host.
+bool vdSkinPicturesAvailable();

@@ -366,6 +366,7 @@ void TvdSkin::ReadContent(TStream& stream) {
 }
 
 void TvdSkin::LoadFromStream(TStream& stream) {
+  if (!vdSkinPicturesAvailable()) return;
   TvdSkin read(Name());
   read.ReadContent(stream);
   BeginUpdate();

@@ -1,7 +1,11 @@
 // Skin elements drawn by GDI+ into 32-bit bitmaps under Wine, checked by
 // pixels: nine parts stretched and tiled, a part not resized, backgrounds,
-// gradients, borders, the empty element, placeholders and the cache.
+// gradients, borders, the empty element, placeholders and the cache; and
+// the pictures of a skin stream, decoded as the stream is read.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
 
 #include <windows.h>
 
@@ -359,6 +363,87 @@ TEST_F(SkinDraw, IconsComeFromTheSkinOrTheProgram) {
   TvdSkinInfo info(std::move(skin));
   EXPECT_EQ(info.GetIcon(0)->Height(), 3);
   EXPECT_EQ(info.GetIcon(1)->Height(), 48);
+}
+
+// The PNG file of a picture with a text chunk put after its header chunk:
+// other bytes, the same pixels.
+std::vector<uint8_t> WithTextChunk(std::vector<uint8_t> png) {
+  const std::string text = "Comment\0skin";
+  std::vector<uint8_t> chunk = {0, 0, 0, uint8_t(text.size()), 't', 'E', 'X', 't'};
+  chunk.insert(chunk.end(), text.begin(), text.end());
+  uint32_t crc = 0xFFFFFFFFu;
+  for (size_t i = 4; i < chunk.size(); ++i) {
+    crc ^= chunk[i];
+    for (int bit = 0; bit < 8; ++bit) crc = crc >> 1 ^ (0xEDB88320u & (0u - (crc & 1)));
+  }
+  crc ^= 0xFFFFFFFFu;
+  for (int shift : {24, 16, 8, 0}) chunk.push_back(uint8_t(crc >> shift));
+  // Signature (8) and header chunk (8 + 13 + 4).
+  png.insert(png.begin() + 33, chunk.begin(), chunk.end());
+  return png;
+}
+
+std::vector<uint8_t> Saved(const TvdSkin& skin) {
+  TMemoryStream stream;
+  skin.SaveToStream(stream);
+  return stream.Bytes();
+}
+
+void Load(TvdSkin& skin, const std::vector<uint8_t>& bytes) {
+  TMemoryStream stream;
+  stream.WriteBuffer(bytes.data(), int64_t(bytes.size()));
+  stream.SetPosition(0);
+  skin.LoadFromStream(stream);
+}
+
+// A picture is decoded as its stream is read: what reads is drawn from the
+// decoded pixels, compares by them, and is written back as the very bytes it
+// was read from; a picture whose header is sound but whose data does not
+// decode stops the reading, and the skin keeps what it held.
+TEST_F(SkinDraw, PicturesAreDecodedAsTheStreamIsRead) {
+  std::vector<uint32_t> pixels = {kRed, kGreen, kBlue, 0x80000000};
+  TvdSkin source("Pictures");
+  TvdSkinControlGroup* common = source.AddGroup("Common");
+  TvdSkinElement* plain = common->AddElement("Plain");
+  plain->Image().SetStates(vdSkinStates({esNormal}));
+  plain->Image().SetPicture(Picture(2, 2, pixels));
+  TvdSkinElement* commented = common->AddElement("Commented");
+  commented->Image().SetStates(vdSkinStates({esNormal}));
+  TvdSkinPicture withText;
+  withText.LoadFromBytes(WithTextChunk(plain->Image().Picture().Bytes()));
+  commented->Image().SetPicture(withText);
+  const std::vector<uint8_t> stream = Saved(source);
+
+  TvdSkin read("Read");
+  Load(read, stream);
+  // Saved before a lookup sorts the elements by name.
+  EXPECT_EQ(Saved(read), stream);
+  TvdSkinElement* readPlain = read.GetGroupByName("Common")->GetElementByName("Plain");
+  TvdSkinElement* readCommented = read.GetGroupByName("Common")->GetElementByName("Commented");
+  for (TvdSkinElement* e : {readPlain, readCommented}) {
+    TvdPNGImage* decoded = e->Image().Picture().Image();
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(decoded->Width(), 2);
+    EXPECT_EQ(decoded->Height(), 2);
+    EXPECT_TRUE(e->IsAlphaUsed());
+    TTarget target(2, 2);
+    e->Image().Draw(target.DC(), TRect(0, 0, 2, 2));
+    EXPECT_EQ(target.At(0, 0), kRed);
+    EXPECT_EQ(target.At(1, 1) & 0xFFFFFF, 0x7F7F7Fu);
+  }
+  EXPECT_NE(readPlain->Image().Picture().Bytes(), readCommented->Image().Picture().Bytes());
+  EXPECT_TRUE(readPlain->Image().Picture().SameImageAs(readCommented->Image().Picture()));
+
+  // The first picture's compressed data spoilt, every length in place.
+  std::vector<uint8_t> spoilt = stream;
+  const std::vector<uint8_t>& png = plain->Image().Picture().Bytes();
+  auto at = std::search(spoilt.begin(), spoilt.end(), png.begin(), png.end());
+  ASSERT_NE(at, spoilt.end());
+  const size_t idat = size_t(std::search(png.begin(), png.end(), std::begin("IDAT"), std::end("IDAT") - 1) - png.begin());
+  for (size_t i = idat + 4; i < idat + 10; ++i) at[ptrdiff_t(i)] = 0xFF;
+  EXPECT_THROW(Load(read, spoilt), EvdSkin);
+  EXPECT_EQ(read.Name(), "Pictures");
+  EXPECT_EQ(read.GetGroupByName("Common")->Elements().Count(), 2);
 }
 
 }  // namespace

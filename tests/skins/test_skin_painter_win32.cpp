@@ -221,12 +221,25 @@ TEST_F(SkinStartUp, ModulesStartAndStopThroughTheUnitsLoader) {
   EXPECT_EQ(TvdBlackPainter::Painter().GetPainterData(), DataOf("Black"));
 }
 
-// Run with GDI+ switched off (see CMakeLists): nothing is registered.
+// Run with GDI+ switched off (see CMakeLists): nothing is registered, and
+// a skin stream is not read at all: the skin keeps its content, nothing is
+// raised.
 TEST_F(SkinStartUp, WithoutGdiPlusNoSkinIsRegistered) {
   if (!std::getenv("QE_EXPECT_NO_GDIPLUS")) GTEST_SKIP() << "runs where GDI+ is switched off";
   ASSERT_FALSE(vdGpIsLibraryAvailable());
   EXPECT_EQ(vxGetStylePainterRegistry()->Count(), 0);
   EXPECT_EQ(TvdBlackPainter::Painter().GetPainterData(), nullptr);
+
+  TvdSkin skin("Black");
+  skin.AddGroup("Mine");
+  EXPECT_NO_THROW(skin.LoadFromResource(GetModuleHandleA(nullptr)));
+  TMemoryStream garbage;
+  garbage.WriteBuffer("not a skin", 10);
+  garbage.SetPosition(0);
+  EXPECT_NO_THROW(skin.LoadFromStream(garbage));
+  EXPECT_EQ(garbage.Position(), 0);
+  ASSERT_EQ(skin.Groups().Count(), 1);
+  EXPECT_EQ(skin.Groups().Items(0)->Name(), "Mine");
 }
 
 // --- Falling back to the parent ---------------------------------------------------
