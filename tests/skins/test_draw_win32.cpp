@@ -14,7 +14,6 @@
 #include "foundation/vxModules.h"
 #include "platform/ui/ResourceStream.h"
 #include "skins/vdSkinInfo.h"
-#include "skins/vdSkinPictureCache.h"
 #include "skins/vdSkinsCoreDraw.h"
 
 namespace {
@@ -300,56 +299,6 @@ TEST_F(SkinDraw, CacheRendersOncePerSizeAndState) {
   }
 }
 
-// The painters' pictures: kept while used. Past the memory bound the least
-// recently drawn go, so a run of sizes drawn once leaves the pictures that
-// every repaint draws.
-TEST_F(SkinDraw, PictureCacheKeepsWhatIsUsed) {
-  TElement e;
-  e.image.SetStates(vdSkinStates({esNormal}));
-  std::vector<uint32_t> pixels(32, 0x80008000);
-  e.image.SetPicture(Picture(8, 4, pixels, true));
-  ASSERT_TRUE(e.element->IsAlphaUsed());
-  const size_t bound = 256 << 10;
-  TvdSkinPictureCache cache(bound);
-  TTarget target(300, 80);
-  const TRect shown(0, 0, 60, 20);
-  ASSERT_TRUE(cache.Draw(target.DC(), e.element, shown, 0, esNormal));
-  // A run of sizes drawn once, more than the bound holds, with the
-  // shown picture and eight others drawn in turn between them.
-  auto kept = [](int k) { return TRect(0, 0, 10, 20 + k % 8); };
-  auto passing = [](int i) { return TRect(0, 0, 64 + i % 192, 60 - i / 192); };
-  const int sizes = 40;  // each at least 64 x 60 x 4 bytes: over twice the bound
-  for (int i = 0; i < sizes; ++i) {
-    ASSERT_TRUE(cache.Draw(target.DC(), e.element, kept(i), 0, esNormal));
-    ASSERT_TRUE(cache.Draw(target.DC(), e.element, passing(i), 0, esNormal));
-    ASSERT_TRUE(cache.Draw(target.DC(), e.element, shown, 0, esNormal));
-  }
-  EXPECT_LE(cache.Bytes(), bound);
-  EXPECT_EQ(cache.RenderCount(), 1 + 8 + sizes);
-  const int before = cache.RenderCount();
-  for (int k = 0; k < 8; ++k) cache.Draw(target.DC(), e.element, kept(k), 0, esNormal);
-  EXPECT_EQ(cache.RenderCount(), before);
-  cache.Draw(target.DC(), e.element, passing(0), 0, esNormal);  // the oldest of the run went
-  EXPECT_EQ(cache.RenderCount(), before + 1);
-  // An element whose colour fills under its image hides what was there: it
-  // is kept as a picture copied whole, which looks as the element drawn
-  // directly, over any background. A translucent colour is not taken.
-  cache.Flush();
-  e.element->SetColor(TColor(0x00FF0000));
-  ASSERT_TRUE(e.element->IsOpaque());
-  TTarget direct(60, 20, kWhite), keptOpaque(60, 20, kRed);
-  e.element->Draw(direct.DC(), shown);
-  for (int i = 0; i < 2; ++i) ASSERT_TRUE(cache.Draw(keptOpaque.DC(), e.element, shown, 0, esNormal));
-  EXPECT_EQ(cache.RenderCount(), before + 2);
-  for (int y = 0; y < 20; y += 3)
-    for (int x = 0; x < 60; x += 7) EXPECT_EQ(keptOpaque.At(x, y), direct.At(x, y)) << x << "," << y;
-  e.element->SetAlpha(128);
-  EXPECT_FALSE(cache.Draw(target.DC(), e.element, shown, 0, esNormal));
-  cache.Flush();
-  EXPECT_EQ(cache.Count(), 0u);
-  EXPECT_EQ(cache.Bytes(), 0u);
-}
-
 TEST_F(SkinDraw, IconsComeFromTheSkinOrTheProgram) {
   TvdSkinInfo bare(std::make_unique<TvdSkin>("Bare"));
   for (int index : {0, 1}) {
@@ -363,6 +312,56 @@ TEST_F(SkinDraw, IconsComeFromTheSkinOrTheProgram) {
   TvdSkinInfo info(std::move(skin));
   EXPECT_EQ(info.GetIcon(0)->Height(), 3);
   EXPECT_EQ(info.GetIcon(1)->Height(), 48);
+}
+
+// A window whose non-client area is a band of 20 pixels along its bottom
+// and right edges, as a control with its caption outside the client has.
+LRESULT CALLBACK BandedWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg != WM_NCCALCSIZE) return DefWindowProcA(wnd, msg, wParam, lParam);
+  RECT* r = reinterpret_cast<RECT*>(lParam);
+  r->right -= 20;
+  r->bottom -= 20;
+  return 0;
+}
+
+// An element drawn on the whole window's DC, in the non-client band, is
+// drawn there as on any other DC.
+TEST_F(SkinDraw, ElementsDrawInTheNonClientAreaOfAWindow) {
+  WNDCLASSA c{};
+  c.lpfnWndProc = BandedWindowProc;
+  c.hInstance = GetModuleHandleA(nullptr);
+  c.lpszClassName = "SkinDrawBanded";
+  RegisterClassA(&c);
+  HWND wnd = CreateWindowExA(0, c.lpszClassName, "", WS_POPUP | WS_VISIBLE, 100, 100, 200, 120, nullptr, nullptr,
+                             c.hInstance, nullptr);
+  ASSERT_NE(wnd, nullptr);
+  RECT client;
+  GetClientRect(wnd, &client);
+  ASSERT_EQ(client.right, 180);
+  ASSERT_EQ(client.bottom, 100);
+  TElement e;
+  e.image.SetStates(vdSkinStates({esNormal}));
+  e.image.SetMargins(TRect(1, 1, 1, 1));
+  std::vector<uint32_t> pixels(36, kBlue);
+  e.image.SetPicture(Picture(6, 6, pixels));
+  for (bool translucent : {false, true}) {
+    // A see-through corner, cut off by the margins from what is checked.
+    pixels[0] = 0x80000080;
+    if (translucent) e.image.SetPicture(Picture(6, 6, pixels));
+    ASSERT_EQ(e.element->IsAlphaUsed(), translucent);
+    HDC dc = GetWindowDC(wnd);
+    const RECT all{0, 0, 200, 120};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    e.element->Draw(dc, TRect(0, 100, 200, 120));
+    e.element->Draw(dc, TRect(180, 0, 200, 100));
+    GdiFlush();
+    EXPECT_EQ(GetPixel(dc, 50, 110), RGB(0, 0, 255)) << translucent;
+    EXPECT_EQ(GetPixel(dc, 190, 50), RGB(0, 0, 255)) << translucent;
+    EXPECT_EQ(GetPixel(dc, 50, 98), RGB(255, 255, 255)) << translucent;
+    ReleaseDC(wnd, dc);
+  }
+  DestroyWindow(wnd);
+  UnregisterClassA(c.lpszClassName, c.hInstance);
 }
 
 // The PNG file of a picture with a text chunk put after its header chunk:
