@@ -370,8 +370,7 @@ void TvdSkinImage::CalculateLayout() {
   dirty_ = false;
   stateCount_ = std::popcount(unsigned(states_ & ((1u << vdSkinElementStateCount) - 1)));
   partSize_ = TSize{picture_.Width(), picture_.Height()};
-  // The stream reader never stores a count below 1; the guard keeps a
-  // hand-made element from dividing by zero all the same.
+  // A stream may hold a count below 1, stored as read: it lays out as 1.
   int32_t imageCount = std::max<int32_t>(1, owner_ ? owner_->ImageCount() : 1);
   if (stateCount_ >= 1) {
     int32_t& along = imageLayout_ == ilHorizontal ? partSize_.cx : partSize_.cy;

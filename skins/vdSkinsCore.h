@@ -695,8 +695,8 @@ TClass TvdSkinWideStringPropertyClass();
 TClass TvdSkinBorderClass();
 TClass TvdSkinBordersClass();
 
-// A window onto the range [start, end) of another stream; reads stop at the
-// window's end.
+// A window onto the range [start, end) of another stream; seeks stay inside
+// it, reads go on from the source's position.
 class TvdSkinPartStream : public TStream {
  public:
   const char* ClassName() const override { return "TvdSkinPartStream"; }
