@@ -24,6 +24,23 @@ TEST(GdiplusWrappers, ColorToARGB) {
   EXPECT_EQ(ColorToOpaqueARGB(clBtnFace), OpaqueARGB(GetRValue(face), GetGValue(face), GetBValue(face)));
 }
 
+TEST(GdiplusWrappers, PixelFormatFields) {
+  const struct {
+    int32_t format;
+    int bits;
+    bool alpha, indexed;
+  } cases[] = {{0x0026200A, 32, true, false},   // 32 bpp ARGB
+               {0x000E200B, 32, true, false},   // 32 bpp premultiplied ARGB
+               {0x00021808, 24, false, false},  // 24 bpp RGB
+               {0x00030803, 8, false, true},    // 8 bpp indexed
+               {0x00030101, 1, false, true}};   // 1 bpp indexed
+  for (const auto& c : cases) {
+    EXPECT_EQ(PixelFormatBitsPerPixel(c.format), c.bits) << std::hex << c.format;
+    EXPECT_EQ(PixelFormatHasAlpha(c.format), c.alpha) << std::hex << c.format;
+    EXPECT_EQ(PixelFormatIsIndexed(c.format), c.indexed) << std::hex << c.format;
+  }
+}
+
 TEST(GdiplusStartup, ShutsDownAtTheLastFinalisationAfterTheLastWrapper) {
   LuxGDIPWrappersInitialize();
   LuxGDIPWrappersInitialize();
