@@ -72,6 +72,18 @@ TEST(GdiplusStartup, ShutsDownAtTheLastFinalisationAfterTheLastWrapper) {
   EXPECT_TRUE(LuxGDIPWrappersStarted());
 }
 
+// A library's finalisation leaves GDI+ running: a library's unloading is
+// no place to stop it.
+TEST(GdiplusStartup, ALibrarysFinalisationDoesNothing) {
+  HMODULE library = LoadLibraryA("smooth_library_probe.dll");
+  ASSERT_NE(library, nullptr);
+  const auto probe =
+      reinterpret_cast<int (*)()>(reinterpret_cast<void*>(GetProcAddress(library, "StartedAfterFinalisation")));
+  ASSERT_NE(probe, nullptr);
+  EXPECT_EQ(probe(), 1);
+  FreeLibrary(library);
+}
+
 std::vector<uint8_t> Encoded(TGPImage& source, const wchar_t* mimeType) {
   namespace flat = Gdiplus::DllExports;
   UINT count = 0, size = 0;
