@@ -77,6 +77,7 @@ class TvxCustomComboBoxViewData : public TvxCustomDropDownEditViewData {
   void FillViewInfo(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode, TShiftState shift,
                     TvxCustomEditViewInfo& viewInfo, bool keepPressed) override;
   void ApplyValueToViewInfo(TvxCanvas* canvas, const Variant& value, TvxCustomEditViewInfo& viewInfo) override;
+  bool HasButtonArea() override { return true; }
 };
 
 class TvxCustomComboBoxViewInfo : public TvxCustomTextEditViewInfo {

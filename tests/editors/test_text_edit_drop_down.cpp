@@ -467,13 +467,48 @@ TEST_F(DropDownEdit, AFocusedFixedListShowsTheSelectionBar) {
   other.SetFocus();
   Pump();
   EXPECT_FALSE(info->DrawSelectionBar);
-  const TPoint corner(info->ClientRect.Left + 1, info->ClientRect.Top + 1);
-  EXPECT_NE(PaintedPixel(corner), TColor(GetSysColor(COLOR_HIGHLIGHT)));
+  // Inside the bar, clear of the focus rectangle and of the text.
+  const TPoint inside(info->ClientRect.Right - 3, info->ClientRect.Top + 2);
+  EXPECT_NE(PaintedPixel(inside), TColor(GetSysColor(COLOR_HIGHLIGHT)));
   Focus();
   EXPECT_TRUE(info->DrawSelectionBar);
-  EXPECT_EQ(PaintedPixel(corner), TColor(GetSysColor(COLOR_HIGHLIGHT)));
+  EXPECT_EQ(PaintedPixel(inside), TColor(GetSysColor(COLOR_HIGHLIGHT)));
   Open();
   EXPECT_FALSE(info->DrawSelectionBar);
+  Key(VK_ESCAPE);
+  Pump();
+  combo.Properties()->SetDropDownListStyle(lsEditList);
+}
+
+// A focused editor without a text area of its own shows where the focus
+// is: a dotted rectangle around its bar, one pixel inside the background's
+// ring; not while its list is open, nor without the focus.
+TEST_F(DropDownEdit, AFocusedFixedListDrawsItsFocusRectangle) {
+  combo.Properties()->SetDropDownListStyle(lsFixedList);
+  combo.SetItemIndex(1);
+  auto* info = static_cast<TvxCustomTextEditViewInfo*>(combo.EditViewInfo());
+  // Pixels of the focus rectangle's top edge that are not the fill below.
+  auto dottedPixels = [&](TColor fill) {
+    TBitmap picture;
+    picture.SetSize(combo.Width(), combo.Height());
+    combo.Perform(WM_PRINTCLIENT, WPARAM(picture.Canvas()->Handle()), PRF_CLIENT);
+    int count = 0;
+    for (int x = info->ClientRect.Left + 1; x < info->ClientRect.Right - 1; ++x)
+      if (TColor(GetPixel(picture.Canvas()->Handle(), x, info->ClientRect.Top + 1)) != fill) ++count;
+    return count;
+  };
+  const TColor highlight(GetSysColor(COLOR_HIGHLIGHT));
+  const TColor window(GetSysColor(COLOR_WINDOW));
+  other.SetFocus();
+  Pump();
+  EXPECT_EQ(dottedPixels(window), 0);
+  Focus();
+  ASSERT_TRUE(info->DrawSelectionBar);
+  EXPECT_GT(dottedPixels(highlight), (info->ClientRect.Width() - 2) / 3);
+  EXPECT_EQ(PaintedPixel({info->ClientRect.Left, info->ClientRect.Top}), window);
+  Open();
+  EXPECT_TRUE(info->PopupVisible);
+  EXPECT_EQ(dottedPixels(window), 0);
   Key(VK_ESCAPE);
   Pump();
   combo.Properties()->SetDropDownListStyle(lsEditList);
