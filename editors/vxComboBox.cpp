@@ -341,7 +341,7 @@ TSize TvxCustomComboBox::CalculatePopupSize() { return CalculatePopupContentSize
 
 void TvxCustomComboBox::ApplyPopupWindowSettings() {
   TvxCustomDropDownEdit::ApplyPopupWindowSettings();
-  PopupWindow()->SetSysPanel(ActiveProperties()->PopupSizeable());
+  PopupWindow()->SetSysPanelStyle(ActiveProperties()->PopupSizeable());
   static_cast<TvxComboBoxPopupWindow*>(PopupWindow())->SetUserResized(userResized_);
 }
 

@@ -237,7 +237,7 @@ class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
   virtual void PopupWindowClosed(TObject* sender);
   virtual void PopupWindowShown(TObject* sender);
   // The close button and the modal results ask OnCloseQuery first.
-  virtual void PopupWindowCloseRequest(TvxCustomEditPopupWindow* sender, int reason);
+  virtual void PopupWindowCloseQuery(TvxCustomEditPopupWindow* sender, int reason);
 
   bool CanNavigateLookup(int kind) override;
   // An open list takes the wheel.
@@ -284,6 +284,8 @@ class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
   // The popup looks as the editor is drawn: in place in its style's kind,
   // else in the kind of its first button's look.
   void SyncPopupLookAndFeel();
+  // Whether the hot-while-open flag changed.
+  bool UpdateHotWhileOpenFlag(bool mouseEvent, TShiftState shift);
   // Removes a show request still queued; true when there was one.
   bool DropQueuedShow();
   // Drops a show request still queued; the cycle it began ends.
@@ -292,7 +294,7 @@ class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
   void TakePopupChoice(TvxPopupCloseReason reason);
   // VXM_SYNCLOOKUP: the open list follows the text after a paste.
   void SyncLookupAfterTyping(TMessage& message);
-  void CMBiDiModeChanged(TMessage& message);
+  void HandleBiDiModeChanged(TMessage& message);
   bool HasPopupLookup();
 
   std::unique_ptr<TvxCustomEditPopupWindow> popup_;

@@ -904,7 +904,7 @@ void TvxCustomShellComboBox::OpenPopup() {
 void TvxCustomShellComboBox::ApplyPopupWindowSettings() {
   TvxCustomPopupEdit::ApplyPopupWindowSettings();
   TvxCustomEditPopupWindow* popup = PopupWindow();
-  popup->SetSysPanel(ActiveProperties()->DropDownSizeable());
+  popup->SetSysPanelStyle(ActiveProperties()->DropDownSizeable());
   if (popupTree_) popupTree_->Style()->SetColor(GetBackgroundColor());
   popup->Font()->Assign(GetStyledFont());
 }
