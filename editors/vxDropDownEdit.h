@@ -199,6 +199,9 @@ class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
   // stays set through the press that closed the popup.
   bool HotWhileOpen() const { return hotWhileOpen_; }
   bool IsOwnPopupVisible() override { return PopupVisible(); }
+  // An editor whose popup is open counts as focused, wherever the keyboard
+  // focus went.
+  bool Focused() override { return TvxCustomMaskEdit::Focused() || PopupVisible(); }
   // The style values of the buttons and the popup (10 to 13) are stored.
   TvxContainerStyleValues GetUnsupportedStyleValues() override {
     return TvxCustomMaskEdit::GetUnsupportedStyleValues() & ~TvxContainerStyleValues(0x3C00);

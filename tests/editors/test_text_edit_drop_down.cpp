@@ -155,6 +155,19 @@ TEST_F(DropDownEdit, NoHintWhileOpen) {
   EXPECT_TRUE(innerHintShown());
 }
 
+// While its popup is open the editor answers that it has the focus, also
+// when the keyboard focus is in its inner edit or in the popup.
+TEST_F(DropDownEdit, AnOpenEditorCountsAsFocused) {
+  Focus();
+  ASSERT_NE(GetFocus(), combo.Handle());
+  EXPECT_FALSE(combo.Focused());
+  Open();
+  EXPECT_TRUE(combo.Focused());
+  Key(VK_ESCAPE);
+  Pump();
+  EXPECT_FALSE(combo.Focused());
+}
+
 // Two open requests before the popup shows make one cycle; an OnInitPopup
 // that raises leaves the popup closed, and the next request starts a new
 // cycle.
