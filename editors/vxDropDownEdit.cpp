@@ -225,8 +225,10 @@ void TvxCustomDropDownEdit::CreatePopupWindow() {
   popup_->SetTakesFocus(properties->PopupCapturesFocus());
   popup_->SetFollowsTopMostOwner(!IsEmbeddedEditor());
   popup_->SetBiDiMode(BiDiMode());
-  popup_->OnPopupClosed = [this](TObject* sender) { PopupWindowClosed(sender); };
+  popup_->OnPopupShowing = [this](TObject* sender) { PopupWindowShowing(sender); };
   popup_->OnPopupShown = [this](TObject* sender) { PopupWindowShown(sender); };
+  popup_->OnPopupClosing = [this](TObject* sender) { PopupWindowClosing(sender); };
+  popup_->OnPopupClosed = [this](TObject* sender) { PopupWindowClosed(sender); };
   popup_->OnUserSized = [this](TObject*) { StorePopupSize(); };
   popup_->OnCloseRequest = [this](TvxCustomEditPopupWindow* sender, int reason) {
     PopupWindowCloseQuery(sender, reason);

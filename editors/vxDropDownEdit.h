@@ -237,8 +237,11 @@ class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
   virtual void SetLookupClientRect(const TRect& rect);
   virtual void PositionPopupWindow();
   virtual void StorePopupSize();
-  virtual void PopupWindowClosed(TObject* sender);
+  // The popup window's events, in the order it fires them.
+  virtual void PopupWindowShowing(TObject* sender) {}
   virtual void PopupWindowShown(TObject* sender);
+  virtual void PopupWindowClosing(TObject* sender) {}
+  virtual void PopupWindowClosed(TObject* sender);
   // The close button and the modal results ask OnCloseQuery first.
   virtual void PopupWindowCloseQuery(TvxCustomEditPopupWindow* sender, int reason);
 
