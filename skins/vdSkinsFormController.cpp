@@ -778,8 +778,11 @@ void TvdSkinFormController::UpdateWindowRegion() {
   }
   const TvdSkinFormLayout& l = nonClientInfo_->Layout();
   TRect r = l.WindowBounds();
-  if (IsZoomed(wnd) && !GetParent(wnd)) {
-    // A maximized top-level window ends at the edges of its monitor.
+  TCustomForm* form = Form();
+  const bool constrained = form && !form->Constraints()->Empty();
+  if (IsZoomed(wnd) && !constrained && !GetParent(wnd)) {
+    // A maximized top-level window without size limits ends at the edges
+    // of its monitor.
     MONITORINFO mi{};
     mi.cbSize = sizeof mi;
     HMONITOR monitor = MonitorFromWindow(wnd, MONITOR_DEFAULTTONEAREST);

@@ -529,6 +529,37 @@ TEST_F(SkinnedForms, TheSkinKeepsTheMessagesItAnswersAndLeavesTheOthers) {
   EXPECT_EQ(SendMessageA(form->Handle(), WM_NCHITTEST, 0, inClient), HTCLIENT);
 }
 
+// A maximized form overhangs its monitor by the system's frame: its region
+// ends at the monitor's edges, unless the form has size limits, when it is
+// the whole window.
+TEST_F(SkinnedForms, AMaximizedFormsRegionEndsAtTheMonitorUnlessItHasSizeLimits) {
+  for (bool limited : {false, true}) {
+    SCOPED_TRACE(limited ? "with size limits" : "without size limits");
+    auto form = MakeForm(false);
+    if (limited) form->Constraints()->SetMinWidth(100);
+    form->Show();
+    ShowWindow(form->Handle(), SW_MAXIMIZE);
+    PumpMessages();
+    TvdSkinFormController* c = FormController(form.get());
+    ASSERT_TRUE(c && c->RegionApplied());
+    RECT w{}, box{};
+    GetWindowRect(form->Handle(), &w);
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(GetWindowRgn(form->Handle(), region), ERROR);
+    GetRgnBox(region, &box);
+    DeleteObject(region);
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    GetMonitorInfoA(MonitorFromWindow(form->Handle(), MONITOR_DEFAULTTONEAREST), &mi);
+    ASSERT_LT(w.left, mi.rcMonitor.left);  // the maximized window overhangs
+    const RECT whole{0, 0, w.right - w.left, w.bottom - w.top};
+    const RECT monitor{mi.rcMonitor.left - w.left, mi.rcMonitor.top - w.top, mi.rcMonitor.right - w.left,
+                       mi.rcMonitor.bottom - w.top};
+    const RECT expected = limited ? whole : monitor;
+    EXPECT_EQ(TRect(box), TRect(expected));
+  }
+}
+
 TEST_F(SkinnedForms, ClickOnTheCloseButtonSendsCloseUnlessItIsDisabled) {
   auto form = MakeForm();
   SetForegroundWindow(form->Handle());
