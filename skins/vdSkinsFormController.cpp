@@ -15,6 +15,7 @@
 #include "foundation/vxGraphics.h"
 #include "platform/ColorContrast.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/MdiForms.h"
 
 namespace {
 
@@ -1212,6 +1213,11 @@ void TvdSkinFormController::WMNCActivate(TMessage& message) {
   } else {
     message.Result = 1;
   }
+  // The system would tell the active child of an MDI frame through the
+  // frame's procedure, which the skin does not call.
+  if (auto* frame = dynamic_cast<TMdiForm*>(Form()))
+    if (TMdiChildForm* child = frame->ActiveMDIChild())
+      SendMessageA(child->Handle(), WM_NCACTIVATE, message.WParam, 0);
   PaintNonClient(nullptr);
 }
 

@@ -733,6 +733,24 @@ TEST_F(SkinnedForms, RightToLeftFormKeepsItsCaption) {
   EXPECT_EQ(SendMessageA(form->Handle(), WM_NCHITTEST, 0, MAKELPARAM(origin.X + form->ClientWidth() - 2, y)), HTCLIENT);
 }
 
+// An MDI frame's activation reaches its active child: the child's caption
+// turns inactive and active with the frame's.
+TEST_F(SkinnedForms, AnMdiFramesActivationReachesItsActiveChild) {
+  TMdiForm frame(nullptr);
+  frame.SetBounds(40, 40, 640, 440);
+  frame.Show();
+  TMdiChildForm child(nullptr, &frame);
+  child.Show();
+  PumpMessages();
+  ASSERT_EQ(frame.ActiveMDIChild(), &child);
+  TvdSkinFormController* c = FormController(&child);
+  ASSERT_TRUE(c && c->IsHooked());
+  SendMessageA(frame.Handle(), WM_NCACTIVATE, FALSE, 0);
+  EXPECT_FALSE(c->NonClientInfo()->Active());
+  SendMessageA(frame.Handle(), WM_NCACTIVATE, TRUE, 0);
+  EXPECT_TRUE(c->NonClientInfo()->Active());
+}
+
 // The MDI client takes the frame's painter and the children take the
 // client's: the children's frames are painted in the frame's skin, and go
 // back to the system's frames when the skin goes.
