@@ -1242,10 +1242,6 @@ void TvdSkinFormController::WMNCLButtonDown(TMessage& message) {
 bool TvdSkinFormController::WMNCLButtonUp(TMessage& message) {
   TvdSkinFormIconInfoList& icons = nonClientInfo_->Icons();
   TvdSkinFormIconInfo* pressed = icons.PressedIcon == icons.HotIcon ? icons.PressedIcon : nullptr;
-  // The icon under the mouse now decides, not the one hot before.
-  POINT cursor{};
-  GetCursorPos(&cursor);
-  if (pressed && icons.IconAt(nonClientInfo_->ScreenToWindow(TPoint(cursor))) != pressed) pressed = nullptr;
   nonClientInfo_->UpdatePressedIcon(false);
   const int type = pressed ? pressed->IconType : -1;
   const bool enabled = pressed && nonClientInfo_->Layout().IsIconEnabled(type);

@@ -585,6 +585,45 @@ TEST_F(SkinnedForms, ClickOnTheCloseButtonSendsCloseUnlessItIsDisabled) {
   }
 }
 
+// A caption button pressed and released elsewhere (on the caption, on
+// another button) commands nothing.
+TEST_F(SkinnedForms, ACaptionButtonReleasedElsewhereCommandsNothing) {
+  auto form = MakeForm();
+  SetForegroundWindow(form->Handle());
+  TvdSkinFormController* c = FormController(form.get());
+  ASSERT_TRUE(c && c->IsHooked());
+  TvdSkinFormIconInfo* maximize = c->NonClientInfo()->Icons().Find(fitMaximize);
+  ASSERT_NE(maximize, nullptr);
+  const TRect m = c->NonClientInfo()->WindowToScreen(maximize->Bounds);
+  RECT w{};
+  GetWindowRect(form->Handle(), &w);
+  const struct {
+    const char* what;
+    TPoint at;
+  } releases[] = {
+      {"on the caption", TPoint(w.left + 60, w.top + 10)},
+      {"on another button", TPoint((m.Left + m.Right) / 2, (m.Top + m.Bottom) / 2)},
+  };
+  for (const auto& release : releases) {
+    SCOPED_TRACE(release.what);
+    TRecorder recorder(form.get());
+    real_input::MouseAt(CloseButtonCentre(c), MOUSEEVENTF_LEFTDOWN);
+    real_input::Pump();
+    ASSERT_EQ(c->NonClientInfo()->Icons().PressedIcon, c->NonClientInfo()->Icons().Find(fitClose));
+    real_input::MouseAt(release.at);
+    real_input::Pump();
+    real_input::MouseAt(release.at, MOUSEEVENTF_LEFTUP);
+    real_input::Pump();
+    PumpMessages();
+    EXPECT_FALSE(recorder.Saw(WM_SYSCOMMAND, SC_CLOSE));
+    EXPECT_FALSE(recorder.Saw(WM_SYSCOMMAND, SC_MAXIMIZE));
+    EXPECT_EQ(recorder.closes, 0);
+    EXPECT_FALSE(IsZoomed(form->Handle()));
+  }
+  real_input::MouseTo(TPoint(1, 1), false);
+  PumpMessages();
+}
+
 // A caption button is hot while the mouse is over it; the layout a paint
 // recalculates keeps the state the mouse left, hot or not.
 TEST_F(SkinnedForms, CaptionButtonIsHotWhileTheMouseIsOverIt) {
