@@ -903,6 +903,39 @@ TEST_F(RadioGroupTest, ASkinnedGroupsButtonsTakeTheGroupsTextColour) {
   vxGetStylePainterRegistry()->UnregisterPainter("DarkRadio");
 }
 
+// Without a skin a group's button writes its caption in the text colour
+// of the group's style in force, drawn as enabled: the normal style's for
+// an enabled group (for a disabled item too), the disabled style's once
+// the group is disabled.
+TEST_F(RadioGroupTest, AGroupsButtonsTakeTheTextColourOfTheGroupsStyleInForce) {
+  constexpr COLORREF kNormal = RGB(0, 0, 200), kDisabled = RGB(200, 0, 0);
+  AddItems({"Red", "Green"});
+  Item(1)->SetEnabled(false);
+  group_->Style()->SetTextColor(TColor(kNormal));
+  group_->StyleDisabled()->SetTextColor(TColor(kDisabled));
+  ShowForm();
+  const struct {
+    const char* name;
+    bool groupEnabled;
+    int button;
+    COLORREF expected, unexpected;
+  } cases[] = {
+      {"enabled group", true, 0, kNormal, kDisabled},
+      {"disabled item", true, 1, kNormal, kDisabled},
+      {"disabled group", false, 0, kDisabled, kNormal},
+      {"enabled again", true, 0, kNormal, kDisabled},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    group_->SetEnabled(c.groupEnabled);
+    Pump();
+    TvxRadioButton* button = group_->RadioButton(c.button);
+    TButtonPicture picture(button);
+    EXPECT_GT(CaptionPixels(picture, button, c.expected), 5);
+    EXPECT_EQ(CaptionPixels(picture, button, c.unexpected), 0);
+  }
+}
+
 // The circle is painted with the design-time flag as the painter's
 // highlight: by a button alone, by a group's button, and by a host painting
 // the group from a view designed.
