@@ -1096,6 +1096,59 @@ TEST_F(RadioGroupTest, AutoSizeWithAGivenWidthWrapsTheCaptionsWithinIt) {
   EXPECT_LT(group_->Height(), narrow);
 }
 
+// A radio group's view data that, while it measures, has a value applied
+// to a view info of its own and keeps the paint flags that gave.
+class TMeasuringProbe : public TvxCustomRadioGroupViewData {
+ public:
+  using TvxCustomRadioGroupViewData::TvxCustomRadioGroupViewData;
+  TCaptionMetrics GetCaptionMetrics(TvxButtonGroupViewInfo& viewInfo) override {
+    TvxCustomRadioGroupViewInfo probe;
+    ApplyValueToViewInfo(nullptr, Variant("Red"), probe);
+    FlagsWhileMeasuring = probe.PaintOptions;
+    return TvxCustomRadioGroupViewData::GetCaptionMetrics(viewInfo);
+  }
+  uint8_t FlagsWhileMeasuring = 0xFF;
+};
+
+// A value applied while the content is measured within a given width
+// marks the view info with the measuring paint flag; measured without a
+// width, or outside measuring, it does not.
+TEST_F(RadioGroupTest, AValueAppliedWhileMeasuringWithinAWidthMarksThePaintFlags) {
+  AddItems({"Red", "Green"});
+  auto* style = static_cast<TvxCustomEditStyle*>(group_->Style());
+  TMeasuringProbe data(group_->Properties(), style, false);
+  data.Initialize();
+  TBitmap bitmap;
+  bitmap.SetSize(10, 10);
+  TvxCanvas canvas(bitmap.Canvas());
+  for (int width : {-1, 200}) {
+    SCOPED_TRACE(width);
+    TvxEditSizeProperties limits;
+    limits.Width = width;
+    data.GetEditSize(&canvas, Variant("Red"), limits, nullptr);
+    EXPECT_EQ(data.FlagsWhileMeasuring & vxepfMeasuredWithinWidth, width >= 0 ? vxepfMeasuredWithinWidth : 0);
+  }
+  TvxCustomRadioGroupViewInfo after;
+  data.ApplyValueToViewInfo(&canvas, Variant("Green"), after);
+  EXPECT_EQ(after.ItemIndex, 1);
+  EXPECT_EQ(after.PaintOptions & vxepfMeasuredWithinWidth, 0);
+}
+
+// A form mirrored for right-to-left reading moves the group, but the
+// group's buttons stay where its columns put them.
+TEST_F(RadioGroupTest, MirroringTheFormLeavesTheButtonsInTheirColumns) {
+  AddItems({"Red", "Green", "Blue"});
+  group_->Properties()->SetColumns(3);
+  ShowForm();
+  std::vector<TRect> before;
+  for (int i = 0; i < group_->ButtonCount(); ++i) before.push_back(group_->RadioButton(i)->BoundsRect());
+  const int right = form_.ClientWidth() - group_->BoundsRect().Right;
+  form_.FlipChildren(true);
+  Pump();
+  EXPECT_EQ(group_->Left(), right);
+  for (int i = 0; i < group_->ButtonCount(); ++i) EXPECT_EQ(group_->RadioButton(i)->BoundsRect(), before[i]) << i;
+}
+
 // The filter edits the choice in a fixed-list combo box of the captions:
 // a Null value stays Null (the caption is only the text), and no choice
 // is the default.
