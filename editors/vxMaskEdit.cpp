@@ -278,6 +278,10 @@ void TvxCustomMaskEdit::ApplyNewMask(const String& mask) {
 }
 
 void TvxCustomMaskEdit::ApplyCharCase() {
+  // Back to normal case, the native edit stops converting before the value
+  // is shown again in its own letters.
+  if (ActiveProperties()->CharCase() == ecNormal)
+    if (IvxInnerTextEdit* inner = QueryInnerTextEdit()) inner->SetCharCase(ecNormal);
   mode_->RefreshEditValue();
   mode_->CharCase = ActiveProperties()->CharCase();
 }
