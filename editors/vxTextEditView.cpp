@@ -2,6 +2,7 @@
 #include "editors/vxTextEditView.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "editors/vxEditPaint.h"
@@ -312,21 +313,38 @@ void vxDrawTextEditViewInfo(TvxCanvas* canvas, TvxCustomTextEditViewInfo& info) 
 
 // The rows of the text in its rectangle by the text flags, the selected
 // range in the selection colours; a text that does not fit ends in "..."
-// where the flags ask for it.
+// where the flags ask for it. The view info may adjust the font first.
 void vxDrawTextEditText(TvxCanvas* canvas, TvxCustomTextEditViewInfo& info) {
   if (info.Text.empty()) return;
-  HDC dc = canvas->DeviceContext();
-  const int saved = SaveDC(dc);
-  SetBkMode(dc, TRANSPARENT);
-  if (info.Font) SelectObject(dc, info.Font->Handle());
+  canvas->PushCanvasState();
+  TFont* font = canvas->FontObject();
+  if (info.Font) canvas->AssignFontObject(info.Font);
   TColor color = info.DrawSelectionBar ? clHighlightText : info.TextColor;
   if (color == clDefault && info.Font) color = info.Font->Color();
-  if (color != clDefault) SetTextColor(dc, ColorToRGB(color));
+  if (color != clDefault) font->SetColor(color);
+  info.AdjustTextCanvasFont(canvas->Canvas());
+  HDC dc = canvas->DeviceContext();
+  SetBkMode(dc, TRANSPARENT);
   vxDrawTextRowsHighlighted(dc, info);
-  RestoreDC(dc, saved);
+  canvas->PopCanvasState();
 }
 
 namespace {
+
+LOGFONTA CurrentFont(HDC dc) {
+  LOGFONTA font{};
+  GetObjectA(GetCurrentObject(dc, OBJ_FONT), sizeof(font), &font);
+  return font;
+}
+
+bool SameFont(const LOGFONTA& a, const LOGFONTA& b) {
+  return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfEscapement == b.lfEscapement &&
+         a.lfOrientation == b.lfOrientation && a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic &&
+         a.lfUnderline == b.lfUnderline && a.lfStrikeOut == b.lfStrikeOut && a.lfCharSet == b.lfCharSet &&
+         a.lfOutPrecision == b.lfOutPrecision && a.lfClipPrecision == b.lfClipPrecision &&
+         a.lfQuality == b.lfQuality && a.lfPitchAndFamily == b.lfPitchAndFamily &&
+         strncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
+}
 
 // As the multi-line text painter lays a text out, its rows kept.
 void PrepareTextOutData(HDC dc, TvxCustomTextEditViewInfo& info, const WideString& text) {
@@ -335,7 +353,7 @@ void PrepareTextOutData(HDC dc, TvxCustomTextEditViewInfo& info, const WideStrin
   out.Text = info.Text;
   out.Rect = info.TextRect;
   out.Flags = info.TextOutFlags;
-  out.FontHandle = HFONT(GetCurrentObject(dc, OBJ_FONT));
+  out.Font = CurrentFont(dc);
   out.RowCount = 0;
   out.Overflow = false;
   vxResetTextRows(out.Rows);
@@ -355,7 +373,7 @@ void vxDrawTextRowsHighlighted(HDC dc, TvxCustomTextEditViewInfo& info) {
   const WideString shown = info.Text == info.ShownFor ? info.ShownText : WideString();
   TvxTextOutData& out = info.TextOut();
   if (!out.Initialized || out.Text != info.Text || out.Shown != shown || out.Rect != info.TextRect ||
-      out.Flags != info.TextOutFlags || out.FontHandle != HFONT(GetCurrentObject(dc, OBJ_FONT))) {
+      out.Flags != info.TextOutFlags || !SameFont(out.Font, CurrentFont(dc))) {
     const int charset = info.Font ? info.Font->Charset() : GetTextCharset(dc);
     PrepareTextOutData(dc, info, shown.empty() ? vdMultiByteToWide(info.Text, vdCharsetToCodePage(charset)) : shown);
     out.Shown = shown;

@@ -40,7 +40,8 @@ struct TvxTextOutData {
   WideString Shown;
   TRect Rect;
   int Flags = 0;
-  HFONT FontHandle = nullptr;
+  // The font the rows were measured in (a font made anew alike is the same).
+  LOGFONTA Font{};
   TvxTextLayoutParams Params{};
   TRect TextRect;
   TvxTextRows Rows;
