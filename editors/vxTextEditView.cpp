@@ -71,6 +71,22 @@ void TvxCustomTextEditViewData::FinishCalculation(TvxCanvas* canvas, TvxCustomTe
   viewInfo.HasButtonArea = HasButtonArea();
 }
 
+TRect TvxCustomTextEditViewData::GetClientOffsets(TvxCanvas* canvas, TvxCustomEditViewInfo& viewInfo) {
+  TRect offsets = TvxCustomEditViewData::GetClientOffsets(canvas, viewInfo);
+  if (!IsInplace() && HasButtonArea() &&
+      vxUseThemedDrawing(CurrentStyle()->GetLookAndFeel()->GetNativeStyle(), tcComboBox))
+    ++offsets.Right;
+  return offsets;
+}
+
+void TvxCustomTextEditViewData::SetupNativeButtonParts(TvxEditButtonViewInfo& button) {
+  TvxCustomEditViewData::SetupNativeButtonParts(button);
+  TvxEditButtonViewInfoData& data = button.Data;
+  if (vdOSVistaUp() && Native && !IsInplace() && StyleOf(Properties()) == tesListOnly && data.ComboStyle &&
+      data.NativePart != 0 && data.NativeState != 4)
+    data.NativeState = 1;
+}
+
 int TvxCustomTextEditViewData::GetMaxLineCount() { return MaxLineCount; }
 
 bool TvxCustomTextEditViewData::HasButtonArea() { return false; }

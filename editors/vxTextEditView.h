@@ -119,6 +119,12 @@ class TvxCustomTextEditViewData : public TvxCustomEditViewData {
   virtual bool HasButtonArea();
   // The text-out flags once the rectangles stand.
   virtual void FinishCalculation(TvxCanvas* canvas, TvxCustomTextEditViewInfo& viewInfo);
+  // A standalone editor with a themed button area keeps one more pixel
+  // on the right.
+  TRect GetClientOffsets(TvxCanvas* canvas, TvxCustomEditViewInfo& viewInfo) override;
+  // A standalone list-only editor's themed drop-down button never shows
+  // hot or pressed.
+  void SetupNativeButtonParts(TvxEditButtonViewInfo& button) override;
 };
 
 // The text margins: the view data's text offsets, moved one pixel down and

@@ -20,6 +20,8 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/Panel.h"
 #include "support/RealInput.h"
+#include "foundation/vdCore.h"
+#include "foundation/vxContainerViewInfo.h"
 #include "foundation/vxGeometry.h"
 #include "foundation/vxModules.h"
 #include "platform/ui/Clipboard.h"
@@ -491,6 +493,66 @@ TEST_F(DropDownEdit, AFocusedFixedListShowsTheSelectionBar) {
   Key(VK_ESCAPE);
   Pump();
   combo.Properties()->SetDropDownListStyle(lsEditList);
+}
+
+// A standalone combo box in the themed look keeps one pixel between its
+// text area and its button; in place, or unthemed, the text area reaches
+// the button. The themed drop-down button of a fixed list (on the newer
+// systems) stays normal under the pointer and while held down by its open
+// list, as the system's own list does; disabled it shows disabled; an
+// editable list's button lights up.
+TEST_F(DropDownEdit, AThemedStandaloneComboKeepsAPixelAndAFixedListsButtonStaysNormal) {
+  const bool themed = vxUseThemedDrawing(true, tcComboBox);
+  const TPoint off = form->ClientToScreen({350, 230});
+  struct Case {
+    bool native;
+    TvxEditDropDownListStyle list;
+    bool enabled, pressed;
+    int gap, state;
+  } cases[] = {
+      {false, lsEditList, true, false, 0, 0},
+      {true, lsEditList, true, false, themed ? 1 : 0, themed ? 2 : 0},
+      {true, lsEditList, true, true, themed ? 1 : 0, themed ? 3 : 0},
+      {true, lsFixedList, true, false, themed ? 1 : 0, themed ? (vdOSVistaUp() ? 1 : 2) : 0},
+      {true, lsFixedList, true, true, themed ? 1 : 0, themed ? (vdOSVistaUp() ? 1 : 3) : 0},
+      {true, lsFixedList, false, false, themed ? 1 : 0, themed ? 4 : 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "native " << c.native << " list " << int(c.list) << " enabled " << c.enabled
+                                    << " pressed " << c.pressed);
+    combo.Style()->GetLookAndFeel()->SetNativeStyle(c.native);
+    combo.Properties()->SetDropDownListStyle(c.list);
+    combo.SetEnabled(c.enabled);
+    Pump();
+    if (c.enabled) {
+      // Pressed: clicked open, the button is held down while the list shows.
+      MouseTo(ButtonPoint(), c.pressed);
+      if (c.pressed) {
+        ASSERT_TRUE(PumpUntil([&] { return combo.PopupVisible(); }));
+      }
+      Pump();
+    }
+    const TvxCustomEditViewInfo* info = combo.EditViewInfo();
+    ASSERT_EQ(info->ButtonCount(), 1);
+    EXPECT_EQ(info->Button(0)->Bounds.Left - info->ClientRect.Right, c.gap);
+    EXPECT_EQ(info->Button(0)->Data.NativeState, c.state);
+    combo.SetPopupVisible(false);
+    MouseTo(off, false);
+    Pump();
+  }
+  combo.SetEnabled(true);
+  combo.Style()->GetLookAndFeel()->SetNativeStyle(false);
+  combo.Properties()->SetDropDownListStyle(lsEditList);
+  Pump();
+
+  // In place the text area reaches the button.
+  TvxComboBox inplace(nullptr, true);
+  inplace.SetParent(form);
+  inplace.SetBounds(10, 120, 150, 21);
+  inplace.Style()->GetLookAndFeel()->SetNativeStyle(true);
+  Pump();
+  ASSERT_EQ(inplace.EditViewInfo()->ButtonCount(), 1);
+  EXPECT_EQ(inplace.EditViewInfo()->Button(0)->Bounds.Left - inplace.EditViewInfo()->ClientRect.Right, 0);
 }
 
 // A focused editor without a text area of its own shows where the focus
