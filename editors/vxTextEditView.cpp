@@ -96,15 +96,23 @@ void vxCheckTextEditRowFlags(TvxCanvas* canvas, TvxCustomTextEditViewData& data,
   const TFont* font = data.CurrentStyle() ? data.CurrentStyle()->EffectiveFont() : nullptr;
   if (!canvas || !font || info.Text.empty()) return;
   canvas->AssignFontObject(font);
-  const int lineHeight = canvas->MeasureTextHeight("Zg");
+  // The trial is as wide as the text may be in the client area: the width
+  // the content size gives a text (its one-line width plus the content
+  // offsets) fits it on one row.
+  const int trialFlags = (info.TextOutFlags & ~vxtoSingleLine) | vxtoWordBreak | vxtlEditControl | vxtlCalcRowCount;
+  TvxTextLayoutParams params{};
+  vxInitCanvasTextParams(canvas->Canvas(), TvxTextLayoutFlags(trialFlags), params, 1.0f);
+  const int lineHeight = std::max(int(params.RowPitch), 1);
   const int height = info.TextRect.Height();
-  const int width = info.TextRect.Width() + ((info.TextOutFlags & vxtoHorzMask) == vxtoRight ? 1 : 0);
+  const TRect margins = data.GetTextMargins();
+  const int width = info.TextRect.Width() + margins.Left + margins.Right - data.GetContentOffsetTotals().cx +
+                    ((info.TextOutFlags & vxtoHorzMask) == vxtoRight ? 1 : 0);
   TRect trial(0, 0, width, std::numeric_limits<int>::max() / 2);
-  const int wrapped = (info.TextOutFlags & ~vxtoSingleLine) | vxtoWordBreak | vxtlEditControl;
-  const int rows = vxPaintMultilineCanvasText(canvas->Canvas(), info.Text, trial, wrapped | vxtlCalcRowCount, nullptr,
-                                              (height + lineHeight - 1) / lineHeight + 1, 0, 0, clDefault, 1.0f);
+  const int rows = vxPaintMultilineCanvasText(canvas->Canvas(), info.Text, trial, TvxTextLayoutFlags(trialFlags),
+                                              nullptr, (height + lineHeight - 1) / lineHeight + 1, 0, 0, clDefault,
+                                              1.0f);
   if (rows <= 1) return;
-  info.TextOutFlags = wrapped;
+  info.TextOutFlags = (info.TextOutFlags & ~vxtoSingleLine) | vxtoWordBreak | vxtlEditControl;
   if (rows * lineHeight > height) info.TextOutFlags &= ~vxtoVertMask;
 }
 

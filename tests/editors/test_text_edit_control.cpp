@@ -1156,6 +1156,22 @@ TEST_F(TextEditStyles, CutOffTextHintEllipsisAndWrappedSize) {
     EXPECT_EQ((laidOut.TextOutFlags & vxtoSingleLine) == 0, r.wrapped) << r.text << " " << r.height;
     EXPECT_EQ((laidOut.TextOutFlags & vxtoVertMask) == 0, r.top) << r.text << " " << r.height;
   }
+  // Laid out as wide as its content size, a text keeps to one row; a pixel
+  // narrower, it breaks.
+  data->MeasureOptions = 0;
+  TSize fit;
+  data->CalcContentSize(canvas, Variant("aaa bbb"), TvxEditSizeProperties{-1, 0, -1}, fit);
+  data->MeasureOptions = 2;
+  TvxCustomTextEditViewInfo probe;
+  data->FillViewInfo(canvas, TRect(0, 0, 100, 40), TPoint(-1, -1), 0, TShiftState(), probe, false);
+  const int frame = 100 - probe.ClientRect.Width();
+  for (int narrower : {0, 1}) {
+    TvxCustomTextEditViewInfo laidOut;
+    laidOut.Text = "aaa bbb";
+    data->FillViewInfo(canvas, TRect(0, 0, fit.cx + frame - narrower, 40), TPoint(-1, -1), 0, TShiftState(), laidOut,
+                       false);
+    EXPECT_EQ((laidOut.TextOutFlags & vxtoWordBreak) != 0, narrower == 1) << narrower;
+  }
   data->MeasureOptions = 0;
   const Variant value("aaa bbb ccc ddd eee");
   TSize oneLine, wrapped, limited;
