@@ -323,8 +323,12 @@ void vxDrawTextEditViewInfo(TvxCanvas* canvas, TvxCustomTextEditViewInfo& info) 
       vxFillRectOutside(canvas, r, vxInflatedRect(r, -1, -1), vxCachedSolidBrush(info.BackgroundColor));
     r = vxInflatedRect(r, -1, -1);
   }
-  if (info.DrawSelectionBar) vxFillRectWithBrush(dc, r, vxCachedSolidBrush(clHighlight));
-  if (info.DataCopyPaint || !info.InnerControlVisible || !info.EditHasTextArea) info.DrawTextContent(canvas);
+  if (info.OwnerDrawing) {
+    if (info.OnOwnerDraw) info.OnOwnerDraw(&info, canvas, r);
+  } else {
+    if (info.DrawSelectionBar) vxFillRectWithBrush(dc, r, vxCachedSolidBrush(clHighlight));
+    if (info.DataCopyPaint || !info.InnerControlVisible || !info.EditHasTextArea) info.DrawTextContent(canvas);
+  }
   if (!info.EditHasTextArea && info.Focused && !info.Inplace && !info.PopupVisible) {
     const int saved = SaveDC(dc);
     SetTextColor(dc, ColorToRGB(info.DrawSelectionBar ? clHighlightText : clBtnText));

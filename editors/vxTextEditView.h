@@ -4,6 +4,8 @@
 // (list-only and no-text editors, a hidden inner edit, a painted copy).
 #pragma once
 
+#include <functional>
+
 #include "editors/vxEditViewData.h"
 #include "editors/vxEditViewInfo.h"
 #include "editors/vxTextEditRules.h"
@@ -64,14 +66,20 @@ class TvxCustomTextEditViewInfo : public TvxCustomEditViewInfo {
   bool GetButtonHintInfo(TvxCanvas* canvas, TPoint p, const TRect& visible, String& hint, bool& isHintMultiLine,
                          TRect& hintRect) override;
 
+  using TOwnerDrawEvent = std::function<void(TObject* sender, TvxCanvas* canvas, TRect& rect)>;
+
   // Copied from the view data's HasButtonArea by its FinishCalculation.
   bool HasButtonArea = false;
+  // Paints the client area in the text's place while OwnerDrawing is on
+  // (both set by descendants).
+  TOwnerDrawEvent OnOwnerDraw;
   bool DrawSelectionBar = false;
   int TextOutFlags = 0;
   TvxTextEditingStyle EditingStyle = tesFreeText;
   // The editor's own popup is showing.
   bool PopupVisible = false;
   bool EditHasTextArea = false;
+  bool OwnerDrawing = false;
   // The most rows the text is painted in; 0: any number.
   int MaxLineCount = 0;
   int SelStart = 0, SelLength = 0;

@@ -590,18 +590,21 @@ TEST_F(DropDownEdit, AFocusedFixedListDrawsItsFocusRectangle) {
 }
 
 // A fixed list with OnDrawItem has its item drawn by the program in the
-// editor too, selected and focused while focused; painted without an
-// editor, the item is the one the value names.
+// editor too, over the client area inside the background's ring, selected
+// and focused while focused (the program draws the selection, the editor
+// only its focus rectangle); painted without an editor, the item is the
+// one the value names.
 TEST_F(DropDownEdit, OwnerDrawnItemInTheEditor) {
   struct Call {
     TvxCustomComboBox* control;
     int index;
     UINT state;
+    TRect rect;
   };
   std::vector<Call> calls;
   TvxComboBoxProperties* p = combo.Properties();
   p->OnDrawItem = [&](TvxCustomComboBox* control, TvxCanvas* canvas, int index, const TRect& rect, UINT state) {
-    if (state & ODS_COMBOBOXEDIT) calls.push_back({control, index, state});
+    if (state & ODS_COMBOBOXEDIT) calls.push_back({control, index, state, rect});
     canvas->FillAreaWithColor(rect, clRed);
   };
   p->SetDropDownListStyle(lsFixedList);
@@ -609,15 +612,20 @@ TEST_F(DropDownEdit, OwnerDrawnItemInTheEditor) {
   other.SetFocus();
   Pump();
   auto* info = static_cast<TvxCustomComboBoxViewInfo*>(combo.EditViewInfo());
+  EXPECT_TRUE(info->OwnerDrawing);
+  const TRect area = vxInflatedRect(info->ClientRect, -1, -1);
   calls.clear();
   EXPECT_EQ(PaintedPixel(vxRectCenterPoint(info->TextRect)), TColor(RGB(255, 0, 0)));
+  EXPECT_EQ(PaintedPixel({area.Left, area.Top}), TColor(RGB(255, 0, 0)));
   ASSERT_FALSE(calls.empty());
   EXPECT_EQ(calls.back().control, &combo);
   EXPECT_EQ(calls.back().index, 2);
   EXPECT_EQ(calls.back().state, UINT(ODS_COMBOBOXEDIT));
+  EXPECT_EQ(calls.back().rect, area);
   Focus();
   calls.clear();
-  PaintedPixel({0, 0});
+  // Inside the focus rectangle, clear of it.
+  EXPECT_EQ(PaintedPixel({area.Left + 2, area.Top + 2}), TColor(RGB(255, 0, 0)));
   ASSERT_FALSE(calls.empty());
   EXPECT_EQ(calls.back().state, UINT(ODS_SELECTED | ODS_FOCUS | ODS_COMBOBOXEDIT));
 
@@ -626,6 +634,9 @@ TEST_F(DropDownEdit, OwnerDrawnItemInTheEditor) {
   TvxCustomComboBoxViewInfo painted;
   data->ApplyValueToViewInfo(vxScreenCanvasInstance(), Variant("Banana"), painted);
   EXPECT_EQ(painted.ItemIndex, 1);
+  EXPECT_TRUE(painted.OwnerDrawing);
+  data->ApplyValueToViewInfo(vxScreenCanvasInstance(), Variant("Durian"), painted);
+  EXPECT_FALSE(painted.OwnerDrawing);
   p->OnDrawItem = nullptr;
   p->SetDropDownListStyle(lsEditList);
 }
