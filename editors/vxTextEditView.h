@@ -146,10 +146,12 @@ void vxCalcTextEditTextRect(TvxCanvas* canvas, TvxCustomTextEditViewData& data, 
 // rows where it needs more than one, at the top when the rows do not fit.
 void vxCheckTextEditRowFlags(TvxCanvas* canvas, TvxCustomTextEditViewData& data, TvxCustomTextEditViewInfo& viewInfo);
 
-// Background, buttons, the text where the native edit does not show it,
-// and the focus rectangle of an editor without a text area.
+// Background, buttons, the owner drawing or else the text where the native
+// edit does not show it, and the focus rectangle of an editor without a
+// text area.
 void vxDrawTextEditViewInfo(TvxCanvas* canvas, TvxCustomTextEditViewInfo& viewInfo);
-// The text in the view info's font and colour.
+// The text in the view info's font and colour, as the view info adjusts
+// the font (AdjustTextCanvasFont).
 void vxDrawTextEditText(TvxCanvas* canvas, TvxCustomTextEditViewInfo& viewInfo);
 // The text rows (laid out once per calculation), the selected range in the
 // selection colours. The device context holds the font and text colour.
