@@ -121,6 +121,10 @@ TEST_F(SpinTimeRules, FloatStepsFollowTheSameRules) {
   ASSERT_TRUE(vxSpinStep(circle, F(1.6E308), skFastIncrement, 1E308, result));
   EXPECT_GE(result.Float, -1.7E308);
   EXPECT_LE(result.Float, 1.7E308);
+  // The room above -1.7E308 is wider than any double: a step longer than
+  // 1.7E308 lands inside the range, not on its bound.
+  ASSERT_TRUE(vxSpinStep(open, F(-1.7E308), skFastIncrement, 1.75E308, result));
+  EXPECT_NEAR(result.Float / 1E306, 5, 1E-9);
 }
 
 // Where a number lies against what the type can hold: 2^63 is the first
