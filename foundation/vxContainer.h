@@ -204,7 +204,7 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
   virtual bool IsOwnPopupVisible() { return false; }
   // A key pressed in the inner control (CN_KEYDOWN, CN_SYSKEYDOWN with Alt),
   // before the container's KeyDown: true takes it (a popup menu's shortcut).
-  virtual bool InterceptInnerKeyDown(TMessage& message);
+  virtual bool InterceptInnerKeyMessage(TMessage& message);
   virtual void SyncScrollBarsWithInner(bool paramsOnly);
 
   // Overrides of the base control.

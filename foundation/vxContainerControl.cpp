@@ -674,7 +674,7 @@ void TvxContainer::PostDeferredRefresh() {
 
 // --- Messages ----------------------------------------------------------------------------------------
 
-bool TvxContainer::InterceptInnerKeyDown(TMessage& message) {
+bool TvxContainer::InterceptInnerKeyMessage(TMessage& message) {
   if (!IsPopupMenuShortCutInChain(message)) return false;
   message.Result = 1;
   return true;

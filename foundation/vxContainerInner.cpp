@@ -73,7 +73,7 @@ void TvxInnerControlLink::PassOn(TvxInnerMessage& m) {
 // With Alt held the key comes as a system key (Alt+Down opens a popup).
 void TvxInnerControlLink::LinkKeyDown(TvxInnerMessage& im) {
   TMessage& m = im.Message;
-  if (container_->InterceptInnerKeyDown(m)) return;
+  if (container_->InterceptInnerKeyMessage(m)) return;
   uint16_t key = m.KeyCode();
   container_->KeyDown(key, KeyDataToShiftState(m.LParam));
   PassKey(im, key);
