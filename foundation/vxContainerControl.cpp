@@ -680,7 +680,7 @@ bool TvxContainer::InterceptInnerKeyMessage(TMessage& message) {
   return true;
 }
 
-void TvxContainer::DispatchInnerMessage(TvxInnerMessage& m) {
+void TvxContainer::FilterInnerControlMessage(TvxInnerMessage& m) {
   using B = TBaseCall;
   using C = TvxContainer;
   static constexpr TvxInnerMessageEntry<C> table[] = {

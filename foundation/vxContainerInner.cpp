@@ -66,7 +66,7 @@ void TvxInnerControlLink::Route(TMessage& message) {
 // The rest of the way: the main inner control's messages through the
 // container's table of them, another linked control's to it alone.
 void TvxInnerControlLink::PassOn(TvxInnerMessage& m) {
-  if (inner_ == container_->InnerControl()) return container_->DispatchInnerMessage(m);
+  if (inner_ == container_->InnerControl()) return container_->FilterInnerControlMessage(m);
   m.CallInner();
 }
 
