@@ -662,7 +662,7 @@ void TvxCustomMemo::HandleInnerEditChange(TObject* sender) {
 // The container's bars follow every message after which the native memo's
 // own may have moved; they cover the native ones, so that only the square
 // between them is painted on the memo's frame.
-void TvxCustomMemo::DispatchInnerMessage(TvxInnerMessage& m) {
+void TvxCustomMemo::FilterInnerControlMessage(TvxInnerMessage& m) {
   using B = TBaseCall;
   using C = TvxCustomMemo;
   static constexpr TvxInnerMessageEntry<C> table[] = {
@@ -688,8 +688,8 @@ void TvxCustomMemo::DispatchInnerMessage(TvxInnerMessage& m) {
 // the user's typing is bound by the editor's leave.
 void TvxCustomMemo::InnerReplaceSel(TvxInnerMessage& m) {
   auto* inner = dynamic_cast<TCustomEdit*>(InnerControl());
-  if (inner && inner->ReadOnly()) return TvxCustomEdit::DispatchInnerMessage(m);
-  TvxCustomTextEdit::DispatchInnerMessage(m);
+  if (inner && inner->ReadOnly()) return TvxCustomEdit::FilterInnerControlMessage(m);
+  TvxCustomTextEdit::FilterInnerControlMessage(m);
 }
 
 // A drag that selects text scrolls it.
