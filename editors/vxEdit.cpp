@@ -63,7 +63,7 @@ void TvxCustomEdit::CreateInnerEdit() {
   // Part of the editor: a form stream holds the editor, never its inner edit.
   if (control) control->SetSubComponent(true);
   if (auto* provider = dynamic_cast<IvxInnerEditProvider*>(control))
-    innerEdit_ = provider->GetInnerEdit();
+    innerEdit_ = provider->GetHelper();
   else
     innerEdit_ = dynamic_cast<IvxCustomInnerEdit*>(control);
   if (!innerEdit_) return;

@@ -89,7 +89,7 @@ class IvxCustomInnerEdit : public IInterface {
 class IvxInnerEditProvider : public IInterface {
  public:
   static constexpr TGUID IID = StringToGUID("{35667555-6DC8-40D5-B705-B08D5697C621}");
-  virtual IvxCustomInnerEdit* GetInnerEdit() = 0;
+  virtual IvxCustomInnerEdit* GetHelper() = 0;
 };
 
 // --- The edit ----------------------------------------------------------------------------
@@ -418,12 +418,12 @@ class TvxCustomEdit : public TvxCustomEditContainer,
   void ClearByKey();
   void ClickDefaultButtonByKey();
   bool IsClipboardEditable();
-  void WMCopy(TMessage& m);
-  void WMCut(TMessage& m);
-  void WMPaste(TMessage& m);
-  void CMDialogChar(TMessage& m);
-  void CMHintShow(TMessage& m);
-  void CMShowingChanged(TMessage& m);
+  void HandleCopyMessage(TMessage& m);
+  void HandleCutMessage(TMessage& m);
+  void HandlePasteMessage(TMessage& m);
+  void HandleDialogCharMessage(TMessage& m);
+  void HandleHintShowMessage(TMessage& m);
+  void HandleShowingChangedMessage(TMessage& m);
   // The inner edit's table's handlers.
   bool InnerKeepsOwnClipboard() const;
   void InnerCut(TvxInnerMessage& m);

@@ -324,12 +324,12 @@ void TvxCustomEdit::Dispatch(TMessage& m) {
   using B = TBaseCall;
   using C = TvxCustomEdit;
   static constexpr TMessageEntry<TvxCustomEdit> table[] = {
-      {WM_CUT, B::Instead, &C::WMCut},
-      {WM_COPY, B::Instead, &C::WMCopy},
-      {WM_PASTE, B::Instead, &C::WMPaste},
-      {CM_DIALOGCHAR, B::Instead, &C::CMDialogChar},
-      {CM_HINTSHOW, B::Instead, &C::CMHintShow},
-      {CM_SHOWINGCHANGED, B::Before, &C::CMShowingChanged},
+      {WM_CUT, B::Instead, &C::HandleCutMessage},
+      {WM_COPY, B::Instead, &C::HandleCopyMessage},
+      {WM_PASTE, B::Instead, &C::HandlePasteMessage},
+      {CM_DIALOGCHAR, B::Instead, &C::HandleDialogCharMessage},
+      {CM_HINTSHOW, B::Instead, &C::HandleHintShowMessage},
+      {CM_SHOWINGCHANGED, B::Before, &C::HandleShowingChangedMessage},
   };
   DispatchMessageTable<TvxCustomEditContainer>(this, table, m);
 }
@@ -340,12 +340,12 @@ bool TvxCustomEdit::IsClipboardEditable() {
   return !ResolveActiveProperties()->GetReadOnly() && DataBinding()->HasDataAvailable();
 }
 
-void TvxCustomEdit::WMCopy(TMessage& m) {
+void TvxCustomEdit::HandleCopyMessage(TMessage& m) {
   m.Result = 0;
   CopySelectionToClipboard();
 }
 
-void TvxCustomEdit::WMCut(TMessage& m) {
+void TvxCustomEdit::HandleCutMessage(TMessage& m) {
   m.Result = 0;
   const bool editable = IsClipboardEditable();
   vxWithUserEdit(*this, true, [&] {
@@ -356,12 +356,12 @@ void TvxCustomEdit::WMCut(TMessage& m) {
   });
 }
 
-void TvxCustomEdit::WMPaste(TMessage& m) {
+void TvxCustomEdit::HandlePasteMessage(TMessage& m) {
   m.Result = 0;
   if (IsClipboardEditable()) vxWithUserEdit(*this, true, [this] { PasteClipboardText(); });
 }
 
-void TvxCustomEdit::CMDialogChar(TMessage& m) {
+void TvxCustomEdit::HandleDialogCharMessage(TMessage& m) {
   if (HandleButtonAccelerator(m.CharCode()))
     m.Result = 1;
   else
@@ -370,7 +370,7 @@ void TvxCustomEdit::CMDialogChar(TMessage& m) {
 
 // Outside the editor's parts no hint shows; over a part, the hint is its
 // text to the first '|', shown while the mouse stays on the part.
-void TvxCustomEdit::CMHintShow(TMessage& m) {
+void TvxCustomEdit::HandleHintShowMessage(TMessage& m) {
   THintInfo* hint = m.LParamAs<THintInfo>();
   TvxCustomEditViewInfo* info = EditViewInfo();
   const int part = info->HitTestPart(hint->CursorPos);
@@ -383,7 +383,7 @@ void TvxCustomEdit::CMHintShow(TMessage& m) {
   m.Result = 0;
 }
 
-void TvxCustomEdit::CMShowingChanged(TMessage&) {
+void TvxCustomEdit::HandleShowingChangedMessage(TMessage&) {
   if (Showing()) AlignInnerControl();
 }
 

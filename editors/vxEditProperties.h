@@ -154,8 +154,8 @@ class TvxCustomEditPropertiesValues : public TPersistent {
   void SetReadOnly(bool value);
   // A bound set to 0 on purpose is kept by its flag; only a class that
   // publishes the bound stores the flag.
-  bool ShouldStoreMaxValue() const;
-  bool ShouldStoreMinValue() const;
+  bool ShouldStoreMaxValueFlag() const;
+  bool ShouldStoreMinValueFlag() const;
   // Clears every flag inside the owner's update bracket.
   virtual void ClearAssignedFlags();
 

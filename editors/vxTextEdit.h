@@ -230,7 +230,7 @@ class TvxCustomInnerTextEdit : public TCustomEdit,
 
   TWinControl* GetControl() override { return this; }
   TWinControl* GetControlContainer() override;
-  IvxCustomInnerEdit* GetInnerEdit() override { return &helper_; }
+  IvxCustomInnerEdit* GetHelper() override { return &helper_; }
   IvxInnerTextEdit* TextEdit() { return &helper_; }
 
   void SetBounds(int left, int top, int width, int height) override;

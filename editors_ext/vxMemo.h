@@ -203,7 +203,7 @@ class TvxInnerMemoControl : public TPlatformMemo,
 
   TWinControl* GetControl() override { return this; }
   TWinControl* GetControlContainer() override;
-  IvxCustomInnerEdit* GetInnerEdit() override { return helper_.get(); }
+  IvxCustomInnerEdit* GetHelper() override { return helper_.get(); }
   IvxInnerMemo* Memo() { return helper_.get(); }
   // IvxBorderPaintQuery: painted as a background, the memo has no edge.
   bool DrawsBorder() override { return false; }

@@ -426,7 +426,6 @@ TvxCustomShellComboBox::TvxCustomShellComboBox(TComponent* owner, TvxCustomEditC
   // Showing the popup returns at once: the tree works in the program's
   // own message loop.
   PopupWindow()->SetRunsModalLoop(false);
-  PopupWindow()->OnPopupShowing = [this](TObject*) { PopupWindowShowing(); };
   HandlePropertiesChange(Properties());
 }
 
@@ -441,7 +440,6 @@ TvxCustomShellComboBox::~TvxCustomShellComboBox() {
     popupTree_->OnChange = nullptr;
     popupTree_->OnAddFolder = nullptr;
   }
-  if (PopupWindow()) PopupWindow()->OnPopupShowing = nullptr;
 }
 
 TClass TvxCustomShellComboBox::GetPopupTreeClass() { return TvxPopupShellTreeViewClass(); }
@@ -904,12 +902,12 @@ void TvxCustomShellComboBox::OpenPopup() {
 void TvxCustomShellComboBox::ApplyPopupWindowSettings() {
   TvxCustomPopupEdit::ApplyPopupWindowSettings();
   TvxCustomEditPopupWindow* popup = PopupWindow();
-  popup->SetSysPanel(ActiveProperties()->DropDownSizeable());
+  popup->SetSysPanelStyle(ActiveProperties()->DropDownSizeable());
   if (popupTree_) popupTree_->Style()->SetColor(GetBackgroundColor());
   popup->Font()->Assign(GetStyledFont());
 }
 
-void TvxCustomShellComboBox::PopupWindowShowing() {
+void TvxCustomShellComboBox::PopupWindowShowing(TObject*) {
   popupShowing_ = true;
   // The tree takes the place below the box.
   if (problemWindow_) problemWindow_->ReleaseHandle();

@@ -298,6 +298,7 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   void PreparePopup() override;
   void OpenPopup() override;
   void ApplyPopupWindowSettings() override;
+  void PopupWindowShowing(TObject* sender) override;
   void PopupWindowShown(TObject* sender) override;
   void HandlePropertiesChange(TObject* sender) override;
   void SelectLookupItem() override;
@@ -309,7 +310,6 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
 
  private:
   friend class TvxPopupShellTreeView;
-  void PopupWindowShowing();
   void SetCurrentPidl(PCItemIDList list);
   void SyncLinkedViews();
   // Sends the popup tree to list; the walk's selections on the way are

@@ -756,4 +756,33 @@ TEST_F(MaskEditControl, KindChangeAndMask) {
   EXPECT_EQ(edit.Mode()->ReportMaskKind(), emkRegExprEx);
 }
 
+// Back to normal case, the native edit has stopped converting letters by
+// the time the mask shows the value again; in upper case it converts.
+TEST_F(MaskEditControl, BackInNormalCaseTheNativeEditStopsConvertingBeforeTheValueIsShownAgain) {
+  struct Probe : TvxMaskEdit {
+    using TvxMaskEdit::TvxMaskEdit;
+    std::vector<TEditCharCase> casesSeen;
+    void ApplyValidatedDisplayValue(const String& text) override {
+      IvxInnerTextEdit* inner = QueryInnerTextEdit();
+      casesSeen.push_back(inner->GetCharCase());
+      inner->SetText(text);
+    }
+  };
+  Probe probe(nullptr);
+  probe.SetParent(form);
+  probe.SetBounds(10, 100, 160, 21);
+  Pump();
+  TvxMaskEditProperties* p = probe.Properties();
+  p->SetEditMask("cccccc;0; ");
+  p->SetCharCase(ecUpperCase);
+  probe.SetEditValue(Variant("abc"));
+  EXPECT_EQ(probe.GetDisplayText(), "ABC   ");
+  probe.casesSeen.clear();
+  p->SetCharCase(ecNormal);
+  ASSERT_FALSE(probe.casesSeen.empty());
+  EXPECT_EQ(probe.casesSeen.front(), ecNormal);
+  EXPECT_EQ(probe.GetDisplayText(), "abc   ");
+  EXPECT_EQ(VarToStr(probe.GetEditValue()), "abc");
+}
+
 }  // namespace

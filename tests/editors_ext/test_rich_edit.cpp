@@ -218,7 +218,7 @@ TEST_F(RichEditTest, TheControlsClassVersionAndEvents) {
 TEST_F(RichEditTest, TheInnerEditIsAPlatformRichEditWithItsOwnHelper) {
   EXPECT_NE(dynamic_cast<TRichEdit*>(Inner()), nullptr);
   EXPECT_EQ(dynamic_cast<TvxCustomInnerMemo*>(static_cast<TWinControl*>(Inner())), nullptr);
-  IvxCustomInnerEdit* inner = Inner()->GetInnerEdit();
+  IvxCustomInnerEdit* inner = Inner()->GetHelper();
   EXPECT_EQ(inner, static_cast<IvxCustomInnerEdit*>(Inner()->Helper()));
   EXPECT_NE(dynamic_cast<IvxInnerTextEdit*>(inner), nullptr);
   EXPECT_EQ(inner->GetInnerControl(), Inner());
