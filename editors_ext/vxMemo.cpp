@@ -195,10 +195,13 @@ void TvxInnerMemoHelperOf<P>::SetText(const String& text) {
   auto* edit = this->edit_;
   if (!edit->HandleAllocated()) return edit->SetText(text);
   TvxCustomEdit* container = edit->container_;
-  // The text set here is no change of the user's: its OnChange is dropped.
+  // The text set here is no change of the user's: its OnChange is dropped;
+  // a change of the value it makes is announced at the unlock.
   auto finish = [&] {
     --edit->internalTextSetting_;
-    if (container) container->LockChangeEvents(false, false);
+    if (!container) return;
+    TvxEditChangeEventsCatcher::ForgetHeldChange(*container);
+    container->LockChangeEvents(false);
   };
   if (container) container->LockChangeEvents(true);
   ++edit->internalTextSetting_;
@@ -361,7 +364,8 @@ void TvxInnerMemoControl<P>::CreateParams(TCreateParams& params) {
   }
 }
 
-// The new window takes the lines again, and the container's bars follow it.
+// The new window takes its text again through the lines, so that they and
+// the window agree, and the container's bars follow it.
 template <class P>
 void TvxInnerMemoControl<P>::CreateWnd() {
   if (container_) container_->ForgetInnerWindowRegion();
@@ -373,7 +377,37 @@ void TvxInnerMemoControl<P>::CreateWnd() {
     throw;
   }
   --internalTextSetting_;
+  TextAgainThroughLines();
   SyncContainerScrollBars();
+}
+
+template <class P>
+void TvxInnerMemoControl<P>::TextAgainThroughLines() {
+  InnerLines()->SetText(this->Text());
+}
+
+// The editor has seen the key already (it reaches the window only when the
+// editor left it); a key that changed neither the text nor the selection
+// is handed to the editor's host.
+template <class P>
+void TvxInnerMemoControl<P>::WMKeyDown(TMessage& m) {
+  TvxCustomInnerTextEditPrevState before;
+  vxSaveInnerTextEditState(*helper_, true, before);
+  P::Dispatch(m);
+  NativeKeyDownDone(m, before);
+}
+
+// Up and Down move the caret in the lines: they are the memo's.
+template <class P>
+void TvxInnerMemoControl<P>::NativeKeyDownDone(TMessage& m, const TvxCustomInnerTextEditPrevState& before) {
+  TvxCustomMemo* memo = MemoContainer();
+  if (!memo) return;
+  memo->PostDeferredRefresh();
+  uint16_t key = m.KeyCode();
+  if (keyConsumed_ || key == 0 || key == VK_UP || key == VK_DOWN || vxIsInnerTextEditStateChanged(*helper_, before))
+    return;
+  memo->FireAfterKeyDown(key, KeyDataToShiftState(m.LParam));
+  m.WParam = key;
 }
 
 template <class P>
@@ -410,6 +444,7 @@ void TvxInnerMemoControl<P>::Dispatch(TMessage& m) {
       {WM_SETFONT, B::Before, &C::WMSetFont},
       {WM_SETTEXT, B::Before, &C::WMSetText},
       {WM_IME_COMPOSITION, B::Instead, &C::WMImeComposition},
+      {WM_KEYDOWN, B::Instead, &C::WMKeyDown},
       {EM_REPLACESEL, B::Instead, &C::EMReplaceSel},
       {EM_SETSEL, B::Before, &C::EMSetSel},
   };
@@ -443,7 +478,6 @@ void TvxInnerMemoControl<P>::WMSetFont(TMessage&) {
 // Text set on the window from elsewhere becomes the edit value.
 template <class P>
 void TvxInnerMemoControl<P>::WMSetText(TMessage& m) {
-  SyncContainerScrollBars();
   if (internalTextSetting_ > 0 || !container_ || container_->IsDestroying()) return;
   ++internalTextSetting_;
   try {
@@ -465,8 +499,7 @@ void TvxInnerMemoControl<P>::EMReplaceSel(TMessage& m) {
   P::Dispatch(m);
   m.LParam = LPARAM(text);
   TvxCustomMemo* memo = MemoContainer();
-  if (memo && !memo->UserEditInProgress()) memo->SynchronizeEditValueFromText();
-  SyncContainerScrollBars();
+  if (memo && !memo->applyingTypedText_) memo->SynchronizeEditValueFromText();
 }
 
 template <class P>
@@ -494,7 +527,6 @@ void TvxInnerMemoControl<P>::DragDrop(TObject* source, int x, int y) {
 template <class P>
 void TvxInnerMemoControl<P>::EMSetSel(TMessage&) {
   if (onSelectionChange_) onSelectionChange_(this);
-  SyncContainerScrollBars();
 }
 
 template class TvxInnerMemoHelperOf<TMemo>;
@@ -659,42 +691,29 @@ void TvxCustomMemo::HandleInnerEditChange(TObject* sender) {
   PostDeferredRefresh();
 }
 
-// The container's bars follow every message after which the native memo's
-// own may have moved; they cover the native ones, so that only the square
-// between them is painted on the memo's frame.
+// The container's bars cover the native memo's, so that only the square
+// between them is painted on the memo's frame; they follow the native ones
+// when the memo reports a scroll (WMCommandScrolled), when its window
+// moves, and after each change of the text (HandleInnerEditChange).
 void TvxCustomMemo::DispatchInnerMessage(TvxInnerMessage& m) {
   using B = TBaseCall;
   using C = TvxCustomMemo;
   static constexpr TvxInnerMessageEntry<C> table[] = {
       {WM_NCPAINT, B::Instead, &C::InnerNCPaint},
-      {WM_MOUSEMOVE, B::Before, &C::InnerMouseMove},
+      {WM_WINDOWPOSCHANGING, B::Before, &C::InnerMovedScrollBars},
       {WM_WINDOWPOSCHANGED, B::Before, &C::InnerMovedScrollBars},
-      {WM_HSCROLL, B::Before, &C::InnerMovedScrollBars},
-      {WM_VSCROLL, B::Before, &C::InnerMovedScrollBars},
-      {WM_MOUSEWHEEL, B::Before, &C::InnerMovedScrollBars},
-      {WM_KEYDOWN, B::Before, &C::InnerMovedScrollBars},
-      {WM_CHAR, B::Before, &C::InnerMovedScrollBars},
-      {WM_LBUTTONUP, B::Before, &C::InnerMovedScrollBars},
-      {EM_LINESCROLL, B::Before, &C::InnerMovedScrollBars},
-      {EM_SCROLLCARET, B::Before, &C::InnerMovedScrollBars},
-      {WM_SHOWWINDOW, B::Before, &C::InnerMovedScrollBars},
-      {WM_SIZE, B::Before, &C::InnerMovedScrollBars},
       {EM_REPLACESEL, B::Instead, &C::InnerReplaceSel},
   };
   vxDispatchInnerMessageTable<TvxCustomTextEdit>(this, table, m);
 }
 
-// A read-only memo takes a replacement from outside without asking: only
-// the user's typing is bound by the editor's leave.
+// A replacement from outside needs the editor's leave while it has the
+// focus; a read-only memo takes it all the same.
 void TvxCustomMemo::InnerReplaceSel(TvxInnerMessage& m) {
   auto* inner = dynamic_cast<TCustomEdit*>(InnerControl());
-  if (inner && inner->ReadOnly()) return TvxCustomEdit::DispatchInnerMessage(m);
-  TvxCustomTextEdit::DispatchInnerMessage(m);
-}
-
-// A drag that selects text scrolls it.
-void TvxCustomMemo::InnerMouseMove(TvxInnerMessage& m) {
-  if (m.PartiesLive() && GetCapture() == m.Inner()->Handle()) InnerMovedScrollBars(m);
+  if (!FocusIsInside() || AskEditPermission() || (inner && inner->ReadOnly()))
+    return TvxCustomEdit::DispatchInnerMessage(m);
+  m.Message.Result = 0;
 }
 
 // Tab is a character in place and where the memo takes tabs, unless Ctrl
@@ -719,11 +738,20 @@ void TvxCustomMemo::Dispatch(TMessage& m) {
       {WM_WINDOWPOSCHANGED, B::Before, &C::RefreshAfter},
       {WM_NCCALCSIZE, B::Before, &C::RefreshAfter},
       {CM_WININICHANGE, B::Before, &C::RefreshAfter},
+      {WM_COMMAND, B::Before, &C::WMCommandScrolled, EN_HSCROLL},
+      {WM_COMMAND, B::Before, &C::WMCommandScrolled, EN_VSCROLL},
   };
   DispatchMessageTable<TvxCustomTextEdit>(this, table, m);
 }
 
 void TvxCustomMemo::RefreshAfter(TMessage&) { PostDeferredRefresh(); }
+
+// The native memo scrolled (by a key, the wheel, a drag past its edge or a
+// message): the container's bars take its bars' place again.
+void TvxCustomMemo::WMCommandScrolled(TMessage& m) {
+  TWinControl* inner = InnerControl();
+  if (inner && inner->HandleAllocated() && m.CommandWindow() == inner->Handle()) SyncScrollBarsWithInner(false);
+}
 
 void TvxCustomMemo::EnabledChanged() {
   TvxCustomTextEdit::EnabledChanged();

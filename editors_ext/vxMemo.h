@@ -231,6 +231,13 @@ class TvxInnerMemoControl : public TPlatformMemo,
   virtual int CharIndexAt(TPoint p);
   // The memo editor around this memo, nullptr without one or while it goes.
   TvxCustomMemo* MemoContainer() const;
+  // After the window is made: the text set again through the lines.
+  virtual void TextAgainThroughLines();
+  // After the native control took a key down that the editor left it;
+  // before: the text and selection before the key.
+  virtual void NativeKeyDownDone(TMessage& m, const TvxCustomInnerTextEditPrevState& before);
+  // The editor zeroed the key the control has now.
+  bool KeyConsumed() const { return keyConsumed_; }
   // Asks the editor's leave to change the text (true without an editor).
   bool EditPermitted();
   TvxCustomEdit* Container() const { return container_; }
@@ -245,6 +252,7 @@ class TvxInnerMemoControl : public TPlatformMemo,
   void WMSetFont(TMessage& m);
   void WMSetText(TMessage& m);
   void WMImeComposition(TMessage& m);
+  void WMKeyDown(TMessage& m);
   void EMReplaceSel(TMessage& m);
   void EMSetSel(TMessage& m);
 
@@ -331,7 +339,7 @@ class TvxCustomMemo : public TvxCustomTextEdit {
   // After a move, a new frame or new system settings: the scroll bars
   // follow once the messages of the moment are through.
   void RefreshAfter(TMessage& m);
-  void InnerMouseMove(TvxInnerMessage& m);
+  void WMCommandScrolled(TMessage& m);
   void InnerReplaceSel(TvxInnerMessage& m);
   bool scrollBarsConfigured_ = false;
   // Text typed from elsewhere (ApplyTypedText) is being put in.

@@ -591,3 +591,88 @@ TEST_F(MemoTest, ClicksInTheTextAreTheEditorsOwn) {
 }
 
 }  // namespace
+
+// The container's bars follow the native memo's when it reports a scroll,
+// whatever made it scroll: a message from elsewhere, with nothing else
+// run in between.
+TEST_F(MemoTest, TheBarsFollowTheMemosReportedScrolls) {
+  memo_->Properties()->SetScrollBars(ssBoth);
+  memo_->Properties()->SetWordWrap(false);
+  String text;
+  for (int i = 0; i < 60; ++i) text += "line " + std::to_string(i) + " " + std::string(80, 'w') + "\r\n";
+  memo_->Lines()->SetText(text);
+  Pump();
+  ASSERT_TRUE(memo_->VScrollBar() && memo_->HScrollBar());
+  ASSERT_TRUE(memo_->VScrollBar()->IsShown());
+  SendMessageA(Inner(), EM_LINESCROLL, 0, 7);
+  EXPECT_EQ(FirstVisibleLine(), 7);
+  EXPECT_EQ(memo_->VScrollBar()->Position(), GetScrollPos(Inner(), SB_VERT));
+  EXPECT_GT(memo_->VScrollBar()->Position(), 0);
+  SendMessageA(Inner(), EM_LINESCROLL, 12, 0);
+  EXPECT_GT(GetScrollPos(Inner(), SB_HORZ), 0);
+  EXPECT_EQ(memo_->HScrollBar()->Position(), GetScrollPos(Inner(), SB_HORZ));
+}
+
+// The text a value shows is set with the change events held and its
+// OnChange dropped, also inside a hold of the caller's: the caller's
+// unlock fires no OnChange for it.
+TEST_F(MemoTest, TextShownForAValueFiresNoOnChangeInsideAHold) {
+  int changes = 0;
+  memo_->Properties()->OnChange = [&](TObject*) { ++changes; };
+  memo_->LockChangeEvents(true);
+  memo_->QueryInnerMemo()->SetText("held");
+  memo_->LockChangeEvents(false);
+  EXPECT_EQ(InnerText(), "held");
+  EXPECT_EQ(changes, 0);
+  // Typed text still reports its change.
+  MouseTo(memo_->ClientToScreen(TPoint(40, 30)), true);
+  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == Inner(); }));
+  Key('X');
+  ASSERT_TRUE(PumpUntil([&] { return changes == 1; }));
+}
+
+// A new window takes its text again through the lines: a value set before
+// the window shows in its lines, and text the native memo was given before
+// its window becomes the value.
+TEST_F(MemoTest, ANewWindowTakesItsTextThroughTheLines) {
+  auto* early = new TvxMemo(&form_);
+  early->SetEditValue(Variant(String("a\r\nb")));
+  EXPECT_FALSE(early->InnerControl()->HandleAllocated());
+  early->SetParent(&form_);
+  early->SetBounds(20, 150, 200, 60);
+  Pump();
+  ASSERT_TRUE(early->InnerControl()->HandleAllocated());
+  ASSERT_EQ(early->Lines()->Count(), 2);
+  EXPECT_EQ(early->Lines()->Strings(1), "b");
+  EXPECT_EQ(VarToStr(early->GetEditValue()), "a\r\nb");
+
+
+  // A new window in the middle of the user's change keeps it a change.
+  MouseTo(early->ClientToScreen(TPoint(20, 20)), true);
+  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == early->InnerControl()->Handle(); }));
+  Key('X');
+  ASSERT_TRUE(PumpUntil([&] { return early->ModifiedAfterEnter(); }));
+  const String typed = InnerTextOf(*early);
+  early->Properties()->SetScrollBars(ssVertical);
+  Pump();
+  EXPECT_EQ(InnerTextOf(*early), typed);
+  EXPECT_TRUE(early->ModifiedAfterEnter());
+}
+
+// A key that changed neither the text nor the selection goes to the
+// editor's host once the native memo has had it; Up and Down are the
+// memo's, and a key that moved the caret is not handed on.
+TEST_F(MemoTest, KeysThatChangeNothingGoToTheHost) {
+  std::vector<uint16_t> host;
+  memo_->OnHostKeyDown = [&](TObject*, uint16_t& key, TShiftState) { host.push_back(key); };
+  memo_->SetEditValue(Variant(String("ab")));
+  MouseTo(memo_->ClientToScreen(TPoint(40, 30)), true);
+  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == Inner(); }));
+  SendMessageA(Inner(), EM_SETSEL, 2, 2);
+  host.clear();
+  Key(VK_RIGHT);
+  Key(VK_DOWN);
+  Key(VK_LEFT);
+  Pump();
+  EXPECT_EQ(host, std::vector<uint16_t>{VK_RIGHT});
+}
