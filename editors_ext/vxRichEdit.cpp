@@ -262,6 +262,7 @@ TvxRichInnerEdit& PreparePaintHelper(const String& text, TColor textColor, TColo
     helper.SetAutoURLDetect(properties->AutoURLDetect());
     helper.SetAllowObjects(properties->AllowObjects());
     helper.SetRichEditClass(properties->RichEditClass());
+    helper.SetAlignment(properties->GetAlignment()->Horz());
   }
   helper.HandleNeeded();
   // The background first: the text is shown in colours that read on it.
@@ -488,6 +489,56 @@ void TvxCustomRichEdit::EMCanPaste(TMessage& m) {
   m.Result = inner && inner->HandleAllocated() ? SendMessageA(inner->Handle(), EM_CANPASTE, m.WParam, m.LParam) : 0;
 }
 
+// The rich edit's messages as the editor sees them, in place of the memo's:
+// its bars are the editor's to follow and to paint between.
+void TvxCustomRichEdit::DispatchInnerMessage(TvxInnerMessage& m) {
+  using B = TBaseCall;
+  using C = TvxCustomRichEdit;
+  static constexpr TvxInnerMessageEntry<C> table[] = {
+      {EM_REPLACESEL, B::Instead, &C::InnerReplaceSel},
+      {WM_HSCROLL, B::Before, &C::InnerScrolled},
+      {WM_VSCROLL, B::Before, &C::InnerScrolled},
+      {WM_WINDOWPOSCHANGED, B::After, &C::InnerMovedScrollBars},
+      {WM_WINDOWPOSCHANGING, B::Before, &C::InnerPositionChanging},
+      {WM_NCCALCSIZE, B::Before, &C::InnerFrameChanged},
+      {WM_NCPAINT, B::Before, &C::InnerNCPainted},
+  };
+  vxDispatchInnerMessageTable<TvxCustomTextEdit>(this, table, m);
+}
+
+// A replacement from outside needs the editor's leave while it has the
+// focus (the lines' own insertions go to the control directly).
+void TvxCustomRichEdit::InnerReplaceSel(TvxInnerMessage& m) {
+  if (!FocusIsInside() || AskEditPermission()) return TvxCustomEdit::DispatchInnerMessage(m);
+  m.Message.Result = 0;
+}
+
+// Focused, the rich edit scrolls as the user works in it, and the bars
+// follow the keys; unfocused, a scroll comes from elsewhere.
+void TvxCustomRichEdit::InnerScrolled(TvxInnerMessage& m) {
+  if (m.PartiesLive() && !m.Inner()->Focused()) SyncScrollBarsWithInner(false);
+}
+
+bool TvxCustomRichEdit::ShowsBothScrollBars() const {
+  return HScrollBar() && VScrollBar() && HScrollBar()->IsShown() && VScrollBar()->IsShown();
+}
+
+void TvxCustomRichEdit::InnerPositionChanging(TvxInnerMessage& m) {
+  if (!m.PartiesLive() || !ShowsBothScrollBars() || !m.Inner()->HandleAllocated()) return;
+  const TRect r = vxContainerSizeGripRect(this);
+  HRGN region = CreateRectRgn(r.Left, r.Top, r.Right, r.Bottom);
+  SendMessageA(m.Inner()->Handle(), WM_NCPAINT, WPARAM(region), 0);
+  DeleteObject(region);
+}
+
+void TvxCustomRichEdit::InnerFrameChanged(TvxInnerMessage& m) {
+  if (m.PartiesLive()) PostDeferredRefresh();
+}
+
+void TvxCustomRichEdit::InnerNCPainted(TvxInnerMessage& m) {
+  if (m.PartiesLive() && vxNativeScrollBarInfoAvailable() && ShowsBothScrollBars()) vxPaintContainerSizeGrip(this);
+}
+
 void TvxCustomRichEdit::Dispatch(TMessage& m) {
   using B = TBaseCall;
   using C = TvxCustomRichEdit;
@@ -616,6 +667,7 @@ void TvxCustomRichEdit::HandlePropertiesChange(TObject* sender) {
   TvxRichInnerEdit* inner = RichInner();
   if (inner && Properties()) {
     TvxCustomRichEditProperties* properties = ActiveProperties();
+    inner->SetHideScrollBars(properties->HideScrollBars());
     inner->SetMemoMode(properties->MemoMode());
     inner->SetPlainText(properties->PlainText() || properties->MemoMode());
     inner->SetSelectionBar(properties->SelectionBar());

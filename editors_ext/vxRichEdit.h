@@ -188,6 +188,15 @@ class TvxRichInnerEdit : public TvxInnerMemoControl<TRichEdit> {
   void SetRichEditClass(TvxRichEditClass value);
   bool SelectionBar() const { return selectionBar_; }
   void SetSelectionBar(bool value);
+  // False: the scroll bars stay, disabled, where there is nothing to
+  // scroll. Remakes the window when it changes.
+  bool HideScrollBars() const { return hideScrollBars_; }
+  void SetHideScrollBars(bool value);
+  // The horizontal alignment of a rich edit without an editor (the paint
+  // helper); inside an editor the editor's properties give it. Remakes the
+  // window when it changes.
+  TAlignment Alignment() const { return alignment_; }
+  void SetAlignment(TAlignment value);
   // Streams carry plain text (the control may still hold formatting).
   bool PlainText() const { return plainText_; }
   void SetPlainText(bool value) { plainText_ = value; }
@@ -237,6 +246,12 @@ class TvxRichInnerEdit : public TvxInnerMemoControl<TRichEdit> {
   // The content, formatting included, survives the window's re-creation.
   void DestroyWnd() override;
   TStrings* InnerLines() override { return &lines_; }
+  // The content comes back from what DestroyWnd kept, not through the
+  // lines.
+  void TextAgainThroughLines() override {}
+  // The editor's bars follow the control, and a key that neither edits nor
+  // moves the caret, and changed nothing, goes to the editor's host.
+  void NativeKeyDownDone(TMessage& m, const TvxCustomInnerTextEditPrevState& before) override;
   // The rich edit takes the point by address.
   int CharIndexAt(TPoint p) override;
 
@@ -254,6 +269,8 @@ class TvxRichInnerEdit : public TvxInnerMemoControl<TRichEdit> {
   bool StreamOut(TStream& stream, uint32_t format, TConversion* converter = nullptr);
   void WMSetText(TMessage& m);
   void WMSetFont(TMessage& m);
+  void EMReplaceSel(TMessage& m);
+  void CNKeyDownDone(TMessage& m);
   void WMCut(TMessage& m);
   void WMPaste(TMessage& m);
   void WMTimer(TMessage& m);
@@ -290,6 +307,8 @@ class TvxRichInnerEdit : public TvxInnerMemoControl<TRichEdit> {
   bool autoURLDetect_ = false;
   bool memoMode_ = false;
   bool selectionBar_ = false;
+  bool hideScrollBars_ = true;
+  TAlignment alignment_ = taLeftJustify;
   bool plainText_ = false;
   TvxRichEditClass richEditClass_ = recRichEdit20;
   TvxRichEditStreamModes streamModes_ = 0;
@@ -499,6 +518,13 @@ class TvxCustomRichEdit : public TvxCustomMemo {
   void FireOnBoth(Member event, Args&&... args);
   void CMVisibleChanged(TMessage& m);
   void EMCanPaste(TMessage& m);
+  void DispatchInnerMessage(TvxInnerMessage& m) override;
+  void InnerReplaceSel(TvxInnerMessage& m);
+  void InnerScrolled(TvxInnerMessage& m);
+  void InnerPositionChanging(TvxInnerMessage& m);
+  void InnerFrameChanged(TvxInnerMessage& m);
+  void InnerNCPainted(TvxInnerMessage& m);
+  bool ShowsBothScrollBars() const;
   void RouteInnerEvents();
   void WriteInnerValue(const Variant& v);
 

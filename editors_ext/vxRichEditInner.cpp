@@ -86,6 +86,13 @@ void TvxRichInnerEdit::CloseOleObjects() {
   }
 }
 void TvxRichInnerEdit::SetAutoURLDetect(bool value) { SetAndRecreate(autoURLDetect_, value); }
+void TvxRichInnerEdit::SetHideScrollBars(bool value) { SetAndRecreate(hideScrollBars_, value); }
+
+void TvxRichInnerEdit::SetAlignment(TAlignment value) {
+  if (alignment_ == value) return;
+  alignment_ = value;
+  if (HandleAllocated()) RecreateWnd();
+}
 void TvxRichInnerEdit::SetMemoMode(bool value) { SetAndRecreate(memoMode_, value); }
 void TvxRichInnerEdit::SetSelectionBar(bool value) { SetAndRecreate(selectionBar_, value); }
 
@@ -111,6 +118,11 @@ void TvxRichInnerEdit::CreateRichEditSubClass(TCreateParams& p, int& version) {
 void TvxRichInnerEdit::CreateParams(TCreateParams& p) {
   Inherited::CreateParams(p);
   p.WindowClass.style |= CS_HREDRAW | CS_VREDRAW;
+  if (!MemoContainer()) {
+    if (alignment_ == taRightJustify) p.Style |= ES_RIGHT;
+    if (alignment_ == taCenter) p.Style |= ES_CENTER;
+  }
+  if (!hideScrollBars_) p.Style |= ES_DISABLENOSCROLL;
   if (selectionBar_) p.Style |= ES_SELECTIONBAR;
   p.Style |= WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
 }
@@ -248,6 +260,32 @@ void TvxRichInnerEdit::WMSetFont(TMessage& m) {
   // colours keeps its own.
   if (!RecolorText(Handle(), before, DefaultTextColor(Handle())).empty()) InvalidateRect(Handle(), nullptr, TRUE);
   m.Result = 0;
+}
+
+// A replacement goes to the control as it is: the line breaks are the
+// control's own (the editor's side decides whether it may be made).
+void TvxRichInnerEdit::EMReplaceSel(TMessage& m) { TRichEdit::Dispatch(m); }
+
+// Version 200 types a line break on Enter whatever the dialog codes say:
+// with WantReturns off, Enter without Ctrl is taken here.
+void TvxRichInnerEdit::CNKeyDownDone(TMessage& m) {
+  if (m.Result != 0 || m.KeyCode() != VK_RETURN || version_ < 200 || WantReturns()) return;
+  if (KeyDataToShiftState(m.LParam) & ssCtrl) return;
+  m.Result = 1;
+  helper_->SetKeyConsumed(true);
+}
+
+void TvxRichInnerEdit::NativeKeyDownDone(TMessage& m, const TvxCustomInnerTextEditPrevState& before) {
+  TvxCustomRichEdit* editor = RichContainer();
+  if (!editor) return;
+  editor->SyncScrollBarsWithInner(false);
+  uint16_t key = m.KeyCode();
+  const TShiftState shift = KeyDataToShiftState(m.LParam);
+  if (KeyConsumed() || key == 0 || editor->IsEditingKey(key, shift) ||
+      vxIsInnerTextEditStateChanged(*helper_, before) || editor->IsNavigationKey(key, shift))
+    return;
+  editor->FireAfterKeyDown(key, shift);
+  m.WParam = key;
 }
 
 // A cut the editor refuses still copies.
@@ -422,6 +460,8 @@ void TvxRichInnerEdit::Dispatch(TMessage& m) {
   static constexpr TMessageEntry<C> table[] = {
       {WM_SETTEXT, B::Instead, &C::WMSetText},
       {WM_SETFONT, B::Instead, &C::WMSetFont},
+      {EM_REPLACESEL, B::Instead, &C::EMReplaceSel},
+      {CN_KEYDOWN, B::Before, &C::CNKeyDownDone},
       {WM_CUT, B::Instead, &C::WMCut},
       {WM_PASTE, B::Instead, &C::WMPaste},
       {WM_TIMER, B::Before, &C::WMTimer},

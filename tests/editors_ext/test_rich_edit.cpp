@@ -487,6 +487,19 @@ TEST_F(RichEditTest, OffScreenRenderingMeasuresAndDrawsTheText) {
   }
   EXPECT_GT(dark, 20) << "the text is drawn";
   EXPECT_GT(yellow, 120 * 40 / 2) << "on the background colour";
+  // The rendering takes the properties' alignment: right-aligned text
+  // stands in the right half.
+  const auto leftmostDark = [&] {
+    int leftmost = 120;
+    for (int i = 0; i < 120 * 40; ++i)
+      if ((static_cast<const uint32_t*>(bits)[i] & 0xFFFFFF) == 0) leftmost = std::min(leftmost, i % 120);
+    return leftmost;
+  };
+  EXPECT_LT(leftmostDark(), 20);
+  properties->GetAlignment()->SetHorz(taRightJustify);
+  vxDrawRichText(dc, TRect(0, 0, 120, 40), "{\\rtf1 ab}", false, clBlack, clYellow, &font, properties);
+  GdiFlush();
+  EXPECT_GT(leftmostDark(), 60);
   SelectObject(dc, old);
   DeleteObject(bitmap);
   DeleteDC(dc);
@@ -1316,3 +1329,77 @@ TEST_F(RichEditTest, TheThemedFrameIsThePlainEditBackground) {
   EXPECT_EQ(differing, 0);
 }
 
+
+// The keys in the rich edit: with WantReturns off, Enter types no line
+// break (the control would type one whatever the dialog codes say); a key
+// that neither edits nor moves the caret, and changed nothing, goes to the
+// editor's host, an arrow key or a typed letter does not.
+TEST_F(RichEditTest, EnterAndTheKeysLeftToTheHost) {
+  std::vector<uint16_t> host;
+  edit_->OnHostKeyDown = [&](TObject*, uint16_t& key, TShiftState) { host.push_back(key); };
+  MouseTo(edit_->ClientToScreen(TPoint(40, 30)), true);
+  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == Inner()->Handle(); }));
+  ASSERT_GE(Inner()->Version(), 200);
+  edit_->Properties()->SetWantReturns(false);
+  Key('A');
+  Key(VK_RETURN);
+  Key('B');
+  ASSERT_TRUE(PumpUntil([&] { return WindowText().size() >= 2; }));
+  EXPECT_EQ(WindowText(), "ab");
+  edit_->Properties()->SetWantReturns(true);
+  Key(VK_RETURN);
+  Key('C');
+  ASSERT_TRUE(PumpUntil([&] { return WindowText().size() >= 4; }));
+  EXPECT_EQ(WindowText(), "ab\r\nc");
+
+  host.clear();
+  Key(VK_RIGHT);
+  Key(VK_F2);
+  Pump();
+  EXPECT_EQ(host, std::vector<uint16_t>{VK_F2});
+}
+
+// A replacement sent from outside while the editor has the focus needs its
+// leave, read-only or not; unfocused, the editor does not ask.
+TEST_F(RichEditTest, AReplacementFromOutsideAsksTheEditorsLeave) {
+  TEdit other(&form_);
+  other.SetParent(&form_);
+  other.SetBounds(20, 200, 80, 20);
+  other.SetFocus();
+  ASSERT_TRUE(PumpUntil([&] { return !edit_->FocusIsInside(); }));
+  edit_->Properties()->SetMemoMode(true);
+  bool allow = false;
+  edit_->OnEditing = [&](TObject*, bool& canEdit) { canEdit = allow; };
+  edit_->SetEditValue(Variant(String("alpha")));
+  SendMessageA(Inner()->Handle(), EM_SETSEL, 0, 5);
+  SendMessageA(Inner()->Handle(), EM_REPLACESEL, TRUE, LPARAM("beta"));
+  EXPECT_EQ(WindowText(), "beta");
+  MouseTo(edit_->ClientToScreen(TPoint(40, 30)), true);
+  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == Inner()->Handle(); }));
+  edit_->SetEditValue(Variant(String("beta")));
+  for (bool readOnly : {false, true}) {
+    edit_->Properties()->SetReadOnly(readOnly);
+    SendMessageA(Inner()->Handle(), EM_SETSEL, 0, 4);
+    SendMessageA(Inner()->Handle(), EM_REPLACESEL, TRUE, LPARAM("gamma"));
+    EXPECT_EQ(WindowText(), "beta") << "read-only " << readOnly;
+  }
+  edit_->Properties()->SetReadOnly(false);
+  allow = true;
+  SendMessageA(Inner()->Handle(), EM_SETSEL, 0, 4);
+  SendMessageA(Inner()->Handle(), EM_REPLACESEL, TRUE, LPARAM("gamma"));
+  EXPECT_EQ(WindowText(), "gamma");
+}
+
+// HideScrollBars off keeps the scroll bars, disabled, where there is
+// nothing to scroll.
+TEST_F(RichEditTest, HideScrollBarsOffKeepsTheBars) {
+  const auto keepsBars = [&] { return (GetWindowLongA(Inner()->Handle(), GWL_STYLE) & ES_DISABLENOSCROLL) != 0; };
+  EXPECT_TRUE(edit_->Properties()->HideScrollBars());
+  EXPECT_FALSE(keepsBars());
+  edit_->SetEditValue(Variant(String("{\\rtf1 kept}")));
+  edit_->Properties()->SetHideScrollBars(false);
+  EXPECT_TRUE(keepsBars());
+  EXPECT_EQ(WindowText(), "kept");
+  edit_->Properties()->SetHideScrollBars(true);
+  EXPECT_FALSE(keepsBars());
+}
