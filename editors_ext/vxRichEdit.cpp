@@ -28,12 +28,17 @@ void vxRegisterConversionFormat(const String& extension, const TConversionClass*
   ConversionFormats().insert(ConversionFormats().begin(), {LowerCase(extension), conversionClass});
 }
 
+void vxLoadStringsFromText(TStrings& lines, const String& text) {
+  TStringStream stream{text};
+  lines.LoadFromStream(stream);
+}
+
 String vxRichToPlainText(const String& text) {
   TvxRichInnerEdit& helper = HiddenRichEdit(HiddenRichEdits().Convert);
   if (helper.PlainText())
     SetWindowTextA(helper.Handle(), text.c_str());
   else
-    helper.RichLines()->SetText(text);
+    vxLoadStringsFromText(*helper.RichLines(), text);
   return WindowText(helper.Handle());
 }
 
@@ -271,7 +276,7 @@ TvxRichInnerEdit& PreparePaintHelper(const String& text, TColor textColor, TColo
   if (helper.MemoMode())
     SetWindowTextA(helper.Handle(), text.c_str());
   else
-    helper.RichLines()->SetText(text);
+    vxLoadStringsFromText(*helper.RichLines(), text);
   return helper;
 }
 
@@ -584,6 +589,11 @@ void TvxCustomRichEdit::SaveSelectionToStream(TStream& stream) {
   if (TvxRichEditStrings* lines = RichLines()) lines->SaveToStream(stream, vxStreamMode(resmSelection));
 }
 
+bool TvxCustomRichEdit::UndoLastEdit() {
+  if (TvxRichInnerEdit* inner = RichInner()) inner->Undo();
+  return true;
+}
+
 bool TvxCustomRichEdit::IsNavigationKey(uint16_t key, TShiftState shift) {
   switch (key) {
     case VK_PRIOR:
@@ -637,7 +647,7 @@ void TvxCustomRichEdit::WriteInnerValue(const Variant& v) {
   if (!ActiveProperties()->MemoMode() && inner->HandleAllocated()) {
     vxWithChangeEventsLocked(*this, [&] {
       SetWindowTextA(inner->Handle(), "");
-      inner->RichLines()->SetText(text);
+      vxLoadStringsFromText(*inner->RichLines(), text);
     });
   } else {
     inner->SetText(text);
@@ -751,7 +761,7 @@ TPopupMenu* TvxCustomRichEdit::GetPopupMenu() {
     popupMenu_->Add(caption ? vxFetchResString(*caption) : String("-"),
                     action ? TNotifyEvent([action](TObject*) { action(); }) : TNotifyEvent());
   };
-  add(&vxSEditRichEditUndoCaption, [this] { RichInner()->Undo(); });
+  add(&vxSEditRichEditUndoCaption, [this] { UndoLastEdit(); });
   add(&vxSEditRichEditRedoCaption, [this] { RichInner()->Redo(); });
   add(nullptr, nullptr);
   add(&vxSEditRichEditCutCaption, [this] { CutSelectionToClipboard(); });
@@ -774,7 +784,7 @@ void TvxCustomRichEdit::UpdatePopupMenu(TPopupMenu* menu) {
   menu->Items(rmiRedo)->SetEnabled(inner->CanRedo());
   menu->Items(rmiCut)->SetEnabled(selection && modifiable);
   menu->Items(rmiCopy)->SetEnabled(selection);
-  menu->Items(rmiPaste)->SetEnabled(inner->CanPaste());
+  menu->Items(rmiPaste)->SetEnabled(vxRichEditCanPaste(*inner));
   menu->Items(rmiDelete)->SetEnabled(selection && modifiable);
   menu->Items(rmiSelectAll)->SetEnabled(true);
   inner->SetReadOnly(IsEffectivelyReadOnly());

@@ -217,10 +217,11 @@ class TvxRichInnerEdit : public TvxInnerMemoControl<TRichEdit> {
   // active in place first deactivated.
   void CloseOleObjects();
 
+  // The selection as the control holds it.
+  virtual CHARRANGE GetSelectionRange();
   bool CanRedo();
   void Redo();
   void Undo();
-  bool CanPaste();
   int LineCount();
   int LineStart(int line);
   // 0 for a line that does not exist.
@@ -502,6 +503,8 @@ class TvxCustomRichEdit : public TvxCustomMemo {
   void ClearSelectedText() override;
   void CutSelectionToClipboard() override;
   void PasteClipboardText() override;
+  // The rich edit's own undo (the context menu's Undo).
+  bool UndoLastEdit() override;
   void HandleEditKeyDown(uint16_t& key, TShiftState shift) override;
 
  private:
@@ -544,6 +547,12 @@ class TvxRichEdit : public TvxCustomRichEdit {
   }
 };
 
+// Whether the rich edit can paste what the clipboard holds (false without
+// a window).
+bool vxRichEditCanPaste(TvxRichInnerEdit& edit);
+// Loads lines from a stream over text: for a rich edit's lines, the text
+// goes in as a stream (rich text when it parses as such).
+void vxLoadStringsFromText(TStrings& lines, const String& text);
 // The plain text of rich text, through the module's convert helper.
 String vxRichToPlainText(const String& text);
 // Renders text (rich, or plain in memo mode) with the properties' settings

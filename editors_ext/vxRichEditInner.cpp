@@ -216,7 +216,15 @@ void TvxRichInnerEdit::Redo() {
 void TvxRichInnerEdit::Undo() {
   if (HandleAllocated()) SendMessageA(Handle(), EM_UNDO, 0, 0);
 }
-bool TvxRichInnerEdit::CanPaste() { return HandleAllocated() && SendMessageA(Handle(), EM_CANPASTE, 0, 0) != 0; }
+bool vxRichEditCanPaste(TvxRichInnerEdit& edit) {
+  return edit.HandleAllocated() && SendMessageA(edit.Handle(), EM_CANPASTE, 0, 0) != 0;
+}
+
+CHARRANGE TvxRichInnerEdit::GetSelectionRange() {
+  CHARRANGE range{};
+  if (HandleAllocated()) SendMessageA(Handle(), EM_EXGETSEL, 0, LPARAM(&range));
+  return range;
+}
 int TvxRichInnerEdit::LineCount() { return int(SendMessageA(Handle(), EM_GETLINECOUNT, 0, 0)); }
 int TvxRichInnerEdit::LineStart(int line) { return int(SendMessageA(Handle(), EM_LINEINDEX, WPARAM(line), 0)); }
 
@@ -636,8 +644,7 @@ void vxSetRichOleActive(TvxRichInnerEdit* edit, bool active) {
     if (form->ActiveControl() == edit && edit->AllowObjects() && edit->HandleAllocated()) {
       ::SetFocus(edit->Handle());
       // The selection set again reports itself as a change.
-      CHARRANGE selection{};
-      SendMessageA(edit->Handle(), EM_EXGETSEL, 0, LPARAM(&selection));
+      const CHARRANGE selection = edit->GetSelectionRange();
       edit->Perform(EM_SETSEL, WPARAM(selection.cpMin), LPARAM(selection.cpMax));
     }
   } catch (...) {

@@ -35,7 +35,7 @@ inline THiddenRichEdits& HiddenRichEdits() {
   return helpers;
 }
 
-inline std::unique_ptr<TvxRichInnerEdit> CreateHiddenRichEdit() {
+inline std::unique_ptr<TvxRichInnerEdit> vxCreateHiddenRichEdit() {
   auto edit = std::make_unique<TvxRichInnerEdit>(nullptr);
   edit->SetParentWindow(vxGetMessageWindow()->Handle());
   edit->HandleNeeded();
@@ -44,7 +44,7 @@ inline std::unique_ptr<TvxRichInnerEdit> CreateHiddenRichEdit() {
 }
 
 inline TvxRichInnerEdit& HiddenRichEdit(std::unique_ptr<TvxRichInnerEdit>& slot) {
-  if (!slot) slot = CreateHiddenRichEdit();
+  if (!slot) slot = vxCreateHiddenRichEdit();
   return *slot;
 }
 
