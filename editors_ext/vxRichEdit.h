@@ -272,6 +272,8 @@ class TvxRichInnerEdit : public TvxInnerMemoControl<TRichEdit> {
   void WMSetFont(TMessage& m);
   void EMReplaceSel(TMessage& m);
   void CNKeyDownDone(TMessage& m);
+  void WMEraseBkgnd(TMessage& m);
+  void WMPaint(TMessage& m);
   void WMCut(TMessage& m);
   void WMPaste(TMessage& m);
   void WMTimer(TMessage& m);
@@ -315,6 +317,8 @@ class TvxRichInnerEdit : public TvxInnerMemoControl<TRichEdit> {
   TvxRichEditStreamModes streamModes_ = 0;
   int version_ = 0;
   bool leftButtonDown_ = false;
+  // Version 200 is painting: its painting covers the background.
+  bool painting_ = false;
   // The content while the window is remade.
   std::vector<uint8_t> saved_;
   // The document's colours shown in others that read on the background:

@@ -296,6 +296,29 @@ void TvxRichInnerEdit::NativeKeyDownDone(TMessage& m, const TvxCustomInnerTextEd
   m.WParam = key;
 }
 
+// Version 200 paints its background with the text, and in a cell the
+// editor paints around it: no erasing of its own then.
+void TvxRichInnerEdit::WMEraseBkgnd(TMessage& m) {
+  TvxCustomRichEdit* editor = RichContainer();
+  if (painting_ || (editor && editor->IsEmbeddedEditor())) {
+    m.Result = 1;
+    return;
+  }
+  m.Result = helper_->CallNativeWindowProc(WM_ERASEBKGND, m.WParam, 0);
+}
+
+void TvxRichInnerEdit::WMPaint(TMessage& m) {
+  if (version_ < 200) return Inherited::Dispatch(m);
+  painting_ = true;
+  try {
+    Inherited::Dispatch(m);
+  } catch (...) {
+    painting_ = false;
+    throw;
+  }
+  painting_ = false;
+}
+
 // A cut the editor refuses still copies.
 void TvxRichInnerEdit::WMCut(TMessage& m) {
   if (SelLength() == 0) return;
@@ -470,6 +493,8 @@ void TvxRichInnerEdit::Dispatch(TMessage& m) {
       {WM_SETFONT, B::Instead, &C::WMSetFont},
       {EM_REPLACESEL, B::Instead, &C::EMReplaceSel},
       {CN_KEYDOWN, B::Before, &C::CNKeyDownDone},
+      {WM_ERASEBKGND, B::Instead, &C::WMEraseBkgnd},
+      {WM_PAINT, B::Instead, &C::WMPaint},
       {WM_CUT, B::Instead, &C::WMCut},
       {WM_PASTE, B::Instead, &C::WMPaste},
       {WM_TIMER, B::Before, &C::WMTimer},
