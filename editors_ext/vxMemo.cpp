@@ -604,7 +604,10 @@ void TvxCustomMemo::ScrollContentBy(TvxScrollBarKind kind, TScrollCode scrollCod
   if (!inner || !InnerControl()->HandleAllocated()) return;
   TvxControlScrollBar* bar = kind == sbHorizontal ? HScrollBar() : VScrollBar();
   inner->ScrollWithBar(kind, scrollCode, scrollPos, bar && bar->HandleAllocated() ? bar->Handle() : nullptr);
-  if (scrollCode == scTrack && scrollPos != lastVertPosition_) InnerControl()->Invalidate();
+  if (scrollCode == scTrack && scrollPos != lastVertPosition_) {
+    NotifyScrolled();
+    InnerControl()->Invalidate();
+  }
   lastVertPosition_ = scrollPos;
   SyncScrollBarsWithInner(false);
 }
@@ -640,6 +643,7 @@ void TvxCustomMemo::ClearSelectedText() {
   if (focused && !AskEditPermission()) return;
   vxWithUserEdit(*this, focused, [inner] { inner->ClearSelection(); });
   if (UserEditInProgress()) return;
+  LeaveLookupTextMode();
   SynchronizeEditValueFromText();
   SetModifiedFlag(false);
 }

@@ -62,6 +62,9 @@ class TvxCustomMemoProperties : public TvxCustomTextEditProperties {
 
   bool WantsTabKey() override { return wantTabs_; }
   bool IsMultiLine() override { return true; }
+  // A memo holds text whatever its data (no provider here flags data as
+  // other than text).
+  bool IsTextBased(bool) override { return true; }
   uint16_t GetSupportedFeatures() override { return TvxCustomTextEditProperties::GetSupportedFeatures() | 0x0800; }
   // The text editor's display text; unless the full text is asked for,
   // its first line and no more than vxMemoDisplayTextLimit characters.
