@@ -752,24 +752,53 @@ namespace {
 
 enum TRichMenuItem { rmiUndo, rmiRedo, rmiSeparator1, rmiCut, rmiCopy, rmiPaste, rmiDelete, rmiSeparator2, rmiSelectAll };
 
+// The tags of the menu's items, which the editor's click handler goes by.
+enum : intptr_t {
+  kMenuUndo = -1,
+  kMenuRedo = -2,
+  kMenuCut = -3,
+  kMenuCopy = -4,
+  kMenuPaste = -5,
+  kMenuDelete = -6,
+  kMenuSelectAll = -7,
+  kMenuSeparator = 0x7FFFFFFF,
+};
+
 }  // namespace
+
+void TvxCustomRichEdit::PopupMenuItemClick(TObject* sender) {
+  auto* item = dynamic_cast<TMenuItem*>(sender);
+  TvxRichInnerEdit* inner = RichInner();
+  if (!item || !inner) return;
+  switch (item->Tag()) {
+    case kMenuUndo: UndoLastEdit(); break;
+    case kMenuRedo: inner->Redo(); break;
+    case kMenuCut: CutSelectionToClipboard(); break;
+    case kMenuCopy: CopySelectionToClipboard(); break;
+    case kMenuPaste: PasteClipboardText(); break;
+    case kMenuDelete: ClearSelectedText(); break;
+    case kMenuSelectAll: inner->SelectAll(); break;
+    default: break;
+  }
+}
 
 TPopupMenu* TvxCustomRichEdit::GetPopupMenu() {
   if (popupMenu_) return popupMenu_.get();
   popupMenu_ = std::make_unique<TPopupMenu>(nullptr);
-  const auto add = [this](TvdResourceString* caption, std::function<void()> action) {
-    popupMenu_->Add(caption ? vxFetchResString(*caption) : String("-"),
-                    action ? TNotifyEvent([action](TObject*) { action(); }) : TNotifyEvent());
+  const auto add = [this](TvdResourceString* caption, intptr_t tag) {
+    TMenuItem* item = popupMenu_->Add(caption ? vxFetchResString(*caption) : String("-"),
+                                      [this](TObject* sender) { PopupMenuItemClick(sender); });
+    item->SetTag(tag);
   };
-  add(&vxSEditRichEditUndoCaption, [this] { UndoLastEdit(); });
-  add(&vxSEditRichEditRedoCaption, [this] { RichInner()->Redo(); });
-  add(nullptr, nullptr);
-  add(&vxSEditRichEditCutCaption, [this] { CutSelectionToClipboard(); });
-  add(&vxSEditRichEditCopyCaption, [this] { CopySelectionToClipboard(); });
-  add(&vxSEditRichEditPasteCaption, [this] { PasteClipboardText(); });
-  add(&vxSEditRichEditDeleteCaption, [this] { ClearSelectedText(); });
-  add(nullptr, nullptr);
-  add(&vxSEditRichEditSelectAllCaption, [this] { RichInner()->SelectAll(); });
+  add(&vxSEditRichEditUndoCaption, kMenuUndo);
+  add(&vxSEditRichEditRedoCaption, kMenuRedo);
+  add(nullptr, kMenuSeparator);
+  add(&vxSEditRichEditCutCaption, kMenuCut);
+  add(&vxSEditRichEditCopyCaption, kMenuCopy);
+  add(&vxSEditRichEditPasteCaption, kMenuPaste);
+  add(&vxSEditRichEditDeleteCaption, kMenuDelete);
+  add(nullptr, kMenuSeparator);
+  add(&vxSEditRichEditSelectAllCaption, kMenuSelectAll);
   return popupMenu_.get();
 }
 

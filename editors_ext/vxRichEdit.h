@@ -474,6 +474,9 @@ class TvxCustomRichEdit : public TvxCustomMemo {
   // The context menu, made on first use, with its items' states updated.
   TPopupMenu* GetPopupMenu();
   void UpdatePopupMenu(TPopupMenu* menu);
+  // The click handler of the menu's items: what an item does goes by its
+  // tag.
+  void PopupMenuItemClick(TObject* sender);
   bool ShowContextMenu(TComponent* menu, int x, int y) override;
   void Dispatch(TMessage& message) override;
   // Not while the left button is held in the rich edit: a click there

@@ -1403,3 +1403,65 @@ TEST_F(RichEditTest, HideScrollBarsOffKeepsTheBars) {
   edit_->Properties()->SetHideScrollBars(true);
   EXPECT_FALSE(keepsBars());
 }
+
+// The editor's own context menu: its items with their captions and tags,
+// what each does, and when each is enabled. With the old window class the
+// control's undo is a single step that redo takes back, so Undo is off
+// while Redo is on.
+TEST_F(RichEditTest, TheContextMenuItemsDoWhatTheyNameWhenTheyMay) {
+  TPopupMenu* menu = edit_->GetPopupMenu();
+  ASSERT_EQ(menu, edit_->GetPopupMenu());
+  const std::vector<std::pair<String, intptr_t>> items{
+      {"&Undo", -1}, {"&Redo", -2}, {"-", 0x7FFFFFFF}, {"Cu&t", -3}, {"&Copy", -4},
+      {"&Paste", -5}, {"&Delete", -6}, {"-", 0x7FFFFFFF}, {"Select &All", -7}};
+  ASSERT_EQ(menu->Count(), int(items.size()));
+  for (int i = 0; i < menu->Count(); ++i) {
+    EXPECT_EQ(menu->Items(i)->Caption(), items[size_t(i)].first);
+    EXPECT_EQ(menu->Items(i)->Tag(), items[size_t(i)].second);
+  }
+  const auto click = [&](int index) { menu->Items(index)->OnClick(menu->Items(index)); };
+  const auto enabled = [&] {
+    edit_->UpdatePopupMenu(menu);
+    std::string states;
+    for (int i : {0, 1, 3, 4, 6, 8}) states += menu->Items(i)->Enabled() ? '1' : '0';
+    return states;  // undo, redo, cut, copy, delete, select all
+  };
+  edit_->Properties()->SetMemoMode(true);
+  edit_->SetEditValue(Variant(String("one two")));
+  SendMessageA(Inner()->Handle(), EM_EMPTYUNDOBUFFER, 0, 0);
+  EXPECT_EQ(enabled(), "000001");
+  click(8);
+  EXPECT_GE(edit_->GetSelectionLength(), 7);
+  SendMessageA(Inner()->Handle(), EM_SETSEL, 0, 4);
+  EXPECT_EQ(enabled(), "001111");
+  click(6);
+  EXPECT_EQ(WindowText(), "two");
+  EXPECT_EQ(enabled(), "100001");
+  SendMessageA(Inner()->Handle(), EM_SETSEL, 0, 1);
+  click(6);
+  EXPECT_EQ(WindowText(), "wo");
+  click(0);
+  EXPECT_EQ(WindowText(), "two");
+  EXPECT_EQ(enabled().substr(0, 2), "11");
+  click(1);
+  EXPECT_EQ(WindowText(), "wo");
+  // A read-only editor offers no cut or delete.
+  edit_->Properties()->SetReadOnly(true);
+  SendMessageA(Inner()->Handle(), EM_SETSEL, 0, 3);
+  EXPECT_EQ(enabled().substr(2, 3), "010");
+  EXPECT_TRUE(Inner()->ReadOnly());
+  edit_->Properties()->SetReadOnly(false);
+
+  edit_->Properties()->SetRichEditClass(recRichEdit10);
+  ASSERT_EQ(Inner()->Version(), 100);
+  edit_->SetEditValue(Variant(String("one two")));
+  SendMessageA(Inner()->Handle(), EM_SETSEL, 0, 4);
+  click(6);
+  SendMessageA(Inner()->Handle(), EM_SETSEL, 0, 1);
+  click(6);
+  ASSERT_EQ(WindowText(), "wo");
+  click(0);
+  ASSERT_EQ(WindowText(), "two");
+  ASSERT_NE(SendMessageA(Inner()->Handle(), EM_CANUNDO, 0, 0), 0);
+  EXPECT_EQ(enabled().substr(0, 2), "01");
+}
