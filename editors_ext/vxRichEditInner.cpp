@@ -258,10 +258,16 @@ void TvxRichInnerEdit::WMSetText(TMessage& m) {
 }
 
 // The font of the whole text would replace every run's own format: rich
-// text takes it, and the font's colour, as the default format.
+// text takes it, and the font's colour, as the default format. Plain text
+// in memo mode takes the font as the control does, and its colour.
 void TvxRichInnerEdit::WMSetFont(TMessage& m) {
-  if (memoMode_ || !HandleAllocated()) return Inherited::Dispatch(m);
+  if (!HandleAllocated()) return Inherited::Dispatch(m);
   const TColor color = Font()->Color();
+  if (memoMode_) {
+    Inherited::Dispatch(m);
+    SetDefaultCharFormat(Handle(), nullptr, &color);
+    return;
+  }
   const COLORREF before = DefaultTextColor(Handle());
   SetDefaultCharFormat(Handle(), m.Font(), &color);
   // The text of the old default colour follows the new one; text of other

@@ -1465,3 +1465,14 @@ TEST_F(RichEditTest, TheContextMenuItemsDoWhatTheyNameWhenTheyMay) {
   ASSERT_NE(SendMessageA(Inner()->Handle(), EM_CANUNDO, 0, 0), 0);
   EXPECT_EQ(enabled().substr(0, 2), "01");
 }
+// In memo mode the text takes the editor's text colour with the font, as
+// rich text does.
+TEST_F(RichEditTest, MemoModeTextTakesTheEditorsTextColour) {
+  for (bool memoMode : {true, false}) {
+    edit_->Properties()->SetMemoMode(memoMode);
+    edit_->SetEditValue(Variant(String(memoMode ? "red text" : "{\\rtf1 red text}")));
+    edit_->Style()->SetTextColor(memoMode ? clRed : clBlue);
+    Pump();
+    EXPECT_EQ(ShownColorAt(*edit_, 1), memoMode ? RGB(255, 0, 0) : RGB(0, 0, 255)) << "memo mode " << memoMode;
+  }
+}
