@@ -207,7 +207,7 @@ void TvxInnerMemoHelperOf<P>::SetText(const String& text) {
   ++edit->internalTextSetting_;
   try {
     if (container && container->IsEmbeddedEditor() && edit->WordWrap()) edit->InnerLines()->Clear();
-    edit->InnerLines()->SetText(text);
+    edit->SetLinesText(text);
   } catch (...) {
     finish();
     throw;

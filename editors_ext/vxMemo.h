@@ -230,6 +230,8 @@ class TvxInnerMemoControl : public TPlatformMemo,
   virtual void CreatePlatformWnd() { TPlatformMemo::CreateWnd(); }
   // The lines the editor reads and writes the text through.
   virtual TStrings* InnerLines() { return this->Lines(); }
+  // The text of the lines, set for the editor (its edit value shown).
+  virtual void SetLinesText(const String& text) { InnerLines()->SetText(text); }
   // The index of the character nearest to client point p.
   virtual int CharIndexAt(TPoint p);
   // The memo editor around this memo, nullptr without one or while it goes.

@@ -155,7 +155,14 @@ String TvxRichEditStrings::GetTextStr() const {
   return edit_->HandleAllocated() ? WindowText(edit_->Handle()) : edit_->Text();
 }
 
+// The lines of an editor's rich edit hold the editor's text; a rich edit
+// on its own (a hidden helper) takes the text itself.
 void TvxRichEditStrings::SetTextStr(std::string_view text) {
+  if (TvxCustomRichEdit* editor = edit_->RichContainer()) return editor->SetText(String(text));
+  LoadText(text);
+}
+
+void TvxRichEditStrings::LoadText(std::string_view text) {
   if (!edit_->HandleAllocated() || edit_->MemoMode()) return edit_->SetText(String(text));
   SetWindowTextA(edit_->Handle(), "");
   TStringStream stream{String(text)};

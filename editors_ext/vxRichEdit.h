@@ -78,12 +78,16 @@ class TvxRichEditStrings : public TStrings {
   // The current converter: none before the first file.
   TConversion* Converter() const { return converter_.get(); }
 
+  // Replaces the content by text: rich text when it parses as such, or
+  // plain text (in memo mode always).
+  void LoadText(std::string_view text);
+
   // The stream format of the last load (SF_TEXT before any).
   uint32_t LastLoadFormat() const { return lastLoadFormat_; }
 
  protected:
   String GetTextStr() const override;
-  // The text is loaded as a stream: rich text when it parses as such.
+  // The editor's text (LoadText without an editor).
   void SetTextStr(std::string_view text) override;
 
  private:
@@ -247,6 +251,7 @@ class TvxRichInnerEdit : public TvxInnerMemoControl<TRichEdit> {
   // The content, formatting included, survives the window's re-creation.
   void DestroyWnd() override;
   TStrings* InnerLines() override { return &lines_; }
+  void SetLinesText(const String& text) override { lines_.LoadText(text); }
   // The content comes back from what DestroyWnd kept, not through the
   // lines.
   void TextAgainThroughLines() override {}

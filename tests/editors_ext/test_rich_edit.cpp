@@ -1476,3 +1476,23 @@ TEST_F(RichEditTest, MemoModeTextTakesTheEditorsTextColour) {
     EXPECT_EQ(ShownColorAt(*edit_, 1), memoMode ? RGB(255, 0, 0) : RGB(0, 0, 255)) << "memo mode " << memoMode;
   }
 }
+// The lines' text is the editor's text: set through either, the document
+// changes as a value set by code does, with one OnEditValueChanged and no
+// OnChange.
+TEST_F(RichEditTest, TheLinesTextIsTheEditorsText) {
+  int changes = 0, valueChanges = 0;
+  edit_->Properties()->OnChange = [&](TObject*) { ++changes; };
+  edit_->Properties()->OnEditValueChanged = [&](TObject*) { ++valueChanges; };
+  const auto set = [&](const std::function<void(const String&)>& setText, const String& text) {
+    changes = valueChanges = 0;
+    setText(text);
+    return std::make_pair(changes, valueChanges);
+  };
+  const auto throughEditor = [&](const String& text) { edit_->SetText(text); };
+  const auto throughLines = [&](const String& text) { edit_->RichLines()->SetText(text); };
+  EXPECT_EQ(set(throughEditor, "{\\rtf1 {\\b bold} x}"), std::make_pair(0, 1));
+  EXPECT_EQ(WindowText(), "bold x");
+  EXPECT_EQ(set(throughLines, "{\\rtf1 {\\b bold} y}"), std::make_pair(0, 1));
+  EXPECT_EQ(WindowText(), "bold y");
+  EXPECT_FALSE(edit_->ModifiedAfterEnter());
+}
