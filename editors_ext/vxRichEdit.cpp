@@ -67,6 +67,17 @@ void TvxRichEditStrings::Clear() {
   if (Count() > 0) edit_->Lines()->Clear();
 }
 
+void TvxRichEditStrings::AddStrings(const TStrings& strings) {
+  ++edit_->selectionChangeDetached_;
+  try {
+    TStrings::AddStrings(strings);
+  } catch (...) {
+    --edit_->selectionChangeDetached_;
+    throw;
+  }
+  --edit_->selectionChangeDetached_;
+}
+
 String TvxRichEditStrings::GetLineBreak() const { return edit_->Version() < 200 ? "\r\n" : "\r"; }
 
 void TvxRichEditStrings::Insert(int index, const String& s) {

@@ -56,6 +56,8 @@ class TvxRichEditStrings : public TStrings {
   void Insert(int index, const String& s) override;
   void Delete(int index) override;
   void Clear() override;
+  // The lines go in without reporting each move of the selection.
+  void AddStrings(const TStrings& strings) override;
   // "\r" for a control of version 200, "\r\n" for version 100.
   String GetLineBreak() const;
 
@@ -324,6 +326,8 @@ class TvxRichInnerEdit : public TvxInnerMemoControl<TRichEdit> {
   bool leftButtonDown_ = false;
   // Version 200 is painting: its painting covers the background.
   bool painting_ = false;
+  // Above 0, the selection's moves are not reported to the editor.
+  int selectionChangeDetached_ = 0;
   // The content while the window is remade.
   std::vector<uint8_t> saved_;
   // The document's colours shown in others that read on the background:

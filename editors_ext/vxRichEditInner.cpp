@@ -461,7 +461,8 @@ void TvxRichInnerEdit::NotifyMessageFilter(TMessage& m, bool) {
 }
 
 void TvxRichInnerEdit::NotifySelChange(TMessage& m, bool) {
-  if (TvxCustomRichEdit* editor = RichContainer()) editor->SelectionChanged();
+  TvxCustomRichEdit* editor = RichContainer();
+  if (editor && selectionChangeDetached_ == 0) editor->SelectionChanged();
   Inherited::Dispatch(m);
 }
 

@@ -252,6 +252,18 @@ TEST_F(RichEditTest, LinesInsertAtTheirPlaceAndNowhereElse) {
   EXPECT_EQ(lines->Strings(0), "a");
   EXPECT_EQ(lines->Strings(1), "b");
   EXPECT_EQ(lines->Strings(2), "one");
+  // Lines added together report no move of the selection.
+  int selectionChanges = 0;
+  edit_->Properties()->OnSelectionChange = [&](TObject*) { ++selectionChanges; };
+  TStringList more;
+  more.Add("five");
+  more.Add("six");
+  lines->AddStrings(more);
+  EXPECT_EQ(lines->Strings(lines->Count() - 1), "six");
+  EXPECT_EQ(selectionChanges, 0);
+  lines->Insert(0, "zero");
+  EXPECT_GT(selectionChanges, 0);
+  edit_->Properties()->OnSelectionChange = nullptr;
 
   // Saving the selection alone writes only the selected words.
   edit_->SetEditValue(Variant(String("alpha beta gamma")));
