@@ -236,6 +236,11 @@ void TvxInnerMemoHelperOf<P>::SetSelLength(int value) {
 }
 
 template <class P>
+String TvxInnerMemoHelperOf<P>::GetSelText() {
+  return this->edit_->SelectedText();
+}
+
+template <class P>
 int TvxInnerMemoHelperOf<P>::GetLeftmostVisibleCharIndex() {
   return this->edit_->HandleAllocated() ? this->edit_->CharIndexAt(TPoint(0, 0)) : 0;
 }

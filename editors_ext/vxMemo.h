@@ -144,6 +144,7 @@ class TvxInnerMemoHelperOf : public TvxInnerEditAdapter<TvxInnerMemoControl<TPla
   int GetSelLength() override;
   void SetSelLength(int value) override;
   int GetLeftmostVisibleCharIndex() override;
+  String GetSelText() override;
   bool IsMultiLine() override { return true; }
   TAlignment GetAlignment() override;
   void SetAlignment(TAlignment value) override;
@@ -230,6 +231,8 @@ class TvxInnerMemoControl : public TPlatformMemo,
   virtual void CreatePlatformWnd() { TPlatformMemo::CreateWnd(); }
   // The lines the editor reads and writes the text through.
   virtual TStrings* InnerLines() { return this->Lines(); }
+  // The selected text, as the control counts its characters.
+  virtual String SelectedText() { return this->SelText(); }
   // The text of the lines, set for the editor (its edit value shown).
   virtual void SetLinesText(const String& text) { InnerLines()->SetText(text); }
   // The index of the character nearest to client point p.

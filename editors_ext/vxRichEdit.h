@@ -254,6 +254,9 @@ class TvxRichInnerEdit : public TvxInnerMemoControl<TRichEdit> {
   void DestroyWnd() override;
   TStrings* InnerLines() override { return &lines_; }
   void SetLinesText(const String& text) override { lines_.LoadText(text); }
+  // The control's own: its positions count a paragraph break as one
+  // character, its window text as two.
+  String SelectedText() override;
   // The content comes back from what DestroyWnd kept, not through the
   // lines.
   void TextAgainThroughLines() override {}

@@ -204,6 +204,13 @@ bool TvxRichInnerEdit::StreamOut(TStream& stream, uint32_t format, TConversion* 
   return true;
 }
 
+String TvxRichInnerEdit::SelectedText() {
+  if (!HandleAllocated()) return String();
+  String text(size_t(std::max(SelLength(), 0)) + 1, '\0');
+  text.resize(size_t(std::max<LRESULT>(SendMessageA(Handle(), EM_GETSELTEXT, 0, LPARAM(text.data())), 0)));
+  return text;
+}
+
 int TvxRichInnerEdit::CharIndexAt(TPoint p) {
   POINTL point{p.X, p.Y};
   return int(SendMessageA(Handle(), EM_CHARFROMPOS, 0, LPARAM(&point)));

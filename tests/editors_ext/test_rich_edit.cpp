@@ -265,6 +265,12 @@ TEST_F(RichEditTest, LinesInsertAtTheirPlaceAndNowhereElse) {
   EXPECT_GT(selectionChanges, 0);
   edit_->Properties()->OnSelectionChange = nullptr;
 
+  // The selected text is the control's, whose positions count a line
+  // break as one character.
+  edit_->SetEditValue(Variant(String("ab\r\ncd")));
+  SendMessageA(Inner()->Handle(), EM_SETSEL, 3, 5);
+  EXPECT_EQ(edit_->QueryInnerTextEdit()->GetSelText(), "cd");
+
   // Saving the selection alone writes only the selected words.
   edit_->SetEditValue(Variant(String("alpha beta gamma")));
   SendMessageA(Inner()->Handle(), EM_SETSEL, 6, 10);
