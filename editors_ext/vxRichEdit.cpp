@@ -10,6 +10,7 @@
 #include "editors/vxEditUtils.h"
 #include "editors/vxExtEditConsts.h"
 #include "editors_ext/vxRichEditShared.h"
+#include "foundation/vdGDIPlusAPI.h"
 #include "foundation/vdThemeManager.h"
 #include "foundation/vdUxTheme.h"
 #include "platform/FormStreams.h"
@@ -868,7 +869,9 @@ TvxCustomEditClass TvxRichEdit::ClassInfo() {
 
 // --- Module ------------------------------------------------------------------------------
 
-void vxRichEditInitialize() {
+namespace {
+
+void RichEditStart() {
   RegisterPersistentClasses({TvxRichEditProperties::ClassInfo(), TvxRichEdit::ClassInfo()});
   vxRegisteredEditPropertiesList().Register(TvxRichEditProperties::ClassInfo(),
                                             vxFetchResString(svxSEditRepositoryRichEditItem));
@@ -880,10 +883,23 @@ void vxRichEditInitialize() {
   formats.RichEditTextAndObjects = TClipboard::RegisterFormat("RichEdit Text and Objects");
 }
 
-void vxRichEditFinalize() {
+void RichEditStop() {
   HiddenRichEdits().Paint.reset();
   HiddenRichEdits().Convert.reset();
   std::vector<TConversionFormat>& formats = ConversionFormats();
   formats.erase(formats.begin(), formats.end() - kBuiltInConversionFormats);
   vxRegisteredEditPropertiesList().Unregister(TvxRichEditProperties::ClassInfo());
+}
+
+}  // namespace
+
+// The module's start and stop go through the shared units loader: the stop
+// runs at the module's end, or when the loader finishes, whichever comes
+// first.
+void vxRichEditInitialize() {
+  if (TvdUnitsLoader* loader = vdSharedUnitsLoader()) loader->RegisterUnit(RichEditStart, RichEditStop);
+}
+
+void vxRichEditFinalize() {
+  if (TvdUnitsLoader* loader = vdSharedUnitsLoader()) loader->UnregisterUnit(RichEditStop);
 }

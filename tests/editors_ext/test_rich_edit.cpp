@@ -28,6 +28,7 @@
 #include "support/TestSupport.h"
 #include "platform/ColorContrast.h"
 #include "foundation/LightTheme.h"
+#include "foundation/vdGDIPlusAPI.h"
 #include "foundation/vdThemeManager.h"
 #include "foundation/vdUxTheme.h"
 
@@ -1513,4 +1514,25 @@ TEST_F(RichEditTest, TheLinesTextIsTheEditorsText) {
   EXPECT_EQ(set(throughLines, "{\\rtf1 {\\b bold} y}"), std::make_pair(0, 1));
   EXPECT_EQ(WindowText(), "bold y");
   EXPECT_FALSE(edit_->ModifiedAfterEnter());
+}
+
+// The module starts and stops through the shared units loader: its start
+// registers the editor and the clipboard formats at once, its end runs the
+// stop once; a loader that finishes first runs the stop itself.
+TEST_F(RichEditTest, TheModuleStartsAndStopsThroughTheUnitsLoader) {
+  TvdUnitsLoader* loader = vdSharedUnitsLoader();
+  ASSERT_NE(loader, nullptr);
+  TvxRegisteredClasses& registry = vxRegisteredEditPropertiesList();
+  EXPECT_GE(registry.IndexOf(TvxRichEditProperties::ClassInfo()), 0);
+  EXPECT_NE(vxRichEditClipboardFormats().RichTextFormat, 0u);
+  EXPECT_EQ(vxRichEditClipboardFormats().RichTextFormat, RegisterClipboardFormatA("Rich Text Format"));
+  const int finalizers = loader->FinalizerCount();
+  vxRichEditFinalize();
+  EXPECT_EQ(loader->FinalizerCount(), finalizers - 1);
+  EXPECT_LT(registry.IndexOf(TvxRichEditProperties::ClassInfo()), 0);
+  vxRichEditFinalize();
+  EXPECT_EQ(loader->FinalizerCount(), finalizers - 1);
+  vxRichEditInitialize();
+  EXPECT_EQ(loader->FinalizerCount(), finalizers);
+  EXPECT_GE(registry.IndexOf(TvxRichEditProperties::ClassInfo()), 0);
 }
