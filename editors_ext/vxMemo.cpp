@@ -402,6 +402,21 @@ void TvxInnerMemoControl<P>::WMKeyDown(TMessage& m) {
   NativeKeyDownDone(m, before);
 }
 
+// While Escape goes through the key handling, the memo does not ask for
+// every key (TvxCustomMemo::InnerDialogCodes): Escape may be the form's.
+template <class P>
+void TvxInnerMemoControl<P>::CNKeyDown(TMessage& m) {
+  if (m.KeyCode() != VK_ESCAPE) return P::Dispatch(m);
+  processingEscape_ = true;
+  try {
+    P::Dispatch(m);
+  } catch (...) {
+    processingEscape_ = false;
+    throw;
+  }
+  processingEscape_ = false;
+}
+
 // Up and Down move the caret in the lines: they are the memo's.
 template <class P>
 void TvxInnerMemoControl<P>::NativeKeyDownDone(TMessage& m, const TvxCustomInnerTextEditPrevState& before) {
@@ -450,6 +465,7 @@ void TvxInnerMemoControl<P>::Dispatch(TMessage& m) {
       {WM_SETTEXT, B::Before, &C::WMSetText},
       {WM_IME_COMPOSITION, B::Instead, &C::WMImeComposition},
       {WM_KEYDOWN, B::Instead, &C::WMKeyDown},
+      {CN_KEYDOWN, B::Instead, &C::CNKeyDown},
       {EM_REPLACESEL, B::Instead, &C::EMReplaceSel},
       {EM_SETSEL, B::Before, &C::EMSetSel},
   };
@@ -726,11 +742,14 @@ void TvxCustomMemo::InnerReplaceSel(TvxInnerMessage& m) {
 }
 
 // Tab is a character in place and where the memo takes tabs, unless Ctrl
-// is held.
+// is held. While Escape goes through the key handling, the memo does not
+// ask for every key: Escape may be the host's or the form's.
 LRESULT TvxCustomMemo::InnerDialogCodes(TWinControl* inner, LRESULT own) {
   own = TvxCustomTextEdit::InnerDialogCodes(inner, own);
   if (inner != InnerControl()) return own;
   if ((IsInplaceMode() || ActiveProperties()->WantTabs()) && GetKeyState(VK_CONTROL) >= 0) own |= DLGC_WANTTAB;
+  auto* memo = dynamic_cast<TvxInnerMemoScrolling*>(inner);
+  if (memo && memo->ProcessingEscape()) own &= ~LRESULT(DLGC_WANTALLKEYS);
   return own;
 }
 

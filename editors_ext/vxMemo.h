@@ -177,12 +177,15 @@ class TvxCustomInnerMemoHelper : public TvxInnerMemoHelperOf<TMemo> {
 };
 
 // What the memo editor asks of its native memo, whichever system control
-// that is: scrolling as the container's bars ask.
+// that is: scrolling as the container's bars ask, and whether it is taking
+// Escape.
 class TvxInnerMemoScrolling {
  public:
   // Scrolls as the container's scroll bar asks; position becomes the
   // native bar's position.
   virtual void ScrollWithBar(TvxScrollBarKind kind, TScrollCode code, int& position, HWND bar) = 0;
+  // Escape is going through the control's key handling.
+  virtual bool ProcessingEscape() const = 0;
 
  protected:
   ~TvxInnerMemoScrolling() = default;
@@ -222,6 +225,7 @@ class TvxInnerMemoControl : public TPlatformMemo,
   void DragOver(TObject* source, int x, int y, TDragState state, bool& accept) override;
   void DragDrop(TObject* source, int x, int y) override;
   void ScrollWithBar(TvxScrollBarKind kind, TScrollCode code, int& position, HWND bar) override;
+  bool ProcessingEscape() const override { return processingEscape_; }
 
  protected:
   void CreateParams(TCreateParams& params) override;
@@ -261,6 +265,7 @@ class TvxInnerMemoControl : public TPlatformMemo,
   void WMSetText(TMessage& m);
   void WMImeComposition(TMessage& m);
   void WMKeyDown(TMessage& m);
+  void CNKeyDown(TMessage& m);
   void EMReplaceSel(TMessage& m);
   void EMSetSel(TMessage& m);
 
@@ -268,6 +273,7 @@ class TvxInnerMemoControl : public TPlatformMemo,
   // Raised while the memo sets its own text: no echo to the edit value.
   int internalTextSetting_ = 0;
   bool keyConsumed_ = false;
+  bool processingEscape_ = false;
   // Above 0, SetBounds leaves the window where it is.
   int boundsLock_ = 0;
   TNotifyEvent onSelectionChange_;

@@ -439,6 +439,18 @@ TEST_F(MemoTest, EscapeRevertsOrReachesTheCancelButton) {
   Key(VK_ESCAPE);
   ASSERT_TRUE(PumpUntil([&] { return cancels == 1; }));
   EXPECT_EQ(InnerText(), "ab");
+
+  // In place the memo asks for every key, but not for Escape: that goes
+  // on to the form too.
+  TvxMemo embedded(nullptr, true);
+  embedded.SetParent(&form_);
+  embedded.SetBounds(20, 150, 300, 80);
+  embedded.SetEditValue(Variant(String("cd")));
+  embedded.SetFocus();
+  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == embedded.InnerControl()->Handle(); }));
+  EXPECT_NE(SendMessageA(embedded.InnerControl()->Handle(), WM_GETDLGCODE, 0, 0) & DLGC_WANTALLKEYS, 0);
+  Key(VK_ESCAPE);
+  ASSERT_TRUE(PumpUntil([&] { return cancels == 2; }));
 }
 
 // A control dragged over the lines and dropped there reaches the memo's
