@@ -539,11 +539,15 @@ TEST_F(MemoTest, TabTypesATabWhereTheMemoTakesTabsAndMovesOnElsewhere) {
   TEdit next(&form_);
   next.SetParent(&form_);
   next.SetBounds(20, 160, 300, 24);
+  // The memo's OnKeyUp hears Tab's release where the memo takes tabs.
+  int tabReleases = 0;
+  memo_->OnKeyUp = [&](TObject*, uint16_t& key, TShiftState) { tabReleases += key == VK_TAB; };
   const struct {
     bool wantTabs, ctrl, typed, movesOn;
   } cases[] = {{true, false, true, false}, {false, false, false, true}, {true, true, false, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.wantTabs << c.ctrl);
+    tabReleases = 0;
     memo_->Properties()->SetWantTabs(c.wantTabs);
     memo_->SetEditValue(Variant(String("ab")));
     memo_->SetFocus();
@@ -557,6 +561,7 @@ TEST_F(MemoTest, TabTypesATabWhereTheMemoTakesTabsAndMovesOnElsewhere) {
     const String text = c.typed ? String("a\tb") : String("ab");
     EXPECT_EQ(InnerText(), text);
     EXPECT_EQ(GetFocus(), c.movesOn ? next.Handle() : Inner());
+    EXPECT_EQ(tabReleases, c.wantTabs ? 1 : 0);
   }
 }
 
