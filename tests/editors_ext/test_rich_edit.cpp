@@ -1171,6 +1171,14 @@ TEST_F(RichEditTest, APressSelectsAndTheEditorsBarScrollsTheLines) {
   MouseTo(bar->ClientToScreen(TPoint(bar->Width() / 2, bar->Height() - bar->Width() - 4)), true);
   ASSERT_TRUE(PumpUntil([&] { return firstLine() > afterLine + 1; }));
   EXPECT_EQ(bar->Position(), GetScrollPos(window, SB_VERT));
+
+  // The wheel over the focused lines scrolls them, and the bar follows.
+  const int beforeWheel = firstLine();
+  real_input::Wheel(Inner()->ClientToScreen(TPoint(40, 20)), -WHEEL_DELTA);
+  ASSERT_TRUE(PumpUntil([&] { return firstLine() > beforeWheel; }));
+  Pump();
+  EXPECT_EQ(GetFocus(), window);
+  EXPECT_EQ(bar->Position(), GetScrollPos(window, SB_VERT));
 }
 
 // Whatever changed, the editor repaints whole: the cell a host paints
