@@ -621,7 +621,7 @@ bool TvxCustomMemo::HasBuiltInScrollBars() {
 }
 
 void TvxCustomMemo::ScrollContentBy(TvxScrollBarKind kind, TScrollCode scrollCode, int& scrollPos) {
-  auto* inner = dynamic_cast<TvxInnerMemoScrolling*>(InnerControl());
+  auto* inner = dynamic_cast<TvxInnerMemoAccess*>(InnerControl());
   if (!inner || !InnerControl()->HandleAllocated()) return;
   TvxControlScrollBar* bar = kind == sbHorizontal ? HScrollBar() : VScrollBar();
   inner->ScrollWithBar(kind, scrollCode, scrollPos, bar && bar->HandleAllocated() ? bar->Handle() : nullptr);
@@ -748,7 +748,7 @@ LRESULT TvxCustomMemo::InnerDialogCodes(TWinControl* inner, LRESULT own) {
   own = TvxCustomTextEdit::InnerDialogCodes(inner, own);
   if (inner != InnerControl()) return own;
   if ((IsInplaceMode() || ActiveProperties()->WantTabs()) && GetKeyState(VK_CONTROL) >= 0) own |= DLGC_WANTTAB;
-  auto* memo = dynamic_cast<TvxInnerMemoScrolling*>(inner);
+  auto* memo = dynamic_cast<TvxInnerMemoAccess*>(inner);
   if (memo && memo->ProcessingEscape()) own &= ~LRESULT(DLGC_WANTALLKEYS);
   return own;
 }

@@ -179,7 +179,7 @@ class TvxCustomInnerMemoHelper : public TvxInnerMemoHelperOf<TMemo> {
 // What the memo editor asks of its native memo, whichever system control
 // that is: scrolling as the container's bars ask, and whether it is taking
 // Escape.
-class TvxInnerMemoScrolling {
+class TvxInnerMemoAccess {
  public:
   // Scrolls as the container's scroll bar asks; position becomes the
   // native bar's position.
@@ -188,7 +188,7 @@ class TvxInnerMemoScrolling {
   virtual bool ProcessingEscape() const = 0;
 
  protected:
-  ~TvxInnerMemoScrolling() = default;
+  ~TvxInnerMemoAccess() = default;
 };
 
 // The native memo inside a memo editor, over the platform's multi-line
@@ -203,7 +203,7 @@ class TvxInnerMemoControl : public TPlatformMemo,
                             public IvxInnerEditProvider,
                             public IvxBorderPaintQuery,
                             public IActionTarget,
-                            public TvxInnerMemoScrolling {
+                            public TvxInnerMemoAccess {
  public:
   explicit TvxInnerMemoControl(TComponent* owner);
   ~TvxInnerMemoControl() override;
