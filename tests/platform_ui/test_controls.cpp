@@ -31,6 +31,10 @@ class ShownForm : public ::testing::Test {
  protected:
   void SetUp() override {
     Application->Initialize();
+    // The display's real pointer stays where the last program left it. A
+    // window shown under it gets mouse messages of its own, which would mix
+    // with the ones these tests post: park it off the form first.
+    SetCursorPos(0, 0);
     form_ = std::make_unique<TForm>(nullptr);
     form_->SetBounds(50, 50, 400, 300);
     form_->SetCaption("Test form");
