@@ -828,7 +828,8 @@ void vxMemoInitialize() {
   vxFilterEditsController().RegisterHelper(TvxMemoProperties::ClassInfo(), TvxFilterMemoHelper::ClassInfo());
 }
 
+// The module's end takes back the filter helper; the editor stays in the
+// properties registry.
 void vxMemoFinalize() {
   vxFilterEditsController().UnregisterHelper(TvxMemoProperties::ClassInfo(), TvxFilterMemoHelper::ClassInfo());
-  vxRegisteredEditPropertiesList().Unregister(TvxMemoProperties::ClassInfo());
 }

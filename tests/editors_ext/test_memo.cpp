@@ -83,6 +83,21 @@ class MemoTest : public testing::Test {
   TvxMemo* memo_;
 };
 
+// The module registers the memo with its description and its filter
+// helper; its end takes back the filter helper alone.
+TEST_F(MemoTest, TheModuleRegistersTheMemoAndItsFilterHelper) {
+  TvxRegisteredClasses& registry = vxRegisteredEditPropertiesList();
+  const int index = registry.IndexOf(TvxMemoProperties::ClassInfo());
+  ASSERT_GE(index, 0);
+  EXPECT_EQ(registry.Descriptions(index), "Memo|Represents an edit control that allows editing memo data");
+  EXPECT_EQ(vxFilterEditsController().FindHelper(TvxMemoProperties::ClassInfo()), TvxFilterMemoHelper::ClassInfo());
+  vxMemoFinalize();
+  EXPECT_NE(vxFilterEditsController().FindHelper(TvxMemoProperties::ClassInfo()), TvxFilterMemoHelper::ClassInfo());
+  EXPECT_GE(registry.IndexOf(TvxMemoProperties::ClassInfo()), 0);
+  vxMemoInitialize();
+  EXPECT_EQ(vxFilterEditsController().FindHelper(TvxMemoProperties::ClassInfo()), TvxFilterMemoHelper::ClassInfo());
+}
+
 TEST_F(MemoTest, LinesAndTheEditValueKeepInStep) {
   EXPECT_EQ(TvxMemo(nullptr).Width(), 185);
   EXPECT_EQ(TvxMemo(nullptr).Height(), 89);
