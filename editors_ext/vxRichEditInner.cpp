@@ -387,7 +387,13 @@ void TvxRichInnerEdit::EMLineLength(TMessage& m) {
   if (line == LineCount() - 1 && start >= GetWindowTextLengthA(Handle())) m.Result = 0;
 }
 
-void TvxRichInnerEdit::CMColorChanged(TMessage&) { ApplyBackgroundColor(); }
+// In a cell the editor paints around the control: the platform's own
+// colour handling is a standalone editor's alone.
+void TvxRichInnerEdit::CMColorChanged(TMessage& m) {
+  TvxCustomRichEdit* editor = RichContainer();
+  if (!editor || !editor->IsEmbeddedEditor()) Inherited::Dispatch(m);
+  ApplyBackgroundColor();
+}
 
 // An MDI child's in-place activation ended: the frame shows its own menu
 // and no object's tools.
@@ -520,7 +526,7 @@ void TvxRichInnerEdit::Dispatch(TMessage& m) {
       {EM_SETPARAFORMAT, B::After, &C::EMSetParaFormat},
       {EM_EXLINEFROMCHAR, B::Before, &C::EMExLineFromChar},
       {EM_LINELENGTH, B::Before, &C::EMLineLength},
-      {CM_COLORCHANGED, B::Before, &C::CMColorChanged},
+      {CM_COLORCHANGED, B::Instead, &C::CMColorChanged},
       {CM_DOCWINDOWACTIVATE, B::After, &C::CMDocWindowActivate},
       {CN_COMMAND, B::After, &C::ENChange, EN_CHANGE},
       {CN_NOTIFY, B::Instead, &C::CNNotify},
