@@ -295,6 +295,8 @@ class TvxRichInnerEdit : public TvxInnerMemoControl<TRichEdit> {
   void EMExLineFromChar(TMessage& m);
   void EMLineLength(TMessage& m);
   void CMColorChanged(TMessage& m);
+  void CMFontChanged(TMessage& m);
+  void TakeFontAsDefault(HFONT font);
   void CMDocWindowActivate(TMessage& m);
   void ENChange(TMessage& m);
   // The control's notifications, each in one entry of CNNotify's table.

@@ -275,12 +275,30 @@ void TvxRichInnerEdit::WMSetFont(TMessage& m) {
     SetDefaultCharFormat(Handle(), nullptr, &color);
     return;
   }
-  const COLORREF before = DefaultTextColor(Handle());
-  SetDefaultCharFormat(Handle(), m.Font(), &color);
-  // The text of the old default colour follows the new one; text of other
-  // colours keeps its own.
-  if (!RecolorText(Handle(), before, DefaultTextColor(Handle())).empty()) InvalidateRect(Handle(), nullptr, TRUE);
+  TakeFontAsDefault(m.Font());
   m.Result = 0;
+}
+
+// The text of the old default colour follows the new one; text of other
+// colours keeps its own.
+void TvxRichInnerEdit::TakeFontAsDefault(HFONT font) {
+  const TColor color = Font()->Color();
+  const COLORREF before = DefaultTextColor(Handle());
+  SetDefaultCharFormat(Handle(), font, &color);
+  if (!RecolorText(Handle(), before, DefaultTextColor(Handle())).empty()) InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+// A new font: plain text in memo mode takes it as the window's font; rich
+// text of a standalone editor as its default format; in a cell the
+// document keeps the formats it has.
+void TvxRichInnerEdit::CMFontChanged(TMessage& m) {
+  if (!HandleAllocated()) return Inherited::Dispatch(m);
+  if (memoMode_) {
+    SendMessageA(Handle(), WM_SETFONT, WPARAM(Font()->Handle()), 1);
+    return;
+  }
+  TvxCustomRichEdit* editor = RichContainer();
+  if (editor && !editor->IsEmbeddedEditor()) TakeFontAsDefault(Font()->Handle());
 }
 
 // A replacement goes to the control as it is: the line breaks are the
@@ -527,6 +545,7 @@ void TvxRichInnerEdit::Dispatch(TMessage& m) {
       {EM_EXLINEFROMCHAR, B::Before, &C::EMExLineFromChar},
       {EM_LINELENGTH, B::Before, &C::EMLineLength},
       {CM_COLORCHANGED, B::Instead, &C::CMColorChanged},
+      {CM_FONTCHANGED, B::Instead, &C::CMFontChanged},
       {CM_DOCWINDOWACTIVATE, B::After, &C::CMDocWindowActivate},
       {CN_COMMAND, B::After, &C::ENChange, EN_CHANGE},
       {CN_NOTIFY, B::Instead, &C::CNNotify},

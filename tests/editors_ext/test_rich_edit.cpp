@@ -1544,3 +1544,26 @@ TEST_F(RichEditTest, TheModuleStartsAndStopsThroughTheUnitsLoader) {
   EXPECT_EQ(loader->FinalizerCount(), finalizers);
   EXPECT_GE(registry.IndexOf(TvxRichEditProperties::ClassInfo()), 0);
 }
+
+// A new font is a standalone editor's default format; in a cell the
+// document keeps the formats it has.
+TEST_F(RichEditTest, ANewFontIsTheDefaultFormatOfAStandaloneEditorOnly) {
+  TvxRichEdit cell(nullptr, true);
+  cell.SetParent(&form_);
+  cell.SetBounds(20, 160, 120, 40);
+  Pump();
+  const auto defaultFace = [](TvxRichEdit& edit) {
+    CHARFORMATA format{};
+    format.cbSize = sizeof format;
+    SendMessageA(edit.RichInner()->Handle(), EM_GETCHARFORMAT, SCF_DEFAULT, LPARAM(&format));
+    return String(format.szFaceName);
+  };
+  const String cellFace = defaultFace(cell);
+  ASSERT_NE(cellFace, "Symbol");
+  for (TvxRichEdit* edit : {edit_, &cell}) {
+    edit->Style()->GetFont()->SetName("Symbol");
+    Pump();
+  }
+  EXPECT_EQ(defaultFace(*edit_), "Symbol");
+  EXPECT_EQ(defaultFace(cell), cellFace);
+}
