@@ -380,7 +380,7 @@ bool TvxCustomComboBox::ShouldFollowTextInLookup() {
   if (PopupVisible()) return true;
   if (IsShowRequestQueued() && !ActiveProperties()->IsLookupIncrementalSearch()) return true;
   if (EditingStyle() != tesFreeText) return true;
-  return FocusIsInside() && !AnsiSameText(GetDisplayText(), lookup->GetDisplayText(lookup->GetCurrentKeyValue()));
+  return IsFocusedWithInner() && !AnsiSameText(GetDisplayText(), lookup->GetDisplayText(lookup->GetCurrentKeyValue()));
 }
 
 void TvxCustomComboBox::HandleInnerEditChange(TObject* sender) {

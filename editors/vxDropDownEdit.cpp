@@ -589,7 +589,7 @@ void TvxCustomDropDownEdit::HandleButtonDown(int index) {
 
 void TvxCustomDropDownEdit::HandleMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   TvxCustomMaskEdit::HandleMouseDown(button, shift, x, y);
-  if (activatingByMouse_ || button != mbLeft || PopupVisible() || hotWhileOpen_ || !FocusIsInside() ||
+  if (activatingByMouse_ || button != mbLeft || PopupVisible() || hotWhileOpen_ || !IsFocusedWithInner() ||
       !ActiveProperties()->IsDropDownOnClick() || !CanTextEditOpenPopup())
     return;
   if (TvxCustomEditViewInfo* info = EditViewInfo(); info && info->ClientRect.Contains({x, y})) SetPopupVisible(true);
@@ -648,7 +648,7 @@ void TvxCustomDropDownEdit::HandlePropertiesChange(TObject* sender) {
 }
 
 void TvxCustomDropDownEdit::FocusStateChanged() {
-  if (popup_ && !popup_->TakesFocus() && !FocusIsInside()) ClosePopup(pcrOther);
+  if (popup_ && !popup_->TakesFocus() && !IsFocusedWithInner()) ClosePopup(pcrOther);
   TvxCustomMaskEdit::FocusStateChanged();
 }
 
@@ -663,7 +663,7 @@ void TvxCustomDropDownEdit::DoExit() {
 }
 
 void TvxCustomDropDownEdit::PasteClipboardText() {
-  if (!FocusIsInside()) return TvxCustomMaskEdit::PasteClipboardText();
+  if (!IsFocusedWithInner()) return TvxCustomMaskEdit::PasteClipboardText();
   const String before = GetDisplayText();
   vxWithUserEdit(*this, true, [&] { TvxCustomMaskEdit::PasteClipboardText(); });
   if (GetDisplayText() == before || !ActiveProperties()->ImmediateDropDown() || PopupVisible()) return;

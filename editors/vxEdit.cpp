@@ -263,7 +263,7 @@ void TvxCustomEdit::StoreEditValue(const Variant& v) {
 }
 
 Variant TvxCustomEdit::GetValueForPosting() {
-  if (FocusIsInside() && modifiedAfterEnter_ && !validated_) return GetEditingValue();
+  if (IsFocusedWithInner() && modifiedAfterEnter_ && !validated_) return GetEditingValue();
   return GetEditValue();
 }
 
@@ -333,7 +333,7 @@ bool TvxCustomEdit::IsEffectivelyReadOnly() {
 bool TvxCustomEdit::IsDataStorageBound() { return dataBinding_->QueryDefaultValuesProvider()->IsBoundToStorage(); }
 
 bool TvxCustomEdit::UsesEditingFormat() {
-  return FocusIsInside() || !ResolveActiveProperties()->HasDistinctDisplayFormat();
+  return IsFocusedWithInner() || !ResolveActiveProperties()->HasDistinctDisplayFormat();
 }
 
 // --- Modified state ----------------------------------------------------------------------
@@ -372,7 +372,7 @@ void TvxCustomEdit::HandleUserModification() {
 }
 
 void TvxCustomEdit::HandleInnerEditChange(TObject*) {
-  if (FocusIsInside())
+  if (IsFocusedWithInner())
     SetModifiedAfterEnter(true);
   else if (!ResolveActiveProperties()->IsNotifyingChange())
     dataBinding_->HandleDataEdit();

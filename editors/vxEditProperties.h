@@ -217,7 +217,8 @@ class TvxCustomEditProperties : public TvxInterfacedPersistent {
   // events, in one bracket); anything else raises the assignment error.
   void Assign(const TPersistent* source) override;
   void CopyFrom(const TvxCustomEditProperties& source) { Assign(&source); }
-  std::unique_ptr<TvxCustomEditProperties> CreateSameClassInstance() const;
+  // A new object of the same class, without owner (for previews).
+  virtual std::unique_ptr<TvxCustomEditProperties> CreateSameClassInstance() const;
 
   // --- Change signalling ---
   void BeginPropertiesUpdate();

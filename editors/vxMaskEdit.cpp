@@ -298,7 +298,7 @@ void TvxCustomMaskEdit::UpdateLookupText() {
 void TvxCustomMaskEdit::SetEditingValue(const Variant& v) {
   ForgetUndoStepsUnlessUserEdit();
   if (!mode_ || !IsMasked() || IsLoading()) return TvxCustomTextEdit::SetEditingValue(v);
-  const String text = FormatWithMode(*mode_, *ActiveProperties(), vdAnyVariantToAnsiString(v), FocusIsInside(), true);
+  const String text = FormatWithMode(*mode_, *ActiveProperties(), vdAnyVariantToAnsiString(v), IsFocusedWithInner(), true);
   TvxCustomTextEdit::SetEditingValue(Variant(text));
   HandWindowTextToMode();
 }
@@ -468,7 +468,7 @@ void TvxCustomMaskEdit::HandleInnerSelectionChange() {
 
 void TvxCustomMaskEdit::CutSelectionToClipboard() {
   if (!mode_ || !IsMasked()) return TvxCustomTextEdit::CutSelectionToClipboard();
-  if (FocusIsInside() && !AskEditPermission()) return;
+  if (IsFocusedWithInner() && !AskEditPermission()) return;
   CopySelectionToClipboard();
   NoteUndoStep();
   if (mode_->DeleteForward()) SimulateChar(vxMaskEditBackspace);
@@ -530,11 +530,11 @@ void TvxCustomMaskEdit::ApplyValidatedDisplayValue(const String& text) {
   if (IvxInnerTextEdit* inner = QueryInnerTextEdit()) inner->SetText(text);
 }
 
-bool TvxCustomMaskEdit::IsEditing() const { return Self()->FocusIsInside() && ModifiedAfterEnter(); }
+bool TvxCustomMaskEdit::IsEditing() const { return Self()->IsFocusedWithInner() && ModifiedAfterEnter(); }
 
 String TvxCustomMaskEdit::PrepareDisplayValue() const {
   TvxCustomMaskEdit* self = Self();
-  return vdAnyVariantToAnsiString(self->ActiveProperties()->PrepareDisplayValue(self->GetEditValue(), self->FocusIsInside()));
+  return vdAnyVariantToAnsiString(self->ActiveProperties()->PrepareDisplayValue(self->GetEditValue(), self->IsFocusedWithInner()));
 }
 
 void TvxCustomMaskEdit::AssignEditValue(const String& value) { TvxCustomTextEdit::AssignEditValue(Variant(value)); }
@@ -546,7 +546,7 @@ int TvxCustomMaskEdit::GetSelectionLength() const { return Self()->TvxCustomText
 // Unfocused there is no caret: the selection's end stands for it.
 int TvxCustomMaskEdit::GetCaretPosition() const {
   TvxCustomMaskEdit* self = Self();
-  if (!self->FocusIsInside()) return GetSelectionStart() + GetSelectionLength();
+  if (!self->IsFocusedWithInner()) return GetSelectionStart() + GetSelectionLength();
   return self->FindCaretCharIndex();
 }
 

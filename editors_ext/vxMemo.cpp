@@ -660,7 +660,7 @@ void TvxCustomMemo::FillViewDataParams(TvxCustomEditViewData& data) {
 void TvxCustomMemo::ClearSelectedText() {
   IvxInnerTextEdit* inner = QueryInnerTextEdit();
   if (!inner || inner->GetSelLength() == 0) return;
-  const bool focused = FocusIsInside();
+  const bool focused = IsFocusedWithInner();
   if (focused && !AskEditPermission()) return;
   vxWithUserEdit(*this, focused, [inner] { inner->ClearSelection(); });
   if (UserEditInProgress()) return;
@@ -680,7 +680,7 @@ void TvxCustomMemo::CutSelectionToClipboard() {
 void TvxCustomMemo::InsertTextAtCaret(const String& text) {
   IvxInnerTextEdit* inner = QueryInnerTextEdit();
   if (!inner) return;
-  const bool focused = FocusIsInside();
+  const bool focused = IsFocusedWithInner();
   String inserted = text;
   const int maxLength = ActiveProperties()->GetMaxLength();
   if (focused && maxLength > 0) {

@@ -541,7 +541,7 @@ Variant TvxCustomSpinEdit::ZeroInBounds() {
 TvxSpinValue TvxCustomSpinEdit::GetSpinValue(bool readText) {
   TvxCustomSpinEditProperties* p = ActiveProperties();
   Variant v;
-  if (FocusIsInside()) {
+  if (IsFocusedWithInner()) {
     if (typedText_ && readText)
       NormalizeEditValue(Variant(GetDisplayText()), v, true);
     else

@@ -319,7 +319,7 @@ class TvxCustomSpinEdit : public TvxCustomMaskEdit {
   void HandleRepeatTimer(TObject* sender);
   void StopRepeat();
   void SetKeyPressedButton(int marker);
-  bool TextLocked() { return FocusIsInside() && !ActiveProperties()->CanEdit(); }
+  bool TextLocked() { return IsFocusedWithInner() && !ActiveProperties()->CanEdit(); }
 
   std::unique_ptr<TvxTimer> repeatTimer_;
   int capturedButton_ = -1;

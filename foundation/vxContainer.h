@@ -175,7 +175,10 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
   virtual TvxContainerStyle* ChooseStyleForState(TvxContainerState state);
   virtual TvxContainerStyleValues GetUnsupportedStyleValues() { return 0; }
   virtual bool IsNativeScrollBarShown(const SCROLLBARINFO& info) { return vxNativeScrollBarShown(info); }
-  bool FocusIsInside() override;
+  bool IsFocusedWithInner() override;
+  // Whether the container or its inner control has the focus, for SetFocus
+  // alone: a focus already inside is not taken again.
+  virtual bool FocusIsInside() { return ContainerOrInnerFocused(); }
   bool IsOwnFocusWindow(HWND window) override;
   void FocusTaken() override;
   virtual bool UsesOwnTabOrder() { return false; }
@@ -264,6 +267,7 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
   TvxContainerState ComputeState(TPoint p, bool hotTrackAllowed);
   void ArrangeInnerControl();
   HWND InnerWindow() const;
+  bool ContainerOrInnerFocused();
 
   // The message table's handlers.
   void WMKey(TMessage& m);

@@ -446,11 +446,11 @@ TvxCustomShellComboBox::~TvxCustomShellComboBox() {
 
 TClass TvxCustomShellComboBox::GetPopupTreeClass() { return TvxPopupShellTreeViewClass(); }
 
-bool TvxCustomShellComboBox::FocusIsInside() { return TvxCustomPopupEdit::FocusIsInside() || PopupVisible(); }
+bool TvxCustomShellComboBox::IsFocusedWithInner() { return TvxCustomPopupEdit::IsFocusedWithInner() || PopupVisible(); }
 
 // The word on why no folder is chosen is for the one typing in the box.
 void TvxCustomShellComboBox::FocusStateChanged() {
-  if (!FocusIsInside() && problemWindow_) problemWindow_->ReleaseHandle();
+  if (!IsFocusedWithInner() && problemWindow_) problemWindow_->ReleaseHandle();
   TvxCustomPopupEdit::FocusStateChanged();
 }
 
@@ -535,7 +535,7 @@ void TvxCustomShellComboBox::RefreshDisplayValue() {
     list = p->ValueToPIDL(value);
   }
   SetCurrentPidl(list);
-  const bool full = p->ShowsFullPath(FocusIsInside());
+  const bool full = p->ShowsFullPath(IsFocusedWithInner());
   const String text = list ? vxShellPidlToDisplayText(list, full) : VarToStr(value);
   SetShownForCurrent(text, list);
   PushModifiedState();
@@ -625,7 +625,7 @@ void TvxCustomShellComboBox::ApplyFolder(PCItemIDList list, const String& text) 
   TvxCustomShellComboBoxProperties* p = ActiveProperties();
   TvxShellComboBoxRoot* root = p->Root();
   SetCurrentPidl(list);
-  const bool full = p->ShowsFullPath(FocusIsInside());
+  const bool full = p->ShowsFullPath(IsFocusedWithInner());
   String value, shown;
   // The icon of list, once asked.
   int icon = -1, overlay = vxShellOverlayNone;
@@ -714,7 +714,7 @@ void TvxCustomShellComboBox::SayFolderProblem(const String& text) {
   folderProblem_ = WhyNoFolder(text);
   // Only a text the user took in the box: one set from code is said to no
   // one.
-  if (!HandleAllocated() || !IsWindowVisible(Handle()) || !FocusIsInside()) return;
+  if (!HandleAllocated() || !IsWindowVisible(Handle()) || !IsFocusedWithInner()) return;
   if (!problemWindow_) problemWindow_ = std::make_unique<THintWindow>(nullptr);
   TRect r = problemWindow_->CalcHintRect(std::max(Width(), 320), folderProblem_, nullptr);
   // Above the box: what lies under it on its form stays in sight.
@@ -849,7 +849,7 @@ void TvxCustomShellComboBox::HandlePopupTreeChange(TObject*, TTreeNode* node) {
   DataBinding()->ShowDisplayValue(Variant(shown));
   if (popupShowing_)
     SetModifiedAfterEnter(false);
-  else if (FocusIsInside())
+  else if (IsFocusedWithInner())
     SetModifiedAfterEnter(true);
   SetSelectionStart(int(shown.size()));
   iconIndex_ = node->ImageIndex();

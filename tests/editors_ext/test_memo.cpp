@@ -168,7 +168,7 @@ TEST_F(MemoTest, TextPutInAtTheCaretKeepsWhatFollows) {
   other.SetBounds(20, 200, 60, 21);
   other.SetFocus();
   Pump();
-  ASSERT_FALSE(memo_->FocusIsInside());
+  ASSERT_FALSE(memo_->IsFocusedWithInner());
   memo_->SetEditValue(Variant(String("12")));
   memo_->SetSelection(2, 0);
   memo_->InsertTextAtCaret("34");
@@ -378,7 +378,7 @@ TEST_F(MemoTest, AnActionWithoutHandlerReachesTheDataBinding) {
   auto* binding = static_cast<TActionTakingBinding*>(memo->DataBinding());
   TAction post(nullptr);
   MouseTo(memo->ClientToScreen(TPoint(20, 20)), true);
-  ASSERT_TRUE(PumpUntil([&] { return memo->FocusIsInside(); }));
+  ASSERT_TRUE(PumpUntil([&] { return memo->IsFocusedWithInner(); }));
   EXPECT_TRUE(post.Execute());
   EXPECT_TRUE(post.Update());
   ASSERT_EQ(binding->executed.size(), 1u);
@@ -392,7 +392,7 @@ TEST_F(MemoTest, AnActionWithoutHandlerReachesTheDataBinding) {
   EXPECT_EQ(binding->executed.size(), 1u);
   post.OnExecute = nullptr;
   MouseTo(memo_->ClientToScreen(TPoint(20, 20)), true);
-  ASSERT_TRUE(PumpUntil([&] { return memo_->FocusIsInside(); }));
+  ASSERT_TRUE(PumpUntil([&] { return memo_->IsFocusedWithInner(); }));
   EXPECT_FALSE(post.Execute());
   EXPECT_EQ(binding->executed.size(), 1u);
 }

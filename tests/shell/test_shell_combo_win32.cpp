@@ -710,14 +710,14 @@ TEST_F(ShellComboTest, ALongPathStaysWholeAndTheNativeEditEndsBeforeTheButton) {
   EXPECT_LE(inner->Left() + inner->Width(), buttonLeft) << "the native edit reaches under the button";
 
   MouseTo(inner->ClientToScreen(TPoint(inner->Width() / 2, inner->Height() / 2)), true);
-  ASSERT_TRUE(PumpUntil([&] { return combo_->FocusIsInside(); }));
+  ASSERT_TRUE(PumpUntil([&] { return combo_->IsFocusedWithInner(); }));
   char shown[1024] = {};
   GetWindowTextA(inner->Handle(), shown, sizeof shown);
   EXPECT_EQ(String(shown), whole);
   EXPECT_EQ(combo_->Text(), whole);
 
   MouseTo(other_->ClientToScreen(TPoint(10, 10)), true);
-  ASSERT_TRUE(PumpUntil([&] { return !combo_->FocusIsInside(); }));
+  ASSERT_TRUE(PumpUntil([&] { return !combo_->IsFocusedWithInner(); }));
   EXPECT_EQ(combo_->Text(), whole);
   EXPECT_EQ(Value(), whole);
 }
