@@ -736,7 +736,7 @@ void TvxCustomMemo::DispatchInnerMessage(TvxInnerMessage& m) {
 // focus; a read-only memo takes it all the same.
 void TvxCustomMemo::InnerReplaceSel(TvxInnerMessage& m) {
   auto* inner = dynamic_cast<TCustomEdit*>(InnerControl());
-  if (!FocusIsInside() || AskEditPermission() || (inner && inner->ReadOnly()))
+  if (!IsFocusedWithInner() || AskEditPermission() || (inner && inner->ReadOnly()))
     return TvxCustomEdit::DispatchInnerMessage(m);
   m.Message.Result = 0;
 }

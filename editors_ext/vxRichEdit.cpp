@@ -533,7 +533,7 @@ void TvxCustomRichEdit::DispatchInnerMessage(TvxInnerMessage& m) {
 // A replacement from outside needs the editor's leave while it has the
 // focus (the lines' own insertions go to the control directly).
 void TvxCustomRichEdit::InnerReplaceSel(TvxInnerMessage& m) {
-  if (!FocusIsInside() || AskEditPermission()) return TvxCustomEdit::DispatchInnerMessage(m);
+  if (!IsFocusedWithInner() || AskEditPermission()) return TvxCustomEdit::DispatchInnerMessage(m);
   m.Message.Result = 0;
 }
 
