@@ -218,6 +218,23 @@ TEST_F(CalculatorWindow, KeysAndCharactersPressButtons) {
   EXPECT_EQ(calc.KeyButton(), cbNone);
 }
 
+// The calculator works in extended values: a Precision of 18 shows all
+// their digits, and results beyond the double range show as numbers.
+TEST_F(CalculatorWindow, ShowsExtendedValues) {
+  calc.SetPrecision(18);
+  Type("1/3");
+  real_input::Key(VK_RETURN);
+  ASSERT_TRUE(PumpUntil([&] { return calc.display == "0.333333333333333333"; })) << calc.display;
+  Clipboard()->SetAsText("1E300");
+  CtrlKey('V');
+  Type("*");
+  CtrlKey('V');
+  real_input::Key(VK_RETURN);
+  ASSERT_TRUE(PumpUntil([&] { return calc.display == "1E600"; })) << calc.display;
+  CtrlKey('M');
+  ASSERT_TRUE(PumpUntil([&] { return calc.Memory() == 1E600L; }));
+}
+
 // The states look different: pressed, grayed and normal buttons, and the
 // focus frame in the focused calculator's = button.
 TEST_F(CalculatorWindow, StatesPaintDifferently) {

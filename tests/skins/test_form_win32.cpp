@@ -481,6 +481,54 @@ TPoint CloseButtonCentre(TvdSkinFormController* c) {
   return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
 }
 
+// While the skin is active it keeps the messages it answers and leaves the
+// others to the window's procedure: its private messages, the hit test
+// over its own frame, and nothing of a click or right click it has no use
+// for.
+TEST_F(SkinnedForms, TheSkinKeepsTheMessagesItAnswersAndLeavesTheOthers) {
+  auto form = MakeForm();
+  TvdSkinFormController* c = FormController(form.get());
+  ASSERT_TRUE(c && c->IsHooked());
+  RECT w{};
+  GetWindowRect(form->Handle(), &w);
+  const TPoint client = form->ClientToScreen(TPoint(300, 200));
+  const LPARAM onCaption = MAKELPARAM(w.left + 60, w.top + 10), inClient = MAKELPARAM(client.X, client.Y);
+  const struct {
+    const char* what;
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+    bool handledBySkin, handledAsPrivate;
+  } cases[] = {
+      {"redraw", vdSkinRedrawMessage, 0, 0, true, true},
+      {"caption text", vdSkinRefreshMDIFrameMessage, 0, 0, true, true},
+      {"size state", vdSkinUpdateSizeStateMessage, 0, 0, true, true},
+      {"a message of the program's own", WM_APP + 1, 0, 0, false, false},
+      {"a paint", WM_PAINT, 0, 0, false, false},
+      {"hit test on the caption", WM_NCHITTEST, 0, onCaption, true, false},
+      {"hit test in the client area", WM_NCHITTEST, 0, inClient, false, false},
+      {"right click in the client area", WM_CONTEXTMENU, WPARAM(form->Handle()), inClient, false, false},
+      {"release with no button pressed", WM_NCLBUTTONUP, HTCAPTION, onCaption, false, false},
+      {"erase without a DC", WM_ERASEBKGND, 0, 0, true, false},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    TMessage m{};
+    m.Msg = k.msg;
+    m.WParam = k.wParam;
+    m.LParam = k.lParam;
+    EXPECT_EQ(c->HandlePrivateMessage(m), k.handledAsPrivate);
+    m.Result = 0;
+    EXPECT_EQ(c->HandleSkinMessage(m), k.handledBySkin);
+  }
+  TMessage hit{};
+  hit.Msg = WM_NCHITTEST;
+  hit.LParam = onCaption;
+  c->HandleSkinMessage(hit);
+  EXPECT_EQ(hit.Result, HTCAPTION);
+  EXPECT_EQ(SendMessageA(form->Handle(), WM_NCHITTEST, 0, inClient), HTCLIENT);
+}
+
 TEST_F(SkinnedForms, ClickOnTheCloseButtonSendsCloseUnlessItIsDisabled) {
   auto form = MakeForm();
   SetForegroundWindow(form->Handle());
