@@ -569,6 +569,8 @@ void TvxCustomRichEdit::Dispatch(TMessage& m) {
   static constexpr TMessageEntry<C> table[] = {
       {CM_VISIBLECHANGED, B::Before, &C::CMVisibleChanged},
       {EM_CANPASTE, B::Instead, &C::EMCanPaste},
+      {WM_SETFONT, B::Before, &C::FontToInner},
+      {CM_FONTCHANGED, B::Before, &C::FontToInner},
   };
   DispatchMessageTable<TvxCustomMemo>(this, table, m);
 }
@@ -671,7 +673,6 @@ void TvxCustomRichEdit::WriteInnerValue(const Variant& v) {
   } else {
     inner->SetText(text);
   }
-  RecalculateTextLayout();
 }
 
 // The stored document comes back as the binding holds it.
@@ -683,7 +684,23 @@ void TvxCustomRichEdit::RestoreValueOnEnter() {
 void TvxCustomRichEdit::ApplyStyleToControl(TObject* sender) {
   TvxCustomMemo::ApplyStyleToControl(sender);
   if (IsInplaceMode() || !IsDataStorageBound() || ActiveProperties()->MemoMode() || ModifiedAfterEnter()) return;
-  vxWithChangeEventsLocked(*this, [this] { AssignEditValue(DataBinding()->GetStoredValue()); });
+  RevertThroughDataBinding();
+}
+
+// In rich mode the document's own formats are its look: the control takes
+// only the background. Plain text looks as the memo's does.
+void TvxCustomRichEdit::ApplyStyleToInnerControl() {
+  TvxRichInnerEdit* inner = RichInner();
+  TvxCustomRichEditProperties* properties = ActiveProperties();
+  if (!inner || properties->MemoMode() || properties->PlainText()) return TvxCustomMemo::ApplyStyleToInnerControl();
+  const TColor background = EditViewInfo()->BackgroundColor;
+  inner->SetColor(background);
+  if (inner->HandleAllocated()) SendMessageA(inner->Handle(), EM_SETBKGNDCOLOR, 0, LPARAM(ColorToRGB(background)));
+}
+
+// The rich edit takes the editor's font: the default format of its text.
+void TvxCustomRichEdit::FontToInner(TMessage&) {
+  if (TvxRichInnerEdit* inner = RichInner()) inner->Font()->Assign(Font());
 }
 
 void TvxCustomRichEdit::HandleInnerEditChange(TObject* sender) {

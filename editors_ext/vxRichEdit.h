@@ -296,7 +296,7 @@ class TvxRichInnerEdit : public TvxInnerMemoControl<TRichEdit> {
   void EMLineLength(TMessage& m);
   void CMColorChanged(TMessage& m);
   void CMFontChanged(TMessage& m);
-  void TakeFontAsDefault(HFONT font);
+  void TakeFontAsDefault(HFONT font, TColor color);
   void CMDocWindowActivate(TMessage& m);
   void ENChange(TMessage& m);
   // The control's notifications, each in one entry of CNNotify's table.
@@ -509,10 +509,11 @@ class TvxCustomRichEdit : public TvxCustomMemo {
 
  protected:
   void StoreEditValue(const Variant& v) override;
-  // A new look reloads the stored document of a standalone editor bound to
-  // a data storage that was not changed since entry: the formatting is the
+  // A new look reverts a standalone editor bound to a data storage that
+  // was not changed since entry through its binding: the formatting is the
   // stored one, not what the restyled control made of it.
   void ApplyStyleToControl(TObject* sender) override;
+  void ApplyStyleToInnerControl() override;
   // The document is the rich edit's own: no value is written to it from
   // the plain text, and the text is never the value.
   void SetEditingValueKeepModified(const Variant&) override {}
@@ -542,6 +543,7 @@ class TvxCustomRichEdit : public TvxCustomMemo {
   void FireOnBoth(Member event, Args&&... args);
   void CMVisibleChanged(TMessage& m);
   void EMCanPaste(TMessage& m);
+  void FontToInner(TMessage& m);
   void DispatchInnerMessage(TvxInnerMessage& m) override;
   void InnerReplaceSel(TvxInnerMessage& m);
   void InnerScrolled(TvxInnerMessage& m);

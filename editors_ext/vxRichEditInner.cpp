@@ -275,22 +275,26 @@ void TvxRichInnerEdit::WMSetFont(TMessage& m) {
     SetDefaultCharFormat(Handle(), nullptr, &color);
     return;
   }
-  TakeFontAsDefault(m.Font());
+  TakeFontAsDefault(m.Font(), Font()->Color());
   m.Result = 0;
 }
 
-// The text of the old default colour follows the new one; text of other
-// colours keeps its own.
-void TvxRichInnerEdit::TakeFontAsDefault(HFONT font) {
-  const TColor color = Font()->Color();
+// The text of the old default colour follows the new one, as text without
+// a colour of its own does (the control here gives loaded text the default
+// colour of the moment as its own: left in it, that text would be written
+// in a colour of its own); text of other colours keeps its own.
+void TvxRichInnerEdit::TakeFontAsDefault(HFONT font, TColor color) {
+  ShowOwnColors(Handle(), shownColors_);
   const COLORREF before = DefaultTextColor(Handle());
   SetDefaultCharFormat(Handle(), font, &color);
-  if (!RecolorText(Handle(), before, DefaultTextColor(Handle())).empty()) InvalidateRect(Handle(), nullptr, TRUE);
+  RecolorText(Handle(), before, DefaultTextColor(Handle()));
+  ShowReadableColors(Handle(), COLORREF(ColorToRGB(Color())), shownColors_);
+  InvalidateRect(Handle(), nullptr, TRUE);
 }
 
 // A new font: plain text in memo mode takes it as the window's font; rich
-// text of a standalone editor as its default format; in a cell the
-// document keeps the formats it has.
+// text of a standalone editor as its default format, in the editor's
+// styled font colour; in a cell the document keeps the formats it has.
 void TvxRichInnerEdit::CMFontChanged(TMessage& m) {
   if (!HandleAllocated()) return Inherited::Dispatch(m);
   if (memoMode_) {
@@ -298,7 +302,7 @@ void TvxRichInnerEdit::CMFontChanged(TMessage& m) {
     return;
   }
   TvxCustomRichEdit* editor = RichContainer();
-  if (editor && !editor->IsEmbeddedEditor()) TakeFontAsDefault(Font()->Handle());
+  if (editor && !editor->IsEmbeddedEditor()) TakeFontAsDefault(Font()->Handle(), editor->GetStyledFont()->Color());
 }
 
 // A replacement goes to the control as it is: the line breaks are the
@@ -444,8 +448,10 @@ void TvxRichInnerEdit::CNNotify(TMessage& m) {
 }
 
 // A link reports the pointer over it, and a click: a press and a release
-// of the same button on the same link.
+// of the same button on the same link. At design time the link is the
+// control's alone.
 void TvxRichInnerEdit::NotifyLink(TMessage& m, bool) {
+  if (this->IsDesigning()) return Inherited::Dispatch(m);
   using C = TvxRichInnerEdit;
   using B = TBaseCall;
   struct TLinkEntry {
@@ -486,9 +492,10 @@ void TvxRichInnerEdit::ReleaseLink(const ENLINK& link, bool right) {
   linkStart_ = linkEnd_ = -1;
 }
 
-// The filter's notices of the editor's own window (id 0) stop here.
+// The filter's notices of the editor's own window (id 0) stop here, but
+// at design time.
 void TvxRichInnerEdit::NotifyMessageFilter(TMessage& m, bool) {
-  if (m.Notify().idFrom != 0) Inherited::Dispatch(m);
+  if (m.Notify().idFrom != 0 || this->IsDesigning()) Inherited::Dispatch(m);
 }
 
 void TvxRichInnerEdit::NotifySelChange(TMessage& m, bool) {

@@ -422,6 +422,37 @@ TEST_F(RichEditTest, ALinkClickedAndLinesTypedFireTheirEvents) {
 
 }
 
+// The link notifications reach the editor's events outside design time;
+// at design time they are the control's alone.
+TEST_F(RichEditTest, LinksReachTheEditorOutsideDesignTimeOnly) {
+  TvxRichEditProperties* p = edit_->Properties();
+  std::vector<String> moves, clicks;
+  p->OnURLMove = [&](TObject*, const String& url) { moves.push_back(url); };
+  p->OnURLClick = [&](TObject*, const String& url, TMouseButton) { clicks.push_back(url); };
+  edit_->SetEditValue(Variant(String("see http://example.org/ here")));
+  const auto link = [&](UINT mouse) {
+    ENLINK notice{};
+    notice.nmhdr.hwndFrom = Inner()->Handle();
+    notice.nmhdr.idFrom = UINT_PTR(GetDlgCtrlID(Inner()->Handle()));
+    notice.nmhdr.code = EN_LINK;
+    notice.msg = mouse;
+    notice.chrg = {4, 23};
+    SendMessageA(edit_->Handle(), WM_NOTIFY, notice.nmhdr.idFrom, LPARAM(&notice));
+  };
+  for (const bool designing : {false, true}) {
+    SCOPED_TRACE(designing ? "design time" : "run time");
+    edit_->SetDesigning(designing);
+    moves.clear();
+    clicks.clear();
+    for (const UINT mouse : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP}) link(mouse);
+    const std::vector<String> expected =
+        designing ? std::vector<String>{} : std::vector<String>{"http://example.org/"};
+    EXPECT_EQ(moves, expected);
+    EXPECT_EQ(clicks, expected);
+  }
+  edit_->SetDesigning(false);
+}
+
 // A middle click on the text is the editor's, at the same place; in memo
 // mode the line of a position at a line's start is that line, and the
 // empty last line is 0 long; the editor's bars follow the control when
@@ -895,36 +926,52 @@ TEST_F(RichEditOleTest, ObjectsAreInsertedAsAllowedAndClosedWithTheirWindow) {
   EXPECT_EQ(second->References(), 1) << "only the test's own reference is left";
 }
 
-// The control gives text that carries formats of its own (a font, a size)
-// the default colour of the moment it is loaded.
-TEST_F(RichEditTest, TextOfTheDefaultColourFollowsTheEditorsState) {
+// A new state of the editor shows in the rich edit's background alone: the
+// text keeps the colours it has, its own and the default one, and the
+// selection stays.
+TEST_F(RichEditTest, TheEditorsStateShowsInTheBackgroundOnly) {
   edit_->SetEditValue(Variant(String("{\\rtf1\\ansi{\\fonttbl{\\f0 Tahoma;}}{\\colortbl;\\red192\\green0\\blue0;}"
                                      "\\f0\\fs16 plain {\\cf1 red} plain}")));
   const auto colorAt = [&](LONG position) { return ShownColorAt(*edit_, position); };
-  const COLORREF enabled = colorAt(0);
+  const COLORREF plain = GetSysColor(COLOR_WINDOWTEXT);
   const COLORREF red = RGB(192, 0, 0);
-  ASSERT_EQ(colorAt(6), red);
-  SendMessageA(Inner()->Handle(), EM_SETSEL, 2, 4);
+  const TColor enabledGround = Inner()->Color();
+  for (const bool enabled : {false, true}) {
+    SCOPED_TRACE(enabled ? "enabled again" : "disabled");
+    SendMessageA(Inner()->Handle(), EM_SETSEL, 2, 4);
+    edit_->SetEnabled(enabled);
+    Pump();
+    EXPECT_EQ(Inner()->Color(), edit_->EditViewInfo()->BackgroundColor);
+    if (enabled)
+      EXPECT_EQ(Inner()->Color(), enabledGround);
+    else
+      EXPECT_NE(Inner()->Color(), enabledGround);
+    CHARRANGE selection{};
+    SendMessageA(Inner()->Handle(), EM_EXGETSEL, 0, LPARAM(&selection));
+    EXPECT_EQ(selection.cpMin, 2);
+    EXPECT_EQ(selection.cpMax, 4);
+    EXPECT_EQ(colorAt(0), plain);
+    EXPECT_EQ(colorAt(6), red);
+    EXPECT_EQ(colorAt(10), plain);
+  }
+}
 
-  // Disabled, the text that has no colour of its own shows the disabled
-  // text colour; the red word stays red, and the selection stays.
-  edit_->SetEnabled(false);
+// The editor's font reaches the rich edit: its face and size are the
+// default format's, in which the text without a font of its own shows.
+TEST_F(RichEditTest, TheEditorsFontIsTheDefaultFormatsFont) {
+  edit_->SetEditValue(Variant(String("{\\rtf1\\ansi plain}")));
+  TFont font;
+  font.Assign(edit_->Font());
+  font.SetName("Tahoma");
+  font.SetSize(font.Size() + 6);
+  edit_->Font()->Assign(&font);
   Pump();
-  CHARRANGE selection{};
-  SendMessageA(Inner()->Handle(), EM_EXGETSEL, 0, LPARAM(&selection));
-  EXPECT_EQ(selection.cpMin, 2);
-  EXPECT_EQ(selection.cpMax, 4);
-  const COLORREF disabled = COLORREF(ColorToRGB(Inner()->Font()->Color()));
-  ASSERT_NE(disabled, enabled);
-  EXPECT_EQ(colorAt(0), disabled);
-  EXPECT_EQ(colorAt(6), red);
-  EXPECT_EQ(colorAt(10), disabled);
-
-  edit_->SetEnabled(true);
-  Pump();
-  EXPECT_EQ(colorAt(0), enabled);
-  EXPECT_EQ(colorAt(6), red);
-  EXPECT_EQ(colorAt(10), enabled);
+  EXPECT_TRUE(Inner()->Font()->SameAs(*edit_->Font()));
+  CHARFORMATA format{};
+  format.cbSize = sizeof format;
+  SendMessageA(Inner()->Handle(), EM_GETCHARFORMAT, SCF_DEFAULT, LPARAM(&format));
+  EXPECT_STREQ(format.szFaceName, "Tahoma");
+  EXPECT_NEAR(format.yHeight, font.Size() * 20, 15) << "twips of the size in points";
 }
 
 // A skin whose editors show light text on a dark ground.
@@ -946,8 +993,10 @@ constexpr const char* kColoredDocument =
 
 // The value is the document, not its look: the text of the default colour
 // is written as such in every state and look, the coloured words keep
-// their colours, and the value shows its default text in the colour of
-// the editor it is loaded into.
+// their colours, and the value shows its default text in the default
+// colour of the editor it is loaded into; a colour that does not read on
+// the editor's ground (the black default on a dark skin's black) shows in
+// one that does.
 TEST_F(RichEditTest, TheValueIsTheSameBytesWhateverTheEditorsLook) {
   vxGetStylePainterRegistry()->RegisterPainter("Dark", &DarkSkinPainter::Painter(), nullptr);
   const String document(kColoredDocument);
@@ -955,18 +1004,21 @@ TEST_F(RichEditTest, TheValueIsTheSameBytesWhateverTheEditorsLook) {
   constexpr LONG kPlain = 0, kRed = 6, kBlue = 16, kLastPlain = 22;
   const COLORREF red = RGB(192, 0, 0), blue = RGB(0, 0, 192);
   const auto dark = [](TvxRichEdit& e) { e.Style()->GetLookAndFeel()->SetSkinName("Dark"); };
+  // The look, and the default colour of the text after it.
+  const COLORREF black = GetSysColor(COLOR_WINDOWTEXT);
   const struct {
     const char* name;
     std::function<void(TvxRichEdit&)> apply;
+    COLORREF plain;
   } looks[] = {
-      {"enabled", [](TvxRichEdit&) {}},
-      {"disabled", [](TvxRichEdit& e) { e.SetEnabled(false); }},
-      {"navy text", [](TvxRichEdit& e) { e.Style()->SetTextColor(clNavy); }},
-      {"dark skin", dark},
+      {"enabled", [](TvxRichEdit&) {}, black},
+      {"disabled", [](TvxRichEdit& e) { e.SetEnabled(false); }, black},
+      {"navy text", [](TvxRichEdit& e) { e.Style()->SetTextColor(clNavy); }, black},
+      {"dark skin", dark, black},
       {"dark skin, disabled", [&](TvxRichEdit& e) {
          dark(e);
          e.SetEnabled(false);
-       }},
+       }, black},
   };
   String expected, expectedSelection;
   for (const auto& look : looks) {
@@ -981,8 +1033,8 @@ TEST_F(RichEditTest, TheValueIsTheSameBytesWhateverTheEditorsLook) {
       Pump();
       // The look shows: the default text in its colour, the words in theirs,
       // or, on the dark skin's black, in colours that read there.
-      const COLORREF shown = COLORREF(ColorToRGB(editor.RichInner()->Font()->Color()));
-      EXPECT_EQ(ShownColorAt(editor, kPlain), shown);
+      ExpectShownReadably(editor, kPlain, look.plain);
+      const COLORREF shown = ShownColorAt(editor, kPlain);
       ExpectShownReadably(editor, kRed, red);
       ExpectShownReadably(editor, kBlue, blue);
       const COLORREF redShown = ShownColorAt(editor, kRed);
@@ -1038,7 +1090,9 @@ TEST_F(RichEditTest, TheValueIsTheSameBytesWhateverTheEditorsLook) {
   dark(*edit_);
   edit_->SetEditValue(Variant(expected));
   Pump();
-  EXPECT_EQ(ShownColorAt(*edit_, kPlain), COLORREF(ColorToRGB(clWhite)));
+  ExpectShownReadably(*edit_, kPlain, GetSysColor(COLOR_WINDOWTEXT));
+  const COLORREF plainOnDark = ShownColorAt(*edit_, kPlain);
+  EXPECT_NE(plainOnDark, GetSysColor(COLOR_WINDOWTEXT));
   // The red reads on the dark ground (3.2:1) and keeps its colour; the
   // blue (1.8:1) does not and shows in another.
   ExpectShownReadably(*edit_, kRed, red);
@@ -1049,12 +1103,13 @@ TEST_F(RichEditTest, TheValueIsTheSameBytesWhateverTheEditorsLook) {
   // A new window takes the text over as it is, in the same look.
   edit_->Properties()->SetSelectionBar(true);
   Pump();
-  EXPECT_EQ(ShownColorAt(*edit_, kPlain), COLORREF(ColorToRGB(clWhite)));
+  EXPECT_EQ(ShownColorAt(*edit_, kPlain), plainOnDark);
   EXPECT_EQ(ShownColorAt(*edit_, kBlue), blueOnDark);
   EXPECT_EQ(Value(), expected);
   // Back on a light ground the words show in their own colours again.
   edit_->Style()->GetLookAndFeel()->SetSkinName("");
   Pump();
+  EXPECT_EQ(ShownColorAt(*edit_, kPlain), GetSysColor(COLOR_WINDOWTEXT));
   EXPECT_EQ(ShownColorAt(*edit_, kRed), red);
   EXPECT_EQ(ShownColorAt(*edit_, kBlue), blue);
   edit_->Style()->GetLookAndFeel()->SetSkinName("");
@@ -1208,6 +1263,11 @@ class TStoredDocumentBinding : public TvxEditDataBinding {
   explicit TStoredDocumentBinding(TvxCustomEdit* edit)
       : TvxEditDataBinding(edit, std::make_unique<TStoredDocumentProvider>(nullptr)) {}
   Variant GetStoredValue() override { return Stored; }
+  // The storage gives its document back, and the edit holds no change.
+  void RevertValue() override {
+    Edit()->StoreModifiedAfterEnterFlag(false);
+    Edit()->AssignEditValue(Stored);
+  }
   Variant Stored;
 };
 
@@ -1227,7 +1287,7 @@ class TStoredRichEdit : public TvxCustomRichEdit {
 }  // namespace
 
 // An editor bound to a data storage: Escape after typing gives back the
-// stored document; a new look reloads the stored document while nothing
+// stored document; a new look reverts through the binding while nothing
 // was typed since entry, and leaves what was typed alone.
 TEST_F(RichEditTest, AStoredDocumentComesBackOnEscapeAndWithANewLook) {
   auto* stored = new TStoredRichEdit(&form_);
@@ -1492,16 +1552,24 @@ TEST_F(RichEditTest, TheContextMenuItemsDoWhatTheyNameWhenTheyMay) {
   ASSERT_NE(SendMessageA(Inner()->Handle(), EM_CANUNDO, 0, 0), 0);
   EXPECT_EQ(enabled().substr(0, 2), "01");
 }
-// In memo mode the text takes the editor's text colour with the font, as
-// rich text does.
+// In memo mode the text takes the editor's text colour with the font; rich
+// text keeps the colours it has.
 TEST_F(RichEditTest, MemoModeTextTakesTheEditorsTextColour) {
-  for (bool memoMode : {true, false}) {
-    edit_->Properties()->SetMemoMode(memoMode);
-    edit_->SetEditValue(Variant(String(memoMode ? "red text" : "{\\rtf1 red text}")));
-    edit_->Style()->SetTextColor(memoMode ? clRed : clBlue);
-    Pump();
-    EXPECT_EQ(ShownColorAt(*edit_, 1), memoMode ? RGB(255, 0, 0) : RGB(0, 0, 255)) << "memo mode " << memoMode;
-  }
+  edit_->Properties()->SetMemoMode(true);
+  edit_->SetEditValue(Variant(String("red text")));
+  edit_->Style()->SetTextColor(clRed);
+  Pump();
+  EXPECT_EQ(ShownColorAt(*edit_, 1), RGB(255, 0, 0));
+
+  TvxRichEdit rich(nullptr);
+  rich.SetParent(&form_);
+  rich.SetBounds(20, 150, 300, 60);
+  rich.SetEditValue(Variant(String("{\\rtf1 text}")));
+  Pump();
+  const COLORREF before = ShownColorAt(rich, 1);
+  rich.Style()->SetTextColor(clBlue);
+  Pump();
+  EXPECT_EQ(ShownColorAt(rich, 1), before);
 }
 // The lines' text is the editor's text: set through either, the document
 // changes as a value set by code does, with one OnEditValueChanged and no
