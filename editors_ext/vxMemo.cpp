@@ -145,13 +145,13 @@ void TvxCustomMemoViewData::GetButtonsAndBorderExtents(TvxCanvas* canvas, const 
   }
 }
 
-// The display text as lines; a last line break counts as an empty line.
+// The display text as lines.
 void TvxCustomMemoViewData::CalcContentSize(TvxCanvas* canvas, const Variant& value,
                                             const TvxEditSizeProperties& limits, TSize& size) {
   TvxCustomEditViewData::CalcContentSize(canvas, value, limits, size);
   canvas->AssignFontObject(CurrentStyle()->EffectiveFont());
   String text = EditValueToDisplayText(value);
-  if (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text += "\r\n";
+  if (countTrailingBreak_ && !text.empty() && (text.back() == '\r' || text.back() == '\n')) text += "\r\n";
   const TSize offsets = GetContentOffsetTotals();
   TRect r(0, 0, limits.Width > 0 ? std::max(limits.Width - int(offsets.cx), 1) : 0x7FFF, 0x7FFF);
   if (!text.empty())
@@ -161,6 +161,18 @@ void TvxCustomMemoViewData::CalcContentSize(TvxCanvas* canvas, const Variant& va
     r = TRect(0, 0, 0, canvas->MeasureTextHeight("Zg"));
   size.cx = std::max<int>(size.cx, r.Width() + offsets.cx);
   size.cy = std::max<int>(size.cy, r.Height() + offsets.cy);
+}
+
+void TvxCustomMemoViewData::GetEditContentSizeAlt(TvxCanvas* canvas, const Variant& value,
+                                                  const TvxEditSizeProperties& limits, TSize& size) {
+  countTrailingBreak_ = true;
+  try {
+    GetEditContentSize(canvas, value, limits, size);
+  } catch (...) {
+    countTrailingBreak_ = false;
+    throw;
+  }
+  countTrailingBreak_ = false;
 }
 
 void TvxCustomMemoViewData::FillViewInfo(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode,
@@ -547,7 +559,7 @@ void TvxInnerMemoControl<P>::DragDrop(TObject* source, int x, int y) {
 
 template <class P>
 void TvxInnerMemoControl<P>::EMSetSel(TMessage&) {
-  if (onSelectionChange_) onSelectionChange_(this);
+  if (OnSelChange) OnSelChange(this);
 }
 
 template class TvxInnerMemoHelperOf<TMemo>;

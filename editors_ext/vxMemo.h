@@ -110,8 +110,16 @@ class TvxCustomMemoViewData : public TvxCustomTextEditViewData {
                                   TvxCustomEditViewInfo& viewInfo, TSize& extents) override;
   void CalcContentSize(TvxCanvas* canvas, const Variant& value, const TvxEditSizeProperties& limits,
                        TSize& size) override;
+  // The size used by auto-sizing: a last line break counts as an empty
+  // line after it.
+  void GetEditContentSizeAlt(TvxCanvas* canvas, const Variant& value, const TvxEditSizeProperties& limits,
+                             TSize& size) override;
   void FillViewInfo(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode, TShiftState shift,
                     TvxCustomEditViewInfo& viewInfo, bool keepPressed) override;
+
+ private:
+  // Up while the size used by auto-sizing is measured.
+  bool countTrailingBreak_ = false;
 };
 
 // Draws the memo's lines where the native memo is not what shows.
@@ -227,6 +235,9 @@ class TvxInnerMemoControl : public TPlatformMemo,
   void ScrollWithBar(TvxScrollBarKind kind, TScrollCode code, int& position, HWND bar) override;
   bool ProcessingEscape() const override { return processingEscape_; }
 
+  // Fires after EM_SETSEL has set the selection.
+  TNotifyEvent OnSelChange;
+
  protected:
   void CreateParams(TCreateParams& params) override;
   void CreateWnd() override;
@@ -276,7 +287,8 @@ class TvxInnerMemoControl : public TPlatformMemo,
   bool processingEscape_ = false;
   // Above 0, SetBounds leaves the window where it is.
   int boundsLock_ = 0;
-  TNotifyEvent onSelectionChange_;
+  // OnSelChange, by the name the helper's adapter writes it through.
+  TNotifyEvent& onSelectionChange_ = OnSelChange;
 };
 
 // The native memo inside a memo editor: the system's multi-line edit.

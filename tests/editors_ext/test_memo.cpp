@@ -205,6 +205,49 @@ TEST_F(MemoTest, VisibleLineCountSetsTheHeight) {
   EXPECT_LT(memo_->Height(), 120);
 }
 
+// EM_SETSEL fires the inner memo's OnSelChange once the selection is set;
+// the helper's selection-change event is that one.
+TEST_F(MemoTest, SettingTheSelectionFiresOnSelChange) {
+  auto* inner = dynamic_cast<TvxCustomInnerMemo*>(memo_->InnerControl());
+  ASSERT_NE(inner, nullptr);
+  memo_->SetEditValue(Variant(String("one two")));
+  std::vector<std::pair<int, int>> seen;
+  memo_->QueryInnerMemo()->SetOnSelectionChange([&](TObject* sender) {
+    EXPECT_EQ(sender, inner);
+    seen.emplace_back(inner->SelStart(), inner->SelLength());
+  });
+  EXPECT_TRUE(inner->OnSelChange);
+  SendMessageA(Inner(), EM_SETSEL, 4, 7);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0], std::make_pair(4, 3));
+  inner->OnSelChange = nullptr;
+  SendMessageA(Inner(), EM_SETSEL, 0, 0);
+  EXPECT_EQ(seen.size(), 1u);
+}
+
+// A text that ends in a line break measures as its lines; only the size
+// used by auto-sizing counts the empty line after the break.
+TEST_F(MemoTest, ALastLineBreakCountsInTheAutoSizeOnly) {
+  std::unique_ptr<TvxCustomEditViewData> data = memo_->Properties()->CreateViewDataObject(static_cast<TvxCustomEditStyle*>(memo_->Style()), false);
+  TvxScreenCanvas* canvas = vxScreenCanvasInstance();
+  const auto height = [&](const char* text, bool autoSize) {
+    return data->CalculateEditSize(canvas, Variant(String(text)), TvxEditSizeProperties{-1, 0, 200}, nullptr,
+                                   autoSize).cy;
+  };
+  const int one = height("one", false), two = height("one\r\ntwo", false);
+  ASSERT_GT(two, one);
+  const struct {
+    const char* text;
+    bool autoSize;
+    int expected;
+  } cases[] = {
+      {"one\r\n", false, one}, {"one\n", false, one}, {"one", true, one},
+      {"one\r\n", true, two},  {"one\r", true, two},
+  };
+  for (const auto& c : cases) EXPECT_EQ(height(c.text, c.autoSize), c.expected) << c.text << " " << c.autoSize;
+  canvas->ReleaseScreenDC();
+}
+
 TEST_F(MemoTest, ReadOnlyMemoScrollsSelectsCopiesAndRefusesTyping) {
   memo_->Properties()->SetReadOnly(true);
   memo_->Properties()->SetScrollBars(ssVertical);
