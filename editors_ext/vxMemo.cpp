@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editors/vxEditConsts.h"
+#include "foundation/vxContainerViewInfo.h"
 #include "foundation/vxDrawTextUtils.h"
 #include "platform/FormStreams.h"
 #include "platform/ui/RichEdit.h"
@@ -736,12 +737,46 @@ void TvxCustomMemo::DispatchInnerMessage(TvxInnerMessage& m) {
   using B = TBaseCall;
   using C = TvxCustomMemo;
   static constexpr TvxInnerMessageEntry<C> table[] = {
-      {WM_NCPAINT, B::Instead, &C::InnerNCPaint},
+      {WM_NCPAINT, B::Instead, &C::InnerNCPaintWithoutBars},
       {WM_WINDOWPOSCHANGING, B::Before, &C::InnerMovedScrollBars},
       {WM_WINDOWPOSCHANGED, B::Before, &C::InnerMovedScrollBars},
       {EM_REPLACESEL, B::Instead, &C::InnerReplaceSel},
   };
   vxDispatchInnerMessageTable<TvxCustomTextEdit>(this, table, m);
+}
+
+// The native memo's bars stay part of its window but are not painted: its
+// frame is painted without their style bits, set back by ScrollBars after,
+// and the container's bars show over them. With both, the square where
+// they meet takes the size grip's colour.
+void TvxCustomMemo::InnerNCPaintWithoutBars(TvxInnerMessage& m) {
+  IvxInnerMemo* memo = QueryInnerMemo();
+  if (!vxNativeScrollBarInfoAvailable() || !memo) return m.CallInner();
+  const HWND window = m.Inner()->Handle();
+  const LONG bars = WS_HSCROLL | WS_VSCROLL;
+  SetWindowLongA(window, GWL_STYLE, GetWindowLongA(window, GWL_STYLE) & ~bars);
+  m.CallInner();
+  if (!m.PartiesLive()) return;
+  const TScrollStyle scrollBars = memo->GetScrollBars();
+  const LONG shown = (HasHorizontalBar(scrollBars) ? WS_HSCROLL : 0) |
+                     (scrollBars == ssVertical || scrollBars == ssBoth ? WS_VSCROLL : 0);
+  SetWindowLongA(window, GWL_STYLE, (GetWindowLongA(window, GWL_STYLE) & ~bars) | shown);
+  if (scrollBars == ssBoth) PaintNativeBarsCorner(window);
+}
+
+// The corner between the native bars as the system places them: across
+// the vertical bar, down the horizontal one, in client coordinates moved
+// by (2, 2); nothing unless both show.
+void TvxCustomMemo::PaintNativeBarsCorner(HWND window) {
+  SCROLLBARINFO horz{}, vert{};
+  horz.cbSize = vert.cbSize = sizeof(SCROLLBARINFO);
+  if (!vxQueryScrollBarInfo(window, OBJID_HSCROLL, horz) || !vxQueryScrollBarInfo(window, OBJID_VSCROLL, vert) ||
+      !vxNativeScrollBarShown(horz) || !vxNativeScrollBarShown(vert))
+    return;
+  POINT topLeft{vert.rcScrollBar.left, horz.rcScrollBar.top}, bottomRight{vert.rcScrollBar.right, horz.rcScrollBar.bottom};
+  ::ScreenToClient(window, &topLeft);
+  ::ScreenToClient(window, &bottomRight);
+  vxPaintSizeGripSquare(this, TRect(topLeft.x + 2, topLeft.y + 2, bottomRight.x + 2, bottomRight.y + 2));
 }
 
 // A replacement from outside needs the editor's leave while it has the

@@ -367,6 +367,8 @@ class TvxCustomMemo : public TvxCustomTextEdit {
   void RefreshAfter(TMessage& m);
   void WMCommandScrolled(TMessage& m);
   void InnerReplaceSel(TvxInnerMessage& m);
+  void InnerNCPaintWithoutBars(TvxInnerMessage& m);
+  void PaintNativeBarsCorner(HWND window);
   bool scrollBarsConfigured_ = false;
   // Text typed from elsewhere (ApplyTypedText) is being put in.
   bool applyingTypedText_ = false;

@@ -28,6 +28,8 @@
 #include "platform/FormStreams.h"
 #include "platform/ui/Actions.h"
 #include "platform/ui/ControlClasses.h"
+#include "foundation/vxContainerViewInfo.h"
+#include "foundation/vxLookAndFeelPaintersRegistry.h"
 
 namespace {
 
@@ -750,4 +752,54 @@ TEST_F(MemoTest, KeysThatChangeNothingGoToTheHost) {
   Key(VK_LEFT);
   Pump();
   EXPECT_EQ(host, std::vector<uint16_t>{VK_RIGHT});
+}
+
+// A skin whose size grip is lime.
+class LimeGripPainter : public TvxFlatLookAndFeelPainter {
+ public:
+  static const LimeGripPainter& Painter() {
+    static const LimeGripPainter painter;
+    return painter;
+  }
+  TColor VerticalGridBackgroundColor() const override { return clLime; }
+};
+
+// The native bars stay part of the memo's window: a repaint of its frame
+// leaves their style bits as ScrollBars says, and their ranges. With both
+// bars the square where they meet, as the system places them, moved by
+// (2, 2), takes the size grip's colour.
+TEST_F(MemoTest, TheNativeBarsStayAndTheirCornerTakesTheGripsColour) {
+  vxGetStylePainterRegistry()->RegisterPainter("Lime grip", &LimeGripPainter::Painter(), nullptr);
+  memo_->Style()->GetLookAndFeel()->SetSkinName("Lime grip");
+  memo_->Properties()->SetWordWrap(false);
+  String text;
+  for (int i = 0; i < 30; ++i) text += "a line long enough to run past the right edge of the memo\r\n";
+  memo_->SetEditValue(Variant(text));
+  const LONG bothBars = WS_HSCROLL | WS_VSCROLL;
+  for (const auto& [bars, styleBits] : {std::pair{ssVertical, LONG(WS_VSCROLL)}, std::pair{ssBoth, bothBars}}) {
+    SCOPED_TRACE(bars == ssBoth ? "both bars" : "vertical bar");
+    memo_->Properties()->SetScrollBars(bars);
+    Pump();
+    RedrawWindow(Inner(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_EQ(GetWindowLongA(Inner(), GWL_STYLE) & bothBars, styleBits);
+    SCROLLINFO range{};
+    range.cbSize = sizeof range;
+    range.fMask = SIF_RANGE;
+    ASSERT_TRUE(GetScrollInfo(Inner(), SB_VERT, &range));
+    EXPECT_EQ(range.nMax, 30);
+    SCROLLBARINFO vert{};
+    vert.cbSize = sizeof vert;
+    ASSERT_TRUE(vxQueryScrollBarInfo(Inner(), OBJID_VSCROLL, vert));
+    POINT corner{vert.rcScrollBar.left, vert.rcScrollBar.bottom};
+    ScreenToClient(Inner(), &corner);
+    HDC dc = GetWindowDC(Inner());
+    const COLORREF at = GetPixel(dc, corner.x + 3, corner.y + 3);
+    ReleaseDC(Inner(), dc);
+    if (bars == ssBoth)
+      EXPECT_EQ(at, COLORREF(ColorToRGB(clLime)));
+    else
+      EXPECT_NE(at, COLORREF(ColorToRGB(clLime)));
+  }
+  memo_->Style()->GetLookAndFeel()->SetSkinName("");
+  vxGetStylePainterRegistry()->UnregisterPainter("Lime grip");
 }
