@@ -1265,10 +1265,12 @@ class TStoredDocumentBinding : public TvxEditDataBinding {
   Variant GetStoredValue() override { return Stored; }
   // The storage gives its document back, and the edit holds no change.
   void RevertValue() override {
+    ++Reverts;
     Edit()->StoreModifiedAfterEnterFlag(false);
     Edit()->AssignEditValue(Stored);
   }
   Variant Stored;
+  int Reverts = 0;
 };
 
 class TStoredRichEdit : public TvxCustomRichEdit {
@@ -1307,15 +1309,19 @@ TEST_F(RichEditTest, AStoredDocumentComesBackOnEscapeAndWithANewLook) {
   EXPECT_TRUE(PumpUntil([&] { return RichWindowTextOf(window) == "stored"; })) << RichWindowTextOf(window);
 
   stored->Storage()->Stored = Variant(String("{\\rtf1\\ansi other\\par}"));
+  const int reverts = stored->Storage()->Reverts;
   stored->Style()->SetColor(clYellow);
   Pump();
   EXPECT_EQ(RichWindowTextOf(window), "other");
+  EXPECT_GT(stored->Storage()->Reverts, reverts) << "through the binding";
   Chord(VK_CONTROL, VK_END);
   real_input::Type("y");
   ASSERT_TRUE(PumpUntil([&] { return RichWindowTextOf(window) == "othery"; }));
+  const int typedReverts = stored->Storage()->Reverts;
   stored->Style()->SetColor(clAqua);
   Pump();
   EXPECT_EQ(RichWindowTextOf(window), "othery");
+  EXPECT_EQ(stored->Storage()->Reverts, typedReverts);
 }
 
 namespace {
