@@ -317,7 +317,7 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   void SyncScrollBarsWithInner(bool paramsOnly) override;
   // Public as every control's, for the message tables of descendants.
   void Dispatch(TMessage& message) override;
-  void DispatchInnerMessage(TvxInnerMessage& message) override;
+  void FilterInnerControlMessage(TvxInnerMessage& message) override;
 
   // --- Value and text ---
   String GetDisplayText() override;

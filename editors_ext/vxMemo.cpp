@@ -733,7 +733,7 @@ void TvxCustomMemo::HandleInnerEditChange(TObject* sender) {
 // between them is painted on the memo's frame; they follow the native ones
 // when the memo reports a scroll (WMCommandScrolled), when its window
 // moves, and after each change of the text (HandleInnerEditChange).
-void TvxCustomMemo::DispatchInnerMessage(TvxInnerMessage& m) {
+void TvxCustomMemo::FilterInnerControlMessage(TvxInnerMessage& m) {
   using B = TBaseCall;
   using C = TvxCustomMemo;
   static constexpr TvxInnerMessageEntry<C> table[] = {
@@ -784,7 +784,7 @@ void TvxCustomMemo::PaintNativeBarsCorner(HWND window) {
 void TvxCustomMemo::InnerReplaceSel(TvxInnerMessage& m) {
   auto* inner = dynamic_cast<TCustomEdit*>(InnerControl());
   if (!IsFocusedWithInner() || AskEditPermission() || (inner && inner->ReadOnly()))
-    return TvxCustomEdit::DispatchInnerMessage(m);
+    return TvxCustomEdit::FilterInnerControlMessage(m);
   m.Message.Result = 0;
 }
 

@@ -337,7 +337,7 @@ class TvxCustomMemo : public TvxCustomTextEdit {
   // native memo's at once.
   void EnabledChanged() override;
   void FontPropertyChanged() override;
-  void DispatchInnerMessage(TvxInnerMessage& message) override;
+  void FilterInnerControlMessage(TvxInnerMessage& message) override;
   LRESULT InnerDialogCodes(TWinControl* inner, LRESULT own) override;
   bool InnerTypesTab(TWinControl* inner) override;
   bool IsActivationKeyForwarded(char key) override { return key != '\r'; }

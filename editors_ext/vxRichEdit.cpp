@@ -515,7 +515,7 @@ void TvxCustomRichEdit::EMCanPaste(TMessage& m) {
 
 // The rich edit's messages as the editor sees them, in place of the memo's:
 // its bars are the editor's to follow and to paint between.
-void TvxCustomRichEdit::DispatchInnerMessage(TvxInnerMessage& m) {
+void TvxCustomRichEdit::FilterInnerControlMessage(TvxInnerMessage& m) {
   using B = TBaseCall;
   using C = TvxCustomRichEdit;
   static constexpr TvxInnerMessageEntry<C> table[] = {
@@ -533,7 +533,7 @@ void TvxCustomRichEdit::DispatchInnerMessage(TvxInnerMessage& m) {
 // A replacement from outside needs the editor's leave while it has the
 // focus (the lines' own insertions go to the control directly).
 void TvxCustomRichEdit::InnerReplaceSel(TvxInnerMessage& m) {
-  if (!IsFocusedWithInner() || AskEditPermission()) return TvxCustomEdit::DispatchInnerMessage(m);
+  if (!IsFocusedWithInner() || AskEditPermission()) return TvxCustomEdit::FilterInnerControlMessage(m);
   m.Message.Result = 0;
 }
 

@@ -544,7 +544,7 @@ class TvxCustomRichEdit : public TvxCustomMemo {
   void CMVisibleChanged(TMessage& m);
   void EMCanPaste(TMessage& m);
   void FontToInner(TMessage& m);
-  void DispatchInnerMessage(TvxInnerMessage& m) override;
+  void FilterInnerControlMessage(TvxInnerMessage& m) override;
   void InnerReplaceSel(TvxInnerMessage& m);
   void InnerScrolled(TvxInnerMessage& m);
   void InnerPositionChanging(TvxInnerMessage& m);

@@ -115,7 +115,7 @@ const String& vxTimeEditDisplayFormat(TvxTimeEditTimeFormat format, bool use24Ho
 
 const String& vxTimeEditMask(TvxTimeEditTimeFormat format, bool use24Hour) { return FormatEntry(format, use24Hour, true); }
 
-void vxBuildTwelveHourMasks() {
+void BuildTwelveHourMasks() {
   const String noon = FormatDateTime("hh:mm:ss AMPM", 1.5);
   String suffix;
   for (size_t i = 8; i < noon.size(); ++i) suffix += noon[i] == ' ' ? ' ' : 'c';
@@ -205,7 +205,7 @@ String vxFormatTimeText(TDateTime value, bool focused, TvxTimeEditTimeFormat for
   return TrimRight(withDate ? DateTimeToStr(value) : TimeToStr(value));
 }
 
-bool vxCheckTimeItemChar(String& text, int& caret, char& c, const TvxTimeEditItemInfo& info) {
+bool CheckTimeItemChar(String& text, int& caret, char& c, const TvxTimeEditItemInfo& info) {
   if (info.Kind == tiSuffix) return CheckSuffixChar(text, caret, c, info.Start);
   return CheckDigitChar(text, caret, c, info);
 }

@@ -66,14 +66,14 @@ void TvxInnerControlLink::Route(TMessage& message) {
 // The rest of the way: the main inner control's messages through the
 // container's table of them, another linked control's to it alone.
 void TvxInnerControlLink::PassOn(TvxInnerMessage& m) {
-  if (inner_ == container_->InnerControl()) return container_->DispatchInnerMessage(m);
+  if (inner_ == container_->InnerControl()) return container_->FilterInnerControlMessage(m);
   m.CallInner();
 }
 
 // With Alt held the key comes as a system key (Alt+Down opens a popup).
 void TvxInnerControlLink::LinkKeyDown(TvxInnerMessage& im) {
   TMessage& m = im.Message;
-  if (container_->InterceptInnerKeyDown(m)) return;
+  if (container_->InterceptInnerKeyMessage(m)) return;
   uint16_t key = m.KeyCode();
   container_->KeyDown(key, KeyDataToShiftState(m.LParam));
   PassKey(im, key);

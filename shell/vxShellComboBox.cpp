@@ -346,13 +346,13 @@ void TvxPopupShellTreeView::KeyDown(uint16_t& key, TShiftState shift) {
 
 // Alt+Up and Alt+Down close as F4 does; the inner tree's keys with Alt
 // reach the container only here.
-bool TvxPopupShellTreeView::InterceptInnerKeyDown(TMessage& m) {
+bool TvxPopupShellTreeView::InterceptInnerKeyMessage(TMessage& m) {
   if ((KeyDataToShiftState(m.LParam) & ssAlt) && (m.WParam == VK_UP || m.WParam == VK_DOWN)) {
     ClosePopup(pcrToggle);
     m.Result = 1;
     return true;
   }
-  return TvxShellTreeView::InterceptInnerKeyDown(m);
+  return TvxShellTreeView::InterceptInnerKeyMessage(m);
 }
 
 // A click on a node's label takes the node (a right click with

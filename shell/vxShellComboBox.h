@@ -217,7 +217,7 @@ class TvxPopupShellTreeView : public TvxShellTreeView {
   virtual void ClosePopup(TvxPopupCloseReason reason);
 
   void Dispatch(TMessage& message) override;
-  bool InterceptInnerKeyDown(TMessage& message) override;
+  bool InterceptInnerKeyMessage(TMessage& message) override;
 
  protected:
   void KeyDown(uint16_t& key, TShiftState shift) override;

@@ -183,7 +183,7 @@ bool TvxInnerShellTreeView::UpdateTargetAction(TBasicAction* action) {
   return OfferToBinding(container_, action, &TvxCustomDataBinding::UpdateControlAction);
 }
 
-void TvxCustomShellTreeView::DispatchInnerMessage(TvxInnerMessage& m) {
+void TvxCustomShellTreeView::FilterInnerControlMessage(TvxInnerMessage& m) {
   DispatchInnerView<TvxCustomEditContainer>(this, m);
 }
 
@@ -565,7 +565,7 @@ void TvxInnerShellListView::ChildWindowCreated(HWND child) {
   if (lstrcmpiA(className, WC_HEADERA) == 0) HookHeader(child);
 }
 
-void TvxCustomShellListView::DispatchInnerMessage(TvxInnerMessage& m) {
+void TvxCustomShellListView::FilterInnerControlMessage(TvxInnerMessage& m) {
   DispatchInnerView<TvxCustomEditContainer>(this, m);
 }
 

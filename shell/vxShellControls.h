@@ -135,7 +135,7 @@ class TvxCustomShellTreeView : public TvxCustomEditContainer {
 
   bool HasBuiltInScrollBars() override { return true; }
   void ScrollContentBy(TvxScrollBarKind kind, TScrollCode scrollCode, int& scrollPos) override;
-  void DispatchInnerMessage(TvxInnerMessage& message) override;
+  void FilterInnerControlMessage(TvxInnerMessage& message) override;
 
  protected:
   void Loaded() override;
@@ -255,7 +255,7 @@ class TvxCustomShellListView : public TvxCustomEditContainer {
 
   bool HasBuiltInScrollBars() override { return true; }
   void ScrollContentBy(TvxScrollBarKind kind, TScrollCode scrollCode, int& scrollPos) override;
-  void DispatchInnerMessage(TvxInnerMessage& message) override;
+  void FilterInnerControlMessage(TvxInnerMessage& message) override;
   void HandleLookAndFeelChange(TvxLookAndFeel* sender, TvxLookAndFeelValues changedValues) override;
 
  protected:
