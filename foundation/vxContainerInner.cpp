@@ -79,10 +79,12 @@ void TvxInnerControlLink::LinkKeyDown(TvxInnerMessage& im) {
   PassKey(im, key);
 }
 
+// Tab's release is the container's only where Tab is typed into the
+// control.
 void TvxInnerControlLink::LinkKeyUp(TvxInnerMessage& im) {
   TMessage& m = im.Message;
   uint16_t key = m.KeyCode();
-  if (key == VK_TAB) key = 0;
+  if (key == VK_TAB && !container_->InnerTypesTab(inner_)) key = 0;
   if (key != 0) container_->KeyUp(key, KeyDataToShiftState(m.LParam));
   PassKey(im, key);
 }
