@@ -473,7 +473,7 @@ class TvxShellItemsInfoGatherer : public TObject {
   const std::deque<TvxInfoRequest>& Requests() const { return queue_; }
 
  private:
-  static DWORD WINAPI ThreadProc(void* self);
+  static DWORD WINAPI vxShellInfoGathererThread(void* self);
   void Run();
   void ProcessRequest(const TvxInfoRequest& request);
 
