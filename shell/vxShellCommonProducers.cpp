@@ -419,6 +419,12 @@ void TvxShellItemInfo::Rename(IShellFolder* folder, PCItemIDList folderList, PCI
 // --- The gatherer --------------------------------------------------------------------------
 
 TvxShellItemsInfoGatherer::TvxShellItemsInfoGatherer(TWinControl* ownerView) : ownerView_(ownerView) {
+  StartThread();
+  std::lock_guard<std::mutex> lock(registryMutex);
+  vxShellGathererRegistry().push_back(this);
+}
+
+void TvxShellItemsInfoGatherer::StartThread() {
   pausedEvent_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   pauseRequestEvent_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   terminateEvent_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
@@ -428,8 +434,6 @@ TvxShellItemsInfoGatherer::TvxShellItemsInfoGatherer(TWinControl* ownerView) : o
       if (h) CloseHandle(h);
     throw EOSError("Cannot start the shell information thread", GetLastError());
   }
-  std::lock_guard<std::mutex> lock(registryMutex);
-  vxShellGathererRegistry().push_back(this);
 }
 
 TvxShellItemsInfoGatherer::~TvxShellItemsInfoGatherer() {
