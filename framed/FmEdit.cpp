@@ -242,7 +242,7 @@ void TFmCustomEdit::ForceNonClientPaint() {
 TRect TFmCustomEdit::GetEditClientRect() {
   RECT client{};
   if (HandleAllocated()) GetClientRect(Handle(), &client);
-  return client;
+  return TRect(client);
 }
 
 String TFmCustomEdit::GetEditText() { return Text(); }
