@@ -185,6 +185,8 @@ class TvxButtonGroupViewData : public TvxGroupBoxViewData {
                        TSize& size) override;
 
  protected:
+  // Set while the content is measured within a given width.
+  bool IsMeasuringWithinWidth() const { return measuringWithinWidth_; }
   virtual void SetupButtons(TvxButtonGroupViewInfo& viewInfo);
   // Every button's index, colour, themed and transparent flags and state:
   // hot under the pointer with no button held, pressed while the left
@@ -470,13 +472,18 @@ class TvxCustomRadioGroupViewInfo : public TvxButtonGroupViewInfo {
   bool Themed = false;
 };
 
+// The paint flag a radio group's view data gives a view info that takes
+// a value while the content is measured within a given width.
+constexpr uint8_t vxepfMeasuredWithinWidth = 2;
+
 class TvxCustomRadioGroupViewData : public TvxButtonGroupViewData {
  public:
   using TvxButtonGroupViewData::TvxButtonGroupViewData;
   const char* ClassName() const override { return "TvxCustomRadioGroupViewData"; }
   void FillViewInfo(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode, TShiftState shift,
                     TvxCustomEditViewInfo& viewInfo, bool keepPressed) override;
-  // The checked item of value (the first for a view data without value).
+  // The checked item of value (the first for a view data without value),
+  // and the measuring paint flag while measuring within a given width.
   void ApplyValueToViewInfo(TvxCanvas* canvas, const Variant& value, TvxCustomEditViewInfo& viewInfo) override;
   // Indent 6 and reduction 6 standalone, 1 and 2 embedded.
   void GetButtonMetrics(int& indent, int& widthReduction) override;
@@ -588,6 +595,8 @@ class TvxCustomRadioGroup : public TvxCustomButtonGroup {
   void HandleParentBackgroundSwitch() override;
   // Its buttons are its own, as its scroll bars are.
   bool IsInternalScrollControl(TControl* control) override;
+  // Its buttons stand where its columns put them: they are never mirrored.
+  void FlipChildren(bool) override {}
 
   // A button of the group became checked by the user.
   void ButtonChecked(TvxCustomRadioGroupButton* button);

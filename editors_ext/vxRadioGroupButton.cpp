@@ -219,11 +219,11 @@ void TvxRadioButton::DrawCaption(TvxCanvas* canvas, bool themed) {
   TColor color;
   if (group) {
     canvas->AssignFontObject(group->CaptionFont());
+    // The group's caption font is that of the style in force, the disabled
+    // style's in a disabled group: it is the colour of the group's state.
     TColor background, text;
     group->GetPainterDefaultColors(background, text);
-    // The caption font is the normal style's: a disabled button greys its
-    // caption itself, as the group greys its own.
-    color = text != clDefault ? text : Enabled() ? group->CaptionFont()->Color() : clBtnShadow;
+    color = text != clDefault ? text : group->CaptionFont()->Color();
   } else {
     canvas->AssignFontObject(Font());
     color = Font()->Color();

@@ -81,8 +81,28 @@ void TvxButtonGroupViewData::SetupButtonStates(TvxButtonGroupViewInfo& info, TPo
   for (auto& button : info.GroupButtons) SetupButtonState(info, *button);
 }
 
+namespace {
+
+// Sets a flag for as long as the scope lasts.
+class TFlagScope {
+ public:
+  TFlagScope(bool& flag, bool value) : flag_(flag), saved_(flag) { flag_ = value; }
+  ~TFlagScope() { flag_ = saved_; }
+  TFlagScope(const TFlagScope&) = delete;
+  TFlagScope& operator=(const TFlagScope&) = delete;
+
+ private:
+  bool& flag_;
+  bool saved_;
+};
+
+}  // namespace
+
 void TvxButtonGroupViewData::CalcContentSize(TvxCanvas* canvas, const Variant&, const TvxEditSizeProperties& limits,
                                              TSize& size) {
+  // Measuring within a given width is a mode of the whole measurement.
+  const bool withinWidth = limits.Width >= 0 && limits.Width != INT_MAX;
+  const TFlagScope mode(measuringWithinWidth_, withinWidth);
   auto* properties = dynamic_cast<TvxCustomButtonGroupProperties*>(Properties());
   std::unique_ptr<TvxCustomEditViewInfo> made = properties ? properties->GetEditViewInfoClass()() : nullptr;
   auto* info = dynamic_cast<TvxButtonGroupViewInfo*>(made.get());
@@ -98,17 +118,14 @@ void TvxButtonGroupViewData::CalcContentSize(TvxCanvas* canvas, const Variant&, 
   const int columns = (count + rows - 1) / rows;
   const TSize glyph = GetGlyphSize(*info);
   const TCaptionMetrics metrics = GetCaptionMetrics(*info);
-  if (limits.Width >= 0 && limits.Width != INT_MAX) {
+  if (withinWidth) {
     // A given width (the borders already taken off) is shared by the
     // columns; with WordWrap each caption wraps within its share and the
     // tallest one sets the rows' height.
     const int captionWidth =
         std::max((limits.Width + metrics.WidthAdjustment) / columns - glyph.cx - metrics.CaptionIndent, 1);
     int rowHeight = std::max<int>(glyph.cy, lineHeight);
-    // The flags of the measuring mode.
-    measuringWithinWidth_ = true;
     const TvxTextFlags flags = GetDrawTextFlags();
-    measuringWithinWidth_ = false;
     if (properties->WordWrap())
       for (int i = 0; i < count; ++i) {
         TRect r(0, 0, captionWidth, 0);
@@ -286,6 +303,7 @@ void TvxCustomRadioGroupViewData::ApplyValueToViewInfo(TvxCanvas*, const Variant
   auto* properties = dynamic_cast<TvxCustomRadioGroupProperties*>(Properties());
   if (!info || !properties) return;
   info->ItemIndex = NoValue ? 0 : properties->ItemIndexOfValue(value);
+  if (IsMeasuringWithinWidth()) info->PaintOptions |= vxepfMeasuredWithinWidth;
 }
 
 TvxButtonGroupViewData::TCaptionMetrics TvxCustomRadioGroupViewData::GetCaptionMetrics(

@@ -15,6 +15,7 @@
 #include "foundation/vxGraphics.h"
 #include "platform/ColorContrast.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/MdiForms.h"
 
 namespace {
 
@@ -778,8 +779,11 @@ void TvdSkinFormController::UpdateWindowRegion() {
   }
   const TvdSkinFormLayout& l = nonClientInfo_->Layout();
   TRect r = l.WindowBounds();
-  if (IsZoomed(wnd) && !GetParent(wnd)) {
-    // A maximized top-level window ends at the edges of its monitor.
+  TCustomForm* form = Form();
+  const bool constrained = form && !form->Constraints()->Empty();
+  if (IsZoomed(wnd) && !constrained && !GetParent(wnd)) {
+    // A maximized top-level window without size limits ends at the edges
+    // of its monitor.
     MONITORINFO mi{};
     mi.cbSize = sizeof mi;
     HMONITOR monitor = MonitorFromWindow(wnd, MONITOR_DEFAULTTONEAREST);
@@ -1209,6 +1213,11 @@ void TvdSkinFormController::WMNCActivate(TMessage& message) {
   } else {
     message.Result = 1;
   }
+  // The system would tell the active child of an MDI frame through the
+  // frame's procedure, which the skin does not call.
+  if (auto* frame = dynamic_cast<TMdiForm*>(Form()))
+    if (TMdiChildForm* child = frame->ActiveMDIChild())
+      SendMessageA(child->Handle(), WM_NCACTIVATE, message.WParam, 0);
   PaintNonClient(nullptr);
 }
 
@@ -1233,10 +1242,6 @@ void TvdSkinFormController::WMNCLButtonDown(TMessage& message) {
 bool TvdSkinFormController::WMNCLButtonUp(TMessage& message) {
   TvdSkinFormIconInfoList& icons = nonClientInfo_->Icons();
   TvdSkinFormIconInfo* pressed = icons.PressedIcon == icons.HotIcon ? icons.PressedIcon : nullptr;
-  // The icon under the mouse now decides, not the one hot before.
-  POINT cursor{};
-  GetCursorPos(&cursor);
-  if (pressed && icons.IconAt(nonClientInfo_->ScreenToWindow(TPoint(cursor))) != pressed) pressed = nullptr;
   nonClientInfo_->UpdatePressedIcon(false);
   const int type = pressed ? pressed->IconType : -1;
   const bool enabled = pressed && nonClientInfo_->Layout().IsIconEnabled(type);

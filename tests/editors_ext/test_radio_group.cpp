@@ -903,6 +903,39 @@ TEST_F(RadioGroupTest, ASkinnedGroupsButtonsTakeTheGroupsTextColour) {
   vxGetStylePainterRegistry()->UnregisterPainter("DarkRadio");
 }
 
+// Without a skin a group's button writes its caption in the text colour
+// of the group's style in force, drawn as enabled: the normal style's for
+// an enabled group (for a disabled item too), the disabled style's once
+// the group is disabled.
+TEST_F(RadioGroupTest, AGroupsButtonsTakeTheTextColourOfTheGroupsStyleInForce) {
+  constexpr COLORREF kNormal = RGB(0, 0, 200), kDisabled = RGB(200, 0, 0);
+  AddItems({"Red", "Green"});
+  Item(1)->SetEnabled(false);
+  group_->Style()->SetTextColor(TColor(kNormal));
+  group_->StyleDisabled()->SetTextColor(TColor(kDisabled));
+  ShowForm();
+  const struct {
+    const char* name;
+    bool groupEnabled;
+    int button;
+    COLORREF expected, unexpected;
+  } cases[] = {
+      {"enabled group", true, 0, kNormal, kDisabled},
+      {"disabled item", true, 1, kNormal, kDisabled},
+      {"disabled group", false, 0, kDisabled, kNormal},
+      {"enabled again", true, 0, kNormal, kDisabled},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    group_->SetEnabled(c.groupEnabled);
+    Pump();
+    TvxRadioButton* button = group_->RadioButton(c.button);
+    TButtonPicture picture(button);
+    EXPECT_GT(CaptionPixels(picture, button, c.expected), 5);
+    EXPECT_EQ(CaptionPixels(picture, button, c.unexpected), 0);
+  }
+}
+
 // The circle is painted with the design-time flag as the painter's
 // highlight: by a button alone, by a group's button, and by a host painting
 // the group from a view designed.
@@ -1061,6 +1094,59 @@ TEST_F(RadioGroupTest, AutoSizeWithAGivenWidthWrapsTheCaptionsWithinIt) {
   group_->Properties()->SetWordWrap(false);
   Pump();
   EXPECT_LT(group_->Height(), narrow);
+}
+
+// A radio group's view data that, while it measures, has a value applied
+// to a view info of its own and keeps the paint flags that gave.
+class TMeasuringProbe : public TvxCustomRadioGroupViewData {
+ public:
+  using TvxCustomRadioGroupViewData::TvxCustomRadioGroupViewData;
+  TCaptionMetrics GetCaptionMetrics(TvxButtonGroupViewInfo& viewInfo) override {
+    TvxCustomRadioGroupViewInfo probe;
+    ApplyValueToViewInfo(nullptr, Variant("Red"), probe);
+    FlagsWhileMeasuring = probe.PaintOptions;
+    return TvxCustomRadioGroupViewData::GetCaptionMetrics(viewInfo);
+  }
+  uint8_t FlagsWhileMeasuring = 0xFF;
+};
+
+// A value applied while the content is measured within a given width
+// marks the view info with the measuring paint flag; measured without a
+// width, or outside measuring, it does not.
+TEST_F(RadioGroupTest, AValueAppliedWhileMeasuringWithinAWidthMarksThePaintFlags) {
+  AddItems({"Red", "Green"});
+  auto* style = static_cast<TvxCustomEditStyle*>(group_->Style());
+  TMeasuringProbe data(group_->Properties(), style, false);
+  data.Initialize();
+  TBitmap bitmap;
+  bitmap.SetSize(10, 10);
+  TvxCanvas canvas(bitmap.Canvas());
+  for (int width : {-1, 200}) {
+    SCOPED_TRACE(width);
+    TvxEditSizeProperties limits;
+    limits.Width = width;
+    data.GetEditSize(&canvas, Variant("Red"), limits, nullptr);
+    EXPECT_EQ(data.FlagsWhileMeasuring & vxepfMeasuredWithinWidth, width >= 0 ? vxepfMeasuredWithinWidth : 0);
+  }
+  TvxCustomRadioGroupViewInfo after;
+  data.ApplyValueToViewInfo(&canvas, Variant("Green"), after);
+  EXPECT_EQ(after.ItemIndex, 1);
+  EXPECT_EQ(after.PaintOptions & vxepfMeasuredWithinWidth, 0);
+}
+
+// A form mirrored for right-to-left reading moves the group, but the
+// group's buttons stay where its columns put them.
+TEST_F(RadioGroupTest, MirroringTheFormLeavesTheButtonsInTheirColumns) {
+  AddItems({"Red", "Green", "Blue"});
+  group_->Properties()->SetColumns(3);
+  ShowForm();
+  std::vector<TRect> before;
+  for (int i = 0; i < group_->ButtonCount(); ++i) before.push_back(group_->RadioButton(i)->BoundsRect());
+  const int right = form_.ClientWidth() - group_->BoundsRect().Right;
+  form_.FlipChildren(true);
+  Pump();
+  EXPECT_EQ(group_->Left(), right);
+  for (int i = 0; i < group_->ButtonCount(); ++i) EXPECT_EQ(group_->RadioButton(i)->BoundsRect(), before[i]) << i;
 }
 
 // The filter edits the choice in a fixed-list combo box of the captions:
