@@ -430,9 +430,10 @@ void TvxShellItemsInfoGatherer::StartThread() {
   terminateEvent_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   if (!pausedEvent_ || !pauseRequestEvent_ || !terminateEvent_ ||
       !(thread_ = CreateThread(nullptr, 0, vxShellInfoGathererThread, this, 0, nullptr))) {
+    const DWORD error = GetLastError();
     for (HANDLE h : {pausedEvent_, pauseRequestEvent_, terminateEvent_})
       if (h) CloseHandle(h);
-    throw EOSError("Cannot start the shell information thread", GetLastError());
+    throw EOSError("Cannot start the shell information thread", error);
   }
 }
 
