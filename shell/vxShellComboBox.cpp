@@ -22,7 +22,7 @@ void vxShellGetIconAndOverlay(PCItemIDList list, int& iconIndex, int& overlayKin
   SHFILEINFOA info{};
   info.dwAttributes = SFGAO_LINK | SFGAO_SHARE;
   constexpr UINT flags = SHGFI_PIDL | SHGFI_SMALLICON | SHGFI_SYSICONINDEX | SHGFI_ATTRIBUTES | SHGFI_ATTR_SPECIFIED;
-  if (!list || !SHGetFileInfoA(reinterpret_cast<LPCSTR>(list), 0, &info, sizeof(info), flags)) return;
+  if (!list || !vxShellGetFileInfo(list, 0, &info, sizeof(info), flags)) return;
   iconIndex = info.iIcon;
   if (info.dwAttributes & SFGAO_LINK)
     overlayKind = vxShellOverlayLink;
@@ -35,8 +35,8 @@ HIMAGELIST vxShellSystemSmallImages() {
   static const HIMAGELIST images = [] {
     PItemIDList desktop = vxPidlCreateEmpty();
     SHFILEINFOA info{};
-    const auto list = HIMAGELIST(SHGetFileInfoA(reinterpret_cast<LPCSTR>(desktop), 0, &info, sizeof(info),
-                                                SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+    const auto list = HIMAGELIST(
+        vxShellGetFileInfo(desktop, 0, &info, sizeof(info), SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
     vxPidlFree(desktop);
     return list;
   }();

@@ -31,7 +31,7 @@ TModuleState& State() {
 
 // Around every SHGetFileInfoA of the library: at most one runs at a time.
 // A static object, so that a call before the module starts is safe too.
-std::mutex& FileInfoLock() {
+std::mutex& vxShellFileInfoLock() {
   static std::mutex lock;
   return lock;
 }
@@ -269,7 +269,7 @@ WideString vxShellGetItemName(IShellFolder* folder, PCItemIDList item) {
 }
 
 DWORD_PTR vxShellGetFileInfo(const void* pathOrList, DWORD attributes, SHFILEINFOA* info, UINT size, UINT flags) {
-  std::lock_guard<std::mutex> lock(FileInfoLock());
+  std::lock_guard<std::mutex> lock(vxShellFileInfoLock());
   return SHGetFileInfoA(static_cast<const char*>(pathOrList), attributes, info, size, flags);
 }
 
@@ -297,7 +297,7 @@ HFONT TvxShellNamesFont::For(HFONT font) {
 WideString vxShellFileInfoDisplayName(PCItemIDList list) {
   SHFILEINFOW info{};
   {
-    std::lock_guard<std::mutex> lock(FileInfoLock());
+    std::lock_guard<std::mutex> lock(vxShellFileInfoLock());
     SHGetFileInfoW(reinterpret_cast<LPCWSTR>(list), 0, &info, sizeof(info), SHGFI_DISPLAYNAME | SHGFI_PIDL);
   }
   return reinterpret_cast<const char16_t*>(info.szDisplayName);

@@ -352,6 +352,10 @@ bool TvxInnerShellListView::CompareFolders(TvxShellFolder* a, TvxShellFolder* b,
 
 void TvxInnerShellListView::Change(TListItem* item, TItemChange change) {
   TvxCustomInnerShellListView::Change(item, change);
+  HandleItemChange(this, item, change);
+}
+
+void TvxInnerShellListView::HandleItemChange(TObject*, TListItem* item, TItemChange change) {
   if (!container_ || !item) return;
   TSyncOnExit sync(container_);
   if (container_->OnChange) container_->OnChange(container_, item, change);

@@ -177,6 +177,8 @@ class TvxInnerShellListView : public TvxCustomInnerShellListView,
   int PressedHeaderItem() const { return pressedHeaderItem_; }
   virtual void PaintHeader(TvxCanvas* canvas);
   virtual void InvalidateHeader();
+  // A change of an existing item, told to the container's OnChange.
+  virtual void HandleItemChange(TObject* sender, TListItem* item, TItemChange change);
   // Fills what the header item at a display position shows.
   void QueryHeaderItem(int position, THeaderItemInfo& info);
 
