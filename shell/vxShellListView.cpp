@@ -72,11 +72,6 @@ String vxShellShownName(const WideString& name, const std::function<PCItemIDList
   return text;
 }
 
-WideString vxShellWideShownName(const WideString& name) {
-  String ansi;
-  return vxWideToAnsiExact(name, ansi) ? WideString() : name;
-}
-
 PItemIDList vxShellFindChildByName(IShellFolder* folder, const String& text, TvxShellObjectKinds kinds) {
   return FindChild(folder, AnsiUpperCase(text), kinds);
 }
@@ -480,9 +475,6 @@ TvxCustomInnerShellListView::~TvxCustomInnerShellListView() {
 void TvxCustomInnerShellListView::CreateWnd() {
   TCustomListView::CreateWnd();
   SetRowsWindow(Handle());
-  // Wide notifications, so that a row shows a name the code page cannot
-  // hold as written.
-  SendMessageA(Handle(), LVM_SETUNICODEFORMAT, TRUE, 0);
   if (systemSmallImages_) SetSmallImages(rowIcons_.Placeholder(systemSmallImages_));
   if (systemLargeImages_) SetLargeImages(systemLargeImages_);
   RegisterDropTarget(Handle());
@@ -538,8 +530,7 @@ bool TvxCustomInnerShellListView::OwnerDataFetch(TListItem* item, TItemRequest r
     if (item->Index() >= producer_->ItemCount()) return true;
     TvxShellItemInfo* info = producer_->Items(item->Index());
     info->FetchInfo(producer_->FolderIntf(), producer_->FolderList());
-    item->SetCaption(vxShellShownName(info->DisplayName, [info] { return info->AbsoluteList(); }));
-    item->SetShownCaption(vxShellWideShownName(info->DisplayName));
+    item->SetCaption(vdWideToAnsiString(info->DisplayName, 0));
     item->SetImageIndex(info->ClosedIcon);
     if (ViewStyle() == vsReport) {
       if (info->DetailTexts.Count() == 0)
@@ -568,9 +559,7 @@ int TvxCustomInnerShellListView::OwnerDataFind(TItemFind find, const String& fin
   auto matches = [&](int index) {
     TvxShellItemInfo* info = producer_->Items(index);
     info->LoadBasics(producer_->FolderIntf());
-    // A name the code page cannot hold matches no typed text.
-    String name;
-    if (!vxWideToAnsiExact(info->DisplayName, name)) return false;
+    String name = vdWideToAnsiString(info->DisplayName, 0);
     if (find == ifPartialString) name = name.substr(0, findString.size());
     return AnsiCompareText(name, findString) == 0;
   };
@@ -909,24 +898,6 @@ bool TvxCustomInnerShellListView::CanEdit(TListItem* item) {
   return TCustomListView::CanEdit(item);
 }
 
-namespace {
-
-// The rules of a name concern ASCII characters alone: any other letter
-// stands in them as an 'x'.
-bool IsValidItemName(const WideString& name) {
-  String asAscii(name.size(), 'x');
-  for (size_t i = 0; i < name.size(); ++i)
-    if (name[i] < 0x80) asAscii[i] = char(name[i]);
-  return vxShellIsValidItemName(asAscii);
-}
-
-bool SameNameAsideCase(const WideString& a, const WideString& b) {
-  return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, reinterpret_cast<LPCWSTR>(a.data()), int(a.size()),
-                        reinterpret_cast<LPCWSTR>(b.data()), int(b.size())) == CSTR_EQUAL;
-}
-
-}  // namespace
-
 void TvxCustomInnerShellListView::Edit(TListItem* item, String& s) {
   // The native list here hands the typed name over also when the edit is
   // cancelled.
@@ -947,34 +918,16 @@ void TvxCustomInnerShellListView::RenameInPlace(TListItem* item, String& s) {
   TCustomListView::Edit(item, s);
   if (item->Index() >= producer_->ItemCount()) return;
   TvxShellItemInfo* info = producer_->Items(item->Index());
-  bool asTyped = false;
-  const WideString name = vxShellTypedName(ListView_GetEditControl(Handle()), s, asTyped);
-  const WideString& old = info->DisplayName;
-  // Enter on the name unchanged renames nothing; from an edit of the code
-  // page's letters it comes back with '?' or look-alikes for the others.
-  if (name == old || (!asTyped && vxShellIsNameUnchanged(s, old))) return;
-  // A name no file can take, or one another item has, is refused with a
-  // word, the item keeping its name (the shell here would refuse some
-  // silently and take others for something else: "con" for a device).
-  const WideString folderPath = vxPidlToPath(producer_->FolderList());
-  String why;
-  if (!IsValidItemName(name))
-    why = "ce nom n'est pas valide (il ne peut contenir \\ / : * ? \" < > |, ni finir par un point ou une espace, "
-          "ni \xEAtre un nom de p\xE9riph\xE9rique comme CON ou NUL).";
-  else if (!SameNameAsideCase(name, old) && !folderPath.empty() && vxShellPathExists(folderPath + u"\\" + name))
-    why = "un \xE9l\xE9ment de ce nom existe d\xE9j\xE0 dans ce dossier.";
+  // The row shows a letter the code page lacks as a look-alike of it: Enter
+  // on that caption unchanged would give the item the look-alike's name.
+  if (vxShellIsStandInName(s, info->DisplayName)) return;
   LPITEMIDLIST renamed = nullptr;
-  if (why.empty() && (FAILED(producer_->FolderIntf()->SetNameOf(Handle(), vxNativePidl(info->RelativeList()),
-                                                                 reinterpret_cast<LPCWSTR>(name.c_str()),
-                                                                 SHGDN_INFOLDER | SHGDN_FORPARSING, &renamed)) ||
-                      !renamed))
-    why = "le syst\xE8me a refus\xE9 ce nom.";
-  if (!why.empty()) {
-    // The names as written.
-    const WideString text = Wide("Impossible de renommer \"") + old + Wide("\" en \"") + name + Wide("\" : " + why);
-    MessageBoxW(Handle(), reinterpret_cast<LPCWSTR>(text.c_str()), L"Renommer", MB_OK | MB_ICONERROR);
-  }
-  if (!renamed) return;
+  const WideString name = vdAnsiToWideString(s, CP_ACP);
+  if (FAILED(producer_->FolderIntf()->SetNameOf(Handle(), vxNativePidl(info->RelativeList()),
+                                                 reinterpret_cast<LPCWSTR>(name.c_str()),
+                                                 SHGDN_INFOLDER | SHGDN_FORPARSING, &renamed)) ||
+      !renamed)
+    return;
   producer_->RenameItem(info, reinterpret_cast<PCItemIDList>(renamed));
   vxPidlFree(renamed);
 }
@@ -1071,7 +1024,6 @@ void TvxCustomInnerShellListView::Dispatch(TMessage& m) {
       {VXSM_NAVIGATE, B::Instead, &V::WMNavigate},           {VXSM_ROOTCHANGED, B::Instead, &V::WMRootChanged},
       {VXSM_SHELLCHANGE, B::Instead, &V::WMShellChange},   {WM_CONTEXTMENU, B::Instead, &V::WMContextMenu},
       {WM_PAINT, B::Instead, &V::WMPaint},                 {CN_NOTIFY, B::Before, &V::CNNotify},
-      {WM_SETFONT, B::After, &V::WMSetFont},
   };
   DispatchMessageTable<TCustomListView>(this, table, m);
 }

@@ -53,10 +53,6 @@ String vxShellAnsiPath(PCItemIDList list);
 // names it, so that every view shows the same text and a rename can start
 // from it. listOf gives the item's absolute list, asked only then.
 String vxShellShownName(const WideString& name, const std::function<PCItemIDList()>& listOf);
-// What a view's window shows in that name's place: the name as written,
-// where the code page cannot hold it; empty where it can (the ANSI name
-// shows as it is).
-WideString vxShellWideShownName(const WideString& name);
 // With full, the file-system path (its short form when the ANSI code page
 // cannot hold the long one), else the in-folder names from the desktop
 // down; without full, the normal display name.
@@ -273,7 +269,6 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   void WMNavigate(TMessage& m);
   void WMRootChanged(TMessage& m);
   void WMShellChange(TMessage& m);
-  void WMSetFont(TMessage& m) { m.WParam = WPARAM(namesFont_.For(m.Font())); }
 
   std::unique_ptr<TvxShellItemsInfoGatherer> gatherer_;
   std::unique_ptr<TvxShellListViewProducer> producer_;
@@ -287,7 +282,6 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   TvxShellRowIcons rowIcons_;
   bool drawingIcons_ = false;
   TvxShellChangeRegistration changeRegistration_;
-  TvxShellNamesFont namesFont_;
   TWinControl* linkedTreeView_ = nullptr;
   TWinControl* linkedComboBox_ = nullptr;
   int dropItem_ = -1;

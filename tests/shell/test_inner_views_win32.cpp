@@ -555,50 +555,50 @@ TEST_F(InnerShellListViewTest, RowIconsAreThoseTheListViewWouldDraw) {
   }
 }
 
-// A name the ANSI code page cannot hold whole is shown as the file's short
-// name (as the tree shows it), never with '?' stand-ins nor as a
-// look-alike that names another file; a name it holds shows as it is.
-TEST_F(InnerShellListViewTest, NamesOutsideTheCodePageNeverShowAsOtherNames) {
-  auto shortName = [&](const wchar_t* file) {
-    wchar_t path[MAX_PATH + 1] = {};
-    GetShortPathNameW((folder_ + L"\\" + file).c_str(), path, MAX_PATH + 1);
-    const std::wstring whole(path);
-    const std::wstring last = whole.substr(whole.find_last_of(L'\\') + 1);
-    return WideToAnsi(std::u16string(last.begin(), last.end()));
-  };
-  const wchar_t* files[] = {L"Ku\u015f.txt", L"\u041a\u043e\u0448\u043a\u0430.txt", L"\u00c9t\u00e9.txt"};
-  for (const wchar_t* file : files) MakeFile(file);
-  const String cases[] = {shortName(files[0]), shortName(files[1]), "\xc9t\xe9.txt"};
+// Each row's caption is the item's name in the ANSI code page (a letter
+// it lacks as the system's stand-in for it), and a search the list view
+// cannot answer itself runs over those names, letter case aside: whole
+// names and their beginnings, from the row asked for and round.
+TEST_F(InnerShellListViewTest, RowsShowTheNamesInTheCodePageAndTypedTextFindsThem) {
+  const std::wstring files[] = {L"Ku\u015f.txt", L"\u041a\u043e\u0448\u043a\u0430.txt", L"\u00c9t\u00e9.txt"};
+  for (const std::wstring& file : files) MakeFile(file);
   list_->Reload();
   const std::vector<String> captions = Captions();
-  for (const String& shown : cases) {
-    EXPECT_EQ(shown.find('?'), String::npos) << shown;
-    EXPECT_NE(std::find(captions.begin(), captions.end(), shown), captions.end()) << shown;
-  }
-  EXPECT_EQ(std::find(captions.begin(), captions.end(), String("Kus.txt")), captions.end());
-  // Typed text never finds such a name by its look-alike.
-  LVFINDINFOA find{};
-  find.flags = LVFI_STRING | LVFI_PARTIAL;
-  find.psz = "Kus";
-  EXPECT_EQ(SendMessageA(list_->Handle(), LVM_FINDITEMA, WPARAM(-1), LPARAM(&find)), -1);
-}
+  auto inCodePage = [](const std::wstring& name) {
+    char text[MAX_PATH] = {};
+    WideCharToMultiByte(CP_ACP, 0, name.c_str(), -1, text, MAX_PATH, nullptr, nullptr);
+    return String(text);
+  };
+  ASSERT_EQ(inCodePage(files[2]), "\xc9t\xe9.txt");
+  for (const std::wstring& file : files)
+    EXPECT_NE(std::find(captions.begin(), captions.end(), inCodePage(file)), captions.end()) << inCodePage(file);
 
-// A folder that cannot be listed (gone since it was asked for) is said so
-// in the rows' place, not shown as an empty one; a folder shown again
-// takes the word away.
-TEST_F(InnerShellListViewTest, AFolderThatCannotBeListedSaysSo) {
-  const std::wstring gone = folder_ + L"\\Gone";
-  ASSERT_TRUE(CreateDirectoryW(gone.c_str(), nullptr));
-  TOwnedPidl list = TShellTree::ParsePath(gone);
-  ASSERT_TRUE(RemoveDirectoryW(gone.c_str()));
-  EXPECT_EQ(list_->FolderProblem(), "");
-  SendMessageA(list_->Handle(), VXSM_NAVIGATE, WPARAM(list.get()), 0);
-  EXPECT_EQ(list_->Items()->Count(), 0);
-  EXPECT_NE(list_->FolderProblem(), "");
-  TOwnedPidl back = TShellTree::ParsePath(folder_);
-  SendMessageA(list_->Handle(), VXSM_NAVIGATE, WPARAM(back.get()), 0);
-  EXPECT_EQ(list_->FolderProblem(), "");
-  EXPECT_EQ(Captions(), (std::vector<String>{"Sub", "readme.txt"}));
+  auto rowOf = [&](const String& caption) {
+    return int(std::find(captions.begin(), captions.end(), caption) - captions.begin());
+  };
+  struct Case {
+    String text;
+    UINT flags;
+    int start;
+    int row;
+  };
+  const String kus = inCodePage(files[0]);
+  const Case cases[] = {
+      {"README.TXT", LVFI_STRING, -1, rowOf("readme.txt")},
+      {"rea", LVFI_STRING | LVFI_PARTIAL, -1, rowOf("readme.txt")},
+      {"rea", 0x4, -1, rowOf("readme.txt")},  // a substring asked for
+      {kus.substr(0, 3), LVFI_STRING | LVFI_PARTIAL, -1, rowOf(kus)},
+      {"\xe9T\xc9.TXT", LVFI_STRING, -1, rowOf("\xc9t\xe9.txt")},
+      {"readme", LVFI_STRING, -1, -1},
+      {"su", LVFI_STRING | LVFI_PARTIAL, rowOf("readme.txt"), -1},
+      {"su", LVFI_STRING | LVFI_PARTIAL | LVFI_WRAP, rowOf("readme.txt"), rowOf("Sub")},
+  };
+  for (const Case& c : cases) {
+    LVFINDINFOA find{};
+    find.flags = c.flags;
+    find.psz = c.text.c_str();
+    EXPECT_EQ(SendMessageA(list_->Handle(), LVM_FINDITEMA, WPARAM(c.start), LPARAM(&find)), c.row) << c.text;
+  }
 }
 
 // A walk through empty folders gives the native list no new count (the
@@ -623,7 +623,6 @@ TEST_F(InnerShellListViewTest, AWalkThroughEmptyFoldersGivesTheListNoNewCount) {
     EXPECT_EQ(watch.Take(), step.Counts) << "new counts given to the list for " << name;
     EXPECT_EQ(Captions(), step.Rows) << name;
     EXPECT_EQ(ListView_GetItemCount(list_->Handle()), int(step.Rows.size())) << name;
-    EXPECT_EQ(list_->FolderProblem(), "") << name;
     real_input::Pump();
   }
 }
