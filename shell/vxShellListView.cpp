@@ -475,7 +475,7 @@ TvxCustomInnerShellListView::~TvxCustomInnerShellListView() {
 void TvxCustomInnerShellListView::CreateWnd() {
   TCustomListView::CreateWnd();
   SetRowsWindow(Handle());
-  if (systemSmallImages_) SetSmallImages(rowIcons_.Placeholder(systemSmallImages_));
+  if (systemSmallImages_) SetSmallImages(systemSmallImages_);
   if (systemLargeImages_) SetLargeImages(systemLargeImages_);
   RegisterDropTarget(Handle());
   if (root_->Pidl())
@@ -580,84 +580,6 @@ void TvxCustomInnerShellListView::WMItemsFetched(TMessage& m) {
   Items()->SetCount(count);
   SetItemIndex(-1);
   ListView_SetItemState(Handle(), -1, 0, LVIS_FOCUSED);
-}
-
-// The rows' small icons are drawn here after the list has drawn the row
-// around their place (see vxShellRowIcons.h); the large ones stay the
-// list's own.
-void TvxCustomInnerShellListView::CNNotify(TMessage& m) {
-  using V = TvxCustomInnerShellListView;
-  static constexpr TNotifyEntry<V, TMessage> table[] = {{NM_CUSTOMDRAW, false, &V::NotifyRowIconDraw}};
-  RunNotifyTable(this, table, m.Notify().code, m);
-}
-
-void TvxCustomInnerShellListView::NotifyRowIconDraw(TMessage& m, bool) {
-  if (ViewStyle() == vsIcon) return;
-  const auto& draw = m.NotifyAs<NMLVCUSTOMDRAW>();
-  if (m.Result & CDRF_SKIPDEFAULT) return;
-  // Images given to the list from outside are the list's to draw.
-  if (draw.nmcd.dwDrawStage == CDDS_PREPAINT)
-    drawingIcons_ = ListView_GetImageList(Handle(), LVSIL_SMALL) == rowIcons_.PlaceholderList();
-  if (!drawingIcons_) return;
-  if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) m.Result |= CDRF_NOTIFYITEMDRAW;
-  if (draw.nmcd.dwDrawStage == CDDS_ITEMPREPAINT) m.Result |= CDRF_NOTIFYPOSTPAINT;
-  if (draw.nmcd.dwDrawStage == CDDS_ITEMPOSTPAINT) DrawRowIcon(draw);
-}
-
-void TvxCustomInnerShellListView::DrawRowIcon(const NMLVCUSTOMDRAW& draw) {
-  const int index = int(draw.nmcd.dwItemSpec);
-  TListItem* item = Items()->Item(index);
-  if (!item || item->ImageIndex() < 0 || !systemSmallImages_) return;
-  RECT place{};
-  place.left = LVIR_ICON;
-  if (!SendMessageA(Handle(), LVM_GETITEMRECT, WPARAM(index), reinterpret_cast<LPARAM>(&place))) return;
-  const UINT state = ListView_GetItemState(Handle(), index, LVIS_SELECTED | LVIS_DROPHILITED);
-  UINT style = ILD_NORMAL;
-  COLORREF blend = 0;
-  if (state & (LVIS_SELECTED | LVIS_DROPHILITED)) {
-    style |= ILD_SELECTED;
-    blend = CLR_DEFAULT;
-  } else if (item->Cut()) {
-    style |= ILD_BLEND50;
-    blend = ColorToRGB(Color());
-  }
-  if (item->OverlayIndex() >= 0) style |= INDEXTOOVERLAYMASK(UINT(item->OverlayIndex() + 1));
-  int width = 0, height = 0;
-  ImageList_GetIconSize(systemSmallImages_, &width, &height);
-  rowIcons_.Draw(draw.nmcd.hdc, systemSmallImages_, item->ImageIndex(), style, blend, place.left,
-                 place.top + (place.bottom - place.top - height) / 2);
-}
-
-void TvxCustomInnerShellListView::WMPaint(TMessage& m) {
-  TCustomListView::Dispatch(m);
-  // An empty list would not tell a folder that cannot be shown from an
-  // empty one: it says so in its rows' place.
-  if (const String problem = FolderProblem(); !problem.empty()) {
-    HDC dc = GetDC(Handle());
-    RECT area{};
-    GetClientRect(Handle(), &area);
-    if (HWND header = ListView_GetHeader(Handle()); header && IsWindowVisible(header)) {
-      RECT headerArea{};
-      GetWindowRect(header, &headerArea);
-      area.top += headerArea.bottom - headerArea.top;
-    }
-    InflateRect(&area, -8, -8);
-    const HGDIOBJ oldFont = SelectObject(dc, HGDIOBJ(SendMessageA(Handle(), WM_GETFONT, 0, 0)));
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
-    DrawTextA(dc, problem.c_str(), int(problem.size()), &area, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
-    SelectObject(dc, oldFont);
-    ReleaseDC(Handle(), dc);
-  }
-}
-
-String TvxCustomInnerShellListView::FolderProblem() {
-  // A shell lists a folder gone as an empty one: an empty list asks.
-  if (root_->IsValid() && root_->ShellFolder() &&
-      producer_->Enumerated() && (producer_->ItemCount() > 0 || vxShellItemExists(root_->Pidl())))
-    return {};
-  return "Ce dossier ne peut pas \xEAtre affich\xE9 : il n'existe pas, ou le syst\xE8me ne peut pas en lire le "
-         "contenu.";
 }
 
 // On the gatherer's thread: one report per row completed. The report goes
@@ -1023,7 +945,6 @@ void TvxCustomInnerShellListView::Dispatch(TMessage& m) {
       {VXSM_OPTIONSCHANGED, B::Instead, &V::WMOptionsChanged}, {VXSM_REFRESHFOLDER, B::Instead, &V::WMRefreshFolder},
       {VXSM_NAVIGATE, B::Instead, &V::WMNavigate},           {VXSM_ROOTCHANGED, B::Instead, &V::WMRootChanged},
       {VXSM_SHELLCHANGE, B::Instead, &V::WMShellChange},   {WM_CONTEXTMENU, B::Instead, &V::WMContextMenu},
-      {WM_PAINT, B::Instead, &V::WMPaint},                 {CN_NOTIFY, B::Before, &V::CNNotify},
   };
   DispatchMessageTable<TCustomListView>(this, table, m);
 }

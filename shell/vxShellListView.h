@@ -19,7 +19,6 @@
 #include "shell/vxShellCommon.h"
 #include "shell/vxShellDragDrop.h"
 #include "shell/vxShellListViewText.h"
-#include "shell/vxShellRowIcons.h"
 
 // The folder's parse of text, or the child found by name; nullptr when
 // neither gives an item of the kinds.
@@ -203,9 +202,6 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   void SyncLinkedControls();
   // The highlighted drop row; -1 for none.
   int DropItemIndex() const { return dropItem_; }
-  // Why the folder asked for is not shown (the text the list shows in its
-  // place); empty while it is shown.
-  String FolderProblem();
 
   void Reload();
   void BrowseParent();
@@ -257,10 +253,6 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   void ReloadForChange(LONG event, PCItemIDList list1, PCItemIDList list2);
   void RenameInPlace(TListItem* item, String& s);
   void WMItemsFetched(TMessage& m);
-  void WMPaint(TMessage& m);
-  void CNNotify(TMessage& m);
-  void NotifyRowIconDraw(TMessage& m, bool wide);
-  void DrawRowIcon(const NMLVCUSTOMDRAW& draw);
   void RowCompleted(int index);
   void SetRowsWindow(HWND window);
   void WMItemUpdated(TMessage& m);
@@ -277,10 +269,6 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   TvxDragDropSettings dragDropSettings_;
   HIMAGELIST systemLargeImages_ = nullptr;
   HIMAGELIST systemSmallImages_ = nullptr;
-  // The small icons as the rows show them (the list view itself keeps
-  // only their place).
-  TvxShellRowIcons rowIcons_;
-  bool drawingIcons_ = false;
   TvxShellChangeRegistration changeRegistration_;
   TWinControl* linkedTreeView_ = nullptr;
   TWinControl* linkedComboBox_ = nullptr;

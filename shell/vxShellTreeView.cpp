@@ -148,6 +148,7 @@ TvxCustomInnerShellTreeView::TvxCustomInnerShellTreeView(TComponent* owner) : TC
   dragDropSettings_.OnChange = [this](TObject*) {
     SetDragMode(dragDropSettings_.AllowDragObjects() ? dmAutomatic : dmManual);
   };
+  SetDoubleBuffered(true);
   SetDragMode(dmAutomatic);
   SetRightClickSelect(true);
   // A new window is filled again from the shell, not from the old nodes.
@@ -445,7 +446,14 @@ void TvxCustomInnerShellTreeView::WMItemAdded(TMessage& m) {
   TScopeExit unlock([producer] { producer->UnlockRead(); });
   const int index = m.WParamNumber<int>();
   if (index >= producer->ItemCount()) return;
-  Items()->AddChildObject(node, LookOf(producer->Items(index)), new TvxShellTreeItemProducer(this));
+  // A folder come with a refresh shows its name, icons and button.
+  TvxShellItemInfo* item = producer->Items(index);
+  TTreeNodeLook look;
+  look.Text = vdWideToAnsiString(item->DisplayName, 0);
+  look.ImageIndex = item->ClosedIcon;
+  look.SelectedIndex = item->OpenIcon;
+  look.HasChildren = item->ChildrenFlag;
+  Items()->AddChildObject(node, look, new TvxShellTreeItemProducer(this));
 }
 
 void TvxCustomInnerShellTreeView::WMOptionsChanged(TMessage&) {
