@@ -603,6 +603,30 @@ TEST_F(ShellComboTest, TheLookupCountsTheVisibleNodes) {
   EXPECT_TRUE(Closed());
 }
 
+// A folder picked with the mouse in the drop-down is the folder of a
+// linked tree as the drop-down closes.
+TEST_F(ShellComboTest, APickInTheDropDownIsTheLinkedTreesFolder) {
+  auto* tree = new TvxShellTreeView(form_.get());
+  tree->SetParent(form_.get());
+  tree->SetBounds(8, 40, 200, 190);
+  tree->Root()->SetBrowseFolder(bfCustomPath);
+  tree->Root()->SetCustomPath(ShellText(folder_ + L"\\Root"));
+  combo_->SetShellTreeView(tree);
+  combo_->SetText(Path(L"\\Root\\A"));
+  Pump();
+  ASSERT_NE(tree->InnerTreeView()->Selected(), nullptr);
+  ASSERT_EQ(tree->InnerTreeView()->Selected()->Text(), "A");
+  Open();
+  TTreeNode* b = PopupTree()->Selected()->GetNextSibling();
+  ASSERT_NE(b, nullptr);
+  ClickNode(b);
+  EXPECT_TRUE(Closed());
+  Pump();
+  EXPECT_EQ(Value(), "B");
+  ASSERT_NE(tree->InnerTreeView()->Selected(), nullptr);
+  EXPECT_EQ(tree->InnerTreeView()->Selected()->Text(), "B");
+}
+
 // A linked tree view follows the box; setting the same link again changes
 // nothing, and a linked view that goes leaves no link behind.
 TEST_F(ShellComboTest, ALinkedTreeFollowsAndItsEndUnlinks) {
