@@ -29,13 +29,6 @@ TModuleState& State() {
   return state;
 }
 
-// Around every SHGetFileInfoA of the library: at most one runs at a time.
-// A static object, so that a call before the module starts is safe too.
-std::mutex& FileInfoLock() {
-  static std::mutex lock;
-  return lock;
-}
-
 template <class F>
 void Bind(HMODULE library, F& entry, const char* name) {
   entry = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(library, name)));
@@ -252,8 +245,14 @@ WideString vxShellGetItemName(IShellFolder* folder, PCItemIDList item) {
   return vxShellStrRetToText(name, item);
 }
 
+// A static object, so that a call before the module starts is safe too.
+std::mutex& vxShellFileInfoLock() {
+  static std::mutex lock;
+  return lock;
+}
+
 DWORD_PTR vxShellGetFileInfo(const void* pathOrList, DWORD attributes, SHFILEINFOA* info, UINT size, UINT flags) {
-  std::lock_guard<std::mutex> lock(FileInfoLock());
+  std::lock_guard<std::mutex> lock(vxShellFileInfoLock());
   return SHGetFileInfoA(static_cast<const char*>(pathOrList), attributes, info, size, flags);
 }
 

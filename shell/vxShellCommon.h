@@ -142,7 +142,9 @@ WideString vxShellStrRetToText(STRRET& strRet, PCItemIDList item);
 WideString vxPidlToPath(PCItemIDList list);
 // The in-folder display name (SHGDN_INFOLDER); empty on failure.
 WideString vxShellGetItemName(IShellFolder* folder, PCItemIDList item);
-// SHGetFileInfoA under the process-wide file-information lock.
+// Around every SHGetFileInfoA of the library: at most one runs at a time.
+std::mutex& vxShellFileInfoLock();
+// SHGetFileInfoA under that lock.
 DWORD_PTR vxShellGetFileInfo(const void* pathOrList, DWORD attributes, SHFILEINFOA* info, UINT size, UINT flags);
 // System image list indexes, asked once.
 int vxShellDummyFileIconIndex();

@@ -256,8 +256,7 @@ bool vxShellItemExists(PCItemIDList list) {
   const WideString path = vxPidlToPath(list);
   if (!path.empty()) return GetFileAttributesW(reinterpret_cast<LPCWSTR>(path.c_str())) != INVALID_FILE_ATTRIBUTES;
   SHFILEINFOA info{};
-  return SHGetFileInfoA(reinterpret_cast<const char*>(list), 0, &info, sizeof(info),
-                                SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON) != 0;
+  return vxShellGetFileInfo(list, 0, &info, sizeof(info), SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON) != 0;
 }
 
 const TvxShellSpecialFolderInfoTableItem& vxShellSpecialFolders(int csidl) {
@@ -572,12 +571,7 @@ int TvxCustomInnerShellListView::OwnerDataFind(TItemFind find, const String& fin
 }
 
 void TvxCustomInnerShellListView::WMItemsFetched(TMessage& m) {
-  const int count = m.WParamNumber<int>();
-  // An empty list that stays empty (a walk through empty folders) is only
-  // painted again: the same count given to the native list would lay out
-  // its scroll bars, and its container's, once more for nothing.
-  if (count == 0 && Items()->Count() == 0) return Invalidate();
-  Items()->SetCount(count);
+  Items()->SetCount(m.WParamNumber<int>());
   SetItemIndex(-1);
   ListView_SetItemState(Handle(), -1, 0, LVIS_FOCUSED);
 }

@@ -448,11 +448,10 @@ TEST_F(InnerShellListViewTest, RowsShowTheNamesInTheCodePageAndTypedTextFindsThe
   }
 }
 
-// A walk through empty folders gives the native list no new count (the
-// same one laid out its scroll bars and its container's again at each
-// step); a folder with items shows them, and the next empty one empties
-// the list.
-TEST_F(InnerShellListViewTest, AWalkThroughEmptyFoldersGivesTheListNoNewCount) {
+// Each folder entered gives the native list its count, once, an empty
+// folder after an empty one too; a folder with items shows them, and the
+// next empty one empties the list.
+TEST_F(InnerShellListViewTest, EachFolderEnteredGivesTheListItsCountOnce) {
   for (const wchar_t* name : {L"\\Empty1", L"\\Empty2"}) ASSERT_TRUE(CreateDirectoryW((folder_ + name).c_str(), nullptr));
   TSentMessageCount watch(list_->Handle(), [](const CWPSTRUCT& sent) { return sent.message == LVM_SETITEMCOUNT; });
   struct TStep {
@@ -460,8 +459,8 @@ TEST_F(InnerShellListViewTest, AWalkThroughEmptyFoldersGivesTheListNoNewCount) {
     std::vector<String> Rows;
     int Counts;
   };
-  const TStep steps[] = {{L"Empty1", {}, 1}, {L"Empty2", {}, 0}, {L"Sub", {"inner.txt"}, 1},
-                         {L"Empty1", {}, 1}, {L"Empty2", {}, 0}};
+  const TStep steps[] = {{L"Empty1", {}, 1}, {L"Empty2", {}, 1}, {L"Sub", {"inner.txt"}, 1},
+                         {L"Empty1", {}, 1}, {L"Empty2", {}, 1}};
   for (const TStep& step : steps) {
     const std::wstring path = folder_ + L"\\" + step.Folder;
     TOwnedPidl list = TShellTree::ParsePath(path);
