@@ -310,7 +310,7 @@ void TvxCustomTextEdit::PlaceInnerEdit() {
     }
     y = std::max(y, int(r.Top));
     TWinControl* inner = InnerControl();
-    const TRect bounds(r.Left, y, r.Right + InnerEditOverhang(), y + h);
+    const TRect bounds(r.Left, y, r.Right + 1, y + h);
     if (inner->BoundsRect() != bounds) inner->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
   });
 }

@@ -395,9 +395,6 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   // Editors with numeric or date bounds hold the value to them here.
   virtual void InputHook() {}
   void PlaceInnerEdit() override;
-  // How far the native edit runs past the text area on the right: one
-  // pixel, under the button's edge.
-  virtual int InnerEditOverhang() { return 1; }
   // The colour and font of the native edit, with its bounds held: a new
   // font must not move it out of the place the editor gave it.
   void ApplyStyleToInnerControl() override;

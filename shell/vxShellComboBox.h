@@ -304,8 +304,6 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   void SelectLookupItem() override;
   void HandleComponentRemoval(TComponent* component, TOperation operation) override;
   void Dispatch(TMessage& message) override;
-  // The native edit ends where the text area ends, never under the button.
-  int InnerEditOverhang() override { return 0; }
   void HandleInnerEditChange(TObject* sender) override;
 
  private:
