@@ -538,19 +538,27 @@ int main(int argc, char** argv) {
           WaitUntil(60000, [&] { return NodesOpen(dropTree); });
           dropNode.Values.push_back(NowMs() - start);
           Sleep(1000);
-          String name;
+          // A folder a few rows below the drop-down's top is picked: the Down
+          // keys have moved its selection, and its rows with it, since the
+          // node opened. The linked tree walks to it once the drop-down has
+          // closed; the keys after the pick move the box's lookup on, which
+          // the tree then follows.
           const TPoint folder = OnUi([&] {
-            TTreeNode* pick = TopChild(dropTree, "Nodes")->Item(3);
-            name = pick->Text();
-            return LabelPoint(dropTree, pick);
+            TTreeNode* pick = dropTree->TopItem();
+            for (int i = 0; i < 3 && pick && pick->GetNext(); ++i) pick = pick->GetNext();
+            return pick ? LabelPoint(dropTree, pick) : TPoint(-1, -1);
+          });
+          std::atomic<double> reached{0};
+          OnUiDo([&] {
+            tree->OnChange = [&](TObject*, TTreeNode* node) {
+              if (reached == 0 && node && node->Parent() && node->Parent()->Text() == "Nodes") reached = NowMs();
+            };
           });
           start = NowMs();
           person.Click(folder);
-          WaitUntil(60000, [&] {
-            TTreeNode* selected = innerTree->Selected();
-            return !combo->PopupVisible() && NodesOpen(innerTree) && selected && selected->Text() == name;
-          });
-          picked.Values.push_back(NowMs() - start);
+          WaitUntil(60000, [&] { return reached != 0; });
+          picked.Values.push_back((reached != 0 ? double(reached) : NowMs()) - start);
+          OnUiDo([&] { tree->OnChange = nullptr; });
           Sleep(1500);
           keep(waitDrop, keys.Stop());
         }

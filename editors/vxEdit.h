@@ -364,7 +364,7 @@ class TvxCustomEdit : public TvxCustomEditContainer,
   // A button released over itself is clicked; a button newly pressed is
   // reported.
   void ContainerStateChanged() override;
-  void DispatchInnerMessage(TvxInnerMessage& message) override;
+  void FilterInnerControlMessage(TvxInnerMessage& message) override;
   // OnFocusChanged, then the check of a closing modal form, only when
   // being focused with the application active really changed.
   void FocusStateChanged() override;

@@ -65,6 +65,10 @@ void TvxCustomDataBinding::RequestDataUpdate() {
 
 // --- Change-event deferral ---------------------------------------------------------------
 
+void TvxEditChangeEventsCatcher::ForgetHeldChange(TvxCustomEdit& edit) {
+  edit.changeEventsCatcher_.pendingOnChange_ = false;
+}
+
 void TvxEditChangeEventsCatcher::LockEvents(bool lock, bool fire) {
   if (lock) {
     if (lockCount_ == 0) pendingOnChange_ = pendingOnEditValueChanged_ = false;

@@ -277,7 +277,7 @@ String TvxCustomEdit::GetButtonHintText(int index) {
 
 // The inner edit's clipboard messages go through the editor's rules
 // unless the inner edit keeps a clipboard of its own.
-void TvxCustomEdit::DispatchInnerMessage(TvxInnerMessage& m) {
+void TvxCustomEdit::FilterInnerControlMessage(TvxInnerMessage& m) {
   using B = TBaseCall;
   using C = TvxCustomEdit;
   static constexpr TvxInnerMessageEntry<C> table[] = {
@@ -296,14 +296,14 @@ void TvxCustomEdit::DispatchInnerMessage(TvxInnerMessage& m) {
 void TvxCustomEdit::InnerContextMenu(TvxInnerMessage& m) {
   const TPoint screen = m.Message.Point();
   const TPoint p = screen == TPoint(-1, -1) ? screen : ScreenToClient(screen);
-  if (IsInDesignMode() || !HandleContextPopup(p)) return TvxCustomEditContainer::DispatchInnerMessage(m);
+  if (IsInDesignMode() || !HandleContextPopup(p)) return TvxCustomEditContainer::FilterInnerControlMessage(m);
   m.Message.Result = 1;
 }
 
 bool TvxCustomEdit::InnerKeepsOwnClipboard() const { return innerEdit_ && innerEdit_->HandlesClipboardItself(); }
 
 void TvxCustomEdit::InnerCut(TvxInnerMessage& m) {
-  if (InnerKeepsOwnClipboard()) return TvxCustomEditContainer::DispatchInnerMessage(m);
+  if (InnerKeepsOwnClipboard()) return TvxCustomEditContainer::FilterInnerControlMessage(m);
   vxWithUserEdit(*this, true, [this] {
     if (AskEditPermission())
       CutSelectionToClipboard();
@@ -313,7 +313,7 @@ void TvxCustomEdit::InnerCut(TvxInnerMessage& m) {
 }
 
 void TvxCustomEdit::InnerPaste(TvxInnerMessage& m) {
-  if (InnerKeepsOwnClipboard() || !AskEditPermission()) return TvxCustomEditContainer::DispatchInnerMessage(m);
+  if (InnerKeepsOwnClipboard() || !AskEditPermission()) return TvxCustomEditContainer::FilterInnerControlMessage(m);
   vxWithUserEdit(*this, true, [this] { PasteClipboardText(); });
 }
 

@@ -310,7 +310,7 @@ void TvxCustomTextEdit::PlaceInnerEdit() {
     }
     y = std::max(y, int(r.Top));
     TWinControl* inner = InnerControl();
-    const TRect bounds(r.Left, y, r.Right + InnerEditOverhang(), y + h);
+    const TRect bounds(r.Left, y, r.Right + 1, y + h);
     if (inner->BoundsRect() != bounds) inner->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
   });
 }
@@ -570,7 +570,7 @@ void TvxCustomTextEdit::InnerFocusLeft(TvxInnerMessage&) {
 // text, key and button releases may have moved the selection; WM_CLEAR goes
 // through the text rules, and a replacement the edit may not make is
 // swallowed.
-void TvxCustomTextEdit::DispatchInnerMessage(TvxInnerMessage& m) {
+void TvxCustomTextEdit::FilterInnerControlMessage(TvxInnerMessage& m) {
   using B = TBaseCall;
   using C = TvxCustomTextEdit;
   static constexpr TvxInnerMessageEntry<C> table[] = {
@@ -616,7 +616,7 @@ void TvxCustomTextEdit::InnerClear(TvxInnerMessage& m) {
 }
 
 void TvxCustomTextEdit::InnerReplaceSel(TvxInnerMessage& m) {
-  if (!IsFocusedWithInner() || AskEditPermission()) return TvxCustomEdit::DispatchInnerMessage(m);
+  if (!IsFocusedWithInner() || AskEditPermission()) return TvxCustomEdit::FilterInnerControlMessage(m);
   m.Message.Result = 0;
 }
 

@@ -317,7 +317,7 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   void SyncScrollBarsWithInner(bool paramsOnly) override;
   // Public as every control's, for the message tables of descendants.
   void Dispatch(TMessage& message) override;
-  void DispatchInnerMessage(TvxInnerMessage& message) override;
+  void FilterInnerControlMessage(TvxInnerMessage& message) override;
 
   // --- Value and text ---
   String GetDisplayText() override;
@@ -395,9 +395,6 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   // Editors with numeric or date bounds hold the value to them here.
   virtual void InputHook() {}
   void PlaceInnerEdit() override;
-  // How far the native edit runs past the text area on the right: one
-  // pixel, under the button's edge.
-  virtual int InnerEditOverhang() { return 1; }
   // The colour and font of the native edit, with its bounds held: a new
   // font must not move it out of the place the editor gave it.
   void ApplyStyleToInnerControl() override;

@@ -417,8 +417,12 @@ void TvxCustomDateEdit::PassTabKey(TShiftState shift) {
 
 // --- The calendar in the popup -----------------------------------------------------------
 
+TvxPopupCalendarClass TvxCustomDateEdit::GetCalendarClass() {
+  return [](TComponent* owner) { return new TvxPopupCalendar(owner); };
+}
+
 void TvxCustomDateEdit::CreateCalendar() {
-  calendar_ = new TvxPopupCalendar(this);
+  calendar_ = GetCalendarClass()(this);
   calendar_->SetEdit(this);
   calendar_->SetParent(PopupWindow());
   calendar_->OnHidePopup = [this](TObject*, int reason) { CloseHostedPopup(TvxPopupCloseReason(reason)); };

@@ -31,7 +31,7 @@ class TvxTimeEditMaskMode : public TvxMaskEditStandardMode {
 // is told before any properties, having registered first.
 class TvxTimeEditFormatListener : public IvxFormatChangeObserver {
  public:
-  void FormatChanged() override { vxBuildTwelveHourMasks(); }
+  void FormatChanged() override { BuildTwelveHourMasks(); }
 };
 
 std::unique_ptr<TvxTimeEditFormatListener>& FormatListener() {
@@ -257,7 +257,7 @@ bool vxApplyTimeItemChar(TvxCustomMaskEdit* edit, char& c, int position, const T
   String text = edit->GetDisplayText();
   const String before = text;
   int caret = position - 1;
-  if (!vxCheckTimeItemChar(text, caret, c, info)) {
+  if (!CheckTimeItemChar(text, caret, c, info)) {
     c = '\0';  // refused, with the beep
     return true;
   }
@@ -374,7 +374,7 @@ void TvxFilterTimeEditHelper::InitializeEditForFilter(TvxCustomEdit* edit,
 
 void vxTimeEditInitialize() {
   if (FormatListener()) return;
-  vxBuildTwelveHourMasks();
+  BuildTwelveHourMasks();
   FormatListener() = std::make_unique<TvxTimeEditFormatListener>();
   vxFormatControllerInstance().AddChangeListener(FormatListener().get());
   RegisterPersistentClasses(

@@ -674,13 +674,13 @@ void TvxContainer::PostDeferredRefresh() {
 
 // --- Messages ----------------------------------------------------------------------------------------
 
-bool TvxContainer::InterceptInnerKeyDown(TMessage& message) {
+bool TvxContainer::InterceptInnerKeyMessage(TMessage& message) {
   if (!IsPopupMenuShortCutInChain(message)) return false;
   message.Result = 1;
   return true;
 }
 
-void TvxContainer::DispatchInnerMessage(TvxInnerMessage& m) {
+void TvxContainer::FilterInnerControlMessage(TvxInnerMessage& m) {
   using B = TBaseCall;
   using C = TvxContainer;
   static constexpr TvxInnerMessageEntry<C> table[] = {

@@ -22,7 +22,7 @@ void vxShellGetIconAndOverlay(PCItemIDList list, int& iconIndex, int& overlayKin
   SHFILEINFOA info{};
   info.dwAttributes = SFGAO_LINK | SFGAO_SHARE;
   constexpr UINT flags = SHGFI_PIDL | SHGFI_SMALLICON | SHGFI_SYSICONINDEX | SHGFI_ATTRIBUTES | SHGFI_ATTR_SPECIFIED;
-  if (!list || !SHGetFileInfoA(reinterpret_cast<LPCSTR>(list), 0, &info, sizeof(info), flags)) return;
+  if (!list || !vxShellGetFileInfo(list, 0, &info, sizeof(info), flags)) return;
   iconIndex = info.iIcon;
   if (info.dwAttributes & SFGAO_LINK)
     overlayKind = vxShellOverlayLink;
@@ -35,8 +35,8 @@ HIMAGELIST vxShellSystemSmallImages() {
   static const HIMAGELIST images = [] {
     PItemIDList desktop = vxPidlCreateEmpty();
     SHFILEINFOA info{};
-    const auto list = HIMAGELIST(SHGetFileInfoA(reinterpret_cast<LPCSTR>(desktop), 0, &info, sizeof(info),
-                                                SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+    const auto list = HIMAGELIST(
+        vxShellGetFileInfo(desktop, 0, &info, sizeof(info), SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
     vxPidlFree(desktop);
     return list;
   }();
@@ -346,13 +346,13 @@ void TvxPopupShellTreeView::KeyDown(uint16_t& key, TShiftState shift) {
 
 // Alt+Up and Alt+Down close as F4 does; the inner tree's keys with Alt
 // reach the container only here.
-bool TvxPopupShellTreeView::InterceptInnerKeyDown(TMessage& m) {
+bool TvxPopupShellTreeView::InterceptInnerKeyMessage(TMessage& m) {
   if ((KeyDataToShiftState(m.LParam) & ssAlt) && (m.WParam == VK_UP || m.WParam == VK_DOWN)) {
     ClosePopup(pcrToggle);
     m.Result = 1;
     return true;
   }
-  return TvxShellTreeView::InterceptInnerKeyDown(m);
+  return TvxShellTreeView::InterceptInnerKeyMessage(m);
 }
 
 // A click on a node's label takes the node (a right click with

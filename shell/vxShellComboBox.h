@@ -217,7 +217,7 @@ class TvxPopupShellTreeView : public TvxShellTreeView {
   virtual void ClosePopup(TvxPopupCloseReason reason);
 
   void Dispatch(TMessage& message) override;
-  bool InterceptInnerKeyDown(TMessage& message) override;
+  bool InterceptInnerKeyMessage(TMessage& message) override;
 
  protected:
   void KeyDown(uint16_t& key, TShiftState shift) override;
@@ -304,8 +304,6 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   void SelectLookupItem() override;
   void HandleComponentRemoval(TComponent* component, TOperation operation) override;
   void Dispatch(TMessage& message) override;
-  // The native edit ends where the text area ends, never under the button.
-  int InnerEditOverhang() override { return 0; }
   void HandleInnerEditChange(TObject* sender) override;
 
  private:

@@ -29,13 +29,6 @@ TModuleState& State() {
   return state;
 }
 
-// Around every SHGetFileInfoA of the library: at most one runs at a time.
-// A static object, so that a call before the module starts is safe too.
-std::mutex& FileInfoLock() {
-  static std::mutex lock;
-  return lock;
-}
-
 template <class F>
 void Bind(HMODULE library, F& entry, const char* name) {
   entry = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(library, name)));
@@ -179,24 +172,8 @@ String vxShellNameToAnsi(const WideString& text) {
   return ansi;
 }
 
-bool vxShellIsNameUnchanged(const String& text, const WideString& name) {
-  if (text == vxShellNameToAnsi(name)) return true;
-  const auto* wide = reinterpret_cast<const wchar_t*>(name.data());
-  String lookAlike(name.size() * 2, '\0');
-  const int size = WideCharToMultiByte(CP_ACP, 0, wide, int(name.size()), lookAlike.data(), int(lookAlike.size()),
-                                       nullptr, nullptr);
-  return size > 0 && text == lookAlike.substr(0, size_t(size));
-}
-
-WideString vxShellTypedName(HWND edit, const String& text, bool& asTyped) {
-  asTyped = false;
-  if (edit && IsWindowUnicode(edit)) {
-    WideString typed(size_t(GetWindowTextLengthW(edit)) + 1, u'\0');
-    typed.resize(size_t(GetWindowTextW(edit, reinterpret_cast<LPWSTR>(typed.data()), int(typed.size()))));
-    asTyped = !typed.empty() && vxShellIsNameUnchanged(text, typed);
-    if (asTyped) return typed;
-  }
-  return vdAnsiToWideString(text, CP_ACP);
+bool vxShellIsStandInName(const String& text, const WideString& name) {
+  return text == vdWideToAnsiString(name, 0) && vdAnsiToWideString(text, CP_ACP) != name;
 }
 
 bool vxShellItemAttributes(IShellFolder* folder, PCItemIDList item, SFGAOF& attributes) {
@@ -268,39 +245,15 @@ WideString vxShellGetItemName(IShellFolder* folder, PCItemIDList item) {
   return vxShellStrRetToText(name, item);
 }
 
+// A static object, so that a call before the module starts is safe too.
+std::mutex& vxShellFileInfoLock() {
+  static std::mutex lock;
+  return lock;
+}
+
 DWORD_PTR vxShellGetFileInfo(const void* pathOrList, DWORD attributes, SHFILEINFOA* info, UINT size, UINT flags) {
-  std::lock_guard<std::mutex> lock(FileInfoLock());
+  std::lock_guard<std::mutex> lock(vxShellFileInfoLock());
   return SHGetFileInfoA(static_cast<const char*>(pathOrList), attributes, info, size, flags);
-}
-
-TvxShellNamesFont::~TvxShellNamesFont() {
-  if (own_) DeleteObject(own_);
-}
-
-HFONT TvxShellNamesFont::For(HFONT font) {
-  LOGFONTW face{};
-  if (!font || !GetObjectW(font, sizeof(face), &face)) return font;
-  HDC screen = GetDC(nullptr);
-  const HGDIOBJ old = SelectObject(screen, font);
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(screen, &metrics);
-  SelectObject(screen, old);
-  ReleaseDC(nullptr, screen);
-  if (metrics.tmPitchAndFamily & TMPF_TRUETYPE) return font;
-  // The window lets the font it had go with this message.
-  if (own_) DeleteObject(own_);
-  wcscpy(face.lfFaceName, L"MS Shell Dlg 2");
-  own_ = CreateFontIndirectW(&face);
-  return own_ ? own_ : font;
-}
-
-WideString vxShellFileInfoDisplayName(PCItemIDList list) {
-  SHFILEINFOW info{};
-  {
-    std::lock_guard<std::mutex> lock(FileInfoLock());
-    SHGetFileInfoW(reinterpret_cast<LPCWSTR>(list), 0, &info, sizeof(info), SHGFI_DISPLAYNAME | SHGFI_PIDL);
-  }
-  return reinterpret_cast<const char16_t*>(info.szDisplayName);
 }
 
 int vxShellDummyFileIconIndex() {

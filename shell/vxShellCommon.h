@@ -53,22 +53,6 @@ class EOleSysError : public EOSError {
 // Raises EOleSysError with the system's text of a failed result.
 void vxOleCheck(HRESULT result);
 
-// The font a view's window shows names in: the view's own, or, where that
-// is a raster face (which holds one code page's letters, and whose "MS
-// Sans Serif" under Wine draws \u0152 as \u00C6), the same size of the
-// system's TrueType dialog face, kept here while the window uses it.
-class TvxShellNamesFont {
- public:
-  TvxShellNamesFont() = default;
-  ~TvxShellNamesFont();
-  TvxShellNamesFont(const TvxShellNamesFont&) = delete;
-  TvxShellNamesFont& operator=(const TvxShellNamesFont&) = delete;
-  HFONT For(HFONT font);
-
- private:
-  HFONT own_ = nullptr;
-};
-
 // Runs a function when the scope ends, however it ends.
 template <class F>
 class TScopeExit {
@@ -140,17 +124,11 @@ bool vxWideToAnsiExact(const WideString& text, String& ansi);
 // hold becomes '?', which no file name holds, never a look-alike (an 's'
 // for an 's' with a cedilla would name another file).
 String vxShellNameToAnsi(const WideString& text);
-// Whether text, typed in place over name as the view showed it (as
-// written), leaves it unchanged: the edit's text comes back in the code
-// page, a letter outside it as '?' or as a look-alike.
-bool vxShellIsNameUnchanged(const String& text, const WideString& name);
-// The name typed in a view's in-place edit, as written: the edit's own
-// text, which holds letters the code page has not (its window wide), where
-// text, what the view handed on in the code page, is that text with '?' or
-// look-alikes for them; text otherwise (an edit of the code page's letters
-// only, or another text an OnEdited handler put in its place). asTyped
-// tells which. Read while the view ends the edit, its window still there.
-WideString vxShellTypedName(HWND edit, const String& text, bool& asTyped);
+// Whether text, ended in place over a view's row or node, is that item's
+// name as the view shows it (in the code page, a letter outside it as a
+// look-alike or '?') and not the name itself: taken as a new name it would
+// rename the item after its stand-ins.
+bool vxShellIsStandInName(const String& text, const WideString& name);
 
 // The shell allocator, asked for on first use; the module's end lets it go.
 IMalloc* vxShellAllocator();
@@ -164,10 +142,10 @@ WideString vxShellStrRetToText(STRRET& strRet, PCItemIDList item);
 WideString vxPidlToPath(PCItemIDList list);
 // The in-folder display name (SHGDN_INFOLDER); empty on failure.
 WideString vxShellGetItemName(IShellFolder* folder, PCItemIDList item);
-// SHGetFileInfoA under the process-wide file-information lock.
+// Around every SHGetFileInfoA of the library: at most one runs at a time.
+std::mutex& vxShellFileInfoLock();
+// SHGetFileInfoA under that lock.
 DWORD_PTR vxShellGetFileInfo(const void* pathOrList, DWORD attributes, SHFILEINFOA* info, UINT size, UINT flags);
-// The display name that file information gives list, as written.
-WideString vxShellFileInfoDisplayName(PCItemIDList list);
 // System image list indexes, asked once.
 int vxShellDummyFileIconIndex();
 int vxShellDummyFolderIconIndex();
@@ -473,7 +451,9 @@ class TvxShellItemsInfoGatherer : public TObject {
   const std::deque<TvxInfoRequest>& Requests() const { return queue_; }
 
  private:
-  static DWORD WINAPI ThreadProc(void* self);
+  // Makes the three events and the worker; EOSError when they cannot be.
+  void StartThread();
+  static DWORD WINAPI vxShellInfoGathererThread(void* self);
   void Run();
   void ProcessRequest(const TvxInfoRequest& request);
 

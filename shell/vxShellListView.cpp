@@ -72,11 +72,6 @@ String vxShellShownName(const WideString& name, const std::function<PCItemIDList
   return text;
 }
 
-WideString vxShellWideShownName(const WideString& name) {
-  String ansi;
-  return vxWideToAnsiExact(name, ansi) ? WideString() : name;
-}
-
 PItemIDList vxShellFindChildByName(IShellFolder* folder, const String& text, TvxShellObjectKinds kinds) {
   return FindChild(folder, AnsiUpperCase(text), kinds);
 }
@@ -261,8 +256,7 @@ bool vxShellItemExists(PCItemIDList list) {
   const WideString path = vxPidlToPath(list);
   if (!path.empty()) return GetFileAttributesW(reinterpret_cast<LPCWSTR>(path.c_str())) != INVALID_FILE_ATTRIBUTES;
   SHFILEINFOA info{};
-  return SHGetFileInfoA(reinterpret_cast<const char*>(list), 0, &info, sizeof(info),
-                                SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON) != 0;
+  return vxShellGetFileInfo(list, 0, &info, sizeof(info), SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON) != 0;
 }
 
 const TvxShellSpecialFolderInfoTableItem& vxShellSpecialFolders(int csidl) {
@@ -374,7 +368,7 @@ void vxShellHandleChangeNotification(const TMessage& message,
 }
 
 int vxShellOverlayIndex(TvxShellItemInfo* item) {
-  if (vxCommonControlsVersion() < 0x50050) return item->LinkFlag ? 1 : item->SharedFlag ? 0 : -1;
+  if (GetComCtlVersion() < 0x50050) return item->LinkFlag ? 1 : item->SharedFlag ? 0 : -1;
   SHFILEINFOA info{};
   vxShellGetFileInfo(item->AbsoluteList(), 0, &info, sizeof(info), SHGFI_PIDL | SHGFI_OVERLAYINDEX | SHGFI_ICON);
   if (info.hIcon) DestroyIcon(info.hIcon);
@@ -480,10 +474,7 @@ TvxCustomInnerShellListView::~TvxCustomInnerShellListView() {
 void TvxCustomInnerShellListView::CreateWnd() {
   TCustomListView::CreateWnd();
   SetRowsWindow(Handle());
-  // Wide notifications, so that a row shows a name the code page cannot
-  // hold as written.
-  SendMessageA(Handle(), LVM_SETUNICODEFORMAT, TRUE, 0);
-  if (systemSmallImages_) SetSmallImages(rowIcons_.Placeholder(systemSmallImages_));
+  if (systemSmallImages_) SetSmallImages(systemSmallImages_);
   if (systemLargeImages_) SetLargeImages(systemLargeImages_);
   RegisterDropTarget(Handle());
   if (root_->Pidl())
@@ -538,8 +529,7 @@ bool TvxCustomInnerShellListView::OwnerDataFetch(TListItem* item, TItemRequest r
     if (item->Index() >= producer_->ItemCount()) return true;
     TvxShellItemInfo* info = producer_->Items(item->Index());
     info->FetchInfo(producer_->FolderIntf(), producer_->FolderList());
-    item->SetCaption(vxShellShownName(info->DisplayName, [info] { return info->AbsoluteList(); }));
-    item->SetShownCaption(vxShellWideShownName(info->DisplayName));
+    item->SetCaption(vdWideToAnsiString(info->DisplayName, 0));
     item->SetImageIndex(info->ClosedIcon);
     if (ViewStyle() == vsReport) {
       if (info->DetailTexts.Count() == 0)
@@ -568,9 +558,7 @@ int TvxCustomInnerShellListView::OwnerDataFind(TItemFind find, const String& fin
   auto matches = [&](int index) {
     TvxShellItemInfo* info = producer_->Items(index);
     info->LoadBasics(producer_->FolderIntf());
-    // A name the code page cannot hold matches no typed text.
-    String name;
-    if (!vxWideToAnsiExact(info->DisplayName, name)) return false;
+    String name = vdWideToAnsiString(info->DisplayName, 0);
     if (find == ifPartialString) name = name.substr(0, findString.size());
     return AnsiCompareText(name, findString) == 0;
   };
@@ -583,92 +571,9 @@ int TvxCustomInnerShellListView::OwnerDataFind(TItemFind find, const String& fin
 }
 
 void TvxCustomInnerShellListView::WMItemsFetched(TMessage& m) {
-  const int count = m.WParamNumber<int>();
-  // An empty list that stays empty (a walk through empty folders) is only
-  // painted again: the same count given to the native list would lay out
-  // its scroll bars, and its container's, once more for nothing.
-  if (count == 0 && Items()->Count() == 0) return Invalidate();
-  Items()->SetCount(count);
+  Items()->SetCount(m.WParamNumber<int>());
   SetItemIndex(-1);
   ListView_SetItemState(Handle(), -1, 0, LVIS_FOCUSED);
-}
-
-// The rows' small icons are drawn here after the list has drawn the row
-// around their place (see vxShellRowIcons.h); the large ones stay the
-// list's own.
-void TvxCustomInnerShellListView::CNNotify(TMessage& m) {
-  using V = TvxCustomInnerShellListView;
-  static constexpr TNotifyEntry<V, TMessage> table[] = {{NM_CUSTOMDRAW, false, &V::NotifyRowIconDraw}};
-  RunNotifyTable(this, table, m.Notify().code, m);
-}
-
-void TvxCustomInnerShellListView::NotifyRowIconDraw(TMessage& m, bool) {
-  if (ViewStyle() == vsIcon) return;
-  const auto& draw = m.NotifyAs<NMLVCUSTOMDRAW>();
-  if (m.Result & CDRF_SKIPDEFAULT) return;
-  // Images given to the list from outside are the list's to draw.
-  if (draw.nmcd.dwDrawStage == CDDS_PREPAINT)
-    drawingIcons_ = ListView_GetImageList(Handle(), LVSIL_SMALL) == rowIcons_.PlaceholderList();
-  if (!drawingIcons_) return;
-  if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) m.Result |= CDRF_NOTIFYITEMDRAW;
-  if (draw.nmcd.dwDrawStage == CDDS_ITEMPREPAINT) m.Result |= CDRF_NOTIFYPOSTPAINT;
-  if (draw.nmcd.dwDrawStage == CDDS_ITEMPOSTPAINT) DrawRowIcon(draw);
-}
-
-void TvxCustomInnerShellListView::DrawRowIcon(const NMLVCUSTOMDRAW& draw) {
-  const int index = int(draw.nmcd.dwItemSpec);
-  TListItem* item = Items()->Item(index);
-  if (!item || item->ImageIndex() < 0 || !systemSmallImages_) return;
-  RECT place{};
-  place.left = LVIR_ICON;
-  if (!SendMessageA(Handle(), LVM_GETITEMRECT, WPARAM(index), reinterpret_cast<LPARAM>(&place))) return;
-  const UINT state = ListView_GetItemState(Handle(), index, LVIS_SELECTED | LVIS_DROPHILITED);
-  UINT style = ILD_NORMAL;
-  COLORREF blend = 0;
-  if (state & (LVIS_SELECTED | LVIS_DROPHILITED)) {
-    style |= ILD_SELECTED;
-    blend = CLR_DEFAULT;
-  } else if (item->Cut()) {
-    style |= ILD_BLEND50;
-    blend = ColorToRGB(Color());
-  }
-  if (item->OverlayIndex() >= 0) style |= INDEXTOOVERLAYMASK(UINT(item->OverlayIndex() + 1));
-  int width = 0, height = 0;
-  ImageList_GetIconSize(systemSmallImages_, &width, &height);
-  rowIcons_.Draw(draw.nmcd.hdc, systemSmallImages_, item->ImageIndex(), style, blend, place.left,
-                 place.top + (place.bottom - place.top - height) / 2);
-}
-
-void TvxCustomInnerShellListView::WMPaint(TMessage& m) {
-  TCustomListView::Dispatch(m);
-  // An empty list would not tell a folder that cannot be shown from an
-  // empty one: it says so in its rows' place.
-  if (const String problem = FolderProblem(); !problem.empty()) {
-    HDC dc = GetDC(Handle());
-    RECT area{};
-    GetClientRect(Handle(), &area);
-    if (HWND header = ListView_GetHeader(Handle()); header && IsWindowVisible(header)) {
-      RECT headerArea{};
-      GetWindowRect(header, &headerArea);
-      area.top += headerArea.bottom - headerArea.top;
-    }
-    InflateRect(&area, -8, -8);
-    const HGDIOBJ oldFont = SelectObject(dc, HGDIOBJ(SendMessageA(Handle(), WM_GETFONT, 0, 0)));
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
-    DrawTextA(dc, problem.c_str(), int(problem.size()), &area, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
-    SelectObject(dc, oldFont);
-    ReleaseDC(Handle(), dc);
-  }
-}
-
-String TvxCustomInnerShellListView::FolderProblem() {
-  // A shell lists a folder gone as an empty one: an empty list asks.
-  if (root_->IsValid() && root_->ShellFolder() &&
-      producer_->Enumerated() && (producer_->ItemCount() > 0 || vxShellItemExists(root_->Pidl())))
-    return {};
-  return "Ce dossier ne peut pas \xEAtre affich\xE9 : il n'existe pas, ou le syst\xE8me ne peut pas en lire le "
-         "contenu.";
 }
 
 // On the gatherer's thread: one report per row completed. The report goes
@@ -909,24 +814,6 @@ bool TvxCustomInnerShellListView::CanEdit(TListItem* item) {
   return TCustomListView::CanEdit(item);
 }
 
-namespace {
-
-// The rules of a name concern ASCII characters alone: any other letter
-// stands in them as an 'x'.
-bool IsValidItemName(const WideString& name) {
-  String asAscii(name.size(), 'x');
-  for (size_t i = 0; i < name.size(); ++i)
-    if (name[i] < 0x80) asAscii[i] = char(name[i]);
-  return vxShellIsValidItemName(asAscii);
-}
-
-bool SameNameAsideCase(const WideString& a, const WideString& b) {
-  return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, reinterpret_cast<LPCWSTR>(a.data()), int(a.size()),
-                        reinterpret_cast<LPCWSTR>(b.data()), int(b.size())) == CSTR_EQUAL;
-}
-
-}  // namespace
-
 void TvxCustomInnerShellListView::Edit(TListItem* item, String& s) {
   // The native list here hands the typed name over also when the edit is
   // cancelled.
@@ -947,34 +834,16 @@ void TvxCustomInnerShellListView::RenameInPlace(TListItem* item, String& s) {
   TCustomListView::Edit(item, s);
   if (item->Index() >= producer_->ItemCount()) return;
   TvxShellItemInfo* info = producer_->Items(item->Index());
-  bool asTyped = false;
-  const WideString name = vxShellTypedName(ListView_GetEditControl(Handle()), s, asTyped);
-  const WideString& old = info->DisplayName;
-  // Enter on the name unchanged renames nothing; from an edit of the code
-  // page's letters it comes back with '?' or look-alikes for the others.
-  if (name == old || (!asTyped && vxShellIsNameUnchanged(s, old))) return;
-  // A name no file can take, or one another item has, is refused with a
-  // word, the item keeping its name (the shell here would refuse some
-  // silently and take others for something else: "con" for a device).
-  const WideString folderPath = vxPidlToPath(producer_->FolderList());
-  String why;
-  if (!IsValidItemName(name))
-    why = "ce nom n'est pas valide (il ne peut contenir \\ / : * ? \" < > |, ni finir par un point ou une espace, "
-          "ni \xEAtre un nom de p\xE9riph\xE9rique comme CON ou NUL).";
-  else if (!SameNameAsideCase(name, old) && !folderPath.empty() && vxShellPathExists(folderPath + u"\\" + name))
-    why = "un \xE9l\xE9ment de ce nom existe d\xE9j\xE0 dans ce dossier.";
+  // The row shows a letter the code page lacks as a look-alike of it: Enter
+  // on that caption unchanged would give the item the look-alike's name.
+  if (vxShellIsStandInName(s, info->DisplayName)) return;
   LPITEMIDLIST renamed = nullptr;
-  if (why.empty() && (FAILED(producer_->FolderIntf()->SetNameOf(Handle(), vxNativePidl(info->RelativeList()),
-                                                                 reinterpret_cast<LPCWSTR>(name.c_str()),
-                                                                 SHGDN_INFOLDER | SHGDN_FORPARSING, &renamed)) ||
-                      !renamed))
-    why = "le syst\xE8me a refus\xE9 ce nom.";
-  if (!why.empty()) {
-    // The names as written.
-    const WideString text = Wide("Impossible de renommer \"") + old + Wide("\" en \"") + name + Wide("\" : " + why);
-    MessageBoxW(Handle(), reinterpret_cast<LPCWSTR>(text.c_str()), L"Renommer", MB_OK | MB_ICONERROR);
-  }
-  if (!renamed) return;
+  const WideString name = vdAnsiToWideString(s, CP_ACP);
+  if (FAILED(producer_->FolderIntf()->SetNameOf(Handle(), vxNativePidl(info->RelativeList()),
+                                                 reinterpret_cast<LPCWSTR>(name.c_str()),
+                                                 SHGDN_INFOLDER | SHGDN_FORPARSING, &renamed)) ||
+      !renamed)
+    return;
   producer_->RenameItem(info, reinterpret_cast<PCItemIDList>(renamed));
   vxPidlFree(renamed);
 }
@@ -1070,8 +939,6 @@ void TvxCustomInnerShellListView::Dispatch(TMessage& m) {
       {VXSM_OPTIONSCHANGED, B::Instead, &V::WMOptionsChanged}, {VXSM_REFRESHFOLDER, B::Instead, &V::WMRefreshFolder},
       {VXSM_NAVIGATE, B::Instead, &V::WMNavigate},           {VXSM_ROOTCHANGED, B::Instead, &V::WMRootChanged},
       {VXSM_SHELLCHANGE, B::Instead, &V::WMShellChange},   {WM_CONTEXTMENU, B::Instead, &V::WMContextMenu},
-      {WM_PAINT, B::Instead, &V::WMPaint},                 {CN_NOTIFY, B::Before, &V::CNNotify},
-      {WM_SETFONT, B::After, &V::WMSetFont},
   };
   DispatchMessageTable<TCustomListView>(this, table, m);
 }

@@ -19,7 +19,6 @@
 #include "shell/vxShellCommon.h"
 #include "shell/vxShellDragDrop.h"
 #include "shell/vxShellListViewText.h"
-#include "shell/vxShellRowIcons.h"
 
 // The folder's parse of text, or the child found by name; nullptr when
 // neither gives an item of the kinds.
@@ -53,10 +52,6 @@ String vxShellAnsiPath(PCItemIDList list);
 // names it, so that every view shows the same text and a rename can start
 // from it. listOf gives the item's absolute list, asked only then.
 String vxShellShownName(const WideString& name, const std::function<PCItemIDList()>& listOf);
-// What a view's window shows in that name's place: the name as written,
-// where the code page cannot hold it; empty where it can (the ANSI name
-// shows as it is).
-WideString vxShellWideShownName(const WideString& name);
 // With full, the file-system path (its short form when the ANSI code page
 // cannot hold the long one), else the in-folder names from the desktop
 // down; without full, the normal display name.
@@ -207,9 +202,6 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   void SyncLinkedControls();
   // The highlighted drop row; -1 for none.
   int DropItemIndex() const { return dropItem_; }
-  // Why the folder asked for is not shown (the text the list shows in its
-  // place); empty while it is shown.
-  String FolderProblem();
 
   void Reload();
   void BrowseParent();
@@ -261,10 +253,6 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   void ReloadForChange(LONG event, PCItemIDList list1, PCItemIDList list2);
   void RenameInPlace(TListItem* item, String& s);
   void WMItemsFetched(TMessage& m);
-  void WMPaint(TMessage& m);
-  void CNNotify(TMessage& m);
-  void NotifyRowIconDraw(TMessage& m, bool wide);
-  void DrawRowIcon(const NMLVCUSTOMDRAW& draw);
   void RowCompleted(int index);
   void SetRowsWindow(HWND window);
   void WMItemUpdated(TMessage& m);
@@ -273,7 +261,6 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   void WMNavigate(TMessage& m);
   void WMRootChanged(TMessage& m);
   void WMShellChange(TMessage& m);
-  void WMSetFont(TMessage& m) { m.WParam = WPARAM(namesFont_.For(m.Font())); }
 
   std::unique_ptr<TvxShellItemsInfoGatherer> gatherer_;
   std::unique_ptr<TvxShellListViewProducer> producer_;
@@ -282,12 +269,7 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   TvxDragDropSettings dragDropSettings_;
   HIMAGELIST systemLargeImages_ = nullptr;
   HIMAGELIST systemSmallImages_ = nullptr;
-  // The small icons as the rows show them (the list view itself keeps
-  // only their place).
-  TvxShellRowIcons rowIcons_;
-  bool drawingIcons_ = false;
   TvxShellChangeRegistration changeRegistration_;
-  TvxShellNamesFont namesFont_;
   TWinControl* linkedTreeView_ = nullptr;
   TWinControl* linkedComboBox_ = nullptr;
   int dropItem_ = -1;

@@ -148,6 +148,7 @@ TvxCustomInnerShellTreeView::TvxCustomInnerShellTreeView(TComponent* owner) : TC
   dragDropSettings_.OnChange = [this](TObject*) {
     SetDragMode(dragDropSettings_.AllowDragObjects() ? dmAutomatic : dmManual);
   };
+  SetDoubleBuffered(true);
   SetDragMode(dmAutomatic);
   SetRightClickSelect(true);
   // A new window is filled again from the shell, not from the old nodes.
@@ -173,7 +174,6 @@ TvxCustomInnerShellTreeView::~TvxCustomInnerShellTreeView() {
     }
     Items()->Clear();
   }
-  vxPidlFree(pendingReselect_);
 }
 
 TvxShellTreeItemProducer* TvxCustomInnerShellTreeView::ProducerOf(TTreeNode* node) const {
@@ -187,10 +187,10 @@ void TvxCustomInnerShellTreeView::CreateParams(TCreateParams& params) {
 
 void TvxCustomInnerShellTreeView::CreateWnd() {
   TCustomTreeView::CreateWnd();
-  if (IsLoading()) return;
-  if (!root_->Pidl()) root_->CheckRoot();
+  if (!IsLoading() && !root_->Pidl()) root_->CheckRoot();
   FillNode(nullptr, false);
   RegisterDropTarget(Handle());
+  if (IsLoading()) return;
   // Controls linked before the tree had nodes show its folder now, not
   // the one they started with.
   if (std::exchange(linkSyncOwed_, false)) SyncLinkedControls();
@@ -318,7 +318,6 @@ bool TvxCustomInnerShellTreeView::LoadChildren(TTreeNode* node) {
   PItemIDList list = nullptr;
   TScopeExit freeList([&] { vxPidlFree(list); });
   TvxShellTreeItemProducer* parent = nullptr;
-  bool iconsOwed = false;
   if (TTreeNode* parentNode = node->Parent()) {
     parent = ProducerOf(parentNode);
     parent->LockRead();
@@ -328,7 +327,6 @@ bool TvxCustomInnerShellTreeView::LoadChildren(TTreeNode* node) {
     TvxShellItemInfo* item = parent->Items(index);
     node->SetHasChildren(item->FolderFlag);
     if (!item->FolderFlag) return false;
-    iconsOwed = !item->InfoFetched();
     parentFolder = parent->FolderIntf();
     if (FAILED(parentFolder->BindToObject(vxNativePidl(item->RelativeList()), nullptr, IID_IShellFolder,
                                           reinterpret_cast<void**>(folder.GetAddressOf()))))
@@ -340,27 +338,19 @@ bool TvxCustomInnerShellTreeView::LoadChildren(TTreeNode* node) {
   }
   if (!folder) return false;
   producer->Node = node;
-  // A folder's node shows its item as the gatherer completed it (asked
-  // first for it when not yet, its report brings the icons); the top one
-  // stands for the root, which no producer holds.
-  if (parent) {
-    if (iconsOwed) parent->RequestItemInfo(node->Index(), vxHighPriority);
-  } else {
-    ShowRootLook(node, list);
-  }
+  ShowFolderLook(node, parentFolder.Get(), list);
   // The children's nodes are made during the load (VXSM_ITEMSFETCHED).
   producer->LoadFolder(folder.Get(), list, 0);
   return node->Count() > 0;
 }
 
-void TvxCustomInnerShellTreeView::ShowRootLook(TTreeNode* node, PCItemIDList list) {
+void TvxCustomInnerShellTreeView::ShowFolderLook(TTreeNode* node, IShellFolder* parentFolder, PCItemIDList list) {
   SHFILEINFOA closed{}, open{};
-  vxShellGetFileInfo(list, 0, &closed, sizeof(closed), SHGFI_SYSICONINDEX | SHGFI_PIDL);
+  vxShellGetFileInfo(list, 0, &closed, sizeof(closed), SHGFI_SYSICONINDEX | SHGFI_DISPLAYNAME | SHGFI_PIDL);
   vxShellGetFileInfo(list, 0, &open, sizeof(open), SHGFI_SYSICONINDEX | SHGFI_OPENICON | SHGFI_PIDL);
-  const WideString name = vxShellFileInfoDisplayName(list);
   TTreeNodeLook look;
-  look.Text = vxShellShownName(name, [list] { return list; });
-  look.ShownText = vxShellWideShownName(name);
+  look.Text = parentFolder ? vdWideToAnsiString(vxShellGetItemName(parentFolder, vxPidlLastItem(list)), 0)
+                           : String(closed.szDisplayName);
   look.ImageIndex = closed.iIcon;
   look.SelectedIndex = open.iIcon;
   look.HasChildren = node->HasChildren();
@@ -375,8 +365,7 @@ TTreeNodeLook TvxCustomInnerShellTreeView::LookOf(TvxShellItemInfo* item) {
   // and what changes later goes in one message (an item the gatherer
   // completed mostly brings its icons alone), none when nothing did.
   TTreeNodeLook look;
-  look.Text = vxShellShownName(item->DisplayName, [item] { return item->AbsoluteList(); });
-  look.ShownText = vxShellWideShownName(item->DisplayName);
+  look.Text = vdWideToAnsiString(item->DisplayName, 0);
   look.ImageIndex = item->ClosedIcon;
   look.SelectedIndex = item->OpenIcon;
   look.HasChildren = item->ChildrenFlag;
@@ -457,7 +446,14 @@ void TvxCustomInnerShellTreeView::WMItemAdded(TMessage& m) {
   TScopeExit unlock([producer] { producer->UnlockRead(); });
   const int index = m.WParamNumber<int>();
   if (index >= producer->ItemCount()) return;
-  Items()->AddChildObject(node, LookOf(producer->Items(index)), new TvxShellTreeItemProducer(this));
+  // A folder come with a refresh shows its name, icons and button.
+  TvxShellItemInfo* item = producer->Items(index);
+  TTreeNodeLook look;
+  look.Text = vdWideToAnsiString(item->DisplayName, 0);
+  look.ImageIndex = item->ClosedIcon;
+  look.SelectedIndex = item->OpenIcon;
+  look.HasChildren = item->ChildrenFlag;
+  Items()->AddChildObject(node, look, new TvxShellTreeItemProducer(this));
 }
 
 void TvxCustomInnerShellTreeView::WMOptionsChanged(TMessage&) {
@@ -562,6 +558,7 @@ void TvxCustomInnerShellTreeView::WMRootChanged(TMessage& m) {
 }
 
 void TvxCustomInnerShellTreeView::UpdateChangeNotification(TTreeNode* node) {
+  if (menuActive_) return;
   registering_ = true;
   TScopeExit done([this] { registering_ = false; });
   if (!node) node = Selected();
@@ -641,11 +638,9 @@ void TvxCustomInnerShellTreeView::RefreshTree() {
 void TvxCustomInnerShellTreeView::WMReselect(TMessage& m) {
   auto list = m.WParamAs<ITEMIDLIST>();
   // The menu's folder must stay where it is while the menu is open: the
-  // newest re-selection waits (once, not posted round the menu's loop) and
-  // is posted when the menu closes.
+  // re-selection waits, posted again, until the menu has closed.
   if (menuActive_) {
-    vxPidlFree(pendingReselect_);
-    pendingReselect_ = list;
+    PostMessageA(Handle(), VXSM_RESELECT, m.WParam, 0);
     return;
   }
   TScopeExit freeList([list] { vxPidlFree(list); });
@@ -694,30 +689,28 @@ bool TvxCustomInnerShellTreeView::CanEdit(TTreeNode* node) {
 
 void TvxCustomInnerShellTreeView::Edit(TTreeNode* node, String& s) {
   if (cancellingEdit_) return;
-  TvxShellTreeItemProducer* parent = node->Parent() ? ProducerOf(node->Parent()) : nullptr;
-  const int index = node->Index();
-  bool asTyped = false;
-  if (parent && index < parent->ItemCount()) {
-    // Enter on the name unchanged renames nothing; from an edit of the
-    // code page's letters it comes back with '?' or look-alikes for the
-    // others.
-    const WideString& old = parent->Items(index)->DisplayName;
-    if (vxShellTypedName(TreeView_GetEditControl(Handle()), s, asTyped) == old ||
-        (!asTyped && vxShellIsNameUnchanged(s, old)))
-      return;
-  }
+  const String old = node->Text();
   TCustomTreeView::Edit(node, s);
-  if (!parent) return;
-  vxShellStopChangeNotify(changeRegistration_);
+  if (!node->Parent()) return;
+  TvxShellTreeItemProducer* parent = ProducerOf(node->Parent());
+  const int index = node->Index();
   if (index >= parent->ItemCount()) return;
   TvxShellItemInfo* item = parent->Items(index);
-  const WideString name = vxShellTypedName(TreeView_GetEditControl(Handle()), s, asTyped);
+  // The node shows a letter the code page lacks as a look-alike of it:
+  // Enter on that text unchanged would give the folder the look-alike's
+  // name.
+  if (vxShellIsStandInName(s, item->DisplayName)) return;
+  vxShellStopChangeNotify(changeRegistration_);
+  const WideString name = vdAnsiToWideString(s, CP_ACP);
   LPITEMIDLIST renamed = nullptr;
   const HRESULT result =
       parent->FolderIntf()->SetNameOf(Handle(), vxNativePidl(item->RelativeList()), reinterpret_cast<LPCWSTR>(name.c_str()),
                                       SHGDN_INFOLDER | SHGDN_FORPARSING, &renamed);
   if (FAILED(result)) {
-    s = node->Text();
+    node->SetText(old);
+    s = old;
+    // The folder is watched again: the tree would hear no change after a
+    // refused name.
     UpdateChangeNotification(nullptr);
     return;
   }
@@ -852,10 +845,6 @@ void TvxCustomInnerShellTreeView::WMContextMenu(TMessage& m) {
     const TvxComPtr<IShellFolder> folder(parent->FolderIntf());
     vxShellShowContextMenu(Handle(), folder.Get(), {item}, at);
   });
-  if (pendingReselect_ && HandleAllocated()) {
-    PostMessageA(Handle(), VXSM_RESELECT, WPARAM(pendingReselect_), 0);
-    pendingReselect_ = nullptr;
-  }
 }
 
 bool TvxCustomInnerShellTreeView::WithParentHeld(TTreeNode* node,
@@ -885,7 +874,6 @@ void TvxCustomInnerShellTreeView::Dispatch(TMessage& m) {
       {VXSM_NAVIGATE, B::Instead, &V::WMNavigate},         {VXSM_ROOTCHANGED, B::Instead, &V::WMRootChanged},
       {VXSM_FULLREFRESH, B::Instead, &V::WMFullRefresh},   {VXSM_RESELECT, B::Instead, &V::WMReselect},
       {VXSM_SHELLCHANGE, B::Instead, &V::WMShellChange},   {WM_CONTEXTMENU, B::Instead, &V::WMContextMenu},
-      {WM_SETFONT, B::After, &V::WMSetFont},
   };
   DispatchMessageTable<TCustomTreeView>(this, table, m);
 }

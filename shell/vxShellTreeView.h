@@ -156,8 +156,10 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   // shows them.
   static TTreeNodeLook LookOf(TvxShellItemInfo* item);
   void ShowItem(TTreeNode* node, TvxShellItemInfo* item) { node->SetLook(LookOf(item)); }
-  // The top node's name and icons: those of the root's folder.
-  static void ShowRootLook(TTreeNode* node, PCItemIDList list);
+  // A node's name and icons as its children load: those the shell gives
+  // its folder, the name the parent folder's (the top node, without one,
+  // takes the file information's).
+  static void ShowFolderLook(TTreeNode* node, IShellFolder* parentFolder, PCItemIDList list);
   // Selects the folder of list, level by level (VXSM_NAVIGATE).
   void SelectPath(PCItemIDList list);
   void UpdateChangeNotification(TTreeNode* node);
@@ -188,7 +190,6 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   void WMFullRefresh(TMessage& m);
   void WMReselect(TMessage& m);
   void WMShellChange(TMessage& m);
-  void WMSetFont(TMessage& m) { m.WParam = WPARAM(namesFont_.For(m.Font())); }
 
   // Made in this order and freed the other way round, the gatherer last:
   // the producers cancel their requests with it as they go.
@@ -200,13 +201,9 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   HIMAGELIST systemSmallImages_ = nullptr;
   bool cancellingEdit_ = false;
   TvxShellChangeRegistration changeRegistration_;
-  TvxShellNamesFont namesFont_;
   TvxCustomInnerShellListView* linkedListView_ = nullptr;
   TWinControl* linkedComboBox_ = nullptr;
   TTreeNode* dropNode_ = nullptr;
-  // A re-selection (an owned list) that came while a menu was open; it is
-  // posted again once the menu has closed.
-  PItemIDList pendingReselect_ = nullptr;
   bool dragSourceActive_ = false;
   bool menuActive_ = false;
   bool showInfoTips_ = false;

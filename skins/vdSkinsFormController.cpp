@@ -263,7 +263,7 @@ void TvdSkinFormNonClientAreaInfo::Calculate() {
     inactiveTextColor_ = skinInfo_->Form.TextColorInactive ? skinInfo_->Form.TextColorInactive->Value() : activeTextColor_;
   }
 
-  icons_.RemoveNotIn(layout_.VisibleIcons());
+  icons_.RemoveNotIn(layout_.GetVisibleIcons());
   for (const TvdSkinFormIcon& placed : layout_.Icons()) {
     TvdSkinFormIconInfo* icon = icons_.GetOrAdd(placed.Type);
     icon->Bounds = placed.Bounds;
@@ -311,7 +311,7 @@ void TvdSkinFormNonClientAreaInfo::CalculateScrollBars() {
     facts.ThumbTop = info.xyThumbTop;
     facts.ThumbBottom = info.xyThumbBottom;
     for (int i = 0; i < 6; ++i) facts.States[size_t(i)] = info.rgstate[i];
-    vdSkinCalculateScrollBarParts(scrollBars_, bar, facts, p, down, TrackedScrollBar == bar);
+    CalculateScrollBarParts(scrollBars_, bar, facts, p, down, TrackedScrollBar == bar);
   }
 }
 
@@ -721,7 +721,7 @@ void TvdSkinFormController::ResetSkinPainter() {
     if (c->IsDestroying()) continue;
     if (!SkinPainter()) {
       SetSkinPainter(c->GetFormSkinPainter(form));
-    } else if (vdFormAcceptsSkin(form)) {
+    } else if (FormAcceptsSkin(form)) {
       String name;
       bool found = GetSkinName(name);
       SetSkinPainter(c->DoSkinForm(form, name, found));

@@ -97,7 +97,6 @@ TCustomListView* TListItem::ListView() const { return owner_->view_; }
 void TListItem::Reset(int index) {
   index_ = index;
   caption_.clear();
-  shownCaption_.clear();
   subItems_.Clear();
   data_ = nullptr;
   imageIndex_ = -1;
@@ -114,12 +113,6 @@ void TListItem::Changed() {
 
 void TListItem::SetCaption(const String& caption) {
   caption_ = caption;
-  shownCaption_.clear();
-  Changed();
-}
-
-void TListItem::SetShownCaption(const WideString& caption) {
-  shownCaption_ = caption;
   Changed();
 }
 
@@ -529,10 +522,7 @@ void TCustomListView::NotifyDisplayInfo(TMessage& m, bool wide) {
   if (it.mask & LVIF_TEXT) {
     const int sub = it.iSubItem;
     const String text = sub == 0 ? item->caption_ : sub <= item->subItems_.Count() ? item->subItems_.Get(sub - 1) : "";
-    if (wide && sub == 0 && !item->shownCaption_.empty())
-      CopyNotifyText(item->shownCaption_, reinterpret_cast<wchar_t*>(it.pszText), it.cchTextMax);
-    else
-      CopyNotifyText(text, it.pszText, it.cchTextMax, wide);
+    CopyNotifyText(text, it.pszText, it.cchTextMax, wide);
   }
   if (it.mask & LVIF_IMAGE) it.iImage = it.iSubItem == 0 ? item->imageIndex_ : -1;
   if (it.mask & LVIF_PARAM) it.lParam = reinterpret_cast<LPARAM>(item->data_);

@@ -112,11 +112,6 @@ class TListItem {
 
   const String& Caption() const { return caption_; }
   void SetCaption(const String& caption);
-  // What a window whose notifications are wide (LVM_SETUNICODEFORMAT)
-  // shows in Caption's place, when set: a name the code page cannot hold,
-  // for which Caption holds a stand-in the program can use.
-  const WideString& ShownCaption() const { return shownCaption_; }
-  void SetShownCaption(const WideString& caption);
   // The texts of the report style's further columns.
   TStrings* SubItems() { return &subItems_; }
   void* Data() const { return data_; }
@@ -157,7 +152,6 @@ class TListItem {
   TListItems* owner_;
   int index_ = -1;
   String caption_;
-  WideString shownCaption_;
   TStringList subItems_;
   void* data_ = nullptr;
   int imageIndex_ = -1;

@@ -55,7 +55,6 @@ void TTreeNode::UpdateItem(UINT mask) const {
 
 void TTreeNode::SetText(const String& text) {
   text_ = text;
-  shownText_.clear();
   UpdateItem(TVIF_TEXT);
 }
 
@@ -91,9 +90,8 @@ void TTreeNode::SetHasChildren(bool value) {
 
 void TTreeNode::SetLook(const TTreeNodeLook& look) {
   UINT mask = 0;
-  if (text_ != look.Text || shownText_ != look.ShownText) {
+  if (text_ != look.Text) {
     text_ = look.Text;
-    shownText_ = look.ShownText;
     mask |= TVIF_TEXT;
   }
   if (imageIndex_ != look.ImageIndex) {
@@ -286,7 +284,6 @@ TTreeNode* TTreeNodes::InsertNode(TTreeNode* parent, size_t position, const TTre
   auto owned = std::unique_ptr<TTreeNode>(new TTreeNode(this, parent));
   TTreeNode* node = owned.get();
   node->text_ = look.Text;
-  node->shownText_ = look.ShownText;
   node->imageIndex_ = look.ImageIndex;
   node->selectedIndex_ = look.SelectedIndex;
   node->hasChildren_ = look.HasChildren;

@@ -32,9 +32,6 @@ class TCustomTreeView;
 // What a node shows, for TTreeNode::SetLook.
 struct TTreeNodeLook {
   String Text;
-  // What the window shows in Text's place, when set: a name the code page
-  // cannot hold, for which Text holds a stand-in the program can use.
-  WideString ShownText;
   int ImageIndex = -1;
   int SelectedIndex = -1;
   bool HasChildren = false;
@@ -56,7 +53,6 @@ class TTreeNode {
 
   const String& Text() const { return text_; }
   void SetText(const String& text);
-  const WideString& ShownText() const { return shownText_; }
   void* Data() const { return data_; }
   void SetData(void* data) { data_ = data; }
   // Indexes into the view's Images; -1 for none.
@@ -126,7 +122,7 @@ class TTreeNode {
   void UpdateItem(UINT mask) const;
   UINT ItemState() const;
   // The text the window shows.
-  WideString WindowText() const { return shownText_.empty() ? AnsiToWide(text_) : shownText_; }
+  WideString WindowText() const { return AnsiToWide(text_); }
 
   TTreeNodes* owner_;
   // The owner's hidden top node for a top-level node.
@@ -134,7 +130,6 @@ class TTreeNode {
   HTREEITEM item_ = nullptr;
   std::vector<std::unique_ptr<TTreeNode>> children_;
   String text_;
-  WideString shownText_;
   void* data_ = nullptr;
   int imageIndex_ = -1;
   int selectedIndex_ = -1;

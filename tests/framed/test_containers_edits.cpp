@@ -71,11 +71,23 @@ TEST_F(FramedInput, F4OpensTheCalculatorAndEnterSetsTheValue) {
   EXPECT_EQ(otherClicks, 0);
 
   // Read-only: no drop button and F4 does nothing.
+  RECT withButton{}, readOnly{}, writable{};
+  GetClientRect(edit->Handle(), &withButton);
   edit->SetReadOnly(true);
+  GetClientRect(edit->Handle(), &readOnly);
+  EXPECT_GT(readOnly.right, withButton.right) << "the button's strip stays";
   edit->SetFocus();
   Keys({VK_F4, VK_ESCAPE});
   Pump();
   EXPECT_EQ(dropDowns, 3);
+
+  // Writable again: the strip and the button come back.
+  edit->SetReadOnly(false);
+  GetClientRect(edit->Handle(), &writable);
+  EXPECT_EQ(writable.right, withButton.right);
+  Keys({VK_F4, VK_ESCAPE});
+  Pump();
+  EXPECT_EQ(dropDowns, 4);
 }
 
 // A failure in the drop-down (here the OnDropDown handler's) is swallowed:

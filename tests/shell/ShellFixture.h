@@ -55,10 +55,6 @@ void RemoveTree(const std::wstring& path);
 // Makes a file of size bytes with attributes.
 void MakeFile(const std::wstring& path, size_t size = 0, DWORD attributes = FILE_ATTRIBUTE_NORMAL);
 
-// The pixels of one letter drawn in window's font, black on white: two
-// letters that draw the same pixels are one to a reader (\u0152 drawn as
-// \u00C6 by a font that lacks it).
-std::vector<uint32_t> LetterPixels(HWND window, const wchar_t* letter);
 // Whether the shell says the folder at path holds folders (the
 // attribute its folder gives it), which a closed node's button shows.
 bool ShellSaysHoldsFolders(const std::wstring& path);

@@ -141,20 +141,6 @@ std::unique_ptr<TShellTree> TShellEnvironment::tree_;
 
 const TShellTree& Tree() { return *TShellEnvironment::tree_; }
 
-std::vector<uint32_t> LetterPixels(HWND window, const wchar_t* letter) {
-  TBitmap picture;
-  picture.SetSize(24, 24);
-  HDC dc = picture.Canvas()->Handle();
-  PatBlt(dc, 0, 0, 24, 24, WHITENESS);
-  const HGDIOBJ old = SelectObject(dc, HGDIOBJ(SendMessageW(window, WM_GETFONT, 0, 0)));
-  TextOutW(dc, 2, 2, letter, 1);
-  SelectObject(dc, old);
-  std::vector<uint32_t> pixels;
-  for (int y = 0; y < 24; ++y)
-    for (int x = 0; x < 24; ++x) pixels.push_back(uint32_t(picture.Canvas()->Pixel(x, y)));
-  return pixels;
-}
-
 bool ShellSaysHoldsFolders(const std::wstring& path) {
   TOwnedPidl list = TShellTree::ParsePath(path);
   TOwnedPidl parent(vxPidlParent(list.get()));

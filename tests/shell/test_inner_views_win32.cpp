@@ -20,127 +20,11 @@
 #include "support/RealInput.h"
 #include "platform/ui/Forms.h"
 #include "shell/vxShellControls.h"
-#include "shell/vxShellRowIcons.h"
 
 namespace {
 
 using real_input::Pump;
 using real_input::PumpUntil;
-
-// The pixels of `area` of what `dc` shows, as 0xRRGGBB-ordered values of a
-// 32-bit bitmap.
-std::vector<uint32_t> PixelsOf(HDC dc, const RECT& area) {
-  const int width = area.right - area.left, height = area.bottom - area.top;
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof(info.bmiHeader), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HDC memory = CreateCompatibleDC(dc);
-  const HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, dc, area.left, area.top, SRCCOPY);
-  GdiFlush();
-  std::vector<uint32_t> pixels(static_cast<uint32_t*>(bits), static_cast<uint32_t*>(bits) + width * height);
-  for (uint32_t& pixel : pixels) pixel &= 0xFFFFFF;
-  SelectObject(memory, old);
-  DeleteDC(memory);
-  DeleteObject(bitmap);
-  return pixels;
-}
-
-// How many pixels differ in a channel by more than a rounding's worth.
-int PixelsApart(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
-  int apart = a.size() == b.size() ? 0 : int(std::max(a.size(), b.size()));
-  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
-    for (int shift = 0; shift < 24; shift += 8)
-      if (std::abs(int((a[i] >> shift) & 0xFF) - int((b[i] >> shift) & 0xFF)) > 3) {
-        ++apart;
-        break;
-      }
-  return apart;
-}
-
-// Every look of an icon the rows show, drawn from the kept images, is what
-// the image list draws itself: icons with graded alpha and with a mask,
-// plain, selected (blended with the selection colour), cut (half toward
-// the ground) and with an overlay, on a coloured ground.
-TEST(ShellRowIcons, EveryLookOfAnIconIsTheImageListsOwn) {
-  HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR32, 3, 0);
-  HIMAGELIST masked = ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 2, 0);
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof(info.bmiHeader), 16, -16, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  HDC screen = GetDC(nullptr);
-  for (int image = 0; image < 3; ++image) {
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    auto* pixels = static_cast<uint32_t*>(bits);
-    for (int y = 0; y < 16; ++y)
-      for (int x = 0; x < 16; ++x) {
-        // Graded coverage, premultiplied as the system's icons are; the
-        // third image (the overlay) covers a corner only.
-        uint32_t alpha = image == 2 ? (x > 9 && y > 9 ? 255 : 0) : uint32_t(x * 16 + (image ? y : 0));
-        alpha = std::min<uint32_t>(alpha, 255);
-        const uint32_t red = 0xE0 * alpha / 255, green = (image ? 0x40 : 0xA0) * alpha / 255, blue = 0x30 * alpha / 255;
-        pixels[y * 16 + x] = (alpha << 24) | (red << 16) | (green << 8) | blue;
-      }
-    ImageList_Add(images, bitmap, nullptr);
-    ImageList_AddMasked(masked, bitmap, RGB(0, 0, 0));
-    DeleteObject(bitmap);
-  }
-  ImageList_SetOverlayImage(images, 2, 1);
-  ImageList_SetOverlayImage(masked, 2, 1);
-  ReleaseDC(nullptr, screen);
-
-  struct TLook {
-    const char* Name;
-    UINT Style;
-    COLORREF Blend;
-  };
-  const COLORREF ground = RGB(0x30, 0x70, 0xC0);
-  const TLook looks[] = {
-      {"plain", ILD_NORMAL, 0},
-      {"selected", ILD_SELECTED, CLR_DEFAULT},
-      {"cut", ILD_BLEND50, ground},
-      {"overlay", ILD_NORMAL | INDEXTOOVERLAYMASK(1), 0},
-      {"selected with overlay", ILD_SELECTED | INDEXTOOVERLAYMASK(1), CLR_DEFAULT},
-  };
-  TvxShellRowIcons rows;
-  HDC dc = CreateCompatibleDC(nullptr);
-  void* bits = nullptr;
-  info.bmiHeader.biWidth = 32;
-  HBITMAP canvas = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  const HGDIOBJ old = SelectObject(dc, canvas);
-  HBRUSH brush = CreateSolidBrush(ground);
-  for (HIMAGELIST list : {images, masked})
-    for (int image = 0; image < 2; ++image)
-      for (const TLook& look : looks) {
-        const RECT all{0, 0, 32, 16};
-        FillRect(dc, &all, brush);
-        IMAGELISTDRAWPARAMS params{};
-        params.cbSize = sizeof(params);
-        params.himl = list;
-        params.i = image;
-        params.hdcDst = dc;
-        params.rgbBk = CLR_NONE;
-        params.rgbFg = look.Blend;
-        params.fStyle = look.Style | ILD_TRANSPARENT;
-        ImageList_DrawIndirect(&params);
-        // Twice: the second comes from the kept image.
-        rows.Draw(dc, list, image, look.Style, look.Blend, 16, 0);
-        const std::vector<uint32_t> own = PixelsOf(dc, RECT{0, 0, 16, 16});
-        EXPECT_EQ(PixelsApart(own, PixelsOf(dc, RECT{16, 0, 32, 16})), 0)
-            << look.Name << ", image " << image << (list == masked ? " (masked)" : "");
-        FillRect(dc, &all, brush);
-        rows.Draw(dc, list, image, look.Style, look.Blend, 16, 0);
-        EXPECT_EQ(PixelsApart(own, PixelsOf(dc, RECT{16, 0, 32, 16})), 0) << look.Name << ", drawn again";
-      }
-  DeleteObject(brush);
-  SelectObject(dc, old);
-  DeleteObject(canvas);
-  DeleteDC(dc);
-  rows.Clear();
-  ImageList_Destroy(images);
-  ImageList_Destroy(masked);
-}
 
 // Views\ holds A\A1\, B\ (empty) and note.txt.
 class InnerShellTreeViewTest : public ::testing::Test {
@@ -498,7 +382,13 @@ TEST_F(InnerShellListViewTest, ShowsTheFolderInOwnerDataRows) {
   TListItem* file = list_->Items()->Item(1);
   EXPECT_GE(file->ImageIndex(), 0);
   EXPECT_NE(file->ImageIndex(), folderIcon) << "a file shows a folder's icon";
-  EXPECT_EQ(list_->SmallImages(), ListView_GetImageList(list_->Handle(), LVSIL_SMALL));
+  // The system's image lists, small and normal.
+  SHFILEINFOA info{};
+  const auto system = [&](UINT size) {
+    return HIMAGELIST(SHGetFileInfoA("C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | size));
+  };
+  EXPECT_EQ(ListView_GetImageList(list_->Handle(), LVSIL_SMALL), system(SHGFI_SMALLICON));
+  EXPECT_EQ(ListView_GetImageList(list_->Handle(), LVSIL_NORMAL), system(0));
   // Report style: the detail columns, the size among the row's texts,
   // which the gatherer brings once the row has been asked for.
   EXPECT_GE(list_->Columns()->Count(), 2);
@@ -512,100 +402,56 @@ TEST_F(InnerShellListViewTest, ShowsTheFolderInOwnerDataRows) {
   EXPECT_EQ(Captions(), (std::vector<String>{"Sub", "readme.txt"}));
 }
 
-// The list keeps only the icons' place and the rows' icons are drawn by
-// the list's owner (see vxShellRowIcons.h): a folder's and a file's row,
-// plain and selected, show the very pixels the list view draws with the
-// system's images.
-TEST_F(InnerShellListViewTest, RowIconsAreThoseTheListViewWouldDraw) {
-  // Shown bare, without the header (its painting wants the looks that
-  // the full controls bring).
-  list_->SetShowColumnHeaders(false);
-  HWND list = list_->Handle();
-  ASSERT_NE(ListView_GetImageList(list, LVSIL_SMALL), nullptr);
-  SHFILEINFOA info{};
-  const auto system = HIMAGELIST(SHGetFileInfoA("C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
-  const HIMAGELIST own = ListView_GetImageList(list, LVSIL_SMALL);
-  ASSERT_NE(own, system) << "the list view draws the icons itself";
-  form_->Show();
-  Pump();
-  auto icons = [&] {
-    InvalidateRect(list, nullptr, TRUE);
-    UpdateWindow(list);
-    std::vector<std::vector<uint32_t>> rows;
-    HDC dc = GetDC(list);
-    for (int row = 0; row < 2; ++row) {
-      RECT place{};
-      ListView_GetItemRect(list, row, &place, LVIR_ICON);
-      rows.push_back(PixelsOf(dc, place));
-    }
-    ReleaseDC(list, dc);
-    return rows;
-  };
-  for (const bool selected : {false, true}) {
-    list_->Items()->Item(1)->SetSelected(selected);
-    const auto drawn = icons();
-    ListView_SetImageList(list, system, LVSIL_SMALL);
-    const auto native = icons();
-    ListView_SetImageList(list, own, LVSIL_SMALL);
-    for (int row = 0; row < 2; ++row) {
-      const auto& pixels = native[size_t(row)];
-      ASSERT_NE(std::count(pixels.begin(), pixels.end(), pixels.front()), std::ptrdiff_t(pixels.size())) << "no icon shows";
-      EXPECT_EQ(PixelsApart(drawn[size_t(row)], pixels), 0) << "row " << row << (selected ? ", selected" : "");
-    }
-  }
-}
-
-// A name the ANSI code page cannot hold whole is shown as the file's short
-// name (as the tree shows it), never with '?' stand-ins nor as a
-// look-alike that names another file; a name it holds shows as it is.
-TEST_F(InnerShellListViewTest, NamesOutsideTheCodePageNeverShowAsOtherNames) {
-  auto shortName = [&](const wchar_t* file) {
-    wchar_t path[MAX_PATH + 1] = {};
-    GetShortPathNameW((folder_ + L"\\" + file).c_str(), path, MAX_PATH + 1);
-    const std::wstring whole(path);
-    const std::wstring last = whole.substr(whole.find_last_of(L'\\') + 1);
-    return WideToAnsi(std::u16string(last.begin(), last.end()));
-  };
-  const wchar_t* files[] = {L"Ku\u015f.txt", L"\u041a\u043e\u0448\u043a\u0430.txt", L"\u00c9t\u00e9.txt"};
-  for (const wchar_t* file : files) MakeFile(file);
-  const String cases[] = {shortName(files[0]), shortName(files[1]), "\xc9t\xe9.txt"};
+// Each row's caption is the item's name in the ANSI code page (a letter
+// it lacks as the system's stand-in for it), and a search the list view
+// cannot answer itself runs over those names, letter case aside: whole
+// names and their beginnings, from the row asked for and round.
+TEST_F(InnerShellListViewTest, RowsShowTheNamesInTheCodePageAndTypedTextFindsThem) {
+  const std::wstring files[] = {L"Ku\u015f.txt", L"\u041a\u043e\u0448\u043a\u0430.txt", L"\u00c9t\u00e9.txt"};
+  for (const std::wstring& file : files) MakeFile(file);
   list_->Reload();
   const std::vector<String> captions = Captions();
-  for (const String& shown : cases) {
-    EXPECT_EQ(shown.find('?'), String::npos) << shown;
-    EXPECT_NE(std::find(captions.begin(), captions.end(), shown), captions.end()) << shown;
+  auto inCodePage = [](const std::wstring& name) {
+    char text[MAX_PATH] = {};
+    WideCharToMultiByte(CP_ACP, 0, name.c_str(), -1, text, MAX_PATH, nullptr, nullptr);
+    return String(text);
+  };
+  ASSERT_EQ(inCodePage(files[2]), "\xc9t\xe9.txt");
+  for (const std::wstring& file : files)
+    EXPECT_NE(std::find(captions.begin(), captions.end(), inCodePage(file)), captions.end()) << inCodePage(file);
+
+  auto rowOf = [&](const String& caption) {
+    return int(std::find(captions.begin(), captions.end(), caption) - captions.begin());
+  };
+  struct Case {
+    String text;
+    UINT flags;
+    int start;
+    int row;
+  };
+  const String kus = inCodePage(files[0]);
+  const Case cases[] = {
+      {"README.TXT", LVFI_STRING, -1, rowOf("readme.txt")},
+      {"rea", LVFI_STRING | LVFI_PARTIAL, -1, rowOf("readme.txt")},
+      {"rea", 0x4, -1, rowOf("readme.txt")},  // a substring asked for
+      {kus.substr(0, 3), LVFI_STRING | LVFI_PARTIAL, -1, rowOf(kus)},
+      {"\xe9T\xc9.TXT", LVFI_STRING, -1, rowOf("\xc9t\xe9.txt")},
+      {"readme", LVFI_STRING, -1, -1},
+      {"su", LVFI_STRING | LVFI_PARTIAL, rowOf("readme.txt"), -1},
+      {"su", LVFI_STRING | LVFI_PARTIAL | LVFI_WRAP, rowOf("readme.txt"), rowOf("Sub")},
+  };
+  for (const Case& c : cases) {
+    LVFINDINFOA find{};
+    find.flags = c.flags;
+    find.psz = c.text.c_str();
+    EXPECT_EQ(SendMessageA(list_->Handle(), LVM_FINDITEMA, WPARAM(c.start), LPARAM(&find)), c.row) << c.text;
   }
-  EXPECT_EQ(std::find(captions.begin(), captions.end(), String("Kus.txt")), captions.end());
-  // Typed text never finds such a name by its look-alike.
-  LVFINDINFOA find{};
-  find.flags = LVFI_STRING | LVFI_PARTIAL;
-  find.psz = "Kus";
-  EXPECT_EQ(SendMessageA(list_->Handle(), LVM_FINDITEMA, WPARAM(-1), LPARAM(&find)), -1);
 }
 
-// A folder that cannot be listed (gone since it was asked for) is said so
-// in the rows' place, not shown as an empty one; a folder shown again
-// takes the word away.
-TEST_F(InnerShellListViewTest, AFolderThatCannotBeListedSaysSo) {
-  const std::wstring gone = folder_ + L"\\Gone";
-  ASSERT_TRUE(CreateDirectoryW(gone.c_str(), nullptr));
-  TOwnedPidl list = TShellTree::ParsePath(gone);
-  ASSERT_TRUE(RemoveDirectoryW(gone.c_str()));
-  EXPECT_EQ(list_->FolderProblem(), "");
-  SendMessageA(list_->Handle(), VXSM_NAVIGATE, WPARAM(list.get()), 0);
-  EXPECT_EQ(list_->Items()->Count(), 0);
-  EXPECT_NE(list_->FolderProblem(), "");
-  TOwnedPidl back = TShellTree::ParsePath(folder_);
-  SendMessageA(list_->Handle(), VXSM_NAVIGATE, WPARAM(back.get()), 0);
-  EXPECT_EQ(list_->FolderProblem(), "");
-  EXPECT_EQ(Captions(), (std::vector<String>{"Sub", "readme.txt"}));
-}
-
-// A walk through empty folders gives the native list no new count (the
-// same one laid out its scroll bars and its container's again at each
-// step); a folder with items shows them, and the next empty one empties
-// the list.
-TEST_F(InnerShellListViewTest, AWalkThroughEmptyFoldersGivesTheListNoNewCount) {
+// Each folder entered gives the native list its count, once, an empty
+// folder after an empty one too; a folder with items shows them, and the
+// next empty one empties the list.
+TEST_F(InnerShellListViewTest, EachFolderEnteredGivesTheListItsCountOnce) {
   for (const wchar_t* name : {L"\\Empty1", L"\\Empty2"}) ASSERT_TRUE(CreateDirectoryW((folder_ + name).c_str(), nullptr));
   TSentMessageCount watch(list_->Handle(), [](const CWPSTRUCT& sent) { return sent.message == LVM_SETITEMCOUNT; });
   struct TStep {
@@ -613,8 +459,8 @@ TEST_F(InnerShellListViewTest, AWalkThroughEmptyFoldersGivesTheListNoNewCount) {
     std::vector<String> Rows;
     int Counts;
   };
-  const TStep steps[] = {{L"Empty1", {}, 1}, {L"Empty2", {}, 0}, {L"Sub", {"inner.txt"}, 1},
-                         {L"Empty1", {}, 1}, {L"Empty2", {}, 0}};
+  const TStep steps[] = {{L"Empty1", {}, 1}, {L"Empty2", {}, 1}, {L"Sub", {"inner.txt"}, 1},
+                         {L"Empty1", {}, 1}, {L"Empty2", {}, 1}};
   for (const TStep& step : steps) {
     const std::wstring path = folder_ + L"\\" + step.Folder;
     TOwnedPidl list = TShellTree::ParsePath(path);
@@ -623,7 +469,6 @@ TEST_F(InnerShellListViewTest, AWalkThroughEmptyFoldersGivesTheListNoNewCount) {
     EXPECT_EQ(watch.Take(), step.Counts) << "new counts given to the list for " << name;
     EXPECT_EQ(Captions(), step.Rows) << name;
     EXPECT_EQ(ListView_GetItemCount(list_->Handle()), int(step.Rows.size())) << name;
-    EXPECT_EQ(list_->FolderProblem(), "") << name;
     real_input::Pump();
   }
 }

@@ -3,7 +3,10 @@
 // display text of a list, and names the ANSI code page cannot carry.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ShellFixture.h"
@@ -201,6 +204,22 @@ TEST_F(ShellPathText, RootListsResolveInsideTheRootAndWhileTheyExist) {
   list = goneList.get();
   EXPECT_FALSE(vxShellResolveRootPidl(list, &root_, true, false));
   EXPECT_TRUE(vxShellResolveRootPidl(list, &root_, false, false));
+
+  // An item without a path is asked of the shell, inside the lock that a
+  // gatherer's thread asks it under too: not while another holds it.
+  PItemIDList drives = nullptr;
+  ASSERT_EQ(vxShellGetFolderLocation(nullptr, CSIDL_DRIVES, drives), S_OK);
+  TOwnedPidl ownedDrives(drives);
+  std::atomic<int> exists{-1};
+  std::thread asker;
+  {
+    std::lock_guard<std::mutex> held(vxShellFileInfoLock());
+    asker = std::thread([&] { exists = vxShellItemExists(drives) ? 1 : 0; });
+    Sleep(300);
+    EXPECT_EQ(exists, -1) << "the shell was asked while the lock was held";
+  }
+  asker.join();
+  EXPECT_EQ(exists, 1);
 }
 
 }  // namespace

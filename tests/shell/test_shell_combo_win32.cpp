@@ -603,6 +603,30 @@ TEST_F(ShellComboTest, TheLookupCountsTheVisibleNodes) {
   EXPECT_TRUE(Closed());
 }
 
+// A folder picked with the mouse in the drop-down is the folder of a
+// linked tree as the drop-down closes.
+TEST_F(ShellComboTest, APickInTheDropDownIsTheLinkedTreesFolder) {
+  auto* tree = new TvxShellTreeView(form_.get());
+  tree->SetParent(form_.get());
+  tree->SetBounds(8, 40, 200, 190);
+  tree->Root()->SetBrowseFolder(bfCustomPath);
+  tree->Root()->SetCustomPath(ShellText(folder_ + L"\\Root"));
+  combo_->SetShellTreeView(tree);
+  combo_->SetText(Path(L"\\Root\\A"));
+  Pump();
+  ASSERT_NE(tree->InnerTreeView()->Selected(), nullptr);
+  ASSERT_EQ(tree->InnerTreeView()->Selected()->Text(), "A");
+  Open();
+  TTreeNode* b = PopupTree()->Selected()->GetNextSibling();
+  ASSERT_NE(b, nullptr);
+  ClickNode(b);
+  EXPECT_TRUE(Closed());
+  Pump();
+  EXPECT_EQ(Value(), "B");
+  ASSERT_NE(tree->InnerTreeView()->Selected(), nullptr);
+  EXPECT_EQ(tree->InnerTreeView()->Selected()->Text(), "B");
+}
+
 // A linked tree view follows the box; setting the same link again changes
 // nothing, and a linked view that goes leaves no link behind.
 TEST_F(ShellComboTest, ALinkedTreeFollowsAndItsEndUnlinks) {
@@ -647,7 +671,7 @@ TEST_F(ShellComboTest, TheFolderShownByNameWhileFocusedIsKeptWhenTheFocusLeaves)
 
 // A folder named in letters the code page has not, chosen in the tree
 // with the keys: the box shows its short name and the tree's node its
-// name as written, and Enter takes that folder, whose short path is the
+// name in the code page, and Enter takes that folder, whose short path is the
 // value and, once the focus leaves, the text (not the name alone taken as
 // typed text naming nothing).
 TEST_F(ShellComboTest, AFolderNamedOutsideTheCodePageIsTakenByItsShortPath) {
@@ -671,15 +695,11 @@ TEST_F(ShellComboTest, AFolderNamedOutsideTheCodePageIsTakenByItsShortPath) {
     Pump();
   }
   ASSERT_EQ(combo_->Text(), shortName);
-  // The tree's node shows the name as written.
-  wchar_t shown[MAX_PATH] = {};
-  TVITEMW item{};
-  item.mask = TVIF_TEXT | TVIF_HANDLE;
-  item.hItem = PopupTree()->Selected()->ItemId();
-  item.pszText = shown;
-  item.cchTextMax = MAX_PATH;
-  ASSERT_TRUE(SendMessageW(PopupTree()->Handle(), TVM_GETITEMW, 0, LPARAM(&item)));
-  EXPECT_EQ(folder_ + L"\\Root\\" + shown, cyrillic);
+  // The tree's node shows the name in the code page.
+  char inCodePage[MAX_PATH] = {};
+  WideCharToMultiByte(CP_ACP, 0, cyrillic.c_str() + cyrillic.find_last_of(L'\\') + 1, -1, inCodePage, MAX_PATH,
+                      nullptr, nullptr);
+  EXPECT_EQ(PopupTree()->Selected()->Text(), inCodePage);
   Key(VK_RETURN);
   EXPECT_TRUE(Closed());
   EXPECT_EQ(Value(), expected);
@@ -691,9 +711,10 @@ TEST_F(ShellComboTest, AFolderNamedOutsideTheCodePageIsTakenByItsShortPath) {
   EXPECT_NE(combo_->ShellIconIndex(), -1);
 }
 
-// A path wider than the box: the native edit ends before the drop-down
-// button, and the text read and the value stay whole, out of focus and in.
-TEST_F(ShellComboTest, ALongPathStaysWholeAndTheNativeEditEndsBeforeTheButton) {
+// A path wider than the box: the native edit runs one pixel past the text
+// area, as every text editor's does, and the text read and the value stay
+// whole, out of focus and in.
+TEST_F(ShellComboTest, ALongPathStaysWholeInTheNativeEdit) {
   std::wstring deep = folder_ + L"\\Root\\A";
   for (const wchar_t* name : {L"\\Un dossier au nom assez long", L"\\Encore un autre dossier", L"\\Fin"}) {
     deep += name;
@@ -706,8 +727,7 @@ TEST_F(ShellComboTest, ALongPathStaysWholeAndTheNativeEditEndsBeforeTheButton) {
   const String whole = Ansi(deep);
   ASSERT_EQ(combo_->Text(), whole);
   TWinControl* inner = combo_->InnerControl();
-  const int buttonLeft = combo_->EditViewInfo()->Button(0)->Bounds.Left;
-  EXPECT_LE(inner->Left() + inner->Width(), buttonLeft) << "the native edit reaches under the button";
+  EXPECT_EQ(inner->Left() + inner->Width(), combo_->EditViewInfo()->ClientRect.Right + 1);
 
   MouseTo(inner->ClientToScreen(TPoint(inner->Width() / 2, inner->Height() / 2)), true);
   ASSERT_TRUE(PumpUntil([&] { return combo_->IsFocusedWithInner(); }));
@@ -724,14 +744,14 @@ TEST_F(ShellComboTest, ALongPathStaysWholeAndTheNativeEditEndsBeforeTheButton) {
 
 // The native edit is moved only when its place changes: the box laid out
 // again as the drop-down opens, a node is picked and the drop-down closes
-// leaves it where it was, its right edge at the text area's.
+// leaves it where it was, one pixel past the text area's right edge.
 TEST_F(ShellComboTest, TheNativeEditKeepsItsPlaceAsTheDropDownOpensAndCloses) {
   combo_->SetText(Path(L"\\Root\\A"));
   combo_->SetFocus();
   Pump();
   TWinControl* inner = combo_->InnerControl();
   const TRect place = inner->BoundsRect();
-  EXPECT_EQ(place.Right, combo_->EditViewInfo()->ClientRect.Right);
+  EXPECT_EQ(place.Right, combo_->EditViewInfo()->ClientRect.Right + 1);
   TSentMessageCount moves(inner->Handle(), [](const CWPSTRUCT& sent) {
     if (sent.message != WM_WINDOWPOSCHANGING) return false;
     const auto* pos = reinterpret_cast<const WINDOWPOS*>(sent.lParam);
@@ -771,12 +791,17 @@ TEST_F(ShellComboTest, NamesOutsideTheCodePageAreTakenByTheirShortPathWhereverTh
   tree->Root()->SetCustomPath(ShellText(folder_ + L"\\Root"));
   combo_->SetShellTreeView(tree);
   Pump();
+  // The child of a tree's top node that stands for the folder name.
+  auto childFor = [&](TvxCustomInnerShellTreeView* view, const std::wstring& name) {
+    TTreeNode* node = view->Items()->GetFirstNode()->GetFirstChild();
+    while (node && vxPidlToPath(view->NodePidl(node)) != ShellText(root + name)) node = node->GetNextSibling();
+    return node;
+  };
   auto showInTree = [&](const std::wstring& name) {
     TTreeNode* top = tree->InnerTreeView()->Items()->GetFirstNode();
     ASSERT_NE(top, nullptr);
     top->Expand(false);
-    TTreeNode* node = top->GetFirstChild();
-    while (node && node->ShownText() != std::u16string(name.begin(), name.end())) node = node->GetNextSibling();
+    TTreeNode* node = childFor(tree->InnerTreeView(), name);
     ASSERT_NE(node, nullptr);
     node->SetSelected(true);
     Pump();
@@ -799,9 +824,7 @@ TEST_F(ShellComboTest, NamesOutsideTheCodePageAreTakenByTheirShortPathWhereverTh
   Open();
   TTreeNode* top = PopupTree()->Items()->GetFirstNode();
   ASSERT_TRUE(PumpUntil([&] { return top->Expanded() && top->Count() == 2 + int(std::size(names)); }));
-  TTreeNode* picked = top->GetFirstChild();
-  while (picked && picked->ShownText() != std::u16string(names[0].begin(), names[0].end()))
-    picked = picked->GetNextSibling();
+  TTreeNode* picked = childFor(PopupTree(), names[0]);
   ASSERT_NE(picked, nullptr);
   ClickNode(picked);
   ASSERT_TRUE(Closed());

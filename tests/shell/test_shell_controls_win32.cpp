@@ -465,103 +465,58 @@ TEST_F(ShellControlsTest, F5ReloadsTheListAndANameTypedInPlaceRenamesTheFile) {
       << "the list does not show the renamed folder";
 }
 
-// Names in letters the code page has not (Greek, Cyrillic, CJK, an emoji)
-// and one it has only at a byte that is no Latin-1 letter (\u0152) show as
-// written in the tree and the list, read back from the windows themselves,
-// in a face that draws every letter of the code page as itself; Enter on
-// such a name unchanged, in place, renames nothing and says nothing, and a
-// rename in place of such a name still reaches the file.
-TEST_F(ShellControlsTest, NamesShowAsWrittenInBothViewsAndRename) {
-  const std::wstring names[] = {L"\u0391\u03bb\u03c6\u03b1", L"\u0416\u0443\u043a", L"\u6f22\u5b57",
-                                L"\u0152uvre", L"Smile\U0001F600"};
+// Names in letters the code page has not (Greek, a letter the system
+// gives a look-alike for) show in both views as they read in the code
+// page. Enter on such a name unchanged, in place, leaves the item its name
+// (taken as typed, the look-alike's would replace it); a name typed over
+// it renames the item.
+TEST_F(ShellControlsTest, NamesOutsideTheCodePageShowInItAndEnterUnchangedKeepsThem) {
+  const std::wstring names[] = {L"\u0391\u03bb\u03c6\u03b1", L"Ku\u015f"};
   for (const std::wstring& name : names) ASSERT_TRUE(CreateDirectoryW(Path(name).c_str(), nullptr));
-  const std::wstring file = L"A\\\u041A\u0438\u0440.txt";
-  MakeFile(Path(file));
-  // Told to the shell, which the list hears.
-  for (const std::wstring& name : names) SHChangeNotify(SHCNE_MKDIR, SHCNF_PATHW, Path(name).c_str(), nullptr);
   InnerTree()->RefreshFromRoot();
   Pump();
   Top()->Expand(false);
   ShowFolder(folder_);
-  ASSERT_TRUE(PumpUntil([&] { return InnerList()->Items()->Count() == 4 + int(std::size(names)); }));
-  // What the tree's window shows for a node.
-  const auto treeText = [&](TTreeNode* n) {
-    wchar_t text[MAX_PATH] = {};
-    TVITEMW item{};
-    item.mask = TVIF_TEXT | TVIF_HANDLE;
-    item.hItem = n->ItemId();
-    item.pszText = text;
-    item.cchTextMax = MAX_PATH;
-    SendMessageW(InnerTree()->Handle(), TVM_GETITEMW, 0, LPARAM(&item));
-    return std::wstring(text);
+  InnerList()->Reload();
+  const auto inCodePage = [](const std::wstring& name) {
+    char text[MAX_PATH] = {};
+    WideCharToMultiByte(CP_ACP, 0, name.c_str(), -1, text, MAX_PATH, nullptr, nullptr);
+    return String(text);
   };
-  std::vector<std::wstring> inTree, inList;
-  for (TTreeNode* n = Top()->GetFirstChild(); n; n = n->GetNextSibling()) inTree.push_back(treeText(n));
-  for (int row = 0; row < InnerList()->Items()->Count(); ++row) {
-    wchar_t text[MAX_PATH] = {};
-    LVITEMW item{};
-    item.iSubItem = 0;
-    item.pszText = text;
-    item.cchTextMax = MAX_PATH;
-    SendMessageW(InnerList()->Handle(), LVM_GETITEMTEXTW, WPARAM(row), LPARAM(&item));
-    inList.push_back(text);
-  }
+  const String lookAlike = inCodePage(names[1]);
+  ASSERT_NE(AnsiToWide(lookAlike), std::u16string(names[1].begin(), names[1].end()));
   for (const std::wstring& name : names) {
-    EXPECT_NE(std::find(inTree.begin(), inTree.end(), name), inTree.end()) << "the tree shows " << Ansi(name);
-    EXPECT_NE(std::find(inList.begin(), inList.end(), name), inList.end()) << "the list shows " << Ansi(name);
+    EXPECT_NE(Child(Top(), inCodePage(name).c_str()), nullptr) << "the tree shows " << inCodePage(name);
+    EXPECT_GE(IndexOf(inCodePage(name).c_str()), 0) << "the list shows " << inCodePage(name);
   }
-  // Each window's font draws \u0152 as a letter of its own, not as \u00C6.
-  for (HWND window : {InnerTree()->Handle(), InnerList()->Handle()})
-    EXPECT_NE(LetterPixels(window, L"\u0152"), LetterPixels(window, L"\u00C6"));
 
-  // Enter on such a name unchanged, in place, renames nothing and says
-  // nothing (any message box is counted and closed).
-  std::atomic<int> boxes{0};
-  std::atomic<bool> watching{true};
-  std::thread watcher([&] {
-    for (; watching; Sleep(20))
-      if (HWND box = FindWindowA("#32770", nullptr)) ++boxes, PostMessageA(box, WM_COMMAND, IDOK, 0);
-  });
-  const auto enterUnchanged = [&](TWinControl* view, const std::function<bool()>& start,
-                                  const std::function<bool()>& editing) {
-    view->SetFocus();
-    Pump();
-    ASSERT_TRUE(start() && PumpUntil(editing)) << "the name does not open";
-    real_input::Key(VK_RETURN);
-    EXPECT_TRUE(PumpUntil([&] { return !editing(); }));
-    Pump();
-  };
-  TTreeNode* greek = Top()->GetFirstChild();
-  while (greek && greek->ShownText() != u"\u0391\u03bb\u03c6\u03b1") greek = greek->GetNextSibling();
-  ASSERT_NE(greek, nullptr);
-  enterUnchanged(InnerTree(), [&] { return greek->EditText(); }, [&] { return InnerTree()->IsEditing(); });
-  const int greekRow = int(std::find(inList.begin(), inList.end(), names[0]) - inList.begin());
-  const auto openName = [&] {
-    InnerList()->SetItemIndex(greekRow);
-    EditSelectedName(InnerList());
-    return true;
-  };
-  enterUnchanged(InnerList(), openName, [&] { return InnerList()->IsEditing(); });
-  watching = false;
-  watcher.join();
-  EXPECT_EQ(boxes, 0);
-  EXPECT_TRUE(Exists(Path(names[0])));
-  EXPECT_EQ(treeText(greek), names[0]);
+  TTreeNode* node = Child(Top(), lookAlike.c_str());
+  ASSERT_NE(node, nullptr);
+  InnerTree()->SetFocus();
+  Pump();
+  ASSERT_TRUE(PumpUntil([&] { return node->EditText() && InnerTree()->IsEditing(); })) << "the name does not open";
+  real_input::Key(VK_RETURN);
+  EXPECT_TRUE(PumpUntil([&] { return !InnerTree()->IsEditing(); }));
+  Pump();
+  EXPECT_TRUE(Exists(Path(names[1]))) << "the tree renamed the folder after its look-alike";
+  EXPECT_EQ(Child(Top(), lookAlike.c_str()), node);
 
-  ShowFolder(Path(L"A"));
-  const std::vector<String> captions = Captions();
-  const int row = int(std::find_if(captions.begin(), captions.end(),
-                                   [](const String& c) { return c != "a1.txt" && c != "a2.txt"; }) -
-                      captions.begin());
-  ASSERT_EQ(captions.size(), 3u) << "the list shows the Cyrillic file";
   InnerList()->SetFocus();
-  InnerList()->SetItemIndex(row);
+  InnerList()->SetItemIndex(IndexOf(lookAlike.c_str()));
+  EditSelectedName(InnerList());
+  ASSERT_TRUE(PumpUntil([&] { return InnerList()->IsEditing(); })) << "the name does not open";
+  real_input::Key(VK_RETURN);
+  EXPECT_TRUE(PumpUntil([&] { return !InnerList()->IsEditing(); }));
+  Pump();
+  EXPECT_TRUE(Exists(Path(names[1]))) << "the list renamed the folder after its look-alike";
+
+  InnerList()->SetItemIndex(IndexOf(inCodePage(names[0]).c_str()));
   EditSelectedName(InnerList());
   ASSERT_TRUE(PumpUntil([&] { return InnerList()->IsEditing(); })) << "the name did not open";
-  real_input::Type("plain.txt");
+  real_input::Type("plain");
   real_input::Key(VK_RETURN);
-  EXPECT_TRUE(PumpUntil([&] { return Exists(Path(L"A\\plain.txt")); })) << "the file was not renamed";
-  EXPECT_FALSE(Exists(Path(file)));
+  EXPECT_TRUE(PumpUntil([&] { return Exists(Path(L"plain")); })) << "the folder was not renamed";
+  EXPECT_FALSE(Exists(Path(names[0])));
 }
 
 // The view's messages pass through its control's table of them: the
@@ -1330,117 +1285,51 @@ class TMessageBoxAnswers {
 };
 
 // A name typed in place that no file can take, or that another file has,
-// is refused with a message and nothing changes.
-TEST_F(ShellControlsTest, ABadNameTypedInPlaceIsRefusedWithAMessage) {
-  ShowFolder(Path(L"A"));
-  SetForegroundWindow(form_->Handle());
-  InnerList()->SetFocus();
-  InnerList()->SetItemIndex(0);
-  Pump();
-  std::unique_ptr<TMessageBoxAnswers> answers;
-  struct Case {
-    const char* name;
-    const char* why;  // a part of the message; nullptr: renamed
-  };
-  const Case cases[] = {
-      {"a<b", "pas valide"}, {"con", "pas valide"}, {"nul.txt", "pas valide"}, {"end.", "pas valide"},
-      {"a2.txt", "existe d\xE9j\xE0"}, {"A2.TXT", "existe d\xE9j\xE0"}, {"b1.txt", nullptr},
-  };
-  for (const Case& c : cases) {
-    TMessageBoxAnswers::Texts().clear();
-    HWND edit = ListView_EditLabel(InnerList()->Handle(), 0);
-    ASSERT_NE(edit, nullptr);
-    SetWindowTextA(edit, c.name);
-    if (!answers) answers = std::make_unique<TMessageBoxAnswers>();
-    real_input::Key(VK_RETURN);
-    if (c.why) {
-      ASSERT_TRUE(PumpUntil([&] { return !TMessageBoxAnswers::Texts().empty(); })) << c.name << ": no message";
-      EXPECT_NE(TMessageBoxAnswers::Texts()[0].find(c.why), std::string::npos) << TMessageBoxAnswers::Texts()[0];
-      EXPECT_NE(TMessageBoxAnswers::Texts()[0].find(c.name), std::string::npos) << TMessageBoxAnswers::Texts()[0];
-      EXPECT_TRUE(Exists(Path(L"A\\a1.txt"))) << c.name;
-      EXPECT_TRUE(Exists(Path(L"A\\a2.txt"))) << c.name;
-    } else {
-      ASSERT_TRUE(PumpUntil([&] { return Exists(Path(L"A\\b1.txt")); })) << "not renamed";
-      EXPECT_FALSE(Exists(Path(L"A\\a1.txt")));
-      EXPECT_TRUE(TMessageBoxAnswers::Texts().empty());
-    }
-    SetForegroundWindow(form_->Handle());
-    InnerList()->SetFocus();
-    Pump();
-    // A refused name leaves the row where it was; a renamed file may take
-    // its new place in the order once the folder's change is heard.
-    if (c.why) {
-      ASSERT_EQ(InnerList()->ItemIndex(), 0) << c.name;
-    }
-  }
-}
-
-// Puts text on the clipboard, as another program does.
-void PutOnClipboard(const std::wstring& text) {
-  ASSERT_TRUE(OpenClipboard(nullptr));
-  EmptyClipboard();
-  const size_t size = (text.size() + 1) * sizeof(wchar_t);
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
-  std::memcpy(GlobalLock(memory), text.c_str(), size);
-  GlobalUnlock(memory);
-  SetClipboardData(CF_UNICODETEXT, memory);
-  CloseClipboard();
-}
-
-std::wstring WindowTextW(HWND window) {
-  wchar_t text[MAX_PATH] = {};
-  GetWindowTextW(window, text, MAX_PATH);
-  return text;
-}
-
-// A name in letters the code page has not, pasted in place with the keys,
-// is the new name as written of a file in the list and of a folder in the
-// tree, and nothing is said (read in the code page, the name came with '?'
-// for those letters: the list refused it as one no file can take, the
-// tree's folder kept its name).
-TEST_F(ShellControlsTest, ANameOutsideTheCodePagePastedInPlaceRenamesTheItem) {
+// leaves every file as it was, and nothing is said; a good name renames.
+TEST_F(ShellControlsTest, ANameTheShellRefusesLeavesTheFilesAsTheyWere) {
   ShowFolder(Path(L"A"));
   SetForegroundWindow(form_->Handle());
   InnerList()->SetFocus();
   InnerList()->SetItemIndex(0);
   Pump();
   TMessageBoxAnswers answers;
-  TMessageBoxAnswers::Texts().clear();
-  const std::wstring greek = L"\u0391\u03c1\u03c7\u03b5\u03af\u03bf.txt";
-  EditSelectedName(InnerList());
-  ASSERT_TRUE(PumpUntil([&] { return InnerList()->IsEditing(); })) << "the name did not open";
-  HWND edit = ListView_GetEditControl(InnerList()->Handle());
-  PutOnClipboard(greek);
-  real_input::Chord(VK_CONTROL, 'A');
-  real_input::Chord(VK_CONTROL, 'V');
-  ASSERT_TRUE(PumpUntil([&] { return WindowTextW(edit) == greek; })) << "the name pasted is not the edit's";
+  const char* refused[] = {"a<b", "con", "nul.txt", "a2.txt", "A2.TXT"};
+  for (const char* name : refused) {
+    HWND edit = ListView_EditLabel(InnerList()->Handle(), 0);
+    ASSERT_NE(edit, nullptr);
+    SetWindowTextA(edit, name);
+    real_input::Key(VK_RETURN);
+    ASSERT_TRUE(PumpUntil([&] { return !InnerList()->IsEditing(); })) << name;
+    Pump();
+    EXPECT_TRUE(Exists(Path(L"A\\a1.txt"))) << name;
+    EXPECT_TRUE(Exists(Path(L"A\\a2.txt"))) << name;
+    EXPECT_EQ(Captions(), (std::vector<String>{"a1.txt", "a2.txt"})) << name;
+    SetForegroundWindow(form_->Handle());
+    InnerList()->SetFocus();
+    Pump();
+  }
+  HWND edit = ListView_EditLabel(InnerList()->Handle(), 0);
+  ASSERT_NE(edit, nullptr);
+  SetWindowTextA(edit, "b1.txt");
   real_input::Key(VK_RETURN);
-  EXPECT_TRUE(PumpUntil([&] { return Exists(Path(L"A\\" + greek)); })) << "the file was not renamed";
+  EXPECT_TRUE(PumpUntil([&] { return Exists(Path(L"A\\b1.txt")); })) << "not renamed";
   EXPECT_FALSE(Exists(Path(L"A\\a1.txt")));
 
-  const std::wstring cyrillic = L"\u041f\u0430\u043f\u043a\u0430";
-  // The tree hears the rename above too, and its refresh makes every node
-  // anew (not under an open name): B is looked up again until its name
-  // opens.
+  // In the tree, a refused name gives the node its old text back.
   InnerTree()->SetFocus();
-  ASSERT_TRUE(PumpUntil([&] {
-    TTreeNode* top = Top();
-    if (!top) return false;
-    top->Expand(false);
-    TTreeNode* b = Child(top, "B");
-    if (!b) return false;
-    b->SetSelected(true);
-    return b->EditText() && InnerTree()->IsEditing();
-  })) << "the name does not open";
-  edit = TreeView_GetEditControl(InnerTree()->Handle());
-  PutOnClipboard(cyrillic);
-  real_input::Chord(VK_CONTROL, 'A');
-  real_input::Chord(VK_CONTROL, 'V');
-  ASSERT_TRUE(PumpUntil([&] { return WindowTextW(edit) == cyrillic; })) << "the name pasted is not the edit's";
-  real_input::Key(VK_RETURN);
-  EXPECT_TRUE(PumpUntil([&] { return Exists(Path(cyrillic)); })) << "the folder was not renamed";
-  EXPECT_FALSE(Exists(Path(L"B")));
-  Pump();
+  Top()->Expand(false);
+  TTreeNode* b = Child(Top(), "B");
+  ASSERT_NE(b, nullptr);
+  for (const char* name : {"a<b", "A"}) {
+    ASSERT_TRUE(PumpUntil([&] { return (edit = TreeView_EditLabel(InnerTree()->Handle(), b->ItemId())) != nullptr; }))
+        << name;
+    SetWindowTextA(edit, name);
+    real_input::Key(VK_RETURN);
+    ASSERT_TRUE(PumpUntil([&] { return !InnerTree()->IsEditing(); })) << name;
+    Pump();
+    EXPECT_TRUE(Exists(Path(L"B"))) << name;
+    EXPECT_EQ(b->Text(), "B") << name;
+  }
   for (const std::string& text : TMessageBoxAnswers::Texts()) ADD_FAILURE() << "said: " << text;
 }
 

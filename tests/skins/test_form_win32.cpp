@@ -403,7 +403,7 @@ TEST_F(SkinnedForms, OptOutAndExactClassNames) {
   controller_->OnSkinControl = [&](TObject*, TWinControl* control, bool& useSkin) {
     if (control == panel) useSkin = false;
   };
-  vdUpdateAllSkinControllers();
+  UpdateAllControllers();
   EXPECT_FALSE(ControllerOf(panel->Handle())->IsHooked());
   EXPECT_TRUE(ControllerOf(button->Handle())->IsHooked());
 }
