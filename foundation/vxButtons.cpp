@@ -619,6 +619,8 @@ void TvxCustomButton::ShowActionImage() {
 
 TControlActionLinkClass TvxCustomButton::GetActionLinkClass() { return &NewActionLink<TvxButtonActionLink>; }
 
+HPALETTE TvxCustomButton::GetPalette() { return Glyph()->Palette(); }
+
 TvxButtonActionLink::~TvxButtonActionLink() {
   if (Client()->IsDestroying()) return;
   Glyph()->SetImages(nullptr);

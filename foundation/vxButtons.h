@@ -335,6 +335,8 @@ class TvxCustomButton : public TButton, public IvxMouseTrackingCaller, public Iv
   void DestroyWnd() override;
   void ActionChange(TObject* sender, bool checkDefaults) override;
   TControlActionLinkClass GetActionLinkClass() override;
+  // The glyph bitmap's palette.
+  HPALETTE GetPalette() override;
   void SetButtonStyle(bool isDefault) override;
   void Notification(TComponent* component, TOperation operation) override;
   void KeyDown(uint16_t& key, TShiftState shift) override;

@@ -59,14 +59,15 @@ void TFmCustomProgressBar::SetPercent(uint16_t v) {
   Repaint();
 }
 
-void TFmCustomProgressBar::SetPartsComplete(uint32_t v) {
+void TFmCustomProgressBar::SetPartsComplete(TUnsignedLongint v) {
+  v = std::min(v, kMaxUnsignedLongint);
   if (partsComplete_ == v) return;
   partsComplete_ = std::min(v, totalParts_);
   if (!IsLoading() && totalParts_ != 0) SetPercent(uint16_t(RoundEven(double(partsComplete_) / totalParts_ * 100)));
 }
 
-void TFmCustomProgressBar::SetTotalParts(uint32_t v) {
-  totalParts_ = v;
+void TFmCustomProgressBar::SetTotalParts(TUnsignedLongint v) {
+  totalParts_ = std::min(v, kMaxUnsignedLongint);
   if (IsLoading()) return;
   partsComplete_ = 0;
   SetPercent(0);

@@ -13,6 +13,10 @@
 
 using TProgressChangeEvent = std::function<void(TObject* sender, int percent)>;
 
+// A count of parts: 0..2147483647. A larger value is taken as the bound.
+using TUnsignedLongint = uint32_t;
+constexpr TUnsignedLongint kMaxUnsignedLongint = 2147483647;
+
 class TFmCustomProgressBar : public TGraphicControl, public IFmFrameControllerClient {
  public:
   explicit TFmCustomProgressBar(TComponent* owner);
@@ -60,8 +64,8 @@ class TFmCustomProgressBar : public TGraphicControl, public IFmFrameControllerCl
   // Follows the bounds: vertical when narrower than high.
   TOrientation Orientation() const { return orientation_; }
   virtual void SetOrientation(TOrientation v) { SetAndRepaint(orientation_, v); }
-  uint32_t PartsComplete() const { return partsComplete_; }
-  virtual void SetPartsComplete(uint32_t v);
+  TUnsignedLongint PartsComplete() const { return partsComplete_; }
+  virtual void SetPartsComplete(TUnsignedLongint v);
   uint16_t Percent() const { return percent_; }
   // Repaints at once when the value changes; values above 100 show a
   // full bar.
@@ -70,8 +74,8 @@ class TFmCustomProgressBar : public TGraphicControl, public IFmFrameControllerCl
   virtual void SetShowPercent(bool v) { SetAndRepaint(showPercent_, v); }
   bool ShowParts() const { return showParts_; }
   virtual void SetShowParts(bool v) { SetAndRepaint(showParts_, v); }
-  uint32_t TotalParts() const { return totalParts_; }
-  virtual void SetTotalParts(uint32_t v);
+  TUnsignedLongint TotalParts() const { return totalParts_; }
+  virtual void SetTotalParts(TUnsignedLongint v);
   bool ThemeAware() const { return themeAware_; }
   virtual void SetThemeAware(bool v) { SetAndInvalidate(themeAware_, v); }
 
@@ -120,11 +124,11 @@ class TFmCustomProgressBar : public TGraphicControl, public IFmFrameControllerCl
   uint8_t interiorOffset_ = 0;
   int numSegments_ = 20;
   TOrientation orientation_ = orHorizontal;
-  uint32_t partsComplete_ = 0;
+  TUnsignedLongint partsComplete_ = 0;
   uint16_t percent_ = 0;
   bool showPercent_ = true;
   bool showParts_ = false;
-  uint32_t totalParts_ = 0;
+  TUnsignedLongint totalParts_ = 0;
   bool themeAware_ = true;
   TFmFrameControllerNotifications notifications_ = fcnAll;
   TFmFrameControllerLink controller_{this};

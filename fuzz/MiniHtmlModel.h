@@ -56,7 +56,7 @@ inline std::string Prepare(std::string_view source) {
     for (bool changed = true; changed;) {
       changed = false;
       for (const auto& [name, c] : kEntities) {
-        const size_t at = text.find(name);
+        const size_t at = Upper(text).find(Upper(name));  // names match in any case
         if (at == std::string::npos) continue;
         text.replace(at, name.size(), 1, c);
         changed = true;

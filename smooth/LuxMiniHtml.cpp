@@ -47,6 +47,12 @@ constexpr std::array<TEntity, 9> kTextEntities{{{"amp", '&'},
 // Replaced in text runs.
 constexpr std::array<TEntity, 3> kRunEntities{{{"nbsp", ' '}, {"lt", '<'}, {"gt", '>'}}};
 
+// Whether text is lower-case `name`, letters compared without case.
+bool EqualLowerNoCase(std::string_view text, std::string_view name) {
+  return text.size() == name.size() &&
+         std::equal(text.begin(), text.end(), name.begin(), [](char c, char n) { return Lower(c) == n; });
+}
+
 // The run entity at text[at] (an '&'): its character and length, or 0.
 size_t MatchEntity(std::string_view text, size_t at, char& character) {
   for (const TEntity& e : kRunEntities) {
@@ -63,7 +69,8 @@ size_t MatchEntity(std::string_view text, size_t at, char& character) {
 // The text entities replaced until none is left, in one pass: only the '&'
 // that "&amp;" leaves can start a new one, with what follows it, so each
 // ';' need only be looked at once, against the text since the last '&'.
-// "&amp;lt;" becomes "&lt;", which a run then shows as "<".
+// "&amp;lt;" becomes "&lt;", which a run then shows as "<". Names match in
+// any case ("&AMP;", "&Euro;"), as ReplaceFirstNoCase finds them.
 void ReplaceTextEntities(std::string_view source, std::string& out) {
   size_t amp = std::string::npos;  // the last '&' of out
   for (const char c : source) {
@@ -75,7 +82,7 @@ void ReplaceTextEntities(std::string_view source, std::string& out) {
     if (c != ';' || amp == std::string::npos) continue;
     const std::string_view name = std::string_view(out).substr(amp + 1, out.size() - amp - 2);
     const auto e = std::find_if(kTextEntities.begin(), kTextEntities.end(),
-                                [name](const TEntity& entity) { return entity.Name == name; });
+                                [name](const TEntity& entity) { return EqualLowerNoCase(name, entity.Name); });
     if (e == kTextEntities.end()) continue;
     out.resize(amp);
     out += e->Character;
@@ -233,9 +240,7 @@ TColor HtmlColorByName(std::string_view name) {
       {"cl3ddkshadow", 0xFF000015},  {"cl3dlight", 0xFF000016},     {"clinfotext", 0xFF000017},
       {"clinfobk", 0xFF000018}};
   for (const TNamed& n : kNames)
-    if (n.Name.size() == name.size() &&
-        std::equal(name.begin(), name.end(), n.Name.begin(), [](char c, char l) { return Lower(c) == l; }))
-      return TColor(n.Value);
+    if (EqualLowerNoCase(name, n.Name)) return TColor(n.Value);
   return 0;
 }
 

@@ -527,6 +527,9 @@ class TControl : public TComponent {
   // defaults.
   virtual void ActionChange(TObject* sender, bool checkDefaults);
   virtual TControlActionLinkClass GetActionLinkClass();
+  // The logical palette the control draws with, for a palette display to
+  // realise; none by default.
+  virtual HPALETTE GetPalette() { return nullptr; }
   // Records the bounds that anchors keep relative to the parent's size.
   void UpdateAnchorRules();
   // The constraints changed: the control takes a size within them.

@@ -662,6 +662,9 @@ void TBitmap::FreeImage() {
   if (handle_) DeleteObject(handle_);
   handle_ = nullptr;
   bits_ = nullptr;
+  if (palette_) DeleteObject(palette_);
+  palette_ = nullptr;
+  paletteColors_.clear();
 }
 
 int TBitmap::BytesPerRow() const { return ((width_ * BitsOf(format_) + 31) / 32) * 4; }
@@ -800,6 +803,29 @@ void TBitmap::SetHandle(HBITMAP bitmap) {
 }
 
 void TBitmap::Dormant() { canvas_->FreeContext(); }
+
+HPALETTE TBitmap::Palette() {
+  if (Empty() || !handle_ || BitsOf(format_) > 8) return nullptr;
+  std::vector<RGBQUAD> colors(size_t(1) << BitsOf(format_));
+  colors.resize(GetDIBColorTable(canvas_->Handle(), 0, UINT(colors.size()), colors.data()));
+  if (colors.empty()) return nullptr;
+  // The colour table can be changed through the canvas: the palette follows it.
+  if (palette_ && colors.size() == paletteColors_.size() &&
+      std::memcmp(colors.data(), paletteColors_.data(), colors.size() * sizeof(RGBQUAD)) == 0)
+    return palette_;
+  std::vector<uint8_t> buffer(sizeof(LOGPALETTE) + colors.size() * sizeof(PALETTEENTRY));
+  auto* log = reinterpret_cast<LOGPALETTE*>(buffer.data());
+  log->palVersion = 0x300;
+  log->palNumEntries = WORD(colors.size());
+  for (size_t i = 0; i < colors.size(); ++i)
+    log->palPalEntry[i] = PALETTEENTRY{colors[i].rgbRed, colors[i].rgbGreen, colors[i].rgbBlue, 0};
+  HPALETTE made = CreatePalette(log);
+  if (!made) throw EOutOfResources("Out of system resources");
+  if (palette_) DeleteObject(palette_);
+  palette_ = made;
+  paletteColors_ = std::move(colors);
+  return palette_;
+}
 
 void* TBitmap::ScanLine(int row) {
   if (row < 0 || row >= height_ || !bits_) throw EInvalidGraphicOperation("Scan line index out of range");

@@ -388,6 +388,9 @@ class TBitmap : public TGraphic {
   void Dormant();
   void* ScanLine(int row);
   int BytesPerRow() const;
+  // A logical palette of the colour table of a 1-, 4- or 8-bit bitmap, or
+  // none. The bitmap owns it; it stays valid while the colours stay.
+  HPALETTE Palette();
 
   TColor TransparentColor();
   void SetTransparentColor(TColor color);
@@ -413,6 +416,8 @@ class TBitmap : public TGraphic {
   TPixelFormat format_ = pf24bit;
   HBITMAP handle_ = nullptr;
   uint8_t* bits_ = nullptr;
+  HPALETTE palette_ = nullptr;
+  std::vector<RGBQUAD> paletteColors_;  // the colour table palette_ was made of
   std::unique_ptr<TBitmapCanvas> canvas_;
   TColor transparentColor_ = clDefault;
   TTransparentMode transparentMode_ = tmAuto;

@@ -108,6 +108,53 @@ TEST_F(ButtonGlyph, ADescendantChoosesItsGlyphClass) {
   EXPECT_EQ(glyph->Draws, 1);
 }
 
+class PaletteButton : public TvxButton {
+ public:
+  using TvxButton::TvxButton;
+  using TvxButton::GetPalette;
+};
+
+// The colours of a logical palette, as RGB values.
+std::vector<COLORREF> PaletteColours(HPALETTE palette) {
+  std::vector<PALETTEENTRY> entries(GetPaletteEntries(palette, 0, 0, nullptr));
+  GetPaletteEntries(palette, 0, UINT(entries.size()), entries.data());
+  std::vector<COLORREF> colours;
+  for (const PALETTEENTRY& e : entries) colours.push_back(RGB(e.peRed, e.peGreen, e.peBlue));
+  return colours;
+}
+
+// The button's palette is its glyph bitmap's: the colour table of a
+// palette bitmap, following later changes of it, and none for a bitmap of
+// more colours or no glyph.
+TEST_F(ButtonGlyph, PaletteIsTheGlyphBitmaps) {
+  auto* button = new PaletteButton(&form_);
+  button->SetParent(&form_);
+  EXPECT_EQ(button->GetPalette(), nullptr);
+
+  TBitmap glyph;
+  glyph.SetPixelFormat(pf4bit);
+  glyph.SetSize(16, 16);
+  std::vector<RGBQUAD> table(16);
+  for (size_t i = 0; i < table.size(); ++i) table[i] = RGBQUAD{BYTE(i), BYTE(100 + i), BYTE(200 + i), 0};
+  SetDIBColorTable(glyph.Canvas()->Handle(), 0, UINT(table.size()), table.data());
+  button->SetGlyph(&glyph);
+  std::vector<COLORREF> expected;
+  for (const RGBQUAD& q : table) expected.push_back(RGB(q.rgbRed, q.rgbGreen, q.rgbBlue));
+  HPALETTE palette = button->GetPalette();
+  ASSERT_NE(palette, nullptr);
+  EXPECT_EQ(PaletteColours(palette), expected);
+  EXPECT_EQ(button->GetPalette(), palette);  // the same colours: the same palette
+
+  const RGBQUAD changed{1, 2, 3, 0};
+  SetDIBColorTable(button->Glyph()->Canvas()->Handle(), 5, 1, &changed);
+  expected[5] = RGB(3, 2, 1);
+  EXPECT_EQ(PaletteColours(button->GetPalette()), expected);
+
+  MakeStrip(glyph, {kUp});
+  button->SetGlyph(&glyph);
+  EXPECT_EQ(button->GetPalette(), nullptr);
+}
+
 TEST_F(ButtonGlyph, StateShowsItsImage) {
   TBitmap strip;
   MakeStrip(strip, {kUp, kDisabled, kPressed});

@@ -323,6 +323,23 @@ TEST_F(FramedForm, ProgressBarStylesPartsAndOrientation) {
   EXPECT_EQ(bar.Orientation(), orHorizontal);
 }
 
+// Part counts go up to 2147483647; a larger value is stored as that bound
+// and the percentage follows it.
+TEST_F(FramedForm, ProgressBarPartCountsStopAtTheirBound) {
+  TFmProgressBar bar(form_);
+  bar.SetParent(form_);
+  bar.SetTotalParts(4000000000u);
+  EXPECT_EQ(bar.TotalParts(), 2147483647u);
+  bar.SetPartsComplete(1073741824u);
+  EXPECT_EQ(bar.Percent(), 50);
+  bar.SetPartsComplete(0xFFFFFFFFu);
+  EXPECT_EQ(bar.PartsComplete(), 2147483647u);
+  EXPECT_EQ(bar.Percent(), 100);
+  bar.SetTotalParts(2147483647u);
+  EXPECT_EQ(bar.TotalParts(), 2147483647u);
+  EXPECT_EQ(bar.PartsComplete(), 0u);
+}
+
 TEST(ProgressBarLed, SegmentLayout) {
   struct Case {
     int length, segments, percent;

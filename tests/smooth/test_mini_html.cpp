@@ -126,6 +126,9 @@ TEST(MiniHtml, EntitiesAreReplacedUntilNoneIsLeft) {
       {"a&nbsp;b", "a b"},
       {"&quot;&sect;&permil;&reg;&copy;&para;&trade;&euro;", "\"\xA7\x89\xAE\xA9\xB6\x99\x80"},
       {"&unknown; & &amp", "&unknown; & &amp"},
+      // Names match in any case, also where "&AMP;" leaves a new one.
+      {"&AMP;&Quot;&EURO;", "&\"\x80"},
+      {"&Amp;QUOT;x&aMp;aMp;", "\"x&"},
       {"a<#b>c", "a#bc"},
   };
   TMiniHtmlParams p = Params();
