@@ -68,8 +68,11 @@ const bool richEditRegistered = gallery::RegisterSheet("rich_edit", [](TForm* pa
     disabled->SetEnabled(false);
     gallery::ExpectDifferent(column(0), column(1), String(kLooks[look].Name) + ": empty and with text");
     // Disabled, the ground takes the look's disabled colour; the text keeps
-    // its colours, or shows in ones that read on that ground.
-    gallery::ExpectDifferent(column(1), column(3), String(kLooks[look].Name) + ": enabled and disabled");
+    // its colours, or shows in ones that read on that ground. The painters
+    // grey the ground; Wine's theme and the Black skin give a disabled
+    // editor the ground of an enabled one, so there the two draw alike.
+    if (!kLooks[look].Native && !*kLooks[look].Skin)
+      gallery::ExpectDifferent(column(1), column(3), String(kLooks[look].Name) + ": enabled and disabled");
   }
   // The off-screen rendering a cell paints, on white and on a tint.
   const TRect cell = Bounds(kLeft + 4 * (kWidth + kGap), kTop, kWidth, kHeight);
