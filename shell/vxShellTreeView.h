@@ -210,7 +210,8 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   bool refreshing_ = false;
   bool selectingPath_ = false;
   bool registering_ = false;
-  // Linked controls wait for the tree's first nodes to show its folder.
+  // Controls linked before the tree had nodes wait for them to agree on
+  // one folder.
   bool linkSyncOwed_ = false;
 };
 

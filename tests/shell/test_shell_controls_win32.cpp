@@ -29,6 +29,8 @@
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/Forms.h"
 #include "shell/vxShellControls.h"
+#include "shell/vxShellComboBox.h"
+#include "editors/vxTextEdit.h"
 
 namespace {
 
@@ -1494,4 +1496,33 @@ TEST_F(ShellControlsTest, TheColumnsAreAsManyCharactersWideAsTheFolderSays) {
     EXPECT_EQ(inner->Columns()->Items(c)->Caption(), vdWideToAnsiString(vxShellStrRetToText(column.str, nullptr), CP_ACP))
         << "column " << c;
   }
+}
+// A box with a folder and a list, both linked to a tree before any of
+// them has a window, while the focus is elsewhere: shown, the three agree
+// on the box's folder, whose value stays.
+TEST_F(ShellControlsTest, ViewsLinkedBeforeTheirWindowsAgreeOnTheBoxsFolder) {
+  form_.reset();
+  TLinkedShellViews views = MakeLinkedShellViews(folder_, 40, 200, 420, 300);
+  form_ = std::move(views.Form);
+  tree_ = views.Tree;
+  list_ = views.List;
+  auto* edit = new TvxTextEdit(form_.get());
+  edit->SetParent(form_.get());
+  edit->SetBounds(8, 8, 100, 22);
+  edit->SetTabOrder(0);
+  auto* combo = new TvxShellComboBox(form_.get());
+  combo->SetParent(form_.get());
+  combo->SetBounds(120, 8, 300, 22);
+  combo->Properties()->Root()->SetBrowseFolder(bfCustomPath);
+  combo->Properties()->Root()->SetCustomPath(ShellText(folder_));
+  combo->SetText(Ansi(Path(L"A")));
+  combo->SetShellTreeView(tree_);
+  form_->Show();
+  SetForegroundWindow(form_->Handle());
+  Pump();
+  EXPECT_EQ(VarToStr(combo->GetEditValue()), "A");
+  ASSERT_NE(InnerTree()->Selected(), nullptr);
+  EXPECT_EQ(InnerTree()->Selected()->Text(), "A");
+  EXPECT_TRUE(PumpUntil([&] { return Captions() == std::vector<String>{"a1.txt", "a2.txt"}; }))
+      << "the list does not show the box's folder";
 }
