@@ -752,7 +752,8 @@ void TvxCustomInnerShellTreeView::UpdateStyle() {
 // --- Drag and drop ----------------------------------------------------------------------
 
 void TvxCustomInnerShellTreeView::BeginNodeDrag(TTreeNode* node, TMouseButton) {
-  if (!dragDropSettings_.AllowDragObjects() || !node) return;
+  // The drag mode (AllowDragObjects sets it) decides.
+  if (DragMode() != dmAutomatic || !node) return;
   node->SetSelected(true);
   TTreeNode* parentNode = node->Parent();
   if (!parentNode) return;
