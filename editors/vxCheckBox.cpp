@@ -1110,8 +1110,8 @@ TControlActionLinkClass TvxCustomCheckBox::GetActionLinkClass() { return NewActi
 
 void TvxCustomCheckBox::Dispatch(TMessage& m) {
   static constexpr TMessageEntry<TvxCustomCheckBox> table[] = {
-      {CM_DIALOGCHAR, TBaseCall::Instead, &TvxCustomCheckBox::CMDialogChar},
-      {CM_PARENTCOLORCHANGED, TBaseCall::Before, &TvxCustomCheckBox::CMParentColorChanged},
+      {CM_DIALOGCHAR, TBaseCall::Instead, &TvxCustomCheckBox::HandleDialogChar},
+      {CM_PARENTCOLORCHANGED, TBaseCall::Before, &TvxCustomCheckBox::HandleParentColorChanged},
   };
   DispatchMessageTable<TvxCustomEdit>(this, table, m);
 }
@@ -1122,7 +1122,7 @@ bool TvxCustomCheckBox::IsNativeBox() {
   return Style()->GetLookAndFeel()->PainterForThemeClass(tcButton) == &TvxWinXPLookAndFeelPainter::Painter();
 }
 
-void TvxCustomCheckBox::CMParentColorChanged(TMessage&) {
+void TvxCustomCheckBox::HandleParentColorChanged(TMessage&) {
   if (IsNativeBox() && ParentBackground()) Invalidate();
 }
 
@@ -1137,7 +1137,7 @@ TRect TvxCustomCheckBox::GetFrameBounds() {
 }
 
 // The caption's accelerator focuses the box and toggles it.
-void TvxCustomCheckBox::CMDialogChar(TMessage& m) {
+void TvxCustomCheckBox::HandleDialogChar(TMessage& m) {
   if (!IsAccel(m.CharCode(), Caption()) || !CanFocus()) return TvxCustomEdit::Dispatch(m);
   SetFocus();
   if (Focused()) Toggle();
@@ -1304,7 +1304,7 @@ void TvxFilterCheckBoxHelper::ApplyFilterValue(TvxCustomEdit* edit, TvxCustomEdi
   auto* combo = dynamic_cast<TvxCustomComboBox*>(edit);
   auto* check = dynamic_cast<TvxCustomCheckBoxProperties*>(properties);
   if (!combo || !check) return;
-  const auto state = TvxCheckBoxState(check->PrepareDisplayValue(value, combo->FocusIsInside()).AsInteger());
+  const auto state = TvxCheckBoxState(check->PrepareDisplayValue(value, combo->IsFocusedWithInner()).AsInteger());
   combo->SetItemIndex(state == cbsChecked ? 0 : state == cbsUnchecked ? 1 : -1);
 }
 
@@ -1312,7 +1312,7 @@ TvxFilterOperators TvxFilterCheckBoxHelper::GetAllowedFilterOperators(TvxValueTy
   return vxFilterOperator(1) | vxFilterOperator(2) | vxFilterOperator(9) | vxFilterOperator(10);
 }
 
-void vxCheckBoxInitialize() {
+void vxCheckBoxModuleInitialize() {
   RegisterPersistentClasses({TvxCheckBoxStyleClass(), TvxCheckBoxProperties::ClassInfo(), TvxCheckBox::ClassInfo()});
   vxRegisteredEditPropertiesList().Register(TvxCheckBoxProperties::ClassInfo(),
                                             vxFetchResString(svxSEditRepositoryCheckBoxItem));
@@ -1321,7 +1321,7 @@ void vxCheckBoxInitialize() {
   vxLoadCheckMarkMask();
 }
 
-void vxCheckBoxFinalize() {
+void vxCheckBoxModuleFinalize() {
   vxFreeCheckMarkMask();
   vxFilterEditsController().UnregisterHelper(TvxCheckBoxProperties::ClassInfo(),
                                              TvxFilterCheckBoxHelper::ClassInfo());

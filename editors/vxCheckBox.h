@@ -298,10 +298,10 @@ class TvxCustomCheckBox : public TvxCustomEdit {
   void NotifyMouseLeave(TControl* control) override;
 
  private:
-  void CMDialogChar(TMessage& m);
+  void HandleDialogChar(TMessage& m);
   bool IsNativeBox();
   // What shows behind a native box follows the parent.
-  void CMParentColorChanged(TMessage& m);
+  void HandleParentColorChanged(TMessage& m);
   void TrackMouse(int x, int y);
   // Repaints the square when its look changed.
   void RefreshBox();
@@ -398,5 +398,5 @@ class TvxFilterCheckBoxHelper : public TvxFilterComboBoxHelper {
 
 // Module start and end: the check box's properties and filter helper in
 // the editors' registries, and the check-mark mask.
-void vxCheckBoxInitialize();
-void vxCheckBoxFinalize();
+void vxCheckBoxModuleInitialize();
+void vxCheckBoxModuleFinalize();

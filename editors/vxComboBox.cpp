@@ -92,6 +92,7 @@ void TvxCustomComboBoxViewData::FillViewInfo(TvxCanvas* canvas, const TRect& bou
   auto* properties = static_cast<TvxCustomComboBoxProperties*>(Properties());
   const bool drawn = combo && properties->DropDownListStyle() == lsFixedList && combo->HasDrawItemHandler();
   info->ItemIndex = drawn ? combo->GetItemIndex() : -1;
+  info->OwnerDrawing = info->ItemIndex != -1;
 }
 
 void TvxCustomComboBoxViewData::ApplyValueToViewInfo(TvxCanvas* canvas, const Variant& value,
@@ -102,19 +103,24 @@ void TvxCustomComboBoxViewData::ApplyValueToViewInfo(TvxCanvas* canvas, const Va
   auto* properties = static_cast<TvxCustomComboBoxProperties*>(Properties());
   const bool drawn = properties->DropDownListStyle() == lsFixedList && properties->OnDrawItem;
   info->ItemIndex = drawn && !VarIsNull(value) ? properties->Items()->IndexOf(VarToStr(value)) : -1;
+  info->OwnerDrawing = info->ItemIndex != -1;
 }
 
-void TvxCustomComboBoxViewInfo::DrawTextContent(TvxCanvas* canvas) {
-  if (!OwnerDraw()) return TvxCustomTextEditViewInfo::DrawTextContent(canvas);
+TvxCustomComboBoxViewInfo::TvxCustomComboBoxViewInfo() {
+  OnOwnerDraw = [this](TObject* sender, TvxCanvas* canvas, TRect& rect) { DrawItemText(sender, canvas, rect); };
+}
+
+void TvxCustomComboBoxViewInfo::DrawItemText(TObject*, TvxCanvas* canvas, TRect& rect) {
   TCanvas* target = canvas->Canvas();
   target->Brush()->SetColor(DrawSelectionBar ? clHighlight : BackgroundColor);
+  // The font first: its own colour gives way to the item's.
   if (Font) target->Font()->Assign(Font);
   target->Font()->SetColor(DrawSelectionBar ? clHighlightText : TextColor);
   const UINT state = Focused ? ODS_SELECTED | ODS_FOCUS | ODS_COMBOBOXEDIT : ODS_COMBOBOXEDIT;
   if (auto* combo = dynamic_cast<TvxCustomComboBox*>(Edit))
-    combo->FireDrawItem(canvas, ItemIndex, TextRect, state);
+    combo->FireDrawItem(canvas, ItemIndex, rect, state);
   else if (auto* properties = dynamic_cast<TvxCustomComboBoxProperties*>(Properties); properties && properties->OnDrawItem)
-    properties->OnDrawItem(nullptr, canvas, ItemIndex, TextRect, state);
+    properties->OnDrawItem(nullptr, canvas, ItemIndex, rect, state);
 }
 
 // --- List ----------------------------------------------------------------------------------
@@ -341,7 +347,7 @@ TSize TvxCustomComboBox::CalculatePopupSize() { return CalculatePopupContentSize
 
 void TvxCustomComboBox::ApplyPopupWindowSettings() {
   TvxCustomDropDownEdit::ApplyPopupWindowSettings();
-  PopupWindow()->SetSysPanel(ActiveProperties()->PopupSizeable());
+  PopupWindow()->SetSysPanelStyle(ActiveProperties()->PopupSizeable());
   static_cast<TvxComboBoxPopupWindow*>(PopupWindow())->SetUserResized(userResized_);
 }
 
@@ -380,7 +386,7 @@ bool TvxCustomComboBox::ShouldFollowTextInLookup() {
   if (PopupVisible()) return true;
   if (IsShowRequestQueued() && !ActiveProperties()->IsLookupIncrementalSearch()) return true;
   if (EditingStyle() != tesFreeText) return true;
-  return FocusIsInside() && !AnsiSameText(GetDisplayText(), lookup->GetDisplayText(lookup->GetCurrentKeyValue()));
+  return IsFocusedWithInner() && !AnsiSameText(GetDisplayText(), lookup->GetDisplayText(lookup->GetCurrentKeyValue()));
 }
 
 void TvxCustomComboBox::HandleInnerEditChange(TObject* sender) {

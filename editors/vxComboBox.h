@@ -77,17 +77,19 @@ class TvxCustomComboBoxViewData : public TvxCustomDropDownEditViewData {
   void FillViewInfo(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode, TShiftState shift,
                     TvxCustomEditViewInfo& viewInfo, bool keepPressed) override;
   void ApplyValueToViewInfo(TvxCanvas* canvas, const Variant& value, TvxCustomEditViewInfo& viewInfo) override;
+  bool HasButtonArea() override { return true; }
 };
 
 class TvxCustomComboBoxViewInfo : public TvxCustomTextEditViewInfo {
  public:
-  // The item drawn by OnDrawItem in place of the text: ODS_COMBOBOXEDIT,
-  // with ODS_SELECTED and ODS_FOCUS when focused; on the selection bar's
-  // colours or the editor's.
-  void DrawTextContent(TvxCanvas* canvas) override;
+  // Owner drawing goes to DrawItemText.
+  TvxCustomComboBoxViewInfo();
+  // The item drawn by OnDrawItem in rect: ODS_COMBOBOXEDIT, with
+  // ODS_SELECTED and ODS_FOCUS when focused; on the selection bar's colours
+  // or the editor's.
+  void DrawItemText(TObject* sender, TvxCanvas* canvas, TRect& rect);
 
-  int ItemIndex = -1;  // the item drawn by the program; -1 the text
-  bool OwnerDraw() const { return ItemIndex != -1; }
+  int ItemIndex = -1;  // the item drawn by the program; -1 the text (OwnerDrawing: not -1)
 };
 
 // The combo box's published settings, for its properties class and for

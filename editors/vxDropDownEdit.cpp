@@ -225,11 +225,13 @@ void TvxCustomDropDownEdit::CreatePopupWindow() {
   popup_->SetTakesFocus(properties->PopupCapturesFocus());
   popup_->SetFollowsTopMostOwner(!IsEmbeddedEditor());
   popup_->SetBiDiMode(BiDiMode());
-  popup_->OnPopupClosed = [this](TObject* sender) { PopupWindowClosed(sender); };
+  popup_->OnPopupShowing = [this](TObject* sender) { PopupWindowShowing(sender); };
   popup_->OnPopupShown = [this](TObject* sender) { PopupWindowShown(sender); };
+  popup_->OnPopupClosing = [this](TObject* sender) { PopupWindowClosing(sender); };
+  popup_->OnPopupClosed = [this](TObject* sender) { PopupWindowClosed(sender); };
   popup_->OnUserSized = [this](TObject*) { StorePopupSize(); };
   popup_->OnCloseRequest = [this](TvxCustomEditPopupWindow* sender, int reason) {
-    PopupWindowCloseRequest(sender, reason);
+    PopupWindowCloseQuery(sender, reason);
   };
 }
 
@@ -318,14 +320,14 @@ void TvxCustomDropDownEdit::ApplyPopupWindowSettings() {
   popup_->SetMinSize(p->PopupMinWidth(), p->PopupMinHeight());
   popup_->SetAutoSize(p->PopupAutoSize());
   popup_->SetSizeable(p->PopupSizeable());
-  popup_->SetSysPanel(p->PopupSysPanelStyle());
+  popup_->SetSysPanelStyle(p->PopupSysPanelStyle());
   TvxCustomDropDownEditData* data = DropDownEditData();
   if (data && p->PopupSizeable())
     popup_->SetPopupSize(data->PopupSize.cx, data->PopupSize.cy);
   else
     popup_->SetPopupSize(p->PopupWidth(), p->PopupHeight());
   auto* style = static_cast<TvxCustomEditStyle*>(Style());
-  popup_->SetCloseButton(style->GetPopupHasCloseButton());
+  popup_->SetCloseButtonVisible(style->GetPopupHasCloseButton());
   if (TvxCustomEditViewInfo* info = EditViewInfo()) {
     popup_->SetBorderStyle(info->PopupBorderStyle);
     popup_->SetNativeStyle(info->NativeStyle);
@@ -411,7 +413,7 @@ void TvxCustomDropDownEdit::TakePopupChoice(TvxPopupCloseReason) {
   if (!properties->PopupSetsEditValue() && properties->ImmediatePost() && CanPostEditValue()) PostEditValue(true);
 }
 
-void TvxCustomDropDownEdit::PopupWindowCloseRequest(TvxCustomEditPopupWindow*, int reason) {
+void TvxCustomDropDownEdit::PopupWindowCloseQuery(TvxCustomEditPopupWindow*, int reason) {
   bool canClose = true;
   FireOnBoth(&TvxCustomDropDownEditProperties::OnCloseQuery, this, canClose);
   if (canClose) ClosePopup(TvxPopupCloseReason(reason));
@@ -589,7 +591,7 @@ void TvxCustomDropDownEdit::HandleButtonDown(int index) {
 
 void TvxCustomDropDownEdit::HandleMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   TvxCustomMaskEdit::HandleMouseDown(button, shift, x, y);
-  if (activatingByMouse_ || button != mbLeft || PopupVisible() || hotWhileOpen_ || !FocusIsInside() ||
+  if (activatingByMouse_ || button != mbLeft || PopupVisible() || hotWhileOpen_ || !IsFocusedWithInner() ||
       !ActiveProperties()->IsDropDownOnClick() || !CanTextEditOpenPopup())
     return;
   if (TvxCustomEditViewInfo* info = EditViewInfo(); info && info->ClientRect.Contains({x, y})) SetPopupVisible(true);
@@ -618,17 +620,20 @@ void TvxCustomDropDownEdit::FillViewDataParams(TvxCustomEditViewData& data) {
 // button held, so that the press does not open the popup again.
 bool TvxCustomDropDownEdit::RecalculateState(TPoint p, int buttonCode, bool mouseEvent, TShiftState shift) {
   const bool result = TvxCustomMaskEdit::RecalculateState(p, buttonCode, mouseEvent, shift);
+  if (UpdateHotWhileOpenFlag(mouseEvent, shift)) TvxCustomMaskEdit::RecalculateState(p, buttonCode, mouseEvent, shift);
+  SyncPopupLookAndFeel();
+  return result;
+}
+
+bool TvxCustomDropDownEdit::UpdateHotWhileOpenFlag(bool mouseEvent, TShiftState shift) {
   bool flag = hotWhileOpen_;
   if (PopupVisible())
     flag = (EditViewInfo()->ContainerState & csfHot) != 0;
   else if (mouseEvent && !(shift & (ssLeft | ssRight | ssMiddle)))
     flag = false;
-  if (flag != hotWhileOpen_) {
-    hotWhileOpen_ = flag;
-    TvxCustomMaskEdit::RecalculateState(p, buttonCode, mouseEvent, shift);
-  }
-  SyncPopupLookAndFeel();
-  return result;
+  if (flag == hotWhileOpen_) return false;
+  hotWhileOpen_ = flag;
+  return true;
 }
 
 void TvxCustomDropDownEdit::SyncPopupLookAndFeel() {
@@ -648,7 +653,7 @@ void TvxCustomDropDownEdit::HandlePropertiesChange(TObject* sender) {
 }
 
 void TvxCustomDropDownEdit::FocusStateChanged() {
-  if (popup_ && !popup_->TakesFocus() && !FocusIsInside()) ClosePopup(pcrOther);
+  if (popup_ && !popup_->TakesFocus() && !IsFocusedWithInner()) ClosePopup(pcrOther);
   TvxCustomMaskEdit::FocusStateChanged();
 }
 
@@ -663,7 +668,7 @@ void TvxCustomDropDownEdit::DoExit() {
 }
 
 void TvxCustomDropDownEdit::PasteClipboardText() {
-  if (!FocusIsInside()) return TvxCustomMaskEdit::PasteClipboardText();
+  if (!IsFocusedWithInner()) return TvxCustomMaskEdit::PasteClipboardText();
   const String before = GetDisplayText();
   vxWithUserEdit(*this, true, [&] { TvxCustomMaskEdit::PasteClipboardText(); });
   if (GetDisplayText() == before || !ActiveProperties()->ImmediateDropDown() || PopupVisible()) return;
@@ -692,7 +697,7 @@ void TvxCustomDropDownEdit::ChangeLookupKey(const std::function<void(IvxTextEdit
 }
 
 // The popup reads in the editor's direction.
-void TvxCustomDropDownEdit::CMBiDiModeChanged(TMessage&) {
+void TvxCustomDropDownEdit::HandleBiDiModeChanged(TMessage&) {
   if (popup_) popup_->SetBiDiMode(BiDiMode());
 }
 
@@ -701,7 +706,7 @@ void TvxCustomDropDownEdit::Dispatch(TMessage& m) {
   using C = TvxCustomDropDownEdit;
   static constexpr TMessageEntry<C> table[] = {
       {VXM_SYNCLOOKUP, B::Instead, &C::SyncLookupAfterTyping},
-      {CM_BIDIMODECHANGED, B::Before, &C::CMBiDiModeChanged},
+      {CM_BIDIMODECHANGED, B::Before, &C::HandleBiDiModeChanged},
   };
   DispatchMessageTable<TvxCustomMaskEdit>(this, table, m);
 }

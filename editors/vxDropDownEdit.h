@@ -199,6 +199,9 @@ class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
   // stays set through the press that closed the popup.
   bool HotWhileOpen() const { return hotWhileOpen_; }
   bool IsOwnPopupVisible() override { return PopupVisible(); }
+  // An editor whose popup is open counts as focused, wherever the keyboard
+  // focus went.
+  bool Focused() override { return TvxCustomMaskEdit::Focused() || PopupVisible(); }
   // The style values of the buttons and the popup (10 to 13) are stored.
   TvxContainerStyleValues GetUnsupportedStyleValues() override {
     return TvxCustomMaskEdit::GetUnsupportedStyleValues() & ~TvxContainerStyleValues(0x3C00);
@@ -234,10 +237,13 @@ class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
   virtual void SetLookupClientRect(const TRect& rect);
   virtual void PositionPopupWindow();
   virtual void StorePopupSize();
-  virtual void PopupWindowClosed(TObject* sender);
+  // The popup window's events, in the order it fires them.
+  virtual void PopupWindowShowing(TObject* sender) {}
   virtual void PopupWindowShown(TObject* sender);
+  virtual void PopupWindowClosing(TObject* sender) {}
+  virtual void PopupWindowClosed(TObject* sender);
   // The close button and the modal results ask OnCloseQuery first.
-  virtual void PopupWindowCloseRequest(TvxCustomEditPopupWindow* sender, int reason);
+  virtual void PopupWindowCloseQuery(TvxCustomEditPopupWindow* sender, int reason);
 
   bool CanNavigateLookup(int kind) override;
   // An open list takes the wheel.
@@ -284,6 +290,8 @@ class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
   // The popup looks as the editor is drawn: in place in its style's kind,
   // else in the kind of its first button's look.
   void SyncPopupLookAndFeel();
+  // Whether the hot-while-open flag changed.
+  bool UpdateHotWhileOpenFlag(bool mouseEvent, TShiftState shift);
   // Removes a show request still queued; true when there was one.
   bool DropQueuedShow();
   // Drops a show request still queued; the cycle it began ends.
@@ -292,7 +300,7 @@ class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
   void TakePopupChoice(TvxPopupCloseReason reason);
   // VXM_SYNCLOOKUP: the open list follows the text after a paste.
   void SyncLookupAfterTyping(TMessage& message);
-  void CMBiDiModeChanged(TMessage& message);
+  void HandleBiDiModeChanged(TMessage& message);
   bool HasPopupLookup();
 
   std::unique_ptr<TvxCustomEditPopupWindow> popup_;

@@ -63,7 +63,7 @@ void TvxCustomEdit::CreateInnerEdit() {
   // Part of the editor: a form stream holds the editor, never its inner edit.
   if (control) control->SetSubComponent(true);
   if (auto* provider = dynamic_cast<IvxInnerEditProvider*>(control))
-    innerEdit_ = provider->GetInnerEdit();
+    innerEdit_ = provider->GetHelper();
   else
     innerEdit_ = dynamic_cast<IvxCustomInnerEdit*>(control);
   if (!innerEdit_) return;
@@ -263,7 +263,7 @@ void TvxCustomEdit::StoreEditValue(const Variant& v) {
 }
 
 Variant TvxCustomEdit::GetValueForPosting() {
-  if (FocusIsInside() && modifiedAfterEnter_ && !validated_) return GetEditingValue();
+  if (IsFocusedWithInner() && modifiedAfterEnter_ && !validated_) return GetEditingValue();
   return GetEditValue();
 }
 
@@ -333,7 +333,7 @@ bool TvxCustomEdit::IsEffectivelyReadOnly() {
 bool TvxCustomEdit::IsDataStorageBound() { return dataBinding_->QueryDefaultValuesProvider()->IsBoundToStorage(); }
 
 bool TvxCustomEdit::UsesEditingFormat() {
-  return FocusIsInside() || !ResolveActiveProperties()->HasDistinctDisplayFormat();
+  return IsFocusedWithInner() || !ResolveActiveProperties()->HasDistinctDisplayFormat();
 }
 
 // --- Modified state ----------------------------------------------------------------------
@@ -372,7 +372,7 @@ void TvxCustomEdit::HandleUserModification() {
 }
 
 void TvxCustomEdit::HandleInnerEditChange(TObject*) {
-  if (FocusIsInside())
+  if (IsFocusedWithInner())
     SetModifiedAfterEnter(true);
   else if (!ResolveActiveProperties()->IsNotifyingChange())
     dataBinding_->HandleDataEdit();

@@ -89,7 +89,7 @@ class IvxCustomInnerEdit : public IInterface {
 class IvxInnerEditProvider : public IInterface {
  public:
   static constexpr TGUID IID = StringToGUID("{35667555-6DC8-40D5-B705-B08D5697C621}");
-  virtual IvxCustomInnerEdit* GetInnerEdit() = 0;
+  virtual IvxCustomInnerEdit* GetHelper() = 0;
 };
 
 // --- The edit ----------------------------------------------------------------------------
@@ -364,7 +364,7 @@ class TvxCustomEdit : public TvxCustomEditContainer,
   // A button released over itself is clicked; a button newly pressed is
   // reported.
   void ContainerStateChanged() override;
-  void DispatchInnerMessage(TvxInnerMessage& message) override;
+  void FilterInnerControlMessage(TvxInnerMessage& message) override;
   // OnFocusChanged, then the check of a closing modal form, only when
   // being focused with the application active really changed.
   void FocusStateChanged() override;
@@ -418,12 +418,12 @@ class TvxCustomEdit : public TvxCustomEditContainer,
   void ClearByKey();
   void ClickDefaultButtonByKey();
   bool IsClipboardEditable();
-  void WMCopy(TMessage& m);
-  void WMCut(TMessage& m);
-  void WMPaste(TMessage& m);
-  void CMDialogChar(TMessage& m);
-  void CMHintShow(TMessage& m);
-  void CMShowingChanged(TMessage& m);
+  void HandleCopyMessage(TMessage& m);
+  void HandleCutMessage(TMessage& m);
+  void HandlePasteMessage(TMessage& m);
+  void HandleDialogCharMessage(TMessage& m);
+  void HandleHintShowMessage(TMessage& m);
+  void HandleShowingChangedMessage(TMessage& m);
   // The inner edit's table's handlers.
   bool InnerKeepsOwnClipboard() const;
   void InnerCut(TvxInnerMessage& m);

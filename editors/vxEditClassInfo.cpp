@@ -47,10 +47,10 @@ TClass TvxCustomEditPropertiesValuesClass() {
                          false),
           StoredIf(BooleanProp<V>("MaxValue", [](const V& v) { return v.MaxValue(); },
                                   [](V& v, bool b) { v.SetMaxValue(b); }),
-                   [](const TPersistent& o) { return static_cast<const V&>(o).ShouldStoreMaxValue(); }),
+                   [](const TPersistent& o) { return static_cast<const V&>(o).ShouldStoreMaxValueFlag(); }),
           StoredIf(BooleanProp<V>("MinValue", [](const V& v) { return v.MinValue(); },
                                   [](V& v, bool b) { v.SetMinValue(b); }),
-                   [](const TPersistent& o) { return static_cast<const V&>(o).ShouldStoreMinValue(); }),
+                   [](const TPersistent& o) { return static_cast<const V&>(o).ShouldStoreMinValueFlag(); }),
       });
   return &info;
 }

@@ -38,7 +38,7 @@ bool TvxEditDataBinding::EnterEditMode() {
 bool TvxEditDataBinding::CanReloadValue() { return edit_->IsDesigning() || !edit_->ModifiedAfterEnter(); }
 
 void TvxEditDataBinding::HandleDataEdit() {
-  if (edit_->FocusIsInside()) edit_->SetModifiedAfterEnter(true);
+  if (edit_->IsFocusedWithInner()) edit_->SetModifiedAfterEnter(true);
 }
 
 void TvxEditDataBinding::RefreshEditDisplay() { edit_->RefreshDisplayValue(); }
@@ -64,6 +64,10 @@ void TvxCustomDataBinding::RequestDataUpdate() {
 }
 
 // --- Change-event deferral ---------------------------------------------------------------
+
+void TvxEditChangeEventsCatcher::ForgetHeldChange(TvxCustomEdit& edit) {
+  edit.changeEventsCatcher_.pendingOnChange_ = false;
+}
 
 void TvxEditChangeEventsCatcher::LockEvents(bool lock, bool fire) {
   if (lock) {

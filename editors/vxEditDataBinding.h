@@ -113,6 +113,9 @@ class TvxEditChangeEventsCatcher {
   void LockEvents(bool lock, bool fire = true);
   void CatchChange() { pendingOnChange_ = true; }
   void CatchEditValueChange() { pendingOnEditValueChanged_ = true; }
+  // Forgets the OnChange held for edit (its own text set by code is no
+  // change of the user's); a held OnEditValueChanged still fires.
+  static void ForgetHeldChange(TvxCustomEdit& edit);
 
  private:
   TvxCustomEdit* edit_;

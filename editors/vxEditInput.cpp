@@ -70,7 +70,7 @@ void TvxCustomEdit::HandleEditKeyDown(uint16_t& key, TShiftState shift) {
     key = 0;
     return;
   }
-  if (key == VK_TAB && FocusIsInside() && !(shift & (ssAlt | ssCtrl)) && !properties->WantsTabKey()) {
+  if (key == VK_TAB && IsFocusedWithInner() && !(shift & (ssAlt | ssCtrl)) && !properties->WantsTabKey()) {
     BeforeTabNavigation(shift);
     FireAfterKeyDown(key, shift);
     if (key == 0) return;
@@ -171,7 +171,7 @@ void TvxCustomEdit::FocusInnerControl() {
 
 void TvxCustomEdit::FocusStateChanged() {
   if (IsDestroying() || refocusingAfterError_) return;
-  const bool focusedAndActive = FocusIsInside() && GetActiveWindow() != nullptr;
+  const bool focusedAndActive = IsFocusedWithInner() && GetActiveWindow() != nullptr;
   if (focusedAndActive == focusedAndActive_) return;
   focusedAndActive_ = focusedAndActive;
   TvxCustomEditContainer::FocusStateChanged();
@@ -180,7 +180,7 @@ void TvxCustomEdit::FocusStateChanged() {
 
 void TvxCustomEdit::BuildWindow() {
   TvxCustomEditContainer::BuildWindow();
-  if (InnerControl() && FocusIsInside()) FocusInnerControl();
+  if (InnerControl() && IsFocusedWithInner()) FocusInnerControl();
 }
 
 // A visible in-place edit stands in its host's place: Tab does not visit
@@ -277,7 +277,7 @@ String TvxCustomEdit::GetButtonHintText(int index) {
 
 // The inner edit's clipboard messages go through the editor's rules
 // unless the inner edit keeps a clipboard of its own.
-void TvxCustomEdit::DispatchInnerMessage(TvxInnerMessage& m) {
+void TvxCustomEdit::FilterInnerControlMessage(TvxInnerMessage& m) {
   using B = TBaseCall;
   using C = TvxCustomEdit;
   static constexpr TvxInnerMessageEntry<C> table[] = {
@@ -296,14 +296,14 @@ void TvxCustomEdit::DispatchInnerMessage(TvxInnerMessage& m) {
 void TvxCustomEdit::InnerContextMenu(TvxInnerMessage& m) {
   const TPoint screen = m.Message.Point();
   const TPoint p = screen == TPoint(-1, -1) ? screen : ScreenToClient(screen);
-  if (IsInDesignMode() || !HandleContextPopup(p)) return TvxCustomEditContainer::DispatchInnerMessage(m);
+  if (IsInDesignMode() || !HandleContextPopup(p)) return TvxCustomEditContainer::FilterInnerControlMessage(m);
   m.Message.Result = 1;
 }
 
 bool TvxCustomEdit::InnerKeepsOwnClipboard() const { return innerEdit_ && innerEdit_->HandlesClipboardItself(); }
 
 void TvxCustomEdit::InnerCut(TvxInnerMessage& m) {
-  if (InnerKeepsOwnClipboard()) return TvxCustomEditContainer::DispatchInnerMessage(m);
+  if (InnerKeepsOwnClipboard()) return TvxCustomEditContainer::FilterInnerControlMessage(m);
   vxWithUserEdit(*this, true, [this] {
     if (AskEditPermission())
       CutSelectionToClipboard();
@@ -313,7 +313,7 @@ void TvxCustomEdit::InnerCut(TvxInnerMessage& m) {
 }
 
 void TvxCustomEdit::InnerPaste(TvxInnerMessage& m) {
-  if (InnerKeepsOwnClipboard() || !AskEditPermission()) return TvxCustomEditContainer::DispatchInnerMessage(m);
+  if (InnerKeepsOwnClipboard() || !AskEditPermission()) return TvxCustomEditContainer::FilterInnerControlMessage(m);
   vxWithUserEdit(*this, true, [this] { PasteClipboardText(); });
 }
 
@@ -324,12 +324,12 @@ void TvxCustomEdit::Dispatch(TMessage& m) {
   using B = TBaseCall;
   using C = TvxCustomEdit;
   static constexpr TMessageEntry<TvxCustomEdit> table[] = {
-      {WM_CUT, B::Instead, &C::WMCut},
-      {WM_COPY, B::Instead, &C::WMCopy},
-      {WM_PASTE, B::Instead, &C::WMPaste},
-      {CM_DIALOGCHAR, B::Instead, &C::CMDialogChar},
-      {CM_HINTSHOW, B::Instead, &C::CMHintShow},
-      {CM_SHOWINGCHANGED, B::Before, &C::CMShowingChanged},
+      {WM_CUT, B::Instead, &C::HandleCutMessage},
+      {WM_COPY, B::Instead, &C::HandleCopyMessage},
+      {WM_PASTE, B::Instead, &C::HandlePasteMessage},
+      {CM_DIALOGCHAR, B::Instead, &C::HandleDialogCharMessage},
+      {CM_HINTSHOW, B::Instead, &C::HandleHintShowMessage},
+      {CM_SHOWINGCHANGED, B::Before, &C::HandleShowingChangedMessage},
   };
   DispatchMessageTable<TvxCustomEditContainer>(this, table, m);
 }
@@ -340,12 +340,12 @@ bool TvxCustomEdit::IsClipboardEditable() {
   return !ResolveActiveProperties()->GetReadOnly() && DataBinding()->HasDataAvailable();
 }
 
-void TvxCustomEdit::WMCopy(TMessage& m) {
+void TvxCustomEdit::HandleCopyMessage(TMessage& m) {
   m.Result = 0;
   CopySelectionToClipboard();
 }
 
-void TvxCustomEdit::WMCut(TMessage& m) {
+void TvxCustomEdit::HandleCutMessage(TMessage& m) {
   m.Result = 0;
   const bool editable = IsClipboardEditable();
   vxWithUserEdit(*this, true, [&] {
@@ -356,12 +356,12 @@ void TvxCustomEdit::WMCut(TMessage& m) {
   });
 }
 
-void TvxCustomEdit::WMPaste(TMessage& m) {
+void TvxCustomEdit::HandlePasteMessage(TMessage& m) {
   m.Result = 0;
   if (IsClipboardEditable()) vxWithUserEdit(*this, true, [this] { PasteClipboardText(); });
 }
 
-void TvxCustomEdit::CMDialogChar(TMessage& m) {
+void TvxCustomEdit::HandleDialogCharMessage(TMessage& m) {
   if (HandleButtonAccelerator(m.CharCode()))
     m.Result = 1;
   else
@@ -370,7 +370,7 @@ void TvxCustomEdit::CMDialogChar(TMessage& m) {
 
 // Outside the editor's parts no hint shows; over a part, the hint is its
 // text to the first '|', shown while the mouse stays on the part.
-void TvxCustomEdit::CMHintShow(TMessage& m) {
+void TvxCustomEdit::HandleHintShowMessage(TMessage& m) {
   THintInfo* hint = m.LParamAs<THintInfo>();
   TvxCustomEditViewInfo* info = EditViewInfo();
   const int part = info->HitTestPart(hint->CursorPos);
@@ -383,7 +383,7 @@ void TvxCustomEdit::CMHintShow(TMessage& m) {
   m.Result = 0;
 }
 
-void TvxCustomEdit::CMShowingChanged(TMessage&) {
+void TvxCustomEdit::HandleShowingChangedMessage(TMessage&) {
   if (Showing()) AlignInnerControl();
 }
 

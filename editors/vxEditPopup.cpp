@@ -218,13 +218,13 @@ void TvxCustomEditPopupWindow::Dispatch(TMessage& m) {
   using B = TBaseCall;
   using C = TvxCustomEditPopupWindow;
   static constexpr TMessageEntry<C> table[] = {
-      {VXM_FORWARDCHAR, B::Instead, &C::VXMForwardChar},
+      {VXM_FORWARDCHAR, B::Instead, &C::HandleForwardCharMessage},
       {VXM_SHOWPOPUP, B::Instead, &C::VXMShowPopup},
   };
   DispatchMessageTable<TvxCustomPopupWindow>(this, table, m);
 }
 
-void TvxCustomEditPopupWindow::VXMForwardChar(TMessage& m) {
+void TvxCustomEditPopupWindow::HandleForwardCharMessage(TMessage& m) {
   if (IsOpen()) ForwardTypedChar(m.CharCode());
 }
 
@@ -270,16 +270,18 @@ void TvxCustomEditPopupWindow::UpdateHotState(TPoint p, bool leftDown) {
 void TvxCustomEditPopupWindow::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   TvxCustomPopupWindow::MouseDown(button, shift, x, y);
   UpdateHotState({x, y}, button == mbLeft);
-  if (button == mbLeft && GripHitRect().Contains({x, y}) && GetCapture() != nullptr) {
-    sizingOrigin_ = {x, y};
-    sizing_ = true;
-    sizingRect_ = BoundsRect();
-    sizeFrame_ = std::make_unique<TvxSizeFrame>(std::max(2, vxPopupBorderWidth(BorderStyle(),
-                                                                                 GetPopupViewInfo()->IsThemed())));
-    sizeFrame_->UpdateFrameRect(sizingRect_);
-    ShowWindow(sizeFrame_->Handle(), SW_SHOWNA);
-    lastSizingRect = sizingRect_;
-  }
+  if (button == mbLeft && GripHitRect().Contains({x, y}) && GetCapture() != nullptr) BeginSizing({x, y});
+}
+
+void TvxCustomEditPopupWindow::BeginSizing(TPoint p) {
+  sizingOrigin_ = p;
+  sizing_ = true;
+  sizingRect_ = BoundsRect();
+  sizeFrame_ = std::make_unique<TvxSizeFrame>(std::max(2, vxPopupBorderWidth(BorderStyle(),
+                                                                               GetPopupViewInfo()->IsThemed())));
+  sizeFrame_->UpdateFrameRect(sizingRect_);
+  ShowWindow(sizeFrame_->Handle(), SW_SHOWNA);
+  lastSizingRect = sizingRect_;
 }
 
 void TvxCustomEditPopupWindow::MouseMove(TShiftState shift, int x, int y) {
@@ -341,7 +343,10 @@ void TvxCustomEditPopupWindow::TrackSizing(TPoint p) {
   GetCursorPos(&cursor);
   const TRect r = vxPopupDragRect(BoundsRect(), size, GripCorner(), GetOwnerScreenBounds(),
                                   WorkAreaAt(TPoint(cursor.x, cursor.y)));
-  if (r == sizingRect_) return;
+  if (r != sizingRect_) UpdateSizeFrame(r);
+}
+
+void TvxCustomEditPopupWindow::UpdateSizeFrame(const TRect& r) {
   sizingRect_ = lastSizingRect = r;
   if (sizeFrame_) sizeFrame_->UpdateFrameRect(r);
 }
@@ -351,7 +356,11 @@ void TvxCustomEditPopupWindow::EndSizing(bool apply) {
   sizing_ = false;
   sizeFrame_.reset();
   if (!apply || lastSizingRect == BoundsRect()) return;
-  SetBounds(lastSizingRect.Left, lastSizingRect.Top, lastSizingRect.Width(), lastSizingRect.Height());
+  ApplyUserSize(lastSizingRect.Left, lastSizingRect.Top, lastSizingRect.Width(), lastSizingRect.Height());
+}
+
+void TvxCustomEditPopupWindow::ApplyUserSize(int left, int top, int width, int height) {
+  SetBounds(left, top, width, height);
   fit_.PopupWidth = Width();
   fit_.PopupHeight = Height();
   RecalculateAndRelayout();

@@ -110,11 +110,11 @@ class TvxCustomEditPopupWindow : public TvxCustomPopupWindow {
   bool NativeStyle() const { return GetPopupViewInfo()->NativeStyle; }
   void SetNativeStyle(bool value) { GetPopupViewInfo()->NativeStyle = value; }
   bool CloseButton() const { return GetPopupViewInfo()->CloseButtonVisible; }
-  void SetCloseButton(bool value) { GetPopupViewInfo()->CloseButtonVisible = value; }
+  void SetCloseButtonVisible(bool value) { GetPopupViewInfo()->CloseButtonVisible = value; }
   bool Sizeable() const { return GetPopupViewInfo()->Sizeable; }
   void SetSizeable(bool value) { GetPopupViewInfo()->Sizeable = value; }
   bool SysPanel() const { return GetPopupViewInfo()->PanelVisible; }
-  void SetSysPanel(bool value) { GetPopupViewInfo()->PanelVisible = value; }
+  void SetSysPanelStyle(bool value) { GetPopupViewInfo()->PanelVisible = value; }
   int SysPanelHeight() const { return GetPopupViewInfo()->MinPanelHeight; }
   void SetSysPanelHeight(int value) { GetPopupViewInfo()->MinPanelHeight = value; }
   bool AutoSize() const { return fit_.AutoSize; }
@@ -184,15 +184,21 @@ class TvxCustomEditPopupWindow : public TvxCustomPopupWindow {
   void RequestClose(int reason);
 
  private:
-  void VXMForwardChar(TMessage& m);
+  void HandleForwardCharMessage(TMessage& m);
   void VXMShowPopup(TMessage& m);
   // CalculateViewInfo without refreshing the hot state.
   void CalculateLayout();
   void UpdateHotState(TPoint p, bool leftDown);
   // The hot state for where the cursor is now, with no button held.
   void RefreshHotStateFromCursor();
+  // A press on the grip at p: the size frame shows the window's bounds.
+  void BeginSizing(TPoint p);
   void TrackSizing(TPoint p);
+  // The size frame moves to r, the size a release applies.
+  void UpdateSizeFrame(const TRect& r);
   void EndSizing(bool apply);
+  // A size the user dragged: the window takes it and keeps it.
+  void ApplyUserSize(int left, int top, int width, int height);
 
   TvxContainer* edit_;
   std::unique_ptr<TvxEditPopupControlLookAndFeel> lookAndFeel_;

@@ -78,11 +78,11 @@ void TvxCustomEditPropertiesValues::Assign(const TPersistent* source) {
 
 // A bound of 0 is not streamed as a value: the flag records that it was
 // set. Any other bound brings its flag back when it is read.
-bool TvxCustomEditPropertiesValues::ShouldStoreMaxValue() const {
+bool TvxCustomEditPropertiesValues::ShouldStoreMaxValueFlag() const {
   return maxValue_ && owner_->GetMaxValue() == 0 && owner_->PropertiesClass()->FindProperty("MaxValue");
 }
 
-bool TvxCustomEditPropertiesValues::ShouldStoreMinValue() const {
+bool TvxCustomEditPropertiesValues::ShouldStoreMinValueFlag() const {
   return minValue_ && owner_->GetMinValue() == 0 && owner_->PropertiesClass()->FindProperty("MinValue");
 }
 

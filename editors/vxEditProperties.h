@@ -154,8 +154,8 @@ class TvxCustomEditPropertiesValues : public TPersistent {
   void SetReadOnly(bool value);
   // A bound set to 0 on purpose is kept by its flag; only a class that
   // publishes the bound stores the flag.
-  bool ShouldStoreMaxValue() const;
-  bool ShouldStoreMinValue() const;
+  bool ShouldStoreMaxValueFlag() const;
+  bool ShouldStoreMinValueFlag() const;
   // Clears every flag inside the owner's update bracket.
   virtual void ClearAssignedFlags();
 
@@ -217,7 +217,8 @@ class TvxCustomEditProperties : public TvxInterfacedPersistent {
   // events, in one bracket); anything else raises the assignment error.
   void Assign(const TPersistent* source) override;
   void CopyFrom(const TvxCustomEditProperties& source) { Assign(&source); }
-  std::unique_ptr<TvxCustomEditProperties> CreateSameClassInstance() const;
+  // A new object of the same class, without owner (for previews).
+  virtual std::unique_ptr<TvxCustomEditProperties> CreateSameClassInstance() const;
 
   // --- Change signalling ---
   void BeginPropertiesUpdate();

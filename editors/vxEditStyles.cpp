@@ -49,7 +49,7 @@ void TvxCustomEditStyle::SetAssignedValues(TvxContainerStyleValues value) {
 }
 
 TvxCustomEditStyle* TvxCustomEditStyle::ControllerEditStyle() {
-  TvxStyleController* controller = ActiveStyleController();
+  TvxStyleController* controller = EffectiveStyleController();
   return controller ? dynamic_cast<TvxCustomEditStyle*>(controller->StyleForState(State())) : nullptr;
 }
 

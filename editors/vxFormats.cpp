@@ -197,7 +197,7 @@ String QuoteRegExprText(std::string_view text) {
 
 // Behind a backslash a letter or a digit would name a character class or a
 // group, and a blank is not allowed: those are quoted.
-void AppendRegExprSeparator(String& mask, char separator) {
+void vxAppendRegExprSeparator(String& mask, char separator) {
   const bool alphaNumeric = (separator >= '0' && separator <= '9') || (separator >= 'A' && separator <= 'Z') ||
                             (separator >= 'a' && separator <= 'z');
   if (separator == ' ' || alphaNumeric)
@@ -291,7 +291,7 @@ String BuildRegExprMask(const TvxDateTimeFormatInfo& info, bool datePart) {
         if (datePart) mask += "([012]?[1-9]|[123]0|31)";
         break;
       case fikDateSeparator:
-        if (datePart && vdFmtDateSeparator(nullptr) != '\0') AppendRegExprSeparator(mask, vdFmtDateSeparator(nullptr));
+        if (datePart && vdFmtDateSeparator(nullptr) != '\0') vxAppendRegExprSeparator(mask, vdFmtDateSeparator(nullptr));
         break;
       case fikHour:
         if (!datePart) mask += item.Text.starts_with("12") ? "(0?[1-9]|1[012])" : "([01]?\\d|2[0-3])";
@@ -304,7 +304,7 @@ String BuildRegExprMask(const TvxDateTimeFormatInfo& info, bool datePart) {
         if (!datePart) mask += DayPeriodExpression(item.Text);
         break;
       case fikTimeSeparator:
-        if (!datePart && vdFmtTimeSeparator(nullptr) != '\0') AppendRegExprSeparator(mask, vdFmtTimeSeparator(nullptr));
+        if (!datePart && vdFmtTimeSeparator(nullptr) != '\0') vxAppendRegExprSeparator(mask, vdFmtTimeSeparator(nullptr));
         break;
       case fikMillisecond:
         break;
@@ -316,7 +316,7 @@ String BuildRegExprMask(const TvxDateTimeFormatInfo& info, bool datePart) {
 // The mask, or one of the smart-input words (read afresh, so that
 // translations count) with an optional signed day count. "now", the last
 // word, only where a time may follow.
-String AppendSmartInputAlternatives(const String& mask, bool withNow) {
+String vxAppendSmartInputAlternatives(const String& mask, bool withNow) {
   std::vector<String> words = vxSmartInputWords();
   if (!withNow) words.pop_back();
   String alternatives;
@@ -496,9 +496,9 @@ void TvxFormatController::BuildDateTimeMasks() {
   vxParseDateTimeFormat(date + " " + time, parsedDateTimeFormat_);
   dateMaskStandard_ = BuildStandardMask(parsedDateFormat_);
   const String datePart = BuildRegExprMask(parsedDateFormat_, true);
-  dateMaskRegExpr_ = AppendSmartInputAlternatives(datePart, false);
+  dateMaskRegExpr_ = vxAppendSmartInputAlternatives(datePart, false);
   dateTimeMaskRegExpr_ =
-      AppendSmartInputAlternatives(datePart + " ' '(" + BuildRegExprMask(parsedTimeFormat_, false) + ")?", true);
+      vxAppendSmartInputAlternatives(datePart + " ' '(" + BuildRegExprMask(parsedTimeFormat_, false) + ")?", true);
   dateTimeMaskStandard_ = BuildStandardMask(parsedDateTimeFormat_);
   dateMaskDisplayFormat_ = BuildMaskDisplayFormat(parsedDateFormat_);
   dateTimeMaskDisplayFormat_ = BuildMaskDisplayFormat(parsedDateTimeFormat_);

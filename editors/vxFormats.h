@@ -112,7 +112,11 @@ class TvxFormatController : public IvdResourceStringsListener {
   int WeekNumberRule() const { return 0; }
   // False: dates are formatted and read through the locale functions.
   bool UseProcessDateTimeFormats() const { return false; }
-  // No mask is ever assigned in place of the built one.
+  // No format or mask is ever assigned in place of the built one.
+  bool CurrencyDisplayFormatIsExplicit() const { return false; }
+  bool DateMaskRegExprIsExplicit() const { return false; }
+  bool DateTimeMaskRegExprIsExplicit() const { return false; }
+  bool DateMaskStandardIsExplicit() const { return false; }
   bool DateTimeMaskStandardIsExplicit() const { return false; }
 
   const TvxDateTimeFormatInfo& ParsedDateFormat() const { return parsedDateFormat_; }

@@ -240,21 +240,8 @@ void TvxCustomMaskEdit::HandlePropertiesChange(TObject* sender) {
     kindChanged = mode_->ReportMaskKind() != properties->MaskKind();
     caseChanged = properties->CharCase() != mode_->CharCase;
     if (kindChanged) RecreateMode(properties->MaskKind());
-    if (maskChanged) {
-      if (properties->GetMaxLength() != 0) properties->SetMaxLength(0);
-      mode_->CompileMask(mask);
-      // A mask set together with a new kind outlives the kind's reset.
-      if (properties->StoredEditMask() != mask && !properties->IsBlankMask(mask)) properties->SetEditMask(mask);
-      if (!properties->IsBlankMask(mask))
-        mode_->RefreshEditValue();
-      else if (mode_->ReportMaskKind() == emkStandard && HandleAllocated() && GetSelectionLength() == 1)
-        TvxCustomTextEdit::SetSelectionLength(0);
-      properties->SetEmptyMaskText(GetEmptyMaskText());
-    }
-    if (caseChanged) {
-      mode_->RefreshEditValue();
-      mode_->CharCase = properties->CharCase();
-    }
+    if (maskChanged) ApplyNewMask(mask);
+    if (caseChanged) ApplyCharCase();
     echoChanged = properties->EchoMode() != modeEchoMode_;
     if (echoChanged && HandleAllocated()) {
       selStart = GetSelectionStart();
@@ -277,6 +264,28 @@ void TvxCustomMaskEdit::HandlePropertiesChange(TObject* sender) {
   if (kindChanged || caseChanged || maskChanged) UpdateLookupText();
 }
 
+void TvxCustomMaskEdit::ApplyNewMask(const String& mask) {
+  TvxCustomMaskEditProperties* properties = ActiveProperties();
+  if (properties->GetMaxLength() != 0) properties->SetMaxLength(0);
+  mode_->CompileMask(mask);
+  // A mask set together with a new kind outlives the kind's reset.
+  if (properties->StoredEditMask() != mask && !properties->IsBlankMask(mask)) properties->SetEditMask(mask);
+  if (!properties->IsBlankMask(mask))
+    mode_->RefreshEditValue();
+  else if (mode_->ReportMaskKind() == emkStandard && HandleAllocated() && GetSelectionLength() == 1)
+    TvxCustomTextEdit::SetSelectionLength(0);
+  properties->SetEmptyMaskText(GetEmptyMaskText());
+}
+
+void TvxCustomMaskEdit::ApplyCharCase() {
+  // Back to normal case, the native edit stops converting before the value
+  // is shown again in its own letters.
+  if (ActiveProperties()->CharCase() == ecNormal)
+    if (IvxInnerTextEdit* inner = QueryInnerTextEdit()) inner->SetCharCase(ecNormal);
+  mode_->RefreshEditValue();
+  mode_->CharCase = ActiveProperties()->CharCase();
+}
+
 void TvxCustomMaskEdit::Loaded() {
   TvxCustomTextEdit::Loaded();
   if (!IsMasked()) return;
@@ -287,7 +296,7 @@ void TvxCustomMaskEdit::StoreWindowTextAsValue() { SetEditingValue(Variant(GetDi
 
 // --- Edit: value and text ----------------------------------------------------------------
 
-void TvxCustomMaskEdit::HandWindowTextToMode() {
+void TvxCustomMaskEdit::HandOverWindowText() {
   if (IsMasked() && CanApplyMaskToText()) mode_->HandleTextSet(GetDisplayText());
 }
 
@@ -298,9 +307,9 @@ void TvxCustomMaskEdit::UpdateLookupText() {
 void TvxCustomMaskEdit::SetEditingValue(const Variant& v) {
   ForgetUndoStepsUnlessUserEdit();
   if (!mode_ || !IsMasked() || IsLoading()) return TvxCustomTextEdit::SetEditingValue(v);
-  const String text = FormatWithMode(*mode_, *ActiveProperties(), vdAnyVariantToAnsiString(v), FocusIsInside(), true);
+  const String text = FormatWithMode(*mode_, *ActiveProperties(), vdAnyVariantToAnsiString(v), IsFocusedWithInner(), true);
   TvxCustomTextEdit::SetEditingValue(Variant(text));
-  HandWindowTextToMode();
+  HandOverWindowText();
 }
 
 void TvxCustomMaskEdit::NormalizeEditValue(const Variant& display, Variant& value, bool focused) {
@@ -318,7 +327,7 @@ void TvxCustomMaskEdit::NormalizeEditValue(const Variant& display, Variant& valu
 void TvxCustomMaskEdit::RefreshDisplayValue() {
   ForgetUndoStepsUnlessUserEdit();
   TvxCustomTextEdit::RefreshDisplayValue();
-  if (mode_) HandWindowTextToMode();
+  if (mode_) HandOverWindowText();
 }
 
 void TvxCustomMaskEdit::HandleInnerEditChange(TObject* sender) {
@@ -468,7 +477,7 @@ void TvxCustomMaskEdit::HandleInnerSelectionChange() {
 
 void TvxCustomMaskEdit::CutSelectionToClipboard() {
   if (!mode_ || !IsMasked()) return TvxCustomTextEdit::CutSelectionToClipboard();
-  if (FocusIsInside() && !AskEditPermission()) return;
+  if (IsFocusedWithInner() && !AskEditPermission()) return;
   CopySelectionToClipboard();
   NoteUndoStep();
   if (mode_->DeleteForward()) SimulateChar(vxMaskEditBackspace);
@@ -530,11 +539,11 @@ void TvxCustomMaskEdit::ApplyValidatedDisplayValue(const String& text) {
   if (IvxInnerTextEdit* inner = QueryInnerTextEdit()) inner->SetText(text);
 }
 
-bool TvxCustomMaskEdit::IsEditing() const { return Self()->FocusIsInside() && ModifiedAfterEnter(); }
+bool TvxCustomMaskEdit::IsEditing() const { return Self()->IsFocusedWithInner() && ModifiedAfterEnter(); }
 
 String TvxCustomMaskEdit::PrepareDisplayValue() const {
   TvxCustomMaskEdit* self = Self();
-  return vdAnyVariantToAnsiString(self->ActiveProperties()->PrepareDisplayValue(self->GetEditValue(), self->FocusIsInside()));
+  return vdAnyVariantToAnsiString(self->ActiveProperties()->PrepareDisplayValue(self->GetEditValue(), self->IsFocusedWithInner()));
 }
 
 void TvxCustomMaskEdit::AssignEditValue(const String& value) { TvxCustomTextEdit::AssignEditValue(Variant(value)); }
@@ -546,7 +555,7 @@ int TvxCustomMaskEdit::GetSelectionLength() const { return Self()->TvxCustomText
 // Unfocused there is no caret: the selection's end stands for it.
 int TvxCustomMaskEdit::GetCaretPosition() const {
   TvxCustomMaskEdit* self = Self();
-  if (!self->FocusIsInside()) return GetSelectionStart() + GetSelectionLength();
+  if (!self->IsFocusedWithInner()) return GetSelectionStart() + GetSelectionLength();
   return self->FindCaretCharIndex();
 }
 
@@ -662,14 +671,14 @@ void TvxFilterMaskEditHelper::PrepareFilterProperties(TvxCustomEditProperties* p
 
 // --- Module ------------------------------------------------------------------------------
 
-void vxMaskEditInitialize() {
+void vxMaskEditInitialization() {
   RegisterPersistentClasses({TvxMaskEditProperties::ClassInfo(), TvxMaskEdit::ClassInfo()});
   vxRegisteredEditPropertiesList().Register(TvxMaskEditProperties::ClassInfo(),
                                             vxFetchResString(svxSEditRepositoryMaskItem));
   vxFilterEditsController().RegisterHelper(TvxMaskEditProperties::ClassInfo(), TvxFilterMaskEditHelper::ClassInfo());
 }
 
-void vxMaskEditFinalize() {
+void vxMaskEditFinalization() {
   vxFilterEditsController().UnregisterHelper(TvxMaskEditProperties::ClassInfo(),
                                              TvxFilterMaskEditHelper::ClassInfo());
   vxRegisteredEditPropertiesList().Unregister(TvxMaskEditProperties::ClassInfo());

@@ -172,7 +172,11 @@ class TvxCustomMaskEdit : public TvxCustomTextEdit, public IvxMaskEditServices {
   void NativeKeyDown(uint16_t key);
   void HandleInnerSelectionChange();
   void RecreateMode(TvxEditMaskKind kind);
-  void HandWindowTextToMode();
+  // The properties' mask (already read) goes into the mode.
+  void ApplyNewMask(const String& mask);
+  // The mode takes the properties' letter case.
+  void ApplyCharCase();
+  void HandOverWindowText();
   void UpdateLookupText();
   // Each of the user's edits (a typed key, Delete, a cut or a paste) is one
   // undo step, as typing is in a plain edit: the native edit's one undo
@@ -228,5 +232,5 @@ class TvxFilterMaskEditHelper : public TvxFilterTextEditHelper {
                                bool keep) const override;
 };
 
-void vxMaskEditInitialize();
-void vxMaskEditFinalize();
+void vxMaskEditInitialization();
+void vxMaskEditFinalization();

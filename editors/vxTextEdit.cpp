@@ -96,7 +96,7 @@ void TvxCustomTextEdit::RefreshDisplayValue() {
   Variant display;
   if (properties->IsEditValueValid(value))
     display = properties->PrepareDisplayValue(value, editing);
-  else if (FocusIsInside())
+  else if (IsFocusedWithInner())
     display = properties->GetEmptyEditValue();
   else
     display = Variant(TextOf(value));
@@ -178,7 +178,7 @@ void TvxCustomTextEdit::HandleInnerEditChange(TObject* sender) {
     if (refreshingDisplay_) PopModifiedState();
     if (!HasTextArea()) RecalculateTextLayout();
     TvxCustomTextEditProperties* properties = ActiveProperties();
-    if (properties->HasNumericValue() && properties->UsesThousandSeparator(refreshingDisplay_) && FocusIsInside())
+    if (properties->HasNumericValue() && properties->UsesThousandSeparator(refreshingDisplay_) && IsFocusedWithInner())
       vxReformatThousandSeparators(*this);
   } catch (...) {
     LockChangeEvents(false);
@@ -402,7 +402,7 @@ void TvxCustomTextEdit::SelectAllText() {
 void TvxCustomTextEdit::ClearSelectedText() {
   IvxInnerTextEdit* inner = QueryInnerTextEdit();
   if (!inner || inner->GetSelLength() == 0) return;
-  vxWithUserEdit(*this, FocusIsInside() || textRequest_, [&] {
+  vxWithUserEdit(*this, IsFocusedWithInner() || textRequest_, [&] {
     const int start = inner->GetSelStart();
     String text = inner->GetText();
     text.erase(size_t(start), size_t(inner->GetSelLength()));
@@ -450,7 +450,7 @@ void TvxCustomTextEdit::ApplyTypedText(const String& text, bool post) {
   textRequest_ = true;
   try {
     InsertTextAtCaret(text);
-    if (post && !IsInplaceMode() && CanPostEditValue() && !FocusIsInside()) {
+    if (post && !IsInplaceMode() && CanPostEditValue() && !IsFocusedWithInner()) {
       LockChangeEvents(true);
       try {
         StoreEditValueDirect(GetDisplayText());
@@ -470,7 +470,7 @@ void TvxCustomTextEdit::ApplyTypedText(const String& text, bool post) {
 }
 
 void TvxCustomTextEdit::InsertTextAtCaret(const String& text) {
-  vxWithUserEdit(*this, FocusIsInside() || textRequest_, [&] {
+  vxWithUserEdit(*this, IsFocusedWithInner() || textRequest_, [&] {
     String newText;
     int caret = 0;
     if (!PrepareInsertedText(text, newText, caret)) return;
@@ -491,7 +491,7 @@ void TvxCustomTextEdit::CopySelectionToClipboard() {
 void TvxCustomTextEdit::CutSelectionToClipboard() {
   IvxInnerTextEdit* inner = QueryInnerTextEdit();
   if (!inner || inner->GetSelLength() == 0 || ActiveProperties()->EchoMode() == eemPassword) return;
-  if (!FocusIsInside()) {
+  if (!IsFocusedWithInner()) {
     CopySelectionToClipboard();
     return InsertTextAtCaret(String());
   }
@@ -508,7 +508,7 @@ void TvxCustomTextEdit::PasteClipboardText() {
   IvxInnerTextEdit* inner = QueryInnerTextEdit();
   if (!inner || !Clipboard()->HasFormat(CF_TEXT)) return;
   const String text = vxClipboardTextForEditor();
-  if (!FocusIsInside()) return InsertTextAtCaret(text);
+  if (!IsFocusedWithInner()) return InsertTextAtCaret(text);
   vxWithUserEdit(*this, true, [&] {
     String newText;
     int caret = 0;
@@ -570,7 +570,7 @@ void TvxCustomTextEdit::InnerFocusLeft(TvxInnerMessage&) {
 // text, key and button releases may have moved the selection; WM_CLEAR goes
 // through the text rules, and a replacement the edit may not make is
 // swallowed.
-void TvxCustomTextEdit::DispatchInnerMessage(TvxInnerMessage& m) {
+void TvxCustomTextEdit::FilterInnerControlMessage(TvxInnerMessage& m) {
   using B = TBaseCall;
   using C = TvxCustomTextEdit;
   static constexpr TvxInnerMessageEntry<C> table[] = {
@@ -616,7 +616,7 @@ void TvxCustomTextEdit::InnerClear(TvxInnerMessage& m) {
 }
 
 void TvxCustomTextEdit::InnerReplaceSel(TvxInnerMessage& m) {
-  if (!FocusIsInside() || AskEditPermission()) return TvxCustomEdit::DispatchInnerMessage(m);
+  if (!IsFocusedWithInner() || AskEditPermission()) return TvxCustomEdit::FilterInnerControlMessage(m);
   m.Message.Result = 0;
 }
 

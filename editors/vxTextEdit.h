@@ -230,7 +230,7 @@ class TvxCustomInnerTextEdit : public TCustomEdit,
 
   TWinControl* GetControl() override { return this; }
   TWinControl* GetControlContainer() override;
-  IvxCustomInnerEdit* GetInnerEdit() override { return &helper_; }
+  IvxCustomInnerEdit* GetHelper() override { return &helper_; }
   IvxInnerTextEdit* TextEdit() { return &helper_; }
 
   void SetBounds(int left, int top, int width, int height) override;
@@ -317,7 +317,7 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   void SyncScrollBarsWithInner(bool paramsOnly) override;
   // Public as every control's, for the message tables of descendants.
   void Dispatch(TMessage& message) override;
-  void DispatchInnerMessage(TvxInnerMessage& message) override;
+  void FilterInnerControlMessage(TvxInnerMessage& message) override;
 
   // --- Value and text ---
   String GetDisplayText() override;

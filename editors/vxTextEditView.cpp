@@ -2,6 +2,7 @@
 #include "editors/vxTextEditView.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "editors/vxEditPaint.h"
@@ -9,6 +10,7 @@
 #include "foundation/vdCore.h"
 #include "foundation/vxControlsText.h"
 #include "foundation/vxDrawTextUtils.h"
+#include "foundation/vxGeometry.h"
 
 namespace {
 
@@ -48,54 +50,94 @@ void TvxCustomTextEditViewData::FillViewInfo(TvxCanvas* canvas, const TRect& bou
   TvxCustomEditViewData::FillViewInfo(canvas, bounds, p, buttonCode, shift, viewInfo, keepPressed);
   auto* info = dynamic_cast<TvxCustomTextEditViewInfo*>(&viewInfo);
   if (!info) return;
-  info->ResetTextOutData();
   info->DrawSelectionBar = false;
   info->EditingStyle = StyleOf(Properties());
   info->EditHasTextArea = IsEditClassFlag();
-  const TRect margins = GetTextMargins();
-  TRect r(info->ClientRect.Left + margins.Left, info->ClientRect.Top + margins.Top,
-          info->ClientRect.Right - margins.Right, info->ClientRect.Bottom - margins.Bottom);
-  if (!IsInplace() && canvas) {
-    const int h = LineHeight(canvas->DeviceContext());
-    if (r.Bottom - r.Top < h) r.Bottom = std::min(r.Top + h, int(info->ClientRect.Bottom));
-  }
-  info->TextRect = r;
-  info->TextOutFlags = GetTextOutFlags();
-  CheckTextRows(canvas, *info);
-  // A host that cuts texts off with "..." says so in the paint options.
-  if (info->PaintOptions & 8) info->TextOutFlags |= vxtoEndEllipsis;
+  info->PopupVisible = Edit && Edit->IsOwnPopupVisible();
+  vxCalcTextEditTextRect(canvas, *this, *info);
+  info->MaxLineCount = GetMaxLineCount();
+  info->ResetTextOutData();
+  FinishCalculation(canvas, *info);
 }
 
-// A host that lets a single-line text break (measure option 2) gets it in
-// rows where it needs more than one, at the top when the rows do not fit.
-void TvxCustomTextEditViewData::CheckTextRows(TvxCanvas* canvas, TvxCustomTextEditViewInfo& info) {
+void TvxCustomTextEditViewData::FinishCalculation(TvxCanvas* canvas, TvxCustomTextEditViewInfo& viewInfo) {
   auto* properties = dynamic_cast<TvxCustomTextEditProperties*>(Properties());
-  const TFont* font = CurrentStyle() ? CurrentStyle()->EffectiveFont() : nullptr;
-  if (!canvas || !font || !properties || properties->IsMultiLine() || !(properties->GetSupportedFeatures() & 2) ||
-      !(MeasureOptions & 2) || info.Text.empty())
-    return;
+  if (properties && !properties->IsMultiLine() && (properties->GetSupportedFeatures() & 2) && (MeasureOptions & 2))
+    vxCheckTextEditRowFlags(canvas, *this, viewInfo);
+  else
+    viewInfo.TextOutFlags = GetTextOutFlags();
+  // A host that cuts texts off with "..." says so in the paint options.
+  if (viewInfo.PaintOptions & 8) viewInfo.TextOutFlags |= vxtoEndEllipsis;
+  viewInfo.HasButtonArea = HasButtonArea();
+}
+
+TRect TvxCustomTextEditViewData::GetClientOffsets(TvxCanvas* canvas, TvxCustomEditViewInfo& viewInfo) {
+  TRect offsets = TvxCustomEditViewData::GetClientOffsets(canvas, viewInfo);
+  if (!IsInplace() && HasButtonArea() &&
+      vxUseThemedDrawing(CurrentStyle()->GetLookAndFeel()->GetNativeStyle(), tcComboBox))
+    ++offsets.Right;
+  return offsets;
+}
+
+void TvxCustomTextEditViewData::SetupNativeButtonParts(TvxEditButtonViewInfo& button) {
+  TvxCustomEditViewData::SetupNativeButtonParts(button);
+  TvxEditButtonViewInfoData& data = button.Data;
+  if (vdOSVistaUp() && Native && !IsInplace() && StyleOf(Properties()) == tesListOnly && data.ComboStyle &&
+      data.NativePart != 0 && data.NativeState != 4)
+    data.NativeState = 1;
+}
+
+int TvxCustomTextEditViewData::GetMaxLineCount() { return MaxLineCount; }
+
+bool TvxCustomTextEditViewData::HasButtonArea() { return false; }
+
+void vxCheckTextEditRowFlags(TvxCanvas* canvas, TvxCustomTextEditViewData& data, TvxCustomTextEditViewInfo& info) {
+  info.TextOutFlags = data.GetTextOutFlags();
+  const TFont* font = data.CurrentStyle() ? data.CurrentStyle()->EffectiveFont() : nullptr;
+  if (!canvas || !font || info.Text.empty()) return;
   canvas->AssignFontObject(font);
-  const int lineHeight = canvas->MeasureTextHeight("Zg");
+  // The trial is as wide as the text may be in the client area: the width
+  // the content size gives a text (its one-line width plus the content
+  // offsets) fits it on one row.
+  const int trialFlags = (info.TextOutFlags & ~vxtoSingleLine) | vxtoWordBreak | vxtlEditControl | vxtlCalcRowCount;
+  TvxTextLayoutParams params{};
+  vxInitCanvasTextParams(canvas->Canvas(), TvxTextLayoutFlags(trialFlags), params, 1.0f);
+  const int lineHeight = std::max(int(params.RowPitch), 1);
   const int height = info.TextRect.Height();
-  const int width = info.TextRect.Width() + ((info.TextOutFlags & vxtoHorzMask) == vxtoRight ? 1 : 0);
+  const TRect margins = data.GetTextMargins();
+  const int width = info.TextRect.Width() + margins.Left + margins.Right - data.GetContentOffsetTotals().cx +
+                    ((info.TextOutFlags & vxtoHorzMask) == vxtoRight ? 1 : 0);
   TRect trial(0, 0, width, std::numeric_limits<int>::max() / 2);
-  const int wrapped = (info.TextOutFlags & ~vxtoSingleLine) | vxtoWordBreak | vxtlEditControl;
-  const int rows = vxPaintMultilineCanvasText(canvas->Canvas(), info.Text, trial, wrapped | vxtlCalcRowCount, nullptr,
-                                              (height + lineHeight - 1) / lineHeight + 1, 0, 0, clDefault, 1.0f);
+  const int rows = vxPaintMultilineCanvasText(canvas->Canvas(), info.Text, trial, TvxTextLayoutFlags(trialFlags),
+                                              nullptr, (height + lineHeight - 1) / lineHeight + 1, 0, 0, clDefault,
+                                              1.0f);
   if (rows <= 1) return;
-  info.TextOutFlags = wrapped;
+  info.TextOutFlags = (info.TextOutFlags & ~vxtoSingleLine) | vxtoWordBreak | vxtlEditControl;
   if (rows * lineHeight > height) info.TextOutFlags &= ~vxtoVertMask;
 }
 
+void vxCalcTextEditTextRect(TvxCanvas* canvas, TvxCustomTextEditViewData& data, TvxCustomTextEditViewInfo& info) {
+  const TRect margins = data.GetTextMargins();
+  TRect r(info.ClientRect.Left + margins.Left, info.ClientRect.Top + margins.Top,
+          info.ClientRect.Right - margins.Right, info.ClientRect.Bottom - margins.Bottom);
+  if (!data.IsInplace() && canvas) {
+    const int h = LineHeight(canvas->DeviceContext());
+    if (r.Bottom - r.Top < h) r.Bottom = std::min(r.Top + h, int(info.ClientRect.Bottom));
+  }
+  info.TextRect = r;
+}
+
+TRect TvxCustomTextEditViewData::GetTextMargins() { return vxGetTextEditTextMargins(*this); }
+
 // List-only and no-text editors stand their text one pixel lower and one
 // further from its side than an editable one.
-TRect TvxCustomTextEditViewData::GetTextMargins() {
-  TRect margins = GetTextOffsets();
-  const TvxTextEditingStyle style = StyleOf(Properties());
-  if (!IsInplace() && (style == tesListOnly || style == tesNoText)) {
+TRect vxGetTextEditTextMargins(TvxCustomTextEditViewData& data) {
+  TRect margins = data.GetTextOffsets();
+  const TvxTextEditingStyle style = StyleOf(data.Properties());
+  if (!data.IsInplace() && (style == tesListOnly || style == tesNoText)) {
     ++margins.Top;
     --margins.Bottom;
-    if (HorzAlignment == taRightJustify)
+    if (data.HorzAlignment == taRightJustify)
       ++margins.Right;
     else
       ++margins.Left;
@@ -227,7 +269,7 @@ void TvxCustomTextEditViewInfo::ShiftBy(int dx, int dy) {
   TvxCustomEditViewInfo::ShiftBy(dx, dy);
   TextRect = TRect(TextRect.Left + dx, TextRect.Top + dy, TextRect.Right + dx, TextRect.Bottom + dy);
   // The rows move with the text.
-  TTextOutData& out = TextOutData;
+  TvxTextOutData& out = TextOutData;
   if (!out.Initialized) return;
   out.Rect = TextRect;
   out.TextRect = TRect(out.TextRect.Left + dx, out.TextRect.Top + dy, out.TextRect.Right + dx, out.TextRect.Bottom + dy);
@@ -264,58 +306,109 @@ bool TvxCustomTextEditViewInfo::GetButtonHintInfo(TvxCanvas* canvas, TPoint p, c
   return TvxCustomEditViewInfo::GetButtonHintInfo(canvas, p, visible, hint, isHintMultiLine, hintRect);
 }
 
-void TvxCustomTextEditViewInfo::PaintContents(TvxCanvas* canvas) {
-  vxDrawEditBackgroundAndButtons(canvas, this, !DrawSelectionBar, 0);
-  if (DrawSelectionBar) vxFillRectWithBrush(canvas->DeviceContext(), ClientRect, vxCachedSolidBrush(clHighlight));
-  if (DataCopyPaint || !InnerControlVisible || !EditHasTextArea) DrawTextContent(canvas);
+void TvxCustomTextEditViewInfo::PaintContents(TvxCanvas* canvas) { vxDrawTextEditViewInfo(canvas, *this); }
+
+void TvxCustomTextEditViewInfo::DrawTextContent(TvxCanvas* canvas) { vxDrawTextEditText(canvas, *this); }
+
+void vxDrawTextEditViewInfo(TvxCanvas* canvas, TvxCustomTextEditViewInfo& info) {
+  const bool listOrNoText = info.EditingStyle == tesListOnly || info.EditingStyle == tesNoText;
+  const int buttonAreaKind = !info.HasButtonArea ? 0 : listOrNoText ? 2 : 1;
+  vxDrawEditBackgroundAndButtons(canvas, &info, !(info.IsTransparent() || info.DrawSelectionBar), buttonAreaKind);
+  HDC dc = canvas->DeviceContext();
+  TRect r = info.ClientRect;
+  if (!info.Inplace) {
+    // The pixel between the frame and the text is the background's, also
+    // where a selection bar fills the rest.
+    if (!info.IsTransparent() && info.EditingStyle != tesNoText && (!info.NativeStyle || info.DrawSelectionBar))
+      vxFillRectOutside(canvas, r, vxInflatedRect(r, -1, -1), vxCachedSolidBrush(info.BackgroundColor));
+    r = vxInflatedRect(r, -1, -1);
+  }
+  if (info.OwnerDrawing) {
+    if (info.OnOwnerDraw) info.OnOwnerDraw(&info, canvas, r);
+  } else {
+    if (info.DrawSelectionBar) vxFillRectWithBrush(dc, r, vxCachedSolidBrush(clHighlight));
+    if (info.DataCopyPaint || !info.InnerControlVisible || !info.EditHasTextArea) info.DrawTextContent(canvas);
+  }
+  if (!info.EditHasTextArea && info.Focused && !info.Inplace && !info.PopupVisible) {
+    const int saved = SaveDC(dc);
+    SetTextColor(dc, ColorToRGB(info.DrawSelectionBar ? clHighlightText : clBtnText));
+    SetBkColor(dc, ColorToRGB(info.DrawSelectionBar ? clHighlight : info.BackgroundColor));
+    const RECT focus{r.Left, r.Top, r.Right, r.Bottom};
+    DrawFocusRect(dc, &focus);
+    RestoreDC(dc, saved);
+  }
 }
 
 // The rows of the text in its rectangle by the text flags, the selected
 // range in the selection colours; a text that does not fit ends in "..."
-// where the flags ask for it.
-void TvxCustomTextEditViewInfo::DrawTextContent(TvxCanvas* canvas) {
-  if (Text.empty()) return;
+// where the flags ask for it. The view info may adjust the font first.
+void vxDrawTextEditText(TvxCanvas* canvas, TvxCustomTextEditViewInfo& info) {
+  if (info.Text.empty()) return;
+  canvas->PushCanvasState();
+  TFont* font = canvas->FontObject();
+  if (info.Font) canvas->AssignFontObject(info.Font);
+  TColor color = info.DrawSelectionBar ? clHighlightText : info.TextColor;
+  if (color == clDefault && info.Font) color = info.Font->Color();
+  if (color != clDefault) font->SetColor(color);
+  info.AdjustTextCanvasFont(canvas->Canvas());
   HDC dc = canvas->DeviceContext();
-  const int saved = SaveDC(dc);
   SetBkMode(dc, TRANSPARENT);
-  if (Font) SelectObject(dc, Font->Handle());
-  TColor color = DrawSelectionBar ? clHighlightText : TextColor;
-  if (color == clDefault && Font) color = Font->Color();
-  if (color != clDefault) SetTextColor(dc, ColorToRGB(color));
-  const WideString shown = Text == ShownFor ? ShownText : WideString();
-  TTextOutData& out = TextOutData;
-  if (!out.Initialized || out.Text != Text || out.Shown != shown || out.Rect != TextRect ||
-      out.Flags != TextOutFlags || out.FontHandle != HFONT(GetCurrentObject(dc, OBJ_FONT))) {
-    const int charset = Font ? Font->Charset() : GetTextCharset(dc);
-    PrepareTextOutData(dc, shown.empty() ? vdMultiByteToWide(Text, vdCharsetToCodePage(charset)) : shown);
-    out.Shown = shown;
-  }
-  if (out.RowCount > 0) {
-    int start = SelStart, length = SelLength;
-    vxClipTextHighlight(int(out.Rows.Text.size()), start, length);
-    vxPaintTextRowsHighlighted(dc, out.TextRect, out.Params, out.Rows, out.RowCount, start, length,
-                               SelBackgroundColor, SelTextColor, out.Overflow);
-  }
-  RestoreDC(dc, saved);
+  vxDrawTextRowsHighlighted(dc, info);
+  canvas->PopCanvasState();
+}
+
+namespace {
+
+LOGFONTA CurrentFont(HDC dc) {
+  LOGFONTA font{};
+  GetObjectA(GetCurrentObject(dc, OBJ_FONT), sizeof(font), &font);
+  return font;
+}
+
+bool SameFont(const LOGFONTA& a, const LOGFONTA& b) {
+  return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfEscapement == b.lfEscapement &&
+         a.lfOrientation == b.lfOrientation && a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic &&
+         a.lfUnderline == b.lfUnderline && a.lfStrikeOut == b.lfStrikeOut && a.lfCharSet == b.lfCharSet &&
+         a.lfOutPrecision == b.lfOutPrecision && a.lfClipPrecision == b.lfClipPrecision &&
+         a.lfQuality == b.lfQuality && a.lfPitchAndFamily == b.lfPitchAndFamily &&
+         strncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
 }
 
 // As the multi-line text painter lays a text out, its rows kept.
-void TvxCustomTextEditViewInfo::PrepareTextOutData(HDC dc, const WideString& text) {
-  TTextOutData& out = TextOutData;
+void PrepareTextOutData(HDC dc, TvxCustomTextEditViewInfo& info, const WideString& text) {
+  TvxTextOutData& out = info.TextOut();
   out.Initialized = true;
-  out.Text = Text;
-  out.Rect = TextRect;
-  out.Flags = TextOutFlags;
-  out.FontHandle = HFONT(GetCurrentObject(dc, OBJ_FONT));
+  out.Text = info.Text;
+  out.Rect = info.TextRect;
+  out.Flags = info.TextOutFlags;
+  out.Font = CurrentFont(dc);
   out.RowCount = 0;
   out.Overflow = false;
   vxResetTextRows(out.Rows);
-  vxInitTextParams(dc, TvxTextLayoutFlags(TextOutFlags), out.Params, 1.0f);
-  vxApplyTextIndents(TextRect, out.Params, 0, 0, out.TextRect);
+  vxInitTextParams(dc, TvxTextLayoutFlags(info.TextOutFlags), out.Params, 1.0f);
+  vxApplyTextIndents(info.TextRect, out.Params, 0, 0, out.TextRect);
   if (out.TextRect.Width() < 1 || out.TextRect.Height() < 1) return;
   out.Rows.Text = out.Params.HidePrefix ? vxRemoveMnemonicMarksW(text, false) : text;
   if (out.Rows.Text.empty()) return;
   out.Overflow = !vxBuildTextRows(dc, out.Rows.Text.data(), int(out.Rows.Text.size()), out.TextRect, out.Params,
-                                  out.Rows, out.RowCount, 0);
+                                  out.Rows, out.RowCount, info.MaxLineCount);
   if (out.RowCount > 0) vxLayoutTextRows(out.TextRect, out.Params, out.Rows, out.RowCount);
+}
+
+}  // namespace
+
+void vxDrawTextRowsHighlighted(HDC dc, TvxCustomTextEditViewInfo& info) {
+  const WideString shown = info.Text == info.ShownFor ? info.ShownText : WideString();
+  TvxTextOutData& out = info.TextOut();
+  if (!out.Initialized || out.Text != info.Text || out.Shown != shown || out.Rect != info.TextRect ||
+      out.Flags != info.TextOutFlags || !SameFont(out.Font, CurrentFont(dc))) {
+    const int charset = info.Font ? info.Font->Charset() : GetTextCharset(dc);
+    PrepareTextOutData(dc, info, shown.empty() ? vdMultiByteToWide(info.Text, vdCharsetToCodePage(charset)) : shown);
+    out.Shown = shown;
+  }
+  if (out.RowCount == 0) return;
+  int start = info.SelStart, length = info.SelLength;
+  vxClipTextHighlight(int(out.Rows.Text.size()), start, length);
+  vxPaintTextRowsHighlighted(dc, out.TextRect, out.Params, out.Rows, out.RowCount, start, length,
+                             info.SelBackgroundColor, info.SelTextColor, out.Overflow);
 }

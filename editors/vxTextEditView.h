@@ -4,6 +4,8 @@
 // (list-only and no-text editors, a hidden inner edit, a painted copy).
 #pragma once
 
+#include <functional>
+
 #include "editors/vxEditViewData.h"
 #include "editors/vxEditViewInfo.h"
 #include "editors/vxTextEditRules.h"
@@ -24,10 +26,38 @@ enum : int {
   vxtoEndEllipsis = 0x800,
 };
 
+// The rows a text editor's text was last painted in: built by the first
+// paint after a calculation and reused by the next paints while the text,
+// its rectangle, its flags and its font stay as they were. A copy of the
+// view info starts without rows.
+struct TvxTextOutData {
+  TvxTextOutData() = default;
+  TvxTextOutData(const TvxTextOutData&) {}
+  TvxTextOutData& operator=(const TvxTextOutData&) {
+    Initialized = false;
+    return *this;
+  }
+  bool Initialized = false;
+  String Text;
+  WideString Shown;
+  TRect Rect;
+  int Flags = 0;
+  // The font the rows were measured in (a font made anew alike is the same).
+  LOGFONTA Font{};
+  TvxTextLayoutParams Params{};
+  TRect TextRect;
+  TvxTextRows Rows;
+  int RowCount = 0;
+  // The text did not fit its rectangle: it ends in "...".
+  bool Overflow = false;
+};
+
 class TvxCustomTextEditViewInfo : public TvxCustomEditViewInfo {
  public:
+  // vxDrawTextEditViewInfo.
   void PaintContents(TvxCanvas* canvas) override;
-  // The text, its selected range in the selection colours.
+  // vxDrawTextEditText: the text, its selected range in the selection
+  // colours.
   virtual void DrawTextContent(TvxCanvas* canvas);
   void ShiftBy(int dx, int dy) override;
   // A text its rectangle cuts off (seen through visible, in window
@@ -36,10 +66,22 @@ class TvxCustomTextEditViewInfo : public TvxCustomEditViewInfo {
   bool GetButtonHintInfo(TvxCanvas* canvas, TPoint p, const TRect& visible, String& hint, bool& isHintMultiLine,
                          TRect& hintRect) override;
 
+  using TOwnerDrawEvent = std::function<void(TObject* sender, TvxCanvas* canvas, TRect& rect)>;
+
+  // Copied from the view data's HasButtonArea by its FinishCalculation.
+  bool HasButtonArea = false;
+  // Paints the client area in the text's place while OwnerDrawing is on
+  // (both set by descendants).
+  TOwnerDrawEvent OnOwnerDraw;
   bool DrawSelectionBar = false;
   int TextOutFlags = 0;
   TvxTextEditingStyle EditingStyle = tesFreeText;
+  // The editor's own popup is showing.
+  bool PopupVisible = false;
   bool EditHasTextArea = false;
+  bool OwnerDrawing = false;
+  // The most rows the text is painted in; 0: any number.
+  int MaxLineCount = 0;
   int SelStart = 0, SelLength = 0;
   TColor SelTextColor = clHighlightText, SelBackgroundColor = clHighlight;
   String Text;
@@ -49,37 +91,13 @@ class TvxCustomTextEditViewInfo : public TvxCustomEditViewInfo {
   String ShownFor;
   TRect TextRect;
 
-  // The rows the text was last painted in: built by the first paint after
-  // a calculation and reused by the next paints while the text, its
-  // rectangle, its flags and its font stay as they were. A copy of the
-  // view info starts without rows.
-  struct TTextOutData {
-    TTextOutData() = default;
-    TTextOutData(const TTextOutData&) {}
-    TTextOutData& operator=(const TTextOutData&) {
-      Initialized = false;
-      return *this;
-    }
-    bool Initialized = false;
-    String Text;
-    WideString Shown;
-    TRect Rect;
-    int Flags = 0;
-    HFONT FontHandle = nullptr;
-    TvxTextLayoutParams Params{};
-    TRect TextRect;
-    TvxTextRows Rows;
-    int RowCount = 0;
-    bool Overflow = false;
-  };
   // Drops the rows: the next paint builds them anew.
   void ResetTextOutData() { TextOutData.Initialized = false; }
-  const TTextOutData& TextOut() const { return TextOutData; }
+  const TvxTextOutData& TextOut() const { return TextOutData; }
+  TvxTextOutData& TextOut() { return TextOutData; }
 
  private:
-  // Builds the rows for what is to be painted now unless they stand.
-  void PrepareTextOutData(HDC dc, const WideString& text);
-  TTextOutData TextOutData;
+  TvxTextOutData TextOutData;
 };
 
 class TvxCustomTextEditViewData : public TvxCustomEditViewData {
@@ -103,10 +121,39 @@ class TvxCustomTextEditViewData : public TvxCustomEditViewData {
   // The editor has an editable text area of its own.
   virtual bool IsEditClassFlag();
   void FillSelectionColors(TvxCustomTextEditViewInfo& viewInfo);
-
- private:
-  void CheckTextRows(TvxCanvas* canvas, TvxCustomTextEditViewInfo& info);
+  // The view data's maximum line count.
+  virtual int GetMaxLineCount();
+  // Whether the editor's buttons make an area of their own beside the text.
+  virtual bool HasButtonArea();
+  // The text-out flags once the rectangles stand.
+  virtual void FinishCalculation(TvxCanvas* canvas, TvxCustomTextEditViewInfo& viewInfo);
+  // A standalone editor with a themed button area keeps one more pixel
+  // on the right.
+  TRect GetClientOffsets(TvxCanvas* canvas, TvxCustomEditViewInfo& viewInfo) override;
+  // A standalone list-only editor's themed drop-down button never shows
+  // hot or pressed.
+  void SetupNativeButtonParts(TvxEditButtonViewInfo& button) override;
 };
+
+// The text margins: the view data's text offsets, moved one pixel down and
+// one pixel away from the aligned side for a list-only or no-text editor
+// that is not in place.
+TRect vxGetTextEditTextMargins(TvxCustomTextEditViewData& data);
+// The text rectangle: the client rectangle less the margins, at least one
+// "Zg" line high (as far as the client area reaches) when not in place.
+void vxCalcTextEditTextRect(TvxCanvas* canvas, TvxCustomTextEditViewData& data, TvxCustomTextEditViewInfo& viewInfo);
+// A host that lets a single-line text break (measure option 2) gets it in
+// rows where it needs more than one, at the top when the rows do not fit.
+void vxCheckTextEditRowFlags(TvxCanvas* canvas, TvxCustomTextEditViewData& data, TvxCustomTextEditViewInfo& viewInfo);
+
+// Background, buttons, the text where the native edit does not show it,
+// and the focus rectangle of an editor without a text area.
+void vxDrawTextEditViewInfo(TvxCanvas* canvas, TvxCustomTextEditViewInfo& viewInfo);
+// The text in the view info's font and colour.
+void vxDrawTextEditText(TvxCanvas* canvas, TvxCustomTextEditViewInfo& viewInfo);
+// The text rows (laid out once per calculation), the selected range in the
+// selection colours. The device context holds the font and text colour.
+void vxDrawTextRowsHighlighted(HDC dc, TvxCustomTextEditViewInfo& viewInfo);
 
 // The size a text needs in an editor laid out by data: within limits.Width
 // (0 or more) it wraps into rows of "Zg" lines (fixedRowCount of them when

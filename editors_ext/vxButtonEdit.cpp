@@ -1,6 +1,6 @@
 // The button edit: its default button, the style values it honours and
-// its class descriptions. A form stream's Buttons collection is read over
-// a cleared collection, so stored buttons replace the default one.
+// its class descriptions. The first form read clears the buttons, so
+// stored buttons replace the default one.
 #include "editors_ext/vxButtonEdit.h"
 
 #include "editors/vxEditConsts.h"
@@ -23,6 +23,16 @@ TvxCustomButtonEditProperties::TvxCustomButtonEditProperties(TPersistent* owner,
 
 TvxContainerStyleValues TvxCustomButtonEdit::GetUnsupportedStyleValues() {
   return TvxCustomMaskEdit::GetUnsupportedStyleValues() & ~kButtonStyleValues;
+}
+
+// Only the edit's own buttons are cleared: a repository item's belong to
+// every editor that uses it, and to the item's own stream.
+void TvxButtonEdit::ReadState(TReader& reader) {
+  if (!storedButtonsTaken_) {
+    storedButtonsTaken_ = true;
+    Properties()->Buttons()->Clear();
+  }
+  TvxCustomButtonEdit::ReadState(reader);
 }
 
 // --- Class descriptions ------------------------------------------------------------------

@@ -38,6 +38,12 @@ class TvxButtonEdit : public TvxCustomButtonEdit {
   TvxButtonEditProperties* Properties() const {
     return static_cast<TvxButtonEditProperties*>(TvxCustomEdit::Properties());
   }
+  // The first read of a form clears the buttons, so the stored ones
+  // replace the default button and a form that stores none gives none.
+  void ReadState(TReader& reader) override;
+
+ private:
+  bool storedButtonsTaken_ = false;
 };
 
 // The button edit's module: its properties class in the registry (no

@@ -5,10 +5,18 @@
 
 #include "editors/vxEditConsts.h"
 #include "editors/vxTextEditRules.h"
+#include "foundation/vxButtons.h"
 #include "platform/FormStreams.h"
 #include "platform/Numbers.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Messages.h"
+
+namespace {
+
+// A caption is centred on one line.
+constexpr TvxTextFlags kCaptionFlags = vxtfAlignHCenter | vxtfAlignVCenter | vxtfSingleLine | vxtfShowPrefix;
+
+}  // namespace
 
 TvxCustomCalculator::TvxCustomCalculator(TComponent* owner) : TvxControl(owner) {
   SetControlStyle(csCaptureMouse | csOpaque);
@@ -40,6 +48,8 @@ void TvxCustomCalculator::SetShowFocusRect(bool value) {
   InvalidateButton(cbEqual);
 }
 
+TvxLookAndFeelPainterClass TvxCustomCalculator::GetPainter() { return &TvxStandardLookAndFeelPainter::Painter(); }
+
 void TvxCustomCalculator::HidePopup(TObject* sender, int reason) {
   if (OnHidePopup) OnHidePopup(sender, reason);
 }
@@ -51,7 +61,8 @@ void TvxCustomCalculator::AdjustWindowParams(TCreateParams& params) {
   params.Style |= WS_TABSTOP;
   params.WindowClass.style &= ~UINT(CS_DBLCLKS);
   if (isPopup_ || borderStyle_ != bsSingle) return;
-  params.ExStyle |= WS_EX_CLIENTEDGE;
+  if (Ctl3D()) params.ExStyle |= WS_EX_CLIENTEDGE;
+  else params.Style |= WS_BORDER;
 }
 
 void TvxCustomCalculator::EnabledChanged() {
@@ -71,8 +82,8 @@ void TvxCustomCalculator::FontPropertyChanged() {
 
 // --- Layout ----------------------------------------------------------------------------
 
-// Lays the buttons out for the client size, resets them and the
-// arithmetic, and fits the control to the keypad.
+// Sizes the keypad for the client area, lays it out, and fits the
+// control to it.
 void TvxCustomCalculator::CalcSize() {
   if (sizing_) return;
   int lineHeight = 0;
@@ -82,6 +93,13 @@ void TvxCustomCalculator::CalcSize() {
     lineHeight = measure.Canvas()->TextHeight("Qq");
   }
   layout_ = vxCalcLayout(ClientWidth(), ClientHeight(), autoFontSize_, lineHeight);
+  CalcLayout();
+  sizing_ = true;
+  SetClientSize(layout_.Width, layout_.Height);
+  sizing_ = false;
+}
+
+void TvxCustomCalculator::CalcLayout() {
   for (TvxButtonInfo& b : buttons_) {
     b.Bounds = layout_.Bounds[b.Kind];
     b.Down = false;
@@ -89,9 +107,6 @@ void TvxCustomCalculator::CalcSize() {
     b.Text = vxCalcButtonCaption(b.Kind);
   }
   ResetCalculator();
-  sizing_ = true;
-  SetClientSize(layout_.Width, layout_.Height);
-  sizing_ = false;
 }
 
 void TvxCustomCalculator::HandleResize() {
@@ -136,16 +151,34 @@ void TvxCustomCalculator::PaintControl() {
   canvas->AssignFontObject(Font());
   if (autoFontSize_) {
     canvas->FontObject()->SetSize(layout_.FontSize);
-    canvas->FontObject()->SetStyle(layout_.FontSize > 9 ? TFontStyles(fsBold) : TFontStyles());
+    if (layout_.FontSize > 9) canvas->FontObject()->SetStyle(TFontStyles(fsBold));
   }
-  for (const TvxButtonInfo& b : buttons_)
-    painter->PaintPushButton(canvas, b.Bounds, b.Text, ButtonState(b.Kind), true, clDefault,
-                             painter->CalculatorButtonTextColor(b.Kind), false);
+  for (const TvxButtonInfo& b : buttons_) PaintButton(painter, canvas, b);
   if (showFocusRect_ && Focused()) {
     const TRect& r = buttons_[cbEqual].Bounds;
     canvas->DrawFocusFrame(TRect(r.Left + 3, r.Top + 3, r.Right - 3, r.Bottom - 3));
   }
   TvxControl::PaintControl();
+}
+
+// The painter draws the button; the caption is the calculator's own, in
+// the colour of its kind. A colour that cannot be read on the button's
+// face moves until it can.
+void TvxCustomCalculator::PaintButton(TvxLookAndFeelPainterClass painter, TvxCanvas* canvas, const TvxButtonInfo& b) {
+  const TvxButtonState state = ButtonState(b.Kind);
+  painter->PaintPushButton(canvas, b.Bounds, "", state, true, clDefault, clDefault, false);
+  TRect r = b.Bounds;
+  if (state == vxbsPressed) {
+    const int shift = painter->ButtonPressedTextShift();
+    r = vxShiftedRect(r, shift, shift);
+  }
+  const bool enabled = state != vxbsDisabled;
+  TColor color = painter->CalculatorButtonTextColor(b.Kind);
+  if (enabled) color = vxReadableTextColor(color, painter->ButtonFaceColor(state));
+  canvas->FontObject()->SetColor(color);
+  canvas->BrushObject()->SetStyle(bsClear);
+  canvas->OutputText(b.Text, r, kCaptionFlags, enabled);
+  canvas->BrushObject()->SetStyle(bsSolid);
 }
 
 // --- The arithmetic's hooks ------------------------------------------------------------
@@ -175,6 +208,12 @@ void TvxCustomCalculator::PasteFromClipboard() {
 }
 
 // --- Mouse -----------------------------------------------------------------------------
+
+// A calculator in a popup leaves the focus where it is; one without a
+// form takes it all the same.
+bool TvxCustomCalculator::CanFocusOnClick() {
+  return !isPopup_ && !IsInDesignMode() && AcceptsFocus() && (CanFocus() || !GetParentForm(this));
+}
 
 void TvxCustomCalculator::HandleMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   TvxControl::HandleMouseDown(button, shift, x, y);
@@ -283,12 +322,6 @@ void TvxCustomCalculator::KeyUp(uint16_t& key, TShiftState shift) {
 
 TvxPopupCalculator::TvxPopupCalculator(TComponent* owner) : TvxCustomCalculator(owner) { isPopup_ = true; }
 
-void TvxPopupCalculator::ResetKeyButton() {
-  if (KeyButton() == cbNone) return;
-  uint16_t none = 0;
-  TvxCustomCalculator::KeyUp(none, 0);
-}
-
 String TvxPopupCalculator::GetDisplayText() { return edit_ ? edit_->GetDisplayText() : String(); }
 
 void TvxPopupCalculator::SetDisplayText(const String& text) {
@@ -299,7 +332,7 @@ TvxLookAndFeelPainterClass TvxPopupCalculator::GetPainter() {
   if (!edit_) return TvxCustomCalculator::GetPainter();
   TvxLookAndFeel* lookAndFeel = edit_->Style()->GetLookAndFeel();
   if (TvxLookAndFeelPainterClass skin = lookAndFeel->SkinPainter()) return skin;
-  return lookAndFeel->PainterForThemeClass(tcButton);
+  return vxButtonsPainterClassFor(lookAndFeel);
 }
 
 void TvxPopupCalculator::LockChanges(bool lock, bool changed) {
@@ -307,14 +340,13 @@ void TvxPopupCalculator::LockChanges(bool lock, bool changed) {
 }
 
 void TvxPopupCalculator::KeyDown(uint16_t& key, TShiftState shift) {
-  // Escape cancels the popup rather than clearing the editor's text.
-  if (key == VK_ESCAPE && edit_) return HidePopup(this, pcrCancel);
   TvxCustomCalculator::KeyDown(key, shift);
   if (!edit_) return;
   const bool alt = (shift & (ssAlt | ssShift | ssCtrl)) == ssAlt;
   switch (key) {
     case VK_TAB: edit_->HandleCalculatorTab(key, shift); break;
     case VK_RETURN: HidePopup(this, pcrAccept); break;
+    case VK_ESCAPE: HidePopup(this, pcrCancel); break;
     case VK_UP:
     case VK_DOWN:
       if (alt) HidePopup(this, pcrToggle);
@@ -431,6 +463,12 @@ bool TvxCustomCalcEditProperties::IsEditValueValid(const Variant& value) {
   return text.empty() || TryStrToFloat(text, number);
 }
 
+void TvxCustomCalcEditProperties::ValidateDisplayValueFor(Variant& value, String& message, bool& error,
+                                                           TvxCustomEdit* edit) {
+  error = false;
+  TvxCustomPopupEditProperties::ValidateDisplayValueFor(value, message, error, edit);
+}
+
 Variant TvxCustomCalcEditProperties::PrepareDisplayValue(const Variant& value, bool focused) {
   if (VarIsNull(value) || VarIsEmpty(value) || (VarIsStr(value) && VarToStr(value).empty())) return Variant(String());
   double number;
@@ -527,7 +565,8 @@ void TvxCustomCalcEdit::ApplyPopupWindowSettings() {
   TvxCustomPopupEdit::ApplyPopupWindowSettings();
   calculator_->HandleNeeded();
   calculator_->Font()->Assign(GetStyledFont());
-  calculator_->SetBounds(0, 0, calculator_->Width(), calculator_->Height());
+  calculator_->Perform(CM_FONTCHANGED, 0, 0);
+  calculator_->CalcSize();
 }
 
 void TvxCustomCalcEdit::PopupWindowShown(TObject* sender) {
@@ -536,8 +575,8 @@ void TvxCustomCalcEdit::PopupWindowShown(TObject* sender) {
 }
 
 // A cancelled popup gives the text back as it was before the calculator
-// worked on it: Escape has cleared the calculator on its way out. An error
-// left in the text is the value 0. A result is the edit value at once:
+// worked on it (the calculator's own Escape clears it on the way out). An
+// error left in the text is the value 0. A result is the edit value at once:
 // left only shown, it would be lost to anything that clears the modified
 // mark before the focus leaves (the focus coming back from the popup
 // enters the editor afresh).
@@ -567,7 +606,7 @@ void TvxCustomCalcEdit::PopupWindowClosed(TObject* sender) {
 void TvxCustomCalcEdit::HandlePropertiesChange(TObject* sender) {
   if (ActiveProperties()->IsFormatChanging()) return;
   TvxCustomPopupEdit::HandlePropertiesChange(sender);
-  if (!calculator_) return;
+  if (!InnerEdit() || !calculator_) return;
   TvxCustomCalcEditProperties* p = ActiveProperties();
   calculator_->SetBeepOnError(p->BeepOnError());
   calculator_->SetPrecision(uint8_t(p->Precision()));
@@ -578,6 +617,8 @@ void TvxCustomCalcEdit::HandlePropertiesChange(TObject* sender) {
     p->SetChangeNotificationLocked(locked);
   }
 }
+
+void TvxCustomCalcEdit::ReapplyDisplay() { DataBinding()->RefreshEditDisplay(); }
 
 void TvxCustomCalcEdit::DoEnter() {
   DataBinding()->RefreshEditDisplay();

@@ -49,6 +49,11 @@ class TvxCustomCalculator : public TvxControl, public TvxCalcEngine {
   void SetShowFocusRect(bool value);
   bool IsPopup() const { return isPopup_; }
 
+  // Sizes the keypad for the client area, then lays it out.
+  void CalcSize();
+  // Places the buttons, resets their captions and looks, and resets the
+  // arithmetic: the memory and the pending operation are forgotten.
+  void CalcLayout();
   const TvxCalcLayout& Layout() const { return layout_; }
   const TvxButtonInfo& Button(TvxCalcButtonKind kind) const { return buttons_[kind]; }
   // The button at a client point (cbNone between buttons).
@@ -60,8 +65,9 @@ class TvxCustomCalculator : public TvxControl, public TvxCalcEngine {
   void CopyToClipboard();
   void PasteFromClipboard();
 
-  // The painter the buttons are drawn with: the look-and-feel's.
-  virtual TvxLookAndFeelPainterClass GetPainter() { return CurrentPainter(); }
+  // The painter the buttons are drawn with: the standard one here; a host
+  // gives its own.
+  virtual TvxLookAndFeelPainterClass GetPainter();
   virtual void HidePopup(TObject* sender, int reason);
 
   TvxCalcButtonClickEvent OnButtonClick;
@@ -84,7 +90,7 @@ class TvxCustomCalculator : public TvxControl, public TvxCalcEngine {
   void HandleMouseMove(TShiftState shift, int x, int y) override;
   void HandleMouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   void NotifyMouseLeave(TControl* control) override;
-  bool CanFocusOnClick() override { return !isPopup_ && TvxControl::CanFocusOnClick(); }
+  bool CanFocusOnClick() override;
   void FocusStateChanged() override;
   void FontPropertyChanged() override;
   void KeyDown(uint16_t& key, TShiftState shift) override;
@@ -93,11 +99,12 @@ class TvxCustomCalculator : public TvxControl, public TvxCalcEngine {
   void EnabledChanged() override;
 
   bool isPopup_ = false;
+  TvxCalcButtonKind keyButton_ = cbNone;
 
  private:
-  void CalcSize();
   void UpdateMemoryButtons();
   void InvalidateButton(TvxCalcButtonKind kind);
+  void PaintButton(TvxLookAndFeelPainterClass painter, TvxCanvas* canvas, const TvxButtonInfo& b);
   void PressKeyButton(TvxCalcButtonKind kind);
   TvxButtonState ButtonState(TvxCalcButtonKind kind);
 
@@ -108,7 +115,6 @@ class TvxCustomCalculator : public TvxControl, public TvxCalcEngine {
   bool showFocusRect_ = true;
   TvxCalcButtonKind hotButton_ = cbNone;
   TvxCalcButtonKind pressedButton_ = cbNone;
-  TvxCalcButtonKind keyButton_ = cbNone;
   bool tracking_ = false;
   bool sizing_ = false;
 };
@@ -117,7 +123,7 @@ class TvxCustomCalcEdit;
 
 // The calculator in a calculator editor's drop-down window: its display is
 // the editor's text. Enter closes the popup taking the result, Escape
-// cancels (the editor's text goes back to what it was), Alt+Up, Alt+Down
+// clears and cancels (the editor gives its text back), Alt+Up, Alt+Down
 // and F4 close it as a toggle.
 class TvxPopupCalculator : public TvxCustomCalculator {
  public:
@@ -126,9 +132,10 @@ class TvxPopupCalculator : public TvxCustomCalculator {
 
   TvxCustomCalcEdit* Edit() const { return edit_; }
   void SetEdit(TvxCustomCalcEdit* edit) { edit_ = edit; }
-  // Forgets the key that pressed a button, so that the key that opened the
-  // popup presses none.
-  void ResetKeyButton();
+  // Forgets the key that pressed a button, so that the first key in the
+  // open popup presses its button even when it is the one that last closed
+  // it.
+  void ResetKeyButton() { keyButton_ = cbNone; }
 
   String GetDisplayText() override;
   // Writes the editor's text when the editor may be edited.
@@ -194,7 +201,11 @@ class TvxCustomCalcEditProperties : public TvxCustomPopupEditProperties {
   bool CanShrinkPopupToFit() override { return false; }
   bool UsesThousandSeparator(bool) override { return useThousandSeparator_ && !scientificFormat_; }
   bool IsTextBased(bool flag) override { return ProviderFormatsNumber(flag); }
+  bool PrepareTextValue(Variant&, bool) override { return true; }
   bool IsEditValueValid(const Variant& value) override;
+  // Clears an error reported before, then runs the mask's checks and the
+  // validation handlers.
+  void ValidateDisplayValueFor(Variant& value, String& message, bool& error, TvxCustomEdit* edit) override;
   Variant PrepareDisplayValue(const Variant& value, bool focused) override;
 
  private:
@@ -227,6 +238,9 @@ class TvxCustomCalcEdit : public TvxCustomPopupEdit {
   void SetValue(double value);
 
   Variant GetEditingValue() override;
+  // A locale format change shows the value again through the data
+  // binding; the properties are not told of a change.
+  void ReapplyDisplay() override;
 
  protected:
   // The text without the thousand separators read as a double; Null for

@@ -1,9 +1,10 @@
 // The calculator works like a pocket one: a number is typed into the
 // display, an operator button applies the pending operator to the operand
 // kept from before and the number shown, and then becomes the pending one.
-// Arithmetic runs in long double (80 bits with the compilers we build
-// with); the display holds what a double shows, so a result beyond the
-// double range is an overflow and shows the error text.
+// Arithmetic runs in long double (80-bit extended with the compilers we
+// build with), and the display shows and reads extended values, so a
+// Precision above 15 shows digits a double does not hold. A result beyond
+// the extended range is an overflow and shows the error text.
 #include "editors_ext/vxCalcEngine.h"
 
 #include <algorithm>
@@ -54,17 +55,16 @@ long double TvxCalcEngine::GetValue() {
   String text = Trim(GetDisplayText());
   if (text.empty()) text = "0";
   vxRemoveThousandSeparators(text);
-  return StrToFloat(text);
+  return StrToExtended(text);
 }
 
 void TvxCalcEngine::SetValue(long double value) {
   if (value == 0) value = 0;  // no "-0"
-  const double shown = double(value);
-  if (!std::isfinite(shown)) {
+  if (!std::isfinite(value)) {
     SetError();
     return;
   }
-  const String text = FloatToStrF(shown, ffGeneral, std::max<int>(2, precision_), 0);
+  const String text = FloatToStrF(value, ffGeneral, std::max<int>(2, precision_), 0);
   if (text == GetDisplayText()) return;
   SetDisplayText(text);
   DisplayChanged();
@@ -90,7 +90,7 @@ void TvxCalcEngine::ResetCalculator() {
 void TvxCalcEngine::PasteText(std::string_view text) {
   const String& currency = FormatSettings().CurrencyString;
   const String s = currency.empty() ? String(text) : StringReplace(text, currency, "", rfReplaceAll);
-  double value;
+  long double value;
   if (!TryStrToFloat(Trim(s), value)) {
     SetValue(0);
     return;

@@ -42,8 +42,9 @@ class TvxCalcEngine {
   // a number (empty reads 0; thousand separators are ignored). A text that
   // is no number raises EConvertError.
   long double GetValue();
-  // Shows value with Max(2, Precision) significant digits; a value beyond
-  // what the display can show (an overflow) shows the error instead.
+  // Shows value with Max(2, Precision) significant digits (at most the 18
+  // an extended value holds); a value beyond the extended range (an
+  // overflow) shows the error instead.
   void SetValue(long double value);
   // The action of one button.
   void ButtonClick(TvxCalcButtonKind button);

@@ -256,3 +256,7 @@ class TvxPopupCalendar : public TvxCustomCalendar {
  private:
   TvxCustomDateEdit* edit_ = nullptr;
 };
+
+// A calendar class of the date editor's drop-down: makes one owned by the
+// given component.
+using TvxPopupCalendarClass = TvxPopupCalendar* (*)(TComponent* owner);

@@ -15,9 +15,11 @@ enum TvxCalendarKind : uint8_t { ckDate, ckDateTime };
 
 // The order is the one of the buttons' tags.
 enum TCalendarButton : uint8_t { btnClear, btnNow, btnToday, btnOk };
-// The buttons a user can choose: bit 0 Clear, bit 1 Now, bit 2 Today.
+// A button a user can choose to show, btnClear..btnToday (OK always
+// shows), and a set of them: bit 0 Clear, bit 1 Now, bit 2 Today.
+using TDateButton = TCalendarButton;
 using TDateButtons = uint8_t;
-constexpr TDateButtons vxDateButton(TCalendarButton button) { return TDateButtons(1u << button); }
+constexpr TDateButtons vxDateButton(TDateButton button) { return TDateButtons(1u << button); }
 constexpr TDateButtons vxDefaultDateButtons = vxDateButton(btnClear) | vxDateButton(btnToday);
 
 // --- Cells and navigation ---------------------------------------------------------------

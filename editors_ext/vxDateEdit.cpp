@@ -317,7 +317,7 @@ TDateTime TvxCustomDateEdit::GetDate() {
   if (vxVarIsDateLike(v) || vxVarIsNumericOrBcd(v)) return VarToDateTime(v);
   if (!VarIsStr(v)) return vxNullDate;
   Variant value;
-  NormalizeEditValue(v, value, FocusIsInside());
+  NormalizeEditValue(v, value, IsFocusedWithInner());
   return VarIsNull(value) ? vxNullDate : VarToDateTime(value);
 }
 
@@ -363,7 +363,7 @@ Variant TvxCustomDateEdit::GetEditingValue() {
   return value;
 }
 
-bool TvxCustomDateEdit::CanApplyMaskToText() { return FocusIsInside() || Validating(); }
+bool TvxCustomDateEdit::CanApplyMaskToText() { return IsFocusedWithInner() || Validating(); }
 
 bool TvxCustomDateEdit::IsCharAllowedAt(char& c, int position) {
   TvxDateEditTimeSection section;
@@ -392,7 +392,7 @@ void TvxCustomDateEdit::InputHook() {
   Variant value = ModifiedAfterEnter() ? GetEditingValue() : GetEditValue();
   if (VarIsStr(value)) {
     Variant parsed;
-    NormalizeEditValue(value, parsed, FocusIsInside());
+    NormalizeEditValue(value, parsed, IsFocusedWithInner());
     value = parsed;
   }
   if (!vxVarIsDateLike(value) && !vxVarIsNumericOrBcd(value)) return;
@@ -417,8 +417,12 @@ void TvxCustomDateEdit::PassTabKey(TShiftState shift) {
 
 // --- The calendar in the popup -----------------------------------------------------------
 
+TvxPopupCalendarClass TvxCustomDateEdit::GetCalendarClass() {
+  return [](TComponent* owner) { return new TvxPopupCalendar(owner); };
+}
+
 void TvxCustomDateEdit::CreateCalendar() {
-  calendar_ = new TvxPopupCalendar(this);
+  calendar_ = GetCalendarClass()(this);
   calendar_->SetEdit(this);
   calendar_->SetParent(PopupWindow());
   calendar_->OnHidePopup = [this](TObject*, int reason) { CloseHostedPopup(TvxPopupCloseReason(reason)); };
@@ -442,7 +446,7 @@ void TvxCustomDateEdit::ApplyPopupWindowSettings() {
   calendar->OnDateTimeChanged = nullptr;
   // What the user typed and has not yet confirmed opens the calendar.
   TDateTime start = Date();
-  if (FocusIsInside() && ModifiedAfterEnter() && !Validated()) {
+  if (IsFocusedWithInner() && ModifiedAfterEnter() && !Validated()) {
     const Variant typed = GetEditingValue();
     start = VarIsNull(typed) ? vxNullDate : VarToDateTime(typed);
   }

@@ -178,12 +178,18 @@ class TvxCustomDateEdit : public TvxCustomPopupEdit {
   void PassTabKey(TShiftState shift);
 
   Variant GetEditingValue() override;
+  // A text from outside goes to the acceptance test as it is, and the
+  // lookup searches with the text shown.
+  bool ApplyTextFromLookup(const String& text) override { return IsDisplayTextAcceptable(text); }
+  String GetTextForLookup() override { return GetDisplayText(); }
   // In the time of a date and time, the time editor's check of a digit.
   bool IsCharAllowedAt(char& c, int position) override;
 
  protected:
+  // Makes the drop-down calendar, of the class GetCalendarClass gives.
   virtual void CreateCalendar();
   virtual void CalendarDateTimeChanged(TObject* sender);
+  virtual TvxPopupCalendarClass GetCalendarClass();
   // The text of d while editing, its year widened when the locale's two
   // digits would read back as another date.
   virtual String DateToDisplayValue(TDateTime d);

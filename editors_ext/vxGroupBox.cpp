@@ -176,7 +176,7 @@ TvxCustomGroupBox::TvxCustomGroupBox(TComponent* owner, TvxCustomEditClass cls, 
     : TvxCustomEdit(owner, cls, inplace) {
   panelStyle_ = CreatePanelStyle();
   captionFont_ = std::make_unique<TFont>();
-  captionFont_->Assign(Style()->GetFont());
+  RefreshCaptionFont();
   SetControlStyle(ControlStyle() | csAcceptsControls | csCaptureMouse | csClickEvents);
   SetBounds(Left(), Top(), 185, 105);
   SetTabStop(false);
@@ -198,7 +198,7 @@ void TvxCustomGroupBox::SetAlignment(TvxCaptionAlignment value) {
 
 void TvxCustomGroupBox::Relayout() {
   if (IsDestroying()) return;
-  captionFont_->Assign(Style()->GetFont());
+  RefreshCaptionFont();
   RefreshFromCursor(false);
   RefreshNonClientCaption();
   Realign();
@@ -209,6 +209,12 @@ void TvxCustomGroupBox::Relayout() {
 
 TvxContainerStyle* TvxCustomGroupBox::ChooseStyleForState(TvxContainerState state) {
   return (state & csfDisabled) ? StyleDisabled() : Style();
+}
+
+// A group box's style in force depends on Enabled alone: chosen by it, the
+// caption font is right even before the state is worked out again.
+void TvxCustomGroupBox::RefreshCaptionFont() {
+  captionFont_->Assign(ChooseStyleForState(Enabled() ? csfNormal : csfDisabled)->EffectiveFont());
 }
 
 TvxLookAndFeelPainterClass TvxCustomGroupBox::GroupPainter() {
@@ -532,8 +538,6 @@ void TvxGroupBoxViewInfo::PaintCaption(TvxCanvas* canvas) {
     TColor color = box.captionFont_->Color();
     if (TvxLookAndFeelPainterClass painter = CaptionColorPainter())
       color = panel ? painter->GroupPanelTextColor() : painter->GroupBoxCaptionTextColor(box.Enabled(), CaptionSide);
-    else if (!box.Enabled())
-      color = clBtnShadow;
     if (SkinPainter && !panel) {
       const TRect w = SkinPainter->GroupBoxFrameWidths(false, OppositeSide(CaptionSide));
       const TRect area = vxInflatedRectBy(CaptionRect, w.Left, w.Top, w.Right, w.Bottom);
@@ -600,12 +604,18 @@ void TvxGroupBoxViewInfo::PaintFrame(TvxCanvas* canvas) {
 
 void TvxCustomGroupBox::ApplyStyleToControl(TObject* sender) {
   TvxCustomEdit::ApplyStyleToControl(sender);
-  captionFont_->Assign(Style()->GetFont());
+  RefreshCaptionFont();
 }
 
 void TvxCustomGroupBox::HandlePropertiesChange(TObject* sender) {
-  captionFont_->Assign(Style()->GetFont());
+  RefreshCaptionFont();
   TvxCustomEdit::HandlePropertiesChange(sender);
+}
+
+// Enabling or disabling changes the style in force.
+void TvxCustomGroupBox::EnabledChanged() {
+  RefreshCaptionFont();
+  TvxCustomEdit::EnabledChanged();
 }
 
 // The group box paints around its children, never over them, whether or

@@ -145,7 +145,9 @@ class TvxCustomGroupBox : public TvxCustomEdit {
   void SetAlignment(TvxCaptionAlignment value);
   TvxPanelStyle* PanelStyle() const { return panelStyle_.get(); }
   void SetPanelStyle(const TvxPanelStyle& value) { panelStyle_->Assign(&value); }
-  // A copy of the style's font, refreshed when the style applies.
+  // A copy of the visible font of the style in force (the disabled style
+  // while disabled), refreshed when a style applies, the properties change
+  // or the control is enabled or disabled.
   TFont* CaptionFont() const { return captionFont_.get(); }
   const TvxGroupBoxViewInfo& GroupViewInfo() const { return static_cast<const TvxGroupBoxViewInfo&>(*ViewInfo()); }
 
@@ -198,6 +200,7 @@ class TvxCustomGroupBox : public TvxCustomEdit {
   void HandleResize() override;
   void FontPropertyChanged() override;
   void TextPropertyChanged() override;
+  void EnabledChanged() override;
   void HandleLookAndFeelChange(TvxLookAndFeel* sender, TvxLookAndFeelValues changedValues) override;
   void HandlePropertiesChange(TObject* sender) override;
   virtual std::unique_ptr<TvxPanelStyle> CreatePanelStyle();
@@ -212,6 +215,7 @@ class TvxCustomGroupBox : public TvxCustomEdit {
   friend class TvxGroupBoxViewInfo;
   friend class TvxGroupBoxViewData;
 
+  void RefreshCaptionFont();
   TSize MeasureCaption();
   int CaptionLineHeight(const char* sample);
   // The caption band outside the client area (window coordinates), empty

@@ -26,8 +26,8 @@ TvxCustomImageComboBoxProperties::TvxCustomImageComboBoxProperties(TPersistent* 
   SetDropDownListStyle(lsFixedList);
   imagesLink_.OnChange = [this](TObject*) { SignalChange(); };
   largeImagesLink_.OnChange = [this](TObject*) { SignalChange(); };
-  imagesWatch_->OnFreeNotification = [this](TComponent* sender) { HandleImageListFreed(sender); };
-  largeImagesWatch_->OnFreeNotification = [this](TComponent* sender) { HandleImageListFreed(sender); };
+  imagesWatch_->OnFreeNotification = [this](TComponent* sender) { HandleComponentFreed(sender); };
+  largeImagesWatch_->OnFreeNotification = [this](TComponent* sender) { HandleComponentFreed(sender); };
 }
 
 void TvxCustomImageComboBoxProperties::Assign(const TPersistent* source) {
@@ -73,7 +73,7 @@ void TvxCustomImageComboBoxProperties::SetLargeImages(TCustomImageList* value) {
 
 // The list is being destroyed: its links are cut already, so it is only
 // forgotten.
-void TvxCustomImageComboBoxProperties::HandleImageListFreed(TComponent* sender) {
+void TvxCustomImageComboBoxProperties::HandleComponentFreed(TComponent* sender) {
   if (sender == images_) images_ = nullptr;
   if (sender == largeImages_) largeImages_ = nullptr;
   SignalChange();

@@ -75,7 +75,7 @@ class TvxCustomImageComboBoxProperties : public TvxCustomComboBoxProperties {
     field = value;
     SignalChange();
   }
-  void HandleImageListFreed(TComponent* sender);
+  void HandleComponentFreed(TComponent* sender);
 
   String defaultDescription_;
   int defaultImageIndex_ = -1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editors/vxEditConsts.h"
+#include "foundation/vxContainerViewInfo.h"
 #include "foundation/vxDrawTextUtils.h"
 #include "platform/FormStreams.h"
 #include "platform/ui/RichEdit.h"
@@ -145,13 +146,13 @@ void TvxCustomMemoViewData::GetButtonsAndBorderExtents(TvxCanvas* canvas, const 
   }
 }
 
-// The display text as lines; a last line break counts as an empty line.
+// The display text as lines.
 void TvxCustomMemoViewData::CalcContentSize(TvxCanvas* canvas, const Variant& value,
                                             const TvxEditSizeProperties& limits, TSize& size) {
   TvxCustomEditViewData::CalcContentSize(canvas, value, limits, size);
   canvas->AssignFontObject(CurrentStyle()->EffectiveFont());
   String text = EditValueToDisplayText(value);
-  if (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text += "\r\n";
+  if (countTrailingBreak_ && !text.empty() && (text.back() == '\r' || text.back() == '\n')) text += "\r\n";
   const TSize offsets = GetContentOffsetTotals();
   TRect r(0, 0, limits.Width > 0 ? std::max(limits.Width - int(offsets.cx), 1) : 0x7FFF, 0x7FFF);
   if (!text.empty())
@@ -161,6 +162,18 @@ void TvxCustomMemoViewData::CalcContentSize(TvxCanvas* canvas, const Variant& va
     r = TRect(0, 0, 0, canvas->MeasureTextHeight("Zg"));
   size.cx = std::max<int>(size.cx, r.Width() + offsets.cx);
   size.cy = std::max<int>(size.cy, r.Height() + offsets.cy);
+}
+
+void TvxCustomMemoViewData::GetEditContentSizeAlt(TvxCanvas* canvas, const Variant& value,
+                                                  const TvxEditSizeProperties& limits, TSize& size) {
+  countTrailingBreak_ = true;
+  try {
+    GetEditContentSize(canvas, value, limits, size);
+  } catch (...) {
+    countTrailingBreak_ = false;
+    throw;
+  }
+  countTrailingBreak_ = false;
 }
 
 void TvxCustomMemoViewData::FillViewInfo(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode,
@@ -195,16 +208,19 @@ void TvxInnerMemoHelperOf<P>::SetText(const String& text) {
   auto* edit = this->edit_;
   if (!edit->HandleAllocated()) return edit->SetText(text);
   TvxCustomEdit* container = edit->container_;
-  // The text set here is no change of the user's: its OnChange is dropped.
+  // The text set here is no change of the user's: its OnChange is dropped;
+  // a change of the value it makes is announced at the unlock.
   auto finish = [&] {
     --edit->internalTextSetting_;
-    if (container) container->LockChangeEvents(false, false);
+    if (!container) return;
+    TvxEditChangeEventsCatcher::ForgetHeldChange(*container);
+    container->LockChangeEvents(false);
   };
   if (container) container->LockChangeEvents(true);
   ++edit->internalTextSetting_;
   try {
     if (container && container->IsEmbeddedEditor() && edit->WordWrap()) edit->InnerLines()->Clear();
-    edit->InnerLines()->SetText(text);
+    edit->SetLinesText(text);
   } catch (...) {
     finish();
     throw;
@@ -230,6 +246,11 @@ void TvxInnerMemoHelperOf<P>::SetSelStart(int value) {
 template <class P>
 void TvxInnerMemoHelperOf<P>::SetSelLength(int value) {
   if (this->edit_->HandleAllocated()) this->edit_->SetSelLength(value);
+}
+
+template <class P>
+String TvxInnerMemoHelperOf<P>::GetSelText() {
+  return this->edit_->SelectedText();
 }
 
 template <class P>
@@ -361,7 +382,8 @@ void TvxInnerMemoControl<P>::CreateParams(TCreateParams& params) {
   }
 }
 
-// The new window takes the lines again, and the container's bars follow it.
+// The new window takes its text again through the lines, so that they and
+// the window agree, and the container's bars follow it.
 template <class P>
 void TvxInnerMemoControl<P>::CreateWnd() {
   if (container_) container_->ForgetInnerWindowRegion();
@@ -373,7 +395,52 @@ void TvxInnerMemoControl<P>::CreateWnd() {
     throw;
   }
   --internalTextSetting_;
+  TextAgainThroughLines();
   SyncContainerScrollBars();
+}
+
+template <class P>
+void TvxInnerMemoControl<P>::TextAgainThroughLines() {
+  InnerLines()->SetText(this->Text());
+}
+
+// The editor has seen the key already (it reaches the window only when the
+// editor left it); a key that changed neither the text nor the selection
+// is handed to the editor's host.
+template <class P>
+void TvxInnerMemoControl<P>::WMKeyDown(TMessage& m) {
+  TvxCustomInnerTextEditPrevState before;
+  vxSaveInnerTextEditState(*helper_, true, before);
+  P::Dispatch(m);
+  NativeKeyDownDone(m, before);
+}
+
+// While Escape goes through the key handling, the memo does not ask for
+// every key (TvxCustomMemo::InnerDialogCodes): Escape may be the form's.
+template <class P>
+void TvxInnerMemoControl<P>::CNKeyDown(TMessage& m) {
+  if (m.KeyCode() != VK_ESCAPE) return P::Dispatch(m);
+  processingEscape_ = true;
+  try {
+    P::Dispatch(m);
+  } catch (...) {
+    processingEscape_ = false;
+    throw;
+  }
+  processingEscape_ = false;
+}
+
+// Up and Down move the caret in the lines: they are the memo's.
+template <class P>
+void TvxInnerMemoControl<P>::NativeKeyDownDone(TMessage& m, const TvxCustomInnerTextEditPrevState& before) {
+  TvxCustomMemo* memo = MemoContainer();
+  if (!memo) return;
+  memo->PostDeferredRefresh();
+  uint16_t key = m.KeyCode();
+  if (keyConsumed_ || key == 0 || key == VK_UP || key == VK_DOWN || vxIsInnerTextEditStateChanged(*helper_, before))
+    return;
+  memo->FireAfterKeyDown(key, KeyDataToShiftState(m.LParam));
+  m.WParam = key;
 }
 
 template <class P>
@@ -410,6 +477,8 @@ void TvxInnerMemoControl<P>::Dispatch(TMessage& m) {
       {WM_SETFONT, B::Before, &C::WMSetFont},
       {WM_SETTEXT, B::Before, &C::WMSetText},
       {WM_IME_COMPOSITION, B::Instead, &C::WMImeComposition},
+      {WM_KEYDOWN, B::Instead, &C::WMKeyDown},
+      {CN_KEYDOWN, B::Instead, &C::CNKeyDown},
       {EM_REPLACESEL, B::Instead, &C::EMReplaceSel},
       {EM_SETSEL, B::Before, &C::EMSetSel},
   };
@@ -443,7 +512,6 @@ void TvxInnerMemoControl<P>::WMSetFont(TMessage&) {
 // Text set on the window from elsewhere becomes the edit value.
 template <class P>
 void TvxInnerMemoControl<P>::WMSetText(TMessage& m) {
-  SyncContainerScrollBars();
   if (internalTextSetting_ > 0 || !container_ || container_->IsDestroying()) return;
   ++internalTextSetting_;
   try {
@@ -465,8 +533,7 @@ void TvxInnerMemoControl<P>::EMReplaceSel(TMessage& m) {
   P::Dispatch(m);
   m.LParam = LPARAM(text);
   TvxCustomMemo* memo = MemoContainer();
-  if (memo && !memo->UserEditInProgress()) memo->SynchronizeEditValueFromText();
-  SyncContainerScrollBars();
+  if (memo && !memo->applyingTypedText_) memo->SynchronizeEditValueFromText();
 }
 
 template <class P>
@@ -493,8 +560,7 @@ void TvxInnerMemoControl<P>::DragDrop(TObject* source, int x, int y) {
 
 template <class P>
 void TvxInnerMemoControl<P>::EMSetSel(TMessage&) {
-  if (onSelectionChange_) onSelectionChange_(this);
-  SyncContainerScrollBars();
+  if (OnSelChange) OnSelChange(this);
 }
 
 template class TvxInnerMemoHelperOf<TMemo>;
@@ -568,11 +634,14 @@ bool TvxCustomMemo::HasBuiltInScrollBars() {
 }
 
 void TvxCustomMemo::ScrollContentBy(TvxScrollBarKind kind, TScrollCode scrollCode, int& scrollPos) {
-  auto* inner = dynamic_cast<TvxInnerMemoScrolling*>(InnerControl());
+  auto* inner = dynamic_cast<TvxInnerMemoAccess*>(InnerControl());
   if (!inner || !InnerControl()->HandleAllocated()) return;
   TvxControlScrollBar* bar = kind == sbHorizontal ? HScrollBar() : VScrollBar();
   inner->ScrollWithBar(kind, scrollCode, scrollPos, bar && bar->HandleAllocated() ? bar->Handle() : nullptr);
-  if (scrollCode == scTrack && scrollPos != lastVertPosition_) InnerControl()->Invalidate();
+  if (scrollCode == scTrack && scrollPos != lastVertPosition_) {
+    NotifyScrolled();
+    InnerControl()->Invalidate();
+  }
   lastVertPosition_ = scrollPos;
   SyncScrollBarsWithInner(false);
 }
@@ -604,10 +673,11 @@ void TvxCustomMemo::FillViewDataParams(TvxCustomEditViewData& data) {
 void TvxCustomMemo::ClearSelectedText() {
   IvxInnerTextEdit* inner = QueryInnerTextEdit();
   if (!inner || inner->GetSelLength() == 0) return;
-  const bool focused = FocusIsInside();
+  const bool focused = IsFocusedWithInner();
   if (focused && !AskEditPermission()) return;
   vxWithUserEdit(*this, focused, [inner] { inner->ClearSelection(); });
   if (UserEditInProgress()) return;
+  LeaveLookupTextMode();
   SynchronizeEditValueFromText();
   SetModifiedFlag(false);
 }
@@ -623,7 +693,7 @@ void TvxCustomMemo::CutSelectionToClipboard() {
 void TvxCustomMemo::InsertTextAtCaret(const String& text) {
   IvxInnerTextEdit* inner = QueryInnerTextEdit();
   if (!inner) return;
-  const bool focused = FocusIsInside();
+  const bool focused = IsFocusedWithInner();
   String inserted = text;
   const int maxLength = ActiveProperties()->GetMaxLength();
   if (focused && maxLength > 0) {
@@ -659,50 +729,74 @@ void TvxCustomMemo::HandleInnerEditChange(TObject* sender) {
   PostDeferredRefresh();
 }
 
-// The container's bars follow every message after which the native memo's
-// own may have moved; they cover the native ones, so that only the square
-// between them is painted on the memo's frame.
-void TvxCustomMemo::DispatchInnerMessage(TvxInnerMessage& m) {
+// The container's bars cover the native memo's, so that only the square
+// between them is painted on the memo's frame; they follow the native ones
+// when the memo reports a scroll (WMCommandScrolled), when its window
+// moves, and after each change of the text (HandleInnerEditChange).
+void TvxCustomMemo::FilterInnerControlMessage(TvxInnerMessage& m) {
   using B = TBaseCall;
   using C = TvxCustomMemo;
   static constexpr TvxInnerMessageEntry<C> table[] = {
-      {WM_NCPAINT, B::Instead, &C::InnerNCPaint},
-      {WM_MOUSEMOVE, B::Before, &C::InnerMouseMove},
+      {WM_NCPAINT, B::Instead, &C::InnerNCPaintWithoutBars},
+      {WM_WINDOWPOSCHANGING, B::Before, &C::InnerMovedScrollBars},
       {WM_WINDOWPOSCHANGED, B::Before, &C::InnerMovedScrollBars},
-      {WM_HSCROLL, B::Before, &C::InnerMovedScrollBars},
-      {WM_VSCROLL, B::Before, &C::InnerMovedScrollBars},
-      {WM_MOUSEWHEEL, B::Before, &C::InnerMovedScrollBars},
-      {WM_KEYDOWN, B::Before, &C::InnerMovedScrollBars},
-      {WM_CHAR, B::Before, &C::InnerMovedScrollBars},
-      {WM_LBUTTONUP, B::Before, &C::InnerMovedScrollBars},
-      {EM_LINESCROLL, B::Before, &C::InnerMovedScrollBars},
-      {EM_SCROLLCARET, B::Before, &C::InnerMovedScrollBars},
-      {WM_SHOWWINDOW, B::Before, &C::InnerMovedScrollBars},
-      {WM_SIZE, B::Before, &C::InnerMovedScrollBars},
       {EM_REPLACESEL, B::Instead, &C::InnerReplaceSel},
   };
   vxDispatchInnerMessageTable<TvxCustomTextEdit>(this, table, m);
 }
 
-// A read-only memo takes a replacement from outside without asking: only
-// the user's typing is bound by the editor's leave.
-void TvxCustomMemo::InnerReplaceSel(TvxInnerMessage& m) {
-  auto* inner = dynamic_cast<TCustomEdit*>(InnerControl());
-  if (inner && inner->ReadOnly()) return TvxCustomEdit::DispatchInnerMessage(m);
-  TvxCustomTextEdit::DispatchInnerMessage(m);
+// The native memo's bars stay part of its window but are not painted: its
+// frame is painted without their style bits, set back by ScrollBars after,
+// and the container's bars show over them. With both, the square where
+// they meet takes the size grip's colour.
+void TvxCustomMemo::InnerNCPaintWithoutBars(TvxInnerMessage& m) {
+  IvxInnerMemo* memo = QueryInnerMemo();
+  if (!vxNativeScrollBarInfoAvailable() || !memo) return m.CallInner();
+  const HWND window = m.Inner()->Handle();
+  const LONG bars = WS_HSCROLL | WS_VSCROLL;
+  SetWindowLongA(window, GWL_STYLE, GetWindowLongA(window, GWL_STYLE) & ~bars);
+  m.CallInner();
+  if (!m.PartiesLive()) return;
+  const TScrollStyle scrollBars = memo->GetScrollBars();
+  const LONG shown = (HasHorizontalBar(scrollBars) ? WS_HSCROLL : 0) |
+                     (scrollBars == ssVertical || scrollBars == ssBoth ? WS_VSCROLL : 0);
+  SetWindowLongA(window, GWL_STYLE, (GetWindowLongA(window, GWL_STYLE) & ~bars) | shown);
+  if (scrollBars == ssBoth) PaintNativeBarsCorner(window);
 }
 
-// A drag that selects text scrolls it.
-void TvxCustomMemo::InnerMouseMove(TvxInnerMessage& m) {
-  if (m.PartiesLive() && GetCapture() == m.Inner()->Handle()) InnerMovedScrollBars(m);
+// The corner between the native bars as the system places them: across
+// the vertical bar, down the horizontal one, in client coordinates moved
+// by (2, 2); nothing unless both show.
+void TvxCustomMemo::PaintNativeBarsCorner(HWND window) {
+  SCROLLBARINFO horz{}, vert{};
+  horz.cbSize = vert.cbSize = sizeof(SCROLLBARINFO);
+  if (!vxQueryScrollBarInfo(window, OBJID_HSCROLL, horz) || !vxQueryScrollBarInfo(window, OBJID_VSCROLL, vert) ||
+      !vxNativeScrollBarShown(horz) || !vxNativeScrollBarShown(vert))
+    return;
+  POINT topLeft{vert.rcScrollBar.left, horz.rcScrollBar.top}, bottomRight{vert.rcScrollBar.right, horz.rcScrollBar.bottom};
+  ::ScreenToClient(window, &topLeft);
+  ::ScreenToClient(window, &bottomRight);
+  vxPaintSizeGripSquare(this, TRect(topLeft.x + 2, topLeft.y + 2, bottomRight.x + 2, bottomRight.y + 2));
+}
+
+// A replacement from outside needs the editor's leave while it has the
+// focus; a read-only memo takes it all the same.
+void TvxCustomMemo::InnerReplaceSel(TvxInnerMessage& m) {
+  auto* inner = dynamic_cast<TCustomEdit*>(InnerControl());
+  if (!IsFocusedWithInner() || AskEditPermission() || (inner && inner->ReadOnly()))
+    return TvxCustomEdit::FilterInnerControlMessage(m);
+  m.Message.Result = 0;
 }
 
 // Tab is a character in place and where the memo takes tabs, unless Ctrl
-// is held.
+// is held. While Escape goes through the key handling, the memo does not
+// ask for every key: Escape may be the host's or the form's.
 LRESULT TvxCustomMemo::InnerDialogCodes(TWinControl* inner, LRESULT own) {
   own = TvxCustomTextEdit::InnerDialogCodes(inner, own);
   if (inner != InnerControl()) return own;
   if ((IsInplaceMode() || ActiveProperties()->WantTabs()) && GetKeyState(VK_CONTROL) >= 0) own |= DLGC_WANTTAB;
+  auto* memo = dynamic_cast<TvxInnerMemoAccess*>(inner);
+  if (memo && memo->ProcessingEscape()) own &= ~LRESULT(DLGC_WANTALLKEYS);
   return own;
 }
 
@@ -719,11 +813,20 @@ void TvxCustomMemo::Dispatch(TMessage& m) {
       {WM_WINDOWPOSCHANGED, B::Before, &C::RefreshAfter},
       {WM_NCCALCSIZE, B::Before, &C::RefreshAfter},
       {CM_WININICHANGE, B::Before, &C::RefreshAfter},
+      {WM_COMMAND, B::Before, &C::WMCommandScrolled, EN_HSCROLL},
+      {WM_COMMAND, B::Before, &C::WMCommandScrolled, EN_VSCROLL},
   };
   DispatchMessageTable<TvxCustomTextEdit>(this, table, m);
 }
 
 void TvxCustomMemo::RefreshAfter(TMessage&) { PostDeferredRefresh(); }
+
+// The native memo scrolled (by a key, the wheel, a drag past its edge or a
+// message): the container's bars take its bars' place again.
+void TvxCustomMemo::WMCommandScrolled(TMessage& m) {
+  TWinControl* inner = InnerControl();
+  if (inner && inner->HandleAllocated() && m.CommandWindow() == inner->Handle()) SyncScrollBarsWithInner(false);
+}
 
 void TvxCustomMemo::EnabledChanged() {
   TvxCustomTextEdit::EnabledChanged();
@@ -772,7 +875,8 @@ void vxMemoInitialize() {
   vxFilterEditsController().RegisterHelper(TvxMemoProperties::ClassInfo(), TvxFilterMemoHelper::ClassInfo());
 }
 
+// The module's end takes back the filter helper; the editor stays in the
+// properties registry.
 void vxMemoFinalize() {
   vxFilterEditsController().UnregisterHelper(TvxMemoProperties::ClassInfo(), TvxFilterMemoHelper::ClassInfo());
-  vxRegisteredEditPropertiesList().Unregister(TvxMemoProperties::ClassInfo());
 }

@@ -62,6 +62,9 @@ class TvxCustomMemoProperties : public TvxCustomTextEditProperties {
 
   bool WantsTabKey() override { return wantTabs_; }
   bool IsMultiLine() override { return true; }
+  // A memo holds text whatever its data (no provider here flags data as
+  // other than text).
+  bool IsTextBased(bool) override { return true; }
   uint16_t GetSupportedFeatures() override { return TvxCustomTextEditProperties::GetSupportedFeatures() | 0x0800; }
   // The text editor's display text; unless the full text is asked for,
   // its first line and no more than vxMemoDisplayTextLimit characters.
@@ -107,8 +110,16 @@ class TvxCustomMemoViewData : public TvxCustomTextEditViewData {
                                   TvxCustomEditViewInfo& viewInfo, TSize& extents) override;
   void CalcContentSize(TvxCanvas* canvas, const Variant& value, const TvxEditSizeProperties& limits,
                        TSize& size) override;
+  // The size used by auto-sizing: a last line break counts as an empty
+  // line after it.
+  void GetEditContentSizeAlt(TvxCanvas* canvas, const Variant& value, const TvxEditSizeProperties& limits,
+                             TSize& size) override;
   void FillViewInfo(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode, TShiftState shift,
                     TvxCustomEditViewInfo& viewInfo, bool keepPressed) override;
+
+ private:
+  // Up while the size used by auto-sizing is measured.
+  bool countTrailingBreak_ = false;
 };
 
 // Draws the memo's lines where the native memo is not what shows.
@@ -141,6 +152,7 @@ class TvxInnerMemoHelperOf : public TvxInnerEditAdapter<TvxInnerMemoControl<TPla
   int GetSelLength() override;
   void SetSelLength(int value) override;
   int GetLeftmostVisibleCharIndex() override;
+  String GetSelText() override;
   bool IsMultiLine() override { return true; }
   TAlignment GetAlignment() override;
   void SetAlignment(TAlignment value) override;
@@ -173,15 +185,18 @@ class TvxCustomInnerMemoHelper : public TvxInnerMemoHelperOf<TMemo> {
 };
 
 // What the memo editor asks of its native memo, whichever system control
-// that is: scrolling as the container's bars ask.
-class TvxInnerMemoScrolling {
+// that is: scrolling as the container's bars ask, and whether it is taking
+// Escape.
+class TvxInnerMemoAccess {
  public:
   // Scrolls as the container's scroll bar asks; position becomes the
   // native bar's position.
   virtual void ScrollWithBar(TvxScrollBarKind kind, TScrollCode code, int& position, HWND bar) = 0;
+  // Escape is going through the control's key handling.
+  virtual bool ProcessingEscape() const = 0;
 
  protected:
-  ~TvxInnerMemoScrolling() = default;
+  ~TvxInnerMemoAccess() = default;
 };
 
 // The native memo inside a memo editor, over the platform's multi-line
@@ -196,14 +211,14 @@ class TvxInnerMemoControl : public TPlatformMemo,
                             public IvxInnerEditProvider,
                             public IvxBorderPaintQuery,
                             public IActionTarget,
-                            public TvxInnerMemoScrolling {
+                            public TvxInnerMemoAccess {
  public:
   explicit TvxInnerMemoControl(TComponent* owner);
   ~TvxInnerMemoControl() override;
 
   TWinControl* GetControl() override { return this; }
   TWinControl* GetControlContainer() override;
-  IvxCustomInnerEdit* GetInnerEdit() override { return helper_.get(); }
+  IvxCustomInnerEdit* GetHelper() override { return helper_.get(); }
   IvxInnerMemo* Memo() { return helper_.get(); }
   // IvxBorderPaintQuery: painted as a background, the memo has no edge.
   bool DrawsBorder() override { return false; }
@@ -218,6 +233,10 @@ class TvxInnerMemoControl : public TPlatformMemo,
   void DragOver(TObject* source, int x, int y, TDragState state, bool& accept) override;
   void DragDrop(TObject* source, int x, int y) override;
   void ScrollWithBar(TvxScrollBarKind kind, TScrollCode code, int& position, HWND bar) override;
+  bool ProcessingEscape() const override { return processingEscape_; }
+
+  // Fires after EM_SETSEL has set the selection.
+  TNotifyEvent OnSelChange;
 
  protected:
   void CreateParams(TCreateParams& params) override;
@@ -227,10 +246,21 @@ class TvxInnerMemoControl : public TPlatformMemo,
   virtual void CreatePlatformWnd() { TPlatformMemo::CreateWnd(); }
   // The lines the editor reads and writes the text through.
   virtual TStrings* InnerLines() { return this->Lines(); }
+  // The selected text, as the control counts its characters.
+  virtual String SelectedText() { return this->SelText(); }
+  // The text of the lines, set for the editor (its edit value shown).
+  virtual void SetLinesText(const String& text) { InnerLines()->SetText(text); }
   // The index of the character nearest to client point p.
   virtual int CharIndexAt(TPoint p);
   // The memo editor around this memo, nullptr without one or while it goes.
   TvxCustomMemo* MemoContainer() const;
+  // After the window is made: the text set again through the lines.
+  virtual void TextAgainThroughLines();
+  // After the native control took a key down that the editor left it;
+  // before: the text and selection before the key.
+  virtual void NativeKeyDownDone(TMessage& m, const TvxCustomInnerTextEditPrevState& before);
+  // The editor zeroed the key the control has now.
+  bool KeyConsumed() const { return keyConsumed_; }
   // Asks the editor's leave to change the text (true without an editor).
   bool EditPermitted();
   TvxCustomEdit* Container() const { return container_; }
@@ -245,6 +275,8 @@ class TvxInnerMemoControl : public TPlatformMemo,
   void WMSetFont(TMessage& m);
   void WMSetText(TMessage& m);
   void WMImeComposition(TMessage& m);
+  void WMKeyDown(TMessage& m);
+  void CNKeyDown(TMessage& m);
   void EMReplaceSel(TMessage& m);
   void EMSetSel(TMessage& m);
 
@@ -252,9 +284,11 @@ class TvxInnerMemoControl : public TPlatformMemo,
   // Raised while the memo sets its own text: no echo to the edit value.
   int internalTextSetting_ = 0;
   bool keyConsumed_ = false;
+  bool processingEscape_ = false;
   // Above 0, SetBounds leaves the window where it is.
   int boundsLock_ = 0;
-  TNotifyEvent onSelectionChange_;
+  // OnSelChange, by the name the helper's adapter writes it through.
+  TNotifyEvent& onSelectionChange_ = OnSelChange;
 };
 
 // The native memo inside a memo editor: the system's multi-line edit.
@@ -303,7 +337,7 @@ class TvxCustomMemo : public TvxCustomTextEdit {
   // native memo's at once.
   void EnabledChanged() override;
   void FontPropertyChanged() override;
-  void DispatchInnerMessage(TvxInnerMessage& message) override;
+  void FilterInnerControlMessage(TvxInnerMessage& message) override;
   LRESULT InnerDialogCodes(TWinControl* inner, LRESULT own) override;
   bool InnerTypesTab(TWinControl* inner) override;
   bool IsActivationKeyForwarded(char key) override { return key != '\r'; }
@@ -331,8 +365,10 @@ class TvxCustomMemo : public TvxCustomTextEdit {
   // After a move, a new frame or new system settings: the scroll bars
   // follow once the messages of the moment are through.
   void RefreshAfter(TMessage& m);
-  void InnerMouseMove(TvxInnerMessage& m);
+  void WMCommandScrolled(TMessage& m);
   void InnerReplaceSel(TvxInnerMessage& m);
+  void InnerNCPaintWithoutBars(TvxInnerMessage& m);
+  void PaintNativeBarsCorner(HWND window);
   bool scrollBarsConfigured_ = false;
   // Text typed from elsewhere (ApplyTypedText) is being put in.
   bool applyingTypedText_ = false;

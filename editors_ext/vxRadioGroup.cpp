@@ -45,13 +45,9 @@ void TvxButtonGroupItem::SetEnabled(bool value) {
   Changed(false);
 }
 
+// Enabled is set in code only: a stream holds the caption-item fields.
 TClass TvxButtonGroupItemClass() {
-  using I = TvxButtonGroupItem;
-  static const TClassInfo info("TvxButtonGroupItem", TvxCaptionItemClass(),
-                               {
-                                   BooleanProp<I>("Enabled", [](const I& i) { return i.Enabled(); },
-                                                  [](I& i, bool v) { i.SetEnabled(v); }, true),
-                               });
+  static const TClassInfo info("TvxButtonGroupItem", TvxCaptionItemClass());
   return &info;
 }
 
@@ -141,6 +137,14 @@ void TvxCustomButtonGroupProperties::Assign(const TPersistent* source) {
   EndPropertiesUpdate(true);
 }
 
+std::unique_ptr<TvxCustomEditProperties> TvxCustomButtonGroupProperties::CreateSameClassInstance() const {
+  std::unique_ptr<TvxCustomEditProperties> made = TvxCustomGroupBoxProperties::CreateSameClassInstance();
+  auto* copy = static_cast<TvxCustomButtonGroupProperties*>(made.get());
+  for (const char* caption : {"A", "B", "C"}) static_cast<TvxCaptionItem*>(copy->Items()->Add())->SetCaption(caption);
+  copy->SetColumns(3);
+  return made;
+}
+
 void TvxCustomButtonGroupProperties::SetColumns(int value) {
   value = std::max(value, 1);
   if (columns_ == value) return;
@@ -190,8 +194,8 @@ int TvxCustomButtonGroup::RowCount() {
 }
 
 // A focused button is focus within the group.
-bool TvxCustomButtonGroup::FocusIsInside() {
-  if (TvxCustomGroupBox::FocusIsInside()) return true;
+bool TvxCustomButtonGroup::IsFocusedWithInner() {
+  if (TvxCustomGroupBox::IsFocusedWithInner()) return true;
   if (IsEmbeddedEditor()) return false;
   return std::any_of(buttons_.begin(), buttons_.end(), [](TWinControl* b) { return b->Focused(); });
 }
@@ -321,8 +325,8 @@ void TvxCustomButtonGroup::BuildWindow() {
   RefreshDisplayValue();
 }
 
-void TvxCustomButtonGroup::Loaded() {
-  TvxCustomGroupBox::Loaded();
+void TvxCustomButtonGroup::ReadState(TReader& reader) {
+  TvxCustomGroupBox::ReadState(reader);
   SyncButtons();
   RefreshDisplayValue();
 }
@@ -485,7 +489,7 @@ TvxCustomRadioGroup::TvxCustomRadioGroup(TComponent* owner, TvxCustomEditClass c
 }
 
 bool TvxCustomRadioGroup::IsLoadingOrUpdating() {
-  return IsLoading() || (ComponentState() & (csReading | csUpdating)) != 0;
+  return IsLoading() || IsReading() || IsUpdating();
 }
 
 int TvxCustomRadioGroup::CheckedButtonIndex() const {
@@ -541,7 +545,7 @@ void TvxCustomRadioGroup::AlignButtonsWith(int index, bool forced) {
       RadioButton(index)->SetCheckedQuietly(true);
     }
   }
-  if (index >= 0 && index < ButtonCount() && FocusIsInside() && GetFocus() != Handle() &&
+  if (index >= 0 && index < ButtonCount() && IsFocusedWithInner() && GetFocus() != Handle() &&
       RadioButton(index)->CanFocus())
     RadioButton(index)->SetFocus();
   if (IsLoadingOrUpdating() || IsDesigning()) storedItemIndex_ = index;
@@ -550,7 +554,7 @@ void TvxCustomRadioGroup::AlignButtonsWith(int index, bool forced) {
 void TvxCustomRadioGroup::ButtonChecked(TvxCustomRadioGroupButton* button) {
   LockChangeEvents(true);
   try {
-    const bool focused = FocusIsInside();
+    const bool focused = IsFocusedWithInner();
     const bool savedPermission = UserEditInProgress();
     SetUserEditInProgress(focused);
     try {
@@ -575,13 +579,15 @@ void TvxCustomRadioGroup::ResetToDefaultValue() { SetItemIndex(-1); }
 void TvxCustomRadioGroup::SetFocus() {
   const int checked = CheckedButtonIndex();
   if (checked >= 0 && RadioButton(checked)->CanFocus()) return RadioButton(checked)->SetFocus();
-  // The container's focusing does nothing while the focus is inside; for
-  // this the group's own window counts, a focused button does not, and the
-  // group's window takes the focus from it.
-  bool buttonFocused = false;
-  for (int i = 0; i < ButtonCount(); ++i) buttonFocused = buttonFocused || Buttons(i)->Focused();
-  if (IsDesigning() || !buttonFocused) return TvxCustomButtonGroup::SetFocus();
-  TvxControl::SetFocus();
+  TvxCustomButtonGroup::SetFocus();
+}
+
+// A focused button is no reason to keep the focus from the group's own
+// window: with none checked, focusing the group moves the focus there.
+bool TvxCustomRadioGroup::FocusIsInside() {
+  for (int i = 0; i < ButtonCount(); ++i)
+    if (Buttons(i)->Focused()) return false;
+  return TvxCustomButtonGroup::IsFocusedWithInner();
 }
 
 void TvxCustomRadioGroup::ActivateInplace(std::unique_ptr<TvxCustomEditData>& data) {
@@ -592,9 +598,15 @@ void TvxCustomRadioGroup::ActivateInplace(std::unique_ptr<TvxCustomEditData>& da
 }
 
 // The group stands in the tab order through its buttons, and only while
-// one of them is checked: the checked one is the tab stop.
+// one of them is checked: the checked one is the tab stop. What the editor
+// lists besides (in place, its host leaves the list) stays.
 void TvxCustomRadioGroup::CollectTabOrder(std::vector<TWinControl*>& list) {
-  if (!(TabStop() || FocusIsInside()) || ItemIndex() == -1) return;
+  TvxCustomButtonGroup::CollectTabOrder(list);
+  std::erase(list, static_cast<TWinControl*>(this));
+  // Listed by the group's own tab order while an accelerator moves the
+  // focus inside: they come once, as follows.
+  for (int i = 0; i < ButtonCount(); ++i) std::erase(list, Buttons(i));
+  if (!(TabStop() || IsFocusedWithInner()) || ItemIndex() == -1) return;
   for (int i = 0; i < ButtonCount(); ++i)
     if (RadioButton(i)->Enabled()) list.push_back(RadioButton(i));
 }
@@ -653,13 +665,13 @@ void TvxCustomRadioGroup::SyncButtons() {
   }
 }
 
-// The buttons draw in the kind the group's border suggests, and are as
+// The buttons draw in the kind their views' style draws in, and are as
 // transparent as the group.
 void TvxCustomRadioGroup::ApplyButtonColor() {
   TvxCustomButtonGroup::ApplyButtonColor();
-  if (ButtonCount() == 0) return;
-  const TvxLookAndFeelKind kind = vxRadioGroupButtonKind(IsEmbeddedEditor(), Style()->GetLookAndFeel()->GetKind(),
-                                                         ViewInfo()->BorderStyle, Style()->GetBorderStyle());
+  const auto* info = dynamic_cast<const TvxButtonGroupViewInfo*>(ViewInfo());
+  if (!info || info->GroupButtons.empty()) return;
+  const TvxLookAndFeelKind kind = vxLookAndFeelKindOfButtonStyle(info->GroupButtons.front()->Data.Style);
   for (int i = 0; i < ButtonCount(); ++i) {
     RadioButton(i)->LookAndFeel()->SetKind(kind);
     RadioButton(i)->SetTransparent(Transparent());
@@ -675,7 +687,7 @@ LRESULT TvxCustomRadioGroup::InnerDialogCodes(TWinControl* inner, LRESULT own) {
 
 void TvxCustomRadioGroup::InnerClicked(TWinControl* inner, bool twice) {
   if (!dynamic_cast<TvxCustomRadioGroupButton*>(inner)) return TvxCustomButtonGroup::InnerClicked(inner, twice);
-  if (!twice && !IsLoading() && !(ComponentState() & (csReading | csUpdating))) Click();
+  if (!twice && !IsLoadingOrUpdating()) Click();
 }
 
 bool TvxCustomRadioGroup::NeedsDataCopyPaint() {
@@ -684,6 +696,23 @@ bool TvxCustomRadioGroup::NeedsDataCopyPaint() {
 
 void TvxCustomRadioGroup::Loaded() {
   TvxCustomButtonGroup::Loaded();
+  ApplyStoredItemIndex();
+}
+
+// The choice made before the update is what ItemIndex reads while it lasts
+// and what its end applies again, unless changed meanwhile: the stored
+// index is kept up to date only while loading or designing.
+void TvxCustomRadioGroup::Updating() {
+  storedItemIndex_ = ItemIndex();
+  TvxCustomButtonGroup::Updating();
+}
+
+void TvxCustomRadioGroup::Updated() {
+  TvxCustomButtonGroup::Updated();
+  ApplyStoredItemIndex();
+}
+
+void TvxCustomRadioGroup::ApplyStoredItemIndex() {
   LockValueChange(true);
   LockChangeEvents(true);
   try {

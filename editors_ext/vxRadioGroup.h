@@ -100,6 +100,8 @@ class TvxCustomButtonGroupProperties : public TvxCustomGroupBoxProperties {
   TvxButtonGroupItems* Items() const { return items_.get(); }
   void SetItems(const TvxButtonGroupItems& value) { items_->Assign(&value); }
 
+  // Three items, A, B and C, in three columns.
+  std::unique_ptr<TvxCustomEditProperties> CreateSameClassInstance() const override;
   // The columns the items are laid out in.
   virtual int GetColumnCount();
   TvxCustomEditViewDataClass GetViewDataClass() override;
@@ -144,7 +146,8 @@ class TvxButtonGroupViewInfo : public TvxGroupBoxViewInfo {
   int PressedButtonIndex = -1;
   // taRightJustify: the glyph left of the caption.
   TAlignment GlyphAlignment = taRightJustify;
-  bool WordWrap = false;
+  // The captions' text flags (the view data's GetDrawTextFlags).
+  TvxTextFlags TextFlags = vxGroupButtonTextFlags(false);
 };
 
 // Lays the buttons out in their columns inside the group box's client
@@ -169,6 +172,11 @@ class TvxButtonGroupViewData : public TvxGroupBoxViewData {
   };
   virtual TCaptionMetrics GetCaptionMetrics(TvxButtonGroupViewInfo&) { return {}; }
   virtual TRect GetCaptionMargins() { return TRect(); }
+  // The style every button's view takes.
+  virtual TvxEditButtonStyle GetButtonStyle(const TvxButtonGroupViewInfo& viewInfo) { return btsDefault; }
+  // The captions' text flags: a single line, except that the captions wrap
+  // (with WordWrap) while auto size measures them within a width given.
+  virtual TvxTextFlags GetDrawTextFlags();
   // The look-and-feel's native style, where the platform draws themed.
   virtual bool IsNativeStyle();
   // For auto size: the widest caption with its glyph in every column,
@@ -177,6 +185,8 @@ class TvxButtonGroupViewData : public TvxGroupBoxViewData {
                        TSize& size) override;
 
  protected:
+  // Set while the content is measured within a given width.
+  bool IsMeasuringWithinWidth() const { return measuringWithinWidth_; }
   virtual void SetupButtons(TvxButtonGroupViewInfo& viewInfo);
   // Every button's index, colour, themed and transparent flags and state:
   // hot under the pointer with no button held, pressed while the left
@@ -189,6 +199,9 @@ class TvxButtonGroupViewData : public TvxGroupBoxViewData {
   // What a button's state brings with it; nothing here.
   virtual void SetupButtonState(TvxButtonGroupViewInfo& viewInfo, TvxGroupBoxButtonViewInfo& button) {}
   virtual void PlaceButtons(TvxButtonGroupViewInfo& viewInfo);
+
+ private:
+  bool measuringWithinWidth_ = false;
 };
 
 // A group box holding one child button per item, in columns. The derived
@@ -215,7 +228,7 @@ class TvxCustomButtonGroup : public TvxCustomGroupBox {
   // press (or the release) at its centre.
   void ActivateInplaceByMouse(TShiftState shift, int x, int y, std::unique_ptr<TvxCustomEditData>& data) override;
   // The group counts as focused when it or (standalone) a button is.
-  bool FocusIsInside() override;
+  bool IsFocusedWithInner() override;
   // The value is the drawing handle of one of the buttons.
   bool IsKnownValue(const Variant& value);
   // The device context button index draws on.
@@ -237,7 +250,7 @@ class TvxCustomButtonGroup : public TvxCustomGroupBox {
   bool RecalculateState(TPoint p, int buttonCode, bool mouseEvent, TShiftState shift) override;
   void KeyDown(uint16_t& key, TShiftState shift) override;
   void BuildWindow() override;
-  void Loaded() override;
+  void ReadState(TReader& reader) override;
   void CursorPropertyChanged() override;
   void EnabledChanged() override;
 
@@ -261,6 +274,8 @@ class TvxRadioButton : public TButtonControl, public IvxMouseTrackingCaller {
   ~TvxRadioButton() override;
   const char* ClassName() const override { return "TvxRadioButton"; }
 
+  // Never at design time.
+  bool Focused() override { return !IsDesigning() && TButtonControl::Focused(); }
   bool Checked() const override { return checked_; }
   // A button that becomes checked unchecks the other radio buttons of its
   // parent, becomes their tab stop and, unless clicks are disabled, clicks.
@@ -418,16 +433,18 @@ class TvxRadioGroupProperties : public TvxCustomRadioGroupProperties {
   static TvxCustomEditPropertiesClass ClassInfo();
 };
 
-// The kind of look the group's buttons draw in: the group's own when
-// embedded; standalone, the kind the group's border suggests (flat for a
-// single, thick or flat border, ultra-flat and Office11 for the style's
-// border of those names, standard otherwise).
 // The theme state of a radio button of a group: by its state (0 disabled,
 // 1 normal, 2 pressed, 3 hot) and its check.
 int vxRadioGroupThemeState(int state, bool checked);
 
-TvxLookAndFeelKind vxRadioGroupButtonKind(bool embedded, TvxLookAndFeelKind groupKind,
-                                          TvxContainerBorderStyle paintedBorder, TvxContainerBorderStyle styleBorder);
+// The button style of a radio group's buttons: embedded, the one of the
+// group's look-and-feel kind; standalone, ultra-flat or Office11 for the
+// style's border of those names, else by the border the group paints
+// (3-D for none and 3-D, flat for single, thick and flat).
+TvxEditButtonStyle vxRadioGroupButtonStyle(bool embedded, TvxLookAndFeelKind groupKind,
+                                           TvxContainerBorderStyle paintedBorder, TvxContainerBorderStyle styleBorder);
+// The look-and-feel kind a button style draws in.
+TvxLookAndFeelKind vxLookAndFeelKindOfButtonStyle(TvxEditButtonStyle style);
 
 // One radio button of a group as the group's view info lays it out:
 // painted by the group and not themed, the circle stands 1 pixel right.
@@ -455,13 +472,18 @@ class TvxCustomRadioGroupViewInfo : public TvxButtonGroupViewInfo {
   bool Themed = false;
 };
 
+// The paint flag a radio group's view data gives a view info that takes
+// a value while the content is measured within a given width.
+constexpr uint8_t vxepfMeasuredWithinWidth = 2;
+
 class TvxCustomRadioGroupViewData : public TvxButtonGroupViewData {
  public:
   using TvxButtonGroupViewData::TvxButtonGroupViewData;
   const char* ClassName() const override { return "TvxCustomRadioGroupViewData"; }
   void FillViewInfo(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode, TShiftState shift,
                     TvxCustomEditViewInfo& viewInfo, bool keepPressed) override;
-  // The checked item of value (the first for a view data without value).
+  // The checked item of value (the first for a view data without value),
+  // and the measuring paint flag while measuring within a given width.
   void ApplyValueToViewInfo(TvxCanvas* canvas, const Variant& value, TvxCustomEditViewInfo& viewInfo) override;
   // Indent 6 and reduction 6 standalone, 1 and 2 embedded.
   void GetButtonMetrics(int& indent, int& widthReduction) override;
@@ -469,6 +491,7 @@ class TvxCustomRadioGroupViewData : public TvxButtonGroupViewData {
   // Gap 7 and indent 3, or 5 and 1 by a themed circle; 6 more standalone,
   // 1 embedded; a width given loses 6 standalone, 5 embedded.
   TCaptionMetrics GetCaptionMetrics(TvxButtonGroupViewInfo& viewInfo) override;
+  TvxEditButtonStyle GetButtonStyle(const TvxButtonGroupViewInfo& viewInfo) override;
 
  protected:
   // A themed button takes the radio part of the button theme in the state
@@ -477,8 +500,8 @@ class TvxCustomRadioGroupViewData : public TvxButtonGroupViewData {
 
  private:
   // The painter of the circles: the theme's or a skin's when the group
-  // has one, else that of the buttons' kind.
-  TvxLookAndFeelPainterClass GlyphPainter(const TvxCustomEditViewInfo& viewInfo);
+  // has one, else that of the kind the buttons' style draws in.
+  TvxLookAndFeelPainterClass GlyphPainter(const TvxButtonGroupViewInfo& viewInfo);
 };
 
 // One radio button of a group: it reports being checked to the group,
@@ -554,7 +577,14 @@ class TvxCustomRadioGroup : public TvxCustomButtonGroup {
   String GetDisplayText() override;
   // No item checked: the edit value becomes DefaultValue.
   void ResetToDefaultValue() override;
+  // While an update lasts, ItemIndex is kept and read as it is while
+  // loading; its end applies it as the end of loading does.
+  void Updating() override;
+  void Updated() override;
+  // The checked button takes the focus when it can; otherwise the group.
   void SetFocus() override;
+  // False while one of the buttons has the focus.
+  bool FocusIsInside() override;
   // In its host the checked button (the first when none is) takes the
   // focus.
   void ActivateInplace(std::unique_ptr<TvxCustomEditData>& data) override;
@@ -565,6 +595,8 @@ class TvxCustomRadioGroup : public TvxCustomButtonGroup {
   void HandleParentBackgroundSwitch() override;
   // Its buttons are its own, as its scroll bars are.
   bool IsInternalScrollControl(TControl* control) override;
+  // Its buttons stand where its columns put them: they are never mirrored.
+  void FlipChildren(bool) override {}
 
   // A button of the group became checked by the user.
   void ButtonChecked(TvxCustomRadioGroupButton* button);
@@ -583,6 +615,8 @@ class TvxCustomRadioGroup : public TvxCustomButtonGroup {
   HDC GetButtonDrawingHandle(int index) override;
   void SyncButtons() override;
   void ApplyButtonColor() override;
+  // At the end of loading and of an update: the edit value becomes
+  // DefaultValue (unless bound to data), then ItemIndex the stored index.
   void Loaded() override;
   // Designed on a themed parent's background, it repaints whole.
   void HandleResize() override;
@@ -598,6 +632,7 @@ class TvxCustomRadioGroup : public TvxCustomButtonGroup {
   void AlignButtonsWith(int index, bool forced);
   void CMCtl3DChanged(TMessage& m);
   bool IsLoadingOrUpdating();
+  void ApplyStoredItemIndex();
 
   int storedItemIndex_ = -1;
   bool drawingButtonBackground_ = false;

@@ -194,7 +194,7 @@ void TvxRadioButton::DrawButton(bool focusOnly) {
   PlaceButtonRect(painter->RadioButtonExtent(), themed);
   const TColor background = !HasTransparentBackground() ? Color() : lookAndFeel_->SkinPainter() ? clNone : clDefault;
   painter->PaintRadioButton(canvas_.get(), buttonRect_.Left, buttonRect_.Top, kPainterStates[state_], checked_,
-                            Focused(), background);
+                            Focused(), background, IsDesigning());
   canvas_->ExcludeRectFromClip(buttonRect_);
   if (!focusOnly && !themed) FillBackground();
   DrawCaption(canvas_.get(), themed);
@@ -218,11 +218,12 @@ void TvxRadioButton::DrawCaption(TvxCanvas* canvas, bool themed) {
   TvxCustomRadioGroup* group = OwningGroup();
   TColor color;
   if (group) {
-    // Under a skin the buttons stand on the skin's group content.
     canvas->AssignFontObject(group->CaptionFont());
-    const TvxLookAndFeelPainterClass skin = group->Style()->GetLookAndFeel()->SkinPainter();
-    const TColor text = skin ? skin->EditorTextColorForState(!Enabled()) : clDefault;
-    color = text != clDefault ? text : Enabled() ? group->CaptionFont()->Color() : clBtnShadow;
+    // The group's caption font is that of the style in force, the disabled
+    // style's in a disabled group: it is the colour of the group's state.
+    TColor background, text;
+    group->GetPainterDefaultColors(background, text);
+    color = text != clDefault ? text : group->CaptionFont()->Color();
   } else {
     canvas->AssignFontObject(Font());
     color = Font()->Color();
@@ -379,10 +380,7 @@ bool TvxCustomRadioGroupButton::IsThemed() {
          &TvxWinXPLookAndFeelPainter::Painter();
 }
 
-// Under a skin the button shows the group's skinned content behind it.
-bool TvxCustomRadioGroupButton::IsTransparentDrawn() {
-  return (group_->Transparent() || group_->Style()->GetLookAndFeel()->SkinPainter()) && !IsEmbedded();
-}
+bool TvxCustomRadioGroupButton::IsTransparentDrawn() { return group_->IsTransparentDrawn(); }
 
 bool TvxCustomRadioGroupButton::HasTransparentBackground() {
   if (TvxRadioButton::HasTransparentBackground()) return true;
@@ -421,7 +419,8 @@ void TvxCustomRadioGroupButton::DrawButton(bool focusOnly) {
   group_->drawingButtonBackground_ = false;
   const bool themed = IsThemed();
   const TRect r = PlaceButtonRect(skin->RadioButtonExtent(), themed);
-  skin->PaintRadioButton(target, r.Left, r.Top, kPainterStates[ButtonState()], Checked(), Focused(), clNone);
+  skin->PaintRadioButton(target, r.Left, r.Top, kPainterStates[ButtonState()], Checked(), Focused(), clNone,
+                         IsDesigning());
   DrawCaption(target, themed);
   BitBlt(ButtonCanvas()->DeviceContext(), 0, 0, client.Width(), client.Height(), target->DeviceContext(), 0, 0,
          SRCCOPY);

@@ -34,6 +34,11 @@ void TvxButtonGroupViewData::FillViewInfo(TvxCanvas* canvas, const TRect& bounds
   SetupButtonStates(*info, p, buttonCode, shift, previous);
 }
 
+TvxTextFlags TvxButtonGroupViewData::GetDrawTextFlags() {
+  auto* properties = dynamic_cast<TvxCustomButtonGroupProperties*>(Properties());
+  return vxGroupButtonTextFlags(measuringWithinWidth_ && properties && properties->WordWrap());
+}
+
 bool TvxButtonGroupViewData::IsNativeStyle() {
   return CurrentStyle()->GetLookAndFeel()->PainterForThemeClass(tcButton) == &TvxWinXPLookAndFeelPainter::Painter();
 }
@@ -76,8 +81,28 @@ void TvxButtonGroupViewData::SetupButtonStates(TvxButtonGroupViewInfo& info, TPo
   for (auto& button : info.GroupButtons) SetupButtonState(info, *button);
 }
 
+namespace {
+
+// Sets a flag for as long as the scope lasts.
+class TFlagScope {
+ public:
+  TFlagScope(bool& flag, bool value) : flag_(flag), saved_(flag) { flag_ = value; }
+  ~TFlagScope() { flag_ = saved_; }
+  TFlagScope(const TFlagScope&) = delete;
+  TFlagScope& operator=(const TFlagScope&) = delete;
+
+ private:
+  bool& flag_;
+  bool saved_;
+};
+
+}  // namespace
+
 void TvxButtonGroupViewData::CalcContentSize(TvxCanvas* canvas, const Variant&, const TvxEditSizeProperties& limits,
                                              TSize& size) {
+  // Measuring within a given width is a mode of the whole measurement.
+  const bool withinWidth = limits.Width >= 0 && limits.Width != INT_MAX;
+  const TFlagScope mode(measuringWithinWidth_, withinWidth);
   auto* properties = dynamic_cast<TvxCustomButtonGroupProperties*>(Properties());
   std::unique_ptr<TvxCustomEditViewInfo> made = properties ? properties->GetEditViewInfoClass()() : nullptr;
   auto* info = dynamic_cast<TvxButtonGroupViewInfo*>(made.get());
@@ -93,18 +118,18 @@ void TvxButtonGroupViewData::CalcContentSize(TvxCanvas* canvas, const Variant&, 
   const int columns = (count + rows - 1) / rows;
   const TSize glyph = GetGlyphSize(*info);
   const TCaptionMetrics metrics = GetCaptionMetrics(*info);
-  if (limits.Width >= 0 && limits.Width != INT_MAX) {
+  if (withinWidth) {
     // A given width (the borders already taken off) is shared by the
     // columns; with WordWrap each caption wraps within its share and the
     // tallest one sets the rows' height.
     const int captionWidth =
         std::max((limits.Width + metrics.WidthAdjustment) / columns - glyph.cx - metrics.CaptionIndent, 1);
     int rowHeight = std::max<int>(glyph.cy, lineHeight);
+    const TvxTextFlags flags = GetDrawTextFlags();
     if (properties->WordWrap())
       for (int i = 0; i < count; ++i) {
         TRect r(0, 0, captionWidth, 0);
-        canvas->MeasureTextRect(static_cast<TvxButtonGroupItem*>(properties->Items()->Items(i))->Caption(), r,
-                                vxtfAlignLeft | vxtfAlignTop | vxtfShowPrefix | vxtfWordBreak);
+        canvas->MeasureTextRect(static_cast<TvxButtonGroupItem*>(properties->Items()->Items(i))->Caption(), r, flags);
         rowHeight = std::max(rowHeight, r.Height() + offsets.Top + offsets.Bottom);
       }
     size = TSize{limits.Width, rowHeight * rows};
@@ -125,8 +150,9 @@ void TvxButtonGroupViewData::SetupButtons(TvxButtonGroupViewInfo& info) {
   TvxButtonGroupItems* items = properties->Items();
   const int count = items->Count();
   const int rows = std::max(vxButtonGroupRowCount(count, properties->GetColumnCount()), 1);
-  info.WordWrap = properties->WordWrap();
+  info.TextFlags = GetDrawTextFlags();
   const TvxEditButtonViewInfoClass make = info.GetButtonViewInfoClass();
+  const TvxEditButtonStyle style = GetButtonStyle(info);
   info.GroupButtons.clear();
   for (int i = 0; i < count; ++i) {
     std::unique_ptr<TvxEditButtonViewInfo> made = make();
@@ -138,6 +164,7 @@ void TvxButtonGroupViewData::SetupButtons(TvxButtonGroupViewInfo& info) {
     auto* item = static_cast<TvxButtonGroupItem*>(items->Items(i));
     button.Index = i;
     button.Caption = item->Caption();
+    button.Data.Style = style;
     button.Column = i / rows;
     button.Row = i % rows;
     button.State = Enabled ? 1 : 0;
@@ -192,15 +219,33 @@ void TvxButtonGroupViewInfo::ShiftBy(int dx, int dy) {
 
 // --- Radio group ---------------------------------------------------------------------------------
 
-TvxLookAndFeelKind vxRadioGroupButtonKind(bool embedded, TvxLookAndFeelKind groupKind,
-                                          TvxContainerBorderStyle paintedBorder, TvxContainerBorderStyle styleBorder) {
-  if (embedded) return groupKind;
-  if (styleBorder == cbsUltraFlat) return lfUltraFlat;
-  if (styleBorder == cbsOffice11) return lfOffice11;
+TvxEditButtonStyle vxRadioGroupButtonStyle(bool embedded, TvxLookAndFeelKind groupKind,
+                                           TvxContainerBorderStyle paintedBorder, TvxContainerBorderStyle styleBorder) {
+  if (embedded) {
+    switch (groupKind) {
+      case lfFlat: return btsFlat;
+      case lfUltraFlat: return btsUltraFlat;
+      case lfOffice11: return btsOffice11;
+      default: return bts3D;
+    }
+  }
+  if (styleBorder == cbsUltraFlat) return btsUltraFlat;
+  if (styleBorder == cbsOffice11) return btsOffice11;
   switch (paintedBorder) {
     case cbsSingle:
     case cbsThick:
-    case cbsFlat: return lfFlat;
+    case cbsFlat: return btsFlat;
+    case cbsUltraFlat: return btsUltraFlat;
+    case cbsOffice11: return btsOffice11;
+    default: return bts3D;
+  }
+}
+
+TvxLookAndFeelKind vxLookAndFeelKindOfButtonStyle(TvxEditButtonStyle style) {
+  switch (style) {
+    case btsFlat: return lfFlat;
+    case btsUltraFlat: return lfUltraFlat;
+    case btsOffice11: return lfOffice11;
     default: return lfStandard;
   }
 }
@@ -215,21 +260,23 @@ TvxCustomEditViewInfoClass TvxCustomRadioGroupProperties::GetEditViewInfoClass()
   return [] { return std::make_unique<TvxCustomRadioGroupViewInfo>(); };
 }
 
-TvxLookAndFeelPainterClass TvxCustomRadioGroupViewData::GlyphPainter(const TvxCustomEditViewInfo& info) {
+TvxLookAndFeelPainterClass TvxCustomRadioGroupViewData::GlyphPainter(const TvxButtonGroupViewInfo& info) {
   TvxLookAndFeel* lookAndFeel = CurrentStyle()->GetLookAndFeel();
   const TvxLookAndFeelPainterClass painter = lookAndFeel->PainterForThemeClass(tcButton);
   if (painter == &TvxWinXPLookAndFeelPainter::Painter() || lookAndFeel->SkinPainter()) return painter;
-  return vxLookAndFeelPainterOfKind(vxRadioGroupButtonKind(IsInplace(), lookAndFeel->GetKind(), info.BorderStyle,
-                                                           CurrentStyle()->GetBorderStyle()));
+  return vxLookAndFeelPainterOfKind(vxLookAndFeelKindOfButtonStyle(GetButtonStyle(info)));
+}
+
+TvxEditButtonStyle TvxCustomRadioGroupViewData::GetButtonStyle(const TvxButtonGroupViewInfo& info) {
+  return vxRadioGroupButtonStyle(IsInplace(), CurrentStyle()->GetLookAndFeel()->GetKind(), info.BorderStyle,
+                                 CurrentStyle()->GetBorderStyle());
 }
 
 void TvxCustomRadioGroupViewData::FillViewInfo(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode,
                                                TShiftState shift, TvxCustomEditViewInfo& viewInfo, bool keepPressed) {
   if (auto* info = dynamic_cast<TvxCustomRadioGroupViewInfo*>(&viewInfo)) info->GlyphAlignment = taRightJustify;
   TvxButtonGroupViewData::FillViewInfo(canvas, bounds, p, buttonCode, shift, viewInfo, keepPressed);
-  // A skin keeps its own editor colours, as the live group stands on the
-  // skin's content.
-  if (!viewInfo.SkinPainter) viewInfo.ChangeBackgroundColor(CurrentStyle()->GetColor());
+  viewInfo.ChangeBackgroundColor(CurrentStyle()->GetColor());
 }
 
 TSize TvxCustomRadioGroupViewData::GetGlyphSize(TvxButtonGroupViewInfo& viewInfo) {
@@ -256,6 +303,7 @@ void TvxCustomRadioGroupViewData::ApplyValueToViewInfo(TvxCanvas*, const Variant
   auto* properties = dynamic_cast<TvxCustomRadioGroupProperties*>(Properties());
   if (!info || !properties) return;
   info->ItemIndex = NoValue ? 0 : properties->ItemIndexOfValue(value);
+  if (IsMeasuringWithinWidth()) info->PaintOptions |= vxepfMeasuredWithinWidth;
 }
 
 TvxButtonGroupViewData::TCaptionMetrics TvxCustomRadioGroupViewData::GetCaptionMetrics(
@@ -290,7 +338,7 @@ int vxRadioGroupThemeState(int state, bool checked) {
 }
 
 bool TvxCustomRadioGroupViewInfo::IsButtonBackgroundTransparent(const TvxGroupBoxButtonViewInfo& button) {
-  if (Transparent) return true;
+  if (HasNonOpaqueBackground(nullptr)) return true;
   if (!button.Data.Native) return false;
   HTHEME theme = vdOpenThemeClass(tcButton);
   return theme && vdUxIsThemeBackgroundPartiallyTransparent(
@@ -313,7 +361,8 @@ void TvxCustomRadioGroupViewInfo::DrawButtonGlyph(TvxCanvas* canvas, const TvxGr
   canvas->PushClipRegion();
   canvas->IntersectClipWithRect(button.Bounds);
   GlyphPainter->PaintRadioButton(canvas, button.GlyphRect.Left, button.GlyphRect.Top, kButtonStates[button.State],
-                                 button.Index == ItemIndex, false, Transparent ? clDefault : BackgroundColor);
+                                 button.Index == ItemIndex, false,
+                                 HasNonOpaqueBackground(canvas) ? clDefault : BackgroundColor, DesignMode);
   canvas->PopClipRegion();
 }
 
@@ -331,11 +380,11 @@ void TvxCustomRadioGroupViewInfo::DrawButtonCaption(TvxCanvas* canvas, const Tvx
   if (Font) canvas->AssignFontObject(Font);
   canvas->FontObject()->SetColor(TextColor);
   canvas->BrushObject()->SetStyle(bsClear);
-  canvas->OutputText(button.Caption, r, vxGroupButtonTextFlags(WordWrap), true);
+  canvas->OutputText(button.Caption, r, TextFlags, true);
   // A focused group shows the focus around the caption, as its buttons do.
   if (!Focused || Inplace) return;
   TRect focus = r;
-  canvas->MeasureTextRect(button.Caption, focus, vxGroupButtonTextFlags(WordWrap));
+  canvas->MeasureTextRect(button.Caption, focus, TextFlags);
   focus = TRect(focus.Left - 1, focus.Top - 1, focus.Right + 1, focus.Bottom + 2);
   canvas->BrushObject()->SetStyle(bsSolid);
   canvas->BrushObject()->SetColor(BackgroundColor);

@@ -10,6 +10,7 @@
 #include "editors/vxEditUtils.h"
 #include "editors/vxExtEditConsts.h"
 #include "editors_ext/vxRichEditShared.h"
+#include "foundation/vdGDIPlusAPI.h"
 #include "foundation/vdThemeManager.h"
 #include "foundation/vdUxTheme.h"
 #include "platform/FormStreams.h"
@@ -28,12 +29,17 @@ void vxRegisterConversionFormat(const String& extension, const TConversionClass*
   ConversionFormats().insert(ConversionFormats().begin(), {LowerCase(extension), conversionClass});
 }
 
+void vxLoadStringsFromText(TStrings& lines, const String& text) {
+  TStringStream stream{text};
+  lines.LoadFromStream(stream);
+}
+
 String vxRichToPlainText(const String& text) {
   TvxRichInnerEdit& helper = HiddenRichEdit(HiddenRichEdits().Convert);
   if (helper.PlainText())
     SetWindowTextA(helper.Handle(), text.c_str());
   else
-    helper.RichLines()->SetText(text);
+    vxLoadStringsFromText(*helper.RichLines(), text);
   return WindowText(helper.Handle());
 }
 
@@ -60,6 +66,17 @@ void TvxRichEditStrings::Delete(int index) { edit_->Lines()->Delete(index); }
 
 void TvxRichEditStrings::Clear() {
   if (Count() > 0) edit_->Lines()->Clear();
+}
+
+void TvxRichEditStrings::AddStrings(const TStrings& strings) {
+  ++edit_->selectionChangeDetached_;
+  try {
+    TStrings::AddStrings(strings);
+  } catch (...) {
+    --edit_->selectionChangeDetached_;
+    throw;
+  }
+  --edit_->selectionChangeDetached_;
 }
 
 String TvxRichEditStrings::GetLineBreak() const { return edit_->Version() < 200 ? "\r\n" : "\r"; }
@@ -150,7 +167,14 @@ String TvxRichEditStrings::GetTextStr() const {
   return edit_->HandleAllocated() ? WindowText(edit_->Handle()) : edit_->Text();
 }
 
+// The lines of an editor's rich edit hold the editor's text; a rich edit
+// on its own (a hidden helper) takes the text itself.
 void TvxRichEditStrings::SetTextStr(std::string_view text) {
+  if (TvxCustomRichEdit* editor = edit_->RichContainer()) return editor->SetText(String(text));
+  LoadText(text);
+}
+
+void TvxRichEditStrings::LoadText(std::string_view text) {
   if (!edit_->HandleAllocated() || edit_->MemoMode()) return edit_->SetText(String(text));
   SetWindowTextA(edit_->Handle(), "");
   TStringStream stream{String(text)};
@@ -262,6 +286,7 @@ TvxRichInnerEdit& PreparePaintHelper(const String& text, TColor textColor, TColo
     helper.SetAutoURLDetect(properties->AutoURLDetect());
     helper.SetAllowObjects(properties->AllowObjects());
     helper.SetRichEditClass(properties->RichEditClass());
+    helper.SetAlignment(properties->GetAlignment()->Horz());
   }
   helper.HandleNeeded();
   // The background first: the text is shown in colours that read on it.
@@ -270,7 +295,7 @@ TvxRichInnerEdit& PreparePaintHelper(const String& text, TColor textColor, TColo
   if (helper.MemoMode())
     SetWindowTextA(helper.Handle(), text.c_str());
   else
-    helper.RichLines()->SetText(text);
+    vxLoadStringsFromText(*helper.RichLines(), text);
   return helper;
 }
 
@@ -488,12 +513,64 @@ void TvxCustomRichEdit::EMCanPaste(TMessage& m) {
   m.Result = inner && inner->HandleAllocated() ? SendMessageA(inner->Handle(), EM_CANPASTE, m.WParam, m.LParam) : 0;
 }
 
+// The rich edit's messages as the editor sees them, in place of the memo's:
+// its bars are the editor's to follow and to paint between.
+void TvxCustomRichEdit::FilterInnerControlMessage(TvxInnerMessage& m) {
+  using B = TBaseCall;
+  using C = TvxCustomRichEdit;
+  static constexpr TvxInnerMessageEntry<C> table[] = {
+      {EM_REPLACESEL, B::Instead, &C::InnerReplaceSel},
+      {WM_HSCROLL, B::Before, &C::InnerScrolled},
+      {WM_VSCROLL, B::Before, &C::InnerScrolled},
+      {WM_WINDOWPOSCHANGED, B::After, &C::InnerMovedScrollBars},
+      {WM_WINDOWPOSCHANGING, B::Before, &C::InnerPositionChanging},
+      {WM_NCCALCSIZE, B::Before, &C::InnerFrameChanged},
+      {WM_NCPAINT, B::Before, &C::InnerNCPainted},
+  };
+  vxDispatchInnerMessageTable<TvxCustomTextEdit>(this, table, m);
+}
+
+// A replacement from outside needs the editor's leave while it has the
+// focus (the lines' own insertions go to the control directly).
+void TvxCustomRichEdit::InnerReplaceSel(TvxInnerMessage& m) {
+  if (!IsFocusedWithInner() || AskEditPermission()) return TvxCustomEdit::FilterInnerControlMessage(m);
+  m.Message.Result = 0;
+}
+
+// Focused, the rich edit scrolls as the user works in it, and the bars
+// follow the keys; unfocused, a scroll comes from elsewhere.
+void TvxCustomRichEdit::InnerScrolled(TvxInnerMessage& m) {
+  if (m.PartiesLive() && !m.Inner()->Focused()) SyncScrollBarsWithInner(false);
+}
+
+bool TvxCustomRichEdit::ShowsBothScrollBars() const {
+  return HScrollBar() && VScrollBar() && HScrollBar()->IsShown() && VScrollBar()->IsShown();
+}
+
+void TvxCustomRichEdit::InnerPositionChanging(TvxInnerMessage& m) {
+  if (!m.PartiesLive() || !ShowsBothScrollBars() || !m.Inner()->HandleAllocated()) return;
+  const TRect r = vxContainerSizeGripRect(this);
+  HRGN region = CreateRectRgn(r.Left, r.Top, r.Right, r.Bottom);
+  SendMessageA(m.Inner()->Handle(), WM_NCPAINT, WPARAM(region), 0);
+  DeleteObject(region);
+}
+
+void TvxCustomRichEdit::InnerFrameChanged(TvxInnerMessage& m) {
+  if (m.PartiesLive()) PostDeferredRefresh();
+}
+
+void TvxCustomRichEdit::InnerNCPainted(TvxInnerMessage& m) {
+  if (m.PartiesLive() && vxNativeScrollBarInfoAvailable() && ShowsBothScrollBars()) vxPaintContainerSizeGrip(this);
+}
+
 void TvxCustomRichEdit::Dispatch(TMessage& m) {
   using B = TBaseCall;
   using C = TvxCustomRichEdit;
   static constexpr TMessageEntry<C> table[] = {
       {CM_VISIBLECHANGED, B::Before, &C::CMVisibleChanged},
       {EM_CANPASTE, B::Instead, &C::EMCanPaste},
+      {WM_SETFONT, B::Before, &C::FontToInner},
+      {CM_FONTCHANGED, B::Before, &C::FontToInner},
   };
   DispatchMessageTable<TvxCustomMemo>(this, table, m);
 }
@@ -531,6 +608,11 @@ void TvxCustomRichEdit::NormalizeEditValue(const Variant&, Variant& value, bool)
 
 void TvxCustomRichEdit::SaveSelectionToStream(TStream& stream) {
   if (TvxRichEditStrings* lines = RichLines()) lines->SaveToStream(stream, vxStreamMode(resmSelection));
+}
+
+bool TvxCustomRichEdit::UndoLastEdit() {
+  if (TvxRichInnerEdit* inner = RichInner()) inner->Undo();
+  return true;
 }
 
 bool TvxCustomRichEdit::IsNavigationKey(uint16_t key, TShiftState shift) {
@@ -586,12 +668,11 @@ void TvxCustomRichEdit::WriteInnerValue(const Variant& v) {
   if (!ActiveProperties()->MemoMode() && inner->HandleAllocated()) {
     vxWithChangeEventsLocked(*this, [&] {
       SetWindowTextA(inner->Handle(), "");
-      inner->RichLines()->SetText(text);
+      vxLoadStringsFromText(*inner->RichLines(), text);
     });
   } else {
     inner->SetText(text);
   }
-  RecalculateTextLayout();
 }
 
 // The stored document comes back as the binding holds it.
@@ -603,7 +684,23 @@ void TvxCustomRichEdit::RestoreValueOnEnter() {
 void TvxCustomRichEdit::ApplyStyleToControl(TObject* sender) {
   TvxCustomMemo::ApplyStyleToControl(sender);
   if (IsInplaceMode() || !IsDataStorageBound() || ActiveProperties()->MemoMode() || ModifiedAfterEnter()) return;
-  vxWithChangeEventsLocked(*this, [this] { AssignEditValue(DataBinding()->GetStoredValue()); });
+  RevertThroughDataBinding();
+}
+
+// In rich mode the document's own formats are its look: the control takes
+// only the background. Plain text looks as the memo's does.
+void TvxCustomRichEdit::ApplyStyleToInnerControl() {
+  TvxRichInnerEdit* inner = RichInner();
+  TvxCustomRichEditProperties* properties = ActiveProperties();
+  if (!inner || properties->MemoMode() || properties->PlainText()) return TvxCustomMemo::ApplyStyleToInnerControl();
+  const TColor background = EditViewInfo()->BackgroundColor;
+  inner->SetColor(background);
+  if (inner->HandleAllocated()) SendMessageA(inner->Handle(), EM_SETBKGNDCOLOR, 0, LPARAM(ColorToRGB(background)));
+}
+
+// The rich edit takes the editor's font: the default format of its text.
+void TvxCustomRichEdit::FontToInner(TMessage&) {
+  if (TvxRichInnerEdit* inner = RichInner()) inner->Font()->Assign(Font());
 }
 
 void TvxCustomRichEdit::HandleInnerEditChange(TObject* sender) {
@@ -616,6 +713,7 @@ void TvxCustomRichEdit::HandlePropertiesChange(TObject* sender) {
   TvxRichInnerEdit* inner = RichInner();
   if (inner && Properties()) {
     TvxCustomRichEditProperties* properties = ActiveProperties();
+    inner->SetHideScrollBars(properties->HideScrollBars());
     inner->SetMemoMode(properties->MemoMode());
     inner->SetPlainText(properties->PlainText() || properties->MemoMode());
     inner->SetSelectionBar(properties->SelectionBar());
@@ -690,24 +788,53 @@ namespace {
 
 enum TRichMenuItem { rmiUndo, rmiRedo, rmiSeparator1, rmiCut, rmiCopy, rmiPaste, rmiDelete, rmiSeparator2, rmiSelectAll };
 
+// The tags of the menu's items, which the editor's click handler goes by.
+enum : intptr_t {
+  kMenuUndo = -1,
+  kMenuRedo = -2,
+  kMenuCut = -3,
+  kMenuCopy = -4,
+  kMenuPaste = -5,
+  kMenuDelete = -6,
+  kMenuSelectAll = -7,
+  kMenuSeparator = 0x7FFFFFFF,
+};
+
 }  // namespace
+
+void TvxCustomRichEdit::PopupMenuItemClick(TObject* sender) {
+  auto* item = dynamic_cast<TMenuItem*>(sender);
+  TvxRichInnerEdit* inner = RichInner();
+  if (!item || !inner) return;
+  switch (item->Tag()) {
+    case kMenuUndo: UndoLastEdit(); break;
+    case kMenuRedo: inner->Redo(); break;
+    case kMenuCut: CutSelectionToClipboard(); break;
+    case kMenuCopy: CopySelectionToClipboard(); break;
+    case kMenuPaste: PasteClipboardText(); break;
+    case kMenuDelete: ClearSelectedText(); break;
+    case kMenuSelectAll: inner->SelectAll(); break;
+    default: break;
+  }
+}
 
 TPopupMenu* TvxCustomRichEdit::GetPopupMenu() {
   if (popupMenu_) return popupMenu_.get();
   popupMenu_ = std::make_unique<TPopupMenu>(nullptr);
-  const auto add = [this](TvdResourceString* caption, std::function<void()> action) {
-    popupMenu_->Add(caption ? vxFetchResString(*caption) : String("-"),
-                    action ? TNotifyEvent([action](TObject*) { action(); }) : TNotifyEvent());
+  const auto add = [this](TvdResourceString* caption, intptr_t tag) {
+    TMenuItem* item = popupMenu_->Add(caption ? vxFetchResString(*caption) : String("-"),
+                                      [this](TObject* sender) { PopupMenuItemClick(sender); });
+    item->SetTag(tag);
   };
-  add(&vxSEditRichEditUndoCaption, [this] { RichInner()->Undo(); });
-  add(&vxSEditRichEditRedoCaption, [this] { RichInner()->Redo(); });
-  add(nullptr, nullptr);
-  add(&vxSEditRichEditCutCaption, [this] { CutSelectionToClipboard(); });
-  add(&vxSEditRichEditCopyCaption, [this] { CopySelectionToClipboard(); });
-  add(&vxSEditRichEditPasteCaption, [this] { PasteClipboardText(); });
-  add(&vxSEditRichEditDeleteCaption, [this] { ClearSelectedText(); });
-  add(nullptr, nullptr);
-  add(&vxSEditRichEditSelectAllCaption, [this] { RichInner()->SelectAll(); });
+  add(&vxSEditRichEditUndoCaption, kMenuUndo);
+  add(&vxSEditRichEditRedoCaption, kMenuRedo);
+  add(nullptr, kMenuSeparator);
+  add(&vxSEditRichEditCutCaption, kMenuCut);
+  add(&vxSEditRichEditCopyCaption, kMenuCopy);
+  add(&vxSEditRichEditPasteCaption, kMenuPaste);
+  add(&vxSEditRichEditDeleteCaption, kMenuDelete);
+  add(nullptr, kMenuSeparator);
+  add(&vxSEditRichEditSelectAllCaption, kMenuSelectAll);
   return popupMenu_.get();
 }
 
@@ -722,7 +849,7 @@ void TvxCustomRichEdit::UpdatePopupMenu(TPopupMenu* menu) {
   menu->Items(rmiRedo)->SetEnabled(inner->CanRedo());
   menu->Items(rmiCut)->SetEnabled(selection && modifiable);
   menu->Items(rmiCopy)->SetEnabled(selection);
-  menu->Items(rmiPaste)->SetEnabled(inner->CanPaste());
+  menu->Items(rmiPaste)->SetEnabled(vxRichEditCanPaste(*inner));
   menu->Items(rmiDelete)->SetEnabled(selection && modifiable);
   menu->Items(rmiSelectAll)->SetEnabled(true);
   inner->SetReadOnly(IsEffectivelyReadOnly());
@@ -759,7 +886,9 @@ TvxCustomEditClass TvxRichEdit::ClassInfo() {
 
 // --- Module ------------------------------------------------------------------------------
 
-void vxRichEditInitialize() {
+namespace {
+
+void RichEditStart() {
   RegisterPersistentClasses({TvxRichEditProperties::ClassInfo(), TvxRichEdit::ClassInfo()});
   vxRegisteredEditPropertiesList().Register(TvxRichEditProperties::ClassInfo(),
                                             vxFetchResString(svxSEditRepositoryRichEditItem));
@@ -771,10 +900,23 @@ void vxRichEditInitialize() {
   formats.RichEditTextAndObjects = TClipboard::RegisterFormat("RichEdit Text and Objects");
 }
 
-void vxRichEditFinalize() {
+void RichEditStop() {
   HiddenRichEdits().Paint.reset();
   HiddenRichEdits().Convert.reset();
   std::vector<TConversionFormat>& formats = ConversionFormats();
   formats.erase(formats.begin(), formats.end() - kBuiltInConversionFormats);
   vxRegisteredEditPropertiesList().Unregister(TvxRichEditProperties::ClassInfo());
+}
+
+}  // namespace
+
+// The module's start and stop go through the shared units loader: the stop
+// runs at the module's end, or when the loader finishes, whichever comes
+// first.
+void vxRichEditInitialize() {
+  if (TvdUnitsLoader* loader = vdSharedUnitsLoader()) loader->RegisterUnit(RichEditStart, RichEditStop);
+}
+
+void vxRichEditFinalize() {
+  if (TvdUnitsLoader* loader = vdSharedUnitsLoader()) loader->UnregisterUnit(RichEditStop);
 }

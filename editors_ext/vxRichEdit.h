@@ -56,6 +56,8 @@ class TvxRichEditStrings : public TStrings {
   void Insert(int index, const String& s) override;
   void Delete(int index) override;
   void Clear() override;
+  // The lines go in without reporting each move of the selection.
+  void AddStrings(const TStrings& strings) override;
   // "\r" for a control of version 200, "\r\n" for version 100.
   String GetLineBreak() const;
 
@@ -78,12 +80,16 @@ class TvxRichEditStrings : public TStrings {
   // The current converter: none before the first file.
   TConversion* Converter() const { return converter_.get(); }
 
+  // Replaces the content by text: rich text when it parses as such, or
+  // plain text (in memo mode always).
+  void LoadText(std::string_view text);
+
   // The stream format of the last load (SF_TEXT before any).
   uint32_t LastLoadFormat() const { return lastLoadFormat_; }
 
  protected:
   String GetTextStr() const override;
-  // The text is loaded as a stream: rich text when it parses as such.
+  // The editor's text (LoadText without an editor).
   void SetTextStr(std::string_view text) override;
 
  private:
@@ -188,6 +194,15 @@ class TvxRichInnerEdit : public TvxInnerMemoControl<TRichEdit> {
   void SetRichEditClass(TvxRichEditClass value);
   bool SelectionBar() const { return selectionBar_; }
   void SetSelectionBar(bool value);
+  // False: the scroll bars stay, disabled, where there is nothing to
+  // scroll. Remakes the window when it changes.
+  bool HideScrollBars() const { return hideScrollBars_; }
+  void SetHideScrollBars(bool value);
+  // The horizontal alignment of a rich edit without an editor (the paint
+  // helper); inside an editor the editor's properties give it. Remakes the
+  // window when it changes.
+  TAlignment Alignment() const { return alignment_; }
+  void SetAlignment(TAlignment value);
   // Streams carry plain text (the control may still hold formatting).
   bool PlainText() const { return plainText_; }
   void SetPlainText(bool value) { plainText_ = value; }
@@ -208,10 +223,11 @@ class TvxRichInnerEdit : public TvxInnerMemoControl<TRichEdit> {
   // active in place first deactivated.
   void CloseOleObjects();
 
+  // The selection as the control holds it.
+  virtual CHARRANGE GetSelectionRange();
   bool CanRedo();
   void Redo();
   void Undo();
-  bool CanPaste();
   int LineCount();
   int LineStart(int line);
   // 0 for a line that does not exist.
@@ -237,6 +253,16 @@ class TvxRichInnerEdit : public TvxInnerMemoControl<TRichEdit> {
   // The content, formatting included, survives the window's re-creation.
   void DestroyWnd() override;
   TStrings* InnerLines() override { return &lines_; }
+  void SetLinesText(const String& text) override { lines_.LoadText(text); }
+  // The control's own: its positions count a paragraph break as one
+  // character, its window text as two.
+  String SelectedText() override;
+  // The content comes back from what DestroyWnd kept, not through the
+  // lines.
+  void TextAgainThroughLines() override {}
+  // The editor's bars follow the control, and a key that neither edits nor
+  // moves the caret, and changed nothing, goes to the editor's host.
+  void NativeKeyDownDone(TMessage& m, const TvxCustomInnerTextEditPrevState& before) override;
   // The rich edit takes the point by address.
   int CharIndexAt(TPoint p) override;
 
@@ -254,6 +280,10 @@ class TvxRichInnerEdit : public TvxInnerMemoControl<TRichEdit> {
   bool StreamOut(TStream& stream, uint32_t format, TConversion* converter = nullptr);
   void WMSetText(TMessage& m);
   void WMSetFont(TMessage& m);
+  void EMReplaceSel(TMessage& m);
+  void CNKeyDownDone(TMessage& m);
+  void WMEraseBkgnd(TMessage& m);
+  void WMPaint(TMessage& m);
   void WMCut(TMessage& m);
   void WMPaste(TMessage& m);
   void WMTimer(TMessage& m);
@@ -265,6 +295,8 @@ class TvxRichInnerEdit : public TvxInnerMemoControl<TRichEdit> {
   void EMExLineFromChar(TMessage& m);
   void EMLineLength(TMessage& m);
   void CMColorChanged(TMessage& m);
+  void CMFontChanged(TMessage& m);
+  void TakeFontAsDefault(HFONT font, TColor color);
   void CMDocWindowActivate(TMessage& m);
   void ENChange(TMessage& m);
   // The control's notifications, each in one entry of CNNotify's table.
@@ -290,11 +322,17 @@ class TvxRichInnerEdit : public TvxInnerMemoControl<TRichEdit> {
   bool autoURLDetect_ = false;
   bool memoMode_ = false;
   bool selectionBar_ = false;
+  bool hideScrollBars_ = true;
+  TAlignment alignment_ = taLeftJustify;
   bool plainText_ = false;
   TvxRichEditClass richEditClass_ = recRichEdit20;
   TvxRichEditStreamModes streamModes_ = 0;
   int version_ = 0;
   bool leftButtonDown_ = false;
+  // Version 200 is painting: its painting covers the background.
+  bool painting_ = false;
+  // Above 0, the selection's moves are not reported to the editor.
+  int selectionChangeDetached_ = 0;
   // The content while the window is remade.
   std::vector<uint8_t> saved_;
   // The document's colours shown in others that read on the background:
@@ -450,6 +488,9 @@ class TvxCustomRichEdit : public TvxCustomMemo {
   // The context menu, made on first use, with its items' states updated.
   TPopupMenu* GetPopupMenu();
   void UpdatePopupMenu(TPopupMenu* menu);
+  // The click handler of the menu's items: what an item does goes by its
+  // tag.
+  void PopupMenuItemClick(TObject* sender);
   bool ShowContextMenu(TComponent* menu, int x, int y) override;
   void Dispatch(TMessage& message) override;
   // Not while the left button is held in the rich edit: a click there
@@ -468,10 +509,11 @@ class TvxCustomRichEdit : public TvxCustomMemo {
 
  protected:
   void StoreEditValue(const Variant& v) override;
-  // A new look reloads the stored document of a standalone editor bound to
-  // a data storage that was not changed since entry: the formatting is the
+  // A new look reverts a standalone editor bound to a data storage that
+  // was not changed since entry through its binding: the formatting is the
   // stored one, not what the restyled control made of it.
   void ApplyStyleToControl(TObject* sender) override;
+  void ApplyStyleToInnerControl() override;
   // The document is the rich edit's own: no value is written to it from
   // the plain text, and the text is never the value.
   void SetEditingValueKeepModified(const Variant&) override {}
@@ -483,6 +525,8 @@ class TvxCustomRichEdit : public TvxCustomMemo {
   void ClearSelectedText() override;
   void CutSelectionToClipboard() override;
   void PasteClipboardText() override;
+  // The rich edit's own undo (the context menu's Undo).
+  bool UndoLastEdit() override;
   void HandleEditKeyDown(uint16_t& key, TShiftState shift) override;
 
  private:
@@ -499,6 +543,14 @@ class TvxCustomRichEdit : public TvxCustomMemo {
   void FireOnBoth(Member event, Args&&... args);
   void CMVisibleChanged(TMessage& m);
   void EMCanPaste(TMessage& m);
+  void FontToInner(TMessage& m);
+  void FilterInnerControlMessage(TvxInnerMessage& m) override;
+  void InnerReplaceSel(TvxInnerMessage& m);
+  void InnerScrolled(TvxInnerMessage& m);
+  void InnerPositionChanging(TvxInnerMessage& m);
+  void InnerFrameChanged(TvxInnerMessage& m);
+  void InnerNCPainted(TvxInnerMessage& m);
+  bool ShowsBothScrollBars() const;
   void RouteInnerEvents();
   void WriteInnerValue(const Variant& v);
 
@@ -518,6 +570,12 @@ class TvxRichEdit : public TvxCustomRichEdit {
   }
 };
 
+// Whether the rich edit can paste what the clipboard holds (false without
+// a window).
+bool vxRichEditCanPaste(TvxRichInnerEdit& edit);
+// Loads lines from a stream over text: for a rich edit's lines, the text
+// goes in as a stream (rich text when it parses as such).
+void vxLoadStringsFromText(TStrings& lines, const String& text);
 // The plain text of rich text, through the module's convert helper.
 String vxRichToPlainText(const String& text);
 // Renders text (rich, or plain in memo mode) with the properties' settings

@@ -86,6 +86,13 @@ void TvxRichInnerEdit::CloseOleObjects() {
   }
 }
 void TvxRichInnerEdit::SetAutoURLDetect(bool value) { SetAndRecreate(autoURLDetect_, value); }
+void TvxRichInnerEdit::SetHideScrollBars(bool value) { SetAndRecreate(hideScrollBars_, value); }
+
+void TvxRichInnerEdit::SetAlignment(TAlignment value) {
+  if (alignment_ == value) return;
+  alignment_ = value;
+  if (HandleAllocated()) RecreateWnd();
+}
 void TvxRichInnerEdit::SetMemoMode(bool value) { SetAndRecreate(memoMode_, value); }
 void TvxRichInnerEdit::SetSelectionBar(bool value) { SetAndRecreate(selectionBar_, value); }
 
@@ -111,6 +118,11 @@ void TvxRichInnerEdit::CreateRichEditSubClass(TCreateParams& p, int& version) {
 void TvxRichInnerEdit::CreateParams(TCreateParams& p) {
   Inherited::CreateParams(p);
   p.WindowClass.style |= CS_HREDRAW | CS_VREDRAW;
+  if (!MemoContainer()) {
+    if (alignment_ == taRightJustify) p.Style |= ES_RIGHT;
+    if (alignment_ == taCenter) p.Style |= ES_CENTER;
+  }
+  if (!hideScrollBars_) p.Style |= ES_DISABLENOSCROLL;
   if (selectionBar_) p.Style |= ES_SELECTIONBAR;
   p.Style |= WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
 }
@@ -192,6 +204,13 @@ bool TvxRichInnerEdit::StreamOut(TStream& stream, uint32_t format, TConversion* 
   return true;
 }
 
+String TvxRichInnerEdit::SelectedText() {
+  if (!HandleAllocated()) return String();
+  String text(size_t(std::max(SelLength(), 0)) + 1, '\0');
+  text.resize(size_t(std::max<LRESULT>(SendMessageA(Handle(), EM_GETSELTEXT, 0, LPARAM(text.data())), 0)));
+  return text;
+}
+
 int TvxRichInnerEdit::CharIndexAt(TPoint p) {
   POINTL point{p.X, p.Y};
   return int(SendMessageA(Handle(), EM_CHARFROMPOS, 0, LPARAM(&point)));
@@ -204,7 +223,15 @@ void TvxRichInnerEdit::Redo() {
 void TvxRichInnerEdit::Undo() {
   if (HandleAllocated()) SendMessageA(Handle(), EM_UNDO, 0, 0);
 }
-bool TvxRichInnerEdit::CanPaste() { return HandleAllocated() && SendMessageA(Handle(), EM_CANPASTE, 0, 0) != 0; }
+bool vxRichEditCanPaste(TvxRichInnerEdit& edit) {
+  return edit.HandleAllocated() && SendMessageA(edit.Handle(), EM_CANPASTE, 0, 0) != 0;
+}
+
+CHARRANGE TvxRichInnerEdit::GetSelectionRange() {
+  CHARRANGE range{};
+  if (HandleAllocated()) SendMessageA(Handle(), EM_EXGETSEL, 0, LPARAM(&range));
+  return range;
+}
 int TvxRichInnerEdit::LineCount() { return int(SendMessageA(Handle(), EM_GETLINECOUNT, 0, 0)); }
 int TvxRichInnerEdit::LineStart(int line) { return int(SendMessageA(Handle(), EM_LINEINDEX, WPARAM(line), 0)); }
 
@@ -238,16 +265,93 @@ void TvxRichInnerEdit::WMSetText(TMessage& m) {
 }
 
 // The font of the whole text would replace every run's own format: rich
-// text takes it, and the font's colour, as the default format.
+// text takes it, and the font's colour, as the default format. Plain text
+// in memo mode takes the font as the control does, and its colour.
 void TvxRichInnerEdit::WMSetFont(TMessage& m) {
-  if (memoMode_ || !HandleAllocated()) return Inherited::Dispatch(m);
+  if (!HandleAllocated()) return Inherited::Dispatch(m);
   const TColor color = Font()->Color();
-  const COLORREF before = DefaultTextColor(Handle());
-  SetDefaultCharFormat(Handle(), m.Font(), &color);
-  // The text of the old default colour follows the new one; text of other
-  // colours keeps its own.
-  if (!RecolorText(Handle(), before, DefaultTextColor(Handle())).empty()) InvalidateRect(Handle(), nullptr, TRUE);
+  if (memoMode_) {
+    Inherited::Dispatch(m);
+    SetDefaultCharFormat(Handle(), nullptr, &color);
+    return;
+  }
+  TakeFontAsDefault(m.Font(), Font()->Color());
   m.Result = 0;
+}
+
+// The text of the old default colour follows the new one, as text without
+// a colour of its own does (the control here gives loaded text the default
+// colour of the moment as its own: left in it, that text would be written
+// in a colour of its own); text of other colours keeps its own.
+void TvxRichInnerEdit::TakeFontAsDefault(HFONT font, TColor color) {
+  ShowOwnColors(Handle(), shownColors_);
+  const COLORREF before = DefaultTextColor(Handle());
+  SetDefaultCharFormat(Handle(), font, &color);
+  RecolorText(Handle(), before, DefaultTextColor(Handle()));
+  ShowReadableColors(Handle(), COLORREF(ColorToRGB(Color())), shownColors_);
+  InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+// A new font: plain text in memo mode takes it as the window's font; rich
+// text of a standalone editor as its default format, in the editor's
+// styled font colour; in a cell the document keeps the formats it has.
+void TvxRichInnerEdit::CMFontChanged(TMessage& m) {
+  if (!HandleAllocated()) return Inherited::Dispatch(m);
+  if (memoMode_) {
+    SendMessageA(Handle(), WM_SETFONT, WPARAM(Font()->Handle()), 1);
+    return;
+  }
+  TvxCustomRichEdit* editor = RichContainer();
+  if (editor && !editor->IsEmbeddedEditor()) TakeFontAsDefault(Font()->Handle(), editor->GetStyledFont()->Color());
+}
+
+// A replacement goes to the control as it is: the line breaks are the
+// control's own (the editor's side decides whether it may be made).
+void TvxRichInnerEdit::EMReplaceSel(TMessage& m) { TRichEdit::Dispatch(m); }
+
+// Version 200 types a line break on Enter whatever the dialog codes say:
+// with WantReturns off, Enter without Ctrl is taken here.
+void TvxRichInnerEdit::CNKeyDownDone(TMessage& m) {
+  if (m.Result != 0 || m.KeyCode() != VK_RETURN || version_ < 200 || WantReturns()) return;
+  if (KeyDataToShiftState(m.LParam) & ssCtrl) return;
+  m.Result = 1;
+  helper_->SetKeyConsumed(true);
+}
+
+void TvxRichInnerEdit::NativeKeyDownDone(TMessage& m, const TvxCustomInnerTextEditPrevState& before) {
+  TvxCustomRichEdit* editor = RichContainer();
+  if (!editor) return;
+  editor->SyncScrollBarsWithInner(false);
+  uint16_t key = m.KeyCode();
+  const TShiftState shift = KeyDataToShiftState(m.LParam);
+  if (KeyConsumed() || key == 0 || editor->IsEditingKey(key, shift) ||
+      vxIsInnerTextEditStateChanged(*helper_, before) || editor->IsNavigationKey(key, shift))
+    return;
+  editor->FireAfterKeyDown(key, shift);
+  m.WParam = key;
+}
+
+// Version 200 paints its background with the text, and in a cell the
+// editor paints around it: no erasing of its own then.
+void TvxRichInnerEdit::WMEraseBkgnd(TMessage& m) {
+  TvxCustomRichEdit* editor = RichContainer();
+  if (painting_ || (editor && editor->IsEmbeddedEditor())) {
+    m.Result = 1;
+    return;
+  }
+  m.Result = helper_->CallNativeWindowProc(WM_ERASEBKGND, m.WParam, 0);
+}
+
+void TvxRichInnerEdit::WMPaint(TMessage& m) {
+  if (version_ < 200) return Inherited::Dispatch(m);
+  painting_ = true;
+  try {
+    Inherited::Dispatch(m);
+  } catch (...) {
+    painting_ = false;
+    throw;
+  }
+  painting_ = false;
 }
 
 // A cut the editor refuses still copies.
@@ -305,7 +409,13 @@ void TvxRichInnerEdit::EMLineLength(TMessage& m) {
   if (line == LineCount() - 1 && start >= GetWindowTextLengthA(Handle())) m.Result = 0;
 }
 
-void TvxRichInnerEdit::CMColorChanged(TMessage&) { ApplyBackgroundColor(); }
+// In a cell the editor paints around the control: the platform's own
+// colour handling is a standalone editor's alone.
+void TvxRichInnerEdit::CMColorChanged(TMessage& m) {
+  TvxCustomRichEdit* editor = RichContainer();
+  if (!editor || !editor->IsEmbeddedEditor()) Inherited::Dispatch(m);
+  ApplyBackgroundColor();
+}
 
 // An MDI child's in-place activation ended: the frame shows its own menu
 // and no object's tools.
@@ -338,8 +448,10 @@ void TvxRichInnerEdit::CNNotify(TMessage& m) {
 }
 
 // A link reports the pointer over it, and a click: a press and a release
-// of the same button on the same link.
+// of the same button on the same link. At design time the link is the
+// control's alone.
 void TvxRichInnerEdit::NotifyLink(TMessage& m, bool) {
+  if (this->IsDesigning()) return Inherited::Dispatch(m);
   using C = TvxRichInnerEdit;
   using B = TBaseCall;
   struct TLinkEntry {
@@ -380,13 +492,15 @@ void TvxRichInnerEdit::ReleaseLink(const ENLINK& link, bool right) {
   linkStart_ = linkEnd_ = -1;
 }
 
-// The filter's notices of the editor's own window (id 0) stop here.
+// The filter's notices of the editor's own window (id 0) stop here, but
+// at design time.
 void TvxRichInnerEdit::NotifyMessageFilter(TMessage& m, bool) {
-  if (m.Notify().idFrom != 0) Inherited::Dispatch(m);
+  if (m.Notify().idFrom != 0 || this->IsDesigning()) Inherited::Dispatch(m);
 }
 
 void TvxRichInnerEdit::NotifySelChange(TMessage& m, bool) {
-  if (TvxCustomRichEdit* editor = RichContainer()) editor->SelectionChanged();
+  TvxCustomRichEdit* editor = RichContainer();
+  if (editor && selectionChangeDetached_ == 0) editor->SelectionChanged();
   Inherited::Dispatch(m);
 }
 
@@ -422,6 +536,10 @@ void TvxRichInnerEdit::Dispatch(TMessage& m) {
   static constexpr TMessageEntry<C> table[] = {
       {WM_SETTEXT, B::Instead, &C::WMSetText},
       {WM_SETFONT, B::Instead, &C::WMSetFont},
+      {EM_REPLACESEL, B::Instead, &C::EMReplaceSel},
+      {CN_KEYDOWN, B::Before, &C::CNKeyDownDone},
+      {WM_ERASEBKGND, B::Instead, &C::WMEraseBkgnd},
+      {WM_PAINT, B::Instead, &C::WMPaint},
       {WM_CUT, B::Instead, &C::WMCut},
       {WM_PASTE, B::Instead, &C::WMPaste},
       {WM_TIMER, B::Before, &C::WMTimer},
@@ -433,7 +551,8 @@ void TvxRichInnerEdit::Dispatch(TMessage& m) {
       {EM_SETPARAFORMAT, B::After, &C::EMSetParaFormat},
       {EM_EXLINEFROMCHAR, B::Before, &C::EMExLineFromChar},
       {EM_LINELENGTH, B::Before, &C::EMLineLength},
-      {CM_COLORCHANGED, B::Before, &C::CMColorChanged},
+      {CM_COLORCHANGED, B::Instead, &C::CMColorChanged},
+      {CM_FONTCHANGED, B::Instead, &C::CMFontChanged},
       {CM_DOCWINDOWACTIVATE, B::After, &C::CMDocWindowActivate},
       {CN_COMMAND, B::After, &C::ENChange, EN_CHANGE},
       {CN_NOTIFY, B::Instead, &C::CNNotify},
@@ -596,8 +715,7 @@ void vxSetRichOleActive(TvxRichInnerEdit* edit, bool active) {
     if (form->ActiveControl() == edit && edit->AllowObjects() && edit->HandleAllocated()) {
       ::SetFocus(edit->Handle());
       // The selection set again reports itself as a change.
-      CHARRANGE selection{};
-      SendMessageA(edit->Handle(), EM_EXGETSEL, 0, LPARAM(&selection));
+      const CHARRANGE selection = edit->GetSelectionRange();
       edit->Perform(EM_SETSEL, WPARAM(selection.cpMin), LPARAM(selection.cpMax));
     }
   } catch (...) {

@@ -35,7 +35,7 @@ inline THiddenRichEdits& HiddenRichEdits() {
   return helpers;
 }
 
-inline std::unique_ptr<TvxRichInnerEdit> CreateHiddenRichEdit() {
+inline std::unique_ptr<TvxRichInnerEdit> vxCreateHiddenRichEdit() {
   auto edit = std::make_unique<TvxRichInnerEdit>(nullptr);
   edit->SetParentWindow(vxGetMessageWindow()->Handle());
   edit->HandleNeeded();
@@ -44,7 +44,7 @@ inline std::unique_ptr<TvxRichInnerEdit> CreateHiddenRichEdit() {
 }
 
 inline TvxRichInnerEdit& HiddenRichEdit(std::unique_ptr<TvxRichInnerEdit>& slot) {
-  if (!slot) slot = CreateHiddenRichEdit();
+  if (!slot) slot = vxCreateHiddenRichEdit();
   return *slot;
 }
 
@@ -238,25 +238,46 @@ class TAutoColorSpan {
   TCharRanges ranges_;
 };
 
-// Notes the colours of their own (not the automatic one) that the text in
-// [start, end) is written in, each once.
+// Notes the colours that the text in [start, end) is written in, the
+// automatic one too, each once.
 inline void FindTextColors(HWND window, LONG start, LONG end, std::vector<COLORREF>& found) {
   ForEachColorRun(window, start, end, [&](const CHARRANGE&, COLORREF color) {
-    if (color != kAutoColor && std::find(found.begin(), found.end(), color) == found.end()) found.push_back(color);
+    if (std::find(found.begin(), found.end(), color) == found.end()) found.push_back(color);
   });
 }
 
+// The colour a text colour shows in: the automatic one is the system's
+// window-text colour.
+inline COLORREF SeenColor(COLORREF color) { return color == kAutoColor ? GetSysColor(COLOR_WINDOWTEXT) : color; }
+
+inline void SetDefaultColor(HWND window, COLORREF color) {
+  CHARFORMATA format{};
+  format.cbSize = sizeof format;
+  SetFormatColor(format, color);
+  SendMessageA(window, EM_SETCHARFORMAT, SCF_DEFAULT, LPARAM(&format));
+}
+
+// The text of colour from, and the default format when it is of that
+// colour, in colour to.
+inline void ShowColorAs(HWND window, COLORREF from, COLORREF to) {
+  if (from == to) return;
+  if (DefaultTextColor(window) == from) SetDefaultColor(window, to);
+  RecolorText(window, from, to);
+}
+
 // The document's colours as the editor shows them on its background. A
-// text colour of the document's own that does not read there (a dark red
-// written for white paper, on a dark skin's content) is shown darkened or
-// lightened until it reads at 4.5:1; the document keeps its colours: the
-// text is written out in them (TOwnColorSpan). Each shown colour is one no
-// other text of the document has, so that it leads back to its own.
+// text colour that does not read there (a dark red written for white
+// paper, or the automatic black, on a dark skin's content) is shown
+// darkened or lightened until it reads at 2:1, and so is the default
+// format's colour, in which new text comes; the document keeps its
+// colours: the text is written out in them (TOwnColorSpan). Each shown
+// colour is one no other text of the document has, so that it leads back
+// to its own.
 using TShownColors = std::vector<std::pair<COLORREF, COLORREF>>;  // shown, own
 
 // The text back in the document's own colours.
 inline void ShowOwnColors(HWND window, TShownColors& shown) {
-  for (const auto& [shownColor, own] : shown) RecolorText(window, shownColor, own);
+  for (const auto& [shownColor, own] : shown) ShowColorAs(window, shownColor, own);
   shown.clear();
 }
 
@@ -272,21 +293,20 @@ inline void ShowReadableColors(HWND window, COLORREF background, TShownColors& s
     const LONG length = std::max(LONG(SendMessageA(window, EM_GETTEXTLENGTHEX, WPARAM(&ask), 0)), 0L);
     FindTextColors(window, 0, length + 1, colors);
   }
-  // The default colour is the editor's for its state (a disabled grey may
-  // be faint), not the document's.
-  const COLORREF editors = DefaultTextColor(window);
+  const COLORREF defaultColor = DefaultTextColor(window);
+  if (std::find(colors.begin(), colors.end(), defaultColor) == colors.end()) colors.push_back(defaultColor);
   const auto taken = [&](COLORREF c) {
     return std::find(colors.begin(), colors.end(), c) != colors.end() ||
            std::any_of(shown.begin(), shown.end(), [c](const auto& pair) { return pair.first == c; });
   };
   for (const COLORREF own : colors) {
-    if (own == editors) continue;
-    const COLORREF nearest = colorcontrast::ReadableOnBgr(background, background, own, colorcontrast::kLegible);
-    if (nearest == own) continue;
+    const COLORREF seen = SeenColor(own);
+    const COLORREF nearest = colorcontrast::ReadableOnBgr(background, background, seen, colorcontrast::kLegible);
+    if (nearest == seen) continue;
     // A step of the red channel's lowest bits sets it apart from the rest.
     COLORREF readable = nearest;
     for (COLORREF step = 1; taken(readable) && step < 8; ++step) readable = nearest ^ step;
-    RecolorText(window, own, readable);
+    ShowColorAs(window, own, readable);
     shown.push_back({readable, own});
   }
   SendMessageA(window, EM_SETMODIFY, modified, 0);
@@ -297,10 +317,10 @@ inline void ShowReadableColors(HWND window, COLORREF background, TShownColors& s
 class TOwnColorSpan {
  public:
   TOwnColorSpan(HWND window, const TShownColors& shown) : window_(window), shown_(shown) {
-    for (const auto& [shownColor, own] : shown_) RecolorText(window_, shownColor, own);
+    for (const auto& [shownColor, own] : shown_) ShowColorAs(window_, shownColor, own);
   }
   ~TOwnColorSpan() {
-    for (const auto& [shownColor, own] : shown_) RecolorText(window_, own, shownColor);
+    for (const auto& [shownColor, own] : shown_) ShowColorAs(window_, own, shownColor);
   }
   TOwnColorSpan(const TOwnColorSpan&) = delete;
   TOwnColorSpan& operator=(const TOwnColorSpan&) = delete;

@@ -133,7 +133,7 @@ void TvxCustomSpinEditProperties::ValidateDisplayValueFor(Variant& value, String
     }
     if (!error) {
       if (VarIsNull(v) || VarIsEmpty(v)) v = ConvertToValueType(ClampToBounds(Variant(0)));
-      TvxSpinValue number = TvxCustomSpinEdit::NumberInType(v, ValueType());
+      TvxSpinValue number = CastToValueType(v, ValueType());
       const int side = vxSpinRangeSide(Range(), number);
       if (!exceptionOnInvalidInput_) number = vxSpinClampToRange(Range(), number);
       value = Variant(vxSpinValueText(number));
@@ -228,10 +228,16 @@ bool TvxCustomSpinEditProperties::TextToValue(const String& text, Variant& value
   return true;
 }
 
+// An integer stays exact: only a double is rounded into the Int64 type.
+TvxSpinValue TvxCustomSpinEditProperties::CastToValueType(const Variant& number, TvxSpinEditValueType type) {
+  if (type == vtFloat) return TvxSpinValue::OfFloat(number.AsDouble());
+  if (VarIsOrdinal(number)) return TvxSpinValue::OfInt(number.AsInt64());
+  return RoundToValueType(vtInt, number.AsDouble());
+}
+
 Variant TvxCustomSpinEditProperties::ConvertToValueType(const Variant& value) const {
   if (!vxVarIsNumericOrBcd(value)) return value;
-  const TvxSpinValue v = TvxCustomSpinEdit::NumberInType(value, ValueType());
-  return v.Type == vtInt ? Variant(static_cast<long long>(v.Int)) : Variant(v.Float);
+  return CastToValueType(value);
 }
 
 Variant TvxCustomSpinEditProperties::NormalizeValue(const Variant& value) const {
@@ -271,10 +277,19 @@ Variant TvxCustomSpinEditProperties::GetEmptyEditValue() {
   return PrepareDisplayValue(ConvertToValueType(ClampToBounds(Variant(0))), true);
 }
 
-TvxSpinRange TvxCustomSpinEditProperties::Range() const {
+TvxSpinRange TvxCustomSpinEditProperties::BoundsInType() const {
   const TvxCustomEditPropertiesValues* assigned = AssignedValues();
   return vxSpinRange(ValueType(), assigned->MinValue(), GetMinValue(), assigned->MaxValue(), GetMaxValue(),
                      GetRangeBehaviour());
+}
+
+TvxSpinRange TvxCustomSpinEditProperties::Range() const {
+  TvxSpinRange range;
+  range.Type = ValueType();
+  range.Min = CastToValueType(GetMinValueVariant(), range.Type);
+  range.Max = CastToValueType(GetMaxValueVariant(), range.Type);
+  range.Behaviour = GetRangeBehaviour();
+  return range;
 }
 
 TvxCustomEditViewDataClass TvxCustomSpinEditProperties::GetViewDataClass() {
@@ -523,14 +538,7 @@ TvxCustomSpinEdit::~TvxCustomSpinEdit() = default;
 double TvxCustomSpinEdit::GetSpinIncrement(int kind) {
   TvxCustomSpinEditProperties* p = ActiveProperties();
   const double step = p->GetIncrement(kind);
-  return p->ValueType() == vtInt ? double(vxSpinRoundToValueType(vtInt, step).Int) : step;
-}
-
-// An integer stays exact: only a double is rounded into the Int64 type.
-TvxSpinValue TvxCustomSpinEdit::NumberInType(const Variant& number, TvxSpinEditValueType type) {
-  if (type == vtFloat) return TvxSpinValue::OfFloat(number.AsDouble());
-  if (VarIsOrdinal(number)) return TvxSpinValue::OfInt(number.AsInt64());
-  return vxSpinRoundToValueType(vtInt, number.AsDouble());
+  return TvxCustomSpinEditProperties::RoundToValueType(p->ValueType(), step).AsDouble();
 }
 
 Variant TvxCustomSpinEdit::ZeroInBounds() {
@@ -541,7 +549,7 @@ Variant TvxCustomSpinEdit::ZeroInBounds() {
 TvxSpinValue TvxCustomSpinEdit::GetSpinValue(bool readText) {
   TvxCustomSpinEditProperties* p = ActiveProperties();
   Variant v;
-  if (FocusIsInside()) {
+  if (IsFocusedWithInner()) {
     if (typedText_ && readText)
       NormalizeEditValue(Variant(GetDisplayText()), v, true);
     else
@@ -556,7 +564,7 @@ TvxSpinValue TvxCustomSpinEdit::GetSpinValue(bool readText) {
     else
       v = ZeroInBounds();
   }
-  return NumberInType(p->ConvertToValueType(v), p->ValueType());
+  return TvxCustomSpinEditProperties::CastToValueType(p->ConvertToValueType(v), p->ValueType());
 }
 
 String TvxCustomSpinEdit::ValueToDisplayText(const TvxSpinValue& value) {
@@ -568,6 +576,13 @@ bool TvxCustomSpinEdit::HasGetValueHandler() {
                           ActiveProperties()->OnGetValue);
 }
 
+void TvxCustomSpinEdit::FireGetValue(const String& text, Variant& value, String& errorText, bool& error) {
+  auto* own = static_cast<TvxCustomSpinEditProperties*>(Properties());
+  if (own->OnGetValue) own->OnGetValue(this, text, value, errorText, error);
+  TvxCustomSpinEditProperties* active = ActiveProperties();
+  if (RepositoryItem() && active->OnGetValue) active->OnGetValue(this, text, value, errorText, error);
+}
+
 bool TvxCustomSpinEdit::ConvertDisplayText(const String& text, bool raise, String& errorText, Variant& value) {
   TvxCustomSpinEditProperties* p = ActiveProperties();
   errorText.clear();
@@ -577,10 +592,8 @@ bool TvxCustomSpinEdit::ConvertDisplayText(const String& text, bool raise, Strin
   }
   bool error = !p->TextToValue(text, value);
   if (error && HasGetValueHandler()) {
-    auto* own = static_cast<TvxCustomSpinEditProperties*>(Properties());
     try {
-      if (own->OnGetValue) own->OnGetValue(this, text, value, errorText, error);
-      if (RepositoryItem() && p->OnGetValue) p->OnGetValue(this, text, value, errorText, error);
+      FireGetValue(text, value, errorText, error);
     } catch (const Exception& e) {
       if (raise) throw;
       errorText = e.Message();

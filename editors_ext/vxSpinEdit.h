@@ -102,11 +102,25 @@ class TvxCustomSpinEditProperties : public TvxCustomMaskEditProperties {
 
   // The step of a spin kind; another kind raises EvdException.
   double GetIncrement(int kind) const { return vxSpinIncrement(kind, increment_, largeIncrement_); }
-  // The bounds in the value type and what a step beyond them does.
+  // The bounds in the value type (GetMinValueVariant, GetMaxValueVariant)
+  // and what a step beyond them does.
   TvxSpinRange Range() const;
 
   // A text as a number of the value type (Null when it is none).
   bool TextToValue(const String& text, Variant& value) const;
+  // The value type's own limit on one side: the Int64 range, or
+  // -1.7E+308..1.7E+308.
+  Variant GetTypeLimit(bool isMinimum) const { return ValueVariant(vxSpinTypeLimit(ValueType(), isMinimum)); }
+  // A double in a value type: unchanged for doubles; for integers rounded
+  // half to even, a value beyond the Int64 range taking the nearer limit.
+  static TvxSpinValue RoundToValueType(TvxSpinEditValueType type, double value) {
+    return vxSpinRoundToValueType(type, value);
+  }
+  // A number in a value type: an integer exactly, a double rounded
+  // (RoundToValueType); the second form in the value type of these
+  // properties.
+  static TvxSpinValue CastToValueType(const Variant& number, TvxSpinEditValueType type);
+  Variant CastToValueType(const Variant& number) const { return ValueVariant(CastToValueType(number, ValueType())); }
   // A number (a BCD as well) in the value type; anything else as it is.
   Variant ConvertToValueType(const Variant& value) const;
   // No value, or an empty text, is 0; then in the value type.
@@ -124,6 +138,10 @@ class TvxCustomSpinEditProperties : public TvxCustomMaskEditProperties {
   // refused when it is not (unless Circular wraps it around).
   virtual bool IsRangeLimited() const { return true; }
   TvxSpinRangeBehaviour GetRangeBehaviour() const { return vxSpinRangeBehaviour(circular_, IsRangeLimited()); }
+  // MaxValue and MinValue in the value type; a bound not assigned is the
+  // type's limit.
+  virtual Variant GetMaxValueVariant() const { return ValueVariant(BoundsInType().Max); }
+  virtual Variant GetMinValueVariant() const { return ValueVariant(BoundsInType().Min); }
   // A spun value keeps the selection (the time editor's item) instead of
   // putting the caret at the end.
   virtual bool KeepsSelectionOnSpin() const { return false; }
@@ -149,6 +167,11 @@ class TvxCustomSpinEditProperties : public TvxCustomMaskEditProperties {
   void FirePropertiesChanged() override;
 
  private:
+  static Variant ValueVariant(const TvxSpinValue& v) {
+    return v.Type == vtInt ? Variant(static_cast<long long>(v.Int)) : Variant(v.Float);
+  }
+  TvxSpinRange BoundsInType() const;
+
   std::unique_ptr<TvxSpinEditButtons> spinButtons_;
   bool canEdit_ = true;
   bool circular_ = false;
@@ -245,9 +268,6 @@ class TvxCustomSpinEdit : public TvxCustomMaskEdit {
   // the value was last set (readText), else the value held; unfocused, the
   // edit value. 0 held inside the bounds where there is no number.
   virtual TvxSpinValue GetSpinValue(bool readText = true);
-  // A number in the type: an integer exactly, a double rounded half to
-  // even into the Int64 range.
-  static TvxSpinValue NumberInType(const Variant& number, TvxSpinEditValueType type);
   // The text a spun value shows.
   virtual String ValueToDisplayText(const TvxSpinValue& value);
   // The last value accepted, in the value type, and whether the latest
@@ -266,6 +286,10 @@ class TvxCustomSpinEdit : public TvxCustomMaskEdit {
   // its message is the error text.
   bool ConvertDisplayText(const String& text, bool raise, String& errorText, Variant& value);
   bool HasGetValueHandler();
+  // The OnGetValue handlers of a text that is no number, each with the
+  // error flag it may clear to supply the value: the own properties', then
+  // the repository item's when one is set.
+  void FireGetValue(const String& text, Variant& value, String& errorText, bool& error);
   // One step of the kind; False when the range refuses it or the value
   // may not change.
   virtual bool DoSpin(int kind);
@@ -319,7 +343,7 @@ class TvxCustomSpinEdit : public TvxCustomMaskEdit {
   void HandleRepeatTimer(TObject* sender);
   void StopRepeat();
   void SetKeyPressedButton(int marker);
-  bool TextLocked() { return FocusIsInside() && !ActiveProperties()->CanEdit(); }
+  bool TextLocked() { return IsFocusedWithInner() && !ActiveProperties()->CanEdit(); }
 
   std::unique_ptr<TvxTimer> repeatTimer_;
   int capturedButton_ = -1;

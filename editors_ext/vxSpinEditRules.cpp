@@ -100,9 +100,20 @@ TvxSpinRange vxSpinRange(TvxSpinEditValueType type, bool minAssigned, double min
 
 namespace {
 
+// The room from a value to the bound on one side (Min below, Max above),
+// negative below: exact, as the wider type holds every difference of two
+// values of the value type.
+Wide DistanceToBound(const TvxSpinRange& range, int64_t v, bool minimum) {
+  return Wide(minimum ? range.Min.Int : range.Max.Int) - v;
+}
+long double DistanceToBound(const TvxSpinRange& range, double v, bool minimum) {
+  return (long double)(minimum ? range.Min.Float : range.Max.Float) - v;
+}
+
 bool ApplyIncrement(const TvxSpinRange& range, const TvxSpinValue& v, double step, TvxSpinValue& result) {
   if (range.Type == vtInt) {
-    const Wide s = IntStep(step), below = Wide(range.Min.Int) - v.Int, above = Wide(range.Max.Int) - v.Int;
+    const Wide s = IntStep(step), below = DistanceToBound(range, v.Int, true),
+               above = DistanceToBound(range, v.Int, false);
     const Wide target = Wide(v.Int) + s;
     if (below <= s && s <= above) {
       result = TvxSpinValue::OfInt(int64_t(target));
@@ -115,7 +126,8 @@ bool ApplyIncrement(const TvxSpinRange& range, const TvxSpinValue& v, double ste
     }
     return false;
   }
-  const long double below = (long double)range.Min.Float - v.Float, above = (long double)range.Max.Float - v.Float;
+  const long double below = DistanceToBound(range, v.Float, true),
+                    above = DistanceToBound(range, v.Float, false);
   const long double target = (long double)v.Float + step;
   if (below <= step && step <= above) {
     result = TvxSpinValue::OfFloat(double(target));

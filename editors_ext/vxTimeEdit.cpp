@@ -31,7 +31,7 @@ class TvxTimeEditMaskMode : public TvxMaskEditStandardMode {
 // is told before any properties, having registered first.
 class TvxTimeEditFormatListener : public IvxFormatChangeObserver {
  public:
-  void FormatChanged() override { vxBuildTwelveHourMasks(); }
+  void FormatChanged() override { BuildTwelveHourMasks(); }
 };
 
 std::unique_ptr<TvxTimeEditFormatListener>& FormatListener() {
@@ -173,7 +173,7 @@ TvxCustomTimeEdit::TvxCustomTimeEdit(TComponent* owner, TvxCustomEditClass cls, 
 
 TDateTime TvxCustomTimeEdit::Time() {
   TDateTime value = 0;
-  if (FocusIsInside()) {
+  if (IsFocusedWithInner()) {
     const Variant editing = GetEditingValue();
     if (!VarIsNull(editing)) value = VarToDateTime(editing);
   } else {
@@ -218,7 +218,7 @@ void TvxCustomTimeEdit::StoreEditValue(const Variant& v) {
 
 TvxSpinValue TvxCustomTimeEdit::GetSpinValue(bool readText) {
   TvxCustomTimeEditProperties* p = ActiveProperties();
-  if (readText && FocusIsInside())
+  if (readText && IsFocusedWithInner())
     return TvxSpinValue::OfFloat(vxTimeTextToSeconds(GetDisplayText(), p->TimeFormat(), p->Use24HourFormat()));
   return TvxSpinValue::OfFloat(vxTimeToSeconds(Time()));
 }
@@ -257,7 +257,7 @@ bool vxApplyTimeItemChar(TvxCustomMaskEdit* edit, char& c, int position, const T
   String text = edit->GetDisplayText();
   const String before = text;
   int caret = position - 1;
-  if (!vxCheckTimeItemChar(text, caret, c, info)) {
+  if (!CheckTimeItemChar(text, caret, c, info)) {
     c = '\0';  // refused, with the beep
     return true;
   }
@@ -278,12 +278,12 @@ void TvxCustomTimeEdit::StoreWindowTextAsValue() {
   const Variant value = GetEditValue();
   const String ownForm = VarToStr(p->PrepareDisplayValue(value, true));
   if (GetDisplayText() == ownForm) return;
-  if (!FocusIsInside() && VarToStr(p->PrepareDisplayValue(value, false)) != ownForm) return;
+  if (!IsFocusedWithInner() && VarToStr(p->PrepareDisplayValue(value, false)) != ownForm) return;
   TvxCustomSpinEdit::StoreWindowTextAsValue();
 }
 
 void TvxCustomTimeEdit::HandlePropertiesChange(TObject* sender) {
-  if (!FocusIsInside()) DataBinding()->RefreshEditDisplay();
+  if (!IsFocusedWithInner()) DataBinding()->RefreshEditDisplay();
   SetSelectionStart(int(GetDisplayText().size()));
   TvxCustomSpinEdit::HandlePropertiesChange(sender);
 }
@@ -374,7 +374,7 @@ void TvxFilterTimeEditHelper::InitializeEditForFilter(TvxCustomEdit* edit,
 
 void vxTimeEditInitialize() {
   if (FormatListener()) return;
-  vxBuildTwelveHourMasks();
+  BuildTwelveHourMasks();
   FormatListener() = std::make_unique<TvxTimeEditFormatListener>();
   vxFormatControllerInstance().AddChangeListener(FormatListener().get());
   RegisterPersistentClasses(

@@ -113,6 +113,11 @@ class TvxCustomTimeEdit : public TvxCustomSpinEdit {
   void ResetToDefaultValue() override;
 
   Variant GetEditingValue() override;
+  // A text from outside goes to the acceptance test as it is, and the
+  // lookup searches with the text shown: the time's mask keeps no text of
+  // its own apart from the display.
+  bool ApplyTextFromLookup(const String& text) override { return IsDisplayTextAcceptable(text); }
+  String GetTextForLookup() override { return GetDisplayText(); }
   // The typed character corrected for the time item at the position; a
   // correction that rewrites the item writes the text itself.
   bool IsCharAllowedAt(char& c, int position) override;

@@ -18,11 +18,12 @@ namespace {
 
 // The display format and mask of each format in 12-hour mode, then in
 // 24-hour mode; the 12-hour masks follow the locale.
+String vxTimeEditFormats[12] = {
+    "hh:nn:ss ampm", "00:00:00 LL;1;0", "hh:nn:ss", "00:00:00;1;0", "hh:nn ampm", "00:00 LL;1;0",
+    "hh:nn",         "00:00;1;0",       "hh ampm",  "00 LL;1;0",    "hh",         "00;1;0"};
+
 String& FormatEntry(TvxTimeEditTimeFormat format, bool use24Hour, bool mask) {
-  static String table[12] = {
-      "hh:nn:ss ampm", "00:00:00 LL;1;0", "hh:nn:ss", "00:00:00;1;0", "hh:nn ampm", "00:00 LL;1;0",
-      "hh:nn",         "00:00;1;0",       "hh ampm",  "00 LL;1;0",    "hh",         "00;1;0"};
-  return table[int(format) * 4 + (use24Hour ? 2 : 0) + (mask ? 1 : 0)];
+  return vxTimeEditFormats[int(format) * 4 + (use24Hour ? 2 : 0) + (mask ? 1 : 0)];
 }
 
 int Digits(std::string_view text, size_t at) {
@@ -72,6 +73,34 @@ bool CheckSuffixChar(String& text, int& caret, char& c, int start) {
   return true;
 }
 
+// A first digit that takes the item out of its range, always accepted: a
+// zero shifts the old first digit to the second place; a digit above the
+// first digit of the maximum means 0 and that digit, which goes on to the
+// second place; any other starts the item with a zero after it.
+void CorrectFirstDigit(String& text, int& caret, char& c, size_t first, int max) {
+  if (c == '0') {
+    text[first + 1] = text[first];
+    text[first] = '0';
+    c = 0;
+  } else if (c - '0' > max / 10) {
+    text[first] = '0';  // the digit goes on to the second place
+  } else {
+    text[first] = c;
+    text[first + 1] = '0';
+    c = 0;
+  }
+  ++caret;
+}
+
+// Out of range at the second digit: the digit typed is the one meant, so
+// the first becomes a zero (25 hours is 05); a zero that leaves no hour at
+// all in 12-hour mode is refused.
+bool CorrectSecondDigit(String& text, char c, size_t first) {
+  if (c == '0') return false;
+  text[first] = '0';
+  return true;
+}
+
 bool CheckDigitChar(String& text, int& caret, char& c, const TvxTimeEditItemInfo& info) {
   if (c < '0' || c > '9') return false;
   const size_t first = size_t(info.Start - 1);
@@ -85,26 +114,17 @@ bool CheckDigitChar(String& text, int& caret, char& c, const TvxTimeEditItemInfo
   const int max = info.Kind == tiHour ? (info.Use24Hour ? 23 : 12) : 59;
   if (value >= min && value <= max) return true;
   if (atFirst) {
-    if (c == '0') {
-      text[first + 1] = text[first];
-      text[first] = '0';
-      c = 0;
-    } else if (c - '0' > max / 10) {
-      text[first] = '0';  // the digit goes on to the second place
-    } else {
-      text[first] = c;
-      text[first + 1] = '0';
-      c = 0;
-    }
-    ++caret;
+    CorrectFirstDigit(text, caret, c, first, max);
     return true;
   }
-  // Out of range at the second digit: the digit typed is the one meant,
-  // so the first becomes a zero (25 hours is 05); a zero that leaves no
-  // hour at all in 12-hour mode is refused.
-  if (c == '0') return false;
-  text[first] = '0';
-  return true;
+  return CorrectSecondDigit(text, c, first);
+}
+
+// The suffix of a 12-hour text as the locale writes it: its AM string when
+// the rest of the text holds it, else its PM string.
+String NormalizeSuffix(std::string_view rest) {
+  const String& am = FormatSettings().TimeAMString;
+  return !am.empty() && rest.find(am) != std::string_view::npos ? am : FormatSettings().TimePMString;
 }
 
 }  // namespace
@@ -115,7 +135,7 @@ const String& vxTimeEditDisplayFormat(TvxTimeEditTimeFormat format, bool use24Ho
 
 const String& vxTimeEditMask(TvxTimeEditTimeFormat format, bool use24Hour) { return FormatEntry(format, use24Hour, true); }
 
-void vxBuildTwelveHourMasks() {
+void BuildTwelveHourMasks() {
   const String noon = FormatDateTime("hh:mm:ss AMPM", 1.5);
   String suffix;
   for (size_t i = 8; i < noon.size(); ++i) suffix += noon[i] == ' ' ? ' ' : 'c';
@@ -189,8 +209,7 @@ TDateTime vxTimeTextToTime(std::string_view text, TvxTimeEditTimeFormat format, 
   if (s.size() == 2) s += ":00";
   if (!use24Hour) {
     const std::string_view rest = text.size() >= size_t(suffixStart) ? text.substr(size_t(suffixStart - 1)) : "";
-    const String& am = FormatSettings().TimeAMString;
-    s += !am.empty() && rest.find(am) != std::string_view::npos ? am : FormatSettings().TimePMString;
+    s += NormalizeSuffix(rest);
   }
   TDateTime time = 0;
   if (Trim(s).empty() || !TryStrToTime(s, time)) return 0;
@@ -205,7 +224,7 @@ String vxFormatTimeText(TDateTime value, bool focused, TvxTimeEditTimeFormat for
   return TrimRight(withDate ? DateTimeToStr(value) : TimeToStr(value));
 }
 
-bool vxCheckTimeItemChar(String& text, int& caret, char& c, const TvxTimeEditItemInfo& info) {
+bool CheckTimeItemChar(String& text, int& caret, char& c, const TvxTimeEditItemInfo& info) {
   if (info.Kind == tiSuffix) return CheckSuffixChar(text, caret, c, info.Start);
   return CheckDigitChar(text, caret, c, info);
 }

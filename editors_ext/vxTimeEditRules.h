@@ -27,7 +27,7 @@ const String& vxTimeEditDisplayFormat(TvxTimeEditTimeFormat format, bool use24Ho
 const String& vxTimeEditMask(TvxTimeEditTimeFormat format, bool use24Hour);
 // Rebuilds the 12-hour masks from the locale's AM/PM strings: the suffix
 // takes as many mask letters as noon's suffix has characters.
-void vxBuildTwelveHourMasks();
+void BuildTwelveHourMasks();
 
 struct TvxTimeEditItemInfo {
   uint8_t Kind = tiHour;
@@ -74,4 +74,4 @@ String vxFormatTimeText(TDateTime value, bool focused, TvxTimeEditTimeFormat for
 // of a fixed mask. Answers whether the character is accepted; an accepted
 // c of 0 means the check wrote the text itself, any other accepted c is
 // typed at the (possibly moved) caret over the character there.
-bool vxCheckTimeItemChar(String& text, int& caret, char& c, const TvxTimeEditItemInfo& info);
+bool CheckTimeItemChar(String& text, int& caret, char& c, const TvxTimeEditItemInfo& info);

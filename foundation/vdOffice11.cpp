@@ -170,8 +170,8 @@ TvdOffice11Colors vdOffice11ColorsFor(TvdOffice11Scheme scheme, bool themed, con
 void vdOffice11Store(TvdOffice11Scheme scheme, bool themed, const TvdOffice11Colors& colors) {
   Office11() = {scheme, themed, colors};
 }
-TvdOffice11Scheme vdOffice11Scheme() { return Office11().scheme; }
-bool vdOffice11Themed() { return Office11().themed; }
+TvdOffice11Scheme vdCurrentOffice11Scheme() { return Office11().scheme; }
+bool vdIsOffice11Themed() { return Office11().themed; }
 const TvdOffice11Colors& vdOffice11Colors() { return Office11().colors; }
 
 const TvdRGBColor& vdOffice11GradientBeginColor = Office11().colors.GradientBegin;

@@ -75,8 +75,8 @@ TvdOffice11Colors vdOffice11ColorsFor(TvdOffice11Scheme scheme, bool themed, con
 // The process-wide state: the stored scheme, the themed flag and the colours
 // of the last computation. vdOffice11Store sets all three.
 void vdOffice11Store(TvdOffice11Scheme scheme, bool themed, const TvdOffice11Colors& colors);
-TvdOffice11Scheme vdOffice11Scheme();
-bool vdOffice11Themed();
+TvdOffice11Scheme vdCurrentOffice11Scheme();
+bool vdIsOffice11Themed();
 const TvdOffice11Colors& vdOffice11Colors();
 
 extern const TvdRGBColor& vdOffice11GradientBeginColor;

@@ -126,7 +126,7 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
   // a derived container overrides it with a table of its own
   // (vxDispatchInnerMessageTable), and a message without an entry ends at
   // the inner control.
-  virtual void DispatchInnerMessage(TvxInnerMessage& message);
+  virtual void FilterInnerControlMessage(TvxInnerMessage& message);
   // The answer to WM_GETDLGCODE of a linked control, given the control's own
   // (the link asks after the control answered). A container's inner control
   // (IvxContainerInnerControl) wants characters always, and Tab unless Ctrl
@@ -175,7 +175,10 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
   virtual TvxContainerStyle* ChooseStyleForState(TvxContainerState state);
   virtual TvxContainerStyleValues GetUnsupportedStyleValues() { return 0; }
   virtual bool IsNativeScrollBarShown(const SCROLLBARINFO& info) { return vxNativeScrollBarShown(info); }
-  bool FocusIsInside() override;
+  bool IsFocusedWithInner() override;
+  // Whether the container or its inner control has the focus, for SetFocus
+  // alone: a focus already inside is not taken again.
+  virtual bool FocusIsInside() { return ContainerOrInnerFocused(); }
   bool IsOwnFocusWindow(HWND window) override;
   void FocusTaken() override;
   virtual bool UsesOwnTabOrder() { return false; }
@@ -201,7 +204,7 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
   virtual bool IsOwnPopupVisible() { return false; }
   // A key pressed in the inner control (CN_KEYDOWN, CN_SYSKEYDOWN with Alt),
   // before the container's KeyDown: true takes it (a popup menu's shortcut).
-  virtual bool InterceptInnerKeyDown(TMessage& message);
+  virtual bool InterceptInnerKeyMessage(TMessage& message);
   virtual void SyncScrollBarsWithInner(bool paramsOnly);
 
   // Overrides of the base control.
@@ -264,6 +267,7 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
   TvxContainerState ComputeState(TPoint p, bool hotTrackAllowed);
   void ArrangeInnerControl();
   HWND InnerWindow() const;
+  bool ContainerOrInnerFocused();
 
   // The message table's handlers.
   void WMKey(TMessage& m);

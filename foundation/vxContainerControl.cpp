@@ -175,7 +175,7 @@ TvxContainerState TvxContainer::ComputeState(TPoint p, bool hotTrackAllowed) {
   else if (IsDesigning())
     state = csfNormal;
   else {
-    state = FocusIsInside() ? csfActive : csfNormal;
+    state = IsFocusedWithInner() ? csfActive : csfNormal;
     if (hotTrackAllowed && vxIsPointInRect(HotTrackHitBounds(), p)) state |= csfHot;
   }
   viewInfo_->ContainerState = state;
@@ -273,7 +273,7 @@ void TvxContainer::GetPainterDefaultColors(TColor& background, TColor& text) {
 
 int TvxContainer::GetPainterEditState() {
   if (!Enabled()) return 1;
-  return FocusIsInside() ? 0 : 2;
+  return IsFocusedWithInner() ? 0 : 2;
 }
 
 TColor TvxContainer::GetBackgroundColor() {
@@ -355,7 +355,7 @@ int TvxContainer::GetNativePart() { return vdOSVistaUp() ? 3 : 1; }
 int TvxContainer::GetNativeState() {
   if (!Enabled()) return 4;
   if (IsReadOnlyState()) return 6;
-  if (FocusIsInside()) return 5;
+  if (IsFocusedWithInner()) return 5;
   return (viewInfo_->ContainerState & csfHot) ? 2 : 1;
 }
 
@@ -511,10 +511,13 @@ void TvxContainer::PaintControl() {
 
 // --- Focus ----------------------------------------------------------------------------------------
 
+bool TvxContainer::IsFocusedWithInner() {
+  return !IsDesigning() && !(ControlState() & csDestroyingHandle) && ContainerOrInnerFocused();
+}
+
 // Asked several times a keystroke: the focus is read once (each read is a
 // round trip to the window server under Wine).
-bool TvxContainer::FocusIsInside() {
-  if (IsDesigning() || (ControlState() & csDestroyingHandle)) return false;
+bool TvxContainer::ContainerOrInnerFocused() {
   const HWND focus = GetFocus();
   if (!focus) return false;
   if (HandleAllocated() && focus == Handle()) return true;
@@ -548,7 +551,7 @@ void TvxContainer::FocusStateChanged() {
 
 void TvxContainer::KeyDown(uint16_t& key, TShiftState shift) {
   TvxControl::KeyDown(key, shift);
-  if (key != VK_TAB || (shift & (ssAlt | ssCtrl)) || !FocusIsInside() || !HandlesTabKey()) return;
+  if (key != VK_TAB || (shift & (ssAlt | ssCtrl)) || !IsFocusedWithInner() || !HandlesTabKey()) return;
   key = 0;
   SelectNextByTab(shift);
 }
@@ -671,13 +674,13 @@ void TvxContainer::PostDeferredRefresh() {
 
 // --- Messages ----------------------------------------------------------------------------------------
 
-bool TvxContainer::InterceptInnerKeyDown(TMessage& message) {
+bool TvxContainer::InterceptInnerKeyMessage(TMessage& message) {
   if (!IsPopupMenuShortCutInChain(message)) return false;
   message.Result = 1;
   return true;
 }
 
-void TvxContainer::DispatchInnerMessage(TvxInnerMessage& m) {
+void TvxContainer::FilterInnerControlMessage(TvxInnerMessage& m) {
   using B = TBaseCall;
   using C = TvxContainer;
   static constexpr TvxInnerMessageEntry<C> table[] = {

@@ -66,23 +66,25 @@ void TvxInnerControlLink::Route(TMessage& message) {
 // The rest of the way: the main inner control's messages through the
 // container's table of them, another linked control's to it alone.
 void TvxInnerControlLink::PassOn(TvxInnerMessage& m) {
-  if (inner_ == container_->InnerControl()) return container_->DispatchInnerMessage(m);
+  if (inner_ == container_->InnerControl()) return container_->FilterInnerControlMessage(m);
   m.CallInner();
 }
 
 // With Alt held the key comes as a system key (Alt+Down opens a popup).
 void TvxInnerControlLink::LinkKeyDown(TvxInnerMessage& im) {
   TMessage& m = im.Message;
-  if (container_->InterceptInnerKeyDown(m)) return;
+  if (container_->InterceptInnerKeyMessage(m)) return;
   uint16_t key = m.KeyCode();
   container_->KeyDown(key, KeyDataToShiftState(m.LParam));
   PassKey(im, key);
 }
 
+// Tab's release is the container's only where Tab is typed into the
+// control.
 void TvxInnerControlLink::LinkKeyUp(TvxInnerMessage& im) {
   TMessage& m = im.Message;
   uint16_t key = m.KeyCode();
-  if (key == VK_TAB) key = 0;
+  if (key == VK_TAB && !container_->InnerTypesTab(inner_)) key = 0;
   if (key != 0) container_->KeyUp(key, KeyDataToShiftState(m.LParam));
   PassKey(im, key);
 }

@@ -70,11 +70,11 @@ struct TvxInnerMessageEntry {
 };
 
 // A container's table of its inner control's messages, in its override of
-// TvxContainer::DispatchInnerMessage; a message without an entry goes to
+// TvxContainer::FilterInnerControlMessage; a message without an entry goes to
 // the base class's table.
 template <class Base, class C, size_t N>
 void vxDispatchInnerMessageTable(C* self, const TvxInnerMessageEntry<C> (&table)[N], TvxInnerMessage& m) {
-  RunMessageTable(self, table, m.Message.Msg, m, [self, &m] { self->Base::DispatchInnerMessage(m); });
+  RunMessageTable(self, table, m.Message.Msg, m, [self, &m] { self->Base::FilterInnerControlMessage(m); });
 }
 
 // Joins an inner control to its container through one hook on the inner
@@ -89,7 +89,7 @@ void vxDispatchInnerMessageTable(C* self, const TvxInnerMessageEntry<C> (&table)
 //   it, and its dialog codes (the keys the container says it wants).
 // What it leaves goes on, for the container's main inner control, through
 // the container's own table of its inner control's messages
-// (DispatchInnerMessage: the scroll bars' and the size grip's
+// (FilterInnerControlMessage: the scroll bars' and the size grip's
 // following, what an editor asks leave for); for another linked control
 // straight to the control.
 class TvxInnerControlLink {

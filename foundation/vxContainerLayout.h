@@ -38,8 +38,8 @@ const char* vxContainerStyleValueName(TvxContainerStyleValue value);
 enum TvxContainerStyleState : uint8_t { cssNormal, cssFocused, cssDisabled, cssHot };
 constexpr int vxContainerStyleStateCount = 4;
 
-// The state of a container, a set in one byte.
-enum : uint8_t { csfNormal = 1, csfActive = 2, csfDisabled = 4, csfHot = 8 };
+// The state of a container, a set of these flags in one byte.
+enum TvxContainerStateFlag : uint8_t { csfNormal = 1, csfActive = 2, csfDisabled = 4, csfHot = 8 };
 using TvxContainerState = uint8_t;
 enum TvxHotTrackState : uint8_t { htsOff, htsIdle, htsActive };
 

@@ -176,7 +176,7 @@ TvxStyleController* TvxContainerStyle::GetStyleController() {
   return controller == vxDefaultStyleController() ? nullptr : controller;
 }
 
-TvxStyleController* TvxContainerStyle::ActiveStyleController() { return RootStyle()->styleController_; }
+TvxStyleController* TvxContainerStyle::EffectiveStyleController() { return RootStyle()->styleController_; }
 
 // --- Defaults -------------------------------------------------------------------------
 

@@ -93,7 +93,7 @@ class TvxContainerStyle : public TvxInterfacedPersistent, public IvxSkinSupport 
   // to this style is refused silently.
   void SetStyleController(TvxStyleController* value);
   // The controller actually used, the default one included.
-  TvxStyleController* ActiveStyleController();
+  TvxStyleController* EffectiveStyleController();
 
   // The colour the owning container gives itself.
   virtual TColor ColorForControl();

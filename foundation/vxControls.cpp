@@ -134,6 +134,8 @@ unsigned vxMouseKeyMaskFromShift(TShiftState shift) {
   return mask;
 }
 
+TSize vxGetSystemScrollBarSize() { return {GetSystemMetrics(SM_CXVSCROLL), GetSystemMetrics(SM_CYHSCROLL)}; }
+
 TRect vxGetMonitorWorkArea(HMONITOR monitor) {
   RECT r{};
   MONITORINFO info{};

@@ -60,6 +60,9 @@ inline uint16_t vxNormalizeVirtualKey(uint16_t key) { return key; }
 // monitor 0.
 TRect vxGetWorkAreaAtPoint(TPoint p);
 TRect vxGetMonitorWorkArea(HMONITOR monitor);
+// The width of a vertical system scroll bar and the height of a horizontal
+// one.
+TSize vxGetSystemScrollBarSize();
 
 bool vxIsChildWindow(HWND wnd);
 // parent is set and wnd is parent or one of its descendants.

@@ -383,7 +383,8 @@ void TvxControl::BringScrollBarsToFront() {
 
 void TvxControl::ReadSystemScrollBarSizes() {
   if (!HasBuiltInScrollBars() || !sizeGrip_) return;
-  const int h = GetSystemMetrics(SM_CYHSCROLL), w = GetSystemMetrics(SM_CXVSCROLL);
+  const TSize size = vxGetSystemScrollBarSize();
+  const int h = size.cy, w = size.cx;
   if (hScrollBar_->Height() == h && vScrollBar_->Width() == w) return;
   hScrollBar_->SetHeight(h);
   vScrollBar_->SetWidth(w);

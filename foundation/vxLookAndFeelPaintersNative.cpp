@@ -358,7 +358,7 @@ void TvxWinXPLookAndFeelPainter::PaintHeader(TvxCanvas* canvas, const TRect& bou
   // The blue and olive schemes close a row of items with the header's
   // right-hand item.
   const int themeState = HeaderState(state);
-  const TvdOffice11Scheme scheme = vdOffice11Scheme();
+  const TvdOffice11Scheme scheme = vdCurrentOffice11Scheme();
   const bool rowEnd = isLast && themeState == 1 && (scheme == vdo11Blue || scheme == vdo11Olive);
   const int part = rowEnd ? 3 : 1;
   Draw(theme, canvas, part, themeState, bounds);

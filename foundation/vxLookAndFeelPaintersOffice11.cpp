@@ -431,7 +431,7 @@ TColor TvxOffice11LookAndFeelPainter::ButtonFaceColor(TvxButtonState state) cons
 
 TColor TvxOffice11LookAndFeelPainter::ButtonGlyphColor(TvxButtonState state, TColor) const {
   // Only the classic look's pressed face is the highlight's.
-  if (state == vxbsPressed && !vdOffice11Themed()) return clHighlightText;
+  if (state == vxbsPressed && !vdIsOffice11Themed()) return clHighlightText;
   return state == vxbsDisabled ? vdOffice11DisabledGlyphColor : vdOffice11GlyphColor;
 }
 

@@ -334,7 +334,10 @@ void TvxRadioButtonImageList::RenderGlyphs() {
           }
 }
 
-void TvxRadioButtonImageList::ResetGlyphs() { ImageList_RemoveAll(images_); }
+void TvxRadioButtonImageList::RebuildGlyphs() {
+  ImageList_RemoveAll(images_);
+  RenderGlyphs();
+}
 
 void TvxRadioButtonImageList::PaintGlyph(TvxCanvas* canvas, int x, int y, TColor backgroundColor,
                                       TvxLookAndFeelKind kind, TvxButtonState state, bool checked, bool focused,

@@ -70,9 +70,8 @@ class TvxRadioButtonImageList {
 
   // Fills the list when it is empty.
   void RenderGlyphs();
-  // Empties the list, so that the next RenderGlyphs renders in the colours
-  // of then.
-  void ResetGlyphs();
+  // Empties the list and renders it again, in the colours of now.
+  void RebuildGlyphs();
   // Masked onto the canvas, or over a fill of backgroundColor unless that is
   // clDefault.
   void PaintGlyph(TvxCanvas* canvas, int x, int y, TColor backgroundColor, TvxLookAndFeelKind kind,

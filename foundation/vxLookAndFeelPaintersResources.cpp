@@ -144,10 +144,10 @@ TvxRadioButtonImageList* vxEnsureRadioButtonImageList() {
 
 namespace {
 
-// A colour change empties the glyphs, which their next use renders in the
-// new colours; the list itself stays, as painters may hold it.
+// A colour change renders the glyphs again in the new colours before any
+// other listener repaints; the list itself stays, as painters may hold it.
 void TSystemPaletteChangedNotifier::FireSystemPaletteChanged() {
-  if (auto& glyphs = Resources().RadioGlyphs) glyphs->ResetGlyphs();
+  if (auto& glyphs = Resources().RadioGlyphs) glyphs->RebuildGlyphs();
   TvxSystemPaletteChangedNotifier::FireSystemPaletteChanged();
 }
 

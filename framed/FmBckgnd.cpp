@@ -89,8 +89,9 @@ void TFmSeparator::Paint() {
     c->FillRect(r);
     return;
   }
-  // The gradient is set from memory in one go; in a designer it goes over
-  // a dashed outline, which shows where a separator too thin to see lies.
+  // The gradient is drawn off-screen and copied in one go; in a designer
+  // it goes over a dashed outline, which shows where a separator too thin
+  // to see lies.
   if (IsDesigning()) {
     c->Pen()->SetStyle(psDash);
     c->Brush()->SetStyle(bsClear);

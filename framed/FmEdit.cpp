@@ -239,8 +239,23 @@ void TFmCustomEdit::ForceNonClientPaint() {
   if (HandleAllocated()) SendMessageA(Handle(), WM_NCPAINT, 1, 0);
 }
 
+TRect TFmCustomEdit::GetEditClientRect() {
+  RECT client{};
+  if (HandleAllocated()) GetClientRect(Handle(), &client);
+  return TRect(client);
+}
+
+String TFmCustomEdit::GetEditText() { return Text(); }
+
+void TFmCustomEdit::HideDropButton() { SetShowDropButton(false); }
+
+void TFmCustomEdit::RestoreDropButton() { SetShowDropButton(dropButtonVisible_); }
+
 void TFmCustomEdit::ReadOnlyChanged() {
-  SetShowDropButton(dropButtonVisible_ && !ReadOnly());
+  if (ReadOnly())
+    HideDropButton();
+  else
+    RestoreDropButton();
   ApplyStateColor();
   ForceNonClientPaint();
 }
@@ -353,14 +368,14 @@ TRect TFmCustomEdit::DropButtonRect() const {
   return TRect(left, inset, left + width, Height() - inset);
 }
 
-void TFmCustomEdit::SetButtonDown(bool down) {
+void TFmCustomEdit::SetButtonState(bool down) {
   if (buttonDown_ == down) return;
   buttonDown_ = down;
   ForceNonClientPaint();
 }
 
 void TFmCustomEdit::ReleaseDropButton() {
-  if (!droppedDown_) SetButtonDown(false);
+  if (!droppedDown_) SetButtonState(false);
   if (HandleAllocated() && GetCapture() == Handle()) ReleaseCapture();
 }
 
@@ -374,13 +389,13 @@ void TFmCustomEdit::CloseUp() {
 
 void TFmCustomEdit::DoDropDown() {
   droppedDown_ = true;
-  SetButtonDown(true);
+  SetButtonState(true);
   // The drop-down takes the mouse itself.
   if (GetCapture() == Handle()) ReleaseCapture();
   struct TEnd {
     TFmCustomEdit* edit;
     ~TEnd() {
-      edit->SetButtonDown(false);
+      edit->SetButtonState(false);
       edit->droppedDown_ = false;
     }
   } end{this};
@@ -445,9 +460,9 @@ void TFmCustomEdit::PaintNonClient() {
   HDC dc = GetWindowDC(Handle());
   if (themed) {
     // The client area paints itself.
-    RECT window, client;
+    RECT window;
     GetWindowRect(Handle(), &window);
-    GetClientRect(Handle(), &client);
+    RECT client = GetEditClientRect();
     MapWindowPoints(Handle(), nullptr, reinterpret_cast<POINT*>(&client), 2);
     OffsetRect(&client, -window.left, -window.top);
     ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);

@@ -119,8 +119,17 @@ class TFmCustomEdit : public TCustomMaskEdit, public IFmFrameControllerClient {
   virtual void ApplyStateColor();
   virtual void ChangeHotState(bool mouse, bool value);
   virtual void InvalidateFrame();
+  // The client rectangle and the masked edit's text, for descendants to
+  // change.
+  virtual TRect GetEditClientRect();
+  virtual String GetEditText();
+  // Takes the drop button's strip away, and gives it back when wanted.
+  virtual void HideDropButton();
+  virtual void RestoreDropButton();
   virtual void ReadOnlyChanged();
   virtual void PaintDropButton(TCanvas* canvas, const TRect& r);
+  // Draws the button up or down (down while a drop-down runs).
+  virtual void SetButtonState(bool down);
   virtual void DropDown();
   virtual void CloseUp();
 
@@ -155,7 +164,6 @@ class TFmCustomEdit : public TCustomMaskEdit, public IFmFrameControllerClient {
   void CMColorChanged(TMessage& message);
   void CMParentColorChanged(TMessage& message);
   void FollowColor(bool setFromOutside);
-  void SetButtonDown(bool down);
   void ReleaseDropButton();
   bool FrameCoversBorder();
   bool PaintsThemedBorder();

@@ -1,25 +1,60 @@
 #include "framed/FmGrafx.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
 
 namespace {
 
-// Sets the gradient's pixels on the canvas in one operation, straight from
-// memory (a bitmap made for them at each paint costs more than the
-// gradient); they are turned into the DIB's order on the way.
-void DrawPixels(HDC dc, int left, int top, TGradientPixels& p) {
-  for (uint32_t& c : p.Pixels) c = ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = p.Width;
-  info.bmiHeader.biHeight = -p.Height;  // top-down
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  StretchDIBits(dc, left, top, p.Width, p.Height, 0, 0, p.Width, p.Height, p.Pixels.data(), &info, DIB_RGB_COLORS,
-                SRCCOPY);
+// Each band is filled with a brush of its own colour, made and deleted for
+// it; an L-shaped ring takes two rectangles with the one brush.
+void FillBands(HDC dc, const std::vector<TGradientBand>& bands) {
+  for (const TGradientBand& band : bands) {
+    HBRUSH brush = CreateSolidBrush(band.Color);
+    for (int i = 0; i < band.Count; ++i) {
+      const RECT r = band.Rects[i];
+      FillRect(dc, &r, brush);
+    }
+    DeleteObject(brush);
+  }
+}
+
+void FillPolygons(HDC dc, const std::vector<TGradientPolygon>& bands) {
+  HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+  for (const TGradientPolygon& band : bands) {
+    HBRUSH brush = CreateSolidBrush(band.Color);
+    HGDIOBJ oldBrush = SelectObject(dc, brush);
+    const POINT corners[4] = {{band.X[0], band.Y[0]}, {band.X[1], band.Y[1]}, {band.X[2], band.Y[2]},
+                              {band.X[3], band.Y[3]}};
+    Polygon(dc, corners, 4);
+    SelectObject(dc, oldBrush);
+    DeleteObject(brush);
+  }
+  SelectObject(dc, oldPen);
+}
+
+// Copies what the bands left on the strip or in the quadrant over the rest
+// of the w x h picture.
+void Complete(HDC dc, int w, int h, TGradientCompletion completion) {
+  switch (completion) {
+    case gcNone: break;
+    case gcCopyAcross:
+      for (int done = kGradientStrip; done < w; done *= 2) BitBlt(dc, done, 0, std::min(done, w - done), h, dc, 0, 0, SRCCOPY);
+      break;
+    case gcCopyDown:
+      for (int done = kGradientStrip; done < h; done *= 2) BitBlt(dc, 0, done, w, std::min(done, h - done), dc, 0, 0, SRCCOPY);
+      break;
+    case gcMirrorQuadrant: {
+      // A negative extent flips: the upper quarter, one column past the
+      // middle, goes upside down into the lower half, then the left half
+      // goes the other way round into the right half.
+      const int qw = w / 2 + 1, qh = h / 2;
+      StretchBlt(dc, 0, h - 1, qw, -qh, dc, 0, 0, qw, qh, SRCCOPY);
+      StretchBlt(dc, w - 1, 0, -(w / 2), h, dc, 0, 0, w / 2, h, SRCCOPY);
+      break;
+    }
+  }
 }
 
 }  // namespace
@@ -27,30 +62,19 @@ void DrawPixels(HDC dc, int left, int top, TGradientPixels& p) {
 void PaintTwoColorGradient(TCanvas* canvas, const TRect& r, TGradientDirection direction, TColor startColor,
                            TColor stopColor, uint8_t colorCount) {
   if (r.Width() == 0 || r.Height() == 0) return;
+  const int w = std::abs(r.Width()), h = std::abs(r.Height());
+  const uint32_t start = ResolveColor(startColor), stop = ResolveColor(stopColor);
+  TBitmap work;
+  work.SetSize(w, h);
+  HDC dc = work.Canvas()->Handle();
   if (direction == gdDiagonalUp || direction == gdDiagonalDown) {
-    const int w = std::abs(r.Width()), h = std::abs(r.Height());
-    TBitmap work;
-    work.SetSize(w, h);
-    HDC dc = work.Canvas()->Handle();
-    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
-    for (const TGradientPolygon& band : DiagonalGradientBands(w, h, direction == gdDiagonalUp,
-                                                              ResolveColor(startColor), ResolveColor(stopColor),
-                                                              colorCount)) {
-      HBRUSH brush = CreateSolidBrush(band.Color);
-      HGDIOBJ oldBrush = SelectObject(dc, brush);
-      const POINT corners[4] = {{band.X[0], band.Y[0]}, {band.X[1], band.Y[1]}, {band.X[2], band.Y[2]},
-                                {band.X[3], band.Y[3]}};
-      Polygon(dc, corners, 4);
-      SelectObject(dc, oldBrush);
-      DeleteObject(brush);
-    }
-    SelectObject(dc, oldPen);
-    BitBlt(canvas->Handle(), r.Left, r.Top, w, h, dc, 0, 0, SRCCOPY);
-    return;
+    FillPolygons(dc, DiagonalGradientBands(w, h, direction == gdDiagonalUp, start, stop, colorCount));
+  } else {
+    const TGradientPlan plan = PlanTwoColorGradient(w, h, direction, start, stop, colorCount);
+    FillBands(dc, plan.Bands);
+    Complete(dc, w, h, plan.Completion);
   }
-  TGradientPixels pixels = RenderTwoColorGradient(r.Width(), r.Height(), direction, ResolveColor(startColor),
-                                                  ResolveColor(stopColor), colorCount);
-  DrawPixels(canvas->Handle(), r.Left, r.Top, pixels);
+  canvas->Draw(r.Left, r.Top, &work);
 }
 
 void PaintTransparentStretched(TCanvas* canvas, const TRect& destRect, TBitmap* bitmap, const TRect& sourceRect,

@@ -1,5 +1,7 @@
 // Gradients, transparent stretching, flipping and parent backgrounds on the
-// platform canvas. The gradient's pixels come from FmGrafxBands.
+// platform canvas. A gradient's bands come from FmGrafxBands; they are filled
+// on an off-screen bitmap, completed there by block copies and drawn in one
+// go.
 #pragma once
 
 #include "framed/FmCommon.h"

@@ -3,10 +3,10 @@
 // last band stops short of the target by the rounding of every step. Rows
 // (or columns, rings, diagonal strips) are grouped into bands of one colour.
 //
-// Linear fills step from the far end toward the near one; box fills paint
-// the upper-left quadrant as rings around a core and mirror it into the
-// other three; diagonal fills sweep quadrilaterals from one corner to the
-// opposite one.
+// Straight fills step from the far end toward the near one on a narrow
+// strip; box fills paint the upper-left quadrant as rings around a core;
+// the painter completes both with block copies. Diagonal fills sweep
+// quadrilaterals from one corner to the opposite one.
 #include "framed/FmGrafxBands.h"
 
 #include <algorithm>
@@ -17,11 +17,12 @@ namespace {
 
 // The colour of every step of a run, grouped into bands: a band keeps the
 // colour it started with while the stepped colour stays the same or while
-// it is shorter than the minimum band length.
+// it is shorter than the minimum band length. The box fills work that
+// length out over 256 levels, the others over 255.
 class TColorSteps {
  public:
-  TColorSteps(uint32_t from, uint32_t to, int steps, uint8_t colorCount) {
-    int q = colorCount > 8 ? 255 / colorCount + 1 : colorCount;
+  TColorSteps(uint32_t from, uint32_t to, int steps, uint8_t colorCount, bool box = false) {
+    const int q = colorCount > 8 ? (box ? 256 : 255) / colorCount + 1 : colorCount;
     minBand_ = std::max(q - 1, 0) + 1;
     for (int c = 0; c < 3; ++c) {
       const int a = int((from >> (8 * c)) & 0xFF), b = int((to >> (8 * c)) & 0xFF);
@@ -30,19 +31,24 @@ class TColorSteps {
     }
   }
 
-  // The band colour of the next step.
-  uint32_t Next() {
+  // The band colour of the next step; *starts tells whether a band begins
+  // with it.
+  uint32_t Next(bool* starts = nullptr) {
     const uint32_t stepped = Current();
-    if (taken_ == 0 || (stepped != band_ && taken_ >= minBand_)) {
+    const bool begins = taken_ == 0 || (stepped != band_ && taken_ >= minBand_);
+    if (begins) {
       band_ = stepped;
       taken_ = 0;
     }
+    if (starts) *starts = begins;
     ++taken_;
     for (int c = 0; c < 3; ++c) value_[c] += step_[c];
     return band_;
   }
 
  private:
+  // A box's outermost ring may take a step past the end colour; it paints
+  // outside the picture, and its colour is kept in range all the same.
   uint32_t Current() const {
     uint32_t rgb = 0;
     for (int c = 0; c < 3; ++c) rgb |= uint32_t(std::clamp(value_[c] >> 16, 0, 255)) << (8 * c);
@@ -56,103 +62,114 @@ class TColorSteps {
   uint32_t band_ = 0;
 };
 
-class TCanvasPixels {
- public:
-  explicit TCanvasPixels(TGradientPixels& p) : p_(p) {}
-  void Fill(int l, int t, int r, int b, uint32_t rgb) {
-    l = std::max(l, 0), t = std::max(t, 0), r = std::min(r, p_.Width), b = std::min(b, p_.Height);
-    for (int y = t; y < b; ++y) std::fill_n(&p_.Pixels[size_t(y) * p_.Width + l], std::max(r - l, 0), rgb);
-  }
-
- private:
-  TGradientPixels& p_;
-};
-
-// One line (row or column) per step, from `first` toward `last` inclusive.
-void SweepLines(TCanvasPixels& canvas, bool rows, int across, int first, int last, uint32_t from, uint32_t to,
-                int steps, uint8_t colorCount) {
-  if (steps <= 0) return;  // an empty pass: nothing to step over
-  TColorSteps colors(from, to, steps, colorCount);
-  const int dir = last >= first ? 1 : -1;
-  for (int i = first;; i += dir) {
-    const uint32_t rgb = colors.Next();
-    if (rows) canvas.Fill(0, i, across, i + 1, rgb);
-    else canvas.Fill(i, 0, i + 1, across, rgb);
-    if (i == last) break;
-  }
+void AddBand(TGradientPlan& plan, uint32_t rgb, const TRect& a, const TRect& b = TRect()) {
+  TGradientBand band;
+  band.Color = rgb;
+  for (const TRect& r : {a, b})
+    if (!r.IsEmpty()) band.Rects[band.Count++] = r;
+  if (band.Count > 0) plan.Bands.push_back(band);
 }
 
-void LinearFill(TGradientPixels& p, bool rows, bool center, uint32_t s, uint32_t t, uint8_t colorCount) {
-  TCanvasPixels canvas(p);
-  const int length = rows ? p.Height : p.Width, across = rows ? p.Width : p.Height;
-  if (!center) {
-    SweepLines(canvas, rows, across, length - 1, 0, t, s, length, colorCount);
+// Rows (or columns) on the strip: End steps from the stop colour on the
+// last line to the start colour over all lines; Center steps from the stop
+// colour on the middle line up to line 0, then from the start colour on the
+// last line up to the one below the middle.
+void PlanStraight(TGradientPlan& plan, int width, int height, bool rows, bool center, uint32_t s, uint32_t t,
+                  uint8_t colorCount) {
+  plan.Completion = rows ? gcCopyAcross : gcCopyDown;
+  const int length = rows ? height : width;
+  // Lines a to b, either way round.
+  const auto lines = [rows](int a, int b) {
+    const int lo = std::min(a, b), hi = std::max(a, b) + 1;
+    return rows ? TRect(0, lo, kGradientStrip, hi) : TRect(lo, 0, hi, kGradientStrip);
+  };
+  // One pass from line first down to line last, over steps colour steps.
+  const auto pass = [&](int first, int last, uint32_t from, uint32_t to, int steps) {
+    if (steps <= 0) return;
+    TColorSteps colors(from, to, steps, colorCount);
+    int bandStart = first;
+    uint32_t rgb = 0;
+    for (int i = first; i >= last; --i) {
+      bool starts = false;
+      const uint32_t next = colors.Next(&starts);
+      if (starts && i != first) {
+        AddBand(plan, rgb, lines(bandStart, i + 1));
+        bandStart = i;
+      }
+      rgb = next;
+    }
+    AddBand(plan, rgb, lines(bandStart, last));
+  };
+  if (!center) return pass(length - 1, 0, t, s, length);
+  const int m = length / 2;
+  pass(m, 0, t, s, m + 1);
+  pass(length - 1, m + 1, s, t, length - m - 1);
+}
+
+// The upper-left quadrant, up to column fx and row fy, as rings around a
+// core widened by cx and cy: the corner (x, y) moves from the core's toward
+// (-1, -1) in 16.16 steps of start / n, and each ring is the L between the
+// previous corner and the new one. The loop ends once both have passed 0.
+void PlanBox(TGradientPlan& plan, int width, int height, int cx, int cy, bool fillFirst, uint32_t s, uint32_t t,
+             uint8_t colorCount) {
+  if (s == t || width < 5 || height <= 4) {
+    AddBand(plan, s, TRect(0, 0, width + 1, height + 1));
     return;
   }
-  const int m = length / 2;
-  SweepLines(canvas, rows, across, m, 0, t, s, m + 1, colorCount);
-  if (length - 1 >= m + 1) SweepLines(canvas, rows, across, length - 1, m + 1, s, t, length - m - 1, colorCount);
-}
-
-// Mirrors the upper-left quadrant: rows into the lower half, then columns
-// into the right half.
-void MirrorQuadrant(TGradientPixels& p) {
-  const int w = p.Width, h = p.Height;
-  for (int y = h - h / 2; y < h; ++y)
-    std::copy_n(&p.Pixels[size_t(h - 1 - y) * w], w / 2 + 1 > w ? w : w / 2 + 1, &p.Pixels[size_t(y) * w]);
-  for (int y = 0; y < h; ++y)
-    for (int x = w - w / 2; x < w; ++x) p.Pixels[size_t(y) * w + x] = p.Pixels[size_t(y) * w + (w - 1 - x)];
-}
-
-void BoxFill(TGradientPixels& p, int cx, int cy, uint32_t s, uint32_t t, uint8_t colorCount) {
-  TCanvasPixels canvas(p);
-  const int w = p.Width, h = p.Height;
-  canvas.Fill(0, 0, w, h, s);
-  if (s == t || w < 5 || h <= 4) return;
-  const int fx = (w - 1) / 2, fy = (h - 1) / 2;
+  plan.Completion = gcMirrorQuadrant;
+  if (fillFirst) AddBand(plan, s, TRect(0, 0, width, height));
+  const int fx = (width - 1) / 2, fy = (height - 1) / 2;
   const int x0 = fx - cx, y0 = fy - cy;
   const int n = std::max(x0, y0) + 1;
-  // x and y shrink from the core's corner to -1 in n steps (16.16).
-  const int dx = (x0 + 1) * 65536 / n, dy = (y0 + 1) * 65536 / n;
-  TColorSteps colors(t, s, n, colorCount);
-  int xa = x0 * 65536, ya = y0 * 65536;
-  int prevX = fx + 1, prevY = fy + 1;
-  for (int step = 0; prevX > 0 || prevY > 0; ++step) {
-    const int x = std::max(xa >> 16, 0), y = std::max(ya >> 16, 0);
-    const uint32_t rgb = colors.Next();
-    // The L-shaped ring segment between the previous corner and this one
-    // (the first one is the solid core).
-    canvas.Fill(x, y, fx + 1, prevY, rgb);
-    canvas.Fill(x, prevY, prevX, fy + 1, rgb);
-    prevX = x, prevY = y;
-    xa -= dx, ya -= dy;
-    if (step > w + h) break;  // the rings have reached the edges long before
+  // Past 65536 steps a step would round to nothing and the corner would
+  // never reach the edge: it then moves by the smallest fraction.
+  const int64_t dx = std::max<int64_t>(int64_t(x0) * 65536 / n, 1);
+  const int64_t dy = std::max<int64_t>(int64_t(y0) * 65536 / n, 1);
+  TColorSteps colors(t, s, n, colorCount, true);
+  // The band being gathered runs from its inner corner (the ring before
+  // it) out to its outer corner (its last ring).
+  int innerX = fx + 1, innerY = fy + 1, outerX = innerX, outerY = innerY;
+  uint32_t rgb = 0;
+  bool gathering = false;
+  const auto addBand = [&] {
+    AddBand(plan, rgb, TRect(outerX, outerY, fx + 1, innerY), TRect(outerX, innerY, innerX, fy + 1));
+  };
+  for (int64_t xa = int64_t(x0) * 65536, ya = int64_t(y0) * 65536;; xa -= dx, ya -= dy) {
+    const int x = int(xa >> 16), y = int(ya >> 16);
+    bool starts = false;
+    const uint32_t next = colors.Next(&starts);
+    if (starts && gathering) {
+      addBand();
+      innerX = outerX, innerY = outerY;
+    }
+    gathering = true;
+    rgb = next;
+    outerX = x, outerY = y;
+    if (x < 0 && y < 0) break;
   }
-  MirrorQuadrant(p);
+  addBand();
 }
 
 }  // namespace
 
-TGradientPixels RenderTwoColorGradient(int width, int height, TGradientDirection direction, uint32_t start,
-                                       uint32_t stop, uint8_t colorCount) {
-  TGradientPixels p;
-  p.Width = std::abs(width);
-  p.Height = std::abs(height);
-  p.Pixels.assign(size_t(p.Width) * p.Height, start);
-  if (p.Pixels.empty()) return p;
+TGradientPlan PlanTwoColorGradient(int width, int height, TGradientDirection direction, uint32_t start,
+                                   uint32_t stop, uint8_t colorCount) {
+  TGradientPlan plan;
+  const int w = std::abs(width), h = std::abs(height);
+  if (w == 0 || h == 0) return plan;
   switch (direction) {
     case gdDiagonalUp:
     case gdDiagonalDown: break;  // polygons: DiagonalGradientBands
-    case gdHorizontalEnd: LinearFill(p, true, false, start, stop, colorCount); break;
-    case gdHorizontalCenter: LinearFill(p, true, true, start, stop, colorCount); break;
-    case gdVerticalEnd: LinearFill(p, false, false, start, stop, colorCount); break;
-    case gdVerticalCenter: LinearFill(p, false, true, start, stop, colorCount); break;
-    case gdHorizontalBox: BoxFill(p, p.Width / 4, 0, start, stop, colorCount); break;
-    case gdVerticalBox: BoxFill(p, 0, p.Height / 4, start, stop, colorCount); break;
-    case gdSquareBox: BoxFill(p, 0, 0, start, stop, colorCount); break;
-    case gdBigSquareBox: BoxFill(p, p.Width / 4, p.Height / 4, start, stop, colorCount); break;
+    case gdHorizontalEnd: PlanStraight(plan, w, h, true, false, start, stop, colorCount); break;
+    case gdHorizontalCenter: PlanStraight(plan, w, h, true, true, start, stop, colorCount); break;
+    case gdVerticalEnd: PlanStraight(plan, w, h, false, false, start, stop, colorCount); break;
+    case gdVerticalCenter: PlanStraight(plan, w, h, false, true, start, stop, colorCount); break;
+    case gdHorizontalBox: PlanBox(plan, w, h, w / 4, 0, true, start, stop, colorCount); break;
+    case gdVerticalBox: PlanBox(plan, w, h, 0, h / 4, false, start, stop, colorCount); break;
+    case gdSquareBox: PlanBox(plan, w, h, 0, 0, true, start, stop, colorCount); break;
+    case gdBigSquareBox: PlanBox(plan, w, h, w / 4, h / 4, false, start, stop, colorCount); break;
   }
-  return p;
+  return plan;
 }
 
 // The first half sweeps lines from the start corner (lower-left going up,

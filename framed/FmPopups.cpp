@@ -331,27 +331,32 @@ bool TFmPopupPanel::PopupAt(TControl* control, int x, int y) {
   control_ = control;
   TCustomForm* form = GetParentForm(this);
   TWinControl* active = form ? form->ActiveControl() : nullptr;
-  if (OnPopup) OnPopup(this);
-  HandleNeeded();
-  RecreateWnd();
-  HandleNeeded();
-  auto popup = std::make_unique<TFmPopup>(this, control);
-  popup_ = popup.get();
+  std::unique_ptr<TFmPopup> popup;
+  // However the popup ends, even by a handler's failure, the focus goes
+  // back where it was and the panel forgets the control and the popup. The
+  // close message that ended the loop dies with the popup.
+  const auto finish = [&] {
+    if (GetActiveWindow() && active && active->CanFocus()) active->SetFocus();
+    control_ = nullptr;
+    popup_ = nullptr;
+    if (popup && popup->HandleAllocated()) DropQueuedMessages(popup->Handle(), WM_FMCLOSEPOPUP);
+    popup.reset();
+  };
   bool accepted = false;
   try {
+    if (OnPopup) OnPopup(this);
+    HandleNeeded();
+    RecreateWnd();
+    HandleNeeded();
+    popup = std::make_unique<TFmPopup>(this, control);
+    popup_ = popup.get();
     accepted = popup->Show(x, y);
     if (OnClose) OnClose(this);
   } catch (...) {
-    popup_ = nullptr;
-    control_ = nullptr;
+    finish();
     throw;
   }
-  // The close message that ended the loop dies with the popup.
-  DropQueuedMessages(popup->Handle(), WM_FMCLOSEPOPUP);
-  popup.reset();
-  popup_ = nullptr;
-  control_ = nullptr;
-  if (GetActiveWindow() && active && active->CanFocus()) active->SetFocus();
+  finish();
   return accepted;
 }
 
@@ -501,13 +506,18 @@ void TFmPopup::WMKeyDown(TMessage& m) {
   PassKey(m);
 }
 
-// The keys go to the first control that takes them, as if focused; with
-// no such control, the popup's own window handles them as any window would.
+// The keys go to the window procedure of the first control that takes
+// them, as if it had the focus; with no such control, the popup's own
+// window handles them as any window would. A control of this framework
+// raises its key events (KeyDown, KeyPress and their handlers) from the
+// notification that comes before the key itself: the key goes to the
+// target's window procedure as that notification first, and as itself
+// when the events left it.
 void TFmPopup::PassKey(TMessage& m) {
   if (!focusTarget_) {
     DefaultHandler(m);
     return;
   }
-  if (focusTarget_->Perform(CN_BASE + m.Msg, m.WParam, m.LParam) == 0)
-    m.Result = SendMessageA(focusTarget_->Handle(), m.Msg, m.WParam, m.LParam);
+  m.Result = focusTarget_->Perform(CN_BASE + m.Msg, m.WParam, m.LParam);
+  if (m.Result == 0) focusTarget_->WindowProc()(m);
 }

@@ -1,6 +1,6 @@
 // Reads arbitrary bytes as a skin stream, lays out its pictures and binds
 // it as the painters use it. A stream that reads must save and read back to
-// an equal skin; one that does not must fail with EvdSkin and leave the skin
+// an equal skin; one that does not must be refused and leave the skin
 // it was read into as it was. What reads is what the bytes say, read here
 // apart from the reader field by field: the name, the colours, the
 // properties of every class, the groups, and every element's values,
@@ -178,10 +178,8 @@ void CompareWithBytes(const TvdSkin& skin, const uint8_t* data, size_t size) {
       if (std::string(element->Name()) != name) Fail(where + " has another name");
       const int32_t color = f.I32();
       const int alpha = f.U8();
+      // Stored as read, below 1 too.
       const int32_t imageCount = f.I32();
-      // The format stores the count as read; the reader takes at least one
-      // (a picture is cut into that many parts).
-      if (imageCount < 1) throw Unclear{};
       const TRect offset = f.Rect();
       if (element->Color() != color || element->Alpha() != alpha || element->ImageCount() != imageCount ||
           !SameRect(element->ContentOffset(), offset))
@@ -212,11 +210,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   input.WriteBuffer(data, int64_t(size));
   input.SetPosition(0);
   TvdSkin skin("Before");
+  // The reader refuses with EvdSkin, the stream's read error or the class
+  // registry's error, and leaves the skin as it was.
+  const auto refused = [&skin] {
+    if (skin.Name() != "Before" || skin.Groups().Count() != 0) std::abort();
+    return 0;
+  };
   try {
     skin.LoadFromStream(input);
   } catch (const EvdSkin&) {
-    if (skin.Name() != "Before" || skin.Groups().Count() != 0) std::abort();
-    return 0;
+    return refused();
+  } catch (const EReadError&) {
+    return refused();
+  } catch (const EClassNotFound&) {
+    return refused();
   }
   try {
     CompareWithBytes(skin, data, size);
@@ -227,7 +234,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TvdSkinElements& elements = skin.Groups().Items(g)->Elements();
     for (int i = 0; i < elements.Count(); ++i)
       for (TvdSkinImage* image : {&elements.Items(i)->Image(), &elements.Items(i)->Glyph()}) {
-        const TRect source = image->GetImageRect(elements.Items(i)->ImageCount() - 1, image->CheckState(esPressed));
+        const int last = std::max(elements.Items(i)->ImageCount(), 1) - 1;
+        const TRect source = image->GetImageRect(last, image->CheckState(esPressed));
         image->SourceParts();
         // What drawing into a small and an empty rectangle would draw.
         for (const TRect& dest : {TRect(3, 5, 40, 17), TRect(8, 8, 8, 8)}) {

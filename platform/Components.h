@@ -158,6 +158,13 @@ class TComponent : public TPersistent {
   // Leaves the loading state without Loaded, after a failed read.
   void CancelLoading();
 
+  // Update bracket of a component that is changed as a whole, outside
+  // loading: Updating sets csUpdating and Updated clears it; a component
+  // that defers work while updating does it in its Updated.
+  bool IsUpdating() const { return (state_ & csUpdating) != 0; }
+  virtual void Updating() { IncludeState(csUpdating); }
+  virtual void Updated() { ExcludeState(csUpdating); }
+
   // Where a component sits in a form stream when that is not under its
   // owner: under its parent component, which lists it among its children.
   virtual bool HasParent() const { return false; }

@@ -2,17 +2,22 @@
 //
 // Every formatter works on a Decimal: the significant digits of a value
 // without leading or trailing zeros and the power of ten that places them,
-// value = 0.d1d2d3... x 10^Exponent. Doubles enter through the C library's
-// correctly rounded conversion at 17 significant digits and are cut to at
-// most 15, Currency values enter exactly; all rounding is done on the digit
-// string, half away from zero.
+// value = 0.d1d2d3... x 10^Exponent. Doubles and extended values enter
+// through the C library's correctly rounded conversion at as many
+// significant digits as tell every value of their type apart (17 and 21)
+// and are cut to the digits they hold reliably (15 and 18), Currency values
+// enter exactly; all rounding is done on the digit string, half away from
+// zero.
 #include "Numbers.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "Errors.h"
@@ -67,14 +72,17 @@ void RoundAt(Decimal& d, int keep) {
   Normalize(d);
 }
 
-// The value's digits, read at 17 significant digits (enough to tell every
-// double apart) and rounded half away from zero to precision.
-Decimal DoubleDecimal(double v, int precision) {
+// The value's digits, read at as many significant digits as tell every
+// value of its type apart and rounded half away from zero to precision.
+template <class Float>
+Decimal FloatDecimal(Float v, int precision) {
   Decimal d;
   d.Negative = std::signbit(v);
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.16e", std::fabs(v));
-  // buf is "d.dddddddddddddddde+XX".
+  constexpr int kDecimals = std::numeric_limits<Float>::max_digits10 - 1;
+  if constexpr (std::is_same_v<Float, long double>) std::snprintf(buf, sizeof buf, "%.*Le", kDecimals, std::fabs(v));
+  else std::snprintf(buf, sizeof buf, "%.*e", kDecimals, std::fabs(v));
+  // buf is "d.ddd...de+XX".
   String text = buf;
   size_t e = text.find('e');
   for (size_t i = 0; i < e; ++i)
@@ -270,7 +278,7 @@ Pattern ScanPattern(std::string_view section) {
 // Writes value (its magnitude) through one section's layout.
 String ApplySection(std::string_view section, double magnitude, bool negative, const TFormatSettings& fs) {
   Pattern p = ScanPattern(section);
-  Decimal d = DoubleDecimal(magnitude, kDoubleDigits);
+  Decimal d = FloatDecimal(magnitude, kDoubleDigits);
   int exponent = 0;
   if (p.Scientific) {
     int intPlaces = std::max(p.IntPlaces, 1);
@@ -388,20 +396,33 @@ bool ScanNumber(std::string_view s, char decimalSeparator, NumberText& n) {
   return true;
 }
 
-bool NumberToDouble(const NumberText& n, double& value) {
+template <class Float>
+bool NumberToFloat(const NumberText& n, Float& value) {
   if (n.Digits.empty()) {
-    value = n.Negative ? -0.0 : 0.0;
+    value = n.Negative ? -Float(0) : Float(0);
     return true;
   }
   String text = n.Digits + "e" + std::to_string(n.Exponent);
-  double v = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec == std::errc::result_out_of_range) {
+  Float v = 0;
+  bool outOfRange;
+  if constexpr (std::is_same_v<Float, long double>) {
+    // The text has no decimal point, so the C library reads it alike in
+    // every locale.
+    char* end = nullptr;
+    errno = 0;
+    v = std::strtold(text.c_str(), &end);
+    if (end != text.c_str() + text.size()) return false;
+    outOfRange = errno == ERANGE && (v == 0 || std::isinf(v));
+  } else {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() && ec != std::errc::result_out_of_range) return false;
+    if (end != text.data() + text.size()) return false;
+    outOfRange = ec == std::errc::result_out_of_range;
+  }
+  if (outOfRange) {
     // Too small to tell from zero is zero; too large is an error.
     if (int64_t(n.Digits.size()) + n.Exponent > 0) return false;
     v = 0;
-  } else if (ec != std::errc() || end != text.data() + text.size()) {
-    return false;
   }
   value = n.Negative ? -v : v;
   return true;
@@ -494,13 +515,30 @@ Currency FloatToCurr(double value) {
 
 // --- Formatting ----------------------------------------------------------------
 
+namespace {
+
+template <class Float>
+String FormatFloatValue(Float value, TFloatFormat format, int precision, int digits, const TFormatSettings& fs) {
+  if (!std::isfinite(value)) return SpecialValueText(double(value));
+  precision = std::clamp(precision, 1, std::numeric_limits<Float>::digits10);
+  return FormatDecimal(FloatDecimal(value, precision), format, precision, digits, fs);
+}
+
+}  // namespace
+
 String FloatToStrF(double value, TFloatFormat format, int precision, int digits, const TFormatSettings& fs) {
-  if (!std::isfinite(value)) return SpecialValueText(value);
-  precision = std::clamp(precision, 1, kDoubleDigits);
-  return FormatDecimal(DoubleDecimal(value, precision), format, precision, digits, fs);
+  return FormatFloatValue(value, format, precision, digits, fs);
 }
 
 String FloatToStrF(double value, TFloatFormat format, int precision, int digits) {
+  return FloatToStrF(value, format, precision, digits, FormatSettings());
+}
+
+String FloatToStrF(long double value, TFloatFormat format, int precision, int digits, const TFormatSettings& fs) {
+  return FormatFloatValue(value, format, precision, digits, fs);
+}
+
+String FloatToStrF(long double value, TFloatFormat format, int precision, int digits) {
   return FloatToStrF(value, format, precision, digits, FormatSettings());
 }
 
@@ -520,7 +558,7 @@ String FormatFloat(std::string_view format, double value, const TFormatSettings&
     section = sections[2];
   }
   if (section.empty()) return FloatToStr(value, fs);
-  bool tooLargeForFixed = DoubleDecimal(value, kDoubleDigits).Exponent > kMaxFixedDigits;
+  bool tooLargeForFixed = FloatDecimal(value, kDoubleDigits).Exponent > kMaxFixedDigits;
   if (tooLargeForFixed && !ScanPattern(section).Scientific) return FloatToStr(value, fs);
   return ApplySection(section, std::fabs(value), minus, fs);
 }
@@ -543,7 +581,7 @@ String CurrToStr(Currency value) { return CurrToStr(value, FormatSettings()); }
 
 bool TryStrToFloat(std::string_view s, double& value, const TFormatSettings& fs) {
   NumberText n;
-  return ScanNumber(s, fs.DecimalSeparator, n) && NumberToDouble(n, value);
+  return ScanNumber(s, fs.DecimalSeparator, n) && NumberToFloat(n, value);
 }
 
 bool TryStrToFloat(std::string_view s, double& value) { return TryStrToFloat(s, value, FormatSettings()); }
@@ -562,6 +600,21 @@ double StrToFloatDef(std::string_view s, double def, const TFormatSettings& fs) 
 }
 
 double StrToFloatDef(std::string_view s, double def) { return StrToFloatDef(s, def, FormatSettings()); }
+
+bool TryStrToFloat(std::string_view s, long double& value, const TFormatSettings& fs) {
+  NumberText n;
+  return ScanNumber(s, fs.DecimalSeparator, n) && NumberToFloat(n, value);
+}
+
+bool TryStrToFloat(std::string_view s, long double& value) { return TryStrToFloat(s, value, FormatSettings()); }
+
+long double StrToExtended(std::string_view s, const TFormatSettings& fs) {
+  long double v;
+  if (!TryStrToFloat(s, v, fs)) InvalidFloat(s);
+  return v;
+}
+
+long double StrToExtended(std::string_view s) { return StrToExtended(s, FormatSettings()); }
 
 bool TryStrToCurr(std::string_view s, Currency& value, const TFormatSettings& fs) {
   NumberText n;

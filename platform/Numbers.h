@@ -3,8 +3,9 @@
 // format settings or an explicit TFormatSettings.
 //
 // A double is shown with at most 15 significant digits (what it holds
-// reliably); the digits are then rounded half away from zero to the places
-// a format asks for, so 1.005 with two decimals shows as "1.01".
+// reliably), an 80-bit extended value (long double) with at most 18; the
+// digits are then rounded half away from zero to the places a format asks
+// for, so 1.005 with two decimals shows as "1.01".
 #pragma once
 
 #include <compare>
@@ -56,6 +57,10 @@ String PlaceCurrency(const String& amount, bool negative, const TFormatSettings&
 String FloatToStrF(double value, TFloatFormat format, int precision, int digits);
 String FloatToStrF(double value, TFloatFormat format, int precision, int digits,
                    const TFormatSettings& settings);
+// The same formats for an extended value, precision clamped to 1..18.
+String FloatToStrF(long double value, TFloatFormat format, int precision, int digits);
+String FloatToStrF(long double value, TFloatFormat format, int precision, int digits,
+                   const TFormatSettings& settings);
 // FloatToStrF(value, ffGeneral, 15, 0).
 String FloatToStr(double value);
 String FloatToStr(double value, const TFormatSettings& settings);
@@ -84,6 +89,12 @@ double StrToFloat(std::string_view s);
 double StrToFloat(std::string_view s, const TFormatSettings& settings);
 double StrToFloatDef(std::string_view s, double def);
 double StrToFloatDef(std::string_view s, double def, const TFormatSettings& settings);
+// The same syntax read into an extended value: false beyond its range;
+// StrToExtended raises the error StrToFloat raises.
+bool TryStrToFloat(std::string_view s, long double& value);
+bool TryStrToFloat(std::string_view s, long double& value, const TFormatSettings& settings);
+long double StrToExtended(std::string_view s);
+long double StrToExtended(std::string_view s, const TFormatSettings& settings);
 
 // The amount with up to four decimals, trailing zeros removed ("12.5").
 String CurrToStr(Currency value);

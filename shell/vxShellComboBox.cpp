@@ -22,7 +22,7 @@ void vxShellGetIconAndOverlay(PCItemIDList list, int& iconIndex, int& overlayKin
   SHFILEINFOA info{};
   info.dwAttributes = SFGAO_LINK | SFGAO_SHARE;
   constexpr UINT flags = SHGFI_PIDL | SHGFI_SMALLICON | SHGFI_SYSICONINDEX | SHGFI_ATTRIBUTES | SHGFI_ATTR_SPECIFIED;
-  if (!list || !SHGetFileInfoA(reinterpret_cast<LPCSTR>(list), 0, &info, sizeof(info), flags)) return;
+  if (!list || !vxShellGetFileInfo(list, 0, &info, sizeof(info), flags)) return;
   iconIndex = info.iIcon;
   if (info.dwAttributes & SFGAO_LINK)
     overlayKind = vxShellOverlayLink;
@@ -35,8 +35,8 @@ HIMAGELIST vxShellSystemSmallImages() {
   static const HIMAGELIST images = [] {
     PItemIDList desktop = vxPidlCreateEmpty();
     SHFILEINFOA info{};
-    const auto list = HIMAGELIST(SHGetFileInfoA(reinterpret_cast<LPCSTR>(desktop), 0, &info, sizeof(info),
-                                                SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+    const auto list = HIMAGELIST(
+        vxShellGetFileInfo(desktop, 0, &info, sizeof(info), SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
     vxPidlFree(desktop);
     return list;
   }();
@@ -346,13 +346,13 @@ void TvxPopupShellTreeView::KeyDown(uint16_t& key, TShiftState shift) {
 
 // Alt+Up and Alt+Down close as F4 does; the inner tree's keys with Alt
 // reach the container only here.
-bool TvxPopupShellTreeView::InterceptInnerKeyDown(TMessage& m) {
+bool TvxPopupShellTreeView::InterceptInnerKeyMessage(TMessage& m) {
   if ((KeyDataToShiftState(m.LParam) & ssAlt) && (m.WParam == VK_UP || m.WParam == VK_DOWN)) {
     ClosePopup(pcrToggle);
     m.Result = 1;
     return true;
   }
-  return TvxShellTreeView::InterceptInnerKeyDown(m);
+  return TvxShellTreeView::InterceptInnerKeyMessage(m);
 }
 
 // A click on a node's label takes the node (a right click with
@@ -412,7 +412,6 @@ TvxCustomShellComboBox::TvxCustomShellComboBox(TComponent* owner, TvxCustomEditC
   // Showing the popup returns at once: the tree works in the program's
   // own message loop.
   PopupWindow()->SetRunsModalLoop(false);
-  PopupWindow()->OnPopupShowing = [this](TObject*) { PopupWindowShowing(); };
   HandlePropertiesChange(Properties());
 }
 
@@ -427,7 +426,6 @@ TvxCustomShellComboBox::~TvxCustomShellComboBox() {
     popupTree_->OnChange = nullptr;
     popupTree_->OnAddFolder = nullptr;
   }
-  if (PopupWindow()) PopupWindow()->OnPopupShowing = nullptr;
 }
 
 TClass TvxCustomShellComboBox::GetPopupTreeClass() { return TvxPopupShellTreeViewClass(); }
@@ -461,11 +459,11 @@ TvxPopupShellTreeView* TvxCustomShellComboBox::PopupTree() {
   return popupTree_;
 }
 
-bool TvxCustomShellComboBox::FocusIsInside() { return TvxCustomPopupEdit::FocusIsInside() || PopupVisible(); }
+bool TvxCustomShellComboBox::IsFocusedWithInner() { return TvxCustomPopupEdit::IsFocusedWithInner() || PopupVisible(); }
 
 // The word on why no folder is chosen is for the one typing in the box.
 void TvxCustomShellComboBox::FocusStateChanged() {
-  if (!FocusIsInside() && problemWindow_) problemWindow_->ReleaseHandle();
+  if (!IsFocusedWithInner() && problemWindow_) problemWindow_->ReleaseHandle();
   TvxCustomPopupEdit::FocusStateChanged();
 }
 
@@ -554,7 +552,7 @@ void TvxCustomShellComboBox::RefreshDisplayValue() {
     list = p->ValueToPIDL(value);
   }
   SetCurrentPidl(list);
-  const bool full = p->ShowsFullPath(FocusIsInside());
+  const bool full = p->ShowsFullPath(IsFocusedWithInner());
   const String text = list ? vxShellPidlToDisplayText(list, full) : VarToStr(value);
   SetShownForCurrent(text, list);
   PushModifiedState();
@@ -644,7 +642,7 @@ void TvxCustomShellComboBox::ApplyFolder(PCItemIDList list, const String& text) 
   TvxCustomShellComboBoxProperties* p = ActiveProperties();
   TvxShellComboBoxRoot* root = p->Root();
   SetCurrentPidl(list);
-  const bool full = p->ShowsFullPath(FocusIsInside());
+  const bool full = p->ShowsFullPath(IsFocusedWithInner());
   String value, shown;
   // The icon of list, once asked.
   int icon = -1, overlay = vxShellOverlayNone;
@@ -733,7 +731,7 @@ void TvxCustomShellComboBox::SayFolderProblem(const String& text) {
   folderProblem_ = WhyNoFolder(text);
   // Only a text the user took in the box: one set from code is said to no
   // one.
-  if (!HandleAllocated() || !IsWindowVisible(Handle()) || !FocusIsInside()) return;
+  if (!HandleAllocated() || !IsWindowVisible(Handle()) || !IsFocusedWithInner()) return;
   if (!problemWindow_) problemWindow_ = std::make_unique<THintWindow>(nullptr);
   TRect r = problemWindow_->CalcHintRect(std::max(Width(), 320), folderProblem_, nullptr);
   // Above the box: what lies under it on its form stays in sight.
@@ -868,7 +866,7 @@ void TvxCustomShellComboBox::HandlePopupTreeChange(TObject*, TTreeNode* node) {
   DataBinding()->ShowDisplayValue(Variant(shown));
   if (popupShowing_)
     SetModifiedAfterEnter(false);
-  else if (FocusIsInside())
+  else if (IsFocusedWithInner())
     SetModifiedAfterEnter(true);
   SetSelectionStart(int(shown.size()));
   iconIndex_ = node->ImageIndex();
@@ -922,12 +920,12 @@ void TvxCustomShellComboBox::OpenPopup() {
 void TvxCustomShellComboBox::ApplyPopupWindowSettings() {
   TvxCustomPopupEdit::ApplyPopupWindowSettings();
   TvxCustomEditPopupWindow* popup = PopupWindow();
-  popup->SetSysPanel(ActiveProperties()->DropDownSizeable());
+  popup->SetSysPanelStyle(ActiveProperties()->DropDownSizeable());
   if (popupTree_) popupTree_->Style()->SetColor(GetBackgroundColor());
   popup->Font()->Assign(GetStyledFont());
 }
 
-void TvxCustomShellComboBox::PopupWindowShowing() {
+void TvxCustomShellComboBox::PopupWindowShowing(TObject*) {
   popupShowing_ = true;
   // The tree takes the place below the box.
   if (problemWindow_) problemWindow_->ReleaseHandle();

@@ -217,7 +217,7 @@ class TvxPopupShellTreeView : public TvxShellTreeView {
   virtual void ClosePopup(TvxPopupCloseReason reason);
 
   void Dispatch(TMessage& message) override;
-  bool InterceptInnerKeyDown(TMessage& message) override;
+  bool InterceptInnerKeyMessage(TMessage& message) override;
 
  protected:
   void KeyDown(uint16_t& key, TShiftState shift) override;
@@ -258,7 +258,7 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   int ShellIconIndex() const { return iconIndex_; }
   int ShellOverlayKind() const { return overlayKind_; }
   // The focus is in the control or in its open popup.
-  bool FocusIsInside() override;
+  bool IsFocusedWithInner() override;
   void FocusStateChanged() override;
 
   TvxCustomShellListView* ShellListView() const { return shellListView_; }
@@ -297,6 +297,7 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   void PreparePopup() override;
   void OpenPopup() override;
   void ApplyPopupWindowSettings() override;
+  void PopupWindowShowing(TObject* sender) override;
   void PopupWindowShown(TObject* sender) override;
   void HandlePropertiesChange(TObject* sender) override;
   void SelectLookupItem() override;
@@ -306,7 +307,6 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
 
  private:
   friend class TvxPopupShellTreeView;
-  void PopupWindowShowing();
   // The tree and view options of the properties, as the tree takes them.
   void ApplyPropertiesToPopupTree();
   void SetCurrentPidl(PCItemIDList list);

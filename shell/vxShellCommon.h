@@ -451,7 +451,9 @@ class TvxShellItemsInfoGatherer : public TObject {
   const std::deque<TvxInfoRequest>& Requests() const { return queue_; }
 
  private:
-  static DWORD WINAPI ThreadProc(void* self);
+  // Makes the three events and the worker; EOSError when they cannot be.
+  void StartThread();
+  static DWORD WINAPI vxShellInfoGathererThread(void* self);
   void Run();
   void ProcessRequest(const TvxInfoRequest& request);
 

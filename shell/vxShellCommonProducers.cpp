@@ -20,7 +20,7 @@ bool IsSet(HANDLE event) { return WaitForSingleObject(event, 0) == WAIT_OBJECT_0
 
 // The live gatherers, whose workers the module's end stops.
 std::mutex registryMutex;
-std::vector<TvxShellItemsInfoGatherer*>& Registry() {
+std::vector<TvxShellItemsInfoGatherer*>& vxShellGathererRegistry() {
   static std::vector<TvxShellItemsInfoGatherer*> registry;
   return registry;
 }
@@ -28,7 +28,8 @@ std::vector<TvxShellItemsInfoGatherer*>& Registry() {
 // Whether a gatherer has not been destroyed yet.
 bool IsLive(TvxShellItemsInfoGatherer* gatherer) {
   std::lock_guard<std::mutex> lock(registryMutex);
-  return std::find(Registry().begin(), Registry().end(), gatherer) != Registry().end();
+  const auto& live = vxShellGathererRegistry();
+  return std::find(live.begin(), live.end(), gatherer) != live.end();
 }
 
 // Items come and go by the thousand as views load folders. The C heap
@@ -418,23 +419,28 @@ void TvxShellItemInfo::Rename(IShellFolder* folder, PCItemIDList folderList, PCI
 // --- The gatherer --------------------------------------------------------------------------
 
 TvxShellItemsInfoGatherer::TvxShellItemsInfoGatherer(TWinControl* ownerView) : ownerView_(ownerView) {
+  StartThread();
+  std::lock_guard<std::mutex> lock(registryMutex);
+  vxShellGathererRegistry().push_back(this);
+}
+
+void TvxShellItemsInfoGatherer::StartThread() {
   pausedEvent_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   pauseRequestEvent_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   terminateEvent_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   if (!pausedEvent_ || !pauseRequestEvent_ || !terminateEvent_ ||
-      !(thread_ = CreateThread(nullptr, 0, ThreadProc, this, 0, nullptr))) {
+      !(thread_ = CreateThread(nullptr, 0, vxShellInfoGathererThread, this, 0, nullptr))) {
+    const DWORD error = GetLastError();
     for (HANDLE h : {pausedEvent_, pauseRequestEvent_, terminateEvent_})
       if (h) CloseHandle(h);
-    throw EOSError("Cannot start the shell information thread", GetLastError());
+    throw EOSError("Cannot start the shell information thread", error);
   }
-  std::lock_guard<std::mutex> lock(registryMutex);
-  Registry().push_back(this);
 }
 
 TvxShellItemsInfoGatherer::~TvxShellItemsInfoGatherer() {
   {
     std::lock_guard<std::mutex> lock(registryMutex);
-    std::erase(Registry(), this);
+    std::erase(vxShellGathererRegistry(), this);
   }
   StopThread();
 }
@@ -443,12 +449,12 @@ void vxShellStopGathererThreads() {
   std::vector<TvxShellItemsInfoGatherer*> live;
   {
     std::lock_guard<std::mutex> lock(registryMutex);
-    live = Registry();
+    live = vxShellGathererRegistry();
   }
   for (TvxShellItemsInfoGatherer* gatherer : live) gatherer->StopThread();
 }
 
-DWORD WINAPI TvxShellItemsInfoGatherer::ThreadProc(void* self) {
+DWORD WINAPI TvxShellItemsInfoGatherer::vxShellInfoGathererThread(void* self) {
   static_cast<TvxShellItemsInfoGatherer*>(self)->Run();
   return 0;
 }

@@ -183,7 +183,7 @@ bool TvxInnerShellTreeView::UpdateTargetAction(TBasicAction* action) {
   return OfferToBinding(container_, action, &TvxCustomDataBinding::UpdateControlAction);
 }
 
-void TvxCustomShellTreeView::DispatchInnerMessage(TvxInnerMessage& m) {
+void TvxCustomShellTreeView::FilterInnerControlMessage(TvxInnerMessage& m) {
   DispatchInnerView<TvxCustomEditContainer>(this, m);
 }
 
@@ -352,6 +352,10 @@ bool TvxInnerShellListView::CompareFolders(TvxShellFolder* a, TvxShellFolder* b,
 
 void TvxInnerShellListView::Change(TListItem* item, TItemChange change) {
   TvxCustomInnerShellListView::Change(item, change);
+  HandleItemChange(this, item, change);
+}
+
+void TvxInnerShellListView::HandleItemChange(TObject*, TListItem* item, TItemChange change) {
   if (!container_ || !item) return;
   TSyncOnExit sync(container_);
   if (container_->OnChange) container_->OnChange(container_, item, change);
@@ -565,7 +569,7 @@ void TvxInnerShellListView::ChildWindowCreated(HWND child) {
   if (lstrcmpiA(className, WC_HEADERA) == 0) HookHeader(child);
 }
 
-void TvxCustomShellListView::DispatchInnerMessage(TvxInnerMessage& m) {
+void TvxCustomShellListView::FilterInnerControlMessage(TvxInnerMessage& m) {
   DispatchInnerView<TvxCustomEditContainer>(this, m);
 }
 

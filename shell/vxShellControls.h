@@ -135,7 +135,7 @@ class TvxCustomShellTreeView : public TvxCustomEditContainer {
 
   bool HasBuiltInScrollBars() override { return true; }
   void ScrollContentBy(TvxScrollBarKind kind, TScrollCode scrollCode, int& scrollPos) override;
-  void DispatchInnerMessage(TvxInnerMessage& message) override;
+  void FilterInnerControlMessage(TvxInnerMessage& message) override;
 
  protected:
   void Loaded() override;
@@ -177,6 +177,8 @@ class TvxInnerShellListView : public TvxCustomInnerShellListView,
   int PressedHeaderItem() const { return pressedHeaderItem_; }
   virtual void PaintHeader(TvxCanvas* canvas);
   virtual void InvalidateHeader();
+  // A change of an existing item, told to the container's OnChange.
+  virtual void HandleItemChange(TObject* sender, TListItem* item, TItemChange change);
   // Fills what the header item at a display position shows.
   void QueryHeaderItem(int position, THeaderItemInfo& info);
 
@@ -255,7 +257,7 @@ class TvxCustomShellListView : public TvxCustomEditContainer {
 
   bool HasBuiltInScrollBars() override { return true; }
   void ScrollContentBy(TvxScrollBarKind kind, TScrollCode scrollCode, int& scrollPos) override;
-  void DispatchInnerMessage(TvxInnerMessage& message) override;
+  void FilterInnerControlMessage(TvxInnerMessage& message) override;
   void HandleLookAndFeelChange(TvxLookAndFeel* sender, TvxLookAndFeelValues changedValues) override;
 
  protected:

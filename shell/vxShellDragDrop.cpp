@@ -53,15 +53,17 @@ bool vxShellDragItems(HWND window, IShellFolder* folder, const std::vector<PCIte
 
 // --- The drop target -----------------------------------------------------------------
 
+const IID IID_IvxDropTarget = {0xF688E250, 0x96A6, 0x4222, {0xAF, 0x9D, 0x04, 0x9E, 0xB6, 0xE7, 0xD0, 0x5B}};
+
 // The COM face of a site. Its references do not own the site: the view
 // that holds the site does, and revokes the registration before it goes.
-class TvxShellDropTargetObject : public IDropTarget {
+class TvxShellDropTargetObject : public IvxDropTarget {
  public:
   explicit TvxShellDropTargetObject(TvxShellDropSite* site) : site_(site) {}
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (iid == IID_IUnknown || iid == IID_IDropTarget) {
-      *object = static_cast<IDropTarget*>(this);
+    if (iid == IID_IUnknown || iid == IID_IDropTarget || iid == IID_IvxDropTarget) {
+      *object = static_cast<IvxDropTarget*>(this);
       return S_OK;
     }
     *object = nullptr;

@@ -37,6 +37,11 @@ class TvxDropSource final : public IDropSource {
 bool vxShellDragItems(HWND window, IShellFolder* folder, const std::vector<PCItemIDList>& items,
                       const TvxDragDropSettings* settings, DWORD& effect);
 
+// The views' drop-target interface: the system's IDropTarget under an
+// identity of its own. Its references do not own the view.
+struct IvxDropTarget : public IDropTarget {};
+extern const IID IID_IvxDropTarget;
+
 class TvxShellDropTargetObject;
 
 // What both views share as drop targets. A view says which shell target

@@ -5,7 +5,7 @@
 
 #include "foundation/vxLookAndFeelPainters.h"
 
-DWORD vxCommonControlsVersion() {
+DWORD GetComCtlVersion() {
   static const DWORD version = [] {
     HMODULE module = GetModuleHandleA("comctl32.dll");
     auto get = module ? reinterpret_cast<HRESULT(CALLBACK*)(DLLVERSIONINFO*)>(

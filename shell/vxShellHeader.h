@@ -30,9 +30,9 @@ struct THeaderItemInfo {
 };
 
 // The common controls' version as major << 16 | minor; 0 when unknown.
-DWORD vxCommonControlsVersion();
+DWORD GetComCtlVersion();
 // The header messages that know the display order came with 4.70.
-inline bool vxHeaderKnowsOrder() { return vxCommonControlsVersion() >= 0x00040046; }
+inline bool vxHeaderKnowsOrder() { return GetComCtlVersion() >= 0x00040046; }
 
 // Paints the item at a display position of header, or with position equal
 // to the item count the area right of the last item (drawn 10 pixels past

@@ -368,7 +368,7 @@ void vxShellHandleChangeNotification(const TMessage& message,
 }
 
 int vxShellOverlayIndex(TvxShellItemInfo* item) {
-  if (vxCommonControlsVersion() < 0x50050) return item->LinkFlag ? 1 : item->SharedFlag ? 0 : -1;
+  if (GetComCtlVersion() < 0x50050) return item->LinkFlag ? 1 : item->SharedFlag ? 0 : -1;
   SHFILEINFOA info{};
   vxShellGetFileInfo(item->AbsoluteList(), 0, &info, sizeof(info), SHGFI_PIDL | SHGFI_OVERLAYINDEX | SHGFI_ICON);
   if (info.hIcon) DestroyIcon(info.hIcon);

@@ -461,12 +461,7 @@ void TvdSkinInfo::SetSkin(std::unique_ptr<TvdSkin> skin) {
   Bind();
 }
 
-void TvdSkinInfo::SkinChanged(TvdSkin*) {
-  // The change that binding itself made (groups, placeholders, colours):
-  // the slots already hold it.
-  if (binding_) return;
-  Refresh();
-}
+void TvdSkinInfo::SkinChanged(TvdSkin*) { Refresh(); }
 
 void TvdSkinInfo::Refresh() {
   Unbind();
@@ -514,19 +509,12 @@ void TvdSkinInfo::ClearSlots() {
 void TvdSkinInfo::Bind() {
   ClearSlots();
   if (!skin_) return;
-  // Under the skin's lock the additions below notify the listeners once, at
-  // EndUpdate; this object ignores that notification while binding_ holds.
-  binding_ = true;
-  skin_->BeginUpdate();
-  try {
-    BindSlots();
-  } catch (...) {
-    skin_->EndUpdate();
-    binding_ = false;
-    throw;
-  }
-  skin_->EndUpdate();
-  binding_ = false;
+  // The skin is not locked: the first change that binding makes (a group or
+  // a placeholder added, a colour set) notifies the listeners, this object
+  // among them, which binds again from inside that notification; the skin,
+  // locked while it notifies, does not tell of the changes made there. This
+  // Bind then goes on with its remaining steps.
+  BindSlots();
 }
 
 void TvdSkinInfo::BindSlots() {

@@ -350,7 +350,6 @@ class TvdSkinInfo : public TvxIUnknownObject, public IvdSkinObserver, public Ivd
   void BindRibbon(TvdSkinBinder& binder);
 
   std::unique_ptr<TvdSkin> skin_;
-  bool binding_ = false;
 };
 
 // The information object of a skin painter.

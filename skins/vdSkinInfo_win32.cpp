@@ -7,10 +7,11 @@
 #include "skins/vdSkinInfo.h"
 
 TvdSkinPicture vdSkinRedCrossPicture() {
-  static const TvdSkinPicture cross = [] {
-    TvdSkinPicture picture;
+  // Kept as PNG bytes only, and decoded for each placeholder: nothing
+  // decoded outlives GDI+ in this static.
+  static const std::vector<uint8_t> cross = []() -> std::vector<uint8_t> {
     // Without GDI+ nothing is drawn with skins: the placeholder stays empty.
-    if (!vdGpIsLibraryAvailable()) return picture;
+    if (!vdGpIsLibraryAvailable()) return {};
     constexpr int kSize = 32;
     TBitmap bitmap;
     bitmap.SetSize(kSize, kSize);
@@ -21,16 +22,15 @@ TvdSkinPicture vdSkinRedCrossPicture() {
     canvas->LineTo(kSize, kSize);
     canvas->MoveTo(0, kSize);
     canvas->LineTo(kSize, 0);
-    // Kept as PNG bytes only: each placeholder decodes its copy when drawn,
-    // and nothing decoded outlives GDI+ in this static.
     TvdPNGImage png;
     png.LoadFromBitmap(&bitmap);
     TMemoryStream stream;
     png.SaveToStream(stream);
-    picture.LoadFromBytes(stream.Bytes());
-    return picture;
+    return stream.Bytes();
   }();
-  return cross;
+  TvdSkinPicture picture;
+  if (!cross.empty()) picture.LoadFromBytes(cross);
+  return picture;
 }
 
 std::unique_ptr<TBitmap> TvdSkinInfo::GetIcon(int index) {

@@ -15,16 +15,6 @@
 
 #include "skins/vdSkinsLookAndFeelPainter.h"
 
-// The painter data of a registered skin: the painters' pictures of its
-// elements are forgotten when it binds again and when it goes.
-class TvdSkinModulePainterInfo : public TvdSkinLookAndFeelPainterInfo {
- public:
-  using TvdSkinLookAndFeelPainterInfo::TvdSkinLookAndFeelPainterInfo;
-  ~TvdSkinModulePainterInfo() override { vdSkinFlushPictures(); }
-  const char* ClassName() const override { return "TvdSkinModulePainterInfo"; }
-  void Refresh() override;
-};
-
 class TvdSkinModulePainter : public TvdSkinLookAndFeelPainter {
  public:
   const char* ClassName() const override { return className_; }

@@ -40,11 +40,14 @@ void TvdSkinPicture::LoadFromStream(TStream& source) {
 void TvdSkinPicture::LoadFromBytes(std::vector<uint8_t> bytes) {
   int32_t w = 0, h = 0;
   if (!vdSkinPngReadSize(bytes.data(), bytes.size(), w, h)) throw EvdSkin(sdxSkinInvalidPicture);
+#ifdef _WIN32
+  std::shared_ptr<TvdPNGImage> image = Decode(bytes);
+#endif
   bytes_ = std::move(bytes);
   width_ = w;
   height_ = h;
 #ifdef _WIN32
-  image_.reset();
+  image_ = std::move(image);
   parts_.reset();
 #endif
 }

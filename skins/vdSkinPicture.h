@@ -1,11 +1,12 @@
-// The picture of a skin image, kept as the bytes of its PNG file.
+// The picture of a skin image: the bytes of its PNG file and, on Windows,
+// the picture decoded from them.
 //
 // Loading checks the PNG signature and header chunk and takes the size from
-// it; pixels are decoded only when a comparison or the translucency test
-// needs them. The skin stream writes the bytes back unchanged, so a skin
-// saved after loading carries the very pictures it was read with. The pixel
-// decoder is the host's libpng; the Windows build compares the files byte
-// for byte until the windowed picture class decodes them.
+// it; the Windows build decodes the file there and then, so that a picture
+// that does not decode is refused with the stream that carries it. The skin
+// stream writes the bytes back unchanged, so a skin saved after loading
+// carries the very pictures it was read with. The host build has no picture
+// decoder of its own: its comparisons decode through libpng when asked.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +28,8 @@ class TvdSkinPicture {
   const std::vector<uint8_t>& Bytes() const { return bytes_; }
 
   // Reads the whole of source from its current position. Raises EvdSkin
-  // when the bytes are not a PNG file; the picture is then unchanged.
+  // when the bytes are not a PNG file (on Windows also when they do not
+  // decode); the picture is then unchanged.
   void LoadFromStream(TStream& source);
   void LoadFromBytes(std::vector<uint8_t> bytes);
   void SaveToStream(TStream& dest) const;
@@ -39,20 +41,24 @@ class TvdSkinPicture {
   bool HasTranslucentPixels() const;
 
 #ifdef _WIN32
-  // The decoded picture, decoded on first use and shared by copies; nil for
-  // an empty picture.
-  TvdPNGImage* Image() const;
+  // The decoded picture, shared by copies; nil for an empty picture.
+  TvdPNGImage* Image() const { return image_.get(); }
   // What the element drawing keeps of the decoded picture (shared by
   // copies, dropped with the bytes).
   std::shared_ptr<TvdSkinPictureParts>& DrawingParts() const { return parts_; }
 #endif
 
  private:
+#ifdef _WIN32
+  // Raises EvdSkin when GDI+ refuses the file.
+  static std::shared_ptr<TvdPNGImage> Decode(const std::vector<uint8_t>& bytes);
+#endif
+
   std::vector<uint8_t> bytes_;
   int32_t width_ = 0;
   int32_t height_ = 0;
 #ifdef _WIN32
-  mutable std::shared_ptr<TvdPNGImage> image_;
+  std::shared_ptr<TvdPNGImage> image_;
   mutable std::shared_ptr<TvdSkinPictureParts> parts_;
 #endif
 };

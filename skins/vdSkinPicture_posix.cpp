@@ -1,5 +1,6 @@
 // Pixel comparisons of the host build, through libpng.
 #include "skins/vdSkinPicture.h"
+#include "skins/vdSkinsCore.h"
 #include "skins/vdSkinPng.h"
 
 bool TvdSkinPicture::SameImageAs(const TvdSkinPicture& other) const {
@@ -16,3 +17,5 @@ bool TvdSkinPicture::HasTranslucentPixels() const {
     if (pixels.Rgba[i] != 255) return true;
   return false;
 }
+
+bool vdSkinPicturesAvailable() { return true; }

@@ -6,6 +6,7 @@
 
 #include "foundation/vdOffice11.h"
 #include "foundation/vxGeometry.h"
+#include "platform/Text.h"
 
 // --- Named objects ------------------------------------------------------------
 
@@ -370,8 +371,7 @@ void TvdSkinImage::CalculateLayout() {
   dirty_ = false;
   stateCount_ = std::popcount(unsigned(states_ & ((1u << vdSkinElementStateCount) - 1)));
   partSize_ = TSize{picture_.Width(), picture_.Height()};
-  // The stream reader never stores a count below 1; the guard keeps a
-  // hand-made element from dividing by zero all the same.
+  // A stream may hold a count below 1, stored as read: it lays out as 1.
   int32_t imageCount = std::max<int32_t>(1, owner_ ? owner_->ImageCount() : 1);
   if (stateCount_ >= 1) {
     int32_t& along = imageLayout_ == ilHorizontal ? partSize_.cx : partSize_.cy;
@@ -438,11 +438,12 @@ bool TvdSkinImage::PartVisible(int index) {
 void TvdSkinImage::Assign(const TPersistent* source) {
   auto* other = dynamic_cast<const TvdSkinImage*>(source);
   if (!other) return;
+  // Clearing or taking the picture tells of the change; the values that
+  // follow are copied as they are, and only the layout is made again.
   if (other->IsEmpty()) {
-    picture_.Clear();
-    sourceName_.clear();
+    Clear();
   } else {
-    picture_ = other->picture_;
+    SetPicture(other->picture_);
     sourceName_ = other->GetName();
   }
   gradientBeginColor_ = other->gradientBeginColor_;
@@ -452,7 +453,7 @@ void TvdSkinImage::Assign(const TPersistent* source) {
   *margins_.GetRectPointer() = other->Margins();
   stretch_ = other->stretch_;
   states_ = other->states_;
-  Changed();
+  MarkDirty();
 }
 
 bool TvdSkinImage::IsEqual(TvdSkinImage& other) {
@@ -505,6 +506,25 @@ void TvdSkinElement::SetTextColor(TColor value) {
   DoChange();
 }
 
+namespace {
+
+// The Value of a property read as a colour, whatever class holds it: a
+// colour or an integer as it is, a boolean as 0 or 1, a text as the number
+// it spells (decimal or $hex). clDefault for a text that spells none and
+// for the classes without a Value (rectangle, size, borders).
+TColor PropertyValueAsColor(const TvdSkinProperty* property) {
+  if (auto* color = dynamic_cast<const TvdSkinColor*>(property)) return color->Value();
+  if (auto* integer = dynamic_cast<const TvdSkinIntegerProperty*>(property)) return integer->Value();
+  if (auto* boolean = dynamic_cast<const TvdSkinBooleanProperty*>(property)) return boolean->Value() ? 1 : 0;
+  if (auto* text = dynamic_cast<const TvdSkinStringProperty*>(property)) {
+    int32_t value = 0;
+    return TryStrToInt(text->Value(), value) ? value : vdSkinColorDefault;
+  }
+  return vdSkinColorDefault;
+}
+
+}  // namespace
+
 TColor TvdSkinElement::GetTextColor(TvxButtonState state) {
   const char* name = state == vxbsHot       ? "TextColorHot"
                      : state == vxbsPressed  ? "TextColorPressed"
@@ -512,7 +532,7 @@ TColor TvdSkinElement::GetTextColor(TvxButtonState state) {
                                              : nullptr;
   TColor value = vdSkinColorDefault;
   if (name)
-    if (auto* color = dynamic_cast<TvdSkinColor*>(GetPropertyByName(name))) value = color->Value();
+    if (TvdSkinProperty* property = GetPropertyByName(name)) value = PropertyValueAsColor(property);
   return value == vdSkinColorDefault ? textColor_ : value;
 }
 
@@ -543,18 +563,18 @@ void TvdSkinElement::Assign(const TPersistent* source) {
     TvdSkinPersistent::Assign(source);
     return;
   }
-  // The values first, each telling of its change as its setter does; then
-  // the properties, under the lock of the inherited copy.
-  image_->Assign(other->image_.get());
-  glyph_->Assign(other->glyph_.get());
-  alpha_ = other->alpha_;
+  // The values through their setters, each telling of its change as the
+  // setter does; then the properties, under the lock of the inherited copy.
+  SetImage(*other->image_);
+  SetGlyph(*other->glyph_);
   SetColor(other->color_);
-  *contentOffset_.GetRectPointer() = other->ContentOffset();
+  SetAlpha(other->alpha_);
+  SetContentOffset(other->ContentOffset());
   SetImageCount(other->imageCount_);
-  borders_->Assign(other->borders_.get());
-  *minSize_.GetSizePointer() = other->MinSize();
-  textColor_ = other->textColor_;
-  useCache_ = other->useCache_;
+  SetBorders(*other->borders_);
+  SetMinSize(other->MinSize());
+  SetTextColor(other->textColor_);
+  SetUseCache(other->useCache_);
   TvdSkinPersistent::Assign(source);
 }
 

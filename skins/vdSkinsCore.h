@@ -167,11 +167,11 @@ class TvdSkinProperty : public TvdSkinCustomPersistentObject {
   const char* ClassName() const override { return "TvdSkinProperty"; }
 
   virtual void ReadValue(TStream& stream) = 0;
-  void ReadData(TStream& stream);  // name, then value
+  virtual void ReadData(TStream& stream);  // name, then value
   virtual void WriteValue(TStream& stream) const = 0;
-  void WriteData(TStream& stream) const;  // class name, name, value
+  virtual void WriteData(TStream& stream) const;  // class name, name, value
   // The class name without "TvdSkin" and "Property": "Integer", "Color".
-  String GetDescription() const;
+  virtual String GetDescription() const;
   virtual bool IsEqual(const TvdSkinProperty& other) const = 0;
 
  protected:
@@ -243,8 +243,8 @@ class TvdSkinBorder : public TvdSkinProperty {
   // The strip of Thin pixels along Side inside r.
   TRect StripRect(const TRect& r) const;
 #ifdef _WIN32
-  void Draw(vdSkinDC dc, const TRect& r);
-  void DrawEx(TvdSkinCanvas& canvas, const TRect& r) const;
+  virtual void Draw(vdSkinDC dc, const TRect& r);
+  virtual void DrawEx(TvdSkinCanvas& canvas, const TRect& r) const;
 #endif
 
   void Assign(const TPersistent* source) override;
@@ -273,7 +273,7 @@ class TvdSkinBorders : public TvdSkinProperty {
 #ifdef _WIN32
   // Left, Top, Right, Bottom: later sides paint over the corners of earlier
   // ones.
-  void DrawEx(TvdSkinCanvas& canvas, const TRect& r) const;
+  virtual void DrawEx(TvdSkinCanvas& canvas, const TRect& r) const;
 #endif
 
   void Assign(const TPersistent* source) override;
@@ -285,8 +285,10 @@ class TvdSkinBorders : public TvdSkinProperty {
     return std::make_unique<TvdSkinBorders>(owner, name);
   }
 
+ protected:
+  virtual void BorderChanged() { DoChange(); }
+
  private:
-  void BorderChanged() { DoChange(); }
   std::array<std::unique_ptr<TvdSkinBorder>, 4> borders_;
 };
 
@@ -392,18 +394,20 @@ class TvdSkinImage : public TPersistent {
   void CheckInfo();
 
 #ifdef _WIN32
-  void Draw(vdSkinDC dc, const TRect& r, int imageIndex = 0, TvdSkinElementState state = esNormal);
-  void DrawEx(TvdSkinCanvas& canvas, const TRect& r, int imageIndex, TvdSkinElementState state);
+  virtual void Draw(vdSkinDC dc, const TRect& r, int imageIndex = 0, TvdSkinElementState state = esNormal);
+  virtual void DrawEx(TvdSkinCanvas& canvas, const TRect& r, int imageIndex, TvdSkinElementState state);
 #endif
 
   void Assign(const TPersistent* source) override;
-  bool IsEqual(TvdSkinImage& other);
+  virtual bool IsEqual(TvdSkinImage& other);
   void ReadData(TStream& stream, double version);
   void WriteData(TStream& stream) const;
 
+ protected:
+  virtual void Changed();
+  virtual void CalculateLayout();
+
  private:
-  void Changed();
-  void CalculateLayout();
 
   TvdSkinElement* owner_;
   TvdSkinGradientMode gradient_ = gmHorizontal;
@@ -453,18 +457,22 @@ class TvdSkinElement : public TvdSkinPersistent {
   TvxSize* MinSizeObject() { return &minSize_; }
   TColor TextColor() const { return textColor_; }
   void SetTextColor(TColor value);
+  // The setters of the owned objects copy the given one into them.
   TvdSkinImage& Image() { return *image_; }
   const TvdSkinImage& Image() const { return *image_; }
+  void SetImage(const TvdSkinImage& value) { image_->Assign(&value); }
   TvdSkinImage& Glyph() { return *glyph_; }
   const TvdSkinImage& Glyph() const { return *glyph_; }
+  void SetGlyph(const TvdSkinImage& value) { glyph_->Assign(&value); }
   TvdSkinBorders& Borders() { return *borders_; }
   const TvdSkinBorders& Borders() const { return *borders_; }
+  void SetBorders(const TvdSkinBorders& value) { borders_->Assign(&value); }
   bool UseCache() const { return useCache_; }
   void SetUseCache(bool value) { useCache_ = value; }
 
-  TColor GetTextColor(TvxButtonState state);
+  virtual TColor GetTextColor(TvxButtonState state);
   // Name + "_Image.png" for Image, Name + "_Glyph.png" for Glyph.
-  String GetImageName(const TvdSkinImage& image) const;
+  virtual String GetImageName(const TvdSkinImage& image) const;
   TSize GetImageSize() { return image_->GetSize(); }
   bool IsAlphaUsed() const;
   // Whether the background colour is filled under the image.
@@ -488,10 +496,10 @@ class TvdSkinElement : public TvdSkinPersistent {
 #endif
 
   void Assign(const TPersistent* source) override;
-  bool ArePropertiesEqual(const TvdSkinElement& other) const;
-  bool IsEqual(TvdSkinElement& other);
-  void ReadData(TStream& stream, double version);
-  void WriteData(TStream& stream) const;
+  virtual bool ArePropertiesEqual(const TvdSkinElement& other) const;
+  virtual bool IsEqual(TvdSkinElement& other);
+  virtual void ReadData(TStream& stream, double version);
+  virtual void WriteData(TStream& stream) const;
 
  private:
   uint8_t alpha_ = 255;
@@ -695,8 +703,8 @@ TClass TvdSkinWideStringPropertyClass();
 TClass TvdSkinBorderClass();
 TClass TvdSkinBordersClass();
 
-// A window onto the range [start, end) of another stream; reads stop at the
-// window's end.
+// A window onto the range [start, end) of another stream; seeks stay inside
+// it, reads go on from the source's position.
 class TvdSkinPartStream : public TStream {
  public:
   const char* ClassName() const override { return "TvdSkinPartStream"; }
@@ -724,3 +732,6 @@ double vdSkinCheckSignature(TStream& stream);
 void vdSkinWriteSignature(TStream& stream);
 // Refuses versions below 1.0; newer versions read as the current one.
 double vdSkinCheckVersion(double version);
+// Whether pictures can be decoded: on Windows while GDI+ is available (a
+// skin stream is then not read at all), always on the host.
+bool vdSkinPicturesAvailable();

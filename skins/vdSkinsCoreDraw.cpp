@@ -36,7 +36,30 @@ bool IsVisibleOn(HDC dc, const TRect& r) {
 
 TvdSkinCanvas::~TvdSkinCanvas() { EndPaint(); }
 
-void TvdSkinCanvas::BeginPaint(HDC dc, const TRect& r) { graphics_ = vdGpBeginPaint(dc, r); }
+namespace {
+
+// GDI+ under Wine bounds the drawing on a window's DC by the window's client
+// rectangle placed at the DC's origin: on the DC of a whole window (a
+// caption band or a border painted in the non-client area) what lies below
+// or right of the client's size is not drawn at all.
+bool ReachesBeyondTheClient(HDC dc, const TRect& r) {
+  HWND wnd = WindowFromDC(dc);
+  RECT client;
+  if (!wnd || !GetClientRect(wnd, &client)) return false;
+  POINT corners[2] = {{r.Left, r.Top}, {r.Right, r.Bottom}};
+  LPtoDP(dc, corners, 2);
+  return corners[0].x < 0 || corners[0].y < 0 || corners[1].x > client.right || corners[1].y > client.bottom;
+}
+
+}  // namespace
+
+void TvdSkinCanvas::BeginPaint(HDC dc, const TRect& r) {
+  // Such drawing goes through a buffer, which GDI copies in whole.
+  if (ReachesBeyondTheClient(dc, r))
+    graphics_ = std::make_unique<TvdGPBufferedGraphics>(dc, r);
+  else
+    graphics_ = vdGpBeginPaint(dc, r);
+}
 
 void TvdSkinCanvas::BeginPaintOnGraphics(GpGraphics* graphics) { graphics_ = vdGpWrapGraphicsHandle(graphics); }
 

@@ -24,7 +24,8 @@ class TvdSkinCanvas {
   TvdSkinCanvas(const TvdSkinCanvas&) = delete;
   TvdSkinCanvas& operator=(const TvdSkinCanvas&) = delete;
 
-  // Graphics on dc for drawing into r (buffered where the device needs it).
+  // Graphics on dc for drawing into r: buffered where the device needs it,
+  // and where r reaches beyond the client rectangle of the DC's window.
   void BeginPaint(HDC dc, const TRect& r);
   // Graphics over an existing GDI+ graphics handle, which EndPaint deletes.
   void BeginPaintOnGraphics(Gdiplus::GpGraphics* graphics);

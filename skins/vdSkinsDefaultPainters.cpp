@@ -34,7 +34,7 @@
 #include "skins/vdSkinXmas2008Blue.h"
 
 void TvdSkinUserLookAndFeelPainterInfo::Refresh() {
-  TvdSkinModulePainterInfo::Refresh();
+  TvdSkinLookAndFeelPainterInfo::Refresh();
   if (TvxLookAndFeel* root = vxGetLookAndFeelRoot()) root->RefreshAll();
 }
 

@@ -11,9 +11,9 @@
 #include "foundation/vxModules.h"
 #include "skins/vdSkinModule.h"
 
-class TvdSkinUserLookAndFeelPainterInfo : public TvdSkinModulePainterInfo {
+class TvdSkinUserLookAndFeelPainterInfo : public TvdSkinLookAndFeelPainterInfo {
  public:
-  using TvdSkinModulePainterInfo::TvdSkinModulePainterInfo;
+  using TvdSkinLookAndFeelPainterInfo::TvdSkinLookAndFeelPainterInfo;
   const char* ClassName() const override { return "TvdSkinUserLookAndFeelPainterInfo"; }
   bool IsUserSkin() const override { return true; }
   void Refresh() override;

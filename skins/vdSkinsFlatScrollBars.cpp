@@ -8,7 +8,7 @@ namespace {
 TFlatSBSetScrollPosProc previousSetScrollPos = nullptr;
 TFlatSBSetScrollInfoProc previousSetScrollInfo = nullptr;
 
-BOOL RedrawFor(HWND window, BOOL redraw) { return redraw && !vdIsSkinActiveForWindow(window) ? TRUE : FALSE; }
+BOOL RedrawFor(HWND window, BOOL redraw) { return redraw && !IsSkinActiveForWindow(window) ? TRUE : FALSE; }
 
 }  // namespace
 

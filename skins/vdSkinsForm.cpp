@@ -138,30 +138,30 @@ LRESULT vdSendSkinMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 TvdSkinController::TvdSkinController(TComponent* owner) : TvxLookAndFeelController(owner) {
   State().controllers.push_back(this);
-  vdUpdateAllSkinControllers();
+  UpdateAllControllers();
 }
 
 TvdSkinController::~TvdSkinController() {
   // Marked first, so that the re-skinning below passes this controller by.
   Destroying();
-  vdUpdateAllSkinControllers();
+  UpdateAllControllers();
   auto& list = State().controllers;
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
 void TvdSkinController::Loaded() {
   TvxLookAndFeelController::Loaded();
-  vdUpdateAllSkinControllers();
+  UpdateAllControllers();
 }
 
 void TvdSkinController::HandleLookAndFeelChange(TvxLookAndFeel* sender, TvxLookAndFeelValues changedValues) {
   TvxLookAndFeelController::HandleLookAndFeelChange(sender, changedValues);
-  vdUpdateAllSkinControllers();
+  UpdateAllControllers();
 }
 
 void TvdSkinController::HandleLookAndFeelDestroy(TvxLookAndFeel* sender) {
   TvxLookAndFeelController::HandleLookAndFeelDestroy(sender);
-  vdUpdateAllSkinControllers();
+  UpdateAllControllers();
 }
 
 void TvdSkinController::ResetToDefaults() {
@@ -175,7 +175,7 @@ void TvdSkinController::SetUseSkins(bool value) {
   if (vxUseSkins == value) return;
   vxUseSkins = value;
   if (TvxLookAndFeel* root = vxGetLookAndFeelRoot()) root->RefreshAll();
-  vdUpdateAllSkinControllers();
+  UpdateAllControllers();
 }
 
 void TvdSkinController::DoPopupSysMenu(TCustomForm* form, HMENU sysMenu) {
@@ -190,7 +190,7 @@ bool TvdSkinController::DoSkinControl(TWinControl* control) {
 }
 
 TvxLookAndFeelPainterClass TvdSkinController::GetFormSkinPainter(TCustomForm* form) {
-  if (!vdFormAcceptsSkin(form)) return nullptr;
+  if (!FormAcceptsSkin(form)) return nullptr;
   String skinName = SkinName();
   bool useSkin = UseSkins() && !NativeStyle();
   return DoSkinForm(form, skinName, useSkin);
@@ -209,19 +209,19 @@ TvxLookAndFeelPainterClass TvdSkinController::DoSkinForm(TCustomForm* form, Stri
 int vdSkinControllerCount() { return int(State().controllers.size()); }
 TvdSkinController* vdSkinControllerAt(int index) { return State().controllers.at(size_t(index)); }
 
-void vdUpdateAllSkinControllers() {
+void UpdateAllControllers() {
   TvdSkinFormControllers* registry = State().registry.get();
   if (!registry || (Application && Application->IsDestroying())) return;
   for (int i = 0; i < registry->Count(); ++i) registry->Items(i)->ResetSkinPainter();
   for (int i = 0; i < registry->Count(); ++i) registry->Items(i)->Refresh();
 }
 
-bool vdFormAcceptsSkin(TCustomForm* form) {
+bool FormAcceptsSkin(TCustomForm* form) {
   if (!form) return false;
   return SendMessageA(form->Handle(), vxSkinExclusionQueryMessage, 0, 0) == 0;
 }
 
-bool vdCanSkinControlByControllers(TWinControl* control) {
+bool CanSkinControlByControllers(TWinControl* control) {
   if (!control) return false;
   bool result = vxUseSkins;
   const auto& list = State().controllers;
@@ -233,7 +233,7 @@ bool vdCanSkinControlByControllers(TWinControl* control) {
   return result;
 }
 
-bool vdIsSkinActiveForWindow(HWND wnd) {
+bool IsSkinActiveForWindow(HWND wnd) {
   TvdSkinFormControllers* registry = vdSkinFormControllers();
   TvdSkinWinController* c = registry ? registry->FindByHandle(wnd) : nullptr;
   return c && c->IsSkinActive();
@@ -273,7 +273,7 @@ TvdSkinWinController* TvdSkinWinController::FindParentController(HWND wnd) {
   return vdSkinFormControllers()->FindByHandle(GetParent(wnd));
 }
 
-bool TvdSkinWinController::CanSkinControl() { return vdCanSkinControlByControllers(control_); }
+bool TvdSkinWinController::CanSkinControl() { return CanSkinControlByControllers(control_); }
 
 void TvdSkinWinController::CallDefaultWindowProc(TMessage& message) {
   if (windowProcLink_) vxCallPreviousWindowProc(windowProcLink_, message);
@@ -369,7 +369,7 @@ TvdSkinWinController* TvdSkinFormControllers::FindByControl(TControl* control) c
 
 TvdSkinFormControllers* vdSkinFormControllers() { return State().registry.get(); }
 
-void vdAttachController(TvdSkinWinControllerClass cls, HWND wnd) {
+void AttachController(TvdSkinWinControllerClass cls, HWND wnd) {
   TvdSkinFormControllers* registry = vdSkinFormControllers();
   if (!registry || registry->FindByHandle(wnd)) return;
   TvdSkinWinController* controller = registry->FindByControl(TWinControl::FindControl(wnd));
@@ -386,7 +386,7 @@ void vdAttachController(TvdSkinWinControllerClass cls, HWND wnd) {
   controller->Refresh();
 }
 
-void vdDetachControllerOfWindow(HWND wnd) {
+void DetachControllerOfWindow(HWND wnd) {
   TvdSkinFormControllers* registry = vdSkinFormControllers();
   if (TvdSkinWinController* c = registry ? registry->FindByHandle(wnd) : nullptr) registry->FreeAndRemove(c);
 }
@@ -412,12 +412,12 @@ void TvdSkinWinControllerHelper::Attach(HWND wnd) {
   if (pid != GetCurrentProcessId()) return;
   TvdSkinWinControllerClass cls = vdChooseControllerClass(wnd);
   if (!cls) return;
-  vdAttachController(cls, wnd);
+  AttachController(cls, wnd);
   vdPostSkinMessage(wnd, vdSkinUpdateSizeStateMessage);
 }
 
 void TvdSkinWinControllerHelper::Detach(HWND wnd) {
-  vdDetachControllerOfWindow(wnd);
+  DetachControllerOfWindow(wnd);
   NotifyMDIFrame(wnd);
 }
 

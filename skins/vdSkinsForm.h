@@ -86,12 +86,12 @@ TClass TvdSkinControllerClass();
 int vdSkinControllerCount();
 TvdSkinController* vdSkinControllerAt(int index);
 // Re-chooses every window controller's painter, then refreshes each.
-void vdUpdateAllSkinControllers();
+void UpdateAllControllers();
 
 // The form may be skinned (it answers 0 to the skin-exclusion query).
-bool vdFormAcceptsSkin(TCustomForm* form);
-bool vdCanSkinControlByControllers(TWinControl* control);
-bool vdIsSkinActiveForWindow(HWND wnd);
+bool FormAcceptsSkin(TCustomForm* form);
+bool CanSkinControlByControllers(TWinControl* control);
+bool IsSkinActiveForWindow(HWND wnd);
 // The painter is a skin painter (one the skins registered).
 bool vdIsSkinPainter(TvxLookAndFeelPainterClass painter);
 
@@ -171,8 +171,8 @@ class TvdSkinFormControllers : public TvxObjectList {
 
 // nullptr outside the module's lifetime.
 TvdSkinFormControllers* vdSkinFormControllers();
-void vdAttachController(TvdSkinWinControllerClass cls, HWND wnd);
-void vdDetachControllerOfWindow(HWND wnd);
+void AttachController(TvdSkinWinControllerClass cls, HWND wnd);
+void DetachControllerOfWindow(HWND wnd);
 
 // --- The helper -----------------------------------------------------------------------
 

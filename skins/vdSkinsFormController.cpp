@@ -15,6 +15,7 @@
 #include "foundation/vxGraphics.h"
 #include "platform/ColorContrast.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/MdiForms.h"
 
 namespace {
 
@@ -262,7 +263,7 @@ void TvdSkinFormNonClientAreaInfo::Calculate() {
     inactiveTextColor_ = skinInfo_->Form.TextColorInactive ? skinInfo_->Form.TextColorInactive->Value() : activeTextColor_;
   }
 
-  icons_.RemoveNotIn(layout_.VisibleIcons());
+  icons_.RemoveNotIn(layout_.GetVisibleIcons());
   for (const TvdSkinFormIcon& placed : layout_.Icons()) {
     TvdSkinFormIconInfo* icon = icons_.GetOrAdd(placed.Type);
     icon->Bounds = placed.Bounds;
@@ -310,7 +311,7 @@ void TvdSkinFormNonClientAreaInfo::CalculateScrollBars() {
     facts.ThumbTop = info.xyThumbTop;
     facts.ThumbBottom = info.xyThumbBottom;
     for (int i = 0; i < 6; ++i) facts.States[size_t(i)] = info.rgstate[i];
-    vdSkinCalculateScrollBarParts(scrollBars_, bar, facts, p, down, TrackedScrollBar == bar);
+    CalculateScrollBarParts(scrollBars_, bar, facts, p, down, TrackedScrollBar == bar);
   }
 }
 
@@ -720,7 +721,7 @@ void TvdSkinFormController::ResetSkinPainter() {
     if (c->IsDestroying()) continue;
     if (!SkinPainter()) {
       SetSkinPainter(c->GetFormSkinPainter(form));
-    } else if (vdFormAcceptsSkin(form)) {
+    } else if (FormAcceptsSkin(form)) {
       String name;
       bool found = GetSkinName(name);
       SetSkinPainter(c->DoSkinForm(form, name, found));
@@ -778,8 +779,11 @@ void TvdSkinFormController::UpdateWindowRegion() {
   }
   const TvdSkinFormLayout& l = nonClientInfo_->Layout();
   TRect r = l.WindowBounds();
-  if (IsZoomed(wnd) && !GetParent(wnd)) {
-    // A maximized top-level window ends at the edges of its monitor.
+  TCustomForm* form = Form();
+  const bool constrained = form && !form->Constraints()->Empty();
+  if (IsZoomed(wnd) && !constrained && !GetParent(wnd)) {
+    // A maximized top-level window without size limits ends at the edges
+    // of its monitor.
     MONITORINFO mi{};
     mi.cbSize = sizeof mi;
     HMONITOR monitor = MonitorFromWindow(wnd, MONITOR_DEFAULTTONEAREST);
@@ -948,8 +952,9 @@ void TvdSkinFormController::PopupSystemMenu(TPoint p) {
   PostMessageA(Handle(), WM_SYSCOMMAND, command, 0);
 }
 
-// The form's messages, skinned or not: what the skin itself asks, then
-// the skinned window's messages while the skin is active.
+// The form's messages, skinned or not: what the skin itself asks first;
+// then, while the skin is active, the skin takes the message or leaves it
+// to the window's procedure, with what it does before and after it.
 void TvdSkinFormController::WndProc(TMessage& message) {
   using B = TBaseCall;
   using C = TvdSkinFormController;
@@ -961,47 +966,83 @@ void TvdSkinFormController::WndProc(TMessage& message) {
       {vdSkinTransparentLabelsMessage, B::Instead, &C::WMTransparentLabels},
       {vxSkinRefreshMessage, B::Instead, &C::WMSkinRefresh},
   };
-  RunMessageTable(this, table, message.Msg, message, [this, &message] { SkinnedWndProc(message); });
+  RunMessageTable(this, table, message.Msg, message, [this, &message] {
+    if (!IsSkinActive())
+      CallDefaultWindowProc(message);
+    else if (!HandleSkinMessage(message))
+      PassSkinnedMessage(message);
+  });
 }
 
-void TvdSkinFormController::SkinnedWndProc(TMessage& message) {
-  if (!IsSkinActive()) {
-    CallDefaultWindowProc(message);
-    return;
-  }
+namespace {
+
+// A message put to the skin, and whether the skin is done with it (false:
+// the window's procedure gets it).
+struct TvdSkinMessageQuery {
+  TvdSkinFormController& Controller;
+  TMessage& Message;
+  bool Done;
+};
+
+}  // namespace
+
+bool TvdSkinFormController::HandleSkinMessage(TMessage& message) {
   if (pendingNonClientRepaint_) {
     PaintNonClient(nullptr);
     pendingNonClientRepaint_ = false;
   }
   using B = TBaseCall;
+  using Q = TvdSkinMessageQuery;
+  // The skin draws the frame and answers for it; a handler that passes the
+  // message on to the window's procedure does so itself, since the window
+  // may be gone afterwards. Three handlers may leave the message to the
+  // window's procedure.
+  static constexpr TMessageFunctionEntry<Q> table[] = {
+      {WM_ACTIVATE, B::Instead, [](Q& q) { q.Controller.WMActivate(q.Message); }},
+      {WM_MOUSEACTIVATE, B::Instead, [](Q& q) { q.Controller.WMActivate(q.Message); }},
+      {WM_ERASEBKGND, B::Instead, [](Q& q) { q.Controller.WMEraseBkgnd(q.Message); }},
+      {kFrameChangedNotify, B::Instead, [](Q& q) { q.Controller.FrameChanged(q.Message); }},
+      {WM_CONTEXTMENU, B::Instead, [](Q& q) { q.Done = q.Controller.WMContextMenu(q.Message); }},
+      {WM_NCCALCSIZE, B::Instead, [](Q& q) { q.Controller.WMNCCalcSize(q.Message); }},
+      {WM_NCHITTEST, B::Instead, [](Q& q) { q.Done = q.Controller.WMNCHitTest(q.Message); }},
+      {WM_NCPAINT, B::Instead, [](Q& q) { q.Controller.WMNCPaint(q.Message); }},
+      {WM_NCACTIVATE, B::Instead, [](Q& q) { q.Controller.WMNCActivate(q.Message); }},
+      {WM_SYNCPAINT, B::Instead, [](Q& q) { q.Controller.PaintNonClient(nullptr); }},
+      {kNCUAHDrawCaption, B::Instead, [](Q& q) { q.Controller.PaintNonClient(nullptr); }},
+      {kNCUAHDrawFrame, B::Instead, [](Q& q) { q.Controller.PaintNonClient(nullptr); }},
+      {WM_NCMOUSEMOVE, B::Instead, [](Q& q) { q.Controller.WMNCMouseMove(q.Message); }},
+      {WM_NCLBUTTONDOWN, B::Instead, [](Q& q) { q.Controller.WMNCLButtonDown(q.Message); }},
+      {WM_NCLBUTTONDBLCLK, B::Instead, [](Q& q) { q.Controller.WMNCLButtonDown(q.Message); }},
+      {WM_NCLBUTTONUP, B::Instead, [](Q& q) { q.Done = q.Controller.WMNCLButtonUp(q.Message); }},
+      {WM_SYSCOMMAND, B::Instead, [](Q& q) { q.Controller.WMSysCommand(q.Message); }},
+      {WM_INITMENU, B::Instead, [](Q& q) { q.Controller.WMInitMenu(q.Message); }},
+      {kPopupSystemMenu, B::Instead, [](Q& q) { q.Controller.WMPopupSystemMenu(q.Message); }},
+  };
+  Q query{*this, message, true};
+  RunMessageTable(table, message.Msg, query, [&] { query.Done = HandlePrivateMessage(message); });
+  return query.Done;
+}
+
+bool TvdSkinFormController::HandlePrivateMessage(TMessage& message) {
+  using B = TBaseCall;
   using C = TvdSkinFormController;
-  // Instead: the skin draws the frame and answers for it; After: what the
-  // skin does before the window's own procedure; the handlers that follow
-  // the window's procedure call it themselves (CallDefaultGuarded), since
-  // the window may be gone afterwards.
   static constexpr TMessageEntry<C> table[] = {
-      {WM_ACTIVATE, B::Instead, &C::WMActivate},
-      {WM_MOUSEACTIVATE, B::Instead, &C::WMActivate},
-      {WM_ERASEBKGND, B::Instead, &C::WMEraseBkgnd},
-      {kFrameChangedNotify, B::Instead, &C::FrameChanged},
-      {WM_CONTEXTMENU, B::Instead, &C::ContextMenu},
-      {WM_NCCALCSIZE, B::Instead, &C::WMNCCalcSize},
-      {WM_NCHITTEST, B::Instead, &C::NCHitTest},
-      {WM_NCPAINT, B::Instead, &C::WMNCPaint},
-      {WM_NCACTIVATE, B::Instead, &C::WMNCActivate},
-      {WM_SYNCPAINT, B::Instead, &C::PaintFrameOnly},
-      {kNCUAHDrawCaption, B::Instead, &C::PaintFrameOnly},
-      {kNCUAHDrawFrame, B::Instead, &C::PaintFrameOnly},
-      {WM_NCMOUSEMOVE, B::Instead, &C::WMNCMouseMove},
-      {WM_NCLBUTTONDOWN, B::Instead, &C::WMNCLButtonDown},
-      {WM_NCLBUTTONDBLCLK, B::Instead, &C::WMNCLButtonDown},
-      {WM_NCLBUTTONUP, B::Instead, &C::NCLButtonUp},
-      {WM_SYSCOMMAND, B::Instead, &C::WMSysCommand},
-      {WM_INITMENU, B::Instead, &C::WMInitMenu},
-      {kPopupSystemMenu, B::Instead, &C::WMPopupSystemMenu},
       {vdSkinRedrawMessage, B::Instead, &C::WMSkinRedraw},
       {vdSkinRefreshMDIFrameMessage, B::Instead, &C::WMRefreshMDIFrame},
       {vdSkinUpdateSizeStateMessage, B::Instead, &C::WMUpdateSizeState},
+  };
+  bool handled = true;
+  RunMessageTable(this, table, message.Msg, message, [&handled] { handled = false; });
+  return handled;
+}
+
+void TvdSkinFormController::PassSkinnedMessage(TMessage& message) {
+  using B = TBaseCall;
+  using C = TvdSkinFormController;
+  // After: what the skin does before the window's own procedure; the
+  // handlers of what follows that procedure call it themselves
+  // (CallDefaultGuarded), since the window may be gone afterwards.
+  static constexpr TMessageEntry<C> table[] = {
       {WM_PAINT, B::After, &C::WMPaint},
       {WM_QUERYOPEN, B::After, &C::ResetSystemMenu},
       {WM_EXITMENULOOP, B::After, &C::ResetSystemMenu},
@@ -1039,20 +1080,6 @@ void TvdSkinFormController::WMSkinRefresh(TMessage&) {
 void TvdSkinFormController::FrameChanged(TMessage& message) {
   if (Guarded([&] { CallDefaultWindowProc(message); })) RefreshFrame();
 }
-
-void TvdSkinFormController::ContextMenu(TMessage& message) {
-  if (!WMContextMenu(message)) CallDefaultGuarded(message);
-}
-
-void TvdSkinFormController::NCHitTest(TMessage& message) {
-  if (!WMNCHitTest(message)) CallDefaultGuarded(message);
-}
-
-void TvdSkinFormController::NCLButtonUp(TMessage& message) {
-  if (!WMNCLButtonUp(message)) CallDefaultGuarded(message);
-}
-
-void TvdSkinFormController::PaintFrameOnly(TMessage&) { PaintNonClient(nullptr); }
 
 void TvdSkinFormController::WMNCMouseMove(TMessage& message) {
   if (UpdateHotState(false)) return;
@@ -1136,8 +1163,9 @@ void TvdSkinFormController::WMNCCalcSize(TMessage& message) {
   const RECT kept = *rect;
   if (!Guarded([&] { CallDefaultWindowProc(message); })) return;
   CalculateNonClient();
-  if (message.WParam && nonClientInfo_->Layout().UsesOwnClientLayout()) {
-    const TRect o = nonClientInfo_->Layout().ClientOffsets();
+  if (message.WParam && nonClientInfo_->UsesOwnClientLayout()) {
+    TRect o;
+    nonClientInfo_->GetClientOffsets(o);
     *rect = {kept.left + o.Left, kept.top + o.Top, kept.right - o.Right, kept.bottom - o.Bottom};
   }
 }
@@ -1185,6 +1213,11 @@ void TvdSkinFormController::WMNCActivate(TMessage& message) {
   } else {
     message.Result = 1;
   }
+  // The system would tell the active child of an MDI frame through the
+  // frame's procedure, which the skin does not call.
+  if (auto* frame = dynamic_cast<TMdiForm*>(Form()))
+    if (TMdiChildForm* child = frame->ActiveMDIChild())
+      SendMessageA(child->Handle(), WM_NCACTIVATE, message.WParam, 0);
   PaintNonClient(nullptr);
 }
 
@@ -1209,10 +1242,6 @@ void TvdSkinFormController::WMNCLButtonDown(TMessage& message) {
 bool TvdSkinFormController::WMNCLButtonUp(TMessage& message) {
   TvdSkinFormIconInfoList& icons = nonClientInfo_->Icons();
   TvdSkinFormIconInfo* pressed = icons.PressedIcon == icons.HotIcon ? icons.PressedIcon : nullptr;
-  // The icon under the mouse now decides, not the one hot before.
-  POINT cursor{};
-  GetCursorPos(&cursor);
-  if (pressed && icons.IconAt(nonClientInfo_->ScreenToWindow(TPoint(cursor))) != pressed) pressed = nullptr;
   nonClientInfo_->UpdatePressedIcon(false);
   const int type = pressed ? pressed->IconType : -1;
   const bool enabled = pressed && nonClientInfo_->Layout().IsIconEnabled(type);

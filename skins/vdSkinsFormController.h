@@ -84,6 +84,10 @@ class TvdSkinFormNonClientAreaInfo : public TObject {
   bool Active() const { return active_; }
   int SizeType() const { return sizeType_; }
   bool UseSystemFrame() const { return layout_.UseSystemFrame(); }
+  // The insets of the client area in the window (for WM_NCCALCSIZE), and
+  // whether they replace the system's client rectangle.
+  virtual void GetClientOffsets(TRect& r) const { r = layout_.ClientOffsets(); }
+  bool UsesOwnClientLayout() const { return layout_.UsesOwnClientLayout(); }
   const TvdSkinScrollBarsLayout& ScrollBars() const { return scrollBars_; }
   int TrackedScrollBar = vdSkinScrollNone;
 
@@ -216,6 +220,10 @@ class TvdSkinFormController : public TvdSkinWinController {
   virtual void PaintScrollBars(HDC dc);
   virtual void RemoveWindowRegion(bool redraw);
   virtual void MakeLabelsTransparent();
+  // The messages the skin answers while it is active: true when it is done
+  // with one, false when the window's procedure gets it as usual.
+  virtual bool HandlePrivateMessage(TMessage& message);
+  virtual bool HandleSkinMessage(TMessage& message);
   // A transparent label whose colour reads under 2:1 on the skin's page
   // takes the nearest colour that reads 2:1 there; a label so moved gets
   // its own colour back when the skin changes or goes.
@@ -252,16 +260,14 @@ class TvdSkinFormController : public TvdSkinWinController {
   // The window's own procedure; false when this controller went with the
   // window. The message keeps its number and WParam for what follows.
   bool CallDefaultGuarded(TMessage& message);
-  void SkinnedWndProc(TMessage& message);
-  // The message table's handlers.
+  // A message the active skin left: the window's procedure, with what the
+  // skin does before and after it.
+  void PassSkinnedMessage(TMessage& message);
+  // The message tables' handlers.
   void WMThemeChanged(TMessage& message);
   void WMTransparentLabels(TMessage& message);
   void WMSkinRefresh(TMessage& message);
   void FrameChanged(TMessage& message);
-  void ContextMenu(TMessage& message);
-  void NCHitTest(TMessage& message);
-  void NCLButtonUp(TMessage& message);
-  void PaintFrameOnly(TMessage& message);
   void WMNCMouseMove(TMessage& message);
   void WMSkinRedraw(TMessage& message);
   void WMRefreshMDIFrame(TMessage& message);

@@ -178,12 +178,12 @@ int TvdSkinFormLayout::CalculateCaptionHeight() const {
 }
 
 int TvdSkinFormLayout::CalculateIconsHeight() const {
-  const TvdSkinFormIconTypes visible = VisibleIcons();
+  const TvdSkinFormIconTypes visible = GetVisibleIcons();
   int height = 0;
   for (int type = 0; type < vdSkinFormIconTypeCount; ++type) {
     if (!vdSkinFormHasIcon(visible, type)) continue;
     if (type == fitSystemMenu) {
-      height = std::max(height, SystemIconSize().cy);
+      height = std::max(height, GetSystemIconSize().cy);
     } else if (const TvdSkinFormElementMeasures* e = ButtonElement(type)) {
       height = std::max(height, e->MinSize.cy);
     }
@@ -191,7 +191,7 @@ int TvdSkinFormLayout::CalculateIconsHeight() const {
   return height;
 }
 
-TSize TvdSkinFormLayout::SystemIconSize() const {
+TSize TvdSkinFormLayout::GetSystemIconSize() const {
   const int side = IsToolWindow() ? metrics_.CySmCaption - 2 * metrics_.CyEdge : metrics_.CySmIcon;
   return {side, side};
 }
@@ -206,7 +206,7 @@ void TvdSkinFormLayout::CalculateFrameParts() {
 
 TRect TvdSkinFormLayout::ContentArea() const { return Deflated(windowBounds_, borders_); }
 
-TvdSkinFormIconTypes TvdSkinFormLayout::VisibleIcons() const {
+TvdSkinFormIconTypes TvdSkinFormLayout::GetVisibleIcons() const {
   TvdSkinFormIconTypes set = 0;
   if (facts_.Style & SysMenu) {
     set |= Bit(fitClose);
@@ -240,7 +240,8 @@ TRect TvdSkinFormLayout::CaptionContentRect() const {
   return r;
 }
 
-TSize TvdSkinFormLayout::ButtonSize(const TRect& contentRect, const TvdSkinFormElementMeasures* element) const {
+TSize TvdSkinFormLayout::CalculateButtonSize(const TRect& contentRect,
+                                             const TvdSkinFormElementMeasures* element) const {
   TSize size;
   size.cy = contentRect.Height();
   double ratio = 1;
@@ -255,7 +256,7 @@ TSize TvdSkinFormLayout::ButtonSize(const TRect& contentRect, const TvdSkinFormE
 }
 
 void TvdSkinFormLayout::CalculateIcons() {
-  const TvdSkinFormIconTypes visible = VisibleIcons();
+  const TvdSkinFormIconTypes visible = GetVisibleIcons();
   const TRect content = CaptionContentRect();
   TRect r = content;
   icons_.clear();
@@ -263,7 +264,7 @@ void TvdSkinFormLayout::CalculateIcons() {
     if (!vdSkinFormHasIcon(visible, type)) continue;
     TvdSkinFormIcon icon;
     icon.Type = type;
-    const TSize size = type == fitSystemMenu ? SystemIconSize() : ButtonSize(content, ButtonElement(type));
+    const TSize size = type == fitSystemMenu ? GetSystemIconSize() : CalculateButtonSize(content, ButtonElement(type));
     if (type == fitSystemMenu) {
       icon.HitBounds = {r.Left, r.Top, r.Left + size.cx, r.Bottom};
       r.Left = icon.HitBounds.Right;
@@ -371,8 +372,8 @@ void vdSkinCalculateScrollBars(TvdSkinScrollBarsLayout& layout, uint32_t style, 
   }
 }
 
-void vdSkinCalculateScrollBarParts(TvdSkinScrollBarsLayout& layout, int bar, const TvdSkinScrollBarFacts& facts,
-                                   TPoint cursor, bool leftButtonDown, bool tracked) {
+void CalculateScrollBarParts(TvdSkinScrollBarsLayout& layout, int bar, const TvdSkinScrollBarFacts& facts,
+                             TPoint cursor, bool leftButtonDown, bool tracked) {
   const TRect& r = layout.Bars[bar];
   const bool horz = bar == vdSkinScrollHorz;
   const int start = horz ? r.Left : r.Top, end = horz ? r.Right : r.Bottom;

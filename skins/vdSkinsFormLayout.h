@@ -145,7 +145,7 @@ class TvdSkinFormLayout {
   const TRect& MenuSeparatorRect() const { return menuSeparatorRect_; }
   const TRect& CaptionTextRect() const { return captionTextRect_; }
   const std::vector<TvdSkinFormIcon>& Icons() const { return icons_; }
-  TvdSkinFormIconTypes VisibleIcons() const;
+  TvdSkinFormIconTypes GetVisibleIcons() const;
   // The thickness of a side's frame part as the skin draws it: the larger
   // of image and minimal size across the side (0 without element).
   int FramePartSize(int side) const;
@@ -166,9 +166,9 @@ class TvdSkinFormLayout {
   bool IsIconEnabled(int iconType) const;
 
   // Exposed for the tests of the size rule.
-  TSize ButtonSize(const TRect& contentRect, const TvdSkinFormElementMeasures* element) const;
+  TSize CalculateButtonSize(const TRect& contentRect, const TvdSkinFormElementMeasures* element) const;
   TRect CaptionContentRect() const;
-  TSize SystemIconSize() const;
+  TSize GetSystemIconSize() const;
 
  private:
   void CalculateFrameSizes();
@@ -222,7 +222,7 @@ void vdSkinCalculateScrollBars(TvdSkinScrollBarsLayout& layout, uint32_t style, 
                                const TRect& clientRect, const TvdSkinFormSystemMetrics& metrics);
 // The five parts of a present bar; cursor is in window coordinates,
 // tracked says the bar's thumb is being dragged.
-void vdSkinCalculateScrollBarParts(TvdSkinScrollBarsLayout& layout, int bar, const TvdSkinScrollBarFacts& facts,
-                                   TPoint cursor, bool leftButtonDown, bool tracked);
+void CalculateScrollBarParts(TvdSkinScrollBarsLayout& layout, int bar, const TvdSkinScrollBarFacts& facts,
+                             TPoint cursor, bool leftButtonDown, bool tracked);
 // The visible part under p (bars horizontal first, parts 1 to 5).
 bool vdSkinFindScrollPartAt(const TvdSkinScrollBarsLayout& layout, TPoint p, int& bar, int& part);

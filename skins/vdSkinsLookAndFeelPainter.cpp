@@ -14,7 +14,6 @@
 #include "foundation/vxGraphicsBlend.h"
 #include "foundation/vxLookAndFeelPaintersCommon.h"
 #include "foundation/vxLookAndFeelPaintersRegistry.h"
-#include "skins/vdSkinPictureCache.h"
 
 using namespace vxpaint;
 
@@ -53,8 +52,7 @@ TRect OuterRect(const TRect& rect, const TRect& by) {
 
 void DrawElement(TvxCanvas* canvas, TvdSkinElement* element, const TRect& rect, int imageIndex = 0,
                  TvdSkinElementState state = esNormal) {
-  HDC dc = canvas->DeviceContext();
-  if (!vdSkinPictures().Draw(dc, element, rect, imageIndex, state)) element->Draw(dc, rect, imageIndex, state);
+  element->Draw(canvas->DeviceContext(), rect, imageIndex, state);
 }
 
 // Draws with the element's own cache: large areas drawn at one size.
@@ -119,12 +117,7 @@ TvdSkinLookAndFeelPainterInfo* TvdSkinLookAndFeelPainter::GetPainterData() const
 const char* TvdSkinLookAndFeelPainter::GetModuleName() const { return "vdSkinsLookAndFeelPainter"; }
 
 void vdSkinsLookAndFeelPainterInitialize() { ModuleRegistry() = vxGetStylePainterRegistry(); }
-void vdSkinsLookAndFeelPainterFinalize() {
-  vdSkinFlushPictures();
-  ModuleRegistry() = nullptr;
-}
-
-void vdSkinFlushPictures() { vdSkinPictures().Flush(); }
+void vdSkinsLookAndFeelPainterFinalize() { ModuleRegistry() = nullptr; }
 
 // --- Colours ---------------------------------------------------------------------------
 

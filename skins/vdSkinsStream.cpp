@@ -12,9 +12,12 @@
 // Int32 byte count.
 //
 // Nothing read is trusted: every count and length is checked against the
-// bytes left before it is used, so a damaged stream ends in EvdSkin and
-// never in a large allocation or a read past the end. Streams below version
-// 1.0 are refused; only the picture gradient fields (1.02) may be missing.
+// bytes left before it is used, so a damaged stream never ends in a large
+// allocation or a read past the end. The version, string contents and
+// property values are read exactly, and a stream cut there raises the
+// stream's read error; a cut anywhere else ends in EvdSkin. Streams below
+// version 1.0 are refused; only the picture gradient fields (1.02) may be
+// missing.
 #include <cmath>
 #include <cstring>
 
@@ -47,6 +50,20 @@ T ReadField(TStream& stream) {
   return v;
 }
 
+// The fields read with the stream's exact read: EReadError when cut short.
+template <typename T>
+T ReadExactField(TStream& stream) {
+  T v;
+  stream.ReadBuffer(&v, sizeof v);
+  return v;
+}
+
+// A string's content that the bytes left cannot hold: the exact read fails,
+// and fails before anything that large is allocated.
+void CheckContentFits(TStream& stream, int64_t bytes) {
+  if (bytes > BytesLeft(stream)) throw EReadError("Stream read error");
+}
+
 // A list's item count: negative counts hold no items, and no count may
 // promise more items than the bytes left could hold.
 int32_t ReadCount(TStream& stream) {
@@ -56,12 +73,13 @@ int32_t ReadCount(TStream& stream) {
   return count;
 }
 
-TRect ReadRect(TStream& stream) {
+template <typename Read = int32_t (*)(TStream&)>
+TRect ReadRect(TStream& stream, Read read = ReadField<int32_t>) {
   TRect r;
-  r.Left = ReadField<int32_t>(stream);
-  r.Top = ReadField<int32_t>(stream);
-  r.Right = ReadField<int32_t>(stream);
-  r.Bottom = ReadField<int32_t>(stream);
+  r.Left = read(stream);
+  r.Top = read(stream);
+  r.Right = read(stream);
+  r.Bottom = read(stream);
   return r;
 }
 
@@ -69,10 +87,11 @@ void WriteRect(TStream& stream, const TRect& r) {
   for (int32_t v : {r.Left, r.Top, r.Right, r.Bottom}) vdSkinWriteInteger(stream, v);
 }
 
-TSize ReadSize(TStream& stream) {
+template <typename Read = int32_t (*)(TStream&)>
+TSize ReadSize(TStream& stream, Read read = ReadField<int32_t>) {
   TSize s;
-  s.cx = ReadField<int32_t>(stream);
-  s.cy = ReadField<int32_t>(stream);
+  s.cx = read(stream);
+  s.cy = read(stream);
   return s;
 }
 
@@ -92,9 +111,9 @@ void vdSkinWriteInteger(TStream& stream, int32_t value) { stream.WriteValue(valu
 String vdSkinReadString(TStream& stream) {
   int32_t length = ReadField<int32_t>(stream);
   if (length <= 0) return String();
-  if (length > BytesLeft(stream)) throw EvdSkin(sdxSkinStreamTruncated);
+  CheckContentFits(stream, length);
   String s(size_t(length), '\0');
-  ReadExact(stream, s.data(), length);
+  stream.ReadBuffer(s.data(), length);
   return s;
 }
 
@@ -106,9 +125,9 @@ void vdSkinWriteString(TStream& stream, const String& value) {
 String vdSkinReadWideString(TStream& stream) {
   int32_t length = ReadField<int32_t>(stream);
   if (length <= 0) return String();
-  if (length > BytesLeft(stream) / 2) throw EvdSkin(sdxSkinStreamTruncated);
+  CheckContentFits(stream, int64_t(length) * 2);
   std::vector<uint8_t> bytes(size_t(length) * 2);
-  ReadExact(stream, bytes.data(), int64_t(bytes.size()));
+  stream.ReadBuffer(bytes.data(), int64_t(bytes.size()));
   WideString w(size_t(length), u'\0');
   for (size_t i = 0; i < w.size(); ++i) w[i] = char16_t(bytes[2 * i] | bytes[2 * i + 1] << 8);
   return WideToAnsi(w);
@@ -131,7 +150,7 @@ double vdSkinCheckSignature(TStream& stream) {
   if (stream.Read(signature, sizeof signature) != sizeof signature ||
       std::memcmp(signature, kSignature, sizeof signature) != 0)
     throw EvdSkin(sdxSkinInvalidStreamFormat);
-  return ReadField<double>(stream);
+  return ReadExactField<double>(stream);
 }
 
 void vdSkinWriteSignature(TStream& stream) {
@@ -159,15 +178,15 @@ void TvdSkinProperty::WriteData(TStream& stream) const {
   WriteValue(stream);
 }
 
-void TvdSkinIntegerProperty::ReadValue(TStream& stream) { SetValue(ReadField<int32_t>(stream)); }
+void TvdSkinIntegerProperty::ReadValue(TStream& stream) { SetValue(ReadExactField<int32_t>(stream)); }
 void TvdSkinIntegerProperty::WriteValue(TStream& stream) const { vdSkinWriteInteger(stream, value_); }
-void TvdSkinBooleanProperty::ReadValue(TStream& stream) { SetValue(ReadField<uint8_t>(stream) != 0); }
+void TvdSkinBooleanProperty::ReadValue(TStream& stream) { SetValue(ReadExactField<uint8_t>(stream) != 0); }
 void TvdSkinBooleanProperty::WriteValue(TStream& stream) const { stream.WriteValue(uint8_t(value_ ? 1 : 0)); }
-void TvdSkinColor::ReadValue(TStream& stream) { SetValue(ReadField<int32_t>(stream)); }
+void TvdSkinColor::ReadValue(TStream& stream) { SetValue(ReadExactField<int32_t>(stream)); }
 void TvdSkinColor::WriteValue(TStream& stream) const { vdSkinWriteInteger(stream, value_); }
-void TvdSkinRectProperty::ReadValue(TStream& stream) { SetValue(ReadRect(stream)); }
+void TvdSkinRectProperty::ReadValue(TStream& stream) { SetValue(ReadRect(stream, ReadExactField<int32_t>)); }
 void TvdSkinRectProperty::WriteValue(TStream& stream) const { WriteRect(stream, value_); }
-void TvdSkinSizeProperty::ReadValue(TStream& stream) { SetValue(ReadSize(stream)); }
+void TvdSkinSizeProperty::ReadValue(TStream& stream) { SetValue(ReadSize(stream, ReadExactField<int32_t>)); }
 void TvdSkinSizeProperty::WriteValue(TStream& stream) const { WriteSize(stream, value_); }
 void TvdSkinStringProperty::ReadValue(TStream& stream) { SetValue(vdSkinReadString(stream)); }
 void TvdSkinStringProperty::WriteValue(TStream& stream) const { vdSkinWriteString(stream, value_); }
@@ -205,7 +224,7 @@ void TvdSkinProperties::ReadData(TStream& stream, double version) {
       String className = vdSkinReadString(stream);
       String name = vdSkinReadString(stream);
       auto property = vdSkinCreatePropertyByClassName(className, owner_, name);
-      if (!property) throw EvdSkin(sdxSkinClassNotFound, {className});
+      if (!property) throw EClassNotFound("Class %s not found", {className});
       static_cast<TvdSkinProperty*>(Append(std::move(property)))->ReadValue(stream);
     }
   } catch (...) {
@@ -281,8 +300,8 @@ void TvdSkinControlGroup::WriteData(TStream& stream) const {
 void TvdSkinElement::ReadData(TStream& stream, double version) {
   TColor color = ReadField<int32_t>(stream);
   alpha_ = ReadField<uint8_t>(stream);
-  // A count below 1 would divide by zero in the picture layout.
-  imageCount_ = std::max<int32_t>(1, ReadField<int32_t>(stream));
+  // Stored as read: the picture layout takes a count below 1 as 1.
+  imageCount_ = ReadField<int32_t>(stream);
   *contentOffset_.GetRectPointer() = ReadRect(stream);
   glyph_->ReadData(stream, version);
   image_->ReadData(stream, version);
@@ -366,6 +385,7 @@ void TvdSkin::ReadContent(TStream& stream) {
 }
 
 void TvdSkin::LoadFromStream(TStream& stream) {
+  if (!vdSkinPicturesAvailable()) return;
   TvdSkin read(Name());
   read.ReadContent(stream);
   BeginUpdate();
@@ -393,12 +413,8 @@ void TvdSkinPartStream::Initialize(TStream* source, int64_t start, int64_t end) 
   end_ = end;
 }
 
-int64_t TvdSkinPartStream::Read(void* buffer, int64_t count) {
-  if (!source_) return 0;
-  int64_t left = end_ - source_->Position();
-  if (left <= 0) return 0;
-  return source_->Read(buffer, std::min(count, left));
-}
+// The window's end is not enforced on reading: a reader keeps to Size.
+int64_t TvdSkinPartStream::Read(void* buffer, int64_t count) { return source_ ? source_->Read(buffer, count) : 0; }
 
 int64_t TvdSkinPartStream::Write(const void* buffer, int64_t count) {
   if (!source_) return 0;

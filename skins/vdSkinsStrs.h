@@ -9,5 +9,4 @@ inline constexpr const char* sdxSkinVersionMismatch =
 inline constexpr const char* sdxSkinStreamTruncated =
     "The skin data is cut short or holds a size beyond its end: the stream is damaged.";
 inline constexpr const char* sdxSkinNegativeSize = "The skin data holds a negative picture size.";
-inline constexpr const char* sdxSkinClassNotFound = "Class %s not found";
 inline constexpr const char* sdxSkinInvalidPicture = "The skin data holds a picture that is not a PNG image.";

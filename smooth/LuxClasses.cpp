@@ -3,6 +3,7 @@
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/ImageLists.h"
 #include "smooth/GDIPPictureContainer.h"
+#include "smooth/LuxGDIPWrappers.h"
 #include "smooth/LuxSmoothLabel.h"
 #include "smooth/LuxSmoothSplashScreen.h"
 
@@ -380,10 +381,12 @@ void LuxRegisterClasses() {
 }
 
 void LuxModulesStart() {
+  LuxGDIPWrappersInitialize();
   if (modulesStarted++ == 0) LuxRegisterClasses();
 }
 
 void LuxModulesStop() {
-  if (--modulesStarted > 0) return;
-  for (TClass cls : LuxClassTables()) UnregisterPersistentClass(cls);
+  if (--modulesStarted == 0)
+    for (TClass cls : LuxClassTables()) UnregisterPersistentClass(cls);
+  LuxGDIPWrappersFinalize();
 }

@@ -29,7 +29,8 @@ TClass TLuxSmoothSplashScreenClass();
 void LuxRegisterClasses();
 
 // The module start: the program starts it once (a TLuxModules in its entry)
-// before it reads a form; stopping takes the smooth classes out again.
+// before it reads a form. It starts GDI+ for the wrappers and registers the
+// smooth classes; stopping takes the classes out again and shuts GDI+ down.
 void LuxModulesStart();
 void LuxModulesStop();
 

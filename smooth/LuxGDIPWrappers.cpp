@@ -5,91 +5,81 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <new>
-
-#include "foundation/vdGDIPlusAPI.h"
 
 namespace flat = Gdiplus::DllExports;
 
-// --- The GDI+ session ----------------------------------------------------------------
+// --- Start-up and shut-down ----------------------------------------------------------
 //
-// GDI+ is started once for the process by the foundation's run-time
-// binding, which holds the start-up token and the notification hook (the
-// background thread is suppressed, so the hook always runs). The session
-// here counts the smooth controls' users: every live wrapper, and whoever
-// else acquired it. A start-up that failed is tried again at the next need.
-// Shut-down comes after the last user: when the foundation's units loader
-// exists, its finalisers run this module's first and shut GDI+ down after;
-// without one, the session shuts GDI+ down itself when the module is
-// finalised at the end of the process, or later, when the last user that
-// outlived the finalisation lets go.
+// GDI+ runs without its background thread, so it does that thread's work
+// through the notification hook that its start-up hands out. The hook is
+// taken at every start, whatever the system's version: with neither the
+// thread nor the hook, GDI+ would never do that work.
+//
+// Every wrapper holds a GDI+ object, and one made with new lives in GDI+'s
+// memory, so GDI+ must outlive them all: the module counts each live
+// wrapper and each block of GDI+ memory, and a finalisation that finds any
+// of them leaves the shut-down to the moment the last one is gone.
 namespace {
 
-class TGdiplusSession {
- public:
-  ~TGdiplusSession() { Finalise(); }
-
-  bool Acquire() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!running_ && !Startup()) return false;
-    ++users_;
-    return true;
-  }
-
-  void Release() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (--users_ == 0 && finalised_) Shutdown();
-  }
-
-  bool Running() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return running_;
-  }
-
-  void Finalise() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    finalised_ = true;
-    if (users_ == 0) Shutdown();
-  }
-
- private:
-  bool Startup() {
-    if (!vdGpIsLibraryAvailable()) return false;
-    running_ = true;
-    if (TvdUnitsLoader* loader = vdSharedUnitsLoader(); loader && !registered_) {
-      loader->RegisterUnit(nullptr, FinaliseFromLoader);
-      registered_ = true;
-    }
-    return true;
-  }
-
-  // The loader's own finaliser shuts GDI+ down after this module's.
-  void Shutdown() {
-    if (!running_) return;
-    running_ = false;
-    if (!vdSharedUnitsLoader()) vdUnloadGdiPlus();
-  }
-
-  static void FinaliseFromLoader();
-
-  std::mutex mutex_;
-  int users_ = 0;
-  bool running_ = false;
-  bool finalised_ = false;
-  bool registered_ = false;
+struct TGdiplusStart {
+  // Version 1, no debug callback, background thread suppressed, external
+  // codecs allowed.
+  Gdiplus::GdiplusStartupInput input{nullptr, TRUE, FALSE};
+  ULONG_PTR startupToken = 0;
+  Gdiplus::GdiplusStartupOutput output{};
+  ULONG_PTR hookToken = 0;
+  bool started = false;
+  bool hooked = false;
+  int initialisations = 0;
+  int users = 0;
+  bool shutdownDue = false;
 };
 
-TGdiplusSession& Session() {
-  static TGdiplusSession session;
-  return session;
+TGdiplusStart& GdiplusStart() {
+  static TGdiplusStart start;
+  return start;
 }
 
-// Made before main, so that its finalisation comes after every wrapper
-// that static objects or main hold.
-[[maybe_unused]] TGdiplusSession& sessionAtStart = Session();
+bool StartGdiplus() {
+  TGdiplusStart& s = GdiplusStart();
+  if (s.started) return true;
+  if (Gdiplus::GdiplusStartup(&s.startupToken, &s.input, &s.output) != Gdiplus::Ok) return false;
+  s.started = true;
+  s.hooked = s.output.NotificationHook && s.output.NotificationHook(&s.hookToken) == Gdiplus::Ok;
+  return true;
+}
 
-void TGdiplusSession::FinaliseFromLoader() { Session().Finalise(); }
+void ShutDownGdiplus() {
+  TGdiplusStart& s = GdiplusStart();
+  if (!s.started) return;
+  if (s.hooked) s.output.NotificationUnhook(s.hookToken);
+  Gdiplus::GdiplusShutdown(s.startupToken);
+  s.started = s.hooked = false;
+  s.startupToken = s.hookToken = 0;
+  s.output = {};
+}
+
+void ShutDownWhenUnused() {
+  const TGdiplusStart& s = GdiplusStart();
+  if (s.shutdownDue && s.users == 0) ShutDownGdiplus();
+}
+
+void AddUser() { ++GdiplusStart().users; }
+
+void RemoveUser() {
+  --GdiplusStart().users;
+  ShutDownWhenUnused();
+}
+
+// True when this code was loaded with a DLL rather than with the program.
+bool LoadedAsLibrary() {
+  static const char anchor = 0;
+  HMODULE self = nullptr;
+  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT, &anchor,
+                     &self);
+  return self && self != GetModuleHandleA(nullptr);
+}
 
 Gdiplus::RectF ToGp(const TGPRectF& r) { return Gdiplus::RectF(r.X, r.Y, r.Width, r.Height); }
 TGPRectF FromGp(const Gdiplus::RectF& r) { return TGPRectF(r.X, r.Y, r.Width, r.Height); }
@@ -103,54 +93,60 @@ const WCHAR* Wide(const WideString& s) { return reinterpret_cast<const WCHAR*>(s
 
 }  // namespace
 
-bool GdiplusAcquire() { return Session().Acquire(); }
-void GdiplusRelease() { Session().Release(); }
-bool GdiplusRunning() { return Session().Running(); }
+void LuxGDIPWrappersInitialize() {
+  TGdiplusStart& s = GdiplusStart();
+  if (s.initialisations++ > 0) return;
+  s.shutdownDue = false;
+  StartGdiplus();
+}
+
+void LuxGDIPWrappersFinalize() {
+  TGdiplusStart& s = GdiplusStart();
+  if (s.initialisations == 0 || --s.initialisations > 0 || LoadedAsLibrary()) return;
+  s.shutdownDue = true;
+  ShutDownWhenUnused();
+}
+
+bool LuxGDIPWrappersStarted() { return GdiplusStart().started; }
 
 ARGB ColorToARGB(uint8_t alpha, TColor color) {
   const COLORREF rgb = ColorToRGB(color);
   return ComposeARGB(alpha, GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
 }
 
+// GDI+'s allocator gives nothing while GDI+ is not running; a failure
+// while it runs is plain lack of memory.
 void* TGdiplusBase::operator new(size_t size) {
   void* p = flat::GdipAlloc(size);
-  if (!p && GdiplusAcquire()) {
-    p = flat::GdipAlloc(size);
-    GdiplusRelease();
-  }
+  if (!p && !GdiplusStart().started && StartGdiplus()) p = flat::GdipAlloc(size);
   if (!p) throw std::bad_alloc();
+  AddUser();
   return p;
 }
 
 void TGdiplusBase::operator delete(void* p) noexcept {
-  if (p) flat::GdipFree(p);
+  if (!p) return;
+  flat::GdipFree(p);
+  RemoveUser();
 }
 
-TGdiplusBase::TGdiplusBase() : acquired_(GdiplusAcquire()) {
-  if (!acquired_) lastStatus_ = GdipGenericError;
-}
+TGdiplusBase::TGdiplusBase() { AddUser(); }
 
-TGdiplusBase::~TGdiplusBase() {
-  if (acquired_) GdiplusRelease();
-}
-
-// Each constructor creates its object only when GDI+ runs.
-#define QE_CREATE(call) \
-  if (GdiplusRunning()) Check(call)
+TGdiplusBase::~TGdiplusBase() { RemoveUser(); }
 
 TGPRegion::TGPRegion(const TGPRectF& rect) {
   const Gdiplus::RectF r = ToGp(rect);
-  QE_CREATE(flat::GdipCreateRegionRect(&r, reinterpret_cast<Gdiplus::GpRegion**>(&native_)));
+  Check(flat::GdipCreateRegionRect(&r, reinterpret_cast<Gdiplus::GpRegion**>(&native_)));
 }
 TGPRegion::TGPRegion(TGPGraphicsPath* path) {
-  QE_CREATE(flat::GdipCreateRegionPath(As<Gdiplus::GpPath>(path), reinterpret_cast<Gdiplus::GpRegion**>(&native_)));
+  Check(flat::GdipCreateRegionPath(As<Gdiplus::GpPath>(path), reinterpret_cast<Gdiplus::GpRegion**>(&native_)));
 }
 TGPRegion::~TGPRegion() {
   if (native_) flat::GdipDeleteRegion(static_cast<Gdiplus::GpRegion*>(native_));
 }
 
 TGPImageAttributes::TGPImageAttributes() {
-  QE_CREATE(flat::GdipCreateImageAttributes(reinterpret_cast<Gdiplus::GpImageAttributes**>(&native_)));
+  Check(flat::GdipCreateImageAttributes(reinterpret_cast<Gdiplus::GpImageAttributes**>(&native_)));
 }
 TGPImageAttributes::~TGPImageAttributes() {
   if (native_) flat::GdipDisposeImageAttributes(static_cast<Gdiplus::GpImageAttributes*>(native_));
@@ -162,8 +158,8 @@ int TGPImageAttributes::SetColorKey(ARGB low, ARGB high, int adjustType) {
 
 TGPFontFamily::TGPFontFamily(const String& name) {
   const WideString wide = AnsiToWide(name);
-  QE_CREATE(flat::GdipCreateFontFamilyFromName(Wide(wide), nullptr,
-                                               reinterpret_cast<Gdiplus::GpFontFamily**>(&native_)));
+  Check(flat::GdipCreateFontFamilyFromName(Wide(wide), nullptr,
+                                           reinterpret_cast<Gdiplus::GpFontFamily**>(&native_)));
 }
 TGPFontFamily::~TGPFontFamily() {
   if (native_) flat::GdipDeleteFontFamily(static_cast<Gdiplus::GpFontFamily*>(native_));
@@ -182,8 +178,8 @@ std::unique_ptr<TGPFontFamily> TGPFontFamily::ForFont(const String& name) {
 }
 
 TGPFont::TGPFont(TGPFontFamily* family, float size, int style, int unit) {
-  QE_CREATE(flat::GdipCreateFont(As<Gdiplus::GpFontFamily>(family), size, style, Gdiplus::Unit(unit),
-                                 reinterpret_cast<Gdiplus::GpFont**>(&native_)));
+  Check(flat::GdipCreateFont(As<Gdiplus::GpFontFamily>(family), size, style, Gdiplus::Unit(unit),
+                             reinterpret_cast<Gdiplus::GpFont**>(&native_)));
 }
 TGPFont::~TGPFont() {
   if (native_) flat::GdipDeleteFont(static_cast<Gdiplus::GpFont*>(native_));
@@ -194,45 +190,45 @@ TGPBrush::~TGPBrush() {
 }
 
 TGPSolidBrush::TGPSolidBrush(ARGB color) {
-  QE_CREATE(flat::GdipCreateSolidFill(color, reinterpret_cast<Gdiplus::GpSolidFill**>(&native_)));
+  Check(flat::GdipCreateSolidFill(color, reinterpret_cast<Gdiplus::GpSolidFill**>(&native_)));
 }
 
 TGPHatchBrush::TGPHatchBrush(THatchStyle hatchStyle, ARGB foreColor, ARGB backColor) {
-  QE_CREATE(flat::GdipCreateHatchBrush(Gdiplus::HatchStyle(hatchStyle), foreColor, backColor,
-                                       reinterpret_cast<Gdiplus::GpHatch**>(&native_)));
+  Check(flat::GdipCreateHatchBrush(Gdiplus::HatchStyle(hatchStyle), foreColor, backColor,
+                                   reinterpret_cast<Gdiplus::GpHatch**>(&native_)));
 }
 
 TGPTextureBrush::TGPTextureBrush(TGPImage* image, int wrapMode) {
-  QE_CREATE(flat::GdipCreateTexture(As<Gdiplus::GpImage>(image), Gdiplus::WrapMode(wrapMode),
-                                    reinterpret_cast<Gdiplus::GpTexture**>(&native_)));
+  Check(flat::GdipCreateTexture(As<Gdiplus::GpImage>(image), Gdiplus::WrapMode(wrapMode),
+                                reinterpret_cast<Gdiplus::GpTexture**>(&native_)));
 }
 
 TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPPointF& point1, const TGPPointF& point2, ARGB color1,
                                                ARGB color2) {
   const Gdiplus::PointF p1(point1.X, point1.Y), p2(point2.X, point2.Y);
-  QE_CREATE(flat::GdipCreateLineBrush(&p1, &p2, color1, color2, Gdiplus::WrapModeTile,
-                                      reinterpret_cast<Gdiplus::GpLineGradient**>(&native_)));
+  Check(flat::GdipCreateLineBrush(&p1, &p2, color1, color2, Gdiplus::WrapModeTile,
+                                  reinterpret_cast<Gdiplus::GpLineGradient**>(&native_)));
 }
 TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPRectF& rect, ARGB color1, ARGB color2, int mode) {
   const Gdiplus::RectF r = ToGp(rect);
-  QE_CREATE(flat::GdipCreateLineBrushFromRect(&r, color1, color2, Gdiplus::LinearGradientMode(mode),
-                                              Gdiplus::WrapModeTile,
-                                              reinterpret_cast<Gdiplus::GpLineGradient**>(&native_)));
+  Check(flat::GdipCreateLineBrushFromRect(&r, color1, color2, Gdiplus::LinearGradientMode(mode),
+                                          Gdiplus::WrapModeTile,
+                                          reinterpret_cast<Gdiplus::GpLineGradient**>(&native_)));
 }
 TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPRectF& rect, ARGB color1, ARGB color2, float angle,
                                                bool angleScalable) {
   const Gdiplus::RectF r = ToGp(rect);
-  QE_CREATE(flat::GdipCreateLineBrushFromRectWithAngle(&r, color1, color2, angle, angleScalable,
-                                                       Gdiplus::WrapModeTile,
-                                                       reinterpret_cast<Gdiplus::GpLineGradient**>(&native_)));
+  Check(flat::GdipCreateLineBrushFromRectWithAngle(&r, color1, color2, angle, angleScalable,
+                                                   Gdiplus::WrapModeTile,
+                                                   reinterpret_cast<Gdiplus::GpLineGradient**>(&native_)));
 }
 int TGPLinearGradientBrush::SetGammaCorrection(bool useGamma) {
   return Check(flat::GdipSetLineGammaCorrection(static_cast<Gdiplus::GpLineGradient*>(native_), useGamma));
 }
 
 TGPPathGradientBrush::TGPPathGradientBrush(TGPGraphicsPath* path) {
-  QE_CREATE(flat::GdipCreatePathGradientFromPath(As<Gdiplus::GpPath>(path),
-                                                 reinterpret_cast<Gdiplus::GpPathGradient**>(&native_)));
+  Check(flat::GdipCreatePathGradientFromPath(As<Gdiplus::GpPath>(path),
+                                             reinterpret_cast<Gdiplus::GpPathGradient**>(&native_)));
 }
 int TGPPathGradientBrush::SetInterpolationColors(const ARGB* colors, const float* positions, int count) {
   if (count <= 0 || !colors) return Check(GdipInvalidParameter);
@@ -267,7 +263,7 @@ int TGPPathGradientBrush::SetCenterPoint(const TGPPointF& point) {
 }
 
 TGPPen::TGPPen(ARGB color, float width) {
-  QE_CREATE(flat::GdipCreatePen1(color, width, Gdiplus::UnitWorld, reinterpret_cast<Gdiplus::GpPen**>(&native_)));
+  Check(flat::GdipCreatePen1(color, width, Gdiplus::UnitWorld, reinterpret_cast<Gdiplus::GpPen**>(&native_)));
 }
 TGPPen::~TGPPen() {
   if (native_) flat::GdipDeletePen(static_cast<Gdiplus::GpPen*>(native_));
@@ -277,7 +273,7 @@ int TGPPen::SetDashStyle(int dashStyle) {
 }
 
 TGPStringFormat::TGPStringFormat(int flags, LANGID language) {
-  QE_CREATE(flat::GdipCreateStringFormat(flags, language, reinterpret_cast<Gdiplus::GpStringFormat**>(&native_)));
+  Check(flat::GdipCreateStringFormat(flags, language, reinterpret_cast<Gdiplus::GpStringFormat**>(&native_)));
 }
 TGPStringFormat::~TGPStringFormat() {
   if (native_) flat::GdipDeleteStringFormat(static_cast<Gdiplus::GpStringFormat*>(native_));
@@ -288,7 +284,7 @@ int TGPStringFormat::SetAlignment(int alignment) {
 }
 
 TGPGraphicsPath::TGPGraphicsPath(int fillMode) {
-  QE_CREATE(flat::GdipCreatePath(Gdiplus::FillMode(fillMode), reinterpret_cast<Gdiplus::GpPath**>(&native_)));
+  Check(flat::GdipCreatePath(Gdiplus::FillMode(fillMode), reinterpret_cast<Gdiplus::GpPath**>(&native_)));
 }
 TGPGraphicsPath::~TGPGraphicsPath() {
   if (native_) flat::GdipDeletePath(static_cast<Gdiplus::GpPath*>(native_));
@@ -311,7 +307,7 @@ int TGPGraphicsPath::AddEllipse(float x, float y, float width, float height) {
 
 TGPImage::TGPImage(IStream* stream, bool useICM) {
   auto** out = reinterpret_cast<Gdiplus::GpImage**>(&native_);
-  QE_CREATE(useICM ? flat::GdipLoadImageFromStreamICM(stream, out) : flat::GdipLoadImageFromStream(stream, out));
+  Check(useICM ? flat::GdipLoadImageFromStreamICM(stream, out) : flat::GdipLoadImageFromStream(stream, out));
 }
 TGPImage::~TGPImage() {
   if (native_) flat::GdipDisposeImage(static_cast<Gdiplus::GpImage*>(native_));
@@ -365,16 +361,11 @@ int TGPImage::SaveToPngFile(const String& fileName) {
 
 TGPBitmap::TGPBitmap(IStream* stream, bool useICM) {
   auto** out = reinterpret_cast<Gdiplus::GpBitmap**>(&native_);
-  QE_CREATE(useICM ? flat::GdipCreateBitmapFromStreamICM(stream, out) : flat::GdipCreateBitmapFromStream(stream, out));
+  Check(useICM ? flat::GdipCreateBitmapFromStreamICM(stream, out) : flat::GdipCreateBitmapFromStream(stream, out));
 }
 TGPBitmap::TGPBitmap(int width, int height, int32_t pixelFormat) {
-  QE_CREATE(flat::GdipCreateBitmapFromScan0(width, height, 0, Gdiplus::PixelFormat(pixelFormat), nullptr,
-                                            reinterpret_cast<Gdiplus::GpBitmap**>(&native_)));
-}
-TGPBitmap::TGPBitmap(int width, int height, int stride, int32_t pixelFormat, void* pixels) {
-  QE_CREATE(flat::GdipCreateBitmapFromScan0(width, height, stride, Gdiplus::PixelFormat(pixelFormat),
-                                            static_cast<BYTE*>(pixels),
-                                            reinterpret_cast<Gdiplus::GpBitmap**>(&native_)));
+  Check(flat::GdipCreateBitmapFromScan0(width, height, 0, Gdiplus::PixelFormat(pixelFormat), nullptr,
+                                        reinterpret_cast<Gdiplus::GpBitmap**>(&native_)));
 }
 int TGPBitmap::GetHBITMAP(ARGB background, HBITMAP& bitmap) {
   bitmap = nullptr;
@@ -394,11 +385,11 @@ Gdiplus::GpGraphics* G(void* native) { return static_cast<Gdiplus::GpGraphics*>(
 }  // namespace
 
 TGPGraphics::TGPGraphics(HDC dc) {
-  QE_CREATE(flat::GdipCreateFromHDC(dc, reinterpret_cast<Gdiplus::GpGraphics**>(&native_)));
+  Check(flat::GdipCreateFromHDC(dc, reinterpret_cast<Gdiplus::GpGraphics**>(&native_)));
 }
 TGPGraphics::TGPGraphics(TGPImage* image) {
-  if (image) QE_CREATE(flat::GdipGetImageGraphicsContext(As<Gdiplus::GpImage>(image),
-                                                         reinterpret_cast<Gdiplus::GpGraphics**>(&native_)));
+  if (image) Check(flat::GdipGetImageGraphicsContext(As<Gdiplus::GpImage>(image),
+                                                     reinterpret_cast<Gdiplus::GpGraphics**>(&native_)));
 }
 TGPGraphics::~TGPGraphics() {
   if (native_) flat::GdipDeleteGraphics(G(native_));
@@ -521,4 +512,10 @@ int TGPGraphics::DrawTextRun(const String& text, int length, TColor background, 
     DrawString(run, gpFont.get(), TGPPointF(float(rect.left), float(rect.top)), nullptr, &brush);
   }
   return rect.bottom - rect.top;
+}
+
+HRESULT TFixedStreamAdapter::Stat(STATSTG* stat, DWORD flags) {
+  const HRESULT result = TStreamAdapter::Stat(stat, flags);
+  if (stat) stat->pwcsName = nullptr;
+  return result;
 }

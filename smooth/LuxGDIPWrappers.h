@@ -3,9 +3,10 @@
 // failing status: a failed call is recorded and returned, never raised, and
 // an object whose creation failed has no handle and draws nothing.
 //
-// GDI+ runs once for the process (GdiplusAcquire/GdiplusRelease): it is
-// started on first need, and shut down at the end of the process after the
-// last wrapper is gone.
+// The module starts GDI+ at its initialisation and shuts it down at its
+// finalisation, but never under a wrapper that is still alive: the
+// shut-down then waits for the last one. A wrapper allocated while GDI+ is
+// not running starts it.
 #pragma once
 
 #include <windows.h>
@@ -14,10 +15,9 @@
 #include <memory>
 
 #include "platform/ui/Graphics.h"
+#include "platform/ui/StreamAdapter.h"
 #include "smooth/GDIPFillGeometry.h"
 #include "smooth/LuxGDIPTypes.h"
-
-struct IStream;
 
 // GDI+ status numbers used by the callers.
 enum : int {
@@ -28,12 +28,13 @@ enum : int {
   GdipFontStyleNotFound = 15,
 };
 
-// Starts GDI+ when it is not running and counts a user; false when it
-// could not start (it is tried again at the next need). Each true answer
-// is paired with one GdiplusRelease.
-bool GdiplusAcquire();
-void GdiplusRelease();
-bool GdiplusRunning();
+// The module's initialisation and finalisation: only the first
+// initialisation and the last finalisation act. Finalisation does nothing
+// in a library (a DLL's unloading is no place to stop GDI+).
+void LuxGDIPWrappersInitialize();
+void LuxGDIPWrappersFinalize();
+// True from the module's start of GDI+ to its shut-down.
+bool LuxGDIPWrappersStarted();
 
 // A TColor (system colours resolved) with an explicit alpha.
 ARGB ColorToARGB(uint8_t alpha, TColor color);
@@ -46,9 +47,9 @@ class TGdiplusBase : public TObject {
   int LastStatus() const { return lastStatus_; }
   void* NativeHandle() const { return native_; }
 
-  // Wrappers live in GDI+'s own memory. When GDI+ is not running its
-  // allocator gives nothing: GDI+ is started then and the allocation is
-  // tried once more.
+  // Wrappers made with new live in GDI+'s own memory. When GDI+ is not
+  // running its allocator gives nothing: GDI+ is started then and the
+  // allocation is tried once more.
   static void* operator new(size_t size);
   static void operator delete(void* p) noexcept;
 
@@ -64,7 +65,6 @@ class TGdiplusBase : public TObject {
 
  private:
   int lastStatus_ = GdipOk;
-  bool acquired_;
 };
 
 class TGPGraphicsPath;
@@ -222,9 +222,6 @@ class TGPBitmap : public TGPImage {
  public:
   TGPBitmap(IStream* stream, bool useICM);
   TGPBitmap(int width, int height, int32_t pixelFormat);
-  // Over pixels the caller owns (rows of stride bytes, top-down), which
-  // must outlive the bitmap: drawing on it writes them directly.
-  TGPBitmap(int width, int height, int stride, int32_t pixelFormat, void* pixels);
   // A GDI bitmap of the image over a background colour; the caller owns it.
   int GetHBITMAP(ARGB background, HBITMAP& bitmap);
   int GetPixel(int x, int y, ARGB& color);
@@ -289,4 +286,15 @@ class TGPGraphics : public TGdiplusBase {
   // one run of text at rect's corner; rect takes the run's extent, and the
   // result is its height. A background other than clNone is filled first.
   int DrawTextRun(const String& text, int length, TColor background, int flags, TFont* font, RECT& rect);
+};
+
+// A platform stream as an IStream whose Stat never hands out a name, so
+// that the caller has nothing to free.
+class TFixedStreamAdapter : public TStreamAdapter {
+ public:
+  using TStreamAdapter::TStreamAdapter;
+  HRESULT STDMETHODCALLTYPE Stat(STATSTG* stat, DWORD flags) override;
+
+ private:
+  ~TFixedStreamAdapter() override = default;
 };

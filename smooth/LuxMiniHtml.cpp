@@ -204,6 +204,14 @@ TColor AttributeColor(std::string_view value) {
 
 }  // namespace
 
+bool ReplaceFirstNoCase(std::string_view find, std::string_view replacement, std::string& text) {
+  if (find.empty()) return false;
+  const size_t at = FindNoCase(text, UpperText(find));
+  if (at == std::string_view::npos) return false;
+  text.replace(at, find.size(), replacement);
+  return true;
+}
+
 TColor HtmlColorByName(std::string_view name) {
   struct TNamed {
     std::string_view Name;

@@ -34,6 +34,9 @@ enum : uint8_t { kHtmlBold = 1, kHtmlItalic = 2, kHtmlUnderline = 4, kHtmlStrike
 TColor HtmlColorByName(std::string_view name);
 // "#RRGGBB" as a colour whose low byte is red.
 TColor HtmlHexColor(std::string_view text);
+// Replaces the first occurrence of find in text, letters compared without
+// case; whether there was one (never for an empty find).
+bool ReplaceFirstNoCase(std::string_view find, std::string_view replacement, std::string& text);
 
 // --- Tokens ------------------------------------------------------------------------------
 

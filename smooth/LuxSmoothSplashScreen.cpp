@@ -286,14 +286,19 @@ void TLuxSmoothSplashScreen::ActivateFormLater(TWinControl* control) {
   activationTimer_->SetEnabled(true);
 }
 
-// The control's own window is brought forward and focused. A click made
-// up at its client origin lands, once the skinned frame has settled, on
-// the caption, and the pointer's way back then drags the window away.
 void TLuxSmoothSplashScreen::ActivationTimerElapsed() {
   activationTimer_->SetEnabled(false);
   TWinControl* control = activationTarget_;
   activationTarget_ = nullptr;
   Hold(control, nullptr);
+  SynthesizeClick(control);
+}
+
+// The control's own window is brought forward and focused, as a click on
+// it would. A click made up at its client origin lands, once the skinned
+// frame has settled, on the caption, and the pointer's way back then drags
+// the window away.
+void TLuxSmoothSplashScreen::SynthesizeClick(TWinControl* control) {
   if (!control || !control->HandleAllocated()) return;
   const HWND root = GetAncestor(control->Handle(), GA_ROOT);
   SetForegroundWindow(root);

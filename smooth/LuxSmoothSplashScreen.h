@@ -584,6 +584,8 @@ class TLuxSmoothSplashScreen : public TComponent, public ILuxColorTonesTarget, p
   // The ticks of the time-out and of the activation.
   void TimeOutElapsed() { Close(); }
   void ActivationTimerElapsed();
+  // Activates control's form and focuses control; nothing for none.
+  void SynthesizeClick(TWinControl* control);
 
   // Colour tones: background and border of the fill.
   void SetColorTones(TColor background, TColor border) override;

@@ -26,6 +26,7 @@ class TEnc_Blowfish : public TEncrypt {
 
 class TEncAlgo_Blowfish : public TEncAlgo_Base {
  public:
-  explicit TEncAlgo_Blowfish(TObject* owner) : TEncAlgo_Base(owner, std::make_unique<TEnc_Blowfish>()) {}
+  explicit TEncAlgo_Blowfish(TObject* owner) : TEncAlgo_Base(owner, EncryptClass()) {}
+  static std::unique_ptr<TEncrypt> EncryptClass() { return std::make_unique<TEnc_Blowfish>(); }
   const char* ClassName() const override { return "TEncAlgo_Blowfish"; }
 };

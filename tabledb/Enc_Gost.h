@@ -26,6 +26,7 @@ class TEnc_Gost : public TEncrypt {
 
 class TEncAlgo_Gost : public TEncAlgo_Base {
  public:
-  explicit TEncAlgo_Gost(TObject* owner) : TEncAlgo_Base(owner, std::make_unique<TEnc_Gost>()) {}
+  explicit TEncAlgo_Gost(TObject* owner) : TEncAlgo_Base(owner, EncryptClass()) {}
+  static std::unique_ptr<TEncrypt> EncryptClass() { return std::make_unique<TEnc_Gost>(); }
   const char* ClassName() const override { return "TEncAlgo_Gost"; }
 };

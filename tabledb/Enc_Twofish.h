@@ -36,6 +36,7 @@ class TEnc_Twofish : public TEncrypt {
 
 class TEncAlgo_Twofish : public TEncAlgo_Base {
  public:
-  explicit TEncAlgo_Twofish(TObject* owner) : TEncAlgo_Base(owner, std::make_unique<TEnc_Twofish>()) {}
+  explicit TEncAlgo_Twofish(TObject* owner) : TEncAlgo_Base(owner, EncryptClass()) {}
+  static std::unique_ptr<TEncrypt> EncryptClass() { return std::make_unique<TEnc_Twofish>(); }
   const char* ClassName() const override { return "TEncAlgo_Twofish"; }
 };

@@ -119,6 +119,8 @@ class TEncrypt : public TPersistent {
   std::vector<uint32_t> user_;
 };
 
+// Each adapter hands the base a new cipher of its kind, made by its own
+// static EncryptClass.
 class TEncAlgo_Base : public TEncryptAlgo {
  public:
   TEncAlgo_Base(TObject* owner, std::unique_ptr<TEncrypt> cipher)

@@ -441,7 +441,7 @@ void TTomeDBFileIO::ReadRecordTab(const TTomeTableHeader& header, const String& 
                  int32_t dataPos[kTabChunkItems];
                  uint8_t deleted[kTabChunkItems];
                  for (int32_t i = 0; i < n; ++i, p += kRecordTabItemSize) {
-                   const TRecordTabItem item = LoadRecordTabItem(p);
+                   const TRecordTabItems item = LoadRecordTabItem(p);
                    if (item.DataPos < kFirstDataPos || int64_t(item.DataPos) + recordSize > fileSize)
                      CorruptFile(fileName_,
                                  Format("table '%s' record %d at %d", {tableName, from + i, item.DataPos}));
@@ -470,7 +470,7 @@ bool TTomeDBFileIO::ReadIndexTab(const TTomeTableHeader& header, int index, TInt
                [&](const uint8_t* p, int32_t from, int32_t n) {
                  for (int32_t i = 0; i < n; ++i) {
                    const int32_t recNo = from + i;
-                   const TIndexTabItem entry = LoadIndexTabItem(p + i * kIndexTabEntrySize);
+                   const TIndexTabItems entry = LoadIndexTabItem(p + i * kIndexTabEntrySize);
                    if (entry.RecNo != recNo || entry.Next < -1 || entry.Next >= nextLimit)
                      CorruptFile(fileName_, Format("%s entry %d", {what, recNo}));
                    if (inOrder && entry.Next == (recNo + 1 < count ? recNo + 1 : -1)) continue;

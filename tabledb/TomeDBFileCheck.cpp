@@ -108,7 +108,7 @@ void CheckDroppedRecord(TTomeDBFileIO& fileIO, TTomeTableIO& table, std::vector<
     chunk = LoadInt32(next);
   }
   const int64_t fileSize = fileIO.FileSize();
-  TRecordTabItem item;
+  TRecordTabItems item;
   if (chunk >= kFirstDataPos && chunk + kRecordTabChunkSize <= fileSize) {
     uint8_t bytes[kRecordTabItemSize];
     fileIO.ReadBuffer(bytes, chunk + 4 + int64_t(last % kTabChunkItems) * kRecordTabItemSize, kRecordTabItemSize);

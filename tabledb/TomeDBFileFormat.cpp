@@ -303,12 +303,12 @@ bool TRecordTab::UndeletedRun(size_t c, int32_t& first, int32_t& second, int64_t
   return true;
 }
 
-void StoreRecordTabItem(uint8_t* p, const TRecordTabItem& item) {
+void StoreRecordTabItem(uint8_t* p, const TRecordTabItems& item) {
   StoreInt32(p, item.DataPos);
   p[4] = item.Deleted;
 }
 
-void StoreIndexTabItem(uint8_t* p, const TIndexTabItem& item) {
+void StoreIndexTabItem(uint8_t* p, const TIndexTabItems& item) {
   StoreInt32(p, item.RecNo);
   StoreInt32(p + 4, item.Next);
 }

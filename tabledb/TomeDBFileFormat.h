@@ -248,7 +248,7 @@ struct TTomeTableHeader {
 int32_t StoredFieldWidth(uint8_t fieldType, int32_t declaredSize);
 
 // --- Record tab and index tab ----------------------------------------------------
-struct TRecordTabItem {
+struct TRecordTabItems {
   int32_t DataPos = 0;  // the record's fixed part
   uint8_t Deleted = 0;  // 1 = deleted
 };
@@ -346,7 +346,7 @@ class TRecordTab {
   size_t size_ = 0;
 };
 
-struct TIndexTabItem {
+struct TIndexTabItems {
   int32_t RecNo = 0;  // the entry's own record number
   int32_t Next = -1;  // next record in key order, -1 for the last
 };
@@ -355,10 +355,10 @@ struct TIndexTabItem {
 using TIndexLinks = std::vector<int32_t>;
 
 // Opening a table reads one item of each tab per record: inline.
-inline TRecordTabItem LoadRecordTabItem(const uint8_t* p) { return {int32_t(LoadLE32(p)), p[4]}; }
-void StoreRecordTabItem(uint8_t* p, const TRecordTabItem& item);
-inline TIndexTabItem LoadIndexTabItem(const uint8_t* p) { return {int32_t(LoadLE32(p)), int32_t(LoadLE32(p + 4))}; }
-void StoreIndexTabItem(uint8_t* p, const TIndexTabItem& item);
+inline TRecordTabItems LoadRecordTabItem(const uint8_t* p) { return {int32_t(LoadLE32(p)), p[4]}; }
+void StoreRecordTabItem(uint8_t* p, const TRecordTabItems& item);
+inline TIndexTabItems LoadIndexTabItem(const uint8_t* p) { return {int32_t(LoadLE32(p)), int32_t(LoadLE32(p + 4))}; }
+void StoreIndexTabItem(uint8_t* p, const TIndexTabItems& item);
 
 // Number of chunks that hold count items.
 inline int32_t TabChunkCount(int32_t count) { return int32_t((int64_t(count) + kTabChunkItems - 1) / kTabChunkItems); }

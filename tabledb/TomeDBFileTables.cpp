@@ -841,7 +841,7 @@ bool TTomeTableIO::AppendedEntries(int index, const TTomeTableHeader& fresh, con
   const int32_t from = fileHeader_.RecordCount(), count = fresh.RecordCount();
   const std::vector<uint8_t> raw = reads.TabItems(chunks, from, count, kIndexTabEntrySize);
   for (int32_t r = from; r < count; ++r) {
-    const TIndexTabItem entry = LoadIndexTabItem(raw.data() + size_t(r - from) * kIndexTabEntrySize);
+    const TIndexTabItems entry = LoadIndexTabItem(raw.data() + size_t(r - from) * kIndexTabEntrySize);
     if (entry.RecNo != r || entry.Next < -1 || entry.Next >= count) return false;
     next.push_back(entry.Next);
   }
@@ -904,7 +904,7 @@ bool TTomeTableIO::ReadAppended(const TTomeTableHeader& fresh, TAppended& a) {
   a.Reads.Read(fileIO_);
   const std::vector<uint8_t> raw = a.Reads.TabItems(a.RecordChunks, from, count, kRecordTabItemSize);
   for (int32_t r = from; r < count; ++r) {
-    const TRecordTabItem item = LoadRecordTabItem(raw.data() + size_t(r - from) * kRecordTabItemSize);
+    const TRecordTabItems item = LoadRecordTabItem(raw.data() + size_t(r - from) * kRecordTabItemSize);
     if (item.Deleted != 0 || item.DataPos < kFirstDataPos || int64_t(item.DataPos) + recordSize_ > fileIO_.FileSize())
       return false;
     a.DataPositions.push_back(item.DataPos);

@@ -659,6 +659,12 @@ class TWinControl : public TControl {
   // Scales the control's size (not its place) and everything in it by m/d.
   void ScaleBy(int m, int d);
   void ChangeScale(int m, int d) override;
+  // Mirrors the children left to right, as a right-to-left reader expects
+  // the same layout: each child's left edge takes its old distance from the
+  // right of the area children are aligned in, and left alignment and
+  // anchoring become right (and back). allLevels: every windowed child
+  // mirrors its own children too.
+  virtual void FlipChildren(bool allLevels);
 
   void DisableAlign() { ++alignLevel_; }
   void EnableAlign();

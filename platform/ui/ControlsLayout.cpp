@@ -240,6 +240,45 @@ void TWinControl::ScaleBy(int m, int d) {
   if (m != d && d != 0) SetBounds(left, top, Width(), Height());
 }
 
+namespace {
+
+TAlign MirroredAlign(TAlign align) {
+  if (align == alLeft) return alRight;
+  if (align == alRight) return alLeft;
+  return align;
+}
+
+// A control held by one side only is held by the other; held by both, or
+// by neither, it stays so.
+TAnchors MirroredAnchors(TAnchors anchors) {
+  const TAnchors sides = anchors & (akLeft | akRight);
+  if (sides == akLeft || sides == akRight) anchors ^= akLeft | akRight;
+  return anchors;
+}
+
+}  // namespace
+
+// All children move under one alignment, so that the aligned ones are laid
+// out once, from their mirrored sides.
+void TWinControl::FlipChildren(bool allLevels) {
+  if (controls_.empty()) return;
+  TRect area = ClientRect();
+  AdjustClientRect(area);
+  DisableAlign();
+  try {
+    for (TControl* c : std::vector<TControl*>(controls_)) {
+      c->SetAlign(MirroredAlign(c->Align()));
+      c->SetAnchors(MirroredAnchors(c->Anchors()));
+      c->SetBounds(area.Left + area.Right - c->Left() - c->Width(), c->Top(), c->Width(), c->Height());
+      if (allLevels && c->IsWindowed()) static_cast<TWinControl*>(c)->FlipChildren(true);
+    }
+  } catch (...) {
+    EnableAlign();
+    throw;
+  }
+  EnableAlign();
+}
+
 // --- TWinControl: input method ---------------------------------------------------------
 
 void TWinControl::SetImeMode(TImeMode value) {

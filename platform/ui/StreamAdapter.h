@@ -40,9 +40,11 @@ class TStreamAdapter : public IStream {
   HRESULT STDMETHODCALLTYPE Stat(STATSTG* stat, DWORD flags) override;
   HRESULT STDMETHODCALLTYPE Clone(IStream** clone) override;
 
- private:
+ protected:
+  // Freed by its last Release only.
   virtual ~TStreamAdapter();
 
+ private:
   TStream& stream_;
   TStreamOwnership ownership_;
   std::atomic<ULONG> refs_{1};

@@ -55,13 +55,13 @@ struct TvxWindowProcLinkedObjectList::Dispatcher {
   }
 };
 
-TvxWindowProcLinkedObject* TvxVCLSubclassingHelper::CreateLinkedObject() {
+TvxWindowProcLinkedObject* TvxControlSubclassingHelper::CreateLinkedObject() {
   auto* object = new TvxWindowProcLinkedObject;
   object->Control = Control;
   return object;
 }
 
-void TvxVCLSubclassingHelper::Replace(TWndMethod newProc) {
+void TvxControlSubclassingHelper::Replace(TWndMethod newProc) {
   using Dispatcher = TvxWindowProcLinkedObjectList::Dispatcher;
   DefaultWindowProc = Control->WindowProc();
   if (auto* dispatcher = newProc.target<Dispatcher>()) {
@@ -71,7 +71,7 @@ void TvxVCLSubclassingHelper::Replace(TWndMethod newProc) {
   Control->SetWindowProc(std::move(newProc));
 }
 
-void TvxVCLSubclassingHelper::Restore() {
+void TvxControlSubclassingHelper::Restore() {
   using Dispatcher = TvxWindowProcLinkedObjectList::Dispatcher;
   if (controlDestroyed_ || Control->IsDestroying()) return;
   const auto* installed = Control->WindowProc().target<Dispatcher>();
@@ -99,7 +99,7 @@ void TvxWin32SubclassingHelper::Restore() { InstanceProc.reset(); }
 TvxWindowProcLinkedObjectList::TvxWindowProcLinkedObjectList(TControl* control, HWND wnd)
     : Control(control), Handle(wnd) {
   if (control)
-    Helper = std::make_unique<TvxVCLSubclassingHelper>(control);
+    Helper = std::make_unique<TvxControlSubclassingHelper>(control);
   else
     Helper = std::make_unique<TvxWin32SubclassingHelper>(wnd);
 }
@@ -130,7 +130,7 @@ void TvxWindowProcLinkedObjectList::Remove(TvxDoublyLinkedObject*& object) {
 }
 
 void TvxWindowProcLinkedObjectList::ControlDestroyed() {
-  if (auto* helper = dynamic_cast<TvxVCLSubclassingHelper*>(Helper.get())) helper->ControlDestroyed();
+  if (auto* helper = dynamic_cast<TvxControlSubclassingHelper*>(Helper.get())) helper->ControlDestroyed();
 }
 
 void TvxWindowProcLinkedObjectList::Dispatch(TMessage& m) {

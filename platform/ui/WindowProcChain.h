@@ -69,9 +69,9 @@ class TvxSubclassingHelper {
 };
 
 // On a control's WindowProc property.
-class TvxVCLSubclassingHelper : public TvxSubclassingHelper {
+class TvxControlSubclassingHelper : public TvxSubclassingHelper {
  public:
-  explicit TvxVCLSubclassingHelper(TControl* control) : Control(control) {}
+  explicit TvxControlSubclassingHelper(TControl* control) : Control(control) {}
   TvxWindowProcLinkedObject* CreateLinkedObject() override;
   // The property gets DefaultWindowProc back only while the dispatcher is
   // still the one in place (a procedure someone set on top of it keeps

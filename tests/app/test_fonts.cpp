@@ -103,10 +103,8 @@ TEST_F(GdiPlus, AMissingFaceIsTheSystemsDefaultFace) {
   char chosen[LF_FACESIZE] = {};
   EXPECT_GT(InkOfGdiText(FaceOnSystem("No Such Face Anywhere").c_str(), chosen), 20);
   EXPECT_STREQ(chosen, fallback.c_str());
-  ASSERT_TRUE(GdiplusAcquire());
   for (const char* face : {"No Such Face Anywhere", "Tahoma", "MS Sans Serif"}) {
     const std::unique_ptr<TGPFontFamily> family = TGPFontFamily::ForFont(face);
     EXPECT_EQ(family->LastStatus(), 0) << face;
   }
-  GdiplusRelease();
 }

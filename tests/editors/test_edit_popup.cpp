@@ -77,9 +77,9 @@ class EditPopup : public testing::Test {
     return Bounds(p.X, p.Y, edit_->Width(), edit_->Height());
   }
   void WithPanel() {
-    popup_->SetSysPanel(true);
+    popup_->SetSysPanelStyle(true);
     popup_->SetSizeable(true);
-    popup_->SetCloseButton(true);
+    popup_->SetCloseButtonVisible(true);
   }
 
   TvxFoundationModules foundation_;

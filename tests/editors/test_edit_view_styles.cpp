@@ -111,9 +111,9 @@ TEST_F(EditStyles, EditsUseEditorStylesAndInPlaceOnesNoFallback) {
   auto* standaloneStyle = dynamic_cast<TvxEditStyle*>(standalone.Style());
   auto* inplaceStyle = dynamic_cast<TvxEditStyle*>(inplace.Style());
   ASSERT_TRUE(standaloneStyle && inplaceStyle);
-  EXPECT_EQ(standaloneStyle->ActiveStyleController(), fallback);
+  EXPECT_EQ(standaloneStyle->EffectiveStyleController(), fallback);
   EXPECT_EQ(standaloneStyle->GetButtonStyle(), bts3D);
-  EXPECT_EQ(inplaceStyle->ActiveStyleController(), nullptr);
+  EXPECT_EQ(inplaceStyle->EffectiveStyleController(), nullptr);
   EXPECT_EQ(inplaceStyle->GetButtonStyle(), btsDefault);
 }
 

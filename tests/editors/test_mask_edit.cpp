@@ -86,7 +86,7 @@ TEST_F(MaskEditControl, IncompleteDateIsReportedAtExit) {
   EXPECT_FALSE(Leave());
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0], "The edit value is invalid");
-  EXPECT_TRUE(edit.FocusIsInside());
+  EXPECT_TRUE(edit.IsFocusedWithInner());
   Key(VK_END);
   Type("2024");
   EXPECT_EQ(Text(), "12/25/2024");
@@ -395,7 +395,7 @@ TEST_F(MaskEditControl, StandardMaskEndGoesBehindTheTextAndARefusedTabLeavesAWay
   EXPECT_FALSE(Leave());
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0], "The edit value is invalid");
-  EXPECT_TRUE(edit.FocusIsInside());
+  EXPECT_TRUE(edit.IsFocusedWithInner());
   Type("5551234567");
   EXPECT_EQ(Text(), "(555) 123-4567");
   errors.clear();
@@ -754,6 +754,35 @@ TEST_F(MaskEditControl, KindChangeAndMask) {
   p->EndPropertiesUpdate(true);
   EXPECT_EQ(p->StoredEditMask(), "\\d\\d");
   EXPECT_EQ(edit.Mode()->ReportMaskKind(), emkRegExprEx);
+}
+
+// Back to normal case, the native edit has stopped converting letters by
+// the time the mask shows the value again; in upper case it converts.
+TEST_F(MaskEditControl, BackInNormalCaseTheNativeEditStopsConvertingBeforeTheValueIsShownAgain) {
+  struct Probe : TvxMaskEdit {
+    using TvxMaskEdit::TvxMaskEdit;
+    std::vector<TEditCharCase> casesSeen;
+    void ApplyValidatedDisplayValue(const String& text) override {
+      IvxInnerTextEdit* inner = QueryInnerTextEdit();
+      casesSeen.push_back(inner->GetCharCase());
+      inner->SetText(text);
+    }
+  };
+  Probe probe(nullptr);
+  probe.SetParent(form);
+  probe.SetBounds(10, 100, 160, 21);
+  Pump();
+  TvxMaskEditProperties* p = probe.Properties();
+  p->SetEditMask("cccccc;0; ");
+  p->SetCharCase(ecUpperCase);
+  probe.SetEditValue(Variant("abc"));
+  EXPECT_EQ(probe.GetDisplayText(), "ABC   ");
+  probe.casesSeen.clear();
+  p->SetCharCase(ecNormal);
+  ASSERT_FALSE(probe.casesSeen.empty());
+  EXPECT_EQ(probe.casesSeen.front(), ecNormal);
+  EXPECT_EQ(probe.GetDisplayText(), "abc   ");
+  EXPECT_EQ(VarToStr(probe.GetEditValue()), "abc");
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ TEST(EditorsModules, DefaultStyleControllerLivesWithTheModules) {
     TvxStyleController* controller = vxDefaultStyleController();
     ASSERT_NE(controller, nullptr);
     TvxContainer container(nullptr);
-    EXPECT_EQ(container.Style()->ActiveStyleController(), controller);
+    EXPECT_EQ(container.Style()->EffectiveStyleController(), controller);
     // A value the controller sets reaches a style that sets none itself.
     controller->NormalStyle()->SetBorderColor(clRed);
     EXPECT_EQ(container.Style()->GetBorderColor(), clRed);

@@ -490,7 +490,7 @@ TEST_F(TextEditControl, AnActionWithoutHandlerReachesTheDataBinding) {
   TAction post(nullptr);
   real_input::MouseTo(boundEdit.ClientToScreen(TPoint(20, 10)), true);
   Pump();
-  ASSERT_TRUE(boundEdit.FocusIsInside());
+  ASSERT_TRUE(boundEdit.IsFocusedWithInner());
   EXPECT_TRUE(post.Execute());
   EXPECT_TRUE(post.Update());
   ASSERT_EQ(binding->executed.size(), 1u);
@@ -797,6 +797,38 @@ TEST_F(TextEditControl, TextViewPlacesTheTextAndChoosesSelectionColours) {
     EXPECT_EQ(info.SelTextColor, c.expectedText);
     EXPECT_EQ(info.SelBackgroundColor, c.expectedBackground);
   }
+}
+
+// The view info may adjust the font the text is painted in (a link shows
+// in its own colour): the text shows in what it asks for, not in the view
+// info's text colour.
+TEST(TextEditView, TheTextIsPaintedInTheFontTheViewInfoAdjusts) {
+  struct TAdjustingViewInfo : TvxCustomTextEditViewInfo {
+    void AdjustTextCanvasFont(TCanvas* canvas) override { canvas->Font()->SetColor(TColor(0x0000FF)); }
+  };
+  TFont font;
+  font.SetHeight(-16);
+  TAdjustingViewInfo info;
+  info.Font = &font;
+  info.TextColor = TColor(0);
+  info.Text = "Painted";
+  info.TextRect = TRect(2, 2, 118, 22);
+  info.TextOutFlags = vxtoSingleLine;
+  TBitmap picture;
+  picture.SetPixelFormat(pf24bit);
+  picture.SetSize(120, 24);
+  TvxCanvas canvas(picture.Canvas());
+  canvas.FillAreaWithColor(TRect(0, 0, 120, 24), clWhite);
+  info.DrawTextContent(&canvas);
+  int red = 0, black = 0;
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 120; ++x) {
+      const COLORREF pixel = GetPixel(picture.Canvas()->Handle(), x, y);
+      red += pixel == RGB(255, 0, 0);
+      black += pixel == RGB(0, 0, 0);
+    }
+  EXPECT_GT(red, 20);
+  EXPECT_EQ(black, 0);
 }
 
 }  // namespace
@@ -1123,6 +1155,22 @@ TEST_F(TextEditStyles, CutOffTextHintEllipsisAndWrappedSize) {
     EXPECT_EQ((laidOut.TextOutFlags & vxtoWordBreak) != 0, r.wrapped) << r.text << " " << r.height;
     EXPECT_EQ((laidOut.TextOutFlags & vxtoSingleLine) == 0, r.wrapped) << r.text << " " << r.height;
     EXPECT_EQ((laidOut.TextOutFlags & vxtoVertMask) == 0, r.top) << r.text << " " << r.height;
+  }
+  // Laid out as wide as its content size, a text keeps to one row; a pixel
+  // narrower, it breaks.
+  data->MeasureOptions = 0;
+  TSize fit;
+  data->CalcContentSize(canvas, Variant("aaa bbb"), TvxEditSizeProperties{-1, 0, -1}, fit);
+  data->MeasureOptions = 2;
+  TvxCustomTextEditViewInfo probe;
+  data->FillViewInfo(canvas, TRect(0, 0, 100, 40), TPoint(-1, -1), 0, TShiftState(), probe, false);
+  const int frame = 100 - probe.ClientRect.Width();
+  for (int narrower : {0, 1}) {
+    TvxCustomTextEditViewInfo laidOut;
+    laidOut.Text = "aaa bbb";
+    data->FillViewInfo(canvas, TRect(0, 0, fit.cx + frame - narrower, 40), TPoint(-1, -1), 0, TShiftState(), laidOut,
+                       false);
+    EXPECT_EQ((laidOut.TextOutFlags & vxtoWordBreak) != 0, narrower == 1) << narrower;
   }
   data->MeasureOptions = 0;
   const Variant value("aaa bbb ccc ddd eee");

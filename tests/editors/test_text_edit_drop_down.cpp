@@ -20,6 +20,8 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/Panel.h"
 #include "support/RealInput.h"
+#include "foundation/vdCore.h"
+#include "foundation/vxContainerViewInfo.h"
 #include "foundation/vxGeometry.h"
 #include "foundation/vxModules.h"
 #include "platform/ui/Clipboard.h"
@@ -153,6 +155,19 @@ TEST_F(DropDownEdit, NoHintWhileOpen) {
   Pump();
   EXPECT_TRUE(hintShown());
   EXPECT_TRUE(innerHintShown());
+}
+
+// While its popup is open the editor answers that it has the focus, also
+// when the keyboard focus is in its inner edit or in the popup.
+TEST_F(DropDownEdit, AnOpenEditorCountsAsFocused) {
+  Focus();
+  ASSERT_NE(GetFocus(), combo.Handle());
+  EXPECT_FALSE(combo.Focused());
+  Open();
+  EXPECT_TRUE(combo.Focused());
+  Key(VK_ESCAPE);
+  Pump();
+  EXPECT_FALSE(combo.Focused());
 }
 
 // Two open requests before the popup shows make one cycle; an OnInitPopup
@@ -467,11 +482,12 @@ TEST_F(DropDownEdit, AFocusedFixedListShowsTheSelectionBar) {
   other.SetFocus();
   Pump();
   EXPECT_FALSE(info->DrawSelectionBar);
-  const TPoint corner(info->ClientRect.Left + 1, info->ClientRect.Top + 1);
-  EXPECT_NE(PaintedPixel(corner), TColor(GetSysColor(COLOR_HIGHLIGHT)));
+  // Inside the bar, clear of the focus rectangle and of the text.
+  const TPoint inside(info->ClientRect.Right - 3, info->ClientRect.Top + 2);
+  EXPECT_NE(PaintedPixel(inside), TColor(GetSysColor(COLOR_HIGHLIGHT)));
   Focus();
   EXPECT_TRUE(info->DrawSelectionBar);
-  EXPECT_EQ(PaintedPixel(corner), TColor(GetSysColor(COLOR_HIGHLIGHT)));
+  EXPECT_EQ(PaintedPixel(inside), TColor(GetSysColor(COLOR_HIGHLIGHT)));
   Open();
   EXPECT_FALSE(info->DrawSelectionBar);
   Key(VK_ESCAPE);
@@ -479,19 +495,116 @@ TEST_F(DropDownEdit, AFocusedFixedListShowsTheSelectionBar) {
   combo.Properties()->SetDropDownListStyle(lsEditList);
 }
 
+// A standalone combo box in the themed look keeps one pixel between its
+// text area and its button; in place, or unthemed, the text area reaches
+// the button. The themed drop-down button of a fixed list (on the newer
+// systems) stays normal under the pointer and while held down by its open
+// list, as the system's own list does; disabled it shows disabled; an
+// editable list's button lights up.
+TEST_F(DropDownEdit, AThemedStandaloneComboKeepsAPixelAndAFixedListsButtonStaysNormal) {
+  const bool themed = vxUseThemedDrawing(true, tcComboBox);
+  const TPoint off = form->ClientToScreen({350, 230});
+  struct Case {
+    bool native;
+    TvxEditDropDownListStyle list;
+    bool enabled, pressed;
+    int gap, state;
+  } cases[] = {
+      {false, lsEditList, true, false, 0, 0},
+      {true, lsEditList, true, false, themed ? 1 : 0, themed ? 2 : 0},
+      {true, lsEditList, true, true, themed ? 1 : 0, themed ? 3 : 0},
+      {true, lsFixedList, true, false, themed ? 1 : 0, themed ? (vdOSVistaUp() ? 1 : 2) : 0},
+      {true, lsFixedList, true, true, themed ? 1 : 0, themed ? (vdOSVistaUp() ? 1 : 3) : 0},
+      {true, lsFixedList, false, false, themed ? 1 : 0, themed ? 4 : 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "native " << c.native << " list " << int(c.list) << " enabled " << c.enabled
+                                    << " pressed " << c.pressed);
+    combo.Style()->GetLookAndFeel()->SetNativeStyle(c.native);
+    combo.Properties()->SetDropDownListStyle(c.list);
+    combo.SetEnabled(c.enabled);
+    Pump();
+    if (c.enabled) {
+      // Pressed: clicked open, the button is held down while the list shows.
+      MouseTo(ButtonPoint(), c.pressed);
+      if (c.pressed) {
+        ASSERT_TRUE(PumpUntil([&] { return combo.PopupVisible(); }));
+      }
+      Pump();
+    }
+    const TvxCustomEditViewInfo* info = combo.EditViewInfo();
+    ASSERT_EQ(info->ButtonCount(), 1);
+    EXPECT_EQ(info->Button(0)->Bounds.Left - info->ClientRect.Right, c.gap);
+    EXPECT_EQ(info->Button(0)->Data.NativeState, c.state);
+    combo.SetPopupVisible(false);
+    MouseTo(off, false);
+    Pump();
+  }
+  combo.SetEnabled(true);
+  combo.Style()->GetLookAndFeel()->SetNativeStyle(false);
+  combo.Properties()->SetDropDownListStyle(lsEditList);
+  Pump();
+
+  // In place the text area reaches the button.
+  TvxComboBox inplace(nullptr, true);
+  inplace.SetParent(form);
+  inplace.SetBounds(10, 120, 150, 21);
+  inplace.Style()->GetLookAndFeel()->SetNativeStyle(true);
+  Pump();
+  ASSERT_EQ(inplace.EditViewInfo()->ButtonCount(), 1);
+  EXPECT_EQ(inplace.EditViewInfo()->Button(0)->Bounds.Left - inplace.EditViewInfo()->ClientRect.Right, 0);
+}
+
+// A focused editor without a text area of its own shows where the focus
+// is: a dotted rectangle around its bar, one pixel inside the background's
+// ring; not while its list is open, nor without the focus.
+TEST_F(DropDownEdit, AFocusedFixedListDrawsItsFocusRectangle) {
+  combo.Properties()->SetDropDownListStyle(lsFixedList);
+  combo.SetItemIndex(1);
+  auto* info = static_cast<TvxCustomTextEditViewInfo*>(combo.EditViewInfo());
+  // Pixels of the focus rectangle's top edge that are not the fill below.
+  auto dottedPixels = [&](TColor fill) {
+    TBitmap picture;
+    picture.SetSize(combo.Width(), combo.Height());
+    combo.Perform(WM_PRINTCLIENT, WPARAM(picture.Canvas()->Handle()), PRF_CLIENT);
+    int count = 0;
+    for (int x = info->ClientRect.Left + 1; x < info->ClientRect.Right - 1; ++x)
+      if (TColor(GetPixel(picture.Canvas()->Handle(), x, info->ClientRect.Top + 1)) != fill) ++count;
+    return count;
+  };
+  const TColor highlight(GetSysColor(COLOR_HIGHLIGHT));
+  const TColor window(GetSysColor(COLOR_WINDOW));
+  other.SetFocus();
+  Pump();
+  EXPECT_EQ(dottedPixels(window), 0);
+  Focus();
+  ASSERT_TRUE(info->DrawSelectionBar);
+  EXPECT_GT(dottedPixels(highlight), (info->ClientRect.Width() - 2) / 3);
+  EXPECT_EQ(PaintedPixel({info->ClientRect.Left, info->ClientRect.Top}), window);
+  Open();
+  EXPECT_TRUE(info->PopupVisible);
+  EXPECT_EQ(dottedPixels(window), 0);
+  Key(VK_ESCAPE);
+  Pump();
+  combo.Properties()->SetDropDownListStyle(lsEditList);
+}
+
 // A fixed list with OnDrawItem has its item drawn by the program in the
-// editor too, selected and focused while focused; painted without an
-// editor, the item is the one the value names.
+// editor too, over the client area inside the background's ring, selected
+// and focused while focused (the program draws the selection, the editor
+// only its focus rectangle); painted without an editor, the item is the
+// one the value names.
 TEST_F(DropDownEdit, OwnerDrawnItemInTheEditor) {
   struct Call {
     TvxCustomComboBox* control;
     int index;
     UINT state;
+    TRect rect;
   };
   std::vector<Call> calls;
   TvxComboBoxProperties* p = combo.Properties();
   p->OnDrawItem = [&](TvxCustomComboBox* control, TvxCanvas* canvas, int index, const TRect& rect, UINT state) {
-    if (state & ODS_COMBOBOXEDIT) calls.push_back({control, index, state});
+    if (state & ODS_COMBOBOXEDIT) calls.push_back({control, index, state, rect});
     canvas->FillAreaWithColor(rect, clRed);
   };
   p->SetDropDownListStyle(lsFixedList);
@@ -499,15 +612,20 @@ TEST_F(DropDownEdit, OwnerDrawnItemInTheEditor) {
   other.SetFocus();
   Pump();
   auto* info = static_cast<TvxCustomComboBoxViewInfo*>(combo.EditViewInfo());
+  EXPECT_TRUE(info->OwnerDrawing);
+  const TRect area = vxInflatedRect(info->ClientRect, -1, -1);
   calls.clear();
   EXPECT_EQ(PaintedPixel(vxRectCenterPoint(info->TextRect)), TColor(RGB(255, 0, 0)));
+  EXPECT_EQ(PaintedPixel({area.Left, area.Top}), TColor(RGB(255, 0, 0)));
   ASSERT_FALSE(calls.empty());
   EXPECT_EQ(calls.back().control, &combo);
   EXPECT_EQ(calls.back().index, 2);
   EXPECT_EQ(calls.back().state, UINT(ODS_COMBOBOXEDIT));
+  EXPECT_EQ(calls.back().rect, area);
   Focus();
   calls.clear();
-  PaintedPixel({0, 0});
+  // Inside the focus rectangle, clear of it.
+  EXPECT_EQ(PaintedPixel({area.Left + 2, area.Top + 2}), TColor(RGB(255, 0, 0)));
   ASSERT_FALSE(calls.empty());
   EXPECT_EQ(calls.back().state, UINT(ODS_SELECTED | ODS_FOCUS | ODS_COMBOBOXEDIT));
 
@@ -516,6 +634,9 @@ TEST_F(DropDownEdit, OwnerDrawnItemInTheEditor) {
   TvxCustomComboBoxViewInfo painted;
   data->ApplyValueToViewInfo(vxScreenCanvasInstance(), Variant("Banana"), painted);
   EXPECT_EQ(painted.ItemIndex, 1);
+  EXPECT_TRUE(painted.OwnerDrawing);
+  data->ApplyValueToViewInfo(vxScreenCanvasInstance(), Variant("Durian"), painted);
+  EXPECT_FALSE(painted.OwnerDrawing);
   p->OnDrawItem = nullptr;
   p->SetDropDownListStyle(lsEditList);
 }
@@ -776,7 +897,7 @@ TEST_F(PopupEdit, EscapeClosesThePopupOfAHostedPanel) {
   ASSERT_TRUE(PumpUntil([&] { return !edit->PopupVisible(); }));
   EXPECT_EQ(edit->CloseReason(), pcrCancel);
   EXPECT_EQ(panel->Parent(), form);
-  EXPECT_TRUE(edit->FocusIsInside());
+  EXPECT_TRUE(edit->IsFocusedWithInner());
 }
 
 // Hosted, the panel is shown filling the popup; closed, it is hidden

@@ -57,7 +57,7 @@ class BlobEditTest : public testing::Test {
     Pump();
     Key(VK_F4);
     ASSERT_TRUE(PumpUntil([&] { return edit->PopupVisible(); }));
-    ASSERT_TRUE(PumpUntil([&] { return edit->PopupControl() && edit->PopupControl()->FocusIsInside(); }));
+    ASSERT_TRUE(PumpUntil([&] { return edit->PopupControl() && edit->PopupControl()->IsFocusedWithInner(); }));
   }
   void ExpectClosed(TvxCustomBlobEdit* edit = nullptr) {
     if (!edit) edit = edit_;

@@ -80,6 +80,20 @@ TEST_F(ButtonEdit, StoredButtonsReplaceTheDefaultOne) {
   };
   EXPECT_EQ(readBack(2), (std::vector<String>{"B0", "B1"}));
   EXPECT_EQ(readBack(0), std::vector<String>{});
+
+  // A form that stores nothing for the edit leaves it without buttons too;
+  // only the first read clears them.
+  const char bare[] = "TPF0\x0dTvxButtonEdit\x00\x00\x00";
+  TvxButtonEdit edit(nullptr);
+  TMemoryStream s;
+  s.WriteBuffer(bare, sizeof bare - 1);
+  s.SetPosition(0);
+  ReadComponentTree(s, edit);
+  EXPECT_EQ(edit.Properties()->Buttons()->Count(), 0);
+  edit.Properties()->Buttons()->AddButton();
+  s.SetPosition(0);
+  ReadComponentTree(s, edit);
+  EXPECT_EQ(edit.Properties()->Buttons()->Count(), 1);
 }
 
 }  // namespace

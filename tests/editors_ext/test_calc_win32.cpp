@@ -7,12 +7,18 @@
 // on the editor's text and closes taking the result or not.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "editors/vxEditorsModules.h"
 #include "editors_ext/vxButtonEdit.h"
 #include "editors_ext/vxCalc.h"
 #include "editors_ext/vxEditorsExtModules.h"
 #include "support/RealInput.h"
 #include "foundation/vxModules.h"
+#include "foundation/vdThemeManager.h"
+#include "foundation/vxLookAndFeelPaintersOffice11.h"
+#include "foundation/vxLookAndFeelPaintersNative.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Forms.h"
 
@@ -22,13 +28,16 @@ using real_input::Keys;
 using real_input::Pump;
 using real_input::PumpUntil;
 
-// A calculator with a display of its own, as its hosts give it one.
+// A calculator with a display of its own, as its hosts give it one, and
+// the painter a host may give it.
 class HostedCalculator : public TvxCustomCalculator {
  public:
   using TvxCustomCalculator::TvxCustomCalculator;
   String GetDisplayText() override { return display; }
   void SetDisplayText(const String& text) override { display = text; }
+  TvxLookAndFeelPainterClass GetPainter() override { return painter ? painter : TvxCustomCalculator::GetPainter(); }
   String display = "0";
+  TvxLookAndFeelPainterClass painter = nullptr;
 };
 
 class CalculatorWindow : public ShownFormSuite<320, 240> {
@@ -67,6 +76,17 @@ class CalculatorWindow : public ShownFormSuite<320, 240> {
     Pump();
   }
   void CtrlKey(uint16_t vk) { Keys({{VK_CONTROL, false}, {vk, false}, {vk, true}, {VK_CONTROL, true}}); }
+  // The pixels of a button as the calculator paints itself.
+  std::vector<COLORREF> Face(TvxCalcButtonKind kind) {
+    TBitmap picture;
+    picture.SetSize(calc.Width(), calc.Height());
+    calc.PaintTo(picture.Canvas()->Handle(), 0, 0);
+    const TRect& r = calc.Button(kind).Bounds;
+    std::vector<COLORREF> pixels;
+    for (int y = r.Top; y < r.Bottom; ++y)
+      for (int x = r.Left; x < r.Right; ++x) pixels.push_back(GetPixel(picture.Canvas()->Handle(), x, y));
+    return pixels;
+  }
 
   TvxFoundationModules foundation_;
   HostedCalculator calc{nullptr};
@@ -124,8 +144,35 @@ TEST_F(CalculatorWindow, MouseClicksPressButtons) {
   ASSERT_TRUE(PumpUntil([&] { return calc.display == "20"; })) << calc.display;
 }
 
+// A calculator placed in a window of no form takes the focus when
+// clicked, as one on a form does.
+TEST_F(CalculatorWindow, AClickFocusesACalculatorWithoutAForm) {
+  calc.SetVisible(false);
+  HostedCalculator loose(nullptr);
+  loose.SetParentWindow(form->Handle());
+  loose.SetBounds(10, 10, 198, 131);
+  loose.HandleNeeded();
+  ShowWindow(loose.Handle(), SW_SHOWNA);
+  ASSERT_FALSE(loose.Focused());
+  const TRect& r = loose.Button(cbNum7).Bounds;
+  real_input::MouseTo(loose.ClientToScreen({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}), true);
+  ASSERT_TRUE(PumpUntil([&] { return loose.display == "7"; })) << loose.display;
+  EXPECT_TRUE(loose.Focused());
+}
+
+// The calculator draws with the standard painter, whatever its own look
+// says, which tracks no button under the pointer; a host's painter that
+// does makes the hot button follow the pointer.
 TEST_F(CalculatorWindow, HotTrackingFollowsThePointer) {
   calc.LookAndFeel()->SetKind(lfUltraFlat);
+  EXPECT_EQ(calc.GetPainter(), &TvxStandardLookAndFeelPainter::Painter());
+  real_input::MouseTo(ScreenCentre(cbNum8), false);
+  Pump();
+  EXPECT_EQ(calc.HotButton(), cbNone);
+  real_input::MouseTo(calc.ClientToScreen({calc.Width() + 40, 10}), false);
+  Pump();
+
+  calc.painter = calc.LookAndFeel()->ActivePainter();
   ASSERT_TRUE(calc.GetPainter()->CanHotTrackButtons());
   real_input::MouseTo(ScreenCentre(cbNum8), false);
   ASSERT_TRUE(PumpUntil([&] { return calc.HotButton() == cbNum8; }));
@@ -171,31 +218,95 @@ TEST_F(CalculatorWindow, KeysAndCharactersPressButtons) {
   EXPECT_EQ(calc.KeyButton(), cbNone);
 }
 
+// The calculator works in extended values: a Precision of 18 shows all
+// their digits, and results beyond the double range show as numbers.
+TEST_F(CalculatorWindow, ShowsExtendedValues) {
+  calc.SetPrecision(18);
+  Type("1/3");
+  real_input::Key(VK_RETURN);
+  ASSERT_TRUE(PumpUntil([&] { return calc.display == "0.333333333333333333"; })) << calc.display;
+  Clipboard()->SetAsText("1E300");
+  CtrlKey('V');
+  Type("*");
+  CtrlKey('V');
+  real_input::Key(VK_RETURN);
+  ASSERT_TRUE(PumpUntil([&] { return calc.display == "1E600"; })) << calc.display;
+  CtrlKey('M');
+  ASSERT_TRUE(PumpUntil([&] { return calc.Memory() == 1E600L; }));
+}
+
 // The states look different: pressed, grayed and normal buttons, and the
 // focus frame in the focused calculator's = button.
 TEST_F(CalculatorWindow, StatesPaintDifferently) {
-  auto face = [&](TvxCalcButtonKind kind) {
-    TBitmap picture;
-    picture.SetSize(calc.Width(), calc.Height());
-    calc.PaintTo(picture.Canvas()->Handle(), 0, 0);
-    const TRect& r = calc.Button(kind).Bounds;
-    String pixels;
-    for (int y = r.Top; y < r.Bottom; ++y)
-      for (int x = r.Left; x < r.Right; ++x) pixels += std::to_string(GetPixel(picture.Canvas()->Handle(), x, y)) + ",";
-    return pixels;
-  };
-  const String normal = face(cbNum5);
-  EXPECT_NE(face(cbMR), face(cbMS));  // grayed MR, normal MS
+  const std::vector<COLORREF> normal = Face(cbNum5);
+  EXPECT_NE(Face(cbMR), Face(cbMS));  // grayed MR, normal MS
   Keys({{'5', false}});
   ASSERT_TRUE(PumpUntil([&] { return calc.KeyButton() == cbNum5; }));
-  EXPECT_NE(face(cbNum5), normal);
+  EXPECT_NE(Face(cbNum5), normal);
   Keys({{'5', true}});
   ASSERT_TRUE(PumpUntil([&] { return calc.KeyButton() == cbNone; }));
-  EXPECT_EQ(face(cbNum5), normal);
-  const String framed = face(cbEqual);
+  EXPECT_EQ(Face(cbNum5), normal);
+  const std::vector<COLORREF> framed = Face(cbEqual);
   calc.SetShowFocusRect(false);
-  EXPECT_NE(face(cbEqual), framed);
+  EXPECT_NE(Face(cbEqual), framed);
   calc.SetShowFocusRect(true);
+}
+
+// Each caption is drawn in the colour of its button's kind, and nothing of
+// another kind's colour shows on its button. The font's own style shows
+// at the small sizes; from a font size of 10 on the captions are bold.
+TEST_F(CalculatorWindow, CaptionsShowTheirKindAndTheFont) {
+  struct Case {
+    TvxCalcButtonKind kind;
+    COLORREF colour;
+  } const cases[] = {
+      {cbBack, RGB(128, 0, 0)}, {cbClear, RGB(128, 0, 0)}, {cbMS, RGB(255, 0, 0)}, {cbNum5, RGB(0, 0, 255)},
+      {cbDecimal, RGB(0, 0, 255)}, {cbAdd, RGB(255, 0, 0)}, {cbSqrt, RGB(0, 0, 128)}, {cbEqual, RGB(255, 0, 0)},
+  };
+  for (const Case& c : cases) {
+    const std::vector<COLORREF> face = Face(c.kind);
+    EXPECT_GT(std::count(face.begin(), face.end(), c.colour), 0) << vxCalcButtonCaption(c.kind);
+    for (const Case& other : cases) {
+      if (other.colour == c.colour) continue;
+      EXPECT_EQ(std::count(face.begin(), face.end(), other.colour), 0) << vxCalcButtonCaption(c.kind);
+    }
+  }
+
+  ASSERT_LE(calc.Layout().FontSize, 9);
+  const std::vector<COLORREF> upright = Face(cbNum5);
+  calc.Font()->SetStyle(TFontStyles(fsItalic));
+  EXPECT_NE(Face(cbNum5), upright);
+
+  calc.SetBounds(10, 10, 396, 262);
+  ASSERT_GT(calc.Layout().FontSize, 9);
+  calc.Font()->SetStyle(TFontStyles());
+  const std::vector<COLORREF> large = Face(cbNum5);
+  calc.Font()->SetStyle(TFontStyles(fsBold));
+  EXPECT_EQ(Face(cbNum5), large);
+}
+
+// The window: child windows clipped, a tab stop, no double clicks; a
+// single border is a sunken edge, or a plain border without the 3-D look,
+// and never in a popup.
+TEST_F(CalculatorWindow, BorderStyleGivesItsFrame) {
+  EXPECT_EQ(GetWindowLongA(calc.Handle(), GWL_STYLE) & (WS_CLIPCHILDREN | WS_TABSTOP), WS_CLIPCHILDREN | WS_TABSTOP);
+  EXPECT_EQ(GetClassLongA(calc.Handle(), GCL_STYLE) & CS_DBLCLKS, 0u);
+  auto frame = [](TWinControl& control) {
+    return std::make_pair((GetWindowLongA(control.Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0,
+                          (GetWindowLongA(control.Handle(), GWL_STYLE) & WS_BORDER) != 0);
+  };
+  EXPECT_EQ(frame(calc), std::make_pair(false, false));
+  calc.SetBorderStyle(bsSingle);
+  EXPECT_EQ(frame(calc), std::make_pair(true, false));
+  calc.SetBorderStyle(bsNone);
+  calc.SetCtl3D(false);
+  calc.SetBorderStyle(bsSingle);
+  EXPECT_EQ(frame(calc), std::make_pair(false, true));
+
+  TvxPopupCalculator popup(nullptr);
+  popup.SetParent(form);
+  popup.SetBorderStyle(bsSingle);
+  EXPECT_EQ(frame(popup), std::make_pair(false, false));
 }
 
 class CalcEditor : public ShownFormSuite<320, 240> {
@@ -337,6 +448,13 @@ TEST_F(CalcEditor, ValueSourceAndLocaleChanges) {
   edit.Calculator()->SetPrecision(5);
   p->FormatChanged();
   EXPECT_EQ(edit.Calculator()->Precision(), 5);
+  // The editor hears of the locale too: it shows its value again (by the
+  // display format 0.00, as it is not focused).
+  edit.SetValue(3.5);
+  FormatSettings().DecimalSeparator = ',';
+  edit.FormatChanged();
+  EXPECT_EQ(edit.GetDisplayText(), "3,50");
+  EXPECT_EQ(edit.Calculator()->Precision(), 5);
   p->SetQuickClose(true);
   EXPECT_EQ(edit.Calculator()->Precision(), 15);
 }
@@ -378,6 +496,96 @@ TEST_F(CalcEditor, TheResultShownIsTheValueHeld) {
   EXPECT_DOUBLE_EQ(edit.Value(), 20);
 }
 
+// The popup calculator's own keys: its button first, then the popup is
+// asked to hide with the key's reason.
+TEST_F(CalcEditor, PopupCalculatorKeysPressThenHide) {
+  TvxPopupCalculator calc(nullptr);
+  calc.SetEdit(&edit);
+  calc.SetParent(form);
+  calc.SetBounds(170, 10, 198, 131);
+  std::vector<std::pair<char, int>> seen;  // ('b', button) or ('h', reason)
+  calc.OnButtonClick = [&](TObject*, TvxCalcButtonKind& b) { seen.emplace_back('b', b); };
+  calc.OnHidePopup = [&](TObject*, int reason) { seen.emplace_back('h', reason); };
+  calc.SetFocus();
+  ASSERT_TRUE(PumpUntil([&] { return calc.Focused(); }));
+
+  using Keys_ = std::vector<std::pair<uint16_t, bool>>;
+  struct Case {
+    const char* name;
+    Keys_ keys;
+    std::vector<std::pair<char, int>> expected;
+  } const cases[] = {
+      {"Escape", {{VK_ESCAPE, false}, {VK_ESCAPE, true}}, {{'b', cbClear}, {'h', pcrCancel}}},
+      {"Enter", {{VK_RETURN, false}, {VK_RETURN, true}}, {{'b', cbEqual}, {'h', pcrAccept}}},
+      {"F4", {{VK_F4, false}, {VK_F4, true}}, {{'h', pcrToggle}}},
+      {"Ctrl+Down", {{VK_CONTROL, false}, {VK_DOWN, false}, {VK_DOWN, true}, {VK_CONTROL, true}}, {}},
+      {"=", {{VK_OEM_PLUS, false}, {VK_OEM_PLUS, true}}, {{'b', cbEqual}}},  // QuickClose is off
+  };
+  for (const Case& c : cases) {
+    seen.clear();
+    for (auto [vk, up] : c.keys) Keys({{vk, up}});
+    Pump();
+    EXPECT_EQ(seen, c.expected) << c.name;
+  }
+}
+
+// The popup calculator draws with the painter the editor's look gives
+// push buttons: Office11 buttons are themed ones, or standard ones where
+// no theme serves.
+TEST_F(CalcEditor, TheCalculatorPaintsWithTheEditorsButtonPainter) {
+  TvxLookAndFeel* look = static_cast<TvxCustomEditStyle*>(edit.Style())->GetLookAndFeel();
+  const TvxLookAndFeelPainterClass office11Buttons =
+      vdThemeClassUsable(tcButton) ? TvxLookAndFeelPainterClass(&TvxWinXPLookAndFeelPainter::Painter())
+                                   : &TvxStandardLookAndFeelPainter::Painter();
+  const std::pair<TvxLookAndFeelKind, TvxLookAndFeelPainterClass> cases[] = {
+      {lfStandard, &TvxStandardLookAndFeelPainter::Painter()},
+      {lfFlat, &TvxFlatLookAndFeelPainter::Painter()},
+      {lfUltraFlat, &TvxUltraFlatLookAndFeelPainter::Painter()},
+      {lfOffice11, office11Buttons},
+  };
+  for (auto [kind, painter] : cases) {
+    look->SetKind(kind);
+    EXPECT_EQ(edit.Calculator()->GetPainter(), painter) << int(kind);
+  }
+}
+
+// Every opening lays the calculator out afresh in the editor's font:
+// what the memory held and the pending operation are gone.
+TEST_F(CalcEditor, EachOpeningStartsAFreshKeypadInTheEditorsFont) {
+  Open();
+  Type("3");
+  Keys({{VK_CONTROL, false}, {'M', false}, {'M', true}, {VK_CONTROL, true}});
+  ASSERT_TRUE(PumpUntil([&] { return edit.Calculator()->Memory() == 3; }));
+  EXPECT_FALSE(edit.Calculator()->Button(cbMR).Grayed);
+  Type("+");
+  real_input::Key(VK_RETURN);
+  ASSERT_TRUE(PumpUntil([&] { return !edit.PopupVisible(); }));
+  const int height = edit.Calculator()->Layout().ButtonHeight;
+
+  edit.Font()->SetSize(edit.Font()->Size() * 2);
+  Open();
+  EXPECT_EQ(edit.Calculator()->Memory(), 0);
+  EXPECT_TRUE(edit.Calculator()->Button(cbMR).Grayed);
+  EXPECT_EQ(edit.Calculator()->Operator(), cbEqual);
+  EXPECT_EQ(edit.Calculator()->Font()->Size(), edit.Font()->Size());
+  EXPECT_GT(edit.Calculator()->Layout().ButtonHeight, height);
+  EXPECT_EQ(edit.Calculator()->ClientWidth(), edit.Calculator()->Layout().Width);
+}
+
+// The display text is checked afresh: an error reported before is
+// dropped, and then the validation handlers have their say.
+TEST_F(CalcEditor, ValidationStartsWithoutAnError) {
+  TvxCalcEditProperties* p = edit.Properties();
+  Variant value(String("12"));
+  String message;
+  bool error = true;
+  p->ValidateDisplayValueFor(value, message, error, &edit);
+  EXPECT_FALSE(error);
+  p->OnValidate = [](TObject*, Variant&, String&, bool& error) { error = true; };
+  p->ValidateDisplayValueFor(value, message, error, &edit);
+  EXPECT_TRUE(error);
+}
+
 // Enter takes the calculator's result, posted as the value; Escape
 // closes giving the text back; an error left in the text is the value 0.
 TEST_F(CalcEditor, PopupClosesWithItsReasonsAndPostsTheResult) {
@@ -393,7 +601,7 @@ TEST_F(CalcEditor, PopupClosesWithItsReasonsAndPostsTheResult) {
   EXPECT_EQ(edit.GetDisplayText(), "19");
   EXPECT_DOUBLE_EQ(edit.Value(), 19);
   EXPECT_GE(changes, 1);
-  EXPECT_TRUE(edit.FocusIsInside());
+  EXPECT_TRUE(edit.IsFocusedWithInner());
 
   // Escape gives the text back as it was.
   Open();

@@ -156,6 +156,45 @@ TEST_F(GroupBoxTest, CaptionLandsOnItsSideTurnedOnTheLeftAndRight) {
   }
 }
 
+// The caption is written in the text colour of the style in force: the
+// normal style's, the disabled style's while the box is disabled, each
+// its own assigned colour or its default; switching Enabled takes the
+// other style at once.
+TEST_F(GroupBoxTest, CaptionTakesTheTextColourOfTheStyleInForce) {
+  constexpr COLORREF kBlue = RGB(0, 0, 200), kRed = RGB(200, 0, 0);
+  const struct {
+    const char* name;
+    bool enabled;
+    COLORREF normal, disabled;  // assigned text colours, kText: none
+    COLORREF expected;
+  } cases[] = {
+      {"enabled, defaults", true, kText, kText, kText},
+      {"enabled, own colour", true, kBlue, kRed, kBlue},
+      {"disabled, defaults", false, kText, kText, kShadow},
+      {"disabled, own colour", false, kBlue, kRed, kRed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (TvxContainerStyle* style : {box_->Style(), box_->StyleDisabled()})
+      style->SetAssignedValues(style->GetAssignedValues() & ~vxStyleValueBit(svTextColor));
+    if (c.normal != kText) box_->Style()->SetTextColor(TColor(c.normal));
+    if (c.disabled != kText) box_->StyleDisabled()->SetTextColor(TColor(c.disabled));
+    box_->SetEnabled(c.enabled);
+    const TShot shot = Shoot(box_);
+    const TRect text = box_->GroupViewInfo().TextRect;
+    ASSERT_FALSE(text.IsEmpty());
+    int expected = 0, other = 0;
+    for (int y = text.Top; y < text.Bottom; ++y)
+      for (int x = text.Left; x < text.Right; ++x) {
+        const COLORREF pixel = shot.At(x, y);
+        expected += pixel == c.expected;
+        other += pixel != c.expected && pixel != kFace;
+      }
+    EXPECT_GT(expected, 10);
+    EXPECT_EQ(other, 0);
+  }
+}
+
 TEST_F(GroupBoxTest, FrameRunsAroundAndBreaksForTheCaption) {
   const TShot shot = Shoot(box_);
   const TRect text = TextBounds(shot);

@@ -28,6 +28,8 @@
 #include "platform/FormStreams.h"
 #include "platform/ui/Actions.h"
 #include "platform/ui/ControlClasses.h"
+#include "foundation/vxContainerViewInfo.h"
+#include "foundation/vxLookAndFeelPaintersRegistry.h"
 
 namespace {
 
@@ -82,6 +84,21 @@ class MemoTest : public testing::Test {
   TForm form_{nullptr};
   TvxMemo* memo_;
 };
+
+// The module registers the memo with its description and its filter
+// helper; its end takes back the filter helper alone.
+TEST_F(MemoTest, TheModuleRegistersTheMemoAndItsFilterHelper) {
+  TvxRegisteredClasses& registry = vxRegisteredEditPropertiesList();
+  const int index = registry.IndexOf(TvxMemoProperties::ClassInfo());
+  ASSERT_GE(index, 0);
+  EXPECT_EQ(registry.Descriptions(index), "Memo|Represents an edit control that allows editing memo data");
+  EXPECT_EQ(vxFilterEditsController().FindHelper(TvxMemoProperties::ClassInfo()), TvxFilterMemoHelper::ClassInfo());
+  vxMemoFinalize();
+  EXPECT_NE(vxFilterEditsController().FindHelper(TvxMemoProperties::ClassInfo()), TvxFilterMemoHelper::ClassInfo());
+  EXPECT_GE(registry.IndexOf(TvxMemoProperties::ClassInfo()), 0);
+  vxMemoInitialize();
+  EXPECT_EQ(vxFilterEditsController().FindHelper(TvxMemoProperties::ClassInfo()), TvxFilterMemoHelper::ClassInfo());
+}
 
 TEST_F(MemoTest, LinesAndTheEditValueKeepInStep) {
   EXPECT_EQ(TvxMemo(nullptr).Width(), 185);
@@ -153,7 +170,7 @@ TEST_F(MemoTest, TextPutInAtTheCaretKeepsWhatFollows) {
   other.SetBounds(20, 200, 60, 21);
   other.SetFocus();
   Pump();
-  ASSERT_FALSE(memo_->FocusIsInside());
+  ASSERT_FALSE(memo_->IsFocusedWithInner());
   memo_->SetEditValue(Variant(String("12")));
   memo_->SetSelection(2, 0);
   memo_->InsertTextAtCaret("34");
@@ -188,6 +205,49 @@ TEST_F(MemoTest, VisibleLineCountSetsTheHeight) {
   const TRect client = memo_->EditViewInfo()->ClientRect;
   EXPECT_GE(client.Height(), vxMemoLinesHeight(3, zg.cy, false));
   EXPECT_LT(memo_->Height(), 120);
+}
+
+// EM_SETSEL fires the inner memo's OnSelChange once the selection is set;
+// the helper's selection-change event is that one.
+TEST_F(MemoTest, SettingTheSelectionFiresOnSelChange) {
+  auto* inner = dynamic_cast<TvxCustomInnerMemo*>(memo_->InnerControl());
+  ASSERT_NE(inner, nullptr);
+  memo_->SetEditValue(Variant(String("one two")));
+  std::vector<std::pair<int, int>> seen;
+  memo_->QueryInnerMemo()->SetOnSelectionChange([&](TObject* sender) {
+    EXPECT_EQ(sender, inner);
+    seen.emplace_back(inner->SelStart(), inner->SelLength());
+  });
+  EXPECT_TRUE(inner->OnSelChange);
+  SendMessageA(Inner(), EM_SETSEL, 4, 7);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0], std::make_pair(4, 3));
+  inner->OnSelChange = nullptr;
+  SendMessageA(Inner(), EM_SETSEL, 0, 0);
+  EXPECT_EQ(seen.size(), 1u);
+}
+
+// A text that ends in a line break measures as its lines; only the size
+// used by auto-sizing counts the empty line after the break.
+TEST_F(MemoTest, ALastLineBreakCountsInTheAutoSizeOnly) {
+  std::unique_ptr<TvxCustomEditViewData> data = memo_->Properties()->CreateViewDataObject(static_cast<TvxCustomEditStyle*>(memo_->Style()), false);
+  TvxScreenCanvas* canvas = vxScreenCanvasInstance();
+  const auto height = [&](const char* text, bool autoSize) {
+    return data->CalculateEditSize(canvas, Variant(String(text)), TvxEditSizeProperties{-1, 0, 200}, nullptr,
+                                   autoSize).cy;
+  };
+  const int one = height("one", false), two = height("one\r\ntwo", false);
+  ASSERT_GT(two, one);
+  const struct {
+    const char* text;
+    bool autoSize;
+    int expected;
+  } cases[] = {
+      {"one\r\n", false, one}, {"one\n", false, one}, {"one", true, one},
+      {"one\r\n", true, two},  {"one\r", true, two},
+  };
+  for (const auto& c : cases) EXPECT_EQ(height(c.text, c.autoSize), c.expected) << c.text << " " << c.autoSize;
+  canvas->ReleaseScreenDC();
 }
 
 TEST_F(MemoTest, ReadOnlyMemoScrollsSelectsCopiesAndRefusesTyping) {
@@ -363,7 +423,7 @@ TEST_F(MemoTest, AnActionWithoutHandlerReachesTheDataBinding) {
   auto* binding = static_cast<TActionTakingBinding*>(memo->DataBinding());
   TAction post(nullptr);
   MouseTo(memo->ClientToScreen(TPoint(20, 20)), true);
-  ASSERT_TRUE(PumpUntil([&] { return memo->FocusIsInside(); }));
+  ASSERT_TRUE(PumpUntil([&] { return memo->IsFocusedWithInner(); }));
   EXPECT_TRUE(post.Execute());
   EXPECT_TRUE(post.Update());
   ASSERT_EQ(binding->executed.size(), 1u);
@@ -377,7 +437,7 @@ TEST_F(MemoTest, AnActionWithoutHandlerReachesTheDataBinding) {
   EXPECT_EQ(binding->executed.size(), 1u);
   post.OnExecute = nullptr;
   MouseTo(memo_->ClientToScreen(TPoint(20, 20)), true);
-  ASSERT_TRUE(PumpUntil([&] { return memo_->FocusIsInside(); }));
+  ASSERT_TRUE(PumpUntil([&] { return memo_->IsFocusedWithInner(); }));
   EXPECT_FALSE(post.Execute());
   EXPECT_EQ(binding->executed.size(), 1u);
 }
@@ -439,6 +499,18 @@ TEST_F(MemoTest, EscapeRevertsOrReachesTheCancelButton) {
   Key(VK_ESCAPE);
   ASSERT_TRUE(PumpUntil([&] { return cancels == 1; }));
   EXPECT_EQ(InnerText(), "ab");
+
+  // In place the memo asks for every key, but not for Escape: that goes
+  // on to the form too.
+  TvxMemo embedded(nullptr, true);
+  embedded.SetParent(&form_);
+  embedded.SetBounds(20, 150, 300, 80);
+  embedded.SetEditValue(Variant(String("cd")));
+  embedded.SetFocus();
+  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == embedded.InnerControl()->Handle(); }));
+  EXPECT_NE(SendMessageA(embedded.InnerControl()->Handle(), WM_GETDLGCODE, 0, 0) & DLGC_WANTALLKEYS, 0);
+  Key(VK_ESCAPE);
+  ASSERT_TRUE(PumpUntil([&] { return cancels == 2; }));
 }
 
 // A control dragged over the lines and dropped there reaches the memo's
@@ -527,11 +599,15 @@ TEST_F(MemoTest, TabTypesATabWhereTheMemoTakesTabsAndMovesOnElsewhere) {
   TEdit next(&form_);
   next.SetParent(&form_);
   next.SetBounds(20, 160, 300, 24);
+  // The memo's OnKeyUp hears Tab's release where the memo takes tabs.
+  int tabReleases = 0;
+  memo_->OnKeyUp = [&](TObject*, uint16_t& key, TShiftState) { tabReleases += key == VK_TAB; };
   const struct {
     bool wantTabs, ctrl, typed, movesOn;
   } cases[] = {{true, false, true, false}, {false, false, false, true}, {true, true, false, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.wantTabs << c.ctrl);
+    tabReleases = 0;
     memo_->Properties()->SetWantTabs(c.wantTabs);
     memo_->SetEditValue(Variant(String("ab")));
     memo_->SetFocus();
@@ -545,6 +621,7 @@ TEST_F(MemoTest, TabTypesATabWhereTheMemoTakesTabsAndMovesOnElsewhere) {
     const String text = c.typed ? String("a\tb") : String("ab");
     EXPECT_EQ(InnerText(), text);
     EXPECT_EQ(GetFocus(), c.movesOn ? next.Handle() : Inner());
+    EXPECT_EQ(tabReleases, c.wantTabs ? 1 : 0);
   }
 }
 
@@ -591,3 +668,138 @@ TEST_F(MemoTest, ClicksInTheTextAreTheEditorsOwn) {
 }
 
 }  // namespace
+
+// The container's bars follow the native memo's when it reports a scroll,
+// whatever made it scroll: a message from elsewhere, with nothing else
+// run in between.
+TEST_F(MemoTest, TheBarsFollowTheMemosReportedScrolls) {
+  memo_->Properties()->SetScrollBars(ssBoth);
+  memo_->Properties()->SetWordWrap(false);
+  String text;
+  for (int i = 0; i < 60; ++i) text += "line " + std::to_string(i) + " " + std::string(80, 'w') + "\r\n";
+  memo_->Lines()->SetText(text);
+  Pump();
+  ASSERT_TRUE(memo_->VScrollBar() && memo_->HScrollBar());
+  ASSERT_TRUE(memo_->VScrollBar()->IsShown());
+  SendMessageA(Inner(), EM_LINESCROLL, 0, 7);
+  EXPECT_EQ(FirstVisibleLine(), 7);
+  EXPECT_EQ(memo_->VScrollBar()->Position(), GetScrollPos(Inner(), SB_VERT));
+  EXPECT_GT(memo_->VScrollBar()->Position(), 0);
+  SendMessageA(Inner(), EM_LINESCROLL, 12, 0);
+  EXPECT_GT(GetScrollPos(Inner(), SB_HORZ), 0);
+  EXPECT_EQ(memo_->HScrollBar()->Position(), GetScrollPos(Inner(), SB_HORZ));
+}
+
+// The text a value shows is set with the change events held and its
+// OnChange dropped, also inside a hold of the caller's: the caller's
+// unlock fires no OnChange for it.
+TEST_F(MemoTest, TextShownForAValueFiresNoOnChangeInsideAHold) {
+  int changes = 0;
+  memo_->Properties()->OnChange = [&](TObject*) { ++changes; };
+  memo_->LockChangeEvents(true);
+  memo_->QueryInnerMemo()->SetText("held");
+  memo_->LockChangeEvents(false);
+  EXPECT_EQ(InnerText(), "held");
+  EXPECT_EQ(changes, 0);
+  // Typed text still reports its change.
+  MouseTo(memo_->ClientToScreen(TPoint(40, 30)), true);
+  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == Inner(); }));
+  Key('X');
+  ASSERT_TRUE(PumpUntil([&] { return changes == 1; }));
+}
+
+// A new window takes its text again through the lines: a value set before
+// the window shows in its lines, and text the native memo was given before
+// its window becomes the value.
+TEST_F(MemoTest, ANewWindowTakesItsTextThroughTheLines) {
+  auto* early = new TvxMemo(&form_);
+  early->SetEditValue(Variant(String("a\r\nb")));
+  EXPECT_FALSE(early->InnerControl()->HandleAllocated());
+  early->SetParent(&form_);
+  early->SetBounds(20, 150, 200, 60);
+  Pump();
+  ASSERT_TRUE(early->InnerControl()->HandleAllocated());
+  ASSERT_EQ(early->Lines()->Count(), 2);
+  EXPECT_EQ(early->Lines()->Strings(1), "b");
+  EXPECT_EQ(VarToStr(early->GetEditValue()), "a\r\nb");
+
+
+  // A new window in the middle of the user's change keeps it a change.
+  MouseTo(early->ClientToScreen(TPoint(20, 20)), true);
+  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == early->InnerControl()->Handle(); }));
+  Key('X');
+  ASSERT_TRUE(PumpUntil([&] { return early->ModifiedAfterEnter(); }));
+  const String typed = InnerTextOf(*early);
+  early->Properties()->SetScrollBars(ssVertical);
+  Pump();
+  EXPECT_EQ(InnerTextOf(*early), typed);
+  EXPECT_TRUE(early->ModifiedAfterEnter());
+}
+
+// A key that changed neither the text nor the selection goes to the
+// editor's host once the native memo has had it; Up and Down are the
+// memo's, and a key that moved the caret is not handed on.
+TEST_F(MemoTest, KeysThatChangeNothingGoToTheHost) {
+  std::vector<uint16_t> host;
+  memo_->OnHostKeyDown = [&](TObject*, uint16_t& key, TShiftState) { host.push_back(key); };
+  memo_->SetEditValue(Variant(String("ab")));
+  MouseTo(memo_->ClientToScreen(TPoint(40, 30)), true);
+  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == Inner(); }));
+  SendMessageA(Inner(), EM_SETSEL, 2, 2);
+  host.clear();
+  Key(VK_RIGHT);
+  Key(VK_DOWN);
+  Key(VK_LEFT);
+  Pump();
+  EXPECT_EQ(host, std::vector<uint16_t>{VK_RIGHT});
+}
+
+// A skin whose size grip is lime.
+class LimeGripPainter : public TvxFlatLookAndFeelPainter {
+ public:
+  static const LimeGripPainter& Painter() {
+    static const LimeGripPainter painter;
+    return painter;
+  }
+  TColor VerticalGridBackgroundColor() const override { return clLime; }
+};
+
+// The native bars stay part of the memo's window: a repaint of its frame
+// leaves their style bits as ScrollBars says, and their ranges. With both
+// bars the square where they meet, as the system places them, moved by
+// (2, 2), takes the size grip's colour.
+TEST_F(MemoTest, TheNativeBarsStayAndTheirCornerTakesTheGripsColour) {
+  vxGetStylePainterRegistry()->RegisterPainter("Lime grip", &LimeGripPainter::Painter(), nullptr);
+  memo_->Style()->GetLookAndFeel()->SetSkinName("Lime grip");
+  memo_->Properties()->SetWordWrap(false);
+  String text;
+  for (int i = 0; i < 30; ++i) text += "a line long enough to run past the right edge of the memo\r\n";
+  memo_->SetEditValue(Variant(text));
+  const LONG bothBars = WS_HSCROLL | WS_VSCROLL;
+  for (const auto& [bars, styleBits] : {std::pair{ssVertical, LONG(WS_VSCROLL)}, std::pair{ssBoth, bothBars}}) {
+    SCOPED_TRACE(bars == ssBoth ? "both bars" : "vertical bar");
+    memo_->Properties()->SetScrollBars(bars);
+    Pump();
+    RedrawWindow(Inner(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_EQ(GetWindowLongA(Inner(), GWL_STYLE) & bothBars, styleBits);
+    SCROLLINFO range{};
+    range.cbSize = sizeof range;
+    range.fMask = SIF_RANGE;
+    ASSERT_TRUE(GetScrollInfo(Inner(), SB_VERT, &range));
+    EXPECT_EQ(range.nMax, 30);
+    SCROLLBARINFO vert{};
+    vert.cbSize = sizeof vert;
+    ASSERT_TRUE(vxQueryScrollBarInfo(Inner(), OBJID_VSCROLL, vert));
+    POINT corner{vert.rcScrollBar.left, vert.rcScrollBar.bottom};
+    ScreenToClient(Inner(), &corner);
+    HDC dc = GetWindowDC(Inner());
+    const COLORREF at = GetPixel(dc, corner.x + 3, corner.y + 3);
+    ReleaseDC(Inner(), dc);
+    if (bars == ssBoth)
+      EXPECT_EQ(at, COLORREF(ColorToRGB(clLime)));
+    else
+      EXPECT_NE(at, COLORREF(ColorToRGB(clLime)));
+  }
+  memo_->Style()->GetLookAndFeel()->SetSkinName("");
+  vxGetStylePainterRegistry()->UnregisterPainter("Lime grip");
+}

@@ -4,6 +4,8 @@
 // button's context menu, after the context-popup event.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -109,6 +111,18 @@ TEST_F(RadioGroupTest, CaptionsStandForValuesCaseSensitively) {
   EXPECT_EQ(group_->ItemIndex(), 2);
 }
 
+// The copy made for previews holds items A, B and C in three columns.
+TEST_F(RadioGroupTest, APreviewCopyHoldsThreeItems) {
+  AddItems({"Red"});
+  std::unique_ptr<TvxCustomEditProperties> made = group_->Properties()->CreateSameClassInstance();
+  auto* copy = dynamic_cast<TvxRadioGroupProperties*>(made.get());
+  ASSERT_NE(copy, nullptr);
+  ASSERT_EQ(copy->Items()->Count(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(copy->Item(i)->Caption(), String(1, char('A' + i)));
+  EXPECT_EQ(copy->Columns(), 3);
+  EXPECT_EQ(copy->GetColumnCount(), 3);
+}
+
 TEST_F(RadioGroupTest, ValuesMapToItemsAndBack) {
   AddItems({"One", "Two", "Also two"});
   Item(0)->SetValue(1);
@@ -200,7 +214,7 @@ TEST_F(RadioGroupTest, TabOrderHoldsTheButtonsOnlyWhileOneIsChecked) {
   Pump();
   Key(VK_TAB);
   Pump();
-  EXPECT_FALSE(group_->FocusIsInside());
+  EXPECT_FALSE(group_->IsFocusedWithInner());
   EXPECT_EQ(group_->ItemIndex(), -1);
   group_->SetItemIndex(1);
   Item(2)->SetEnabled(false);
@@ -213,6 +227,22 @@ TEST_F(RadioGroupTest, TabOrderHoldsTheButtonsOnlyWhileOneIsChecked) {
   EXPECT_EQ(std::count(list.begin(), list.end(), group_->Buttons(2)), 0);
   EXPECT_TRUE(group_->Buttons(1)->TabStop());
   EXPECT_FALSE(group_->Buttons(0)->TabStop());
+
+  // In place, the group's buttons stand in their host's place.
+  auto* host = new TPanel(&form_);
+  host->SetParent(&form_);
+  host->SetBounds(10, 200, 300, 60);
+  auto* inplace = new TvxRadioGroup(&form_, true);
+  inplace->SetParent(host);
+  inplace->SetBounds(0, 0, 300, 60);
+  for (const char* caption : {"x", "y"})
+    static_cast<TvxRadioGroupItem*>(inplace->Properties()->Items()->Add())->SetCaption(caption);
+  inplace->SetItemIndex(0);
+  list.clear();
+  form_.GetTabOrderList(list);
+  EXPECT_EQ(std::count(list.begin(), list.end(), static_cast<TWinControl*>(host)), 0);
+  EXPECT_EQ(std::count(list.begin(), list.end(), static_cast<TWinControl*>(inplace)), 0);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(std::count(list.begin(), list.end(), inplace->Buttons(i)), 1) << i;
 }
 
 TEST_F(RadioGroupTest, RealClicksArrowsAndTabMoveTheChoice) {
@@ -280,16 +310,16 @@ TEST_F(RadioGroupTest, RealClicksArrowsAndTabMoveTheChoice) {
 TEST_F(RadioGroupTest, AFocusedButtonIsFocusWithinTheGroup) {
   AddItems({"Red", "Green"});
   ShowForm();
-  EXPECT_FALSE(group_->FocusIsInside());
+  EXPECT_FALSE(group_->IsFocusedWithInner());
   MouseTo(CircleOf(group_->RadioButton(1)), true);
   ASSERT_TRUE(PumpUntil([&] { return group_->RadioButton(1)->Focused(); }));
   Pump();
-  EXPECT_TRUE(group_->FocusIsInside());
+  EXPECT_TRUE(group_->IsFocusedWithInner());
   EXPECT_TRUE(group_->ViewInfo()->ContainerState & csfActive);
   before_->SetFocus();
   ASSERT_TRUE(PumpUntil([&] { return before_->Focused(); }));
   Pump();
-  EXPECT_FALSE(group_->FocusIsInside());
+  EXPECT_FALSE(group_->IsFocusedWithInner());
   EXPECT_FALSE(group_->ViewInfo()->ContainerState & csfActive);
 }
 
@@ -360,8 +390,14 @@ TEST_F(RadioGroupTest, FocusingTheGroupWithNoneCheckedTakesTheFocusFromAButton) 
   group_->SetItemIndex(-1);
   Pump();
   ASSERT_TRUE(group_->RadioButton(1)->Focused());
+  EXPECT_TRUE(group_->IsFocusedWithInner());
+  EXPECT_FALSE(group_->FocusIsInside());
   group_->SetFocus();
   EXPECT_TRUE(PumpUntil([&] { return GetFocus() == group_->Handle(); }));
+  EXPECT_TRUE(group_->FocusIsInside());
+  group_->SetFocus();
+  Pump();
+  EXPECT_EQ(GetFocus(), group_->Handle());
 }
 
 TEST_F(RadioGroupTest, ItemIndexReadWhileLoadingIsAppliedOnceLoaded) {
@@ -375,6 +411,58 @@ TEST_F(RadioGroupTest, ItemIndexReadWhileLoadingIsAppliedOnceLoaded) {
   EXPECT_TRUE(group_->RadioButton(2)->Checked());
   EXPECT_EQ(VarToStr(group_->GetEditValue()), "c");
   EXPECT_EQ(changes_, 0);
+}
+
+// An update holds ItemIndex back as loading does: set meanwhile, it reads
+// back at once and is applied when the update ends, with no change event;
+// an update that sets nothing keeps the choice made before it.
+TEST_F(RadioGroupTest, AnUpdateAppliesItemIndexWhenItEnds) {
+  group_->Properties()->SetDefaultValue("b");
+  AddItems({"a", "b", "c"});
+  group_->SetItemIndex(2);
+  ASSERT_TRUE(group_->RadioButton(2)->Checked());
+  const int changes = changes_;
+  group_->Updating();
+  EXPECT_EQ(group_->ItemIndex(), 2);
+  group_->SetItemIndex(0);
+  EXPECT_EQ(group_->ItemIndex(), 0);
+  EXPECT_TRUE(group_->RadioButton(2)->Checked());
+  group_->Updated();
+  EXPECT_FALSE(group_->ComponentState() & csUpdating);
+  EXPECT_EQ(group_->ItemIndex(), 0);
+  EXPECT_TRUE(group_->RadioButton(0)->Checked());
+  EXPECT_EQ(VarToStr(group_->GetEditValue()), "a");
+  EXPECT_EQ(changes_, changes);
+
+  group_->Updating();
+  group_->Updated();
+  EXPECT_EQ(group_->ItemIndex(), 0);
+  EXPECT_EQ(VarToStr(group_->GetEditValue()), "a");
+}
+
+// Each button's view takes the style the group's border gives, and the live
+// buttons draw in the look-and-feel kind of that style.
+TEST_F(RadioGroupTest, TheBordersStyleGivesTheButtonsTheirLook) {
+  AddItems({"Red", "Green"});
+  ShowForm();
+  const struct {
+    TvxContainerBorderStyle border;
+    TvxEditButtonStyle style;
+    TvxLookAndFeelKind kind;
+  } cases[] = {
+      {cbsNone, bts3D, lfStandard},        {cbsSingle, btsFlat, lfFlat},
+      {cbsThick, btsFlat, lfFlat},         {cbsFlat, btsFlat, lfFlat},
+      {cbs3D, bts3D, lfStandard},          {cbsUltraFlat, btsUltraFlat, lfUltraFlat},
+      {cbsOffice11, btsOffice11, lfOffice11},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.border));
+    group_->Style()->SetBorderStyle(c.border);
+    const auto& info = static_cast<const TvxButtonGroupViewInfo&>(*group_->ViewInfo());
+    ASSERT_EQ(info.GroupButtons.size(), 2u);
+    for (const auto& button : info.GroupButtons) EXPECT_EQ(button->Data.Style, c.style);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(group_->RadioButton(i)->LookAndFeel()->GetKind(), c.kind);
+  }
 }
 
 // The items' values keep their types through a form stream; an Empty value
@@ -398,6 +486,34 @@ TEST_F(RadioGroupTest, ItemValuesAreStoredWithTheirTypes) {
   EXPECT_EQ(copy.Properties()->Item(2)->Value().AsWideString(), u"\u0416");
   EXPECT_TRUE(VarIsNull(copy.Properties()->Item(3)->Value()));
   EXPECT_EQ(copy.Properties()->Item(3)->Caption(), "d");
+  // An item publishes its caption, tag and value, not Enabled.
+  std::vector<String> names;
+  for (const TPropInfo* p : TvxRadioGroupItemClass()->AllProperties()) names.push_back(p->Name);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "Enabled"), 0);
+  for (const char* name : {"Caption", "Tag", "Value"}) EXPECT_EQ(std::count(names.begin(), names.end(), name), 1);
+}
+
+// Read from a form stream, the group makes its buttons once the items are
+// read and checks the streamed ItemIndex when loading ends, the edit value
+// following it.
+TEST_F(RadioGroupTest, AStreamedItemIndexIsCheckedOnceRead) {
+  vxRegisterRadioGroup();
+  TvxRadioGroup source(nullptr);
+  for (const char* caption : {"a", "b", "c"})
+    static_cast<TvxRadioGroupItem*>(source.Properties()->Items()->Add())->SetCaption(caption);
+  source.SetItemIndex(2);
+  ASSERT_EQ(source.ItemIndex(), 2);
+  TMemoryStream stream;
+  TWriter(stream).WriteRootComponent(source);
+  stream.SetPosition(0);
+  TvxRadioGroup copy(nullptr);
+  TReader(stream).ReadRootComponent(copy);
+  vxUnregisterRadioGroup();
+  ASSERT_EQ(copy.ButtonCount(), 3);
+  EXPECT_EQ(copy.ItemIndex(), 2);
+  EXPECT_TRUE(copy.RadioButton(2)->Checked());
+  EXPECT_EQ(copy.RadioButton(2)->Caption(), "c");
+  EXPECT_EQ(VarToStr(copy.GetEditValue()), "c");
 }
 
 // A group box never tracks the pointer: a form keeps no HotTrack of its
@@ -570,6 +686,34 @@ TEST_F(RadioGroupTest, AHostPaintsTheGroupWithItsValue) {
   EXPECT_NE(groupOff[0], blue[0]);
 }
 
+// Painted by a host, the captions keep to one line even with WordWrap,
+// which wraps them only for the live buttons and for auto size within a
+// width given.
+TEST_F(RadioGroupTest, AHostPaintsTheCaptionsOnOneLine) {
+  AddItems({"one two three four five six seven eight"});
+  group_->Properties()->SetWordWrap(true);
+  auto* style = static_cast<TvxCustomEditStyle*>(group_->Style());
+  TBitmap bitmap;
+  bitmap.SetPixelFormat(pf24bit);
+  bitmap.SetSize(120, 80);
+  TvxCanvas canvas(bitmap.Canvas());
+  std::unique_ptr<TvxCustomEditViewInfo> info = group_->Properties()->GetEditViewInfoClass()();
+  std::unique_ptr<TvxCustomEditViewData> data = group_->Properties()->CreateViewDataObject(style, true);
+  data->ApplyValueToViewInfo(&canvas, Variant("x"), *info);
+  data->FillViewInfo(&canvas, TRect(0, 0, 120, 80), TPoint(-1, -1), 0, 0, *info, false);
+  info->Draw(&canvas);
+  const TvxGroupBoxButtonViewInfo& button = static_cast<TvxButtonGroupViewInfo&>(*info).GroupButton(0);
+  int top = INT_MAX, bottom = -1;
+  for (int y = button.Bounds.Top; y < button.Bounds.Bottom; ++y)
+    for (int x = button.GlyphRect.Right + 2; x < button.Bounds.Right; ++x)
+      if (GetPixel(canvas.DeviceContext(), x, y) == ColorToRGB(clWindowText)) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  ASSERT_GE(bottom, top);
+  EXPECT_LT(bottom - top, canvas.MeasureTextHeight("Wg"));
+}
+
 // Painted by a host from its view, the group shows the button under the
 // pointer hot, and pressed while the left button is held on it: three
 // different pictures of its circle.
@@ -670,16 +814,33 @@ TEST_F(RadioGroupTest, TheButtonsDrawingHandlesAreItsKnownValues) {
 class DarkRadioSkin : public TvxFlatLookAndFeelPainter {
  public:
   static constexpr COLORREF kCircle = RGB(0, 0, 200);
+  // Editor text: one colour for an enabled editor, another for a disabled
+  // one.
+  static constexpr COLORREF kNormalText = RGB(0, 150, 0);
+  static constexpr COLORREF kDisabledText = RGB(220, 0, 0);
   void PaintRadioButton(TvxCanvas* canvas, int x, int y, TvxButtonState, bool, bool, TColor background,
-                        bool) const override {
+                        bool highlighted) const override {
     const TSize extent = RadioButtonExtent();
     canvas->FillAreaWithColor(Bounds(x, y, extent.cx, extent.cy), TColor(kCircle));
     Where = TPoint(x, y);
     Background = background;
+    Highlighted = highlighted;
+  }
+  TColor EditorTextColor(TvxEditorColorKind kind) const override {
+    return TColor(kind == eckDisabled ? kDisabledText : kNormalText);
   }
   mutable TPoint Where{-100, -100};
   mutable TColor Background = clDefault;
+  mutable bool Highlighted = false;
 };
+
+// Pixels of colour in the part of a button right of its circle.
+int CaptionPixels(const TButtonPicture& picture, TvxRadioButton* button, COLORREF colour) {
+  int count = 0;
+  for (int x = button->ButtonRect().Right; x < button->Width(); ++x)
+    for (int y = 0; y < button->Height(); ++y) count += GetPixel(picture.dc, x, y) == colour;
+  return count;
+}
 
 // Under a skin a button is drawn over the group's skinned ground, its
 // circle at the left edge plus one, vertically centred, on no colour of
@@ -711,6 +872,152 @@ TEST_F(RadioGroupTest, ASkinnedButtonDrawsOnTheGroupsGround) {
   ReleaseDC(group_->Handle(), groupDC);
   EXPECT_NE(ground, RGB(255, 255, 255));
   EXPECT_EQ(drawn, ground);
+  group_->Style()->GetLookAndFeel()->SetSkinName("");
+  vxGetStylePainterRegistry()->UnregisterPainter("DarkRadio");
+}
+
+// Under a skin a group's button writes its caption in the group's editor
+// text colour for the group's state, the button's own state aside (a
+// disabled item of an enabled group too), unless the group's style has a
+// text colour of its own.
+TEST_F(RadioGroupTest, ASkinnedGroupsButtonsTakeTheGroupsTextColour) {
+  static const DarkRadioSkin skin;
+  vxGetStylePainterRegistry()->RegisterPainter("DarkRadio", &skin, nullptr);
+  AddItems({"Red", "Green"});
+  Item(1)->SetEnabled(false);
+  group_->Style()->GetLookAndFeel()->SetSkinName("DarkRadio");
+  ShowForm();
+  TvxRadioButton* button = group_->RadioButton(1);
+  ASSERT_FALSE(button->Enabled());
+  {
+    TButtonPicture picture(button);
+    EXPECT_GT(CaptionPixels(picture, button, DarkRadioSkin::kNormalText), 5);
+    EXPECT_EQ(CaptionPixels(picture, button, DarkRadioSkin::kDisabledText), 0);
+  }
+  group_->Style()->SetTextColor(clBlack);
+  {
+    TButtonPicture picture(button);
+    EXPECT_EQ(CaptionPixels(picture, button, DarkRadioSkin::kNormalText), 0);
+  }
+  group_->Style()->GetLookAndFeel()->SetSkinName("");
+  vxGetStylePainterRegistry()->UnregisterPainter("DarkRadio");
+}
+
+// Without a skin a group's button writes its caption in the text colour
+// of the group's style in force, drawn as enabled: the normal style's for
+// an enabled group (for a disabled item too), the disabled style's once
+// the group is disabled.
+TEST_F(RadioGroupTest, AGroupsButtonsTakeTheTextColourOfTheGroupsStyleInForce) {
+  constexpr COLORREF kNormal = RGB(0, 0, 200), kDisabled = RGB(200, 0, 0);
+  AddItems({"Red", "Green"});
+  Item(1)->SetEnabled(false);
+  group_->Style()->SetTextColor(TColor(kNormal));
+  group_->StyleDisabled()->SetTextColor(TColor(kDisabled));
+  ShowForm();
+  const struct {
+    const char* name;
+    bool groupEnabled;
+    int button;
+    COLORREF expected, unexpected;
+  } cases[] = {
+      {"enabled group", true, 0, kNormal, kDisabled},
+      {"disabled item", true, 1, kNormal, kDisabled},
+      {"disabled group", false, 0, kDisabled, kNormal},
+      {"enabled again", true, 0, kNormal, kDisabled},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    group_->SetEnabled(c.groupEnabled);
+    Pump();
+    TvxRadioButton* button = group_->RadioButton(c.button);
+    TButtonPicture picture(button);
+    EXPECT_GT(CaptionPixels(picture, button, c.expected), 5);
+    EXPECT_EQ(CaptionPixels(picture, button, c.unexpected), 0);
+  }
+}
+
+// The circle is painted with the design-time flag as the painter's
+// highlight: by a button alone, by a group's button, and by a host painting
+// the group from a view designed.
+TEST_F(RadioGroupTest, TheCirclesPainterHearsOfDesignTime) {
+  static const DarkRadioSkin skin;
+  vxGetStylePainterRegistry()->RegisterPainter("DarkRadio", &skin, nullptr);
+  AddItems({"Red", "Green"});
+  group_->Style()->GetLookAndFeel()->SetSkinName("DarkRadio");
+  auto* alone = new TvxRadioButton(&form_);
+  alone->SetParent(&form_);
+  alone->SetBounds(10, 200, 120, 20);
+  alone->LookAndFeel()->SetSkinName("DarkRadio");
+  ShowForm();
+  auto* style = static_cast<TvxCustomEditStyle*>(group_->Style());
+  TBitmap bitmap;
+  bitmap.SetPixelFormat(pf24bit);
+  bitmap.SetSize(300, 150);
+  TvxCanvas canvas(bitmap.Canvas());
+  std::unique_ptr<TvxCustomEditViewInfo> info = group_->Properties()->GetEditViewInfoClass()();
+  const struct {
+    const char* name;
+    std::function<void(bool designing)> paint;
+  } cases[] = {
+      {"alone", [&](bool designing) { alone->SetDesigning(designing); TButtonPicture picture(alone); }},
+      {"group's button",
+       [&](bool designing) {
+         group_->RadioButton(1)->SetDesigning(designing);
+         TButtonPicture picture(group_->RadioButton(1));
+       }},
+      {"host",
+       [&](bool designing) {
+         std::unique_ptr<TvxCustomEditViewData> data = group_->Properties()->CreateViewDataObject(style, true);
+         data->DesignMode = designing;
+         data->ApplyValueToViewInfo(&canvas, Variant("Red"), *info);
+         data->FillViewInfo(&canvas, TRect(0, 0, 300, 150), TPoint(-1, -1), 0, 0, *info, false);
+         info->Draw(&canvas);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (bool designing : {true, false}) {
+      skin.Highlighted = !designing;
+      c.paint(designing);
+      EXPECT_EQ(skin.Highlighted, designing);
+    }
+  }
+  group_->Style()->GetLookAndFeel()->SetSkinName("");
+  alone->LookAndFeel()->SetSkinName("");
+  vxGetStylePainterRegistry()->UnregisterPainter("DarkRadio");
+}
+
+// A host that draws the group's ground through the view info's event keeps
+// it under the buttons it paints: no button fills its bounds, and each
+// circle goes on no colour of its own.
+TEST_F(RadioGroupTest, AHostsEventDrawnGroundStaysUnderThePaintedButtons) {
+  static const DarkRadioSkin skin;
+  vxGetStylePainterRegistry()->RegisterPainter("DarkRadio", &skin, nullptr);
+  AddItems({"Red", "Green"});
+  group_->Style()->GetLookAndFeel()->SetSkinName("DarkRadio");
+  auto* style = static_cast<TvxCustomEditStyle*>(group_->Style());
+  TBitmap bitmap;
+  bitmap.SetPixelFormat(pf24bit);
+  bitmap.SetSize(300, 150);
+  TvxCanvas canvas(bitmap.Canvas());
+  std::unique_ptr<TvxCustomEditViewInfo> info = group_->Properties()->GetEditViewInfoClass()();
+  auto& group = static_cast<TvxCustomRadioGroupViewInfo&>(*info);
+  for (bool event : {false, true}) {
+    SCOPED_TRACE(event ? "event-drawn ground" : "filled ground");
+    std::unique_ptr<TvxCustomEditViewData> data = group_->Properties()->CreateViewDataObject(style, true);
+    data->ApplyValueToViewInfo(&canvas, Variant("Red"), *info);
+    data->FillViewInfo(&canvas, TRect(0, 0, 300, 150), TPoint(-1, -1), 0, 0, *info, false);
+    if (event)
+      info->SetDrawBackgroundHandler([](TObject*, TvxCanvas* c, bool& handled) {
+        c->FillAreaWithColor(TRect(0, 0, 300, 150), TColor(RGB(200, 0, 200)));
+        handled = true;
+      });
+    skin.Background = clNone;
+    info->Draw(&canvas);
+    ASSERT_EQ(group.GroupButtons.size(), 2u);
+    EXPECT_EQ(group.IsButtonBackgroundTransparent(group.GroupButton(0)), event);
+    EXPECT_EQ(skin.Background, event ? clDefault : group.BackgroundColor);
+  }
   group_->Style()->GetLookAndFeel()->SetSkinName("");
   vxGetStylePainterRegistry()->UnregisterPainter("DarkRadio");
 }
@@ -787,6 +1094,59 @@ TEST_F(RadioGroupTest, AutoSizeWithAGivenWidthWrapsTheCaptionsWithinIt) {
   group_->Properties()->SetWordWrap(false);
   Pump();
   EXPECT_LT(group_->Height(), narrow);
+}
+
+// A radio group's view data that, while it measures, has a value applied
+// to a view info of its own and keeps the paint flags that gave.
+class TMeasuringProbe : public TvxCustomRadioGroupViewData {
+ public:
+  using TvxCustomRadioGroupViewData::TvxCustomRadioGroupViewData;
+  TCaptionMetrics GetCaptionMetrics(TvxButtonGroupViewInfo& viewInfo) override {
+    TvxCustomRadioGroupViewInfo probe;
+    ApplyValueToViewInfo(nullptr, Variant("Red"), probe);
+    FlagsWhileMeasuring = probe.PaintOptions;
+    return TvxCustomRadioGroupViewData::GetCaptionMetrics(viewInfo);
+  }
+  uint8_t FlagsWhileMeasuring = 0xFF;
+};
+
+// A value applied while the content is measured within a given width
+// marks the view info with the measuring paint flag; measured without a
+// width, or outside measuring, it does not.
+TEST_F(RadioGroupTest, AValueAppliedWhileMeasuringWithinAWidthMarksThePaintFlags) {
+  AddItems({"Red", "Green"});
+  auto* style = static_cast<TvxCustomEditStyle*>(group_->Style());
+  TMeasuringProbe data(group_->Properties(), style, false);
+  data.Initialize();
+  TBitmap bitmap;
+  bitmap.SetSize(10, 10);
+  TvxCanvas canvas(bitmap.Canvas());
+  for (int width : {-1, 200}) {
+    SCOPED_TRACE(width);
+    TvxEditSizeProperties limits;
+    limits.Width = width;
+    data.GetEditSize(&canvas, Variant("Red"), limits, nullptr);
+    EXPECT_EQ(data.FlagsWhileMeasuring & vxepfMeasuredWithinWidth, width >= 0 ? vxepfMeasuredWithinWidth : 0);
+  }
+  TvxCustomRadioGroupViewInfo after;
+  data.ApplyValueToViewInfo(&canvas, Variant("Green"), after);
+  EXPECT_EQ(after.ItemIndex, 1);
+  EXPECT_EQ(after.PaintOptions & vxepfMeasuredWithinWidth, 0);
+}
+
+// A form mirrored for right-to-left reading moves the group, but the
+// group's buttons stay where its columns put them.
+TEST_F(RadioGroupTest, MirroringTheFormLeavesTheButtonsInTheirColumns) {
+  AddItems({"Red", "Green", "Blue"});
+  group_->Properties()->SetColumns(3);
+  ShowForm();
+  std::vector<TRect> before;
+  for (int i = 0; i < group_->ButtonCount(); ++i) before.push_back(group_->RadioButton(i)->BoundsRect());
+  const int right = form_.ClientWidth() - group_->BoundsRect().Right;
+  form_.FlipChildren(true);
+  Pump();
+  EXPECT_EQ(group_->Left(), right);
+  for (int i = 0; i < group_->ButtonCount(); ++i) EXPECT_EQ(group_->RadioButton(i)->BoundsRect(), before[i]) << i;
 }
 
 // The filter edits the choice in a fixed-list combo box of the captions:
@@ -926,6 +1286,10 @@ TEST_F(RadioButtonTest, TabbingOntoItChecksItAndClicksOnce) {
   ASSERT_TRUE(PumpUntil([&] { return button_->Focused(); }));
   EXPECT_TRUE(button_->Checked());
   EXPECT_EQ(clicks_, 1);
+  // Designed, it is never focused.
+  button_->SetDesigning(true);
+  EXPECT_FALSE(button_->Focused());
+  button_->SetDesigning(false);
 }
 
 // A check set by the system's message is painted: the circle is invalid

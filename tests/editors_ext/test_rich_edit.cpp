@@ -28,6 +28,7 @@
 #include "support/TestSupport.h"
 #include "platform/ColorContrast.h"
 #include "foundation/LightTheme.h"
+#include "foundation/vdGDIPlusAPI.h"
 #include "foundation/vdThemeManager.h"
 #include "foundation/vdUxTheme.h"
 
@@ -218,7 +219,7 @@ TEST_F(RichEditTest, TheControlsClassVersionAndEvents) {
 TEST_F(RichEditTest, TheInnerEditIsAPlatformRichEditWithItsOwnHelper) {
   EXPECT_NE(dynamic_cast<TRichEdit*>(Inner()), nullptr);
   EXPECT_EQ(dynamic_cast<TvxCustomInnerMemo*>(static_cast<TWinControl*>(Inner())), nullptr);
-  IvxCustomInnerEdit* inner = Inner()->GetInnerEdit();
+  IvxCustomInnerEdit* inner = Inner()->GetHelper();
   EXPECT_EQ(inner, static_cast<IvxCustomInnerEdit*>(Inner()->Helper()));
   EXPECT_NE(dynamic_cast<IvxInnerTextEdit*>(inner), nullptr);
   EXPECT_EQ(inner->GetInnerControl(), Inner());
@@ -252,6 +253,24 @@ TEST_F(RichEditTest, LinesInsertAtTheirPlaceAndNowhereElse) {
   EXPECT_EQ(lines->Strings(0), "a");
   EXPECT_EQ(lines->Strings(1), "b");
   EXPECT_EQ(lines->Strings(2), "one");
+  // Lines added together report no move of the selection.
+  int selectionChanges = 0;
+  edit_->Properties()->OnSelectionChange = [&](TObject*) { ++selectionChanges; };
+  TStringList more;
+  more.Add("five");
+  more.Add("six");
+  lines->AddStrings(more);
+  EXPECT_EQ(lines->Strings(lines->Count() - 1), "six");
+  EXPECT_EQ(selectionChanges, 0);
+  lines->Insert(0, "zero");
+  EXPECT_GT(selectionChanges, 0);
+  edit_->Properties()->OnSelectionChange = nullptr;
+
+  // The selected text is the control's, whose positions count a line
+  // break as one character.
+  edit_->SetEditValue(Variant(String("ab\r\ncd")));
+  SendMessageA(Inner()->Handle(), EM_SETSEL, 3, 5);
+  EXPECT_EQ(edit_->QueryInnerTextEdit()->GetSelText(), "cd");
 
   // Saving the selection alone writes only the selected words.
   edit_->SetEditValue(Variant(String("alpha beta gamma")));
@@ -403,6 +422,37 @@ TEST_F(RichEditTest, ALinkClickedAndLinesTypedFireTheirEvents) {
 
 }
 
+// The link notifications reach the editor's events outside design time;
+// at design time they are the control's alone.
+TEST_F(RichEditTest, LinksReachTheEditorOutsideDesignTimeOnly) {
+  TvxRichEditProperties* p = edit_->Properties();
+  std::vector<String> moves, clicks;
+  p->OnURLMove = [&](TObject*, const String& url) { moves.push_back(url); };
+  p->OnURLClick = [&](TObject*, const String& url, TMouseButton) { clicks.push_back(url); };
+  edit_->SetEditValue(Variant(String("see http://example.org/ here")));
+  const auto link = [&](UINT mouse) {
+    ENLINK notice{};
+    notice.nmhdr.hwndFrom = Inner()->Handle();
+    notice.nmhdr.idFrom = UINT_PTR(GetDlgCtrlID(Inner()->Handle()));
+    notice.nmhdr.code = EN_LINK;
+    notice.msg = mouse;
+    notice.chrg = {4, 23};
+    SendMessageA(edit_->Handle(), WM_NOTIFY, notice.nmhdr.idFrom, LPARAM(&notice));
+  };
+  for (const bool designing : {false, true}) {
+    SCOPED_TRACE(designing ? "design time" : "run time");
+    edit_->SetDesigning(designing);
+    moves.clear();
+    clicks.clear();
+    for (const UINT mouse : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP}) link(mouse);
+    const std::vector<String> expected =
+        designing ? std::vector<String>{} : std::vector<String>{"http://example.org/"};
+    EXPECT_EQ(moves, expected);
+    EXPECT_EQ(clicks, expected);
+  }
+  edit_->SetDesigning(false);
+}
+
 // A middle click on the text is the editor's, at the same place; in memo
 // mode the line of a position at a line's start is that line, and the
 // empty last line is 0 long; the editor's bars follow the control when
@@ -487,6 +537,19 @@ TEST_F(RichEditTest, OffScreenRenderingMeasuresAndDrawsTheText) {
   }
   EXPECT_GT(dark, 20) << "the text is drawn";
   EXPECT_GT(yellow, 120 * 40 / 2) << "on the background colour";
+  // The rendering takes the properties' alignment: right-aligned text
+  // stands in the right half.
+  const auto leftmostDark = [&] {
+    int leftmost = 120;
+    for (int i = 0; i < 120 * 40; ++i)
+      if ((static_cast<const uint32_t*>(bits)[i] & 0xFFFFFF) == 0) leftmost = std::min(leftmost, i % 120);
+    return leftmost;
+  };
+  EXPECT_LT(leftmostDark(), 20);
+  properties->GetAlignment()->SetHorz(taRightJustify);
+  vxDrawRichText(dc, TRect(0, 0, 120, 40), "{\\rtf1 ab}", false, clBlack, clYellow, &font, properties);
+  GdiFlush();
+  EXPECT_GT(leftmostDark(), 60);
   SelectObject(dc, old);
   DeleteObject(bitmap);
   DeleteDC(dc);
@@ -863,36 +926,52 @@ TEST_F(RichEditOleTest, ObjectsAreInsertedAsAllowedAndClosedWithTheirWindow) {
   EXPECT_EQ(second->References(), 1) << "only the test's own reference is left";
 }
 
-// The control gives text that carries formats of its own (a font, a size)
-// the default colour of the moment it is loaded.
-TEST_F(RichEditTest, TextOfTheDefaultColourFollowsTheEditorsState) {
+// A new state of the editor shows in the rich edit's background alone: the
+// text keeps the colours it has, its own and the default one, and the
+// selection stays.
+TEST_F(RichEditTest, TheEditorsStateShowsInTheBackgroundOnly) {
   edit_->SetEditValue(Variant(String("{\\rtf1\\ansi{\\fonttbl{\\f0 Tahoma;}}{\\colortbl;\\red192\\green0\\blue0;}"
                                      "\\f0\\fs16 plain {\\cf1 red} plain}")));
   const auto colorAt = [&](LONG position) { return ShownColorAt(*edit_, position); };
-  const COLORREF enabled = colorAt(0);
+  const COLORREF plain = GetSysColor(COLOR_WINDOWTEXT);
   const COLORREF red = RGB(192, 0, 0);
-  ASSERT_EQ(colorAt(6), red);
-  SendMessageA(Inner()->Handle(), EM_SETSEL, 2, 4);
+  const TColor enabledGround = Inner()->Color();
+  for (const bool enabled : {false, true}) {
+    SCOPED_TRACE(enabled ? "enabled again" : "disabled");
+    SendMessageA(Inner()->Handle(), EM_SETSEL, 2, 4);
+    edit_->SetEnabled(enabled);
+    Pump();
+    EXPECT_EQ(Inner()->Color(), edit_->EditViewInfo()->BackgroundColor);
+    if (enabled)
+      EXPECT_EQ(Inner()->Color(), enabledGround);
+    else
+      EXPECT_NE(Inner()->Color(), enabledGround);
+    CHARRANGE selection{};
+    SendMessageA(Inner()->Handle(), EM_EXGETSEL, 0, LPARAM(&selection));
+    EXPECT_EQ(selection.cpMin, 2);
+    EXPECT_EQ(selection.cpMax, 4);
+    EXPECT_EQ(colorAt(0), plain);
+    EXPECT_EQ(colorAt(6), red);
+    EXPECT_EQ(colorAt(10), plain);
+  }
+}
 
-  // Disabled, the text that has no colour of its own shows the disabled
-  // text colour; the red word stays red, and the selection stays.
-  edit_->SetEnabled(false);
+// The editor's font reaches the rich edit: its face and size are the
+// default format's, in which the text without a font of its own shows.
+TEST_F(RichEditTest, TheEditorsFontIsTheDefaultFormatsFont) {
+  edit_->SetEditValue(Variant(String("{\\rtf1\\ansi plain}")));
+  TFont font;
+  font.Assign(edit_->Font());
+  font.SetName("Tahoma");
+  font.SetSize(font.Size() + 6);
+  edit_->Font()->Assign(&font);
   Pump();
-  CHARRANGE selection{};
-  SendMessageA(Inner()->Handle(), EM_EXGETSEL, 0, LPARAM(&selection));
-  EXPECT_EQ(selection.cpMin, 2);
-  EXPECT_EQ(selection.cpMax, 4);
-  const COLORREF disabled = COLORREF(ColorToRGB(Inner()->Font()->Color()));
-  ASSERT_NE(disabled, enabled);
-  EXPECT_EQ(colorAt(0), disabled);
-  EXPECT_EQ(colorAt(6), red);
-  EXPECT_EQ(colorAt(10), disabled);
-
-  edit_->SetEnabled(true);
-  Pump();
-  EXPECT_EQ(colorAt(0), enabled);
-  EXPECT_EQ(colorAt(6), red);
-  EXPECT_EQ(colorAt(10), enabled);
+  EXPECT_TRUE(Inner()->Font()->SameAs(*edit_->Font()));
+  CHARFORMATA format{};
+  format.cbSize = sizeof format;
+  SendMessageA(Inner()->Handle(), EM_GETCHARFORMAT, SCF_DEFAULT, LPARAM(&format));
+  EXPECT_STREQ(format.szFaceName, "Tahoma");
+  EXPECT_NEAR(format.yHeight, font.Size() * 20, 15) << "twips of the size in points";
 }
 
 // A skin whose editors show light text on a dark ground.
@@ -914,8 +993,10 @@ constexpr const char* kColoredDocument =
 
 // The value is the document, not its look: the text of the default colour
 // is written as such in every state and look, the coloured words keep
-// their colours, and the value shows its default text in the colour of
-// the editor it is loaded into.
+// their colours, and the value shows its default text in the default
+// colour of the editor it is loaded into; a colour that does not read on
+// the editor's ground (the black default on a dark skin's black) shows in
+// one that does.
 TEST_F(RichEditTest, TheValueIsTheSameBytesWhateverTheEditorsLook) {
   vxGetStylePainterRegistry()->RegisterPainter("Dark", &DarkSkinPainter::Painter(), nullptr);
   const String document(kColoredDocument);
@@ -923,18 +1004,21 @@ TEST_F(RichEditTest, TheValueIsTheSameBytesWhateverTheEditorsLook) {
   constexpr LONG kPlain = 0, kRed = 6, kBlue = 16, kLastPlain = 22;
   const COLORREF red = RGB(192, 0, 0), blue = RGB(0, 0, 192);
   const auto dark = [](TvxRichEdit& e) { e.Style()->GetLookAndFeel()->SetSkinName("Dark"); };
+  // The look, and the default colour of the text after it.
+  const COLORREF black = GetSysColor(COLOR_WINDOWTEXT);
   const struct {
     const char* name;
     std::function<void(TvxRichEdit&)> apply;
+    COLORREF plain;
   } looks[] = {
-      {"enabled", [](TvxRichEdit&) {}},
-      {"disabled", [](TvxRichEdit& e) { e.SetEnabled(false); }},
-      {"navy text", [](TvxRichEdit& e) { e.Style()->SetTextColor(clNavy); }},
-      {"dark skin", dark},
+      {"enabled", [](TvxRichEdit&) {}, black},
+      {"disabled", [](TvxRichEdit& e) { e.SetEnabled(false); }, black},
+      {"navy text", [](TvxRichEdit& e) { e.Style()->SetTextColor(clNavy); }, black},
+      {"dark skin", dark, black},
       {"dark skin, disabled", [&](TvxRichEdit& e) {
          dark(e);
          e.SetEnabled(false);
-       }},
+       }, black},
   };
   String expected, expectedSelection;
   for (const auto& look : looks) {
@@ -949,8 +1033,8 @@ TEST_F(RichEditTest, TheValueIsTheSameBytesWhateverTheEditorsLook) {
       Pump();
       // The look shows: the default text in its colour, the words in theirs,
       // or, on the dark skin's black, in colours that read there.
-      const COLORREF shown = COLORREF(ColorToRGB(editor.RichInner()->Font()->Color()));
-      EXPECT_EQ(ShownColorAt(editor, kPlain), shown);
+      ExpectShownReadably(editor, kPlain, look.plain);
+      const COLORREF shown = ShownColorAt(editor, kPlain);
       ExpectShownReadably(editor, kRed, red);
       ExpectShownReadably(editor, kBlue, blue);
       const COLORREF redShown = ShownColorAt(editor, kRed);
@@ -1006,7 +1090,9 @@ TEST_F(RichEditTest, TheValueIsTheSameBytesWhateverTheEditorsLook) {
   dark(*edit_);
   edit_->SetEditValue(Variant(expected));
   Pump();
-  EXPECT_EQ(ShownColorAt(*edit_, kPlain), COLORREF(ColorToRGB(clWhite)));
+  ExpectShownReadably(*edit_, kPlain, GetSysColor(COLOR_WINDOWTEXT));
+  const COLORREF plainOnDark = ShownColorAt(*edit_, kPlain);
+  EXPECT_NE(plainOnDark, GetSysColor(COLOR_WINDOWTEXT));
   // The red reads on the dark ground (3.2:1) and keeps its colour; the
   // blue (1.8:1) does not and shows in another.
   ExpectShownReadably(*edit_, kRed, red);
@@ -1017,12 +1103,13 @@ TEST_F(RichEditTest, TheValueIsTheSameBytesWhateverTheEditorsLook) {
   // A new window takes the text over as it is, in the same look.
   edit_->Properties()->SetSelectionBar(true);
   Pump();
-  EXPECT_EQ(ShownColorAt(*edit_, kPlain), COLORREF(ColorToRGB(clWhite)));
+  EXPECT_EQ(ShownColorAt(*edit_, kPlain), plainOnDark);
   EXPECT_EQ(ShownColorAt(*edit_, kBlue), blueOnDark);
   EXPECT_EQ(Value(), expected);
   // Back on a light ground the words show in their own colours again.
   edit_->Style()->GetLookAndFeel()->SetSkinName("");
   Pump();
+  EXPECT_EQ(ShownColorAt(*edit_, kPlain), GetSysColor(COLOR_WINDOWTEXT));
   EXPECT_EQ(ShownColorAt(*edit_, kRed), red);
   EXPECT_EQ(ShownColorAt(*edit_, kBlue), blue);
   edit_->Style()->GetLookAndFeel()->SetSkinName("");
@@ -1139,6 +1226,14 @@ TEST_F(RichEditTest, APressSelectsAndTheEditorsBarScrollsTheLines) {
   MouseTo(bar->ClientToScreen(TPoint(bar->Width() / 2, bar->Height() - bar->Width() - 4)), true);
   ASSERT_TRUE(PumpUntil([&] { return firstLine() > afterLine + 1; }));
   EXPECT_EQ(bar->Position(), GetScrollPos(window, SB_VERT));
+
+  // The wheel over the focused lines scrolls them, and the bar follows.
+  const int beforeWheel = firstLine();
+  real_input::Wheel(Inner()->ClientToScreen(TPoint(40, 20)), -WHEEL_DELTA);
+  ASSERT_TRUE(PumpUntil([&] { return firstLine() > beforeWheel; }));
+  Pump();
+  EXPECT_EQ(GetFocus(), window);
+  EXPECT_EQ(bar->Position(), GetScrollPos(window, SB_VERT));
 }
 
 // Whatever changed, the editor repaints whole: the cell a host paints
@@ -1168,7 +1263,14 @@ class TStoredDocumentBinding : public TvxEditDataBinding {
   explicit TStoredDocumentBinding(TvxCustomEdit* edit)
       : TvxEditDataBinding(edit, std::make_unique<TStoredDocumentProvider>(nullptr)) {}
   Variant GetStoredValue() override { return Stored; }
+  // The storage gives its document back, and the edit holds no change.
+  void RevertValue() override {
+    ++Reverts;
+    Edit()->StoreModifiedAfterEnterFlag(false);
+    Edit()->AssignEditValue(Stored);
+  }
   Variant Stored;
+  int Reverts = 0;
 };
 
 class TStoredRichEdit : public TvxCustomRichEdit {
@@ -1187,7 +1289,7 @@ class TStoredRichEdit : public TvxCustomRichEdit {
 }  // namespace
 
 // An editor bound to a data storage: Escape after typing gives back the
-// stored document; a new look reloads the stored document while nothing
+// stored document; a new look reverts through the binding while nothing
 // was typed since entry, and leaves what was typed alone.
 TEST_F(RichEditTest, AStoredDocumentComesBackOnEscapeAndWithANewLook) {
   auto* stored = new TStoredRichEdit(&form_);
@@ -1207,15 +1309,19 @@ TEST_F(RichEditTest, AStoredDocumentComesBackOnEscapeAndWithANewLook) {
   EXPECT_TRUE(PumpUntil([&] { return RichWindowTextOf(window) == "stored"; })) << RichWindowTextOf(window);
 
   stored->Storage()->Stored = Variant(String("{\\rtf1\\ansi other\\par}"));
+  const int reverts = stored->Storage()->Reverts;
   stored->Style()->SetColor(clYellow);
   Pump();
   EXPECT_EQ(RichWindowTextOf(window), "other");
+  EXPECT_GT(stored->Storage()->Reverts, reverts) << "through the binding";
   Chord(VK_CONTROL, VK_END);
   real_input::Type("y");
   ASSERT_TRUE(PumpUntil([&] { return RichWindowTextOf(window) == "othery"; }));
+  const int typedReverts = stored->Storage()->Reverts;
   stored->Style()->SetColor(clAqua);
   Pump();
   EXPECT_EQ(RichWindowTextOf(window), "othery");
+  EXPECT_EQ(stored->Storage()->Reverts, typedReverts);
 }
 
 namespace {
@@ -1316,3 +1422,222 @@ TEST_F(RichEditTest, TheThemedFrameIsThePlainEditBackground) {
   EXPECT_EQ(differing, 0);
 }
 
+
+// The keys in the rich edit: with WantReturns off, Enter types no line
+// break (the control would type one whatever the dialog codes say); a key
+// that neither edits nor moves the caret, and changed nothing, goes to the
+// editor's host, an arrow key or a typed letter does not.
+TEST_F(RichEditTest, EnterAndTheKeysLeftToTheHost) {
+  std::vector<uint16_t> host;
+  edit_->OnHostKeyDown = [&](TObject*, uint16_t& key, TShiftState) { host.push_back(key); };
+  MouseTo(edit_->ClientToScreen(TPoint(40, 30)), true);
+  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == Inner()->Handle(); }));
+  ASSERT_GE(Inner()->Version(), 200);
+  edit_->Properties()->SetWantReturns(false);
+  Key('A');
+  Key(VK_RETURN);
+  Key('B');
+  ASSERT_TRUE(PumpUntil([&] { return WindowText().size() >= 2; }));
+  EXPECT_EQ(WindowText(), "ab");
+  edit_->Properties()->SetWantReturns(true);
+  Key(VK_RETURN);
+  Key('C');
+  ASSERT_TRUE(PumpUntil([&] { return WindowText().size() >= 4; }));
+  EXPECT_EQ(WindowText(), "ab\r\nc");
+
+  host.clear();
+  Key(VK_RIGHT);
+  Key(VK_F2);
+  Pump();
+  EXPECT_EQ(host, std::vector<uint16_t>{VK_F2});
+}
+
+// A replacement sent from outside while the editor has the focus needs its
+// leave, read-only or not; unfocused, the editor does not ask.
+TEST_F(RichEditTest, AReplacementFromOutsideAsksTheEditorsLeave) {
+  TEdit other(&form_);
+  other.SetParent(&form_);
+  other.SetBounds(20, 200, 80, 20);
+  other.SetFocus();
+  ASSERT_TRUE(PumpUntil([&] { return !edit_->IsFocusedWithInner(); }));
+  edit_->Properties()->SetMemoMode(true);
+  bool allow = false;
+  edit_->OnEditing = [&](TObject*, bool& canEdit) { canEdit = allow; };
+  edit_->SetEditValue(Variant(String("alpha")));
+  SendMessageA(Inner()->Handle(), EM_SETSEL, 0, 5);
+  SendMessageA(Inner()->Handle(), EM_REPLACESEL, TRUE, LPARAM("beta"));
+  EXPECT_EQ(WindowText(), "beta");
+  MouseTo(edit_->ClientToScreen(TPoint(40, 30)), true);
+  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == Inner()->Handle(); }));
+  edit_->SetEditValue(Variant(String("beta")));
+  for (bool readOnly : {false, true}) {
+    edit_->Properties()->SetReadOnly(readOnly);
+    SendMessageA(Inner()->Handle(), EM_SETSEL, 0, 4);
+    SendMessageA(Inner()->Handle(), EM_REPLACESEL, TRUE, LPARAM("gamma"));
+    EXPECT_EQ(WindowText(), "beta") << "read-only " << readOnly;
+  }
+  edit_->Properties()->SetReadOnly(false);
+  allow = true;
+  SendMessageA(Inner()->Handle(), EM_SETSEL, 0, 4);
+  SendMessageA(Inner()->Handle(), EM_REPLACESEL, TRUE, LPARAM("gamma"));
+  EXPECT_EQ(WindowText(), "gamma");
+}
+
+// HideScrollBars off keeps the scroll bars, disabled, where there is
+// nothing to scroll.
+TEST_F(RichEditTest, HideScrollBarsOffKeepsTheBars) {
+  const auto keepsBars = [&] { return (GetWindowLongA(Inner()->Handle(), GWL_STYLE) & ES_DISABLENOSCROLL) != 0; };
+  EXPECT_TRUE(edit_->Properties()->HideScrollBars());
+  EXPECT_FALSE(keepsBars());
+  edit_->SetEditValue(Variant(String("{\\rtf1 kept}")));
+  edit_->Properties()->SetHideScrollBars(false);
+  EXPECT_TRUE(keepsBars());
+  EXPECT_EQ(WindowText(), "kept");
+  edit_->Properties()->SetHideScrollBars(true);
+  EXPECT_FALSE(keepsBars());
+}
+
+// The editor's own context menu: its items with their captions and tags,
+// what each does, and when each is enabled. With the old window class the
+// control's undo is a single step that redo takes back, so Undo is off
+// while Redo is on.
+TEST_F(RichEditTest, TheContextMenuItemsDoWhatTheyNameWhenTheyMay) {
+  TPopupMenu* menu = edit_->GetPopupMenu();
+  ASSERT_EQ(menu, edit_->GetPopupMenu());
+  const std::vector<std::pair<String, intptr_t>> items{
+      {"&Undo", -1}, {"&Redo", -2}, {"-", 0x7FFFFFFF}, {"Cu&t", -3}, {"&Copy", -4},
+      {"&Paste", -5}, {"&Delete", -6}, {"-", 0x7FFFFFFF}, {"Select &All", -7}};
+  ASSERT_EQ(menu->Count(), int(items.size()));
+  for (int i = 0; i < menu->Count(); ++i) {
+    EXPECT_EQ(menu->Items(i)->Caption(), items[size_t(i)].first);
+    EXPECT_EQ(menu->Items(i)->Tag(), items[size_t(i)].second);
+  }
+  const auto click = [&](int index) { menu->Items(index)->OnClick(menu->Items(index)); };
+  const auto enabled = [&] {
+    edit_->UpdatePopupMenu(menu);
+    std::string states;
+    for (int i : {0, 1, 3, 4, 6, 8}) states += menu->Items(i)->Enabled() ? '1' : '0';
+    return states;  // undo, redo, cut, copy, delete, select all
+  };
+  edit_->Properties()->SetMemoMode(true);
+  edit_->SetEditValue(Variant(String("one two")));
+  SendMessageA(Inner()->Handle(), EM_EMPTYUNDOBUFFER, 0, 0);
+  EXPECT_EQ(enabled(), "000001");
+  click(8);
+  EXPECT_GE(edit_->GetSelectionLength(), 7);
+  SendMessageA(Inner()->Handle(), EM_SETSEL, 0, 4);
+  EXPECT_EQ(enabled(), "001111");
+  click(6);
+  EXPECT_EQ(WindowText(), "two");
+  EXPECT_EQ(enabled(), "100001");
+  SendMessageA(Inner()->Handle(), EM_SETSEL, 0, 1);
+  click(6);
+  EXPECT_EQ(WindowText(), "wo");
+  click(0);
+  EXPECT_EQ(WindowText(), "two");
+  EXPECT_EQ(enabled().substr(0, 2), "11");
+  click(1);
+  EXPECT_EQ(WindowText(), "wo");
+  // A read-only editor offers no cut or delete.
+  edit_->Properties()->SetReadOnly(true);
+  SendMessageA(Inner()->Handle(), EM_SETSEL, 0, 3);
+  EXPECT_EQ(enabled().substr(2, 3), "010");
+  EXPECT_TRUE(Inner()->ReadOnly());
+  edit_->Properties()->SetReadOnly(false);
+
+  edit_->Properties()->SetRichEditClass(recRichEdit10);
+  ASSERT_EQ(Inner()->Version(), 100);
+  edit_->SetEditValue(Variant(String("one two")));
+  SendMessageA(Inner()->Handle(), EM_SETSEL, 0, 4);
+  click(6);
+  SendMessageA(Inner()->Handle(), EM_SETSEL, 0, 1);
+  click(6);
+  ASSERT_EQ(WindowText(), "wo");
+  click(0);
+  ASSERT_EQ(WindowText(), "two");
+  ASSERT_NE(SendMessageA(Inner()->Handle(), EM_CANUNDO, 0, 0), 0);
+  EXPECT_EQ(enabled().substr(0, 2), "01");
+}
+// In memo mode the text takes the editor's text colour with the font; rich
+// text keeps the colours it has.
+TEST_F(RichEditTest, MemoModeTextTakesTheEditorsTextColour) {
+  edit_->Properties()->SetMemoMode(true);
+  edit_->SetEditValue(Variant(String("red text")));
+  edit_->Style()->SetTextColor(clRed);
+  Pump();
+  EXPECT_EQ(ShownColorAt(*edit_, 1), RGB(255, 0, 0));
+
+  TvxRichEdit rich(nullptr);
+  rich.SetParent(&form_);
+  rich.SetBounds(20, 150, 300, 60);
+  rich.SetEditValue(Variant(String("{\\rtf1 text}")));
+  Pump();
+  const COLORREF before = ShownColorAt(rich, 1);
+  rich.Style()->SetTextColor(clBlue);
+  Pump();
+  EXPECT_EQ(ShownColorAt(rich, 1), before);
+}
+// The lines' text is the editor's text: set through either, the document
+// changes as a value set by code does, with one OnEditValueChanged and no
+// OnChange.
+TEST_F(RichEditTest, TheLinesTextIsTheEditorsText) {
+  int changes = 0, valueChanges = 0;
+  edit_->Properties()->OnChange = [&](TObject*) { ++changes; };
+  edit_->Properties()->OnEditValueChanged = [&](TObject*) { ++valueChanges; };
+  const auto set = [&](const std::function<void(const String&)>& setText, const String& text) {
+    changes = valueChanges = 0;
+    setText(text);
+    return std::make_pair(changes, valueChanges);
+  };
+  const auto throughEditor = [&](const String& text) { edit_->SetText(text); };
+  const auto throughLines = [&](const String& text) { edit_->RichLines()->SetText(text); };
+  EXPECT_EQ(set(throughEditor, "{\\rtf1 {\\b bold} x}"), std::make_pair(0, 1));
+  EXPECT_EQ(WindowText(), "bold x");
+  EXPECT_EQ(set(throughLines, "{\\rtf1 {\\b bold} y}"), std::make_pair(0, 1));
+  EXPECT_EQ(WindowText(), "bold y");
+  EXPECT_FALSE(edit_->ModifiedAfterEnter());
+}
+
+// The module starts and stops through the shared units loader: its start
+// registers the editor and the clipboard formats at once, its end runs the
+// stop once; a loader that finishes first runs the stop itself.
+TEST_F(RichEditTest, TheModuleStartsAndStopsThroughTheUnitsLoader) {
+  TvdUnitsLoader* loader = vdSharedUnitsLoader();
+  ASSERT_NE(loader, nullptr);
+  TvxRegisteredClasses& registry = vxRegisteredEditPropertiesList();
+  EXPECT_GE(registry.IndexOf(TvxRichEditProperties::ClassInfo()), 0);
+  EXPECT_NE(vxRichEditClipboardFormats().RichTextFormat, 0u);
+  EXPECT_EQ(vxRichEditClipboardFormats().RichTextFormat, RegisterClipboardFormatA("Rich Text Format"));
+  const int finalizers = loader->FinalizerCount();
+  vxRichEditFinalize();
+  EXPECT_EQ(loader->FinalizerCount(), finalizers - 1);
+  EXPECT_LT(registry.IndexOf(TvxRichEditProperties::ClassInfo()), 0);
+  vxRichEditFinalize();
+  EXPECT_EQ(loader->FinalizerCount(), finalizers - 1);
+  vxRichEditInitialize();
+  EXPECT_EQ(loader->FinalizerCount(), finalizers);
+  EXPECT_GE(registry.IndexOf(TvxRichEditProperties::ClassInfo()), 0);
+}
+
+// A new font is a standalone editor's default format; in a cell the
+// document keeps the formats it has.
+TEST_F(RichEditTest, ANewFontIsTheDefaultFormatOfAStandaloneEditorOnly) {
+  TvxRichEdit cell(nullptr, true);
+  cell.SetParent(&form_);
+  cell.SetBounds(20, 160, 120, 40);
+  Pump();
+  const auto defaultFace = [](TvxRichEdit& edit) {
+    CHARFORMATA format{};
+    format.cbSize = sizeof format;
+    SendMessageA(edit.RichInner()->Handle(), EM_GETCHARFORMAT, SCF_DEFAULT, LPARAM(&format));
+    return String(format.szFaceName);
+  };
+  const String cellFace = defaultFace(cell);
+  ASSERT_NE(cellFace, "Symbol");
+  for (TvxRichEdit* edit : {edit_, &cell}) {
+    edit->Style()->GetFont()->SetName("Symbol");
+    Pump();
+  }
+  EXPECT_EQ(defaultFace(*edit_), "Symbol");
+  EXPECT_EQ(defaultFace(cell), cellFace);
+}

@@ -5,6 +5,7 @@
 // a message box when asked to.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "editors/vxEditPaint.h"
@@ -363,6 +364,31 @@ TEST_F(SpinEdit, TheValueTypeFollowsTheProviderUntilAssigned) {
   EXPECT_EQ(unassigned.Properties()->ValueType(), vtInt);
 }
 
+// The bounds in the value type: an integer bound rounds half to even, a
+// bound not assigned is the type's own limit, and a double cast to an
+// integer rounds the same way while an integer stays exact.
+TEST_F(SpinEdit, BoundsAndCastsInTheValueType) {
+  TvxSpinEditProperties p(nullptr);
+  const long long kMax64 = std::numeric_limits<int64_t>::max(), kMin64 = std::numeric_limits<int64_t>::min();
+  p.SetValueType(vtInt);
+  p.SetMinValue(2.5);
+  EXPECT_EQ(p.GetMinValueVariant().AsInt64(), 2);
+  EXPECT_EQ(p.GetMaxValueVariant().AsInt64(), kMax64);
+  EXPECT_EQ(p.GetTypeLimit(true).AsInt64(), kMin64);
+  p.SetMaxValue(-3.5);
+  EXPECT_EQ(p.GetMaxValueVariant().AsInt64(), -4);
+  EXPECT_EQ(p.CastToValueType(Variant(7.5)).AsInt64(), 8);
+  EXPECT_EQ(p.CastToValueType(Variant(9007199254740993LL)).AsInt64(), 9007199254740993LL);
+  EXPECT_EQ(p.CastToValueType(Variant(1E30)).AsInt64(), kMax64);
+
+  p.SetValueType(vtFloat);
+  p.AssignedValues()->SetMaxValue(false);
+  EXPECT_EQ(p.GetMinValueVariant().AsDouble(), 2.5);
+  EXPECT_EQ(p.GetMaxValueVariant().AsDouble(), 1.7E308);
+  EXPECT_EQ(p.GetTypeLimit(true).AsDouble(), -1.7E308);
+  EXPECT_EQ(p.CastToValueType(Variant(7.5)).AsDouble(), 7.5);
+}
+
 // The buttons by the spin buttons' settings: one over the other at the
 // right by default, left and right apart, four with the fast ones, none
 // when hidden; the widths never reach into the text.
@@ -469,7 +495,7 @@ TEST_F(SpinEdit, OutOfBoundsValueIsReportedInAMessageBox) {
   EXPECT_EQ(boxText, "Value out of bounds");
   Pump();
   EXPECT_EQ(edit.GetDisplayText(), "15");
-  EXPECT_TRUE(edit.FocusIsInside());
+  EXPECT_TRUE(edit.IsFocusedWithInner());
 }
 
 // A typed text that is no number of the value type gives way to the
@@ -528,7 +554,7 @@ TEST_F(SpinEdit, ATypedTextThatIsNoNumberGivesWayOrIsReported) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], "Invalid numeric value");
     EXPECT_EQ(edit.GetDisplayText(), c.shown);
-    EXPECT_TRUE(edit.FocusIsInside());
+    EXPECT_TRUE(edit.IsFocusedWithInner());
     real_input::Key(VK_ESCAPE);
     Pump();
     EXPECT_EQ(edit.Value().AsInt64(), 7);

@@ -38,7 +38,7 @@ class TimeEditControl : public ShownFormSuite<240, 80> {
   }
   void TearDown() override {
     FormatSettings() = saved_;
-    vxBuildTwelveHourMasks();
+    BuildTwelveHourMasks();
   }
 
   // Types one character at a 0-based caret of the focused editor and

@@ -156,7 +156,7 @@ TEST_F(ContainerStyles, ControllerFreedLeavesStylesOnTheirOwn) {
     EXPECT_EQ(styles->NormalStyle()->GetColor(), clYellow);
   }
   EXPECT_EQ(styles->NormalStyle()->GetStyleController(), nullptr);
-  EXPECT_EQ(styles->NormalStyle()->ActiveStyleController(), nullptr);
+  EXPECT_EQ(styles->NormalStyle()->EffectiveStyleController(), nullptr);
   EXPECT_EQ(styles->NormalStyle()->GetColor(), clBtnFace);
 }
 

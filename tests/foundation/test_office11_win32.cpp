@@ -28,7 +28,7 @@ struct TColorsReference {
 TEST(Office11System, ClassicColoursFollowTheSystemColours) {
   TPinnedSystemColors pinned(kClassicScheme);
   TColorsReference reference;
-  if (vdOffice11Themed()) GTEST_SKIP() << "a known colour scheme is running";
+  if (vdIsOffice11Themed()) GTEST_SKIP() << "a known colour scheme is running";
   EXPECT_EQ(COLORREF(vdOffice11FaceColor), kFace);
   EXPECT_EQ(vdOffice11HotColor1, vdNearestScreenColor(vdBlendRGB(kFace, kSelection, kWindow, -2, 30, 72)));
   EXPECT_EQ(vdOffice11GradientBeginColor, vdMixColors(clBtnFace, clWindow, 22));

@@ -118,7 +118,7 @@ TEST_F(RadioGlyphList, CheckedAndUncheckedDifferOnlyInTheDot) {
         }
 }
 
-TEST_F(RadioGlyphList, AResetListRendersInTheNewColours) {
+TEST_F(RadioGlyphList, ARebuiltListHoldsTheNewColours) {
   TvxRadioButtonImageList glyphs;
   glyphs.RenderGlyphs();
   const TSize size = glyphs.GlyphExtent();
@@ -127,9 +127,7 @@ TEST_F(RadioGlyphList, AResetListRendersInTheNewColours) {
   glyphs.PaintGlyph(before.canvas.get(), 0, 0, clDefault, lfStandard, vxbsNormal, true, false, false);
   EXPECT_EQ(before.At(cx, cy), RGB(1, 2, 3));
   TPinnedSystemColors red({{COLOR_WINDOWTEXT, RGB(200, 0, 0)}});
-  glyphs.ResetGlyphs();
-  EXPECT_EQ(glyphs.Count(), 0);
-  glyphs.RenderGlyphs();
+  glyphs.RebuildGlyphs();
   EXPECT_EQ(glyphs.Count(), 128);
   TPainterPicture after(size.cx, size.cy);
   glyphs.PaintGlyph(after.canvas.get(), 0, 0, clRed, lfStandard, vxbsNormal, true, false, false);
@@ -162,8 +160,11 @@ TEST_F(RadioGlyphList, PaintersDrawTheSharedGlyphs) {
   TvxStandardLookAndFeelPainter::Painter().PaintRadioButton(before.Canvas(), 3, 3, vxbsNormal, true, false,
                                                              clDefault, false);
   EXPECT_EQ(before.At(cx, cy), RGB(1, 2, 3));
+  TvxRadioButtonImageList* shared = vxEnsureRadioButtonImageList();
   TPinnedSystemColors red({{COLOR_WINDOWTEXT, RGB(200, 0, 0)}});
   SendMessageA(vxPaletteListenerWindow(), WM_SYSCOLORCHANGE, 0, 0);
+  // Rendered again by the change itself, for a painter that holds the list.
+  EXPECT_EQ(shared->Count(), 128);
   TPainterPicture after(size.cx + 6, size.cy + 6);
   TvxStandardLookAndFeelPainter::Painter().PaintRadioButton(after.Canvas(), 3, 3, vxbsNormal, true, false,
                                                              clDefault, false);

@@ -19,6 +19,7 @@
 #include "framed/FmCommon.h"
 #include "framed/FmEdit.h"
 #include "framed/FmPanel.h"
+#include "platform/ui/Edit.h"
 #include "FramedInput.h"
 #include "support/TestSupport.h"
 
@@ -70,11 +71,23 @@ TEST_F(FramedInput, F4OpensTheCalculatorAndEnterSetsTheValue) {
   EXPECT_EQ(otherClicks, 0);
 
   // Read-only: no drop button and F4 does nothing.
+  RECT withButton{}, readOnly{}, writable{};
+  GetClientRect(edit->Handle(), &withButton);
   edit->SetReadOnly(true);
+  GetClientRect(edit->Handle(), &readOnly);
+  EXPECT_GT(readOnly.right, withButton.right) << "the button's strip stays";
   edit->SetFocus();
   Keys({VK_F4, VK_ESCAPE});
   Pump();
   EXPECT_EQ(dropDowns, 3);
+
+  // Writable again: the strip and the button come back.
+  edit->SetReadOnly(false);
+  GetClientRect(edit->Handle(), &writable);
+  EXPECT_EQ(writable.right, withButton.right);
+  Keys({VK_F4, VK_ESCAPE});
+  Pump();
+  EXPECT_EQ(dropDowns, 4);
 }
 
 // A failure in the drop-down (here the OnDropDown handler's) is swallowed:
@@ -730,6 +743,60 @@ TEST_F(FramedInput, APopupWithNothingToFocusGivesItsKeysTheDefaultHandling) {
   ASSERT_EQ(popup.FocusTarget(), nullptr);
   popup.Perform(WM_SYSKEYDOWN, VK_F4, altDown);
   EXPECT_TRUE(closeAsked(popup.Handle()));
+}
+
+// The popup's keys go to its first control as if it had the focus: that
+// control's key events see each key first, and what they leave reaches its
+// window procedure (a system edit's here, where Delete deletes a letter).
+TEST_F(FramedInput, APopupGivesItsKeysToItsFirstControl) {
+  TEdit anchor(form_);
+  anchor.SetParent(form_);
+  anchor.SetBounds(260, 200, 100, 21);
+  TFmPopupPanel panel(form_);
+  panel.SetParent(form_);
+  panel.SetBounds(260, 20, 100, 100);
+  TEdit edit(&panel);
+  edit.SetParent(&panel);
+  edit.SetBounds(4, 4, 80, 21);
+  edit.SetText("abcd");
+  SendMessageA(edit.Handle(), EM_SETSEL, 0, 0);
+  std::vector<uint16_t> seen;
+  edit.OnKeyDown = [&](TObject*, uint16_t& key, TShiftState) {
+    seen.push_back(key);
+    if (seen.size() == 2) key = 0;  // the handler takes the second Delete
+  };
+  Keys({VK_DELETE, VK_DELETE, VK_ESCAPE});
+  EXPECT_FALSE(panel.Popup(&anchor));
+  Pump();
+  EXPECT_EQ(seen, (std::vector<uint16_t>{VK_DELETE, VK_DELETE, VK_ESCAPE}));
+  EXPECT_EQ(edit.Text(), "bcd");
+  EXPECT_EQ(edit.Parent(), &panel);
+}
+
+// A popup whose OnClose handler fails still gives the focus back to the
+// control that had it, and can pop up again.
+TEST_F(FramedInput, APopupEndedByAFailingHandlerGivesTheFocusBack) {
+  TEdit anchor(form_);
+  anchor.SetParent(form_);
+  anchor.SetBounds(260, 200, 100, 21);
+  TFmPopupPanel panel(form_);
+  panel.SetParent(form_);
+  panel.SetBounds(260, 20, 100, 100);
+  TEdit edit(&panel);
+  edit.SetParent(&panel);
+  edit.SetBounds(4, 4, 80, 21);
+  anchor.SetFocus();
+  Pump();
+  panel.OnClose = [](TObject*) { throw Exception("the close fails"); };
+  Keys({VK_ESCAPE});
+  EXPECT_THROW(panel.Popup(&anchor), Exception);
+  EXPECT_EQ(GetFocus(), anchor.Handle());
+  EXPECT_FALSE(panel.IsPoppedUp());
+  panel.OnClose = nullptr;
+  Keys({VK_ESCAPE});
+  EXPECT_FALSE(panel.Popup(&anchor));
+  EXPECT_EQ(GetFocus(), anchor.Handle());
+  Pump();
 }
 
 // A key held down shows the button's lowered edge: the outer ring in the

@@ -5,11 +5,13 @@
 // colours are pinned for each test and restored after it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "framed/FmBckgnd.h"
@@ -1221,6 +1223,56 @@ TEST(CanvasPainters, GradientLandsAtTheRectangle) {
     PaintTwoColorGradient(b.Canvas(), TRect(2, 0, 4, 2), TGradientDirection(d), clBlack, clWhite, 1);
   }
   EXPECT_EQ(At(b, 0, 0), clBlack);  // too small for a box: the start colour
+}
+
+// The straight and box directions are filled band by band on a bitmap and
+// completed there: the strip copied across (or down) in doubling widths,
+// the quadrant mirrored into the lower half and then the right half. Every
+// pixel of the picture is the colour of its band, the bands being the ones
+// that the gradient's own stepping gives (tested on their own).
+TEST(CanvasPainters, StraightAndBoxGradientsAreFilledBandByBandAndCopied) {
+  // The colour the last band over (x, y) of the strip or quadrant leaves.
+  const auto bandColor = [](const TGradientPlan& plan, int x, int y) {
+    uint32_t rgb = 0xFFFFFFFF;
+    for (const TGradientBand& b : plan.Bands)
+      for (int k = 0; k < b.Count; ++k)
+        if (b.Rects[k].Contains(TPoint(x, y))) rgb = b.Color;
+    return rgb;
+  };
+  const std::pair<int, int> sizes[] = {{21, 15}, {40, 16}, {100, 9}, {9, 100}, {5, 5}, {3, 30}, {30, 3}, {4, 4}};
+  for (int d = gdHorizontalEnd; d <= gdBigSquareBox; ++d)
+    for (auto [w, h] : sizes) {
+      SCOPED_TRACE("direction " + std::to_string(d) + " " + std::to_string(w) + "x" + std::to_string(h));
+      TBitmap b;
+      b.SetSize(w + 4, h + 4);
+      b.Canvas()->Brush()->SetColor(clRed);
+      b.Canvas()->FillRect(TRect(0, 0, w + 4, h + 4));
+      PaintTwoColorGradient(b.Canvas(), TRect(2, 2, 2 + w, 2 + h), TGradientDirection(d), clBlack, clWhite, 1);
+      const TGradientPlan plan = PlanTwoColorGradient(w, h, TGradientDirection(d), 0x000000, 0xFFFFFF, 1);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          int fromX = x, fromY = y;
+          if (plan.Completion == gcCopyAcross) fromX = 0;
+          if (plan.Completion == gcCopyDown) fromY = 0;
+          if (plan.Completion == gcMirrorQuadrant) fromX = std::min(x, w - 1 - x), fromY = std::min(y, h - 1 - y);
+          ASSERT_EQ(uint32_t(At(b, 2 + x, 2 + y)), bandColor(plan, fromX, fromY)) << x << "," << y;
+        }
+      for (int y = 0; y < h + 4; ++y) {
+        EXPECT_EQ(At(b, 1, y), clRed);
+        EXPECT_EQ(At(b, 2 + w, y), clRed);
+      }
+    }
+  // The ends and the cores are the stop colour.
+  TBitmap b;
+  b.SetSize(21, 15);
+  PaintTwoColorGradient(b.Canvas(), TRect(0, 0, 21, 15), gdHorizontalEnd, clBlack, clWhite, 1);
+  EXPECT_EQ(At(b, 20, 14), clWhite);
+  PaintTwoColorGradient(b.Canvas(), TRect(0, 0, 21, 15), gdBigSquareBox, clBlack, clWhite, 1);
+  EXPECT_EQ(At(b, 10, 7), clWhite);
+  // n = max(10 - 5, 7 - 3) + 1 = 6 steps of -255 * 65536 div 6 from white:
+  // the corners lie in ring 5, at 255 - 5 * 42.5 = 42.
+  EXPECT_EQ(At(b, 0, 14), TColor(RGB(42, 42, 42)));
+  EXPECT_EQ(At(b, 20, 0), TColor(RGB(42, 42, 42)));
 }
 
 // The diagonals are painted band by band as polygons: every pixel takes

@@ -153,6 +153,81 @@ TEST(Numbers, FormattedFloatsParseBack) {
   for (double v : values) EXPECT_NEAR(StrToFloat(FloatToStr(v)), v, std::fabs(v) * 1e-14) << v;
 }
 
+// Extended values (long double, 80 bits here) show up to 18 significant
+// digits and read back to the same value, beyond the double range too.
+TEST(Numbers, ExtendedValuesShowTheirOwnDigits) {
+  struct Case { long double value; TFloatFormat format; int precision, digits; const char* text; };
+  const Case cases[] = {
+      {1.0L / 3, ffGeneral, 18, 0, "0.333333333333333333"},
+      {2.0L / 3, ffGeneral, 18, 0, "0.666666666666666667"},
+      {2.0L / 3, ffGeneral, 30, 0, "0.666666666666666667"},  // no more digits than it holds
+      {2.0L / 3, ffGeneral, 15, 0, "0.666666666666667"},
+      {1e300L * 1e300L, ffGeneral, 15, 0, "1E600"},
+      {-1e-4000L, ffGeneral, 18, 0, "-1E-4000"},
+      {123456789012345678.0L, ffGeneral, 18, 0, "123456789012345678"},
+      {1234567890123456789.0L, ffGeneral, 18, 0, "1.23456789012345679E18"},
+      {1.0L / 3, ffExponent, 18, 4, "3.33333333333333333E-0001"},
+      {1.0L / 3, ffFixed, 18, 18, "0.333333333333333333"},
+      {2.5L, ffFixed, 18, 0, "3"},
+      {-0.0L, ffGeneral, 18, 0, "0"},
+      {std::numeric_limits<long double>::infinity(), ffGeneral, 18, 0, "INF"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FloatToStrF(c.value, c.format, c.precision, c.digits), c.text) << c.text;
+  EXPECT_EQ(FloatToStrF(1.0L / 3, ffGeneral, 18, 0, FrenchSettings()), "0,333333333333333333");
+  // A double keeps its 15 digits.
+  EXPECT_EQ(FloatToStrF(1.0 / 3, ffGeneral, 18, 0), "0.333333333333333");
+}
+
+TEST(Numbers, ExtendedValuesRoundTripThroughText) {
+  // The text, the value it reads as, and the value shown again with 18
+  // digits (the same text when null).
+  struct Case { const char* text; long double value; const char* shown; };
+  const Case cases[] = {
+      {"0.333333333333333333", 0.333333333333333333L, nullptr},
+      {"0.666666666666666667", 0.666666666666666667L, nullptr},
+      {"123456789012345679", 123456789012345679.0L, nullptr},  // a double has ...680
+      {" -123456789012345678 ", -123456789012345678.0L, "-123456789012345678"},
+      {"9.87654321098765432E-100", 9.87654321098765432E-100L, nullptr},
+      {"1E600", 1E600L, nullptr},
+      {"-2.5E-4000", -2.5E-4000L, nullptr},
+      {"1.18973149535723176E4932", 1.18973149535723176E4932L, nullptr},  // near the largest
+      {"+.5", 0.5L, "0.5"},
+      {"007", 7.0L, "7"},
+      {"1e-5000", 0.0L, "0"},  // too small to tell from zero
+  };
+  for (const Case& c : cases) {
+    long double v = -1;
+    ASSERT_TRUE(TryStrToFloat(c.text, v)) << c.text;
+    EXPECT_EQ(v, c.value) << c.text;
+    EXPECT_EQ(FloatToStrF(v, ffGeneral, 18, 0), c.shown ? c.shown : c.text) << c.text;
+    EXPECT_EQ(StrToExtended(c.text), c.value) << c.text;
+  }
+  long double tiny = 0;
+  EXPECT_TRUE(TryStrToFloat("1E-4940", tiny));
+  EXPECT_GT(tiny, 0);  // below the normal range but not zero
+
+  const char* bad[] = {"", " ", "abc", "1,5", "1.2.3", "1e", "--1", "1E5000", "-1E5000", "0x10", "inf", "nan", "$1"};
+  for (const char* b : bad) {
+    long double v = 42;
+    EXPECT_FALSE(TryStrToFloat(b, v)) << b;
+    EXPECT_EQ(v, 42) << b;
+  }
+  try {
+    StrToExtended("12abc");
+    FAIL() << "no exception";
+  } catch (const EConvertError& e) {
+    EXPECT_EQ(e.Message(), "'12abc' is not a valid floating point value");
+  }
+
+  TFormatSettings fr = FrenchSettings();
+  long double v = 0;
+  EXPECT_TRUE(TryStrToFloat("0,333333333333333333", v, fr));
+  EXPECT_EQ(v, 0.333333333333333333L);
+  EXPECT_EQ(StrToExtended("-1,5E600", fr), -1.5E600L);
+  EXPECT_THROW(StrToExtended("1.5", fr), EConvertError);
+}
+
 TEST(Numbers, CurrencyIsExactToTheTenThousandth) {
   const int64_t max = std::numeric_limits<int64_t>::max(), min = std::numeric_limits<int64_t>::min();
   struct Good { const char* text; int64_t scaled; };
@@ -207,5 +282,10 @@ TEST(Numbers, ProcessSettingsApplyWhenNoneAreGiven) {
   EXPECT_EQ(FloatToStr(2.5), "2,5");
   EXPECT_EQ(FormatFloat("#,##0.0", 12345.67), "12 345,7");
   EXPECT_EQ(StrToFloat("2,5"), 2.5);
+  EXPECT_EQ(FloatToStrF(2.5L, ffGeneral, 18, 0), "2,5");
+  EXPECT_EQ(StrToExtended("2,5"), 2.5L);
+  long double v = 0;
+  EXPECT_TRUE(TryStrToFloat("2,5", v));
+  EXPECT_EQ(v, 2.5L);
   FormatSettings() = saved;
 }

@@ -1,8 +1,8 @@
 // The window machinery: message dispatch and WindowProc chaining, mouse
 // enter and leave, accelerators through CM_DIALOGCHAR, focus order by
-// TabOrder, alignment and anchors, notifications that name a child by its
-// control identifier, the lines of a memo, a repaint sent from another
-// thread, and the context-popup and wheel events before a control's own
+// TabOrder, alignment and anchors and their mirroring, notifications that
+// name a child by its control identifier, the lines of a memo, a repaint
+// sent from another thread, and the context-popup and wheel events before a control's own
 // menu and scrolling.
 #include <gtest/gtest.h>
 
@@ -31,6 +31,10 @@ class ShownForm : public ::testing::Test {
  protected:
   void SetUp() override {
     Application->Initialize();
+    // The display's real pointer stays where the last program left it. A
+    // window shown under it gets mouse messages of its own, which would mix
+    // with the ones these tests post: park it off the form first.
+    SetCursorPos(0, 0);
     form_ = std::make_unique<TForm>(nullptr);
     form_->SetBounds(50, 50, 400, 300);
     form_->SetCaption("Test form");
@@ -548,6 +552,50 @@ TEST_F(ShownForm, AlignAndAnchorsFollowTheParent) {
   RECT r{};
   GetWindowRect(client.Handle(), &r);
   EXPECT_EQ(r.right - r.left, 400);
+}
+
+// FlipChildren mirrors the layout within the client width: left-aligned
+// children line up from the right in the same order, a placed child takes
+// its old distance from the right and, anchored on the right now, keeps it
+// when the parent grows; flipped back with allLevels, the children's own
+// children mirror too, windows and all.
+TEST_F(ShownForm, FlipChildrenMirrorsTheLayout) {
+  TPanel first(form_.get()), second(form_.get()), placed(form_.get()), inner(form_.get());
+  for (TPanel* p : {&first, &second, &placed}) p->SetParent(form_.get());
+  inner.SetParent(&placed);
+  form_->SetClientSize(300, 200);
+  first.SetWidth(40);
+  first.SetAlign(alLeft);
+  second.SetWidth(30);
+  second.SetAlign(alLeft);
+  placed.SetBounds(100, 20, 120, 60);
+  inner.SetBounds(10, 10, 30, 20);
+  ShowAndSettle();
+  const auto innerWindowLeft = [&] {
+    RECT r{};
+    GetWindowRect(inner.Handle(), &r);
+    MapWindowPoints(nullptr, placed.Handle(), reinterpret_cast<POINT*>(&r), 2);
+    return int(r.left);
+  };
+
+  form_->FlipChildren(false);
+  EXPECT_EQ(first.Align(), alRight);
+  EXPECT_EQ(first.BoundsRect(), TRect(260, 0, 300, 200));
+  EXPECT_EQ(second.BoundsRect(), TRect(230, 0, 260, 200));
+  EXPECT_EQ(placed.BoundsRect(), TRect(80, 20, 200, 80));
+  EXPECT_EQ(placed.Anchors(), TAnchors(akRight | akTop));
+  EXPECT_EQ(inner.BoundsRect(), TRect(10, 10, 40, 30));
+  form_->SetClientSize(400, 200);
+  EXPECT_EQ(placed.BoundsRect(), TRect(180, 20, 300, 80));
+  EXPECT_EQ(second.BoundsRect(), TRect(330, 0, 360, 200));
+
+  form_->FlipChildren(true);
+  EXPECT_EQ(first.BoundsRect(), TRect(0, 0, 40, 200));
+  EXPECT_EQ(second.BoundsRect(), TRect(40, 0, 70, 200));
+  EXPECT_EQ(placed.BoundsRect(), TRect(100, 20, 220, 80));
+  EXPECT_EQ(placed.Anchors(), TAnchors(akLeft | akTop));
+  EXPECT_EQ(inner.BoundsRect(), TRect(80, 10, 110, 30));
+  EXPECT_EQ(innerWindowLeft(), 80);
 }
 
 TEST_F(ShownForm, ClicksBecomeClickEventsAndModalResults) {

@@ -1,7 +1,11 @@
 // Skin elements drawn by GDI+ into 32-bit bitmaps under Wine, checked by
 // pixels: nine parts stretched and tiled, a part not resized, backgrounds,
-// gradients, borders, the empty element, placeholders and the cache.
+// gradients, borders, the empty element, placeholders and the cache; and
+// the pictures of a skin stream, decoded as the stream is read.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
 
 #include <windows.h>
 
@@ -10,7 +14,6 @@
 #include "foundation/vxModules.h"
 #include "platform/ui/ResourceStream.h"
 #include "skins/vdSkinInfo.h"
-#include "skins/vdSkinPictureCache.h"
 #include "skins/vdSkinsCoreDraw.h"
 
 namespace {
@@ -296,56 +299,6 @@ TEST_F(SkinDraw, CacheRendersOncePerSizeAndState) {
   }
 }
 
-// The painters' pictures: kept while used. Past the memory bound the least
-// recently drawn go, so a run of sizes drawn once leaves the pictures that
-// every repaint draws.
-TEST_F(SkinDraw, PictureCacheKeepsWhatIsUsed) {
-  TElement e;
-  e.image.SetStates(vdSkinStates({esNormal}));
-  std::vector<uint32_t> pixels(32, 0x80008000);
-  e.image.SetPicture(Picture(8, 4, pixels, true));
-  ASSERT_TRUE(e.element->IsAlphaUsed());
-  const size_t bound = 256 << 10;
-  TvdSkinPictureCache cache(bound);
-  TTarget target(300, 80);
-  const TRect shown(0, 0, 60, 20);
-  ASSERT_TRUE(cache.Draw(target.DC(), e.element, shown, 0, esNormal));
-  // A run of sizes drawn once, more than the bound holds, with the
-  // shown picture and eight others drawn in turn between them.
-  auto kept = [](int k) { return TRect(0, 0, 10, 20 + k % 8); };
-  auto passing = [](int i) { return TRect(0, 0, 64 + i % 192, 60 - i / 192); };
-  const int sizes = 40;  // each at least 64 x 60 x 4 bytes: over twice the bound
-  for (int i = 0; i < sizes; ++i) {
-    ASSERT_TRUE(cache.Draw(target.DC(), e.element, kept(i), 0, esNormal));
-    ASSERT_TRUE(cache.Draw(target.DC(), e.element, passing(i), 0, esNormal));
-    ASSERT_TRUE(cache.Draw(target.DC(), e.element, shown, 0, esNormal));
-  }
-  EXPECT_LE(cache.Bytes(), bound);
-  EXPECT_EQ(cache.RenderCount(), 1 + 8 + sizes);
-  const int before = cache.RenderCount();
-  for (int k = 0; k < 8; ++k) cache.Draw(target.DC(), e.element, kept(k), 0, esNormal);
-  EXPECT_EQ(cache.RenderCount(), before);
-  cache.Draw(target.DC(), e.element, passing(0), 0, esNormal);  // the oldest of the run went
-  EXPECT_EQ(cache.RenderCount(), before + 1);
-  // An element whose colour fills under its image hides what was there: it
-  // is kept as a picture copied whole, which looks as the element drawn
-  // directly, over any background. A translucent colour is not taken.
-  cache.Flush();
-  e.element->SetColor(TColor(0x00FF0000));
-  ASSERT_TRUE(e.element->IsOpaque());
-  TTarget direct(60, 20, kWhite), keptOpaque(60, 20, kRed);
-  e.element->Draw(direct.DC(), shown);
-  for (int i = 0; i < 2; ++i) ASSERT_TRUE(cache.Draw(keptOpaque.DC(), e.element, shown, 0, esNormal));
-  EXPECT_EQ(cache.RenderCount(), before + 2);
-  for (int y = 0; y < 20; y += 3)
-    for (int x = 0; x < 60; x += 7) EXPECT_EQ(keptOpaque.At(x, y), direct.At(x, y)) << x << "," << y;
-  e.element->SetAlpha(128);
-  EXPECT_FALSE(cache.Draw(target.DC(), e.element, shown, 0, esNormal));
-  cache.Flush();
-  EXPECT_EQ(cache.Count(), 0u);
-  EXPECT_EQ(cache.Bytes(), 0u);
-}
-
 TEST_F(SkinDraw, IconsComeFromTheSkinOrTheProgram) {
   TvdSkinInfo bare(std::make_unique<TvdSkin>("Bare"));
   for (int index : {0, 1}) {
@@ -359,6 +312,137 @@ TEST_F(SkinDraw, IconsComeFromTheSkinOrTheProgram) {
   TvdSkinInfo info(std::move(skin));
   EXPECT_EQ(info.GetIcon(0)->Height(), 3);
   EXPECT_EQ(info.GetIcon(1)->Height(), 48);
+}
+
+// A window whose non-client area is a band of 20 pixels along its bottom
+// and right edges, as a control with its caption outside the client has.
+LRESULT CALLBACK BandedWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg != WM_NCCALCSIZE) return DefWindowProcA(wnd, msg, wParam, lParam);
+  RECT* r = reinterpret_cast<RECT*>(lParam);
+  r->right -= 20;
+  r->bottom -= 20;
+  return 0;
+}
+
+// An element drawn on the whole window's DC, in the non-client band, is
+// drawn there as on any other DC.
+TEST_F(SkinDraw, ElementsDrawInTheNonClientAreaOfAWindow) {
+  WNDCLASSA c{};
+  c.lpfnWndProc = BandedWindowProc;
+  c.hInstance = GetModuleHandleA(nullptr);
+  c.lpszClassName = "SkinDrawBanded";
+  RegisterClassA(&c);
+  HWND wnd = CreateWindowExA(0, c.lpszClassName, "", WS_POPUP | WS_VISIBLE, 100, 100, 200, 120, nullptr, nullptr,
+                             c.hInstance, nullptr);
+  ASSERT_NE(wnd, nullptr);
+  RECT client;
+  GetClientRect(wnd, &client);
+  ASSERT_EQ(client.right, 180);
+  ASSERT_EQ(client.bottom, 100);
+  TElement e;
+  e.image.SetStates(vdSkinStates({esNormal}));
+  e.image.SetMargins(TRect(1, 1, 1, 1));
+  std::vector<uint32_t> pixels(36, kBlue);
+  e.image.SetPicture(Picture(6, 6, pixels));
+  for (bool translucent : {false, true}) {
+    // A see-through corner, cut off by the margins from what is checked.
+    pixels[0] = 0x80000080;
+    if (translucent) e.image.SetPicture(Picture(6, 6, pixels));
+    ASSERT_EQ(e.element->IsAlphaUsed(), translucent);
+    HDC dc = GetWindowDC(wnd);
+    const RECT all{0, 0, 200, 120};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    e.element->Draw(dc, TRect(0, 100, 200, 120));
+    e.element->Draw(dc, TRect(180, 0, 200, 100));
+    GdiFlush();
+    EXPECT_EQ(GetPixel(dc, 50, 110), RGB(0, 0, 255)) << translucent;
+    EXPECT_EQ(GetPixel(dc, 190, 50), RGB(0, 0, 255)) << translucent;
+    EXPECT_EQ(GetPixel(dc, 50, 98), RGB(255, 255, 255)) << translucent;
+    ReleaseDC(wnd, dc);
+  }
+  DestroyWindow(wnd);
+  UnregisterClassA(c.lpszClassName, c.hInstance);
+}
+
+// The PNG file of a picture with a text chunk put after its header chunk:
+// other bytes, the same pixels.
+std::vector<uint8_t> WithTextChunk(std::vector<uint8_t> png) {
+  const std::string text = "Comment\0skin";
+  std::vector<uint8_t> chunk = {0, 0, 0, uint8_t(text.size()), 't', 'E', 'X', 't'};
+  chunk.insert(chunk.end(), text.begin(), text.end());
+  uint32_t crc = 0xFFFFFFFFu;
+  for (size_t i = 4; i < chunk.size(); ++i) {
+    crc ^= chunk[i];
+    for (int bit = 0; bit < 8; ++bit) crc = crc >> 1 ^ (0xEDB88320u & (0u - (crc & 1)));
+  }
+  crc ^= 0xFFFFFFFFu;
+  for (int shift : {24, 16, 8, 0}) chunk.push_back(uint8_t(crc >> shift));
+  // Signature (8) and header chunk (8 + 13 + 4).
+  png.insert(png.begin() + 33, chunk.begin(), chunk.end());
+  return png;
+}
+
+std::vector<uint8_t> Saved(const TvdSkin& skin) {
+  TMemoryStream stream;
+  skin.SaveToStream(stream);
+  return stream.Bytes();
+}
+
+void Load(TvdSkin& skin, const std::vector<uint8_t>& bytes) {
+  TMemoryStream stream;
+  stream.WriteBuffer(bytes.data(), int64_t(bytes.size()));
+  stream.SetPosition(0);
+  skin.LoadFromStream(stream);
+}
+
+// A picture is decoded as its stream is read: what reads is drawn from the
+// decoded pixels, compares by them, and is written back as the very bytes it
+// was read from; a picture whose header is sound but whose data does not
+// decode stops the reading, and the skin keeps what it held.
+TEST_F(SkinDraw, PicturesAreDecodedAsTheStreamIsRead) {
+  std::vector<uint32_t> pixels = {kRed, kGreen, kBlue, 0x80000000};
+  TvdSkin source("Pictures");
+  TvdSkinControlGroup* common = source.AddGroup("Common");
+  TvdSkinElement* plain = common->AddElement("Plain");
+  plain->Image().SetStates(vdSkinStates({esNormal}));
+  plain->Image().SetPicture(Picture(2, 2, pixels));
+  TvdSkinElement* commented = common->AddElement("Commented");
+  commented->Image().SetStates(vdSkinStates({esNormal}));
+  TvdSkinPicture withText;
+  withText.LoadFromBytes(WithTextChunk(plain->Image().Picture().Bytes()));
+  commented->Image().SetPicture(withText);
+  const std::vector<uint8_t> stream = Saved(source);
+
+  TvdSkin read("Read");
+  Load(read, stream);
+  // Saved before a lookup sorts the elements by name.
+  EXPECT_EQ(Saved(read), stream);
+  TvdSkinElement* readPlain = read.GetGroupByName("Common")->GetElementByName("Plain");
+  TvdSkinElement* readCommented = read.GetGroupByName("Common")->GetElementByName("Commented");
+  for (TvdSkinElement* e : {readPlain, readCommented}) {
+    TvdPNGImage* decoded = e->Image().Picture().Image();
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(decoded->Width(), 2);
+    EXPECT_EQ(decoded->Height(), 2);
+    EXPECT_TRUE(e->IsAlphaUsed());
+    TTarget target(2, 2);
+    e->Image().Draw(target.DC(), TRect(0, 0, 2, 2));
+    EXPECT_EQ(target.At(0, 0), kRed);
+    EXPECT_EQ(target.At(1, 1) & 0xFFFFFF, 0x7F7F7Fu);
+  }
+  EXPECT_NE(readPlain->Image().Picture().Bytes(), readCommented->Image().Picture().Bytes());
+  EXPECT_TRUE(readPlain->Image().Picture().SameImageAs(readCommented->Image().Picture()));
+
+  // The first picture's compressed data spoilt, every length in place.
+  std::vector<uint8_t> spoilt = stream;
+  const std::vector<uint8_t>& png = plain->Image().Picture().Bytes();
+  auto at = std::search(spoilt.begin(), spoilt.end(), png.begin(), png.end());
+  ASSERT_NE(at, spoilt.end());
+  const size_t idat = size_t(std::search(png.begin(), png.end(), std::begin("IDAT"), std::end("IDAT") - 1) - png.begin());
+  for (size_t i = idat + 4; i < idat + 10; ++i) at[ptrdiff_t(i)] = 0xFF;
+  EXPECT_THROW(Load(read, spoilt), EvdSkin);
+  EXPECT_EQ(read.Name(), "Pictures");
+  EXPECT_EQ(read.GetGroupByName("Common")->Elements().Count(), 2);
 }
 
 }  // namespace

@@ -255,8 +255,9 @@ TEST_F(FormLayout, ButtonSizeFollowsTheElementsShape) {
       {17, Element({16, 16}, {16, 16}, {}, true), {16, 16}},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(l.ButtonSize({0, 0, 100, c.Height}, &c.Element), c.Size) << c.Height << " " << c.Element.MinSize.cx;
-  EXPECT_EQ(l.ButtonSize({0, 0, 100, 18}, nullptr), (TSize{18, 18}));
+    EXPECT_EQ(l.CalculateButtonSize({0, 0, 100, c.Height}, &c.Element), c.Size)
+        << c.Height << " " << c.Element.MinSize.cx;
+  EXPECT_EQ(l.CalculateButtonSize({0, 0, 100, 18}, nullptr), (TSize{18, 18}));
 }
 
 TEST_F(FormLayout, IconEnabledFollowsStylesAndTheCloseItem) {
@@ -298,7 +299,7 @@ TEST(FormScrollBars, PartsAndTheirStates) {
   facts.ThumbBottom = 80;
   facts.States = {0, 0, 0, 0, vdStateSystemInvisible, vdStateSystemUnavailable};
   // The mouse is down on the thumb.
-  vdSkinCalculateScrollBarParts(s, vdSkinScrollHorz, facts, {60, 125}, true, false);
+  CalculateScrollBarParts(s, vdSkinScrollHorz, facts, {60, 125}, true, false);
   const TRect bar = s.Bars[vdSkinScrollHorz];
   const struct {
     int Left, Right, State;
@@ -322,12 +323,12 @@ TEST(FormScrollBars, PartsAndTheirStates) {
 
   // Hover without the button is hot; a dragged thumb is pressed wherever
   // the mouse is; an empty thumb keeps the whole bar.
-  vdSkinCalculateScrollBarParts(s, vdSkinScrollHorz, facts, {60, 125}, false, false);
+  CalculateScrollBarParts(s, vdSkinScrollHorz, facts, {60, 125}, false, false);
   EXPECT_EQ(s.PartStates[0][3], vdScrollPartHot);
-  vdSkinCalculateScrollBarParts(s, vdSkinScrollHorz, facts, {0, 0}, false, true);
+  CalculateScrollBarParts(s, vdSkinScrollHorz, facts, {0, 0}, false, true);
   EXPECT_EQ(s.PartStates[0][3], vdScrollPartPressed);
   facts.ThumbBottom = facts.ThumbTop;
-  vdSkinCalculateScrollBarParts(s, vdSkinScrollHorz, facts, {0, 0}, false, false);
+  CalculateScrollBarParts(s, vdSkinScrollHorz, facts, {0, 0}, false, false);
   EXPECT_EQ(s.PartRects[0][3], bar);
 }
 

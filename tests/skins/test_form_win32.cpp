@@ -403,7 +403,7 @@ TEST_F(SkinnedForms, OptOutAndExactClassNames) {
   controller_->OnSkinControl = [&](TObject*, TWinControl* control, bool& useSkin) {
     if (control == panel) useSkin = false;
   };
-  vdUpdateAllSkinControllers();
+  UpdateAllControllers();
   EXPECT_FALSE(ControllerOf(panel->Handle())->IsHooked());
   EXPECT_TRUE(ControllerOf(button->Handle())->IsHooked());
 }
@@ -481,6 +481,85 @@ TPoint CloseButtonCentre(TvdSkinFormController* c) {
   return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
 }
 
+// While the skin is active it keeps the messages it answers and leaves the
+// others to the window's procedure: its private messages, the hit test
+// over its own frame, and nothing of a click or right click it has no use
+// for.
+TEST_F(SkinnedForms, TheSkinKeepsTheMessagesItAnswersAndLeavesTheOthers) {
+  auto form = MakeForm();
+  TvdSkinFormController* c = FormController(form.get());
+  ASSERT_TRUE(c && c->IsHooked());
+  RECT w{};
+  GetWindowRect(form->Handle(), &w);
+  const TPoint client = form->ClientToScreen(TPoint(300, 200));
+  const LPARAM onCaption = MAKELPARAM(w.left + 60, w.top + 10), inClient = MAKELPARAM(client.X, client.Y);
+  const struct {
+    const char* what;
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+    bool handledBySkin, handledAsPrivate;
+  } cases[] = {
+      {"redraw", vdSkinRedrawMessage, 0, 0, true, true},
+      {"caption text", vdSkinRefreshMDIFrameMessage, 0, 0, true, true},
+      {"size state", vdSkinUpdateSizeStateMessage, 0, 0, true, true},
+      {"a message of the program's own", WM_APP + 1, 0, 0, false, false},
+      {"a paint", WM_PAINT, 0, 0, false, false},
+      {"hit test on the caption", WM_NCHITTEST, 0, onCaption, true, false},
+      {"hit test in the client area", WM_NCHITTEST, 0, inClient, false, false},
+      {"right click in the client area", WM_CONTEXTMENU, WPARAM(form->Handle()), inClient, false, false},
+      {"release with no button pressed", WM_NCLBUTTONUP, HTCAPTION, onCaption, false, false},
+      {"erase without a DC", WM_ERASEBKGND, 0, 0, true, false},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    TMessage m{};
+    m.Msg = k.msg;
+    m.WParam = k.wParam;
+    m.LParam = k.lParam;
+    EXPECT_EQ(c->HandlePrivateMessage(m), k.handledAsPrivate);
+    m.Result = 0;
+    EXPECT_EQ(c->HandleSkinMessage(m), k.handledBySkin);
+  }
+  TMessage hit{};
+  hit.Msg = WM_NCHITTEST;
+  hit.LParam = onCaption;
+  c->HandleSkinMessage(hit);
+  EXPECT_EQ(hit.Result, HTCAPTION);
+  EXPECT_EQ(SendMessageA(form->Handle(), WM_NCHITTEST, 0, inClient), HTCLIENT);
+}
+
+// A maximized form overhangs its monitor by the system's frame: its region
+// ends at the monitor's edges, unless the form has size limits, when it is
+// the whole window.
+TEST_F(SkinnedForms, AMaximizedFormsRegionEndsAtTheMonitorUnlessItHasSizeLimits) {
+  for (bool limited : {false, true}) {
+    SCOPED_TRACE(limited ? "with size limits" : "without size limits");
+    auto form = MakeForm(false);
+    if (limited) form->Constraints()->SetMinWidth(100);
+    form->Show();
+    ShowWindow(form->Handle(), SW_MAXIMIZE);
+    PumpMessages();
+    TvdSkinFormController* c = FormController(form.get());
+    ASSERT_TRUE(c && c->RegionApplied());
+    RECT w{}, box{};
+    GetWindowRect(form->Handle(), &w);
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(GetWindowRgn(form->Handle(), region), ERROR);
+    GetRgnBox(region, &box);
+    DeleteObject(region);
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    GetMonitorInfoA(MonitorFromWindow(form->Handle(), MONITOR_DEFAULTTONEAREST), &mi);
+    ASSERT_LT(w.left, mi.rcMonitor.left);  // the maximized window overhangs
+    const RECT whole{0, 0, w.right - w.left, w.bottom - w.top};
+    const RECT monitor{mi.rcMonitor.left - w.left, mi.rcMonitor.top - w.top, mi.rcMonitor.right - w.left,
+                       mi.rcMonitor.bottom - w.top};
+    const RECT expected = limited ? whole : monitor;
+    EXPECT_EQ(TRect(box), TRect(expected));
+  }
+}
+
 TEST_F(SkinnedForms, ClickOnTheCloseButtonSendsCloseUnlessItIsDisabled) {
   auto form = MakeForm();
   SetForegroundWindow(form->Handle());
@@ -504,6 +583,45 @@ TEST_F(SkinnedForms, ClickOnTheCloseButtonSendsCloseUnlessItIsDisabled) {
     EXPECT_FALSE(recorder.Saw(WM_SYSCOMMAND, SC_CLOSE));
     EXPECT_EQ(recorder.closes, 0);
   }
+}
+
+// A caption button pressed and released elsewhere (on the caption, on
+// another button) commands nothing.
+TEST_F(SkinnedForms, ACaptionButtonReleasedElsewhereCommandsNothing) {
+  auto form = MakeForm();
+  SetForegroundWindow(form->Handle());
+  TvdSkinFormController* c = FormController(form.get());
+  ASSERT_TRUE(c && c->IsHooked());
+  TvdSkinFormIconInfo* maximize = c->NonClientInfo()->Icons().Find(fitMaximize);
+  ASSERT_NE(maximize, nullptr);
+  const TRect m = c->NonClientInfo()->WindowToScreen(maximize->Bounds);
+  RECT w{};
+  GetWindowRect(form->Handle(), &w);
+  const struct {
+    const char* what;
+    TPoint at;
+  } releases[] = {
+      {"on the caption", TPoint(w.left + 60, w.top + 10)},
+      {"on another button", TPoint((m.Left + m.Right) / 2, (m.Top + m.Bottom) / 2)},
+  };
+  for (const auto& release : releases) {
+    SCOPED_TRACE(release.what);
+    TRecorder recorder(form.get());
+    real_input::MouseAt(CloseButtonCentre(c), MOUSEEVENTF_LEFTDOWN);
+    real_input::Pump();
+    ASSERT_EQ(c->NonClientInfo()->Icons().PressedIcon, c->NonClientInfo()->Icons().Find(fitClose));
+    real_input::MouseAt(release.at);
+    real_input::Pump();
+    real_input::MouseAt(release.at, MOUSEEVENTF_LEFTUP);
+    real_input::Pump();
+    PumpMessages();
+    EXPECT_FALSE(recorder.Saw(WM_SYSCOMMAND, SC_CLOSE));
+    EXPECT_FALSE(recorder.Saw(WM_SYSCOMMAND, SC_MAXIMIZE));
+    EXPECT_EQ(recorder.closes, 0);
+    EXPECT_FALSE(IsZoomed(form->Handle()));
+  }
+  real_input::MouseTo(TPoint(1, 1), false);
+  PumpMessages();
 }
 
 // A caption button is hot while the mouse is over it; the layout a paint
@@ -652,6 +770,24 @@ TEST_F(SkinnedForms, RightToLeftFormKeepsItsCaption) {
   const int y = origin.Y + 40;
   EXPECT_EQ(SendMessageA(form->Handle(), WM_NCHITTEST, 0, MAKELPARAM(origin.X - bar / 2, y)), HTVSCROLL);
   EXPECT_EQ(SendMessageA(form->Handle(), WM_NCHITTEST, 0, MAKELPARAM(origin.X + form->ClientWidth() - 2, y)), HTCLIENT);
+}
+
+// An MDI frame's activation reaches its active child: the child's caption
+// turns inactive and active with the frame's.
+TEST_F(SkinnedForms, AnMdiFramesActivationReachesItsActiveChild) {
+  TMdiForm frame(nullptr);
+  frame.SetBounds(40, 40, 640, 440);
+  frame.Show();
+  TMdiChildForm child(nullptr, &frame);
+  child.Show();
+  PumpMessages();
+  ASSERT_EQ(frame.ActiveMDIChild(), &child);
+  TvdSkinFormController* c = FormController(&child);
+  ASSERT_TRUE(c && c->IsHooked());
+  SendMessageA(frame.Handle(), WM_NCACTIVATE, FALSE, 0);
+  EXPECT_FALSE(c->NonClientInfo()->Active());
+  SendMessageA(frame.Handle(), WM_NCACTIVATE, TRUE, 0);
+  EXPECT_TRUE(c->NonClientInfo()->Active());
 }
 
 // The MDI client takes the frame's painter and the children take the

@@ -197,15 +197,24 @@ TEST(SkinInfo, SettingNilUnbindsEverything) {
     for (const auto& part : direction) EXPECT_EQ(part, nullptr);
 }
 
-// Binding adds groups and placeholders and sets colours: under the skin's
-// lock the other listeners hear of it once, and the info does not bind again
-// from inside its own Bind.
-TEST(SkinInfo, BindNotifiesOnceAndNeverNests) {
-  auto skin = std::make_unique<TvdSkin>("Locked");
+// Binding does not lock the skin. On a bare skin its first change (the
+// group "Bars" added) notifies the listeners, and the info binds again from
+// inside that notification, where the skin, locked while it notifies, tells
+// of none of the groups and placeholders added. Each change the first
+// binding makes after that notifies once more: the grid's group panel
+// losing its colour (its placeholder has a picture), the two page tab
+// buttons and the scroll button taking the form content's.
+TEST(SkinInfo, BindingNotifiesForEachChangeItMakesOutsideTheNotification) {
+  auto skin = std::make_unique<TvdSkin>("Bare");
   TCountingObserver observer;
   skin->AddListener(&observer);
   TvdSkinInfo info(std::move(skin));
-  EXPECT_EQ(observer.Count, 1);
+  EXPECT_EQ(observer.Count, 5);
+  // Each slot holds what its own lookup added, whatever the nested binding
+  // added and sorted meanwhile.
+  EXPECT_EQ(info.Skin()->Groups().Count(), 13);
+  EXPECT_EQ(info.Bars.Group->Name(), "Bars");
+  EXPECT_EQ(info.PrintingSystem.Group->GetElementByName("Bar"), nullptr);
   TvdSkinElement* button = info.Common.Button;
   ASSERT_TRUE(IsPlaceholder(button));
 

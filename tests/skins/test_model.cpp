@@ -124,6 +124,79 @@ TEST(SkinModel, ElementSettersAndTextColours) {
   EXPECT_EQ(e.GetTextColor(vxbsNormal), 0x111111);
 }
 
+// The state's text colour is the named property's Value, whatever class
+// holds it; without a Value, or with clDefault, the element's TextColor.
+TEST(SkinModel, TextColourOfAStateTakesTheValueOfAnyPropertyClass) {
+  struct Case {
+    const char* what;
+    std::function<void(TvdSkinProperties&)> add;
+    TColor expected;
+  };
+  const TColor own = 0x111111;
+  const Case cases[] = {
+      {"colour", [](TvdSkinProperties& p) { p.AddColor("TextColorPressed", 0x222222); }, 0x222222},
+      {"integer", [](TvdSkinProperties& p) { p.Add<TvdSkinIntegerProperty>("TextColorPressed")->SetValue(0x333333); },
+       0x333333},
+      {"integer clDefault",
+       [](TvdSkinProperties& p) {
+         p.Add<TvdSkinIntegerProperty>("TextColorPressed")->SetValue(vdSkinColorDefault);
+       },
+       own},
+      {"boolean", [](TvdSkinProperties& p) { p.Add<TvdSkinBooleanProperty>("TextColorPressed")->SetValue(true); }, 1},
+      {"hex text", [](TvdSkinProperties& p) { p.Add<TvdSkinStringProperty>("TextColorPressed")->SetValue("$0000FF"); },
+       0x0000FF},
+      {"wide decimal text",
+       [](TvdSkinProperties& p) { p.Add<TvdSkinWideStringProperty>("TextColorPressed")->SetValue("255"); }, 255},
+      {"text of no number",
+       [](TvdSkinProperties& p) { p.Add<TvdSkinStringProperty>("TextColorPressed")->SetValue("red"); }, own},
+      {"rectangle", [](TvdSkinProperties& p) { p.Add<TvdSkinRectProperty>("TextColorPressed"); }, own},
+      {"size", [](TvdSkinProperties& p) { p.Add<TvdSkinSizeProperty>("TextColorPressed"); }, own},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TvdSkinElement e(nullptr, "E");
+    e.SetTextColor(own);
+    c.add(e.Properties());
+    EXPECT_EQ(e.GetTextColor(vxbsPressed), c.expected);
+    EXPECT_EQ(e.GetTextColor(vxbsDisabled), own);
+  }
+}
+
+// The object setters copy into the owned objects; copying an element
+// copies every value and tells of the change through the setters.
+TEST(SkinModel, ElementObjectSettersAndCopy) {
+  TvdSkin skin("S");
+  TvdSkinElement* source = skin.AddGroup("Common")->AddElement("Button");
+  source->Image().SetPicture(MakePicture(8, 4, 3));
+  source->Image().SetStates(vdSkinStates({esNormal, esHot}));
+  source->Image().SetMargins(TRect(1, 1, 1, 1));
+  source->Glyph().SetStretch(smTile);
+  source->Borders()[2].SetColor(0x0000FF);
+  source->SetAlpha(100);
+  source->SetColor(0x123456);
+
+  TvdSkinElement e(nullptr, "Button");
+  e.SetImage(source->Image());
+  EXPECT_TRUE(e.Image().IsEqual(source->Image()));
+  EXPECT_EQ(e.Image().GetName(), "Common\\Button_Image.png");
+  EXPECT_EQ(e.Image().GetSize(), (TSize{4, 4}));
+  e.SetGlyph(source->Glyph());
+  EXPECT_EQ(e.Glyph().Stretch(), smTile);
+  e.SetBorders(source->Borders());
+  EXPECT_EQ(e.Borders()[2].Color(), 0x0000FF);
+  EXPECT_EQ(e.Borders()[2].Side(), 2);
+
+  TvdSkinElement copy(nullptr, "Button");
+  int changes = 0;
+  copy.OnChange = [&](TvdSkinCustomPersistentObject*) { ++changes; };
+  copy.Assign(source);
+  EXPECT_TRUE(copy.IsEqual(*source));
+  EXPECT_EQ(copy.Alpha(), 100);
+  EXPECT_TRUE(copy.IsColorAssigned());
+  // At least the picture, the colour and the alpha each told of their change.
+  EXPECT_GE(changes, 3);
+}
+
 TEST(SkinModel, ImageLayoutCutsPicturesIntoStateParts) {
   TvdSkin skin("S");
   TvdSkinElement* e = skin.AddGroup("Common")->AddElement("Button");

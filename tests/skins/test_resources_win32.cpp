@@ -1,13 +1,25 @@
 // Every program that links the skins carries the 32 skin streams and the two
-// default skin icons as resources of type "VDSKINS".
+// default skin icons as resources of type "VDSKINS". The skins are read with
+// GDI+ started, as the program reads them: without it nothing is read.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include "SkinCatalog.h"
+#include "foundation/vxModules.h"
 #include "platform/ui/ResourceStream.h"
 #include "skins/vdSkinsCore.h"
 
 namespace {
+
+class TFoundationStarted : public testing::Environment {
+ public:
+  void SetUp() override { modules_ = std::make_unique<TvxFoundationModules>(); }
+  void TearDown() override { modules_.reset(); }
+
+ private:
+  std::unique_ptr<TvxFoundationModules> modules_;
+};
+const testing::Environment* const foundationStarted = testing::AddGlobalTestEnvironment(new TFoundationStarted);
 
 TEST(SkinResources, EverySkinLoadsFromItsResource) {
   for (const TSkinEntry& entry : SkinEntries()) {
@@ -25,8 +37,8 @@ TEST(SkinResources, EverySkinLoadsFromItsResource) {
   EXPECT_EQ(upper.Size(), lower.Size());
 }
 
-// Translucency is judged from the picture file here: opaque pictures must be
-// stored without an alpha channel, pictures with rounded corners with one.
+// Translucency is judged from the decoded pixels: a line is opaque, a
+// button with rounded corners is not.
 TEST(SkinResources, TranslucencyOfShippedPictures) {
   TvdSkin skin("Black");
   skin.LoadFromResource(GetModuleHandleA(nullptr));

@@ -143,7 +143,8 @@ TEST(ShippedSkins, SkintoolChecksAndRefusesDamagedStreams) {
   }
 
   // A picture whose header is sound but whose pixel data is cut off reads
-  // (pictures are decoded when drawn); the check decodes it and refuses.
+  // here (the host takes a picture on its header alone); the check decodes
+  // it and refuses.
   auto skin = MakeSmallSkin();
   TvdSkinPicture cutPicture;
   std::vector<uint8_t> png = MakePicture(24, 8, 1).Bytes();

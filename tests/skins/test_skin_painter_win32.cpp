@@ -21,7 +21,6 @@
 #include "skins/vdSkinBlack.h"
 #include "skins/vdSkinStardust.h"
 #include "skins/vdSkinBlue.h"
-#include "skins/vdSkinPictureCache.h"
 #include "skins/vdSkiniMaginary.h"
 #include "skins/vdSkinsDefaultPainters.h"
 #include "tools/ColorContrast.h"
@@ -221,12 +220,25 @@ TEST_F(SkinStartUp, ModulesStartAndStopThroughTheUnitsLoader) {
   EXPECT_EQ(TvdBlackPainter::Painter().GetPainterData(), DataOf("Black"));
 }
 
-// Run with GDI+ switched off (see CMakeLists): nothing is registered.
+// Run with GDI+ switched off (see CMakeLists): nothing is registered, and
+// a skin stream is not read at all: the skin keeps its content, nothing is
+// raised.
 TEST_F(SkinStartUp, WithoutGdiPlusNoSkinIsRegistered) {
   if (!std::getenv("QE_EXPECT_NO_GDIPLUS")) GTEST_SKIP() << "runs where GDI+ is switched off";
   ASSERT_FALSE(vdGpIsLibraryAvailable());
   EXPECT_EQ(vxGetStylePainterRegistry()->Count(), 0);
   EXPECT_EQ(TvdBlackPainter::Painter().GetPainterData(), nullptr);
+
+  TvdSkin skin("Black");
+  skin.AddGroup("Mine");
+  EXPECT_NO_THROW(skin.LoadFromResource(GetModuleHandleA(nullptr)));
+  TMemoryStream garbage;
+  garbage.WriteBuffer("not a skin", 10);
+  garbage.SetPosition(0);
+  EXPECT_NO_THROW(skin.LoadFromStream(garbage));
+  EXPECT_EQ(garbage.Position(), 0);
+  ASSERT_EQ(skin.Groups().Count(), 1);
+  EXPECT_EQ(skin.Groups().Items(0)->Name(), "Mine");
 }
 
 // --- Falling back to the parent ---------------------------------------------------
@@ -652,8 +664,8 @@ TEST_F(SkinStartUp, BlackDrawsItsPictures) {
   EXPECT_EQ(turned.Count(RGB(255, 255, 255)), upright.Count(RGB(255, 255, 255)));
   EXPECT_LT(turned.Count(RGB(255, 255, 255)), 14 * 20 / 2);
 
-  // Repaints blend the picture of the button kept from its first drawing:
-  // the same as the element draws itself, state by state.
+  // A push button is its element drawn in the button's state, state by
+  // state.
   TvdSkinElement* button = black.GetPainterData()->Common.Button;
   for (TvxButtonState state : {vxbsHot, vxbsNormal, vxbsHot}) {
     TPainterPicture direct(80, 24), kept(80, 24);
@@ -669,11 +681,8 @@ TEST_F(SkinStartUp, BlackDrawsItsPictures) {
     EXPECT_EQ(differing, 0) << state;
   }
 
-  // Scroll-bar arrows and thumbs, drawn at every repaint of a skinned bar,
-  // draw their kept pictures too: the first paint makes one, a second none,
-  // and each looks as its element drawn directly. Both are kept: the
-  // thumb blended, the arrows, whose colour hides what is under them,
-  // copied.
+  // Scroll-bar arrows and thumbs are their bound drawers' elements, as the
+  // drawers draw them.
   struct TScrollCase {
     TvxScrollBarPart part;
     TvxButtonState state;
@@ -681,26 +690,12 @@ TEST_F(SkinStartUp, BlackDrawsItsPictures) {
   for (const TScrollCase& c : {TScrollCase{sbpLineUp, vxbsHot}, TScrollCase{sbpThumbnail, vxbsNormal},
                                TScrollCase{sbpLineDown, vxbsPressed}}) {
     const TRect r{0, 0, 17, c.part == sbpThumbnail ? 40 : 17};
-    TPainterPicture direct(17, 40), first(17, 40), kept(17, 40);
+    TPainterPicture direct(17, 40), painted(17, 40), blank(17, 40);
     TvdSkinScrollInfo* drawer = black.GetPainterData()->ScrollInfos[0][size_t(c.part)].get();
     drawer->DrawPart(direct.DC(), r, vdSkinElementStateOf(c.state));
-    const bool keepable = drawer->Element->IsOpaque() ||
-                          (!drawer->Element->IsColorAssigned() && drawer->Element->IsAlphaUsed());
-    const int before = vdSkinPictures().RenderCount();
-    black.PaintScrollBarElement(first.Canvas(), false, r, c.part, c.state);
-    const int made = vdSkinPictures().RenderCount();
-    EXPECT_EQ(made, before + int(keepable)) << c.part;
-    black.PaintScrollBarElement(kept.Canvas(), false, r, c.part, c.state);
-    EXPECT_EQ(vdSkinPictures().RenderCount(), made) << c.part;
-    int differing = 0;
-    for (int y = 0; y < r.Bottom; ++y)
-      for (int x = 0; x < r.Right; ++x) {
-        const COLORREF a = direct.At(x, y), b = kept.At(x, y);
-        differing += std::abs(GetRValue(a) - GetRValue(b)) > 2 || std::abs(GetGValue(a) - GetGValue(b)) > 2 ||
-                     std::abs(GetBValue(a) - GetBValue(b)) > 2;
-      }
-    EXPECT_EQ(differing, 0) << c.part;
-    EXPECT_TRUE(keepable);
+    black.PaintScrollBarElement(painted.Canvas(), false, r, c.part, c.state);
+    EXPECT_TRUE(painted.SameAs(direct)) << c.part;
+    EXPECT_FALSE(painted.SameAs(blank)) << c.part;
   }
 
   // A disabled caption is drawn as disabled text: the system's highlight

@@ -112,15 +112,21 @@ TEST(SkinStream, SignatureAndImageCount) {
   LoadSkin(skin, any.b);
   EXPECT_EQ(skin.Name(), "Any");
 
-  // A stored image count of 0 is taken as 1: the layout divides by it.
-  LoadSkin(skin, Bytes().header(1.03).oneElement(1.03, 0, Png(8, 4)).b);
-  TvdSkinElement* e = skin.GetGroupByName("G")->GetElementByName("E");
-  EXPECT_EQ(e->ImageCount(), 1);
-  EXPECT_EQ(e->Image().GetSize(), (TSize{8, 4}));
+  // A stored image count of 0 or below is kept as read and written back; the
+  // layout takes it as 1.
+  for (int32_t count : {0, -3}) {
+    const std::vector<uint8_t> bytes = Bytes().header(1.03).oneElement(1.03, count, Png(8, 4)).b;
+    LoadSkin(skin, bytes);
+    TvdSkinElement* e = skin.GetGroupByName("G")->GetElementByName("E");
+    EXPECT_EQ(e->ImageCount(), count);
+    EXPECT_EQ(e->Image().GetSize(), (TSize{8, 4}));
+    EXPECT_EQ(e->Image().GetImageRect(0, esNormal), TRect(0, 0, 8, 4));
+    EXPECT_EQ(SaveSkin(skin), bytes);
+  }
 }
 
-// Every cut of a valid stream is refused with EvdSkin and leaves the skin
-// that was loaded before untouched.
+// Every cut of a valid stream is refused, with EvdSkin or the stream's read
+// error, and leaves the skin that was loaded before untouched.
 TEST(SkinStream, EveryCutIsRefusedAndLeavesTheSkinUntouched) {
   std::vector<uint8_t> bytes = SaveSkin(*MakeSmallSkin());
   TvdSkin skin("Before");
@@ -129,17 +135,26 @@ TEST(SkinStream, EveryCutIsRefusedAndLeavesTheSkinUntouched) {
   skin.OnChange = [&](TvdSkinCustomPersistentObject*) { ++listened; };
   for (size_t cut = 0; cut < bytes.size(); ++cut) {
     std::vector<uint8_t> part(bytes.begin(), bytes.begin() + cut);
-    EXPECT_THROW(LoadSkin(skin, part), EvdSkin) << "cut at " << cut;
+    try {
+      LoadSkin(skin, part);
+      ADD_FAILURE() << "cut at " << cut << ": read";
+    } catch (const EvdSkin&) {
+    } catch (const EReadError&) {
+    }
   }
   EXPECT_EQ(skin.Name(), "Before");
   EXPECT_EQ(skin.Groups().Count(), 1);
   EXPECT_EQ(listened, 0);
 }
 
+// A stream cut short in its version, a string's content or a property value
+// raises the stream's read error; other damage raises EvdSkin, or the class
+// registry's error for a class no stream may name.
 TEST(SkinStream, HostileFieldsAreRefused) {
   struct Case {
     const char* what;
     std::vector<uint8_t> bytes;
+    const char* error;
     const char* message;
   };
   std::vector<uint8_t> png = Png(4, 4);
@@ -148,26 +163,34 @@ TEST(SkinStream, HostileFieldsAreRefused) {
   negative.rect(0, 0, 0, 0).u8(0).u16(1).u8(0).i32(0).i32(0).u8(0).i32(-5);
   Bytes notPng;
   notPng.header(1.03).oneElement(1.03, 1, std::vector<uint8_t>(40, 'x'));
+  const char* const readError = "Stream read error";
   const Case cases[] = {
-      {"negative picture size", negative.b, sdxSkinNegativeSize},
-      {"picture that is not PNG", notPng.b, sdxSkinInvalidPicture},
+      {"negative picture size", negative.b, "EvdSkin", sdxSkinNegativeSize},
+      {"picture that is not PNG", notPng.b, "EvdSkin", sdxSkinInvalidPicture},
       {"property of a class no stream may name",
-       Bytes().header(1.03).i32(0).i32(1).str("TvdSkinBorder").str("B").i32(1).i32(1).i32(0).b,
+       Bytes().header(1.03).i32(0).i32(1).str("TvdSkinBorder").str("B").i32(1).i32(1).i32(0).b, "EClassNotFound",
        "Class TvdSkinBorder not found"},
-      {"colour count beyond the bytes left", Bytes().header(1.03).i32(0x7FFFFFFF).b, sdxSkinStreamTruncated},
+      {"colour count beyond the bytes left", Bytes().header(1.03).i32(0x7FFFFFFF).b, "EvdSkin",
+       sdxSkinStreamTruncated},
       {"string length beyond the bytes left", Bytes().header(1.03).i32(1).str("TvdSkinColor").i32(1 << 30).b,
-       sdxSkinStreamTruncated},
+       "EReadError", readError},
       {"wide string beyond the bytes left",
-       Bytes().header(1.03).i32(0).i32(1).str("TvdSkinWideStringProperty").str("W").i32(0x40000000).b,
-       sdxSkinStreamTruncated},
-      {"version that is not a number", Bytes().header(std::nan("")).i32(0).i32(0).i32(0).b, sdxSkinVersionMismatch},
+       Bytes().header(1.03).i32(0).i32(1).str("TvdSkinWideStringProperty").str("W").i32(0x40000000).b, "EReadError",
+       readError},
+      {"integer value cut short",
+       Bytes().header(1.03).i32(0).i32(1).str("TvdSkinIntegerProperty").str("N").raw("\1\2", 2).b, "EReadError",
+       readError},
+      {"version cut short", Bytes().i32(6).raw("vdSkin", 6).raw("\0\0\0", 3).b, "EReadError", readError},
+      {"version that is not a number", Bytes().header(std::nan("")).i32(0).i32(0).i32(0).b, "EvdSkin",
+       sdxSkinVersionMismatch},
   };
   for (const Case& c : cases) {
     TvdSkin skin("Kept");
     try {
       LoadSkin(skin, c.bytes);
       ADD_FAILURE() << c.what << ": read";
-    } catch (const EvdSkin& e) {
+    } catch (const Exception& e) {
+      EXPECT_STREQ(e.ClassName(), c.error) << c.what;
       EXPECT_STREQ(e.what(), c.message) << c.what;
     }
     EXPECT_EQ(skin.Name(), "Kept") << c.what;
@@ -191,7 +214,9 @@ TEST(SkinStream, PropertyClassNamesMatchInAnyCase) {
   EXPECT_EQ(n->Value(), 42);
 }
 
-TEST(SkinStream, PartStreamKeepsToItsWindow) {
+// Seeks stay inside the window; reads go on from the source's position, past
+// the window's end too.
+TEST(SkinStream, PartStreamSeeksInsideItsWindow) {
   TMemoryStream source;
   source.WriteBuffer("0123456789", 10);
   TvdSkinPartStream part;
@@ -199,8 +224,8 @@ TEST(SkinStream, PartStreamKeepsToItsWindow) {
   EXPECT_EQ(part.Size(), 4);
   EXPECT_EQ(part.Seek(0, soBeginning), 0);
   char buffer[10] = {};
-  EXPECT_EQ(part.Read(buffer, 10), 4);
-  EXPECT_STREQ(buffer, "3456");
+  EXPECT_EQ(part.Read(buffer, 9), 7);
+  EXPECT_STREQ(buffer, "3456789");
   EXPECT_EQ(part.Seek(100, soBeginning), 4);
   EXPECT_EQ(source.Position(), 7);
   EXPECT_EQ(part.Seek(-100, soEnd), 0);

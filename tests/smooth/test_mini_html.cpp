@@ -142,6 +142,31 @@ TEST(MiniHtml, EntitiesAreReplacedUntilNoneIsLeft) {
   EXPECT_EQ(font.Ops[0].Font.Color, 0x0000FF);
 }
 
+TEST(MiniHtml, ReplaceFirstNoCaseReplacesOnlyTheFirstInAnyCase) {
+  struct Case {
+    const char* find;
+    const char* replacement;
+    const char* text;
+    bool found;
+    const char* after;
+  } cases[] = {
+      {"&amp;", "&", "a&amp;b&amp;c", true, "a&b&amp;c"},
+      {"&AMP;", "&", "x&amp;", true, "x&"},
+      {"&amp;", "&", "&AmP;&amp;", true, "&&amp;"},
+      {"<br>", "", "one<BR>two", true, "onetwo"},
+      {"abc", "xyz", "ab", false, "ab"},
+      {"&euro;", "\x80", "no entity", false, "no entity"},
+      {"", "x", "text", false, "text"},
+      {"end", "!", "the end", true, "the !"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string text = c.text;
+    EXPECT_EQ(ReplaceFirstNoCase(c.find, c.replacement, text), c.found);
+    EXPECT_EQ(text, c.after);
+  }
+}
+
 TEST(MiniHtml, LinesBreakAtBrCrAndWrapAtTheWidth) {
   // Characters are 4 pixels wide and lines 12 high, 2 apart.
   EXPECT_EQ(Runs(Layout("a\r\nb")), "a@1,0|b@1,14");

@@ -1,8 +1,16 @@
-// The GDI+ wrappers under Wine: colours, status recording, the font
-// fall-back and the text-run helper.
+// The GDI+ wrappers under Wine: colours, the module's start-up and
+// shut-down, status recording, image formats through the stream adapter,
+// the font fall-back and the text-run helper.
 #include <gtest/gtest.h>
 
+#include <objidl.h>
+
+#include <gdiplus.h>
+
 #include <cmath>
+#include <cwchar>
+#include <string>
+#include <vector>
 
 #include "SmoothFixture.h"
 #include "smooth/LuxGDIPWrappers.h"
@@ -16,17 +24,134 @@ TEST(GdiplusWrappers, ColorToARGB) {
   EXPECT_EQ(ColorToOpaqueARGB(clBtnFace), OpaqueARGB(GetRValue(face), GetGValue(face), GetBValue(face)));
 }
 
-TEST(GdiplusWrappers, SessionStartsOnFirstNeedAndCountsUsers) {
-  ASSERT_TRUE(GdiplusAcquire());
-  EXPECT_TRUE(GdiplusRunning());
+TEST(GdiplusWrappers, PixelFormatFields) {
+  const struct {
+    int32_t format;
+    int bits;
+    bool alpha, indexed;
+  } cases[] = {{0x0026200A, 32, true, false},   // 32 bpp ARGB
+               {0x000E200B, 32, true, false},   // 32 bpp premultiplied ARGB
+               {0x00021808, 24, false, false},  // 24 bpp RGB
+               {0x00030803, 8, false, true},    // 8 bpp indexed
+               {0x00030101, 1, false, true}};   // 1 bpp indexed
+  for (const auto& c : cases) {
+    EXPECT_EQ(PixelFormatBitsPerPixel(c.format), c.bits) << std::hex << c.format;
+    EXPECT_EQ(PixelFormatHasAlpha(c.format), c.alpha) << std::hex << c.format;
+    EXPECT_EQ(PixelFormatIsIndexed(c.format), c.indexed) << std::hex << c.format;
+  }
+}
+
+TEST(GdiplusStartup, ShutsDownAtTheLastFinalisationAfterTheLastWrapper) {
+  LuxGDIPWrappersInitialize();
+  LuxGDIPWrappersInitialize();
+  ASSERT_TRUE(LuxGDIPWrappersStarted());
+  LuxGDIPWrappersFinalize();
+  EXPECT_TRUE(LuxGDIPWrappersStarted()) << "only the last finalisation shuts down";
+
+  auto family = std::make_unique<TGPFontFamily>("Tahoma");
+  ASSERT_EQ(family->LastStatus(), GdipOk);
   {
     TGPSolidBrush brush(0xFF000000);
-    EXPECT_NE(brush.NativeHandle(), nullptr);
-    EXPECT_EQ(brush.LastStatus(), GdipOk);
+    LuxGDIPWrappersFinalize();
+    EXPECT_TRUE(LuxGDIPWrappersStarted()) << "a wrapper on the stack still lives";
+    TArgbCanvas canvas(4, 4);
+    EXPECT_EQ(canvas.graphics.FillRectangle(&brush, 0, 0, 4, 4), GdipOk);
+    EXPECT_EQ(canvas.Pixel(1, 1), 0xFF000000u);
   }
-  GdiplusRelease();
-  // The process keeps its session until it ends.
-  EXPECT_TRUE(GdiplusRunning());
+  EXPECT_TRUE(LuxGDIPWrappersStarted()) << "a wrapper made with new still lives";
+  family.reset();
+  EXPECT_FALSE(LuxGDIPWrappersStarted()) << "the last wrapper is gone";
+
+  // A finalisation without a start does nothing; a new start serves again.
+  LuxGDIPWrappersFinalize();
+  LuxGDIPWrappersInitialize();
+  EXPECT_TRUE(LuxGDIPWrappersStarted());
+  TGPFontFamily again("Tahoma");
+  EXPECT_EQ(again.LastStatus(), GdipOk);
+  LuxGDIPWrappersFinalize();
+  EXPECT_TRUE(LuxGDIPWrappersStarted());
+}
+
+// A library's finalisation leaves GDI+ running: a library's unloading is
+// no place to stop it.
+TEST(GdiplusStartup, ALibrarysFinalisationDoesNothing) {
+  HMODULE library = LoadLibraryA("smooth_library_probe.dll");
+  ASSERT_NE(library, nullptr);
+  const auto probe =
+      reinterpret_cast<int (*)()>(reinterpret_cast<void*>(GetProcAddress(library, "StartedAfterFinalisation")));
+  ASSERT_NE(probe, nullptr);
+  EXPECT_EQ(probe(), 1);
+  FreeLibrary(library);
+}
+
+std::vector<uint8_t> Encoded(TGPImage& source, const wchar_t* mimeType) {
+  namespace flat = Gdiplus::DllExports;
+  UINT count = 0, size = 0;
+  flat::GdipGetImageEncodersSize(&count, &size);
+  std::vector<uint8_t> list(size);
+  auto* encoders = reinterpret_cast<Gdiplus::ImageCodecInfo*>(list.data());
+  if (size == 0 || flat::GdipGetImageEncoders(count, size, encoders) != Gdiplus::Ok) return {};
+  for (UINT i = 0; i < count; ++i) {
+    if (std::wcscmp(encoders[i].MimeType, mimeType) != 0) continue;
+    TMemoryStream file;
+    IStream* out = new TFixedStreamAdapter(file);
+    flat::GdipSaveImageToStream(static_cast<Gdiplus::GpImage*>(source.NativeHandle()), out, &encoders[i].Clsid,
+                                nullptr);
+    out->Release();
+    return file.Bytes();
+  }
+  return {};
+}
+
+std::vector<uint8_t> EnhancedMetafile() {
+  HDC dc = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+  Rectangle(dc, 0, 0, 20, 10);
+  HENHMETAFILE emf = CloseEnhMetaFile(dc);
+  std::vector<uint8_t> bytes(GetEnhMetaFileBits(emf, 0, nullptr));
+  GetEnhMetaFileBits(emf, UINT(bytes.size()), bytes.data());
+  DeleteEnhMetaFile(emf);
+  return bytes;
+}
+
+// Each kind of image file, read through the stream adapter, names its
+// format; a bitmap made in memory is a memory bitmap. (Icons are left out:
+// the GDI+ these tests run on reads them as bitmaps.)
+TEST(GdiplusWrappers, ImageFormatNumberOfEachKindOfFile) {
+  TGPBitmap source(8, 6, kPixelFormat32bppARGB);
+  ASSERT_EQ(source.LastStatus(), GdipOk);
+  EXPECT_EQ(source.ImageFormatNumber(), ifMemoryBMP);
+
+  // One transparent pixel.
+  const std::vector<uint8_t> gif = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80, 0x00, 0x00,
+                                    0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x21, 0xF9, 0x04, 0x01, 0x00, 0x00, 0x00,
+                                    0x00, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02,
+                                    0x44, 0x01, 0x00, 0x3B};
+  const struct {
+    const char* kind;
+    std::vector<uint8_t> bytes;
+    int format;
+  } cases[] = {{"BMP", Encoded(source, L"image/bmp"), ifBMP},   {"JPEG", Encoded(source, L"image/jpeg"), ifJPEG},
+               {"TIFF", Encoded(source, L"image/tiff"), ifTIFF}, {"PNG", Encoded(source, L"image/png"), ifPNG},
+               {"GIF", gif, ifGIF},                              {"EMF", EnhancedMetafile(), ifEMF}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ASSERT_FALSE(c.bytes.empty());
+    TMemoryStream file;
+    file.WriteBuffer(c.bytes.data(), int64_t(c.bytes.size()));
+    file.SetPosition(0);
+    IStream* in = new TFixedStreamAdapter(file);
+    STATSTG stat;
+    stat.pwcsName = reinterpret_cast<LPOLESTR>(&stat);
+    EXPECT_EQ(in->Stat(&stat, STATFLAG_DEFAULT), S_OK);
+    EXPECT_EQ(stat.pwcsName, nullptr);
+    EXPECT_EQ(stat.cbSize.QuadPart, uint64_t(c.bytes.size()));
+    {
+      TGPImage image(in);
+      EXPECT_EQ(image.LastStatus(), GdipOk);
+      EXPECT_EQ(image.ImageFormatNumber(), c.format);
+    }
+    in->Release();
+  }
 }
 
 TEST(GdiplusWrappers, UnknownFontFamilyFallsBackToArial) {

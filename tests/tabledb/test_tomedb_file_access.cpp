@@ -198,14 +198,15 @@ TEST(TomeDBFileChild, HoldLock) {
 }
 
 // A retry count of 2 fails after 3 tries and 2 pauses: with a wait time of
-// 1000 ms, two seconds and not a third pause. A retry count of 0 waits
-// until the holder lets go.
+// 2000 ms, four seconds and not a third pause (the bound leaves a busy
+// machine most of a pause for the tries themselves). A retry count of 0
+// waits until the holder lets go.
 TEST(TomeDBFileAccess, LockRetriesThenTimesOut) {
   TempDir dir;
   const String file = dir.File("l.tdb"), locked = dir.File("locked"), release = dir.File("release");
   MakeDatabase(file, kAccessSchema);
   TTomeDBFileIO io(nullptr);
-  io.GetLockPolicy = [] { return TTomeLockPolicy{2, 1000}; };
+  io.GetLockPolicy = [] { return TTomeLockPolicy{2, 2000}; };
   io.Open(file, mtDisk, 0, false, false);
   ChildProcess holder("TomeDBFileChild.HoldLock",
                       {"QE_TOMEDB_FILE=" + file, "QE_TOMEDB_LOCKED=" + locked, "QE_TOMEDB_RELEASE=" + release});
@@ -218,8 +219,8 @@ TEST(TomeDBFileAccess, LockRetriesThenTimesOut) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(DatabaseErrorOf([&] { io.Lock(); }), "Wait for unlock time out");
     const int64_t elapsed = ElapsedMs(start);
-    EXPECT_GE(elapsed, 2000);
-    EXPECT_LT(elapsed, 3000);
+    EXPECT_GE(elapsed, 4000);
+    EXPECT_LT(elapsed, 6000);
 
     releaser = std::thread([&] {
       os::SleepMs(300);

@@ -19,13 +19,14 @@ using gallery::Caption;
 using gallery::ExpectDifferent;
 using gallery::TPaintedArea;
 
-// A calculator with the display its host would give it, put into a state
-// by calls a person's mouse and keys would make.
+// A calculator with the display and the painter its host would give it,
+// put into a state by calls a person's mouse and keys would make.
 class SheetCalculator : public TvxCustomCalculator {
  public:
   using TvxCustomCalculator::TvxCustomCalculator;
   String GetDisplayText() override { return display; }
   void SetDisplayText(const String& text) override { display = text; }
+  TvxLookAndFeelPainterClass GetPainter() override { return CurrentPainter(); }
 
   void HoldKey(char c) { KeyPress(c); }
   void PointAt(TvxCalcButtonKind kind) {

@@ -89,9 +89,9 @@ void BuildSheet(TForm* page) {
       popup->SetNativeStyle(look.Native);
       popup->SetClientEdge(column.ClientEdge);
       popup->SetShadow(column.Shadow);
-      popup->SetSysPanel(column.Panel);
+      popup->SetSysPanelStyle(column.Panel);
       popup->SetSizeable(column.Panel);
-      popup->SetCloseButton(column.Panel);
+      popup->SetCloseButtonVisible(column.Panel);
       popup->SetGripCorner(column.Corner);
       popup->SetBounds(-1000, -1000, kPopupWidth, kPopupHeight);
       popup->HandleNeeded();

@@ -67,8 +67,8 @@ const bool richEditRegistered = gallery::RegisterSheet("rich_edit", [](TForm* pa
     disabled->SetEditValue(Variant(String(kFormatted)));
     disabled->SetEnabled(false);
     gallery::ExpectDifferent(column(0), column(1), String(kLooks[look].Name) + ": empty and with text");
-    // Disabled, the text without a colour of its own takes the look's
-    // disabled text colour; coloured words keep theirs.
+    // Disabled, the ground takes the look's disabled colour; the text keeps
+    // its colours, or shows in ones that read on that ground.
     gallery::ExpectDifferent(column(1), column(3), String(kLooks[look].Name) + ": enabled and disabled");
   }
   // The off-screen rendering a cell paints, on white and on a tint.

@@ -136,33 +136,32 @@ TEST_F(CalcEngineTest, InvalidArithmeticShowsTheErrorUntilCleared) {
   EXPECT_EQ(quiet.beeps, 0);
 }
 
-// A result beyond what the display can hold is an overflow, not "INF".
-TEST_F(CalcEngineTest, OverflowShowsTheError) {
-  TestCalc calc;
-  calc.PasteText("1E300");
-  calc.Type("*");
-  calc.PasteText("1E10");
-  calc.Type("=");
-  EXPECT_EQ(calc.display, "Error");
-  EXPECT_EQ(calc.State(), csError);
-  EXPECT_EQ(calc.beeps, 1);
-
-  TestCalc negative;
-  negative.PasteText("-1E200");
-  negative.Type("*");
-  negative.PasteText("1E200");
-  negative.Type("=");
-  EXPECT_EQ(negative.display, "Error");
-
-  // The largest value that still shows is shown.
-  TestCalc large;
-  large.PasteText("1E300");
-  large.Type("*");
-  large.PasteText("1E8");
-  large.Type("=");
-  EXPECT_EQ(large.display, "1E308");
-  large.SetValue(1e4000L);
-  EXPECT_EQ(large.display, "Error");
+// Results are extended values: beyond the double range they still show,
+// and only beyond the extended range are they an overflow, not "INF".
+TEST_F(CalcEngineTest, ResultsKeepTheExtendedRange) {
+  struct Case {
+    const char* first;
+    char op;
+    const char* second;
+    const char* shown;
+  } const cases[] = {
+      {"1E300", '*', "1E300", "1E600"},
+      {"-1E200", '*', "1E200", "-1E400"},
+      {"1E-300", '*', "1E-300", "1E-600"},
+      {"1E600", '/', "1E300", "1E300"},  // and they read back
+      {"1E4000", '*', "1E4000", "Error"},
+      {"-1E4000", '*', "1E4000", "Error"},
+  };
+  for (const Case& c : cases) {
+    TestCalc calc;
+    calc.PasteText(c.first);
+    calc.Type(std::string(1, c.op));
+    calc.PasteText(c.second);
+    calc.Type("=");
+    EXPECT_EQ(calc.display, c.shown) << c.first << c.op << c.second;
+    EXPECT_EQ(calc.State(), c.shown == std::string("Error") ? csError : csFirst) << c.first << c.op << c.second;
+    EXPECT_EQ(calc.beeps, c.shown == std::string("Error") ? 1 : 0) << c.first << c.op << c.second;
+  }
 }
 
 TEST_F(CalcEngineTest, MemoryStoresAddsRecallsAndClears) {
@@ -214,10 +213,30 @@ TEST_F(CalcEngineTest, TypingStopsAtThePrecision) {
     small.Type("C1/3=");
     EXPECT_EQ(small.display, "0.33");
   }
-  TestCalc wide;
-  wide.SetPrecision(20);
-  wide.Type("2/3=");
-  EXPECT_EQ(wide.display, "0.666666666666667");  // no more digits than a double holds
+}
+
+// Above 15 the precision shows the digits an extended value holds, up to
+// 18 of them, and typed numbers are read with all their digits.
+TEST_F(CalcEngineTest, PrecisionShowsTheExtendedDigits) {
+  struct Case {
+    uint8_t precision;
+    const char* keys;
+    const char* shown;
+  } const cases[] = {
+      {18, "1/3=", "0.333333333333333333"},
+      {18, "2/3=", "0.666666666666666667"},
+      {20, "2/3=", "0.666666666666666667"},  // no more digits than it holds
+      {16, "2/3=", "0.6666666666666667"},
+      {18, "123456789012345678+1=", "123456789012345679"},
+      {18, "99999999999999999*9=", "899999999999999991"},
+      {17, "99999999999999999*9=", "8.9999999999999999E17"},
+  };
+  for (const Case& c : cases) {
+    TestCalc calc;
+    calc.SetPrecision(c.precision);
+    calc.Type(c.keys);
+    EXPECT_EQ(calc.display, c.shown) << int(c.precision) << " " << c.keys;
+  }
 }
 
 TEST_F(CalcEngineTest, HooksBracketEachButtonAndMayReplaceIt) {

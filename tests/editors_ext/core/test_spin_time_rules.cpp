@@ -121,6 +121,10 @@ TEST_F(SpinTimeRules, FloatStepsFollowTheSameRules) {
   ASSERT_TRUE(vxSpinStep(circle, F(1.6E308), skFastIncrement, 1E308, result));
   EXPECT_GE(result.Float, -1.7E308);
   EXPECT_LE(result.Float, 1.7E308);
+  // The room above -1.7E308 is wider than any double: a step longer than
+  // 1.7E308 lands inside the range, not on its bound.
+  ASSERT_TRUE(vxSpinStep(open, F(-1.7E308), skFastIncrement, 1.75E308, result));
+  EXPECT_NEAR(result.Float / 1E306, 5, 1E-9);
 }
 
 // Where a number lies against what the type can hold: 2^63 is the first
@@ -351,7 +355,7 @@ TEST_F(SpinTimeRules, AdjoiningSpinButtons) {
 // does with what the check lets through; "refused" when refused.
 String TypeAt(String text, int caret, char c, TvxTimeEditTimeFormat format, bool use24Hour) {
   const TvxTimeEditItemInfo info = vxTimeItemInfo(caret + 1, format, use24Hour, 0);
-  if (!vxCheckTimeItemChar(text, caret, c, info)) return "refused";
+  if (!CheckTimeItemChar(text, caret, c, info)) return "refused";
   if (c != 0) text[size_t(caret)] = c;
   return text;
 }
@@ -394,7 +398,7 @@ TEST_F(SpinTimeRules, TypedSuffixLettersPickAMOrPM) {
   String text = "11:00 AM";
   int caret = 6;
   char c = 'P';
-  ASSERT_TRUE(vxCheckTimeItemChar(text, caret, c, vxTimeItemInfo(7, tfHourMin, false, 0)));
+  ASSERT_TRUE(CheckTimeItemChar(text, caret, c, vxTimeItemInfo(7, tfHourMin, false, 0)));
   EXPECT_EQ(text, "11:00 PM");
   EXPECT_EQ(c, 0);
   EXPECT_EQ(caret, 8);
@@ -417,18 +421,18 @@ TEST_F(SpinTimeRules, TypedSuffixLettersPickAMOrPM) {
 TEST_F(SpinTimeRules, MasksFollowTheLocaleSuffix) {
   EXPECT_EQ(vxTimeEditMask(tfHourMinSec, true), "00:00:00;1;0");
   EXPECT_EQ(vxTimeEditDisplayFormat(tfHour, false), "hh ampm");
-  vxBuildTwelveHourMasks();
+  BuildTwelveHourMasks();
   EXPECT_EQ(vxTimeEditMask(tfHourMinSec, false), "00:00:00 cc;1;0");
   EXPECT_EQ(vxTimeEditMask(tfHourMin, false), "00:00 cc;1;0");
   EXPECT_EQ(vxTimeEditMask(tfHour, false), "00 cc;1;0");
   FormatSettings().TimePMString = "nachm.";
-  vxBuildTwelveHourMasks();
+  BuildTwelveHourMasks();
   EXPECT_EQ(vxTimeEditMask(tfHourMin, false), "00:00 cccccc;1;0");
   FormatSettings().TimePMString = "";
-  vxBuildTwelveHourMasks();
+  BuildTwelveHourMasks();
   EXPECT_EQ(vxTimeEditMask(tfHour, false), "00;1;0");
   FormatSettings().TimePMString = "PM";
-  vxBuildTwelveHourMasks();
+  BuildTwelveHourMasks();
   EXPECT_EQ(vxTimeEditMask(tfHour, false), "00 cc;1;0");
 }
 
