@@ -409,20 +409,6 @@ TvxCustomShellComboBox::TvxCustomShellComboBox(TComponent* owner, TvxCustomEditC
   root->OnRootUpdated = [this](TObject*) { HandleRootUpdated(); };
   root->OnChange = [this](TObject*) { HandleRootChange(); };
   if (IsDesigning()) return;
-  popupTree_ = dynamic_cast<TvxPopupShellTreeView*>(GetPopupTreeClass()->ComponentFactory()(PopupWindow()));
-  popupTree_->Style()->GetLookAndFeel()->ChangeMaster(PopupLookAndFeel());
-  popupTree_->SetParentColor(true);
-  popupTree_->SetParent(PopupWindow());
-  popupTree_->Options()->SetShowNonFolders(false);
-  popupTree_->Style()->SetBorderStyle(cbsNone);
-  popupTree_->Style()->SetHotTrack(false);
-  popupTree_->Style()->SetTransparentBorder(false);
-  popupTree_->SetTreeHotTrack(true);
-  popupTree_->SetShowInfoTips(false);
-  popupTree_->OnAddFolder = [this](TObject* sender, TvxShellFolder* folder, bool& canAdd) {
-    HandlePopupTreeAddFolder(sender, folder, canAdd);
-  };
-  popupTree_->OnChange = [this](TObject* sender, TTreeNode* node) { HandlePopupTreeChange(sender, node); };
   // Showing the popup returns at once: the tree works in the program's
   // own message loop.
   PopupWindow()->SetRunsModalLoop(false);
@@ -444,6 +430,35 @@ TvxCustomShellComboBox::~TvxCustomShellComboBox() {
 
 TClass TvxCustomShellComboBox::GetPopupTreeClass() { return TvxPopupShellTreeViewClass(); }
 
+// Made on first need, once the whole control is built: the class is the
+// one the control's own class answers, a descendant's too.
+TvxPopupShellTreeView* TvxCustomShellComboBox::PopupTree() {
+  if (popupTree_ || IsDesigning() || IsDestroying()) return popupTree_;
+  TComponent* made = GetPopupTreeClass()->ComponentFactory()(PopupWindow());
+  popupTree_ = dynamic_cast<TvxPopupShellTreeView*>(made);
+  if (!popupTree_) {
+    delete made;
+    throw EInvalidOperation("The popup tree of a shell combo box must be a TvxPopupShellTreeView");
+  }
+  popupTree_->Style()->GetLookAndFeel()->ChangeMaster(PopupLookAndFeel());
+  popupTree_->SetParentColor(true);
+  popupTree_->SetParent(PopupWindow());
+  popupTree_->Options()->SetShowNonFolders(false);
+  popupTree_->Style()->SetBorderStyle(cbsNone);
+  popupTree_->Style()->SetHotTrack(false);
+  popupTree_->Style()->SetTransparentBorder(false);
+  popupTree_->SetTreeHotTrack(true);
+  popupTree_->SetShowInfoTips(false);
+  popupTree_->OnAddFolder = [this](TObject* sender, TvxShellFolder* folder, bool& canAdd) {
+    HandlePopupTreeAddFolder(sender, folder, canAdd);
+  };
+  popupTree_->OnChange = [this](TObject* sender, TTreeNode* node) { HandlePopupTreeChange(sender, node); };
+  ApplyPropertiesToPopupTree();
+  TvxCustomShellComboBoxProperties* p = ActiveProperties();
+  if (p->Root()->Pidl()) popupTree_->Root()->SetRootPidl(p->Root()->Pidl());
+  return popupTree_;
+}
+
 bool TvxCustomShellComboBox::IsFocusedWithInner() { return TvxCustomPopupEdit::IsFocusedWithInner() || PopupVisible(); }
 
 // The word on why no folder is chosen is for the one typing in the box.
@@ -459,7 +474,11 @@ void TvxCustomShellComboBox::HandleInnerEditChange(TObject* sender) {
 
 void TvxCustomShellComboBox::HandlePropertiesChange(TObject* sender) {
   TvxCustomPopupEdit::HandlePropertiesChange(sender);
-  if (!popupTree_) return;
+  // A tree not made yet takes them when it is made.
+  if (popupTree_) ApplyPropertiesToPopupTree();
+}
+
+void TvxCustomShellComboBox::ApplyPropertiesToPopupTree() {
   TvxCustomShellComboBoxProperties* p = ActiveProperties();
   p->SetPopupControl(popupTree_);
   popupTree_->SetImeMode(p->ImeMode());
@@ -883,8 +902,7 @@ void TvxCustomShellComboBox::SelectLookupItem() {
 
 void TvxCustomShellComboBox::PreparePopup() {
   TvxCustomPopupEdit::PreparePopup();
-  if (!popupTree_) return;
-  ActiveProperties()->SetPopupControl(popupTree_);
+  if (TvxPopupShellTreeView* tree = PopupTree()) ActiveProperties()->SetPopupControl(tree);
 }
 
 void TvxCustomShellComboBox::OpenPopup() {

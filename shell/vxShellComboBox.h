@@ -248,12 +248,11 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
     return static_cast<TvxCustomShellComboBoxProperties*>(ResolveActiveProperties());
   }
 
-  // The class of the popup's tree, made by the constructor outside design
-  // time with the popup window as owner (as a container's view info is,
-  // the constructor asks this class's own answer).
+  // The class of the popup's tree, made outside design time with the
+  // popup window as owner.
   virtual TClass GetPopupTreeClass();
-  // The popup's tree; nullptr at design time.
-  TvxPopupShellTreeView* PopupTree() const { return popupTree_; }
+  // The popup's tree, made on first need; nullptr at design time.
+  TvxPopupShellTreeView* PopupTree();
   // The folder last applied (borrowed), nullptr for none.
   PCItemIDList CurrentPidl() const { return currentPidl_; }
   int ShellIconIndex() const { return iconIndex_; }
@@ -308,6 +307,8 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
 
  private:
   friend class TvxPopupShellTreeView;
+  // The tree and view options of the properties, as the tree takes them.
+  void ApplyPropertiesToPopupTree();
   void SetCurrentPidl(PCItemIDList list);
   void SyncLinkedViews();
   // Sends the popup tree to list; the walk's selections on the way are

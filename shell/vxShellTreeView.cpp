@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "foundation/vxContainerPopup.h"
+#include "shell/vxShellComboBox.h"
 
 namespace {
 
@@ -190,10 +191,15 @@ void TvxCustomInnerShellTreeView::CreateWnd() {
   if (!IsLoading() && !root_->Pidl()) root_->CheckRoot();
   FillNode(nullptr, false);
   RegisterDropTarget(Handle());
-  if (IsLoading()) return;
-  // Controls linked before the tree had nodes show its folder now, not
-  // the one they started with.
-  if (std::exchange(linkSyncOwed_, false)) SyncLinkedControls();
+  if (IsLoading() || !std::exchange(linkSyncOwed_, false)) return;
+  // A box linked before the tree had nodes could not send the tree its
+  // folder: the tree goes there now, when it lies below the root, and the
+  // box keeps its folder (and value). A list linked before shows the
+  // tree's folder now, not the one it started with.
+  auto* comboBox = dynamic_cast<TvxCustomShellComboBox*>(linkedComboBox_);
+  if (comboBox && comboBox->CurrentPidl() && root_->Pidl() && vxPidlIsPrefixOf(root_->Pidl(), comboBox->CurrentPidl()))
+    SendMessageA(Handle(), VXSM_NAVIGATE, WPARAM(comboBox->CurrentPidl()), 0);
+  SyncLinkedList();
 }
 
 void TvxCustomInnerShellTreeView::DestroyWnd() {
@@ -746,7 +752,8 @@ void TvxCustomInnerShellTreeView::UpdateStyle() {
 // --- Drag and drop ----------------------------------------------------------------------
 
 void TvxCustomInnerShellTreeView::BeginNodeDrag(TTreeNode* node, TMouseButton) {
-  if (!dragDropSettings_.AllowDragObjects() || !node) return;
+  // The drag mode (AllowDragObjects sets it) decides.
+  if (DragMode() != dmAutomatic || !node) return;
   node->SetSelected(true);
   TTreeNode* parentNode = node->Parent();
   if (!parentNode) return;

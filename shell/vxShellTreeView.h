@@ -135,9 +135,11 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   void Delete(TTreeNode* node) override;
   String GetInfoTip(TTreeNode* node) override;
   void BeginNodeDrag(TTreeNode* node, TMouseButton button) override;
-  // The tree's drags are its items' (the shell's), begun by the native
-  // tree once the pointer moves with a button down: a press stays the
-  // tree's own, whatever the drag mode.
+  // In the automatic drag mode the native tree tells of a drag (its
+  // begin-drag notification, where the shell's drag of the node begins):
+  // the press stays the tree's own, which a click ends. A drag begun by
+  // the press itself would outlive the click and follow the pointer with
+  // no button held.
   bool BeginAutoDrag() override { return false; }
   void Notification(TComponent* component, TOperation operation) override;
 
@@ -210,7 +212,8 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   bool refreshing_ = false;
   bool selectingPath_ = false;
   bool registering_ = false;
-  // Linked controls wait for the tree's first nodes to show its folder.
+  // Controls linked before the tree had nodes wait for them to agree on
+  // one folder.
   bool linkSyncOwed_ = false;
 };
 

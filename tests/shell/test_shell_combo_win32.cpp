@@ -213,6 +213,50 @@ TEST_F(ShellComboTest, TheDropDownsTreeTakesTheBoxsSettings) {
   EXPECT_FALSE(tree->Options()->ContextMenus());
 }
 
+// A drop-down tree of its own class, which hears how its drop-down closes.
+class TTellingPopupTree : public TvxPopupShellTreeView {
+ public:
+  using TvxPopupShellTreeView::TvxPopupShellTreeView;
+  const char* ClassName() const override { return "TTellingPopupTree"; }
+  void ClosePopup(TvxPopupCloseReason reason) override {
+    Reasons.push_back(reason);
+    TvxPopupShellTreeView::ClosePopup(reason);
+  }
+  std::vector<TvxPopupCloseReason> Reasons;
+};
+
+class TTellingShellComboBox : public TvxShellComboBox {
+ public:
+  using TvxShellComboBox::TvxShellComboBox;
+  TClass GetPopupTreeClass() override {
+    static const TClassInfo info("TTellingPopupTree", TvxPopupShellTreeViewClass(), {},
+                                 [](TComponent* owner) -> TComponent* { return new TTellingPopupTree(owner); });
+    return &info;
+  }
+};
+
+// A box of a class that names its own drop-down tree's class drops that
+// tree down, with the box's settings; the tree's own closing runs.
+TEST_F(ShellComboTest, ABoxThatNamesItsTreesClassDropsThatTreeDown) {
+  delete combo_;
+  combo_ = new TTellingShellComboBox(form_.get());
+  combo_->SetParent(form_.get());
+  combo_->SetBounds(8, 8, 300, 22);
+  combo_->Properties()->Root()->SetBrowseFolder(bfCustomPath);
+  combo_->Properties()->Root()->SetCustomPath(ShellText(folder_ + L"\\Root"));
+  combo_->Properties()->SetTreeViewOptions(vxDefaultPopupTreeOptions & ~tvoShowLines);
+  combo_->SetText(Path(L"\\Root\\A"));
+  auto* tree = dynamic_cast<TTellingPopupTree*>(combo_->PopupTree());
+  ASSERT_NE(tree, nullptr) << "the drop-down's tree is a " << combo_->PopupTree()->ClassName();
+  EXPECT_FALSE(tree->ShowLines());
+  Open();
+  EXPECT_EQ(combo_->Properties()->PopupControl(), tree);
+  EXPECT_EQ(PopupTree()->Selected()->Text(), "A");
+  Key(VK_ESCAPE);
+  EXPECT_TRUE(Closed());
+  EXPECT_EQ(tree->Reasons, std::vector<TvxPopupCloseReason>{pcrCancel});
+}
+
 // A folder applied as none shows the text given and stores the text the
 // box showed until then, without icon.
 TEST_F(ShellComboTest, NoFolderAppliedStoresTheTextShownBefore) {

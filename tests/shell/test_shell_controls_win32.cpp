@@ -27,8 +27,11 @@
 #include "foundation/vxLookAndFeelPainters.h"
 #include "platform/FormStreams.h"
 #include "platform/ui/ControlClasses.h"
+#include "platform/ui/DragDrop.h"
 #include "platform/ui/Forms.h"
 #include "shell/vxShellControls.h"
+#include "shell/vxShellComboBox.h"
+#include "editors/vxTextEdit.h"
 
 namespace {
 
@@ -984,6 +987,19 @@ TEST_F(DragOutTest, FilesDraggedOutOfTheListArriveInADropTarget) {
 
 // Escape ends a drag without a drop: the target is left, nothing arrives.
 // The target is offered only the effects the settings allow.
+// With drags of objects not allowed the tree's drag mode is manual: a
+// node dragged to a target carries nothing there and stays.
+TEST_F(DragOutTest, ATreeNotAllowedToDragObjectsDragsNoFolderOut) {
+  tree_->DragDropSettings()->SetAllowDragObjects(false);
+  Top()->Expand(false);
+  const TRect b = Child(Top(), "B")->DisplayRect(true);
+  EXPECT_FALSE(DragToTarget(InnerTree(), InnerTree()->ClientToScreen(TPoint(b.Left + 3, (b.Top + b.Bottom) / 2)),
+                            [&] { return drop_.enters > 0; }))
+      << "the target was entered";
+  EXPECT_TRUE(drop_.files.empty());
+  EXPECT_NE(Child(Top(), "B"), nullptr);
+}
+
 TEST_F(DragOutTest, EscapeCancelsADragOfferingTheAllowedEffects) {
   ShowFolder(Path(L"A"));
   InnerList()->DragDropSettings()->SetDropEffect(1 << deCopy | 1 << deLink);
@@ -1379,10 +1395,11 @@ TEST_F(ShellControlsTest, AChangeHeardWhileANameIsTypedInPlaceReloadsAtOnceAndRe
 }
 
 // The tree drags its items while drags are allowed: its drag mode follows
-// AllowDragObjects. The control itself drags only once a program sets it
-// to: then a left press on a node begins the control's drag and goes no
-// further (the node is not selected, the control hears of no press);
-// otherwise a click selects the node.
+// AllowDragObjects, and a click on a node in that mode selects the node
+// and leaves no drag running (the native tree tells of a drag it sees).
+// The control itself drags only once a program sets it to: then a left
+// press on a node begins the control's drag and goes no further (the node
+// is not selected, the control hears of no press).
 TEST_F(ShellControlsTest, OnlyAControlSetToDragItselfTakesTheLeftPressFromTheTree) {
   EXPECT_EQ(tree_->DragMode(), dmManual);
   EXPECT_EQ(InnerTree()->DragMode(), dmAutomatic);
@@ -1406,6 +1423,8 @@ TEST_F(ShellControlsTest, OnlyAControlSetToDragItselfTakesTheLeftPressFromTheTre
   Pump();
   EXPECT_EQ(InnerTree()->Selected(), a);
   EXPECT_EQ(presses, 1);
+  EXPECT_EQ(DragSource(), nullptr) << "a click left a drag running";
+  CancelDrag();
 
   tree_->SetDragMode(dmAutomatic);
   MouseAt(label(b), MOUSEEVENTF_LEFTDOWN);
@@ -1495,3 +1514,33 @@ TEST_F(ShellControlsTest, TheColumnsAreAsManyCharactersWideAsTheFolderSays) {
         << "column " << c;
   }
 }
+// A box with a folder and a list, both linked to a tree before any of
+// them has a window, while the focus is elsewhere: shown, the three agree
+// on the box's folder, whose value stays.
+TEST_F(ShellControlsTest, ViewsLinkedBeforeTheirWindowsAgreeOnTheBoxsFolder) {
+  form_.reset();
+  TLinkedShellViews views = MakeLinkedShellViews(folder_, 40, 200, 420, 300);
+  form_ = std::move(views.Form);
+  tree_ = views.Tree;
+  list_ = views.List;
+  auto* edit = new TvxTextEdit(form_.get());
+  edit->SetParent(form_.get());
+  edit->SetBounds(8, 8, 100, 22);
+  edit->SetTabOrder(0);
+  auto* combo = new TvxShellComboBox(form_.get());
+  combo->SetParent(form_.get());
+  combo->SetBounds(120, 8, 300, 22);
+  combo->Properties()->Root()->SetBrowseFolder(bfCustomPath);
+  combo->Properties()->Root()->SetCustomPath(ShellText(folder_));
+  combo->SetText(Ansi(Path(L"A")));
+  combo->SetShellTreeView(tree_);
+  form_->Show();
+  SetForegroundWindow(form_->Handle());
+  Pump();
+  EXPECT_EQ(VarToStr(combo->GetEditValue()), "A");
+  ASSERT_NE(InnerTree()->Selected(), nullptr);
+  EXPECT_EQ(InnerTree()->Selected()->Text(), "A");
+  EXPECT_TRUE(PumpUntil([&] { return Captions() == std::vector<String>{"a1.txt", "a2.txt"}; }))
+      << "the list does not show the box's folder";
+}
+
