@@ -8,6 +8,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "foundation/vdUxTheme.h"
@@ -171,10 +172,7 @@ HICON TvdSkinFormNonClientAreaInfo::GetWindowIcon() const {
 }
 
 void TvdSkinFormNonClientAreaInfo::CalculateCaptionFont() {
-  NONCLIENTMETRICSA m{};
-  m.cbSize = sizeof m;
-  SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof m, &m, 0);
-  metrics_.BorderWidth = m.iBorderWidth;
+  const NONCLIENTMETRICSA& m = nonClientMetrics_;
   const bool tool = GetWindowLongA(Window(), GWL_EXSTYLE) & WS_EX_TOOLWINDOW;
   const LOGFONTA& logFont = tool ? m.lfSmCaptionFont : m.lfCaptionFont;
   const int delta = skinInfo_ && !tool ? skinInfo_->CaptionFontDelta - 1 : 0;
@@ -201,6 +199,11 @@ TvdSkinElement* TvdSkinFormNonClientAreaInfo::ButtonElement(int iconType) const 
 
 void TvdSkinFormNonClientAreaInfo::Calculate() {
   HWND wnd = Window();
+  nonClientMetrics_ = {};
+  // The record without the padded border, which every system version reads.
+  nonClientMetrics_.cbSize = offsetof(NONCLIENTMETRICSA, iPaddedBorderWidth);
+  SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, nonClientMetrics_.cbSize, &nonClientMetrics_, 0);
+  metrics_.BorderWidth = nonClientMetrics_.iBorderWidth;
   metrics_.CxFrame = GetSystemMetrics(SM_CXFRAME);
   metrics_.CyFrame = GetSystemMetrics(SM_CYFRAME);
   metrics_.CxVScroll = GetSystemMetrics(SM_CXVSCROLL);

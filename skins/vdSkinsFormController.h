@@ -159,6 +159,7 @@ class TvdSkinFormNonClientAreaInfo : public TObject, private TvdSkinFormLayoutSt
   TvdSkinFormController* controller_;
   TvdSkinFormLayout layout_;
   TvdSkinFormSkinMeasures measures_;
+  NONCLIENTMETRICSA nonClientMetrics_{};
   TvdSkinFormSystemMetrics metrics_;
   TvxLookAndFeelPainterClass skinPainter_ = nullptr;
   TvdSkinInfo* skinInfo_ = nullptr;
