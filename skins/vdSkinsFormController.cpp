@@ -176,7 +176,7 @@ void TvdSkinFormNonClientAreaInfo::CalculateCaptionFont() {
   const bool tool = GetWindowLongA(Window(), GWL_EXSTYLE) & WS_EX_TOOLWINDOW;
   const LOGFONTA& logFont = tool ? m.lfSmCaptionFont : m.lfCaptionFont;
   const int delta = skinInfo_ && !tool ? skinInfo_->CaptionFontDelta - 1 : 0;
-  if (captionTextHeight_ >= 0 && delta == captionFontDelta_ &&
+  if (captionFontMade_ && delta == captionFontDelta_ &&
       std::memcmp(&logFont, &captionLogFont_, sizeof logFont) == 0)
     return;
   // The font takes the handle's attributes, not the handle.
@@ -186,6 +186,7 @@ void TvdSkinFormNonClientAreaInfo::CalculateCaptionFont() {
   if (delta) captionFont_.SetSize(captionFont_.Size() + delta);
   captionLogFont_ = logFont;
   captionFontDelta_ = delta;
+  captionFontMade_ = true;
   captionTextHeight_ = -1;
 }
 

@@ -168,6 +168,7 @@ class TvdSkinFormNonClientAreaInfo : public TObject, private TvdSkinFormLayoutSt
   // frame is measured again at every paint, the font seldom changes.
   LOGFONTA captionLogFont_{};
   int captionFontDelta_ = 0;
+  bool captionFontMade_ = false;
   mutable int captionTextHeight_ = -1;
   String captionText_;
   TColor activeTextColor_ = 0, inactiveTextColor_ = 0, textShadowColor_ = 0;
