@@ -8,6 +8,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "foundation/vdUxTheme.h"
@@ -136,6 +137,7 @@ bool TvdSkinFormIconInfoList::UpdateStates(TPoint p) {
 
 TvdSkinFormNonClientAreaInfo::TvdSkinFormNonClientAreaInfo(TvdSkinFormController* controller)
     : controller_(controller) {
+  layout_.SetSteps(this);
   RefreshCaptionText();
 }
 
@@ -154,12 +156,14 @@ bool TvdSkinFormNonClientAreaInfo::ThemeActive() {
 }
 
 int TvdSkinFormNonClientAreaInfo::CalculateMenuHeight() const {
-  HMENU menu = GetMenu(Window());
+  HWND wnd = Window();
+  // A child window's menu handle is its identifier.
+  if (GetWindowLongA(wnd, GWL_STYLE) & WS_CHILD) return 0;
+  HMENU menu = GetMenu(wnd);
   const int count = IsMenu(menu) ? GetMenuItemCount(menu) : 0;
   if (count <= 0) return 0;
   RECT first{}, last{};
-  if (!GetMenuItemRect(Window(), menu, 0, &first) || !GetMenuItemRect(Window(), menu, UINT(count - 1), &last))
-    return 0;
+  if (!GetMenuItemRect(wnd, menu, 0, &first) || !GetMenuItemRect(wnd, menu, UINT(count - 1), &last)) return 0;
   return last.bottom - first.top;
 }
 
@@ -167,49 +171,12 @@ HICON TvdSkinFormNonClientAreaInfo::GetWindowIcon() const {
   return reinterpret_cast<HICON>(DefWindowProcA(Window(), WM_GETICON, ICON_SMALL2, 0));
 }
 
-TvdSkinFormWindowFacts TvdSkinFormNonClientAreaInfo::GatherFacts() {
-  HWND wnd = Window();
-  TvdSkinFormWindowFacts f;
-  f.Style = uint32_t(GetWindowLongA(wnd, GWL_STYLE));
-  f.ExStyle = uint32_t(GetWindowLongA(wnd, GWL_EXSTYLE));
-  f.WindowScreenRect = vxWindowScreenRectOrEmpty(wnd);
-  RECT client{};
-  GetClientRect(wnd, &client);
-  POINT origin{0, 0};
-  ClientToScreen(wnd, &origin);
-  f.ClientScreenRect = vxShiftedRect(ToRect(client), origin.x, origin.y);
-  f.IsMDIClient = TvdSkinWinController::IsMDIClient(wnd);
-  f.IsMDIChild = TvdSkinWinController::IsMDIChild(wnd);
-  if (auto* form = dynamic_cast<TCustomForm*>(TWinControl::FindControl(wnd))) f.BorderWidth = form->BorderWidth();
-  // A child window's menu handle is its identifier.
-  f.HasMenu = !(f.Style & WS_CHILD) && IsMenu(GetMenu(wnd)) && !f.IsMDIChild;
-  f.MenuHeight = f.HasMenu ? CalculateMenuHeight() : 0;
-  f.ThemeActive = ThemeActive();
-  HMENU sysMenu = GetSystemMenu(wnd, FALSE);
-  const UINT closeState = sysMenu ? GetMenuState(sysMenu, SC_CLOSE, MF_BYCOMMAND) : UINT(-1);
-  f.CloseEnabled = closeState == UINT(-1) || !(closeState & (MF_GRAYED | MF_DISABLED));
-  if (captionTextHeight_ < 0) {
-    HDC screen = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(screen, captionFont_.Handle());
-    SIZE text{};
-    GetTextExtentPoint32A(screen, "Wg", 2, &text);
-    SelectObject(screen, old);
-    ReleaseDC(nullptr, screen);
-    captionTextHeight_ = text.cy;
-  }
-  f.TextHeight = captionTextHeight_;
-  return f;
-}
-
 void TvdSkinFormNonClientAreaInfo::CalculateCaptionFont() {
-  NONCLIENTMETRICSA m{};
-  m.cbSize = sizeof m;
-  SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof m, &m, 0);
-  metrics_.BorderWidth = m.iBorderWidth;
+  const NONCLIENTMETRICSA& m = nonClientMetrics_;
   const bool tool = GetWindowLongA(Window(), GWL_EXSTYLE) & WS_EX_TOOLWINDOW;
   const LOGFONTA& logFont = tool ? m.lfSmCaptionFont : m.lfCaptionFont;
   const int delta = skinInfo_ && !tool ? skinInfo_->CaptionFontDelta - 1 : 0;
-  if (captionTextHeight_ >= 0 && delta == captionFontDelta_ &&
+  if (captionFontMade_ && delta == captionFontDelta_ &&
       std::memcmp(&logFont, &captionLogFont_, sizeof logFont) == 0)
     return;
   // The font takes the handle's attributes, not the handle.
@@ -219,6 +186,7 @@ void TvdSkinFormNonClientAreaInfo::CalculateCaptionFont() {
   if (delta) captionFont_.SetSize(captionFont_.Size() + delta);
   captionLogFont_ = logFont;
   captionFontDelta_ = delta;
+  captionFontMade_ = true;
   captionTextHeight_ = -1;
 }
 
@@ -232,6 +200,11 @@ TvdSkinElement* TvdSkinFormNonClientAreaInfo::ButtonElement(int iconType) const 
 
 void TvdSkinFormNonClientAreaInfo::Calculate() {
   HWND wnd = Window();
+  nonClientMetrics_ = {};
+  // The record without the padded border, which every system version reads.
+  nonClientMetrics_.cbSize = offsetof(NONCLIENTMETRICSA, iPaddedBorderWidth);
+  SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, nonClientMetrics_.cbSize, &nonClientMetrics_, 0);
+  metrics_.BorderWidth = nonClientMetrics_.iBorderWidth;
   metrics_.CxFrame = GetSystemMetrics(SM_CXFRAME);
   metrics_.CyFrame = GetSystemMetrics(SM_CYFRAME);
   metrics_.CxVScroll = GetSystemMetrics(SM_CXVSCROLL);
@@ -241,19 +214,30 @@ void TvdSkinFormNonClientAreaInfo::Calculate() {
   metrics_.CySmCaption = GetSystemMetrics(SM_CYSMCAPTION);
   metrics_.CySmIcon = GetSystemMetrics(SM_CYSMICON);
 
+  // The styles are read before the frame sizes, which depend on them.
+  TvdSkinFormWindowFacts facts;
+  facts.Style = uint32_t(GetWindowLongA(wnd, GWL_STYLE));
+  facts.ExStyle = uint32_t(GetWindowLongA(wnd, GWL_EXSTYLE));
+  facts.IsMDIClient = TvdSkinWinController::IsMDIClient(wnd);
+  facts.IsMDIChild = TvdSkinWinController::IsMDIChild(wnd);
+  facts.HasMenu = !(facts.Style & WS_CHILD) && IsMenu(GetMenu(wnd)) && !facts.IsMDIChild;
+  HMENU sysMenu = GetSystemMenu(wnd, FALSE);
+  const UINT closeState = sysMenu ? GetMenuState(sysMenu, SC_CLOSE, MF_BYCOMMAND) : UINT(-1);
+  facts.CloseEnabled = closeState == UINT(-1) || !(closeState & (MF_GRAYED | MF_DISABLED));
+
   skinPainter_ = controller_->GetSkinPainter();
   auto* skinPainter = dynamic_cast<const TvdSkinLookAndFeelPainter*>(skinPainter_);
   skinInfo_ = skinPainter ? skinPainter->GetPainterData() : nullptr;
-  CalculateCaptionFont();
-
-  const TvdSkinFormWindowFacts facts = GatherFacts();
   if (skinInfo_) {
     const int set = (facts.ExStyle & WS_EX_TOOLWINDOW) ? 0 : 1;
     measures_ = vdSkinFormMeasureSet(skinInfo_->FormFrames[set], skinInfo_->FormButtons[set]);
   }
-  layout_.Calculate(facts, metrics_, skinInfo_ ? &measures_ : nullptr);
-  iconHandle_ = GetWindowIcon();
+  layout_.Prepare(facts, metrics_, skinInfo_ ? &measures_ : nullptr);
 
+  CalculateFrameSizes();
+  CalculateWindowBounds();
+
+  CalculateCaptionFont();
   textShadowColor_ = clBtnShadow;
   activeTextColor_ = TColor(GetSysColor(COLOR_CAPTIONTEXT));
   inactiveTextColor_ = TColor(GetSysColor(COLOR_INACTIVECAPTIONTEXT));
@@ -263,32 +247,101 @@ void TvdSkinFormNonClientAreaInfo::Calculate() {
     inactiveTextColor_ = skinInfo_->Form.TextColorInactive ? skinInfo_->Form.TextColorInactive->Value() : activeTextColor_;
   }
 
-  icons_.RemoveNotIn(layout_.GetVisibleIcons());
+  CalculateBorders();
+  CalculateFrameParts();
+  CalculateIcons();
+  CalculateScrollBars();
+}
+
+void TvdSkinFormNonClientAreaInfo::CalculateFrameSizes() {
+  layout_.EditFacts().ThemeActive = ThemeActive();
+  layout_.CalculateFrameSizes();
+}
+
+void TvdSkinFormNonClientAreaInfo::CalculateWindowBounds() {
+  HWND wnd = Window();
+  TvdSkinFormWindowFacts& f = layout_.EditFacts();
+  f.Style = uint32_t(GetWindowLongA(wnd, GWL_STYLE));
+  f.ExStyle = uint32_t(GetWindowLongA(wnd, GWL_EXSTYLE));
+  RECT client{};
+  GetClientRect(wnd, &client);
+  POINT origin{0, 0};
+  ClientToScreen(wnd, &origin);
+  f.ClientScreenRect = vxShiftedRect(ToRect(client), origin.x, origin.y);
+  f.WindowScreenRect = vxWindowScreenRectOrEmpty(wnd);
+  f.BorderWidth = 0;
+  if (auto* form = dynamic_cast<TCustomForm*>(TWinControl::FindControl(wnd))) f.BorderWidth = form->BorderWidth();
+  layout_.CalculateWindowBounds();
+  iconHandle_ = GetWindowIcon();
+  f.MenuHeight = CalculateMenuHeight();
+}
+
+void TvdSkinFormNonClientAreaInfo::CalculateBorders() { layout_.CalculateBorders(); }
+
+void TvdSkinFormNonClientAreaInfo::CalculateFrameParts() { layout_.CalculateFrameParts(); }
+
+int TvdSkinFormNonClientAreaInfo::CalculateCaptionHeight() const { return layout_.CalculateCaptionHeight(); }
+
+int TvdSkinFormNonClientAreaInfo::CalculateIconsHeight() const { return layout_.CalculateIconsHeight(); }
+
+int TvdSkinFormNonClientAreaInfo::CalculateTextHeight() const {
+  if (captionTextHeight_ < 0) {
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(screen, const_cast<TFont&>(captionFont_).Handle());
+    SIZE text{};
+    GetTextExtentPoint32A(screen, "Wg", 2, &text);
+    SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
+    captionTextHeight_ = text.cy;
+  }
+  return captionTextHeight_;
+}
+
+TvdSkinFormIconTypes TvdSkinFormNonClientAreaInfo::GetVisibleIcons() const { return layout_.GetVisibleIcons(); }
+
+void TvdSkinFormNonClientAreaInfo::GetSystemIconSize(bool small, TSize& size) const {
+  size = layout_.GetSystemIconSize(small);
+}
+
+void TvdSkinFormNonClientAreaInfo::CalculateButtonSize(const TRect& contentRect, TvdSkinElement* element,
+                                                       TSize& size) const {
+  const TvdSkinFormElementMeasures measures = vdSkinFormMeasureElement(element);
+  size = layout_.CalculateButtonSize(contentRect, element ? &measures : nullptr);
+}
+
+TSize TvdSkinFormNonClientAreaInfo::SystemIconSize() const {
+  TSize size;
+  GetSystemIconSize(layout_.IsToolWindow(), size);
+  return size;
+}
+
+TSize TvdSkinFormNonClientAreaInfo::ButtonSize(const TRect& contentRect, int iconType) const {
+  TSize size;
+  CalculateButtonSize(contentRect, ButtonElement(iconType), size);
+  return size;
+}
+
+void TvdSkinFormNonClientAreaInfo::CalculateIcons() {
+  icons_.RemoveNotIn(GetVisibleIcons());
+  layout_.CalculateIcons();
   for (const TvdSkinFormIcon& placed : layout_.Icons()) {
     TvdSkinFormIconInfo* icon = icons_.GetOrAdd(placed.Type);
     icon->Bounds = placed.Bounds;
     icon->HitBounds = placed.HitBounds;
   }
   UpdateIconStates();
-  (void)wnd;
-  CalculateScrollBars();
 }
 
 void TvdSkinFormNonClientAreaInfo::CalculateScrollBars() {
   HWND wnd = Window();
-  const uint32_t style = uint32_t(GetWindowLongA(wnd, GWL_STYLE));
-  const uint32_t exStyle = uint32_t(GetWindowLongA(wnd, GWL_EXSTYLE));
-  vdSkinCalculateScrollBars(scrollBars_, style, exStyle, layout_.ClientRect(), metrics_);
-  // Most forms have no bars; the cursor costs round trips to the server.
-  if (!scrollBars_.Present[vdSkinScrollHorz] && !scrollBars_.Present[vdSkinScrollVert]) return;
-  POINT cursor{};
-  GetCursorPos(&cursor);
-  const TPoint p = ScreenToWindow(TPoint(cursor));
-  const bool down = GetAsyncKeyState(VK_LBUTTON) & 0x8000;
+  scrollBarInfoRead_ = {};
+  vdSkinCalculateScrollBars(scrollBars_, layout_.Facts().Style, layout_.Facts().ExStyle, layout_.ClientRect(),
+                            metrics_);
   for (int bar = vdSkinScrollHorz; bar <= vdSkinScrollVert; ++bar) {
     if (!scrollBars_.Present[bar]) continue;
     const LONG object = bar == vdSkinScrollHorz ? OBJID_HSCROLL : OBJID_VSCROLL;
-    SCROLLBARINFO info{};
+    SCROLLBARINFO& info = scrollBarInfo_[size_t(bar)];
+    info = {};
     info.cbSize = sizeof info;
     if (TrackedScrollBar == bar) {
       // Show the thumb where it is dragged: read the bar at the track
@@ -303,15 +356,30 @@ void TvdSkinFormNonClientAreaInfo::CalculateScrollBars() {
       GetScrollBarInfo(wnd, object, &info);
       SetScrollPos(wnd, kind, si.nPos, FALSE);
       controller_->UnlockRedraw();
-    } else if (!GetScrollBarInfo(wnd, object, &info)) {
-      continue;
+      scrollBarInfoRead_[size_t(bar)] = true;
+    } else {
+      scrollBarInfoRead_[size_t(bar)] = GetScrollBarInfo(wnd, object, &info);
     }
+  }
+  CalculateScrollBarParts();
+}
+
+void TvdSkinFormNonClientAreaInfo::CalculateScrollBarParts() {
+  // Most forms have no bars; the cursor costs round trips to the server.
+  if (!scrollBarInfoRead_[vdSkinScrollHorz] && !scrollBarInfoRead_[vdSkinScrollVert]) return;
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  const TPoint p = ScreenToWindow(TPoint(cursor));
+  const bool down = GetAsyncKeyState(VK_LBUTTON) & 0x8000;
+  for (int bar = vdSkinScrollHorz; bar <= vdSkinScrollVert; ++bar) {
+    if (!scrollBars_.Present[bar] || !scrollBarInfoRead_[size_t(bar)]) continue;
+    const SCROLLBARINFO& info = scrollBarInfo_[size_t(bar)];
     TvdSkinScrollBarFacts facts;
     facts.LineButton = info.dxyLineButton;
     facts.ThumbTop = info.xyThumbTop;
     facts.ThumbBottom = info.xyThumbBottom;
     for (int i = 0; i < 6; ++i) facts.States[size_t(i)] = info.rgstate[i];
-    CalculateScrollBarParts(scrollBars_, bar, facts, p, down, TrackedScrollBar == bar);
+    ::CalculateScrollBarParts(scrollBars_, bar, facts, p, down, TrackedScrollBar == bar);
   }
 }
 
@@ -377,9 +445,13 @@ bool TvdSkinFormNonClientAreaInfo::ShowTextShadow() const {
   return active_ && !layout_.IsToolWindow() && textShadowColor_ != clNone && textShadowColor_ != clDefault;
 }
 
-void TvdSkinFormNonClientAreaInfo::BuildSystemMenu(HMENU sysMenu) {
+void TvdSkinFormNonClientAreaInfo::LoadSystemMenuTemplate() {
   if (systemMenuTemplate_) DestroyMenu(systemMenuTemplate_);
   systemMenuTemplate_ = vxLoadSystemMenuTemplate(layout_.Facts().IsMDIChild ? 1 : 0);
+}
+
+void TvdSkinFormNonClientAreaInfo::BuildSystemMenu(HMENU sysMenu) {
+  LoadSystemMenuTemplate();
   if (!sysMenu || !systemMenuTemplate_) return;
   DeleteMenu(sysMenu, 0, MF_BYPOSITION);
   HMENU items = GetSubMenu(systemMenuTemplate_, 0);
@@ -406,6 +478,19 @@ TRect TvdSkinFormNonClientAreaInfo::WindowToScreen(const TRect& r) const {
   return vxShiftedRect(r, w.Left, w.Top);
 }
 
+HRGN TvdSkinFormNonClientAreaInfo::CreateClientEdgeRegion() const {
+  const TRect w = layout_.WindowBounds();
+  const TSize e = layout_.ClientEdgeSize();
+  const TRect inner = vxInflatedRect(w, -e.cx, -e.cy);
+  HRGN region = CreateRectRgn(w.Left, w.Top, w.Right, w.Bottom);
+  if (!inner.IsEmpty()) {
+    HRGN hole = CreateRectRgn(inner.Left, inner.Top, inner.Right, inner.Bottom);
+    CombineRgn(region, region, hole, RGN_DIFF);
+    DeleteObject(hole);
+  }
+  return region;
+}
+
 HRGN TvdSkinFormNonClientAreaInfo::CreateNonClientRegion() const {
   HRGN region = CreateRectRgn(0, 0, 0, 0);
   auto add = [region](const TRect& r) {
@@ -416,13 +501,9 @@ HRGN TvdSkinFormNonClientAreaInfo::CreateNonClientRegion() const {
   };
   for (int side = 0; side < 4; ++side) add(layout_.FramePart(side));
   if (layout_.Facts().IsMDIClient) {
-    const TRect w = layout_.WindowBounds();
-    const TSize e = layout_.ClientEdgeSize();
-    const TRect inner = vxInflatedRect(w, -e.cx, -e.cy);
-    add({w.Left, w.Top, w.Right, inner.Top});
-    add({w.Left, inner.Bottom, w.Right, w.Bottom});
-    add({w.Left, inner.Top, inner.Left, inner.Bottom});
-    add({inner.Right, inner.Top, w.Right, inner.Bottom});
+    HRGN edge = CreateClientEdgeRegion();
+    CombineRgn(region, region, edge, RGN_OR);
+    DeleteObject(edge);
   }
   if (layout_.Facts().HasMenu) add(layout_.MenuSeparatorRect());
   for (int bar = 0; bar < 3; ++bar)

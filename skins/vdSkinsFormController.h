@@ -65,7 +65,11 @@ class TvdSkinFormIconInfoList : public TvxObjectList {
 
 // --- The non-client info --------------------------------------------------------------------
 
-class TvdSkinFormNonClientAreaInfo : public TObject {
+// The non-client info computes through its virtual operations: each step
+// of a calculation, and each measure one step takes from another, is one
+// of them, so that a descendant overriding one changes what follows from
+// it. The arithmetic itself is the portable layout's.
+class TvdSkinFormNonClientAreaInfo : public TObject, private TvdSkinFormLayoutSteps {
  public:
   explicit TvdSkinFormNonClientAreaInfo(TvdSkinFormController* controller);
   ~TvdSkinFormNonClientAreaInfo() override;
@@ -84,15 +88,47 @@ class TvdSkinFormNonClientAreaInfo : public TObject {
   bool Active() const { return active_; }
   int SizeType() const { return sizeType_; }
   bool UseSystemFrame() const { return layout_.UseSystemFrame(); }
-  // The insets of the client area in the window (for WM_NCCALCSIZE), and
-  // whether they replace the system's client rectangle.
-  virtual void GetClientOffsets(TRect& r) const { r = layout_.ClientOffsets(); }
+  HMENU SystemMenuTemplate() const { return systemMenuTemplate_; }
+  // Whether the client offsets replace the system's client rectangle.
   bool UsesOwnClientLayout() const { return layout_.UsesOwnClientLayout(); }
   const TvdSkinScrollBarsLayout& ScrollBars() const { return scrollBars_; }
   int TrackedScrollBar = vdSkinScrollNone;
 
-  void Calculate();
-  void CalculateScrollBars();
+  // The operations a descendant may take over, in the order of their slots.
+  // The frame parts from the borders.
+  void CalculateFrameParts() override;
+  // The thickness of each side, the caption's included.
+  void CalculateBorders() override;
+  // The caption buttons' places and the caption text's rectangle.
+  void CalculateIcons() override;
+  // A caption button's size in the caption's content rectangle; element
+  // is nullptr where the skin has no button of that type.
+  virtual void CalculateButtonSize(const TRect& contentRect, TvdSkinElement* element, TSize& size) const;
+  int CalculateCaptionHeight() const override;
+  int CalculateIconsHeight() const override;
+  // The height of "Wg" in the caption font.
+  int CalculateTextHeight() const override;
+  // The resize border and whether the system's frame is used.
+  void CalculateFrameSizes() override;
+  // The insets of the client area in the window (for WM_NCCALCSIZE).
+  virtual void GetClientOffsets(TRect& r) const { r = layout_.ClientOffsets(); }
+  virtual int CalculateMenuHeight() const;
+  // The window icon's size; small for a tool window.
+  virtual void GetSystemIconSize(bool small, TSize& size) const;
+  virtual void CalculateScrollBars();
+  // The parts of the present bars from what the system said of them.
+  virtual void CalculateScrollBarParts();
+  // The window's rectangles, icon and menu height, and the bounds drawn.
+  void CalculateWindowBounds() override;
+  TvdSkinFormIconTypes GetVisibleIcons() const override;
+  // The ring of the client edge; the caller owns the region.
+  virtual HRGN CreateClientEdgeRegion() const;
+  virtual HICON GetWindowIcon() const;
+  virtual void Calculate();
+  // The frame parts, menu separator and scroll bars in window coordinates;
+  // the caller owns the region.
+  virtual HRGN CreateNonClientRegion() const;
+
   int HitTest(TPoint screenPoint, int current) const;
   bool FindScrollPartAt(int& bar, int& part) const;
   bool UpdateIconStates();
@@ -102,29 +138,28 @@ class TvdSkinFormNonClientAreaInfo : public TObject {
   void RefreshCaptionText();
   TColor CaptionTextColor() const { return active_ ? activeTextColor_ : inactiveTextColor_; }
   bool ShowTextShadow() const;
+  void LoadSystemMenuTemplate();
   void BuildSystemMenu(HMENU sysMenu);
   void ResetSystemMenu();
   void ForgetThemeState() { themeActiveKnown_ = false; }
   TPoint ScreenToWindow(TPoint p) const;
   TRect WindowToScreen(const TRect& r) const;
-  // The frame parts, menu separator and scroll bars in window coordinates;
-  // the caller owns the region.
-  HRGN CreateNonClientRegion() const;
   // The frame set in use: 0 for a tool window, 1 otherwise.
   int FrameSet() const { return layout_.IsToolWindow() ? 0 : 1; }
   TvdSkinElement* FrameElement(int side) const;
   TvdSkinElement* ButtonElement(int iconType) const;
 
  private:
-  TvdSkinFormWindowFacts GatherFacts();
+  // The layout's measures of the icons, through the operations above.
+  TSize SystemIconSize() const override;
+  TSize ButtonSize(const TRect& contentRect, int iconType) const override;
   void CalculateCaptionFont();
-  int CalculateMenuHeight() const;
-  HICON GetWindowIcon() const;
   bool ThemeActive();
 
   TvdSkinFormController* controller_;
   TvdSkinFormLayout layout_;
   TvdSkinFormSkinMeasures measures_;
+  NONCLIENTMETRICSA nonClientMetrics_{};
   TvdSkinFormSystemMetrics metrics_;
   TvxLookAndFeelPainterClass skinPainter_ = nullptr;
   TvdSkinInfo* skinInfo_ = nullptr;
@@ -133,7 +168,8 @@ class TvdSkinFormNonClientAreaInfo : public TObject {
   // frame is measured again at every paint, the font seldom changes.
   LOGFONTA captionLogFont_{};
   int captionFontDelta_ = 0;
-  int captionTextHeight_ = -1;
+  bool captionFontMade_ = false;
+  mutable int captionTextHeight_ = -1;
   String captionText_;
   TColor activeTextColor_ = 0, inactiveTextColor_ = 0, textShadowColor_ = 0;
   HICON iconHandle_ = nullptr;
@@ -143,6 +179,10 @@ class TvdSkinFormNonClientAreaInfo : public TObject {
   HMENU systemMenuTemplate_ = nullptr;
   bool themeActive_ = false, themeActiveKnown_ = false;
   TvdSkinScrollBarsLayout scrollBars_;
+  // What the system said of each bar (horizontal, vertical) at the last
+  // calculation; a bar it said nothing of keeps no parts.
+  std::array<SCROLLBARINFO, 2> scrollBarInfo_{};
+  std::array<bool, 2> scrollBarInfoRead_{};
 };
 
 // --- The form painter ---------------------------------------------------------------------

@@ -81,16 +81,22 @@ TvdSkinFormSkinMeasures vdSkinFormMeasureSkin(TvdSkin& skin, int frameSet) {
 
 // --- TvdSkinFormLayout ---------------------------------------------------------------
 
-void TvdSkinFormLayout::Calculate(const TvdSkinFormWindowFacts& facts, const TvdSkinFormSystemMetrics& metrics,
-                                  const TvdSkinFormSkinMeasures* skin) {
+void TvdSkinFormLayout::Prepare(const TvdSkinFormWindowFacts& facts, const TvdSkinFormSystemMetrics& metrics,
+                                const TvdSkinFormSkinMeasures* skin) {
   facts_ = facts;
   metrics_ = metrics;
   skin_ = skin;
-  CalculateFrameSizes();
-  CalculateWindowBounds();
-  CalculateBorders();
-  CalculateFrameParts();
-  CalculateIcons();
+}
+
+void TvdSkinFormLayout::Calculate(const TvdSkinFormWindowFacts& facts, const TvdSkinFormSystemMetrics& metrics,
+                                  const TvdSkinFormSkinMeasures* skin) {
+  Prepare(facts, metrics, skin);
+  TvdSkinFormLayoutSteps& steps = Steps();
+  steps.CalculateFrameSizes();
+  steps.CalculateWindowBounds();
+  steps.CalculateBorders();
+  steps.CalculateFrameParts();
+  steps.CalculateIcons();
 }
 
 const TvdSkinFormElementMeasures* TvdSkinFormLayout::FrameElement(int side) const {
@@ -165,7 +171,7 @@ void TvdSkinFormLayout::CalculateBorders() {
       borders_.Bottom = std::min(borders_.Bottom, system.Bottom);
     }
   }
-  borders_.Top = CalculateCaptionHeight();
+  borders_.Top = Steps().CalculateCaptionHeight();
   if (facts_.HasMenu) menuSeparatorRect_ = vxRectWithHeight(ContentArea(), 1);
 }
 
@@ -174,16 +180,18 @@ int TvdSkinFormLayout::CalculateCaptionHeight() const {
   if (useSystemFrame_) return SystemClientOffsets().Top - windowBounds_.Top;
   const TvdSkinFormElementMeasures* caption = FrameElement(fsCaption);
   const TRect offset = caption ? caption->ContentOffset : TRect{};
-  return std::max(CalculateIconsHeight(), facts_.TextHeight) + offset.Top + offset.Bottom;
+  return std::max(Steps().CalculateIconsHeight(), Steps().CalculateTextHeight()) + offset.Top + offset.Bottom;
 }
 
+int TvdSkinFormLayout::CalculateTextHeight() const { return facts_.TextHeight; }
+
 int TvdSkinFormLayout::CalculateIconsHeight() const {
-  const TvdSkinFormIconTypes visible = GetVisibleIcons();
+  const TvdSkinFormIconTypes visible = Steps().GetVisibleIcons();
   int height = 0;
   for (int type = 0; type < vdSkinFormIconTypeCount; ++type) {
     if (!vdSkinFormHasIcon(visible, type)) continue;
     if (type == fitSystemMenu) {
-      height = std::max(height, GetSystemIconSize().cy);
+      height = std::max(height, Steps().SystemIconSize().cy);
     } else if (const TvdSkinFormElementMeasures* e = ButtonElement(type)) {
       height = std::max(height, e->MinSize.cy);
     }
@@ -191,8 +199,8 @@ int TvdSkinFormLayout::CalculateIconsHeight() const {
   return height;
 }
 
-TSize TvdSkinFormLayout::GetSystemIconSize() const {
-  const int side = IsToolWindow() ? metrics_.CySmCaption - 2 * metrics_.CyEdge : metrics_.CySmIcon;
+TSize TvdSkinFormLayout::GetSystemIconSize(bool small) const {
+  const int side = small ? metrics_.CySmCaption - 2 * metrics_.CyEdge : metrics_.CySmIcon;
   return {side, side};
 }
 
@@ -256,7 +264,7 @@ TSize TvdSkinFormLayout::CalculateButtonSize(const TRect& contentRect,
 }
 
 void TvdSkinFormLayout::CalculateIcons() {
-  const TvdSkinFormIconTypes visible = GetVisibleIcons();
+  const TvdSkinFormIconTypes visible = Steps().GetVisibleIcons();
   const TRect content = CaptionContentRect();
   TRect r = content;
   icons_.clear();
@@ -264,7 +272,7 @@ void TvdSkinFormLayout::CalculateIcons() {
     if (!vdSkinFormHasIcon(visible, type)) continue;
     TvdSkinFormIcon icon;
     icon.Type = type;
-    const TSize size = type == fitSystemMenu ? GetSystemIconSize() : CalculateButtonSize(content, ButtonElement(type));
+    const TSize size = type == fitSystemMenu ? Steps().SystemIconSize() : Steps().ButtonSize(content, type);
     if (type == fitSystemMenu) {
       icon.HitBounds = {r.Left, r.Top, r.Left + size.cx, r.Bottom};
       r.Left = icon.HitBounds.Right;
@@ -282,8 +290,9 @@ void TvdSkinFormLayout::CalculateIcons() {
   }
   r.Right -= kTextRightGap;
   if (const TvdSkinFormElementMeasures* caption = FrameElement(fsCaption)) r.Left += caption->ContentOffset.Left;
-  const int top = r.Top + (r.Height() - facts_.TextHeight) / 2;
-  captionTextRect_ = {r.Left, top, r.Right, top + facts_.TextHeight};
+  const int textHeight = Steps().CalculateTextHeight();
+  const int top = r.Top + (r.Height() - textHeight) / 2;
+  captionTextRect_ = {r.Left, top, r.Right, top + textHeight};
 }
 
 bool TvdSkinFormLayout::IsIconEnabled(int iconType) const {

@@ -99,7 +99,8 @@ struct TvdSkinFormWindowFacts {
   bool HasMenu = false, IsMDIChild = false, IsMDIClient = false;
   bool ThemeActive = false;
   int MenuHeight = 0;
-  int TextHeight = 0;  // of "Wg" in the caption font
+  // Of "Wg" in the caption font, for a layout that measures no font itself.
+  int TextHeight = 0;
   // The system menu's close item is not greyed.
   bool CloseEnabled = true;
 };
@@ -111,13 +112,45 @@ struct TvdSkinFormIcon {
   TRect HitBounds;  // where it reacts to the mouse
 };
 
+// The steps of a calculation that an owner may take over. The layout does
+// each step itself unless an owner is set (SetSteps); then every step, and
+// every measure one step takes from another, goes through the owner, which
+// in turn may call the layout's own step for the arithmetic.
+class TvdSkinFormLayoutSteps {
+ public:
+  virtual void CalculateFrameSizes() = 0;
+  virtual void CalculateWindowBounds() = 0;
+  virtual void CalculateBorders() = 0;
+  virtual void CalculateFrameParts() = 0;
+  virtual void CalculateIcons() = 0;
+  virtual int CalculateCaptionHeight() const = 0;
+  virtual int CalculateIconsHeight() const = 0;
+  // The height of "Wg" in the caption font.
+  virtual int CalculateTextHeight() const = 0;
+  virtual TvdSkinFormIconTypes GetVisibleIcons() const = 0;
+  // The size of the window icon, and of a caption button of another type
+  // in the caption's content rectangle.
+  virtual TSize SystemIconSize() const = 0;
+  virtual TSize ButtonSize(const TRect& contentRect, int iconType) const = 0;
+
+ protected:
+  ~TvdSkinFormLayoutSteps() = default;
+};
+
 // The non-client layout of one window.
-class TvdSkinFormLayout {
+class TvdSkinFormLayout : public TvdSkinFormLayoutSteps {
  public:
   // Computes everything from the facts; skin is nullptr for a window
   // without a skin (frames and elements then count as absent).
   void Calculate(const TvdSkinFormWindowFacts& facts, const TvdSkinFormSystemMetrics& metrics,
                  const TvdSkinFormSkinMeasures* skin);
+  // Takes the inputs of a calculation whose steps the owner runs itself;
+  // the owner may complete the facts between the steps.
+  void Prepare(const TvdSkinFormWindowFacts& facts, const TvdSkinFormSystemMetrics& metrics,
+               const TvdSkinFormSkinMeasures* skin);
+  TvdSkinFormWindowFacts& EditFacts() { return facts_; }
+  // nullptr: the layout takes its own steps.
+  void SetSteps(TvdSkinFormLayoutSteps* steps) { steps_ = steps; }
 
   // Style tests on the facts of the last calculation.
   bool HasBorder() const { return facts_.Style & vdSkinFormStyle::Border; }
@@ -145,7 +178,6 @@ class TvdSkinFormLayout {
   const TRect& MenuSeparatorRect() const { return menuSeparatorRect_; }
   const TRect& CaptionTextRect() const { return captionTextRect_; }
   const std::vector<TvdSkinFormIcon>& Icons() const { return icons_; }
-  TvdSkinFormIconTypes GetVisibleIcons() const;
   // The thickness of a side's frame part as the skin draws it: the larger
   // of image and minimal size across the side (0 without element).
   int FramePartSize(int side) const;
@@ -165,22 +197,41 @@ class TvdSkinFormLayout {
   const TvdSkinFormIcon* IconAt(TPoint p) const;
   bool IsIconEnabled(int iconType) const;
 
-  // Exposed for the tests of the size rule.
   TSize CalculateButtonSize(const TRect& contentRect, const TvdSkinFormElementMeasures* element) const;
   TRect CaptionContentRect() const;
-  TSize GetSystemIconSize() const;
+  // The window icon's square: the small caption's height inside its edges
+  // for a small frame, the small icon's size otherwise.
+  TSize GetSystemIconSize(bool small) const;
+
+  // The steps, as the layout takes them.
+  void CalculateFrameSizes() override;
+  void CalculateWindowBounds() override;
+  void CalculateBorders() override;
+  void CalculateFrameParts() override;
+  void CalculateIcons() override;
+  int CalculateCaptionHeight() const override;
+  int CalculateIconsHeight() const override;
+  // Facts().TextHeight.
+  int CalculateTextHeight() const override;
+  TvdSkinFormIconTypes GetVisibleIcons() const override;
+  TSize SystemIconSize() const override { return GetSystemIconSize(IsToolWindow()); }
+  TSize ButtonSize(const TRect& contentRect, int iconType) const override {
+    return CalculateButtonSize(contentRect, ButtonElement(iconType));
+  }
 
  private:
-  void CalculateFrameSizes();
-  void CalculateWindowBounds();
-  void CalculateBorders();
-  void CalculateFrameParts();
-  void CalculateIcons();
-  int CalculateCaptionHeight() const;
-  int CalculateIconsHeight() const;
+  TvdSkinFormLayoutSteps& Steps() {
+    if (steps_) return *steps_;
+    return *this;
+  }
+  const TvdSkinFormLayoutSteps& Steps() const {
+    if (steps_) return *steps_;
+    return *this;
+  }
   // The client offsets the system gave the window (left, top, right, bottom).
   TRect SystemClientOffsets() const;
 
+  TvdSkinFormLayoutSteps* steps_ = nullptr;
   TvdSkinFormWindowFacts facts_;
   TvdSkinFormSystemMetrics metrics_;
   const TvdSkinFormSkinMeasures* skin_ = nullptr;

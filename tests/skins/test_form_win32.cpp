@@ -650,6 +650,56 @@ TEST_F(SkinnedForms, CaptionButtonIsHotWhileTheMouseIsOverIt) {
   PumpMessages();
 }
 
+// The non-client info's operations are the hooks of its calculation: a
+// descendant that measures the caption text, chooses the caption buttons
+// or sizes them otherwise moves what the calculation lays out from them.
+TEST_F(SkinnedForms, ADescendantInfoLaysOutWhatItsOperationsSay) {
+  class TOwnMeasuresInfo : public TvdSkinFormNonClientAreaInfo {
+   public:
+    using TvdSkinFormNonClientAreaInfo::TvdSkinFormNonClientAreaInfo;
+    int CalculateTextHeight() const override { return 9; }
+    TvdSkinFormIconTypes GetVisibleIcons() const override { return (1u << fitSystemMenu) | (1u << fitClose); }
+    void GetSystemIconSize(bool, TSize& size) const override { size = {5, 5}; }
+    void CalculateButtonSize(const TRect&, TvdSkinElement*, TSize& size) const override { size = {11, 7}; }
+  };
+  auto form = MakeForm();
+  TvdSkinFormController* c = FormController(form.get());
+  ASSERT_TRUE(c && c->IsHooked());
+  TvdSkinFormNonClientAreaInfo* own = c->NonClientInfo();
+  own->Calculate();
+  TOwnMeasuresInfo info(c);
+  info.Calculate();
+
+  // The form's own info: a sizeable form's four buttons, the text as high
+  // as the caption font writes it.
+  EXPECT_EQ(own->Icons().Count(), 4);
+  EXPECT_NE(own->Layout().CaptionTextRect().Height(), 9);
+  // The descendant's: two buttons of its sizes, each centred in where it
+  // reacts, the close button at the right end of the caption's content.
+  EXPECT_EQ(info.Layout().CaptionTextRect().Height(), 9);
+  ASSERT_EQ(info.Icons().Count(), 2);
+  const TvdSkinFormIconInfo* icon = info.Icons().Find(fitSystemMenu);
+  const TvdSkinFormIconInfo* close = info.Icons().Find(fitClose);
+  ASSERT_TRUE(icon && close);
+  EXPECT_EQ(icon->HitBounds.Width(), 5);
+  EXPECT_EQ(icon->Bounds.Width(), 5);
+  EXPECT_EQ(icon->Bounds.Height(), 5);
+  EXPECT_EQ(close->HitBounds.Width(), 11);
+  EXPECT_EQ(close->Bounds.Width(), 11);
+  EXPECT_EQ(close->Bounds.Height(), 7);
+  EXPECT_EQ(close->HitBounds.Right, own->Icons().Find(fitClose)->HitBounds.Right);
+  EXPECT_EQ(close->Bounds.Top - close->HitBounds.Top, close->HitBounds.Bottom - close->Bounds.Bottom);
+  // The caption text starts past the narrower window icon and ends short
+  // of the narrower close button.
+  EXPECT_LT(info.Layout().CaptionTextRect().Left, own->Layout().CaptionTextRect().Left);
+  EXPECT_GT(info.Layout().CaptionTextRect().Right, own->Layout().CaptionTextRect().Right);
+  // Hit-testing follows the descendant's buttons.
+  const TPoint onClose = vxRectCenterPoint(info.WindowToScreen(close->HitBounds));
+  EXPECT_EQ(info.HitTest(onClose, 0), HTCLOSE);
+  const TRect ownMaximize = own->Icons().Find(fitMaximize)->HitBounds;
+  EXPECT_EQ(info.HitTest(vxRectCenterPoint(info.WindowToScreen(ownMaximize)), 0), HTCAPTION);
+}
+
 TEST_F(SkinnedForms, InactiveFormPaintsItsCaptionInactive) {
   auto form = MakeForm();
   TvdSkinFormController* c = FormController(form.get());
