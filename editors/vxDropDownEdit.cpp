@@ -210,6 +210,7 @@ TvxCustomDropDownEdit::~TvxCustomDropDownEdit() {
     popup_->OnPopupShown = nullptr;
     popup_->OnUserSized = nullptr;
     popup_->OnCloseRequest = nullptr;
+    popup_->PopupLookAndFeel()->OnChanged = nullptr;
     if (popup_->IsOpen()) popup_->HidePopup();
   }
   popup_.reset();
@@ -232,6 +233,9 @@ void TvxCustomDropDownEdit::CreatePopupWindow() {
   popup_->OnUserSized = [this](TObject*) { StorePopupSize(); };
   popup_->OnCloseRequest = [this](TvxCustomEditPopupWindow* sender, int reason) {
     PopupWindowCloseQuery(sender, reason);
+  };
+  popup_->PopupLookAndFeel()->OnChanged = [this](TvxLookAndFeel* sender, TvxLookAndFeelValues changed) {
+    PopupLookAndFeelChanged(sender, changed);
   };
 }
 

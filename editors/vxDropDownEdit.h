@@ -228,11 +228,15 @@ class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
   virtual void PreparePopup();
   virtual void FirePopup();
   virtual void OpenPopup();
+  // A slot for descendants; nothing happens here.
+  virtual void PopupHook() {}
   virtual TWinControl* GetPopupFocusControl();
   // The client size the popup's content asks for.
   virtual TSize CalculatePopupSize() = 0;
   virtual void AttachLookupToPopup();
   virtual void ApplyPopupWindowSettings();
+  // The popup's look-and-feel changed (changed: its mask of values).
+  virtual void PopupLookAndFeelChanged(TvxLookAndFeel* sender, TvxLookAndFeelValues changed) {}
   // Lays the content out in the popup's client rectangle.
   virtual void SetLookupClientRect(const TRect& rect);
   virtual void PositionPopupWindow();

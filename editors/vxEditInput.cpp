@@ -494,7 +494,9 @@ TvxEditSizeProperties TvxCustomEdit::GetAutoSizeConstraints() {
 void TvxCustomEdit::CalculateAutoSize(int& width, int& height) {
   if (!IsAutoSizeActive()) return;
   TvxScreenCanvas* canvas = vxScreenCanvasInstance();
-  const TSize size = CreateViewData()->GetEditSize(canvas, GetEditValue(), GetAutoSizeConstraints(), EditViewInfo());
+  // The measure for auto-sizing (a memo counts a trailing empty line there).
+  const TSize size =
+      CreateViewData()->CalculateEditSize(canvas, GetEditValue(), GetAutoSizeConstraints(), EditViewInfo(), true);
   canvas->ReleaseScreenDC();
   if (IsAutoWidthActive()) width = size.cx;
   const TAlign align = Align();

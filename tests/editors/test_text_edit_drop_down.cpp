@@ -8,6 +8,7 @@
 // the form goes while the popup is open.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -228,6 +229,50 @@ TEST_F(DropDownEdit, PopupFollowsItsEditorsLook) {
   combo.SetBiDiMode(bdRightToLeft);
   EXPECT_EQ(combo.PopupWindow()->BiDiMode(), bdRightToLeft);
   combo.SetBiDiMode(bdLeftToRight);
+}
+
+// A combo box that keeps the masks its popup's look-and-feel reports.
+class TLookWatchingCombo : public TvxComboBox {
+ public:
+  using TvxComboBox::TvxComboBox;
+  std::vector<int> changes;
+
+ protected:
+  void PopupLookAndFeelChanged(TvxLookAndFeel* sender, TvxLookAndFeelValues changed) override {
+    EXPECT_EQ(sender, PopupLookAndFeel());
+    changes.push_back(int(changed));
+  }
+};
+
+// A change of the look the editor is drawn in reaches the editor again
+// through its popup's look-and-feel, with the values that changed.
+TEST_F(DropDownEdit, ThePopupsLookChangesComeBackToTheEditor) {
+  TLookWatchingCombo watched(nullptr);
+  watched.SetParent(form);
+  watched.SetBounds(180, 10, 150, 21);
+  Pump();
+  TvxLookAndFeel* own = watched.Style()->GetLookAndFeel();
+  const struct {
+    std::function<void()> change;
+    int mask;
+  } cases[] = {
+      {[&] { own->SetKind(lfFlat); }, lfvKind},
+      {[&] { own->SetKind(lfFlat); }, -1},
+      {[&] { own->SetNativeStyle(true); }, lfvNativeStyle},
+      {[&] { own->SetNativeStyle(false); }, lfvNativeStyle},
+      {[&] { own->SetKind(lfStandard); }, lfvKind},
+  };
+  for (const auto& c : cases) {
+    watched.changes.clear();
+    c.change();
+    Pump();
+    if (c.mask < 0) {
+      EXPECT_TRUE(watched.changes.empty());
+    } else {
+      ASSERT_FALSE(watched.changes.empty()) << c.mask;
+      EXPECT_EQ(watched.changes.back(), c.mask);
+    }
+  }
 }
 
 // A translucent, colour-keyed form opens its popups the same way; a plain

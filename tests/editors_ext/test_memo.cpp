@@ -803,3 +803,27 @@ TEST_F(MemoTest, TheNativeBarsStayAndTheirCornerTakesTheGripsColour) {
   memo_->Style()->GetLookAndFeel()->SetSkinName("");
   vxGetStylePainterRegistry()->UnregisterPainter("Lime grip");
 }
+
+// An auto-sized memo is VisibleLineCount rows high whatever its text: the
+// empty line after a final break counts in the measure auto-sizing asks,
+// and the rows beyond VisibleLineCount do not.
+TEST_F(MemoTest, AnAutoSizedMemoIsItsVisibleLinesHighWithAFinalBreakToo) {
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, memo_->Style()->EffectiveFont()->Handle());
+  SIZE zg{};
+  GetTextExtentPoint32A(dc, "Zg", 2, &zg);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  const auto autoHeight = [&](int lines, const char* text) {
+    memo_->Properties()->SetVisibleLineCount(lines);
+    memo_->SetEditValue(Variant(String(text)));
+    memo_->SetBounds(20, 20, 300, 120);
+    Pump();
+    return memo_->Height();
+  };
+  const int one = autoHeight(1, "one");
+  ASSERT_LT(one, 120);
+  for (int lines : {1, 2, 3})
+    for (const char* text : {"one", "one\r\n", "one\n", "one\r\ntwo\r\n", "a\r\nb\r\nc\r\nd\r\n"})
+      EXPECT_EQ(autoHeight(lines, text), one + (lines - 1) * zg.cy) << lines << " " << text;
+}
