@@ -75,11 +75,15 @@ class TModulesHolder : public TComponent {
 };
 
 // A shell combo box whose popup the sheet lays out without opening it on
-// the screen.
+// the screen. The box makes its tree when the tree is first needed, as
+// opening the popup would.
 class TSheetShellCombo : public TvxShellComboBox {
  public:
   using TvxShellComboBox::TvxShellComboBox;
-  void LayOutPopup() { PositionPopupWindow(); }
+  void LayOutPopup() {
+    PopupTree();
+    PositionPopupWindow();
+  }
 };
 
 TSheetShellCombo* AddCombo(TForm* page, const TLook& look, const TRect& bounds, const WideString& root) {
