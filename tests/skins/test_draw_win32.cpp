@@ -12,6 +12,7 @@
 #include "foundation/vdGDIPlusClasses.h"
 #include "foundation/vxGraphicsBitmaps.h"
 #include "foundation/vxModules.h"
+#include "platform/Crc32.h"
 #include "platform/ui/ResourceStream.h"
 #include "skins/vdSkinInfo.h"
 #include "skins/vdSkinsCoreDraw.h"
@@ -367,15 +368,12 @@ TEST_F(SkinDraw, ElementsDrawInTheNonClientAreaOfAWindow) {
 // The PNG file of a picture with a text chunk put after its header chunk:
 // other bytes, the same pixels.
 std::vector<uint8_t> WithTextChunk(std::vector<uint8_t> png) {
-  const std::string text = "Comment\0skin";
+  // Keyword, separator, text.
+  const std::string text("Comment\0skin", 12);
   std::vector<uint8_t> chunk = {0, 0, 0, uint8_t(text.size()), 't', 'E', 'X', 't'};
   chunk.insert(chunk.end(), text.begin(), text.end());
-  uint32_t crc = 0xFFFFFFFFu;
-  for (size_t i = 4; i < chunk.size(); ++i) {
-    crc ^= chunk[i];
-    for (int bit = 0; bit < 8; ++bit) crc = crc >> 1 ^ (0xEDB88320u & (0u - (crc & 1)));
-  }
-  crc ^= 0xFFFFFFFFu;
+  // The chunk's checksum covers its type and data.
+  const uint32_t crc = ~Crc32Update(Crc32Start, chunk.data() + 4, chunk.size() - 4);
   for (int shift : {24, 16, 8, 0}) chunk.push_back(uint8_t(crc >> shift));
   // Signature (8) and header chunk (8 + 13 + 4).
   png.insert(png.begin() + 33, chunk.begin(), chunk.end());
