@@ -21,27 +21,6 @@
 
 // --- Popup-closing hooks and open popups ----------------------------------------------------
 
-// The hooks that close popups are in place while a popup is open; the list
-// calls this as it changes.
-void vxUpdatePopupHooks();
-
-// Holds the call-window-procedure hook off while a control sends a batch
-// of messages to windows that own no popup and hide, close, move or
-// destroy none (a few hundred rows inserted into a tree, their looks
-// changed): under Wine every message a thread hook hears costs round trips
-// to the server, 0.2-0.3 ms each on a loaded machine, and a folder of 500
-// took 110-170 ms to go into a popup's tree against 5-10 ms into a form's.
-// The mouse and get-message hooks stay: a batch takes nothing from the
-// queue. Pauses nest. An owner's window that went out of sight during a
-// pause all the same (closed with its form, hidden, moved away) closes its
-// popup when the last pause ends.
-class TvxPopupHooksPause {
- public:
-  TvxPopupHooksPause();
-  ~TvxPopupHooksPause();
-  TvxPopupHooksPause(const TvxPopupHooksPause&) = delete;
-  TvxPopupHooksPause& operator=(const TvxPopupHooksPause&) = delete;
-};
 void vxRegisterOpenPopup(TvxCustomPopupWindow* popup);
 void vxUnregisterOpenPopup(TvxCustomPopupWindow* popup);
 bool vxIsPopupWindowOpen(TControl* control);
