@@ -234,29 +234,144 @@ using TvxRegExprPlusQuantifier = TvxRegExprQuantifierOf<false, true>;
 
 // --- States ------------------------------------------------------------------------------
 
-class TvxRegExprState {
+class TvxRegExprState;
+
+namespace {
+
+// One walk of the state graph: a step of a state set, or the closure of its
+// followers. Every state is visited once per walk, so a walk costs at most
+// the states and links of the graph, the sets it makes hold each state once,
+// and a loop of block states that consumes nothing (a count on a group that
+// matches empty makes one) ends like any other path. The walk that starts
+// first stamps the states; the operations it calls on the way join it.
+class TvxRegExprWalk {
  public:
-  virtual ~TvxRegExprState() = default;
-  bool IsBlock() const { return block_; }
+  TvxRegExprWalk() {
+    if (depth_++ == 0) ++stamp_;
+  }
+  ~TvxRegExprWalk() { --depth_; }
+  TvxRegExprWalk(const TvxRegExprWalk&) = delete;
+  TvxRegExprWalk& operator=(const TvxRegExprWalk&) = delete;
 
-  // Not owned: the parse tree owns every state.
-  std::vector<TvxRegExprState*> Followers;
-  // Index in the automaton's state table.
-  size_t Id = 0;
-
- protected:
-  explicit TvxRegExprState(bool block) : block_(block) {}
+  // Whether a state last stamped with mark is new to this walk; stamps it.
+  // Outside a walk every visit is new.
+  static bool Visit(uint64_t& mark) {
+    ++visits_;
+    if (depth_ == 0) return true;
+    if (mark == stamp_) return false;
+    mark = stamp_;
+    return true;
+  }
+  // The visits made, links that led to a state visited before included.
+  static uint64_t Visits() { return visits_; }
 
  private:
-  bool block_;
+  static thread_local uint64_t stamp_;
+  static thread_local int depth_;
+  static thread_local uint64_t visits_;
+};
+
+thread_local uint64_t TvxRegExprWalk::stamp_ = 0;
+thread_local int TvxRegExprWalk::depth_ = 0;
+thread_local uint64_t TvxRegExprWalk::visits_ = 0;
+
+}  // namespace
+
+// An ordered list of states, not owning them.
+class TvxRegExprStates {
+ public:
+  void Add(TvxRegExprState* state) { states_.push_back(state); }
+  // Appends the states of other, then frees it.
+  void TakeOver(std::unique_ptr<TvxRegExprStates> other) {
+    if (other) states_.insert(states_.end(), other->states_.begin(), other->states_.end());
+  }
+  int Count() const { return int(states_.size()); }
+  TvxRegExprState* Items(int index) const { return states_[size_t(index)]; }
+
+  // The states that consume c after a state of the set.
+  std::unique_ptr<TvxRegExprStates> StepAll(char& c, bool caseInsensitive) const;
+  // The simple states that could consume the next character after the set.
+  std::unique_ptr<TvxRegExprStates> GetCandidates() const;
+  bool HasFinal() const;
+  // The one character every state of the set stands for: all literals or
+  // separators of one character.
+  bool GetFixedChar(char& c) const;
+
+ private:
+  std::vector<TvxRegExprState*> states_;
+};
+
+class TvxRegExprState {
+ public:
+  TvxRegExprState() = default;
+  virtual ~TvxRegExprState() = default;
+  TvxRegExprState(const TvxRegExprState&) = delete;
+  TvxRegExprState& operator=(const TvxRegExprState&) = delete;
+
+  // The states of this one that consume c: none here.
+  virtual std::unique_ptr<TvxRegExprStates> Step(char& c, bool caseInsensitive) {
+    (void)c;
+    (void)caseInsensitive;
+    return std::make_unique<TvxRegExprStates>();
+  }
+  // A new state of the same kind, without followers.
+  virtual std::unique_ptr<TvxRegExprState> CopyState() const { return std::make_unique<TvxRegExprState>(); }
+  // The states that consume characters, reached from this one: itself here.
+  virtual std::unique_ptr<TvxRegExprStates> Expand() {
+    auto states = std::make_unique<TvxRegExprStates>();
+    if (TvxRegExprWalk::Visit(mark_)) states->Add(this);
+    return states;
+  }
+
+  virtual bool IsFinal() const { return false; }
+  virtual bool GetFixedChar(char& c) const {
+    (void)c;
+    return false;
+  }
+
+  void AddFollower(TvxRegExprState* state) { followers_.Add(state); }
+  // The union of the followers' expansions: the simple states that may
+  // consume the next character.
+  std::unique_ptr<TvxRegExprStates> FollowerClosure() {
+    TvxRegExprWalk walk;
+    auto closure = std::make_unique<TvxRegExprStates>();
+    for (int i = 0; i < followers_.Count(); ++i) closure->TakeOver(followers_.Items(i)->Expand());
+    return closure;
+  }
+  // The union of the followers' steps on c.
+  std::unique_ptr<TvxRegExprStates> StepFollowers(char& c, bool caseInsensitive) {
+    TvxRegExprWalk walk;
+    auto stepped = std::make_unique<TvxRegExprStates>();
+    for (int i = 0; i < followers_.Count(); ++i) stepped->TakeOver(followers_.Items(i)->Step(c, caseInsensitive));
+    return stepped;
+  }
+  const TvxRegExprStates& Followers() const { return followers_; }
+
+ protected:
+  // The walk that visited the state last.
+  uint64_t mark_ = 0;
+
+ private:
+  TvxRegExprStates followers_;
 };
 
 // Consumes one character of its class. The automaton's start state has no
 // class and is never a follower.
 class TvxRegExprSimpleState final : public TvxRegExprState {
  public:
-  explicit TvxRegExprSimpleState(std::unique_ptr<TvxRegExprItem> item)
-      : TvxRegExprState(false), item_(std::move(item)) {}
+  explicit TvxRegExprSimpleState(std::unique_ptr<TvxRegExprItem> item) : item_(std::move(item)) {}
+
+  std::unique_ptr<TvxRegExprStates> Step(char& c, bool caseInsensitive) override {
+    auto states = std::make_unique<TvxRegExprStates>();
+    if (item_ && TvxRegExprWalk::Visit(mark_) && item_->Accepts(c, caseInsensitive)) states->Add(this);
+    return states;
+  }
+  std::unique_ptr<TvxRegExprState> CopyState() const override {
+    return std::make_unique<TvxRegExprSimpleState>(item_ ? item_->CopyItem() : nullptr);
+  }
+  bool IsFinal() const override { return Final; }
+  bool GetFixedChar(char& c) const override { return item_ && item_->GetFixedChar(c); }
+
   const TvxRegExprItem* Item() const { return item_.get(); }
   bool Final = false;
 
@@ -264,13 +379,50 @@ class TvxRegExprSimpleState final : public TvxRegExprState {
   std::unique_ptr<TvxRegExprItem> item_;
 };
 
-// Consumes nothing: the entry or the exit of a group.
+// Consumes nothing: the entry or the exit of a group, passing on to its
+// followers.
 class TvxRegExprBlockState final : public TvxRegExprState {
  public:
-  TvxRegExprBlockState() : TvxRegExprState(true) {}
+  std::unique_ptr<TvxRegExprStates> Step(char& c, bool caseInsensitive) override {
+    if (!TvxRegExprWalk::Visit(mark_)) return std::make_unique<TvxRegExprStates>();
+    return StepFollowers(c, caseInsensitive);
+  }
+  std::unique_ptr<TvxRegExprState> CopyState() const override { return std::make_unique<TvxRegExprBlockState>(); }
+  std::unique_ptr<TvxRegExprStates> Expand() override {
+    if (!TvxRegExprWalk::Visit(mark_)) return std::make_unique<TvxRegExprStates>();
+    return FollowerClosure();
+  }
 };
 
-using TvxRegExprStates = std::vector<TvxRegExprSimpleState*>;
+std::unique_ptr<TvxRegExprStates> TvxRegExprStates::StepAll(char& c, bool caseInsensitive) const {
+  TvxRegExprWalk walk;
+  auto stepped = std::make_unique<TvxRegExprStates>();
+  for (TvxRegExprState* state : states_) stepped->TakeOver(state->StepFollowers(c, caseInsensitive));
+  return stepped;
+}
+
+std::unique_ptr<TvxRegExprStates> TvxRegExprStates::GetCandidates() const {
+  TvxRegExprWalk walk;
+  auto candidates = std::make_unique<TvxRegExprStates>();
+  for (TvxRegExprState* state : states_) candidates->TakeOver(state->FollowerClosure());
+  return candidates;
+}
+
+bool TvxRegExprStates::HasFinal() const {
+  return std::any_of(states_.begin(), states_.end(), [](const TvxRegExprState* s) { return s->IsFinal(); });
+}
+
+bool TvxRegExprStates::GetFixedChar(char& c) const {
+  if (states_.empty()) return false;
+  char fixed = 0;
+  for (size_t i = 0; i < states_.size(); ++i) {
+    char own;
+    if (!states_[i]->GetFixedChar(own) || (i > 0 && own != fixed)) return false;
+    fixed = own;
+  }
+  c = fixed;
+  return true;
+}
 
 namespace {
 
@@ -279,29 +431,12 @@ class TvxRegExprLinks {
  public:
   void Add(TvxRegExprState* from, TvxRegExprState* to) {
     if (++count_ > vxRegExprMaxLinks) throw TvxRegExprTooComplex();
-    from->Followers.push_back(to);
+    from->AddFollower(to);
   }
 
  private:
   int count_ = 0;
 };
-
-bool HasFinalState(const TvxRegExprStates& states) {
-  return std::any_of(states.begin(), states.end(), [](const TvxRegExprSimpleState* s) { return s->Final; });
-}
-
-// The character every state of the set stands for: all literals or
-// separators of one character.
-bool SharedFixedChar(const TvxRegExprStates& states, char& c) {
-  if (states.empty()) return false;
-  for (size_t i = 0; i < states.size(); ++i) {
-    char own;
-    const TvxRegExprItem* item = states[i]->Item();
-    if (!item || !item->GetFixedChar(own) || (i > 0 && own != c)) return false;
-    c = own;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -316,11 +451,11 @@ class TvxRegExprParserItem {
   virtual bool CanMatchEmpty() const { return IsOptional(); }
   virtual std::unique_ptr<TvxRegExprParserItem> CopyParseItem() const = 0;
   virtual void MarkFinal() = 0;
-  virtual TvxRegExprState* Entry() = 0;
-  virtual TvxRegExprState* Exit() = 0;
+  // The state the item is entered by, and the one it is left by.
+  virtual TvxRegExprState* Entry() const = 0;
+  virtual TvxRegExprState* Exit() const = 0;
   // Links what lies inside the item (a group's alternatives).
-  virtual void LinkInside(TvxRegExprLinks& links) { (void)links; }
-  virtual void CollectStates(std::vector<TvxRegExprState*>& states) = 0;
+  virtual void LinkInside(TvxRegExprLinks& links) const { (void)links; }
   virtual int StateCount() const = 0;
   // Groups nested in the item, the item included.
   virtual int Nesting() const = 0;
@@ -354,17 +489,19 @@ class TvxRegExprParserAlt {
   bool CanMatchEmpty() const {
     return std::all_of(Items.begin(), Items.end(), [](const auto& item) { return item->CanMatchEmpty(); });
   }
-  // from gets the entries of the items up to the first one that is not
-  // optional (that one included).
-  void LinkEntriesFrom(TvxRegExprState* from, TvxRegExprLinks& links) const {
+  // The entries of the items up to the first one that is not optional
+  // (that one included): where the alternative may begin.
+  std::unique_ptr<TvxRegExprStates> GetEntryStates() const {
+    auto entries = std::make_unique<TvxRegExprStates>();
     for (const auto& item : Items) {
-      links.Add(from, item->Entry());
+      entries->Add(item->Entry());
       if (!item->IsOptional()) break;
     }
+    return entries;
   }
   void LinkItems(TvxRegExprLinks& links) const {
     for (size_t i = 0; i < Items.size(); ++i) {
-      TvxRegExprParserItem& item = *Items[i];
+      const TvxRegExprParserItem& item = *Items[i];
       for (size_t next = i + 1; next < Items.size(); ++next) {
         links.Add(item.Exit(), Items[next]->Entry());
         if (!Items[next]->IsOptional()) break;
@@ -387,40 +524,50 @@ class TvxRegExprParserAlt {
   }
 };
 
-using TvxRegExprParserAlts = std::vector<std::unique_ptr<TvxRegExprParserAlt>>;
+class TvxRegExprParserAlts : public std::vector<std::unique_ptr<TvxRegExprParserAlt>> {
+ public:
+  // Some alternative consists of optional items only (an empty one counts).
+  bool HasOptionalAlt() const {
+    return std::any_of(begin(), end(), [](const auto& alt) { return alt->AllOptional(); });
+  }
+};
 
 namespace {
 
-bool HasOptionalAlt(const TvxRegExprParserAlts& alts) {
-  return std::any_of(alts.begin(), alts.end(), [](const auto& alt) { return alt->AllOptional(); });
+// A state's copy as the kind it was made.
+template <class State>
+std::unique_ptr<State> CopyStateOf(const State& state) {
+  return std::unique_ptr<State>(static_cast<State*>(state.CopyState().release()));
 }
 
 }  // namespace
 
 class TvxRegExprParserSimpleItem final : public TvxRegExprParserItem {
  public:
-  TvxRegExprParserSimpleItem(std::unique_ptr<TvxRegExprItem> item, std::unique_ptr<TvxRegExprQuantifier> quantifier)
-      : TvxRegExprParserItem(std::move(quantifier)), state_(std::move(item)) {}
+  TvxRegExprParserSimpleItem(std::unique_ptr<TvxRegExprSimpleState> state,
+                             std::unique_ptr<TvxRegExprQuantifier> quantifier)
+      : TvxRegExprParserItem(std::move(quantifier)), state_(std::move(state)) {}
 
   std::unique_ptr<TvxRegExprParserItem> CopyParseItem() const override {
-    return std::make_unique<TvxRegExprParserSimpleItem>(state_.Item()->CopyItem(), quantifier_->CopyQuantifier());
+    return std::make_unique<TvxRegExprParserSimpleItem>(CopyStateOf(*state_), quantifier_->CopyQuantifier());
   }
-  void MarkFinal() override { state_.Final = true; }
-  TvxRegExprState* Entry() override { return &state_; }
-  TvxRegExprState* Exit() override { return &state_; }
-  void CollectStates(std::vector<TvxRegExprState*>& states) override { states.push_back(&state_); }
+  void MarkFinal() override { state_->Final = true; }
+  TvxRegExprState* Entry() const override { return state_.get(); }
+  TvxRegExprState* Exit() const override { return state_.get(); }
   int StateCount() const override { return 1; }
   int Nesting() const override { return 0; }
 
  private:
-  TvxRegExprSimpleState state_;
+  std::unique_ptr<TvxRegExprSimpleState> state_;
 };
 
 // A group: alternatives between an entry and an exit block state.
 class TvxRegExprParserBlockItem final : public TvxRegExprParserItem {
  public:
   explicit TvxRegExprParserBlockItem(std::unique_ptr<TvxRegExprQuantifier> quantifier)
-      : TvxRegExprParserItem(std::move(quantifier)) {}
+      : TvxRegExprParserItem(std::move(quantifier)),
+        entry_(std::make_unique<TvxRegExprBlockState>()),
+        exit_(std::make_unique<TvxRegExprBlockState>()) {}
 
   TvxRegExprParserAlts Alts;
 
@@ -429,25 +576,24 @@ class TvxRegExprParserBlockItem final : public TvxRegExprParserItem {
   }
   std::unique_ptr<TvxRegExprParserItem> CopyParseItem() const override {
     auto copy = std::make_unique<TvxRegExprParserBlockItem>(quantifier_->CopyQuantifier());
+    copy->entry_ = CopyStateOf(*entry_);
+    copy->exit_ = CopyStateOf(*exit_);
     for (const auto& alt : Alts) copy->Alts.push_back(alt->Copy());
     return copy;
   }
   void MarkFinal() override {
     for (const auto& alt : Alts) alt->MarkFinalStates();
   }
-  TvxRegExprState* Entry() override { return &entry_; }
-  TvxRegExprState* Exit() override { return &exit_; }
-  void LinkInside(TvxRegExprLinks& links) override {
-    for (const auto& alt : Alts) alt->LinkEntriesFrom(&entry_, links);
-    if (HasOptionalAlt(Alts)) links.Add(&entry_, &exit_);
+  TvxRegExprState* Entry() const override { return entry_.get(); }
+  TvxRegExprState* Exit() const override { return exit_.get(); }
+  void LinkInside(TvxRegExprLinks& links) const override {
+    for (const auto& alt : Alts) {
+      const std::unique_ptr<TvxRegExprStates> entries = alt->GetEntryStates();
+      for (int i = 0; i < entries->Count(); ++i) links.Add(entry_.get(), entries->Items(i));
+    }
+    if (Alts.HasOptionalAlt()) links.Add(entry_.get(), exit_.get());
     for (const auto& alt : Alts) alt->LinkItems(links);
-    for (const auto& alt : Alts) alt->LinkExitsTo(&exit_, links);
-  }
-  void CollectStates(std::vector<TvxRegExprState*>& states) override {
-    states.push_back(&entry_);
-    states.push_back(&exit_);
-    for (const auto& alt : Alts)
-      for (const auto& item : alt->Items) item->CollectStates(states);
+    for (const auto& alt : Alts) alt->LinkExitsTo(exit_.get(), links);
   }
   int StateCount() const override {
     int count = 2;
@@ -463,7 +609,7 @@ class TvxRegExprParserBlockItem final : public TvxRegExprParserItem {
   }
 
  private:
-  TvxRegExprBlockState entry_, exit_;
+  std::unique_ptr<TvxRegExprBlockState> entry_, exit_;
 };
 
 // --- Scanner --------------------------------------------------------------------------------
@@ -729,7 +875,8 @@ class TvxRegExprParser {
   void AppendSimple(TvxRegExprParserAlt& alt, std::unique_ptr<TvxRegExprItem> item) {
     Spend(1);
     alt.Items.push_back(
-        std::make_unique<TvxRegExprParserSimpleItem>(std::move(item), std::make_unique<TvxRegExprSimpleQuantifier>()));
+        std::make_unique<TvxRegExprParserSimpleItem>(std::make_unique<TvxRegExprSimpleState>(std::move(item)),
+                                                     std::make_unique<TvxRegExprSimpleQuantifier>()));
   }
   std::unique_ptr<TvxRegExprParserItem> CopyOf(const TvxRegExprParserItem& item) {
     Spend(item.StateCount());
@@ -984,31 +1131,32 @@ class TvxRegExprParser {
 
 class TvxRegExprAutomat {
  public:
-  // Links the tree, marks the states after which the text may end, and
-  // makes the start state. Throws TvxRegExprTooComplex when the links pass
-  // their limit.
+  // Over a linked and marked tree: the start state leads to where each
+  // top-level alternative may begin, and is final when one of them may be
+  // left out altogether.
   TvxRegExprAutomat(TvxRegExpr& owner, std::unique_ptr<TvxRegExprParserAlts> tree)
-      : owner_(owner), tree_(std::move(tree)), start_(nullptr) {
-    TvxRegExprLinks links;
-    for (const auto& alt : *tree_) alt->LinkItems(links);
-    for (const auto& alt : *tree_) alt->MarkFinalStates();
-    for (const auto& alt : *tree_) alt->LinkEntriesFrom(&start_, links);
-    start_.Final = HasOptionalAlt(*tree_);
-
-    states_.push_back(&start_);
+      : tree_(std::move(tree)), start_(std::make_unique<TvxRegExprSimpleState>(nullptr)), owner_(owner) {
+    for (const auto& alt : *tree_) {
+      const std::unique_ptr<TvxRegExprStates> entries = alt->GetEntryStates();
+      for (int i = 0; i < entries->Count(); ++i) start_->AddFollower(entries->Items(i));
+    }
+    start_->Final = tree_->HasOptionalAlt();
+    stateCount_ = 1;
     for (const auto& alt : *tree_)
-      for (const auto& item : alt->Items) item->CollectStates(states_);
-    for (size_t i = 0; i < states_.size(); ++i) states_[i]->Id = i;
-    marks_.assign(states_.size(), 0);
-    current_.push_back(&start_);
+      for (const auto& item : alt->Items) stateCount_ += size_t(item->StateCount());
+    current_ = StartSet();
+  }
+
+  ~TvxRegExprAutomat() {
+    history_.clear();
+    current_.reset();
+    tree_.reset();
+    start_.reset();
   }
 
   bool Advance(char& c, bool caseInsensitive) {
-    TvxRegExprStates next;
-    WalkFollowers(current_, [&](TvxRegExprSimpleState* state) {
-      if (state->Item()->Accepts(c, caseInsensitive)) next.push_back(state);
-    });
-    if (next.empty()) return false;
+    std::unique_ptr<TvxRegExprStates> next = current_->StepAll(c, caseInsensitive);
+    if (next->Count() == 0) return false;
     history_.push_back(std::move(current_));
     current_ = std::move(next);
     return true;
@@ -1023,89 +1171,62 @@ class TvxRegExprAutomat {
 
   void ResetToStart() {
     history_.clear();
-    current_.assign(1, &start_);
+    current_ = StartSet();
   }
 
-  bool IsAtStart() const { return current_.front() == &start_; }
-  bool IsFinal() const { return HasFinalState(current_); }
+  bool IsAtStart() const { return current_->Items(0) == start_.get(); }
+  bool IsFinal() const { return current_->HasFinal(); }
+  std::unique_ptr<TvxRegExprStates> GetCandidates() const { return current_->GetCandidates(); }
 
   // Consumes the characters about which the pattern leaves no choice, up to
   // the first point where the text could end or the user has a choice. A
   // pattern that can never end (a+(b){0}) would go on for ever: a final state
   // that forced characters reach at all is reached within as many steps as
   // there are states, so the insertion stops there. The run also stops when
-  // it has walked vxRegExprMaxFixedCharWork states.
+  // it has visited vxRegExprMaxFixedCharWork states.
   void InsertFixedChars() {
-    walked_ = 0;
-    for (size_t step = 0; step < states_.size() && !IsFinal() && walked_ <= size_t(vxRegExprMaxFixedCharWork); ++step) {
-      TvxRegExprStates candidates = GetCandidates(current_);
+    const uint64_t start = TvxRegExprWalk::Visits();
+    for (size_t step = 0; step < stateCount_ && !IsFinal(); ++step) {
+      if (TvxRegExprWalk::Visits() - start > uint64_t(vxRegExprMaxFixedCharWork)) return;
+      std::unique_ptr<TvxRegExprStates> candidates = GetCandidates();
       char c;
-      if (!SharedFixedChar(candidates, c)) return;
+      if (!candidates->GetFixedChar(c)) return;
+      if (owner_.OnFixedCharInserted) owner_.OnFixedCharInserted(c);
       history_.push_back(std::move(current_));
       current_ = std::move(candidates);
-      if (owner_.OnFixedCharInserted) owner_.OnFixedCharInserted(c);
     }
   }
 
   // Takes back the fixed characters that trail the text, down to the last
   // point where the user had a choice or the text could have ended (or
-  // where the run has walked vxRegExprMaxFixedCharWork states).
+  // where the run has visited vxRegExprMaxFixedCharWork states).
   void RemoveFixedChars() {
-    walked_ = 0;
+    const uint64_t start = TvxRegExprWalk::Visits();
     char c;
-    while (SharedFixedChar(current_, c) && !history_.empty() && walked_ <= size_t(vxRegExprMaxFixedCharWork)) {
-      const TvxRegExprStates& previous = history_.back();
-      if (HasFinalState(previous) || !SharedFixedChar(GetCandidates(previous), c)) return;
+    while (current_->GetFixedChar(c) && !history_.empty()) {
+      if (TvxRegExprWalk::Visits() - start > uint64_t(vxRegExprMaxFixedCharWork)) return;
+      const TvxRegExprStates& previous = *history_.back();
+      if (!previous.GetCandidates()->GetFixedChar(c) || previous.HasFinal()) return;
+      if (owner_.OnFixedCharRemoved) owner_.OnFixedCharRemoved();
       current_ = std::move(history_.back());
       history_.pop_back();
-      if (owner_.OnFixedCharRemoved) owner_.OnFixedCharRemoved();
     }
   }
 
  private:
-  // The simple states that could consume the next character after the set.
-  TvxRegExprStates GetCandidates(const TvxRegExprStates& from) {
-    TvxRegExprStates candidates;
-    WalkFollowers(from, [&](TvxRegExprSimpleState* state) { candidates.push_back(state); });
-    return candidates;
+  std::unique_ptr<TvxRegExprStates> StartSet() const {
+    auto states = std::make_unique<TvxRegExprStates>();
+    states->Add(start_.get());
+    return states;
   }
 
-  // Calls visit once for each simple state reached from the followers of
-  // the set through block states, in the order a depth-first walk of the
-  // follower lists meets them.
-  template <class Visit>
-  void WalkFollowers(const TvxRegExprStates& from, Visit&& visit) {
-    if (++stamp_ == 0) {
-      std::fill(marks_.begin(), marks_.end(), 0);
-      stamp_ = 1;
-    }
-    stack_.clear();
-    for (auto state = from.rbegin(); state != from.rend(); ++state)
-      stack_.insert(stack_.end(), (*state)->Followers.rbegin(), (*state)->Followers.rend());
-    while (!stack_.empty()) {
-      TvxRegExprState* state = stack_.back();
-      stack_.pop_back();
-      ++walked_;
-      if (marks_[state->Id] == stamp_) continue;
-      marks_[state->Id] = stamp_;
-      if (state->IsBlock())
-        stack_.insert(stack_.end(), state->Followers.rbegin(), state->Followers.rend());
-      else
-        visit(static_cast<TvxRegExprSimpleState*>(state));
-    }
-  }
-
-  TvxRegExpr& owner_;
-  std::vector<TvxRegExprStates> history_;
+  std::vector<std::unique_ptr<TvxRegExprStates>> history_;
   std::unique_ptr<TvxRegExprParserAlts> tree_;
-  TvxRegExprSimpleState start_;
-  TvxRegExprStates current_;
-  std::vector<TvxRegExprState*> states_;
-  std::vector<uint32_t> marks_;
-  uint32_t stamp_ = 0;
-  std::vector<TvxRegExprState*> stack_;
-  // States taken from the stack since the last reset, links followed included.
-  size_t walked_ = 0;
+  std::unique_ptr<TvxRegExprSimpleState> start_;
+  std::unique_ptr<TvxRegExprStates> current_;
+  TvxRegExpr& owner_;
+  // The states of the graph, the start state included.
+  size_t stateCount_ = 0;
 };
 
 bool vxIsBlankMask(std::string_view text) { return std::all_of(text.begin(), text.end(), IsRegExprBlank); }
@@ -1145,6 +1266,9 @@ void TvxRegExpr::BuildFromSource(TStream* source) {
   std::unique_ptr<TvxRegExprParserAlts> tree = TvxRegExprParser(lexems_, errors_).Parse();
   if (!errors_.empty()) Fail();
   try {
+    TvxRegExprLinks links;
+    for (const auto& alt : *tree) alt->LinkItems(links);
+    for (const auto& alt : *tree) alt->MarkFinalStates();
     automaton_ = std::make_unique<TvxRegExprAutomat>(*this, std::move(tree));
   } catch (const TvxRegExprTooComplex&) {
     AddRegExprError(errors_, RegExprMessage(svxRegExprTooComplex), 0, 0);
