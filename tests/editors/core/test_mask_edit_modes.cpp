@@ -402,6 +402,21 @@ TEST_F(MaskEditModes, RegExprCaretKeysKeepHeadAndTail) {
   EXPECT_EQ(edit.Shown(), "b|");
 }
 
+TEST_F(MaskEditModes, RegExprCutAfterCaretEndsTheTextThere) {
+  TMaskLineEdit edit(emkRegExpr, "\\d+");
+  edit.Type("123");
+  edit.Click(2);
+  edit.Press(mlkLeft);
+  auto& mode = dynamic_cast<TvxMaskEditRegExprMode&>(edit.Mode());
+  ASSERT_EQ(mode.Tail(), "23");
+  mode.CutAfterCaret();
+  EXPECT_EQ(edit.Shown(), "1|");
+  EXPECT_EQ(mode.Tail(), "");
+  ExpectInStep(edit);
+  edit.Type("4");
+  EXPECT_EQ(edit.Shown(), "14|");
+}
+
 TEST_F(MaskEditModes, RegExprPasteKeepsWhatThePatternAccepts) {
   TMaskLineEdit edit(emkRegExpr, "\\d+");
   edit.Type("12");
@@ -435,6 +450,9 @@ TEST_F(MaskEditModes, RegExprFormattingAndCompleteness) {
   EXPECT_EQ(strict.FormatText("1a2b3", false), "12");
   EXPECT_EQ(strict.FormatForDisplay("1a", true), "1a");
   EXPECT_EQ(strict.GetEmptyText(), "");
+  TvxMaskEditRegExprMode uncompiled(nullptr, {});
+  EXPECT_FALSE(uncompiled.IsTextComplete("1"));
+  EXPECT_TRUE(uncompiled.IsTextComplete(""));
 
   // Literals take the pattern's case.
   TvxMaskEditRegExprMode cased(nullptr, {});
