@@ -27,6 +27,8 @@
 #include "platform/Text.h"
 
 enum TvxEditMaskKind { emkStandard, emkRegExpr, emkRegExprEx };
+// A mask's text, of any kind.
+using TvxEditMask = String;
 
 // The settings of the mask properties that a mode reads.
 struct TvxMaskModeProperties {
