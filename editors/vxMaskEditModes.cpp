@@ -646,8 +646,23 @@ String TvxMaskEditRegExprExMode::FormatText(const String& text, bool) {
   return result;
 }
 
+// A second engine from this pattern gives the characters it starts with,
+// as the locale's separators stand now.
+String TvxMaskEditRegExprExMode::GetEmptyText() {
+  TvxRegExpr copy;
+  String leading;
+  copy.OnFixedCharInserted = [&leading](char c) { leading += c; };
+  try {
+    if (!CompileCopy(copy)) return String();
+  } catch (const EvxRegExprError&) {
+    return String();
+  }
+  copy.SetAutoComplete(true);
+  return leading;
+}
+
 bool TvxMaskEditRegExprExMode::IsTextComplete(const String& text) {
-  return text == leading_ || TvxMaskEditRegExprMode::IsTextComplete(text);
+  return text == GetEmptyText() || TvxMaskEditRegExprMode::IsTextComplete(text);
 }
 
 void TvxMaskEditRegExprExMode::AutoCompleteOff() { engine_.SetAutoComplete(false); }

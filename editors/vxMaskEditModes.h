@@ -305,7 +305,7 @@ class TvxMaskEditRegExprExMode : public TvxMaskEditRegExprMode {
 
   TvxEditMaskKind ReportMaskKind() const override { return emkRegExprEx; }
   void CompileMask(const String& mask) override;
-  String GetEmptyText() override { return leading_; }
+  String GetEmptyText() override;
   String FormatText(const String& text, bool textHasLiterals) override;
   void PrepareOnEnter() override;
   bool IsTextComplete(const String& text) override;

@@ -683,6 +683,20 @@ TEST_F(MaskEditModes, ExFormatsTextsWithAndWithoutTheirLiterals) {
   }
 }
 
+// The empty text is what the pattern starts with as the locale stands when
+// it is asked, and that text counts as complete.
+TEST_F(MaskEditModes, ExEmptyTextFollowsTheLocale) {
+  TvxMaskEditRegExprExMode mode(nullptr, {});
+  EXPECT_EQ(mode.GetEmptyText(), "") << "nothing compiled";
+  mode.CompileMask("x/\\d");
+  EXPECT_EQ(mode.GetEmptyText(), "x/");
+  FormatSettings().DateSeparator = '.';
+  EXPECT_EQ(mode.GetEmptyText(), "x.");
+  EXPECT_TRUE(mode.IsTextComplete("x."));
+  EXPECT_FALSE(mode.IsTextComplete("x/"));
+  EXPECT_TRUE(mode.IsTextComplete("x.5"));
+}
+
 TEST_F(MaskEditModes, ExDateMaskOfTheFormatController) {
   TvxFormatController controller;
   TMaskLineEdit edit(emkRegExprEx, controller.DateMaskRegExpr());
