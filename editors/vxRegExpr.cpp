@@ -346,7 +346,6 @@ class TvxRegExprState {
     for (int i = 0; i < followers_.Count(); ++i) stepped->TakeOver(followers_.Items(i)->Step(c, caseInsensitive));
     return stepped;
   }
-  const TvxRegExprStates& Followers() const { return followers_; }
 
  protected:
   // The walk that visited the state last.
