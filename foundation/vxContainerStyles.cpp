@@ -629,6 +629,9 @@ std::vector<String> StyleValueNames() {
 
 }  // namespace
 
+// Declared always and written only with a stored font: while a stream is
+// read the font is not marked yet, and a mark the style could not take
+// would stop the read.
 void TvxContainerStyle::DeclareIsFontAssignedProperty(TFiler& filer) {
   filer.DefineProperty(
       "IsFontAssigned",

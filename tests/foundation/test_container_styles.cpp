@@ -356,6 +356,21 @@ TEST_F(ContainerStyles, AStoredFontComesBackAssigned) {
   TReader(in).ReadRootComponent(read);
   EXPECT_TRUE(read.Style()->GetAssignedValues() & vxStyleValueBit(svFont));
   EXPECT_EQ(read.Style()->GetFont()->Height(), -20);
+
+  // A font set to what a new font is: reading it changes nothing in the
+  // font, and the mark alone says it was set.
+  TvxContainer defaulted(nullptr);
+  TFont fresh;
+  defaulted.Style()->SetFont(&fresh);
+  ASSERT_TRUE(defaulted.Style()->GetAssignedValues() & vxStyleValueBit(svFont));
+  TMemoryStream defaultedStream;
+  TWriter(defaultedStream).WriteRootComponent(defaulted);
+  const String defaultedBytes(defaultedStream.Bytes().begin(), defaultedStream.Bytes().end());
+  ASSERT_NE(defaultedBytes.find("IsFontAssigned"), String::npos);
+  TvxContainer readDefaulted(nullptr);
+  TStringStream defaultedIn(defaultedBytes);
+  TReader(defaultedIn).ReadRootComponent(readDefaulted);
+  EXPECT_TRUE(readDefaulted.Style()->GetAssignedValues() & vxStyleValueBit(svFont));
 }
 
 }  // namespace
