@@ -96,7 +96,9 @@ class TvxCustomPopupWindow : public TvxPopupWindow {
   TWinControl* FocusTarget() const { return focusTarget_; }
   TvxContainerStyle* Style() const { return style_.get(); }
   TvxContainerViewInfo* ViewInfo() const { return viewInfo_.get(); }
-  TRect ClientRect() override;
+  // The client area: the view info's client rectangle once it has one.
+  TRect ClientRect() final { return ClientAreaFromViewInfo(); }
+  virtual TRect ClientAreaFromViewInfo();
   // A popup that is shown can take the focus.
   bool CanFocus() override { return Visible(); }
   // Open, taking the focus, and the focus on the popup or inside it.
@@ -122,7 +124,19 @@ class TvxCustomPopupWindow : public TvxPopupWindow {
   // info class of its own calls it from its constructor.
   void RecreateViewInfo();
   void CreateParams(TCreateParams& params) override;
-  void CreateWnd() override;
+  // The window is made by CreatePopupHandle; a popup that takes no focus
+  // is then put on the desktop.
+  void CreateWnd() final;
+  // The inherited window creation, with the popup in the open list for its
+  // duration (unless it is open already), so that the hooks treat the
+  // creation messages as a popup's.
+  virtual void CreatePopupHandle();
+  // After CM_MOUSEENTER and CM_MOUSELEAVE, with the control the message
+  // names (the popup itself when it names none); the popup does nothing.
+  virtual void HandleMouseEnter(TControl* control) {}
+  virtual void HandleMouseLeave(TControl* control) {}
+  void NotifyMouseEnter(TControl* control) final;
+  void NotifyMouseLeave(TControl* control) final;
   void Paint() override;
   void VisibilityChanged() override;
   void KeyDown(uint16_t& key, TShiftState shift) override;

@@ -21,6 +21,7 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/MdiForms.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/WndProcThunk.h"
 
 namespace container_window_test {
@@ -1276,6 +1277,35 @@ TEST_F(ContainerWin32, ParentFontSurvivesTheStyleBeingApplied) {
   form.Font()->SetSize(10);
   EXPECT_TRUE(container->ParentFont());
   EXPECT_EQ(container->Font()->Size(), 10);
+}
+
+// The mouse entering and leaving the popup or a control on it reaches the
+// popup's handlers with the control the message names, the popup itself
+// when it names none.
+class MouseWatchingPopup : public TvxCustomPopupWindow {
+ public:
+  using TvxCustomPopupWindow::TvxCustomPopupWindow;
+  void HandleMouseEnter(TControl* control) override { Heard.push_back({"enter", control}); }
+  void HandleMouseLeave(TControl* control) override { Heard.push_back({"leave", control}); }
+  std::vector<std::pair<std::string, TControl*>> Heard;
+};
+
+TEST_F(ContainerWin32, ThePopupHearsTheMouseEnterAndLeaveWithTheControlNamed) {
+  TForm form(nullptr);
+  form.SetBounds(100, 100, 300, 200);
+  auto owner = new TEdit(&form);
+  owner->SetParent(&form);
+  form.Show();
+  Pump();
+  MouseWatchingPopup popup(owner);
+  popup.SetTakesFocus(false);
+  auto child = new TPanel(&popup);
+  child->SetParent(&popup);
+  popup.HandleNeeded();
+  popup.Perform(CM_MOUSEENTER, 0, 0);
+  child->Perform(CM_MOUSELEAVE, 0, 0);
+  const std::vector<std::pair<std::string, TControl*>> expected = {{"enter", &popup}, {"leave", child}};
+  EXPECT_EQ(popup.Heard, expected);
 }
 
 }  // namespace
