@@ -532,7 +532,7 @@ void TvxShellDetails::Build(int charWidth, IShellFolder* folder, bool fileSystem
       else
         vxShellStrRetToText(details.str, nullptr);  // frees the shell's title
       // Systems before XP list their extra columns after the default ones.
-      if (!onByDefault && seenDefault && !vdOSWinXPUp()) break;
+      if (!onByDefault && seenDefault && !vdIsWinXPOrLater()) break;
       seenDefault = seenDefault || onByDefault;
     }
     return;

@@ -142,8 +142,7 @@ PItemIDList vxShellPathToPidl(const String& text, TvxCustomShellRoot* root, TvxS
       break;
   }
   if (result && belowRootOnly && !vxShellIsBelowRoot(root->Pidl(), result)) {
-    vxPidlFree(result);
-    result = nullptr;
+    vxPidlFreeAndNil(result);
   }
   return result;
 }
@@ -326,16 +325,15 @@ void vxShellStartChangeNotify(PCItemIDList list, HWND window, UINT message, bool
   SHChangeNotifyEntry entry{};
   entry.pidl = vxNativePidl(registration.Watched);
   entry.fRecursive = recursive ? -1 : 0;
-  registration.Id = entries.SHChangeNotifyRegister(window, int(vxShellChangeSources), LONG(vxShellChangeEvents), message,
-                                                 1, &entry);
+  registration.Id =
+      entries.SHChangeNotifyRegister(window, int(vxShellChangeSources), LONG(vxShellChangeEvents), message, 1, &entry);
 }
 
 void vxShellStopChangeNotify(vxShellChangeRegistration& registration) {
   if (registration.Id != 0 && vxShellEntryPoints().SHChangeNotifyDeregister)
     vxShellEntryPoints().SHChangeNotifyDeregister(registration.Id);
   registration.Id = 0;
-  vxPidlFree(registration.Watched);
-  registration.Watched = nullptr;
+  vxPidlFreeAndNil(registration.Watched);
 }
 
 bool vxShellReadChangeNotification(const TMessage& message, LONG& event, PItemIDList& list1, PItemIDList& list2) {
@@ -344,7 +342,8 @@ bool vxShellReadChangeNotification(const TMessage& message, LONG& event, PItemID
   const TvxShellEntryPoints& entries = vxShellEntryPoints();
   if (!entries.SHChangeNotification_Lock || !entries.SHChangeNotification_Unlock) return false;
   LPITEMIDLIST* lists = nullptr;
-  HANDLE lock = entries.SHChangeNotification_Lock(message.WParamAs<void>(), message.LParamNumber<DWORD>(), &lists, &event);
+  HANDLE lock =
+      entries.SHChangeNotification_Lock(message.WParamAs<void>(), message.LParamNumber<DWORD>(), &lists, &event);
   if (!lock) return false;
   TScopeExit unlock([&] { entries.SHChangeNotification_Unlock(lock); });
   if (lists) {
