@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "foundation/vdCore.h"
+#include "foundation/vxClasses.h"
 #include "platform/Interfaces.h"
 #include "platform/Text.h"
 
@@ -103,8 +104,11 @@ class IvxTimeChangeObserver : public IInterface {
 struct TMessage;
 #endif
 
-class TvxFormatController : public IvdResourceStringsListener {
+// The owner of the shared controller frees it: its interfaces count no
+// references.
+class TvxFormatController : public TvxIUnknownObject, public IvdResourceStringsListener {
  public:
+  const char* ClassName() const override { return "TvxFormatController"; }
   // Builds the formats and listens to the resource-string repository.
   TvxFormatController();
   ~TvxFormatController() override;
