@@ -56,9 +56,6 @@ class TvxCustomCheckBoxViewData : public TvxCustomEditViewData {
   void GetButtonsAndBorderExtents(TvxCanvas* canvas, const TvxEditSizeProperties& limits, TSize& minContentSize,
                                   TvxCustomEditViewInfo& viewInfo, TSize& extents) override;
   virtual TvxTextFlags GetCaptionTextFlags();
-  // The square's size: a usable glyph cell, else the skin's, the theme's
-  // or the base painter's check box.
-  TSize SquareSize();
 
   TvxCustomCheckBoxProperties* CheckBoxProperties() const {
     return static_cast<TvxCustomCheckBoxProperties*>(Properties());
@@ -72,7 +69,12 @@ class TvxCustomCheckBoxViewData : public TvxCustomEditViewData {
   TAlignment EffectiveAlignment(const TvxCustomCheckBoxViewInfo& info);
   TvxCheckBoxBoxState CalcBoxState(const TvxCustomCheckBoxViewInfo& info, TPoint p, int buttonCode,
                                    TShiftState shift);
-  void CalcFocusRect(TvxCanvas* canvas, TvxCustomCheckBoxViewInfo& info);
+  // Whether the Button class draws themed for this look and feel.
+  bool IsNativeCheck();
+  TRect CalcFocusRect(TvxCanvas* canvas, const TvxCustomCheckBoxViewInfo& info) {
+    return vxCalcCheckBoxFocusRect(canvas, info, IsInplace(), CheckBoxProperties()->ShowsCaptionInplace(),
+                                   CheckBoxProperties()->FullFocusRect());
+  }
 };
 
 }  // namespace
@@ -107,10 +109,6 @@ void DrawGlyphCell(TvxCanvas* canvas, const TRect& r, TBitmap* glyph, int count,
   vxDrawGlyphOrImage(canvas->DeviceContext(), dest, r, true, clNone, nullptr, false,
                      disabled ? vxgdmDisabled : vxgdmNormal, -1, nullptr, &cell);
 }
-
-// The system bitmap of check-box glyphs (4 columns, 3 rows): the first
-// cell of the top row is the unchecked box, the second the checked one.
-constexpr WORD kSystemCheckBoxesBitmap = 32759;
 
 HBITMAP& CheckMarkMaskHandle() {
   static HBITMAP mask = nullptr;
@@ -207,27 +205,36 @@ TvxEditBorderStyle vxCheckBoxFrameStyle(TvxEditBorderStyle border, bool hotTrack
   }
 }
 
+// The system bitmap of check-box glyphs (4 columns, 3 rows): the first
+// cell of the top row is the unchecked box, the second the checked one.
+#ifndef OBM_CHECKBOXES
+#define OBM_CHECKBOXES 32759
+#endif
+
+HBITMAP vxBuildCheckMarkMask() {
+  const TSize size = vxSystemCheckBoxSize();
+  if (size.cx <= 0 || size.cy <= 0) return nullptr;
+  HBITMAP boxes = LoadBitmapA(nullptr, MAKEINTRESOURCEA(OBM_CHECKBOXES));
+  if (!boxes) return nullptr;
+  HDC source = CreateCompatibleDC(nullptr), target = CreateCompatibleDC(nullptr);
+  HBITMAP mask = CreateBitmap(size.cx, size.cy, 1, 1, nullptr);
+  HGDIOBJ oldSource = SelectObject(source, boxes), oldTarget = SelectObject(target, mask);
+  for (int y = 0; y < size.cy; ++y)
+    for (int x = 0; x < size.cx; ++x) {
+      const bool agree = GetPixel(source, x, y) == GetPixel(source, size.cx + x, y);
+      SetPixel(target, x, y, agree ? RGB(255, 255, 255) : RGB(0, 0, 0));
+    }
+  SelectObject(source, oldSource);
+  SelectObject(target, oldTarget);
+  DeleteDC(source);
+  DeleteDC(target);
+  DeleteObject(boxes);
+  return mask;
+}
+
 void vxLoadCheckMarkMask() {
   vxFreeCheckMarkMask();
-  const TSize size = vxSystemCheckBoxSize();
-  HBITMAP boxes = LoadBitmapA(nullptr, MAKEINTRESOURCEA(kSystemCheckBoxesBitmap));
-  if (!boxes) return;
-  if (size.cx > 0 && size.cy > 0) {
-    HDC source = CreateCompatibleDC(nullptr), target = CreateCompatibleDC(nullptr);
-    HBITMAP mask = CreateBitmap(size.cx, size.cy, 1, 1, nullptr);
-    HGDIOBJ oldSource = SelectObject(source, boxes), oldTarget = SelectObject(target, mask);
-    for (int y = 0; y < size.cy; ++y)
-      for (int x = 0; x < size.cx; ++x) {
-        const bool agree = GetPixel(source, x, y) == GetPixel(source, size.cx + x, y);
-        SetPixel(target, x, y, agree ? RGB(255, 255, 255) : RGB(0, 0, 0));
-      }
-    SelectObject(source, oldSource);
-    SelectObject(target, oldTarget);
-    DeleteDC(source);
-    DeleteDC(target);
-    CheckMarkMaskHandle() = mask;
-  }
-  DeleteObject(boxes);
+  CheckMarkMaskHandle() = vxBuildCheckMarkMask();
 }
 
 void vxFreeCheckMarkMask() {
@@ -250,7 +257,7 @@ void vxDrawCheckBoxSquare(TvxCanvas* canvas, const TRect& r, TvxCheckBoxState st
     return;
   }
   if (frame) {
-    const int ring = 2 - vxBorderStyleWidth(TvxContainerBorderStyle(frame->Style));
+    const int ring = vxCheckBoxFrameInset(frame->Style, false, false, false);
     if (fill && background != clNone && ring > 0)
       canvas->DrawFrameSides(r, background, ring, vxAllBorders, false);
     DrawSquareFrame(canvas, vxInflatedRect(r, -ring, -ring), *frame, box);
@@ -271,6 +278,60 @@ void vxDrawCheckBoxSquare(TvxCanvas* canvas, const TRect& r, TvxCheckBoxState st
     button = vxbsDisabled;
   }
   painter->PaintCheckBox(canvas, r, button, state);
+}
+
+TSize vxCheckMarkSize(const TBitmap* glyph, int glyphCount, TvxLookAndFeelPainterClass skinPainter, bool native) {
+  if (vxCheckGlyphUsable(glyph, glyphCount)) return TSize(glyph->Width() / glyphCount, glyph->Height());
+  if (skinPainter) return skinPainter->CheckBoxGlyphExtent();
+  if (native) return TvxWinXPLookAndFeelPainter::Painter().CheckBoxGlyphExtent();
+  return TvxStandardLookAndFeelPainter::Painter().CheckBoxGlyphExtent();
+}
+
+int vxCheckBoxFrameInset(TvxEditBorderStyle frameStyle, bool native, bool hasGlyph, bool skinned) {
+  if (native || hasGlyph || skinned) return 0;
+  return 2 - vxBorderStyleWidth(TvxContainerBorderStyle(frameStyle));
+}
+
+void vxDrawCheckBoxCaption(TvxCanvas* canvas, const String& caption, const TRect& r, const TFont* font,
+                           TColor color, TvxTextFlags flags, bool enabledLook) {
+  canvas->AssignFontObject(font);
+  canvas->FontObject()->SetColor(color);
+  SetBkMode(canvas->DeviceContext(), TRANSPARENT);
+  canvas->OutputText(caption, r, flags, enabledLook);
+}
+
+TRect vxCalcCheckBoxFocusRect(TvxCanvas* canvas, const TvxCustomCheckBoxViewInfo& info, bool inplace,
+                              bool showsCaptionInplace, bool fullFocusRect) {
+  const bool centred = info.CaptionAlignment == taCenter;
+  const bool shown = (!inplace || showsCaptionInplace) ? !centred : centred && (info.PaintOptions & 16);
+  if (!info.Focused || !shown) return TRect();
+  TRect r;
+  if (centred) {
+    r = vxInflatedRect(info.ClientRect, -1, -1);
+    r.Top = std::max(r.Top, info.ClientRect.Top);
+    r.Bottom = std::min(r.Bottom, info.ClientRect.Bottom);
+    return r;
+  }
+  if (info.Text.empty()) return TRect();
+  TRect text = info.TextRect;
+  if (!fullFocusRect) {
+    const TvxTextFlags flags = TvxTextFlags(info.TextOutFlags);
+    canvas->AssignFontObject(info.Font);
+    TRect measured = info.TextRect;
+    canvas->MeasureTextRect(info.Text, measured, flags);
+    const int height = measured.Height();
+    text.Right = std::min(info.TextRect.Right, info.TextRect.Left + measured.Width());
+    if (flags & vxtfAlignVCenter) text.Top = info.TextRect.Top + (info.TextRect.Height() - height) / 2;
+    text.Bottom = text.Top + height;
+  }
+  r = vxInflatedRect(text, 1, 1);
+  r.Bottom += 1;
+  const int dy = inplace ? -1 : 1;
+  r.Left = std::max(r.Left, info.TextRect.Left - 1);
+  r.Top = std::max(r.Top, info.TextRect.Top - dy);
+  r.Bottom = std::min(r.Bottom, info.TextRect.Bottom + dy);
+  r.Right = std::min({r.Right, info.TextRect.Right + 1, info.BorderRect.Right - 1});
+  return r;
 }
 
 // --- Layout ----------------------------------------------------------------------------------------
@@ -339,13 +400,11 @@ void TvxCustomCheckBoxViewData::FillViewInfo(TvxCanvas* canvas, const TRect& bou
   info.CheckPainter = lookAndFeel->PainterForThemeClass(tcButton);
   const bool native = info.CheckPainter == &TvxWinXPLookAndFeelPainter::Painter();
   info.NativeStyle = native;
-  info.FrameInset = native || info.HasGlyph || info.SkinPainter
-                        ? 0
-                        : 2 - vxBorderStyleWidth(TvxContainerBorderStyle(info.FrameStyle));
+  info.FrameInset = vxCheckBoxFrameInset(info.FrameStyle, native, info.HasGlyph, info.SkinPainter != nullptr);
   info.CaptionColorAssigned = CurrentStyle()->HasAssignedValue(svTextColor) ||
                               (info.SkinPainter && info.SkinPainter->EditorTextColorForState(!Enabled) != clDefault);
 
-  const TSize size = SquareSize();
+  const TSize size = vxCheckMarkSize(glyph, info.GlyphCount, info.SkinPainter, native);
   const TRect client = info.ClientRect;
   TRect area = client;
   const bool captionInplace = properties->ShowsCaptionInplace();
@@ -390,48 +449,11 @@ void TvxCustomCheckBoxViewData::FillViewInfo(TvxCanvas* canvas, const TRect& bou
   if (!info.Enabled) info.BoxState = cbbsDisabled;
   else if (IsSpaceKeyHeld()) info.BoxState = cbbsPressed;
 
-  CalcFocusRect(canvas, info);
+  info.FocusRect = CalcFocusRect(canvas, info);
   info.FrameColor = clBtnShadow;
   if (IsInplace() && info.FrameStyle == ebsSingle &&
       (info.BoxState == cbbsHot || (DesignMode && info.BoxState != cbbsDisabled)))
     info.FrameColor = clHighlight;
-}
-
-void TvxCustomCheckBoxViewData::CalcFocusRect(TvxCanvas* canvas, TvxCustomCheckBoxViewInfo& info) {
-  info.FocusRect = TRect();
-  const bool centred = info.CaptionAlignment == taCenter;
-  const bool shown = (!IsInplace() || CheckBoxProperties()->ShowsCaptionInplace()) ? !centred
-                                                                                    : centred && (info.PaintOptions & 16);
-  if (!info.Focused || !shown) return;
-  if (centred) {
-    info.FocusRect = vxInflatedRect(info.ClientRect, -1, -1);
-  } else {
-    if (info.Text.empty()) return;
-    TRect text = info.TextRect;
-    if (!CheckBoxProperties()->FullFocusRect()) {
-      const TvxTextFlags flags = TvxTextFlags(info.TextOutFlags);
-      canvas->AssignFontObject(info.Font);
-      TRect measured = info.TextRect;
-      canvas->MeasureTextRect(info.Text, measured, flags);
-      const int height = measured.Height();
-      text.Right = std::min(info.TextRect.Right, info.TextRect.Left + measured.Width());
-      if (flags & vxtfAlignVCenter) text.Top = info.TextRect.Top + (info.TextRect.Height() - height) / 2;
-      text.Bottom = text.Top + height;
-    }
-    info.FocusRect = vxInflatedRect(text, 1, 1);
-    info.FocusRect.Bottom += 1;
-  }
-  TRect& r = info.FocusRect;
-  if (centred) {
-    r.Top = std::max(r.Top, info.ClientRect.Top);
-    r.Bottom = std::min(r.Bottom, info.ClientRect.Bottom);
-    return;
-  }
-  const int dy = IsInplace() ? -1 : 1;
-  r.Left = std::max(r.Left, info.TextRect.Left - 1);
-  r.Top = std::max(r.Top, info.TextRect.Top - dy);
-  r.Bottom = std::min(r.Bottom, info.TextRect.Bottom + dy);
-  r.Right = std::min({r.Right, info.TextRect.Right + 1, info.BorderRect.Right - 1});
 }
 
 void TvxCustomCheckBoxViewData::ApplyValueToViewInfo(TvxCanvas* canvas, const Variant& value,
@@ -439,16 +461,11 @@ void TvxCustomCheckBoxViewData::ApplyValueToViewInfo(TvxCanvas* canvas, const Va
   auto& info = static_cast<TvxCustomCheckBoxViewInfo&>(viewInfo);
   info.CheckState = NoValue ? cbsChecked : CheckBoxProperties()->GetCheckState(value);
   if (IsInplace() && !CheckBoxProperties()->ShowsCaptionInplace()) info.Text.clear();
-  CalcFocusRect(canvas, info);
+  info.FocusRect = CalcFocusRect(canvas, info);
 }
 
-TSize TvxCustomCheckBoxViewData::SquareSize() {
-  TvxCustomCheckBoxProperties* properties = CheckBoxProperties();
-  TBitmap* glyph = properties->GlyphIfAny();
-  if (vxCheckGlyphUsable(glyph, properties->GlyphCount()))
-    return TSize(glyph->Width() / properties->GlyphCount(), glyph->Height());
-  if (TvxLookAndFeelPainterClass skin = SkinPainter()) return skin->CheckBoxGlyphExtent();
-  return CurrentStyle()->GetLookAndFeel()->PainterForThemeClass(tcButton)->CheckBoxGlyphExtent();
+bool TvxCustomCheckBoxViewData::IsNativeCheck() {
+  return CurrentStyle()->GetLookAndFeel()->PainterForThemeClass(tcButton) == &TvxWinXPLookAndFeelPainter::Painter();
 }
 
 // Measured from the settings, not from a laid-out view info: auto size
@@ -457,7 +474,8 @@ void TvxCustomCheckBoxViewData::GetButtonsAndBorderExtents(TvxCanvas* canvas, co
                                                            TSize& minContentSize, TvxCustomEditViewInfo& viewInfo,
                                                            TSize& extents) {
   TvxCustomEditViewData::GetButtonsAndBorderExtents(canvas, limits, minContentSize, viewInfo, extents);
-  const TSize square = SquareSize();
+  TvxCustomCheckBoxProperties* properties = CheckBoxProperties();
+  const TSize square = vxCheckMarkSize(properties->GlyphIfAny(), properties->GlyphCount(), SkinPainter(), IsNativeCheck());
   const String caption = Edit ? Edit->Caption() : String();
   const bool centred = CheckBoxProperties()->GetAlignment()->Horz() == taCenter;
   if (!IsInplace()) {
@@ -548,10 +566,8 @@ TColor vxCheckBoxCaptionColor(TvxCanvas* canvas, const TRect& r, TColor preferre
 
 void TvxCustomCheckBoxViewInfo::DrawTextContent(TvxCanvas* canvas) {
   if (Text.empty() || TextRect.IsEmpty()) return;
-  canvas->AssignFontObject(Font);
-  canvas->FontObject()->SetColor(TextColorFromSkin ? vxCheckBoxCaptionColor(canvas, TextRect, TextColor) : TextColor);
-  SetBkMode(canvas->DeviceContext(), TRANSPARENT);
-  canvas->OutputText(Text, TextRect, TvxTextFlags(TextOutFlags), IsCaptionEnabledLook());
+  const TColor color = TextColorFromSkin ? vxCheckBoxCaptionColor(canvas, TextRect, TextColor) : TextColor;
+  vxDrawCheckBoxCaption(canvas, Text, TextRect, Font, color, TvxTextFlags(TextOutFlags), IsCaptionEnabledLook());
 }
 
 void vxPaintCheckBoxViewInfo(TvxCanvas* canvas, TvxCustomCheckBoxViewInfo& info) {

@@ -49,7 +49,10 @@ TvxEditBorderStyle vxCheckBoxFrameStyle(TvxEditBorderStyle border, bool hotTrack
 
 // The check mark of the drawn squares, a monochrome mask of the system
 // check-box size: black where the system's unchecked and checked cells
-// differ, white where they agree. Made at module start; nil before.
+// differ, white where they agree. vxBuildCheckMarkMask makes a new one
+// from the system's check-box bitmap (nil when there is none);
+// vxLoadCheckMarkMask keeps it for the process, at module start.
+HBITMAP vxBuildCheckMarkMask();
 void vxLoadCheckMarkMask();
 void vxFreeCheckMarkMask();
 HBITMAP vxCheckMarkMask();
@@ -64,6 +67,29 @@ void vxDrawCheckBoxSquare(TvxCanvas* canvas, const TRect& r, TvxCheckBoxState st
                           TvxLookAndFeelPainterClass painter, TColor background, bool fill,
                           TvxCheckBoxNullValueShowingStyle nullStyle, TBitmap* glyph = nullptr,
                           int glyphCount = 0, const TvxCheckBoxFrame* frame = nullptr);
+
+// The size of the square: a usable glyph cell, else the skin's check box,
+// else the theme's when the Button class draws themed, else the system's.
+TSize vxCheckMarkSize(const TBitmap* glyph, int glyphCount, TvxLookAndFeelPainterClass skinPainter, bool native);
+
+// How far inside the square its drawn frame begins: none for a native,
+// glyph or skinned square, else 2 less the frame style's border width.
+int vxCheckBoxFrameInset(TvxEditBorderStyle frameStyle, bool native, bool hasGlyph, bool skinned);
+
+// The caption in its rectangle, in font and colour, with the canvas text
+// flags; etched as disabled text unless enabledLook.
+void vxDrawCheckBoxCaption(TvxCanvas* canvas, const String& caption, const TRect& r, const TFont* font,
+                           TColor color, TvxTextFlags flags, bool enabledLook);
+
+class TvxCustomCheckBoxViewInfo;
+
+// The focus rectangle of a laid-out check box, empty unless it is focused
+// and shows one: stand-alone (or with its caption in place) beside a
+// caption that is not centred, or in place, centred, with paint flag 16.
+// Centred it is the client rectangle less a pixel; else it frames the
+// caption area (fullFocusRect) or the text in it.
+TRect vxCalcCheckBoxFocusRect(TvxCanvas* canvas, const TvxCustomCheckBoxViewInfo& info, bool inplace,
+                              bool showsCaptionInplace, bool fullFocusRect);
 
 class TvxCustomCheckBoxProperties : public TvxCustomEditProperties {
  public:
