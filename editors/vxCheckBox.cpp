@@ -657,7 +657,7 @@ TvxCustomEditPropertiesClass TvxCheckBoxProperties::ClassInfo() {
                                &P::ShouldStoreDisplayGrayed),
           BooleanProp<P>("FullFocusRect", [](const P& p) { return p.FullFocusRect(); },
                          [](P& p, bool v) { p.SetFullFocusRect(v); }, false),
-          ObjectProp<P>("Glyph", [](const P& p) -> TPersistent* { return const_cast<P&>(p).Glyph(); }),
+          ObjectProp<P>("Glyph", [](const P& p) -> TPersistent* { return const_cast<P&>(p).GetGlyph(); }),
           OrdinalProp<P>(
               "GlyphCount", TPropKind::Integer, [](const P& p) { return int64_t(p.GlyphCount()); },
               [](P& p, int64_t v) { p.SetGlyphCount(int(v)); }, 6),
@@ -692,7 +692,7 @@ void TvxCustomCheckBoxProperties::Assign(const TPersistent* source) {
     immediatePost_ = other->immediatePost_;
     nullStyle_ = other->nullStyle_;
     glyphCount_ = other->glyphCount_;
-    if (other->glyph_) Glyph()->Assign(other->glyph_.get());
+    if (other->glyph_) GetGlyph()->Assign(other->glyph_.get());
     displayChecked_ = other->displayChecked_;
     displayUnchecked_ = other->displayUnchecked_;
     displayGrayed_ = other->displayGrayed_;
@@ -721,7 +721,7 @@ VX_CHECK_SETTER(MultiLine, bool, multiLine_)
 VX_CHECK_SETTER(UseAlignmentWhenInplace, bool, useAlignmentWhenInplace_)
 #undef VX_CHECK_SETTER
 
-TBitmap* TvxCustomCheckBoxProperties::Glyph() {
+TBitmap* TvxCustomCheckBoxProperties::GetGlyph() {
   if (!glyph_) glyph_ = std::make_unique<TBitmap>();
   return glyph_.get();
 }
@@ -746,7 +746,7 @@ bool TvxCustomCheckBoxProperties::ShouldStoreDisplayGrayed() const {
 // one, so that a slip cannot silently drop the strip.
 void TvxCustomCheckBoxProperties::SetGlyph(const TBitmap* value) {
   if (!value) throw EvxEditError("The check box glyph cannot be nil");
-  Glyph()->Assign(value);
+  GetGlyph()->Assign(value);
   NotifyPropertiesChange();
 }
 
@@ -876,14 +876,14 @@ TvxCustomEditClass TvxCheckBox::ClassInfo() {
             [](C& c, bool v) { c.SetParentBackground(v); }, true));
         list.push_back(ObjectProp<C>("Properties", [](const C& c) -> TPersistent* { return c.CheckProperties(); }));
         TPropInfo state = OrdinalProp<C>(
-            "State", TPropKind::Enum, [](const C& c) { return int64_t(const_cast<C&>(c).State()); },
+            "State", TPropKind::Enum, [](const C& c) { return int64_t(const_cast<C&>(c).GetState()); },
             [](C& c, int64_t v) { c.SetState(TvxCheckBoxState(v)); }, std::nullopt,
             {"cbsUnchecked", "cbsChecked", "cbsGrayed"});
         state.Stored = [](const TPersistent& o) { return const_cast<C&>(static_cast<const C&>(o)).ShouldStoreState(); };
         list.push_back(state);
         // The state again, as a flag: never stored.
         list.push_back(StoredWhen<C>(BooleanProp<C>(
-                                         "Checked", [](const C& c) { return const_cast<C&>(c).Checked(); },
+                                         "Checked", [](const C& c) { return const_cast<C&>(c).GetChecked(); },
                                          [](C& c, bool v) { c.SetChecked(v); }),
                                      [](const C&) { return false; }));
         // The state stands for the value in a form.
@@ -910,7 +910,7 @@ TvxCustomCheckBoxProperties* TvxCustomCheckBox::CheckProperties() const {
   return static_cast<TvxCustomCheckBoxProperties*>(Properties());
 }
 
-TvxCheckBoxState TvxCustomCheckBox::State() {
+TvxCheckBoxState TvxCustomCheckBox::GetState() {
   auto* properties = static_cast<TvxCustomCheckBoxProperties*>(ResolveActiveProperties());
   return properties->GetCheckState(GetEditValue());
 }
@@ -921,16 +921,16 @@ void TvxCustomCheckBox::SetState(TvxCheckBoxState value) {
     stateSetWhileLoading_ = true;
     return;
   }
-  if (value == State()) return;
+  if (value == GetState()) return;
   auto* properties = static_cast<TvxCustomCheckBoxProperties*>(ResolveActiveProperties());
   AssignEditValue(properties->StateValue(value));
 }
 
 void TvxCustomCheckBox::StoreEditValue(const Variant& v) {
-  const TvxCheckBoxState before = State();
+  const TvxCheckBoxState before = GetState();
   TvxCustomEdit::StoreEditValue(v);
-  if (State() == before) return;
-  CheckViewInfo()->CheckState = State();
+  if (GetState() == before) return;
+  CheckViewInfo()->CheckState = GetState();
   InvalidateCheckRect();
   Click();
   NotifyChange();
@@ -939,7 +939,7 @@ void TvxCustomCheckBox::StoreEditValue(const Variant& v) {
 bool TvxCustomCheckBox::ShouldStoreState() {
   auto* link = dynamic_cast<TvxCheckBoxActionLink*>(ActionLink());
   if (!link || !link->IsCheckedLinked()) return true;
-  return static_cast<TCustomAction*>(link->Action())->Checked() != Checked();
+  return static_cast<TCustomAction*>(link->Action())->Checked() != GetChecked();
 }
 
 // A state read from a stream is applied once the box is whole, without
@@ -972,7 +972,7 @@ void TvxCustomCheckBox::Toggle() {
   // A handler that raises leaves the locks as they were: the next toggle
   // fires its events again.
   try {
-    switch (State()) {
+    switch (GetState()) {
       case cbsUnchecked: SetState(properties->AllowGrayed() ? cbsGrayed : cbsChecked); break;
       case cbsChecked: SetState(cbsUnchecked); break;
       case cbsGrayed: SetState(cbsChecked); break;
@@ -1102,7 +1102,7 @@ void TvxCustomCheckBox::HandlePropertiesChange(TObject* sender) {
     SetCaption(properties->Caption());
   }
   TvxCustomCheckBoxViewInfo* info = CheckViewInfo();
-  const TvxCheckBoxState state = State();
+  const TvxCheckBoxState state = GetState();
   if (info->CheckState != state) {
     info->CheckState = state;
     InvalidateCheckRect();
@@ -1119,7 +1119,7 @@ void TvxCustomCheckBox::ActionChange(TObject* sender, bool checkDefaults) {
   TvxCustomEdit::ActionChange(sender, checkDefaults);
   auto* action = dynamic_cast<TCustomAction*>(sender);
   if (loading_ || !action) return;
-  if (!checkDefaults || !Checked()) vxCheckBoxSetCheckedLocked(this, action->Checked());
+  if (!checkDefaults || !GetChecked()) vxCheckBoxSetCheckedLocked(this, action->Checked());
 }
 
 TControlActionLinkClass TvxCustomCheckBox::GetActionLinkClass() { return NewActionLink<TvxCheckBoxActionLink>; }
@@ -1186,7 +1186,7 @@ void vxCheckBoxSetCheckedLocked(TvxCustomCheckBox* box, bool value) {
 }
 
 bool TvxCheckBoxActionLink::IsCheckedLinked() const {
-  return dynamic_cast<TCustomAction*>(Action()) && CheckBox()->State() != cbsGrayed;
+  return dynamic_cast<TCustomAction*>(Action()) && CheckBox()->GetState() != cbsGrayed;
 }
 
 void TvxCheckBoxActionLink::SetChecked(bool value) {
@@ -1277,7 +1277,7 @@ void TvxCustomCheckBox::InvalidateCheckRect() {
 void TvxCustomCheckBox::PaintControl() {
   LayOut();
   TvxCustomCheckBoxViewInfo* info = CheckViewInfo();
-  info->CheckState = State();
+  info->CheckState = GetState();
   paintedBox_ = info->BoxState;
   TvxCustomEdit::PaintControl();
 }

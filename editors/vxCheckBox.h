@@ -103,7 +103,7 @@ class TvxCustomCheckBoxProperties : public TvxCustomEditProperties {
   void SetImmediatePost(bool value);
   // A strip of user-drawn squares, GlyphCount cells wide; made on first
   // use. A count below 1 is refused.
-  TBitmap* Glyph();
+  TBitmap* GetGlyph();
   TBitmap* GlyphIfAny() const { return glyph_.get(); }
   void SetGlyph(const TBitmap* value);
   int GlyphCount() const { return glyphCount_; }
@@ -266,12 +266,12 @@ class TvxCustomCheckBox : public TvxCustomEdit {
   static TvxCustomEditClass ClassInfo();
   TvxCustomCheckBoxProperties* CheckProperties() const;
 
-  TvxCheckBoxState State();
+  TvxCheckBoxState GetState();
   // Refused for a read-only editor when the user toggles. While the box is
   // read from a stream the state is kept and applied once it is loaded.
   void SetState(TvxCheckBoxState value);
   // True only for cbsChecked.
-  bool Checked() { return State() == cbsChecked; }
+  bool GetChecked() { return GetState() == cbsChecked; }
   void SetChecked(bool value) { SetState(value ? cbsChecked : cbsUnchecked); }
   // The user's toggle: unchecked to grayed (AllowGrayed) or checked,
   // checked to unchecked, grayed to checked; OnClick, OnChange, then

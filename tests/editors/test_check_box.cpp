@@ -121,7 +121,7 @@ TEST_F(CheckBoxTest, DefaultsAndValueToStateMapping) {
   EXPECT_TRUE(VarIsNull(Props()->ValueGrayed()));
   EXPECT_EQ(Props()->NullStyle(), nssGrayedChecked);
   EXPECT_EQ(Props()->GlyphCount(), 6);
-  EXPECT_EQ(box_->State(), cbsUnchecked);
+  EXPECT_EQ(box_->GetState(), cbsUnchecked);
   struct {
     Variant Value;
     TvxCheckBoxState State;
@@ -133,8 +133,8 @@ TEST_F(CheckBoxTest, DefaultsAndValueToStateMapping) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Text);
     box_->SetEditValue(c.Value);
-    EXPECT_EQ(box_->State(), c.State);
-    EXPECT_EQ(box_->Checked(), c.State == cbsChecked);
+    EXPECT_EQ(box_->GetState(), c.State);
+    EXPECT_EQ(box_->GetChecked(), c.State == cbsChecked);
     EXPECT_EQ(Props()->GetDisplayTextFor(c.Value, true, false), String(c.Text));
     // The display value is the check state.
     EXPECT_TRUE(vxVariantsEqualWithSameType(Props()->PrepareDisplayValue(c.Value, false), Variant(int(c.State))));
@@ -144,8 +144,8 @@ TEST_F(CheckBoxTest, DefaultsAndValueToStateMapping) {
   // Drawn unchecked, but still grayed and not checked.
   Props()->SetNullStyle(nssUnchecked);
   box_->SetEditValue(Null());
-  EXPECT_EQ(box_->State(), cbsGrayed);
-  EXPECT_FALSE(box_->Checked());
+  EXPECT_EQ(box_->GetState(), cbsGrayed);
+  EXPECT_FALSE(box_->GetChecked());
   // State to value.
   box_->SetState(cbsChecked);
   EXPECT_TRUE(vxVariantsEqualWithSameType(box_->GetEditValue(), Variant(true)));
@@ -162,7 +162,7 @@ TEST_F(CheckBoxTest, StateValuesRefuseNullAndDuplicates) {
   Props()->SetValueUnchecked(String("N"));
   Props()->SetValueGrayed(String("?"));
   box_->SetEditValue(String("Y"));
-  EXPECT_TRUE(box_->Checked());
+  EXPECT_TRUE(box_->GetChecked());
   box_->SetChecked(false);
   EXPECT_EQ(box_->GetEditValue(), Variant(String("N")));
   EXPECT_TRUE(Props()->IsEditValueValid(String("?")));
@@ -183,18 +183,18 @@ TEST_F(CheckBoxTest, ToggleCyclesAndFiresClickThenChangeOnce) {
   const std::vector<TvxCheckBoxState> twoState = {cbsChecked, cbsUnchecked, cbsChecked};
   for (TvxCheckBoxState expected : twoState) {
     box_->Toggle();
-    EXPECT_EQ(box_->State(), expected);
+    EXPECT_EQ(box_->GetState(), expected);
   }
   EXPECT_EQ(log_, (std::vector<std::string>{"click", "change", "click", "change", "click", "change"}));
   box_->SetEditValue(Null());
   box_->Toggle();
-  EXPECT_EQ(box_->State(), cbsChecked);
+  EXPECT_EQ(box_->GetState(), cbsChecked);
   Props()->SetAllowGrayed(true);
   box_->SetState(cbsUnchecked);
   const std::vector<TvxCheckBoxState> threeState = {cbsGrayed, cbsChecked, cbsUnchecked};
   for (TvxCheckBoxState expected : threeState) {
     box_->Toggle();
-    EXPECT_EQ(box_->State(), expected);
+    EXPECT_EQ(box_->GetState(), expected);
   }
   log_.clear();
   box_->SetChecked(true);
@@ -203,7 +203,7 @@ TEST_F(CheckBoxTest, ToggleCyclesAndFiresClickThenChangeOnce) {
   // A read-only box refuses the user's toggle.
   Props()->SetReadOnly(true);
   box_->Toggle();
-  EXPECT_TRUE(box_->Checked());
+  EXPECT_TRUE(box_->GetChecked());
 }
 
 // A check box whose binding notes each value posted to it.
@@ -237,7 +237,7 @@ TEST_F(CheckBoxTest, ImmediatePostPostsAfterClickAndChange) {
   box.SetFocus();
   Pump();
   box.Toggle();
-  EXPECT_TRUE(box.Checked());
+  EXPECT_TRUE(box.GetChecked());
   EXPECT_EQ(log_, (std::vector<std::string>{"click", "change", "post"}));
   TPostingCheckBox::Log = nullptr;
 }
@@ -684,7 +684,7 @@ TEST_F(CheckBoxTest, HoverFollowsTheMouse) {
 TEST_F(CheckBoxTest, ClickSpaceAndAcceleratorToggle) {
   const TPoint inside = ScreenPoint(box_, 8, 10);
   MouseTo(inside, true);
-  ASSERT_TRUE(PumpUntil([&] { return box_->Checked(); }));
+  ASSERT_TRUE(PumpUntil([&] { return box_->GetChecked(); }));
   EXPECT_EQ(log_, (std::vector<std::string>{"click", "change"}));
   // A press dragged out and released outside does not toggle; dragged back
   // in before the release, it does.
@@ -698,7 +698,7 @@ TEST_F(CheckBoxTest, ClickSpaceAndAcceleratorToggle) {
   EXPECT_EQ(box_->BoxState(), cbbsNormal);
   mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
   Pump();
-  EXPECT_TRUE(box_->Checked());
+  EXPECT_TRUE(box_->GetChecked());
   MouseTo(inside, false);
   Pump();
   mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
@@ -709,7 +709,7 @@ TEST_F(CheckBoxTest, ClickSpaceAndAcceleratorToggle) {
   Pump();
   EXPECT_EQ(box_->BoxState(), cbbsPressed);
   mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
-  ASSERT_TRUE(PumpUntil([&] { return !box_->Checked(); }));
+  ASSERT_TRUE(PumpUntil([&] { return !box_->GetChecked(); }));
   // Space: pressed while held, toggles on release.
   MouseTo(ScreenPoint(&form_, 300, 150), false);
   box_->SetFocus();
@@ -717,9 +717,9 @@ TEST_F(CheckBoxTest, ClickSpaceAndAcceleratorToggle) {
   Keys({{VK_SPACE, false}});
   Pump();
   EXPECT_EQ(box_->BoxState(), cbbsPressed);
-  EXPECT_FALSE(box_->Checked());
+  EXPECT_FALSE(box_->GetChecked());
   Keys({{VK_SPACE, true}});
-  ASSERT_TRUE(PumpUntil([&] { return box_->Checked(); }));
+  ASSERT_TRUE(PumpUntil([&] { return box_->GetChecked(); }));
   // Space held while the focus leaves: no toggle, the box back to normal.
   Keys({{VK_SPACE, false}});
   Pump();
@@ -728,10 +728,10 @@ TEST_F(CheckBoxTest, ClickSpaceAndAcceleratorToggle) {
   Keys({{VK_SPACE, true}});
   Pump();
   EXPECT_EQ(box_->BoxState(), cbbsNormal);
-  EXPECT_TRUE(box_->Checked());
+  EXPECT_TRUE(box_->GetChecked());
   // The accelerator focuses and toggles.
   Keys({{VK_MENU, false}, {'A', false}, {'A', true}, {VK_MENU, true}});
-  ASSERT_TRUE(PumpUntil([&] { return !box_->Checked(); }));
+  ASSERT_TRUE(PumpUntil([&] { return !box_->GetChecked(); }));
   EXPECT_TRUE(box_->Focused());
   // Leave the pointer in the screen's corner: a later test's first press
   // must not land where this one left it.
@@ -846,22 +846,22 @@ TEST_F(CheckBoxTest, AnActionsCheckedFollowsTheBoxBothWays) {
   action.OnExecute = [&](TObject*) { ++executed; };
   box_->OnClick = nullptr;
   box_->SetAction(&action);
-  EXPECT_FALSE(box_->Checked());
+  EXPECT_FALSE(box_->GetChecked());
   action.SetChecked(true);
-  EXPECT_TRUE(box_->Checked());
+  EXPECT_TRUE(box_->GetChecked());
   EXPECT_EQ(executed, 0);
   EXPECT_EQ(log_, std::vector<std::string>());
   // Stored only where the action does not give it.
   EXPECT_FALSE(box_->ShouldStoreState());
   box_->Toggle();
-  EXPECT_FALSE(box_->Checked());
+  EXPECT_FALSE(box_->GetChecked());
   EXPECT_FALSE(action.Checked());
   EXPECT_EQ(executed, 1);
   EXPECT_EQ(log_, std::vector<std::string>{"change"});
   // A grayed box is not linked: the action leaves it alone.
   box_->SetState(cbsGrayed);
   action.SetChecked(true);
-  EXPECT_EQ(box_->State(), cbsGrayed);
+  EXPECT_EQ(box_->GetState(), cbsGrayed);
   EXPECT_TRUE(box_->ShouldStoreState());
   box_->SetAction(nullptr);
 }
@@ -885,7 +885,7 @@ TEST_F(CheckBoxTest, MisuseIsRefusedWithAnError) {
   strip.SetSize(12, 4);
   Props()->SetGlyph(&strip);
   EXPECT_THROW(Props()->SetGlyph(nullptr), EvxEditError);
-  EXPECT_EQ(Props()->Glyph()->Width(), 12);
+  EXPECT_EQ(Props()->GetGlyph()->Width(), 12);
   EXPECT_THROW(box_->PopModifiedState(), EvxEditError);
   box_->PushModifiedState();
   EXPECT_NO_THROW(box_->PopModifiedState());
