@@ -444,7 +444,6 @@ void TvxCustomCheckBoxViewData::FillViewInfo(TvxCanvas* canvas, const TRect& bou
   }
   info.TextRect = caption;
 
-  info.PrevBoxState = info.BoxState;
   info.BoxState = CalcBoxState(info, p, buttonCode, shift);
   if (!info.Enabled) info.BoxState = cbbsDisabled;
   else if (IsSpaceKeyHeld()) info.BoxState = cbbsPressed;
@@ -528,6 +527,11 @@ bool TvxCustomCheckBoxViewInfo::InvalidateChangedPartsInRect(TWinControl* contro
     invalidated = true;
   }
   return invalidated;
+}
+
+void TvxCustomCheckBoxViewInfo::RememberButtonStates() {
+  TvxCustomTextEditViewInfo::RememberButtonStates();
+  PrevBoxState = BoxState;
 }
 
 void TvxCustomCheckBoxViewInfo::ShiftBy(int dx, int dy) {
@@ -799,6 +803,11 @@ TvxCheckBoxState TvxCustomCheckBoxProperties::GetCheckState(const Variant& value
   return cbsGrayed;
 }
 
+bool TvxCustomCheckBoxProperties::IsUnknownValue(const Variant& value) const {
+  return !vxCompareVariantsEqual(value, valueChecked_) && !vxCompareVariantsEqual(value, valueUnchecked_) &&
+         !vxCompareVariantsEqual(value, valueGrayed_);
+}
+
 Variant TvxCustomCheckBoxProperties::StateValue(int state) const {
   switch (state) {
     case cbsUnchecked: return valueUnchecked_;
@@ -896,7 +905,7 @@ TvxCustomEditClass TvxCheckBox::ClassInfo() {
 }
 
 TvxCustomCheckBox::TvxCustomCheckBox(TComponent* owner, TvxCustomEditClass cls) : TvxCustomEdit(owner, cls) {
-  SetControlStyle((ControlStyle() | csCaptureMouse) & ~(csClickEvents | csDoubleClicks));
+  SetControlStyle((ControlStyle() | csCaptureMouse) & ~csDoubleClicks);
   SetTabStop(true);
   SetWidth(121);
   // The container asked before this class was there.
@@ -922,9 +931,17 @@ void TvxCustomCheckBox::SetState(TvxCheckBoxState value) {
     return;
   }
   if (value == GetState()) return;
-  auto* properties = static_cast<TvxCustomCheckBoxProperties*>(ResolveActiveProperties());
-  AssignEditValue(properties->StateValue(value));
+  Variant edit;
+  NormalizeEditValue(Variant(int(value)), edit, false);
+  AssignEditValue(edit);
 }
+
+void TvxCustomCheckBox::NormalizeEditValue(const Variant& state, Variant& value, bool) {
+  auto* properties = static_cast<TvxCustomCheckBoxProperties*>(ResolveActiveProperties());
+  value = properties->StateValue(state.AsInteger());
+}
+
+void TvxCustomCheckBox::ResetToDefaultValue() { SetChecked(false); }
 
 void TvxCustomCheckBox::StoreEditValue(const Variant& v) {
   const TvxCheckBoxState before = GetState();
@@ -934,6 +951,7 @@ void TvxCustomCheckBox::StoreEditValue(const Variant& v) {
   InvalidateCheckRect();
   Click();
   NotifyChange();
+  RefreshFromCursor(false);
 }
 
 bool TvxCustomCheckBox::ShouldStoreState() {
@@ -1022,19 +1040,26 @@ void TvxCustomCheckBox::HandleMouseMove(TShiftState shift, int x, int y) {
 }
 
 void TvxCustomCheckBox::HandleMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-  const bool toggle = button == mbLeft && mousePressed_ && ClientRect().Contains(TPoint(x, y));
   if (button == mbLeft) mousePressed_ = false;
   TrackMouse(x, y);
   TvxCustomEdit::HandleMouseUp(button, shift, x, y);
-  if (toggle) Toggle();
   RefreshBox();
 }
+
+void TvxCustomCheckBox::ContainerStateChanged() {
+  TvxCustomEdit::ContainerStateChanged();
+  const TvxCustomCheckBoxViewInfo* info = CheckViewInfo();
+  if (info->PrevBoxState == cbbsPressed && info->BoxState == cbbsHot) Toggle();
+}
+
+void TvxCustomCheckBox::HandleLButtonUp(TMessage&) { SetControlState(ControlState() & ~csClicked); }
 
 void TvxCustomCheckBox::HandleEditKeyDown(uint16_t& key, TShiftState shift) {
   if (key == VK_SPACE && !IsInplaceMode()) {
     const TvxCheckBoxBoxState box = BoxState();
     if (box == cbbsNormal || box == cbbsHot) {
       spaceHeld_ = true;
+      RefreshFromCursor(false);
       RefreshBox();
     }
     key = 0;
@@ -1047,6 +1072,7 @@ void TvxCustomCheckBox::HandleEditKeyUp(uint16_t& key, TShiftState shift) {
   if (key == VK_SPACE && spaceHeld_) {
     spaceHeld_ = false;
     key = 0;
+    CheckViewInfo()->BoxState = cbbsNormal;
     InvalidateCheckRect();
     Toggle();
     return;
@@ -1066,6 +1092,7 @@ void TvxCustomCheckBox::HandleEditKeyPress(char& key) {
 void TvxCustomCheckBox::DoExit() {
   if (spaceHeld_) {
     spaceHeld_ = false;
+    CheckViewInfo()->BoxState = cbbsNormal;
     InvalidateCheckRect();
   }
   TvxCustomEdit::DoExit();
@@ -1126,6 +1153,7 @@ TControlActionLinkClass TvxCustomCheckBox::GetActionLinkClass() { return NewActi
 
 void TvxCustomCheckBox::Dispatch(TMessage& m) {
   static constexpr TMessageEntry<TvxCustomCheckBox> table[] = {
+      {WM_LBUTTONUP, TBaseCall::After, &TvxCustomCheckBox::HandleLButtonUp},
       {CM_DIALOGCHAR, TBaseCall::Instead, &TvxCustomCheckBox::HandleDialogChar},
       {CM_PARENTCOLORCHANGED, TBaseCall::Before, &TvxCustomCheckBox::HandleParentColorChanged},
   };

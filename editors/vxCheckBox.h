@@ -155,6 +155,8 @@ class TvxCustomCheckBoxProperties : public TvxCustomEditProperties {
   // Checked when value equals ValueChecked, unchecked when it equals
   // ValueUnchecked, else grayed (Null, Empty and unknown values).
   TvxCheckBoxState GetCheckState(const Variant& value) const;
+  // The value equals none of the three state values: it reads as grayed.
+  bool IsUnknownValue(const Variant& value) const;
   // The edit value of a state; Empty for anything but the three states.
   Variant StateValue(int state) const;
 
@@ -225,6 +227,8 @@ class TvxCustomCheckBoxViewInfo : public TvxCustomTextEditViewInfo {
   bool InvalidateChangedPartsInRect(TWinControl* control, const TRect& inner,
                                     const TvxCustomEditViewInfo* previous) override;
   bool NeedsFullRepaintOnStateChange() override { return false; }
+  // Also keeps the box state as the previous one.
+  void RememberButtonStates() override;
   // The caption is drawn in its colour, not etched.
   bool IsCaptionEnabledLook() const;
   // The painter of the square: the skin's, else the theme's or the base.
@@ -267,6 +271,9 @@ class TvxCustomCheckBox : public TvxCustomEdit {
   TvxCustomCheckBoxProperties* CheckProperties() const;
 
   TvxCheckBoxState GetState();
+  // The edit value of a state (0 unchecked, 1 checked, 2 grayed) from the
+  // active properties; Empty for anything else.
+  virtual void NormalizeEditValue(const Variant& state, Variant& value, bool focused);
   // Refused for a read-only editor when the user toggles. While the box is
   // read from a stream the state is kept and applied once it is loaded.
   void SetState(TvxCheckBoxState value);
@@ -297,6 +304,8 @@ class TvxCustomCheckBox : public TvxCustomEdit {
   int GetPainterEditState() override { return Enabled() ? 0 : 1; }
   TvxContainerStyleValues GetUnsupportedStyleValues() override;
   TvxEditSizeProperties GetAutoSizeConstraints() override;
+  // Unchecked.
+  void ResetToDefaultValue() override;
   // Native and stand-alone, with ParentBackground and not Transparent: the
   // parent's themed background shows behind the box.
   bool NeedsParentBackground() override;
@@ -311,6 +320,10 @@ class TvxCustomCheckBox : public TvxCustomEdit {
   void HandleMouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void HandleMouseMove(TShiftState shift, int x, int y) override;
   void HandleMouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  // A press and a release inside toggle: the box went from pressed to hot
+  // in a recalculation that a mouse event started.
+  void ContainerStateChanged() override;
+  // Losing the focus ends a Space press without toggling.
   void DoExit() override;
   void TextPropertyChanged() override;
   void PaintControl() override;
@@ -325,6 +338,9 @@ class TvxCustomCheckBox : public TvxCustomEdit {
 
  private:
   void HandleDialogChar(TMessage& m);
+  // The release never makes a click of the platform's own: a click is
+  // the toggle's.
+  void HandleLButtonUp(TMessage& m);
   bool IsNativeBox();
   // What shows behind a native box follows the parent.
   void HandleParentColorChanged(TMessage& m);

@@ -16,6 +16,7 @@
 #include "foundation/PixelBounds.h"
 #include "support/RealInput.h"
 #include "foundation/TestSkinPainter.h"
+#include "foundation/vxLookAndFeelPaintersNative.h"
 #include "foundation/vxLookAndFeelPaintersRegistry.h"
 #include "platform/ColorContrast.h"
 
@@ -122,18 +123,21 @@ TEST_F(CheckBoxTest, DefaultsAndValueToStateMapping) {
   EXPECT_EQ(Props()->NullStyle(), nssGrayedChecked);
   EXPECT_EQ(Props()->GlyphCount(), 6);
   EXPECT_EQ(box_->GetState(), cbsUnchecked);
+  // Unknown: equal to none of the three values (Null is the grayed one).
   struct {
     Variant Value;
     TvxCheckBoxState State;
     const char* Text;
+    bool Unknown;
   } cases[] = {
-      {true, cbsChecked, "True"},     {false, cbsUnchecked, "False"}, {Null(), cbsGrayed, ""},
-      {Variant(), cbsGrayed, ""},     {String("True"), cbsChecked, "True"}, {42, cbsGrayed, ""},
+      {true, cbsChecked, "True", false},     {false, cbsUnchecked, "False", false}, {Null(), cbsGrayed, "", false},
+      {Variant(), cbsGrayed, "", true},      {String("True"), cbsChecked, "True", false}, {42, cbsGrayed, "", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Text);
     box_->SetEditValue(c.Value);
     EXPECT_EQ(box_->GetState(), c.State);
+    EXPECT_EQ(Props()->IsUnknownValue(c.Value), c.Unknown);
     EXPECT_EQ(box_->GetChecked(), c.State == cbsChecked);
     EXPECT_EQ(Props()->GetDisplayTextFor(c.Value, true, false), String(c.Text));
     // The display value is the check state.
@@ -151,7 +155,13 @@ TEST_F(CheckBoxTest, DefaultsAndValueToStateMapping) {
   EXPECT_TRUE(vxVariantsEqualWithSameType(box_->GetEditValue(), Variant(true)));
   box_->SetState(cbsUnchecked);
   EXPECT_TRUE(vxVariantsEqualWithSameType(box_->GetEditValue(), Variant(false)));
-  EXPECT_TRUE(VarIsEmpty(Props()->StateValue(3)));
+  Variant value = 1;
+  box_->NormalizeEditValue(Variant(3), value, false);
+  EXPECT_TRUE(VarIsEmpty(value));
+  // The default value is unchecked.
+  box_->SetState(cbsGrayed);
+  box_->ResetToDefaultValue();
+  EXPECT_EQ(box_->GetState(), cbsUnchecked);
 }
 
 TEST_F(CheckBoxTest, StateValuesRefuseNullAndDuplicates) {
@@ -521,6 +531,81 @@ TEST(CheckBoxGlyph, CellIndexStaysInsideTheStrip) {
   }
 }
 
+// The inset of a drawn frame is 2 less the frame style's border width; a
+// native, glyph or skinned square has none.
+TEST(CheckBoxLayout, FrameInsetFollowsTheBorderWidth) {
+  struct {
+    TvxEditBorderStyle Style;
+    bool Native, Glyph, Skinned;
+    int Inset;
+  } cases[] = {
+      {ebsNone, false, false, false, 2},      {ebsSingle, false, false, false, 1},
+      {ebsThick, false, false, false, 0},     {ebsFlat, false, false, false, 0},
+      {ebs3D, false, false, false, 0},        {ebsUltraFlat, false, false, false, 1},
+      {ebsOffice11, false, false, false, 1},  {ebsNone, true, false, false, 0},
+      {ebsSingle, false, true, false, 0},     {ebsNone, false, false, true, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(int(c.Style)) + (c.Native ? " native" : "") + (c.Glyph ? " glyph" : "") +
+                 (c.Skinned ? " skinned" : ""));
+    EXPECT_EQ(vxCheckBoxFrameInset(c.Style, c.Native, c.Glyph, c.Skinned), c.Inset);
+  }
+}
+
+// The square's size: a usable glyph's cell, else the skin's, the theme's
+// or the system's check box.
+TEST(CheckBoxLayout, SquareSizeComesFromTheGlyphOrThePainter) {
+  TBitmap strip;
+  strip.SetSize(26, 11);
+  EXPECT_EQ(vxCheckMarkSize(&strip, 2, nullptr, false), TSize(13, 11));
+  EXPECT_EQ(vxCheckMarkSize(&strip, 2, &TestSkinPainter::Painter(), true), TSize(13, 11));
+  const TSize system = vxSystemCheckBoxSize();
+  EXPECT_EQ(vxCheckMarkSize(&strip, 27, nullptr, false), system);
+  EXPECT_EQ(vxCheckMarkSize(nullptr, 6, nullptr, false), system);
+  EXPECT_EQ(vxCheckMarkSize(nullptr, 6, &TestSkinPainter::Painter(), true),
+            TestSkinPainter::Painter().CheckBoxGlyphExtent());
+  EXPECT_EQ(vxCheckMarkSize(nullptr, 6, nullptr, true), TvxWinXPLookAndFeelPainter::Painter().CheckBoxGlyphExtent());
+}
+
+// The focus rectangle: only when focused; centred, in place with paint
+// flag 16, the client less a pixel; beside the caption, the caption area
+// grown by a pixel and clamped to it, a pixel out stand-alone and a pixel
+// in, in place, vertically.
+TEST(CheckBoxLayout, FocusRectangleCases) {
+  TBitmap picture;
+  picture.SetSize(8, 8);
+  TvxCanvas canvas(picture.Canvas());
+  struct {
+    const char* Name;
+    TAlignment Alignment;
+    bool Focused, Inplace, CaptionInplace;
+    int PaintOptions;
+    const char* Caption;
+    TRect Expected;
+  } cases[] = {
+      {"centred in place", taCenter, true, true, false, 16, "", TRect(1, 1, 119, 19)},
+      {"centred in place without flag 16", taCenter, true, true, false, 0, "", TRect()},
+      {"centred stand-alone", taCenter, true, false, false, 16, "", TRect()},
+      {"beside the caption", taLeftJustify, true, false, false, 0, "Accept", TRect(19, 1, 101, 19)},
+      {"in place with its caption", taLeftJustify, true, true, true, 0, "Accept", TRect(19, 3, 101, 17)},
+      {"in place, caption not shown", taLeftJustify, true, true, false, 0, "Accept", TRect()},
+      {"no caption", taLeftJustify, true, false, false, 0, "", TRect()},
+      {"not focused", taLeftJustify, false, false, false, 0, "Accept", TRect()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TvxCustomCheckBoxViewInfo info;
+    info.ClientRect = TRect(0, 0, 120, 20);
+    info.BorderRect = info.ClientRect;
+    info.TextRect = TRect(20, 2, 100, 18);
+    info.CaptionAlignment = c.Alignment;
+    info.Focused = c.Focused;
+    info.PaintOptions = c.PaintOptions;
+    info.Text = c.Caption;
+    EXPECT_EQ(vxCalcCheckBoxFocusRect(&canvas, info, c.Inplace, c.CaptionInplace, true), c.Expected);
+  }
+}
+
 // A two-cell strip (red, green) shows its cells, the grayed state inside
 // the strip; a count of 0 is refused and a count wider than the strip
 // leaves the painter's square.
@@ -739,6 +824,24 @@ TEST_F(CheckBoxTest, ClickSpaceAndAcceleratorToggle) {
   Pump();
 }
 
+// Double clicks are not made: a quick second click toggles again, and
+// each click fires OnClick once.
+TEST_F(CheckBoxTest, AQuickSecondClickTogglesAgain) {
+  const TPoint inside = ScreenPoint(box_, 8, 10);
+  MouseTo(inside, false);
+  Pump();
+  for (int i = 0; i < 2; ++i) {
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+  }
+  ASSERT_TRUE(PumpUntil([&] { return log_.size() >= 4; }));
+  Pump();
+  EXPECT_FALSE(box_->GetChecked());
+  EXPECT_EQ(log_, (std::vector<std::string>{"click", "change", "click", "change"}));
+  MouseTo(TPoint(1, 1), false);
+  Pump();
+}
+
 // Auto size sets the height from the caption: one row of text (or the
 // square) plus the insets, and with MultiLine as many rows as the caption
 // wraps into within the width; the width stays.
@@ -820,14 +923,17 @@ TEST_F(CheckBoxTest, AHostPaintsTheSquareAsTheControlDoes) {
   }
 }
 
-// A change of state repaints the square alone, not the caption.
-TEST_F(CheckBoxTest, AChangeRepaintsTheCheckRectangleOnly) {
+// A change of state repaints the square, and the look is recalculated at
+// the mouse after it.
+TEST_F(CheckBoxTest, AChangeRepaintsTheCheckRectangle) {
   Shoot(box_);
   ValidateRect(box_->Handle(), nullptr);
   box_->SetChecked(true);
   RECT update{};
   ASSERT_TRUE(GetUpdateRect(box_->Handle(), &update, FALSE));
-  EXPECT_EQ(TRect(update), box_->CheckRect());
+  const TRect check = box_->CheckRect();
+  EXPECT_TRUE(TRect(update).Contains(check.TopLeft()) && TRect(update).Right >= check.Right &&
+              TRect(update).Bottom >= check.Bottom);
   ValidateRect(box_->Handle(), nullptr);
   box_->SetCaption("Other");
   ASSERT_TRUE(GetUpdateRect(box_->Handle(), &update, FALSE));
