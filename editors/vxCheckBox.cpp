@@ -31,62 +31,16 @@ TvxButtonState ButtonStateOf(TvxCheckBoxBoxState box) {
   return kStates[box];
 }
 
-// Lays a check box out: the square beside its caption, the box state from
-// the mouse and the Space key, the focus rectangle and the measure. It
-// works with a control (Edit set) or for a host that paints in place.
-class TvxCustomCheckBoxViewData : public TvxCustomEditViewData {
- public:
-  using TvxCustomEditViewData::TvxCustomEditViewData;
-  const char* ClassName() const override { return "TvxCustomCheckBoxViewData"; }
-  TvxEditBorderStyle GetEffectiveBorderStyle() override { return ebsNone; }
-  TRect GetBorderExtent() override { return IsInplace() ? InplaceOffsets : TRect(); }
-  bool IsShadowDrawn() override { return false; }
-  void CompleteViewInfo(TvxCustomEditViewInfo& viewInfo) override {
-    viewInfo.SetEditBorderStyle(ebsNone);
-    TvxCustomEditViewData::CompleteViewInfo(viewInfo);
-    // The caption's colour is the painter's editor text colour when the
-    // style gives none.
-    TColor background, text;
-    viewInfo.GetEditSkinColors(background, text);
-    static_cast<TvxCustomCheckBoxViewInfo&>(viewInfo).TextColorFromSkin = text != clDefault;
-  }
-  void FillViewInfo(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode, TShiftState shift,
-                    TvxCustomEditViewInfo& viewInfo, bool keepPressed) override;
-  void ApplyValueToViewInfo(TvxCanvas* canvas, const Variant& value, TvxCustomEditViewInfo& viewInfo) override;
-  void GetButtonsAndBorderExtents(TvxCanvas* canvas, const TvxEditSizeProperties& limits, TSize& minContentSize,
-                                  TvxCustomEditViewInfo& viewInfo, TSize& extents) override;
-  virtual TvxTextFlags GetCaptionTextFlags();
-
-  TvxCustomCheckBoxProperties* CheckBoxProperties() const {
-    return static_cast<TvxCustomCheckBoxProperties*>(Properties());
-  }
-  TvxCustomCheckBox* CheckBox() const { return dynamic_cast<TvxCustomCheckBox*>(Edit); }
-  bool IsSpaceKeyHeld() const { return CheckBox() && CheckBox()->IsSpaceKeyHeld(); }
-
- private:
-  // The caption area: the client rectangle less the text offsets.
-  void CompleteViewInfoWithTextArea(TvxCustomCheckBoxViewInfo& info);
-  TAlignment EffectiveAlignment(const TvxCustomCheckBoxViewInfo& info);
-  TvxCheckBoxBoxState CalcBoxState(const TvxCustomCheckBoxViewInfo& info, TPoint p, int buttonCode,
-                                   TShiftState shift);
-  // Whether the Button class draws themed for this look and feel.
-  bool IsNativeCheck();
-  TRect CalcFocusRect(TvxCanvas* canvas, const TvxCustomCheckBoxViewInfo& info) {
-    return vxCalcCheckBoxFocusRect(canvas, info, IsInplace(), CheckBoxProperties()->ShowsCaptionInplace(),
-                                   CheckBoxProperties()->FullFocusRect());
-  }
-};
-
 }  // namespace
 
 int vxCheckThemeState(TvxCheckBoxState state, TvxCheckBoxBoxState box) { return int(state) * 4 + int(box) + 1; }
 
-int vxCheckGlyphCellIndex(TvxCheckBoxState state, TvxCheckBoxBoxState box, int count) {
-  constexpr int kCellsPerSet = 3;
-  const int index = box == cbbsPressed ? kCellsPerSet + int(state) : int(state);
+int vxCheckGlyphCellIndex(TvxCheckBoxState state, TvxCheckBoxBoxState box, bool threeState, int count) {
+  const int set = threeState || count % 3 == 0 || count % 2 == 1 ? 3 : 2;
+  const int index = box == cbbsPressed ? set + int(state) : int(state);
   if (index < count) return index;
   // A strip shorter than a set would otherwise be read past its end.
-  return index % std::min(count, kCellsPerSet);
+  return index % std::min(count, set);
 }
 
 bool vxCheckGlyphUsable(const TBitmap* glyph, int count) {
@@ -115,8 +69,16 @@ HBITMAP& CheckMarkMaskHandle() {
   return mask;
 }
 
+// How a square that neither a glyph, a skin nor the theme draws is framed.
+struct TSquareFrame {
+  TvxEditBorderStyle Style;
+  TColor Color;
+  bool DesignMode;
+  bool Focused;
+};
+
 // The frame inside the ring: 1 or 2 pixels by style.
-void DrawSquareFrame(TvxCanvas* canvas, const TRect& r, const TvxCheckBoxFrame& frame, TvxCheckBoxBoxState box) {
+void DrawSquareFrame(TvxCanvas* canvas, const TRect& r, const TSquareFrame& frame, TvxCheckBoxBoxState box) {
   switch (frame.Style) {
     case ebsNone: return;
     case ebsSingle: return canvas->DrawFrameSides(r, frame.Color, 1, vxAllBorders, false);
@@ -166,7 +128,7 @@ void DrawMaskedMark(TvxCanvas* canvas, const TRect& inside, TColor color) {
 // in their face colour and put the mask's mark on it; the others let the
 // system draw its check box there, its own frame clipped away.
 void DrawSquareMark(TvxCanvas* canvas, const TRect& inside, TvxCheckBoxState state, TvxCheckBoxBoxState box,
-                    TvxCheckBoxNullValueShowingStyle nullStyle, const TvxCheckBoxFrame& frame) {
+                    TvxCheckBoxNullValueShowingStyle nullStyle, const TSquareFrame& frame) {
   const bool marked = state == cbsChecked || (state == cbsGrayed && nullStyle == nssGrayedChecked);
   if (frame.Style == ebsUltraFlat || frame.Style == ebsOffice11) {
     const bool office11 = frame.Style == ebsOffice11;
@@ -247,37 +209,38 @@ void vxFreeCheckMarkMask() {
 HBITMAP vxCheckMarkMask() { return CheckMarkMaskHandle(); }
 
 void vxDrawCheckBoxSquare(TvxCanvas* canvas, const TRect& r, TvxCheckBoxState state, TvxCheckBoxBoxState box,
-                          TvxLookAndFeelPainterClass painter, TColor background, bool fill,
-                          TvxCheckBoxNullValueShowingStyle nullStyle, TBitmap* glyph, int glyphCount,
-                          const TvxCheckBoxFrame* frame) {
+                          TBitmap* glyph, int glyphCount, TvxEditBorderStyle frameStyle, bool native,
+                          TColor frameColor, TColor background, bool fill, bool designMode, bool focused,
+                          bool threeStateGlyph, TvxLookAndFeelPainterClass skinPainter,
+                          TvxCheckBoxNullValueShowingStyle nullStyle) {
+  if (!fill) background = clNone;
   if (state == cbsGrayed && nullStyle == nssUnchecked) state = cbsUnchecked;
   if (vxCheckGlyphUsable(glyph, glyphCount)) {
-    if (fill && background != clNone) canvas->FillAreaWithColor(r, background);
-    DrawGlyphCell(canvas, r, glyph, glyphCount, vxCheckGlyphCellIndex(state, box, glyphCount), box == cbbsDisabled);
+    if (background != clNone) canvas->FillAreaWithColor(r, background);
+    DrawGlyphCell(canvas, r, glyph, glyphCount, vxCheckGlyphCellIndex(state, box, threeStateGlyph, glyphCount),
+                  box == cbbsDisabled);
     return;
   }
-  if (frame) {
-    const int ring = vxCheckBoxFrameInset(frame->Style, false, false, false);
-    if (fill && background != clNone && ring > 0)
-      canvas->DrawFrameSides(r, background, ring, vxAllBorders, false);
-    DrawSquareFrame(canvas, vxInflatedRect(r, -ring, -ring), *frame, box);
-    DrawSquareMark(canvas, vxInflatedRect(r, -2, -2), state, box, nullStyle, *frame);
+  if (skinPainter) {
+    if (background != clNone) canvas->FillAreaWithColor(r, background);
+    skinPainter->PaintCheckBox(canvas, r, ButtonStateOf(box), state);
     return;
   }
-  if (fill && background != clNone) canvas->FillAreaWithColor(r, background);
   // The theme's own check box, a grayed one in the theme's mixed states.
-  if (painter == &TvxWinXPLookAndFeelPainter::Painter())
+  // The theme's part leaves its corners to what lies under it: the
+  // background fills them, so nothing of an earlier paint shows there.
+  if (native)
     if (HTHEME theme = vdOpenThemeClass(tcButton)) {
+      if (background != clNone) canvas->FillAreaWithColor(r, background);
       const RECT square = r;
       vdUxDrawThemeBackground(theme, canvas->DeviceContext(), 3, vxCheckThemeState(state, box), &square, nullptr);
       return;
     }
-  TvxButtonState button = ButtonStateOf(box);
-  if (state == cbsGrayed && nullStyle == nssInactive) {
-    state = cbsUnchecked;
-    button = vxbsDisabled;
-  }
-  painter->PaintCheckBox(canvas, r, button, state);
+  const TSquareFrame frame{frameStyle, frameColor, designMode, focused};
+  const int ring = vxCheckBoxFrameInset(frameStyle, false, false, false);
+  if (background != clNone && ring > 0) canvas->DrawFrameSides(r, background, ring, vxAllBorders, false);
+  DrawSquareFrame(canvas, vxInflatedRect(r, -ring, -ring), frame, box);
+  DrawSquareMark(canvas, vxInflatedRect(r, -2, -2), state, box, nullStyle, frame);
 }
 
 TSize vxCheckMarkSize(const TBitmap* glyph, int glyphCount, TvxLookAndFeelPainterClass skinPainter, bool native) {
@@ -370,7 +333,7 @@ TvxCheckBoxBoxState TvxCustomCheckBoxViewData::CalcBoxState(const TvxCustomCheck
                                                             int buttonCode, TShiftState shift) {
   if (!Enabled) return cbbsDisabled;
   // A control tracks the mouse itself (its capture and its leaving).
-  if (TvxCustomCheckBox* box = CheckBox()) return box->BoxState();
+  if (auto* box = dynamic_cast<TvxCustomCheckBox*>(Edit)) return box->BoxState();
   if (!DesignMode && info.BorderRect.Contains(p)) {
     if (!(shift & (ssLeft | ssRight | ssMiddle))) return cbbsHot;
     if ((shift & ssLeft) && (buttonCode == 1 || info.BoxState == cbbsPressed)) return cbbsPressed;
@@ -397,8 +360,7 @@ void TvxCustomCheckBoxViewData::FillViewInfo(TvxCanvas* canvas, const TRect& bou
   info.NullStyle = properties->NullStyle();
   info.HasGlyph = vxCheckGlyphUsable(glyph, info.GlyphCount);
   TvxLookAndFeel* lookAndFeel = CurrentStyle()->GetLookAndFeel();
-  info.CheckPainter = lookAndFeel->PainterForThemeClass(tcButton);
-  const bool native = info.CheckPainter == &TvxWinXPLookAndFeelPainter::Painter();
+  const bool native = lookAndFeel->PainterForThemeClass(tcButton) == &TvxWinXPLookAndFeelPainter::Painter();
   info.NativeStyle = native;
   info.FrameInset = vxCheckBoxFrameInset(info.FrameStyle, native, info.HasGlyph, info.SkinPainter != nullptr);
   info.CaptionColorAssigned = CurrentStyle()->HasAssignedValue(svTextColor) ||
@@ -463,6 +425,30 @@ void TvxCustomCheckBoxViewData::ApplyValueToViewInfo(TvxCanvas* canvas, const Va
   info.FocusRect = CalcFocusRect(canvas, info);
 }
 
+void TvxCustomCheckBoxViewData::CompleteViewInfo(TvxCustomEditViewInfo& viewInfo) {
+  viewInfo.SetEditBorderStyle(ebsNone);
+  TvxCustomEditViewData::CompleteViewInfo(viewInfo);
+  // The caption's colour is the painter's editor text colour when the
+  // style gives none.
+  TColor background, text;
+  viewInfo.GetEditSkinColors(background, text);
+  static_cast<TvxCustomCheckBoxViewInfo&>(viewInfo).TextColorFromSkin = text != clDefault;
+}
+
+TvxCustomCheckBoxProperties* TvxCustomCheckBoxViewData::CheckBoxProperties() const {
+  return static_cast<TvxCustomCheckBoxProperties*>(Properties());
+}
+
+bool TvxCustomCheckBoxViewData::IsSpaceKeyHeld() const {
+  auto* box = dynamic_cast<TvxCustomCheckBox*>(Edit);
+  return box && box->IsSpaceKeyHeld();
+}
+
+TRect TvxCustomCheckBoxViewData::CalcFocusRect(TvxCanvas* canvas, const TvxCustomCheckBoxViewInfo& info) {
+  return vxCalcCheckBoxFocusRect(canvas, info, IsInplace(), CheckBoxProperties()->ShowsCaptionInplace(),
+                                 CheckBoxProperties()->FullFocusRect());
+}
+
 bool TvxCustomCheckBoxViewData::IsNativeCheck() {
   return CurrentStyle()->GetLookAndFeel()->PainterForThemeClass(tcButton) == &TvxWinXPLookAndFeelPainter::Painter();
 }
@@ -491,7 +477,7 @@ void TvxCustomCheckBoxViewData::GetButtonsAndBorderExtents(TvxCanvas* canvas, co
   if (text.empty()) return;
   canvas->AssignFontObject(CurrentStyle()->EffectiveFont());
   int width = limits.Width < 0 || limits.Width == INT_MAX ? INT_MAX / 2 : limits.Width - extents.cx;
-  if (!Enabled) width -= 1;
+  if (!Enabled && !IsNativeCheck()) width -= 1;
   TRect r(0, 0, std::max(width, 1), 0);
   canvas->MeasureTextRect(text, r, GetCaptionTextFlags() & ~(vxtfAlignVCenter | vxtfNoClip));
   minContentSize.cy = std::max<int>(minContentSize.cy, r.Height());
@@ -579,15 +565,9 @@ void vxPaintCheckBoxViewInfo(TvxCanvas* canvas, TvxCustomCheckBoxViewInfo& info)
   const bool squareSeeThrough = info.SkinPainter || info.HasGlyph || info.NativeStyle;
   const TRect inside = vxInflatedRect(info.CheckRect, -info.FrameInset, -info.FrameInset);
   info.DrawBackgroundInRect(canvas, info.Bounds, inside, !opaque && squareSeeThrough);
-  TvxCheckBoxFrame frame;
-  frame.Style = info.FrameStyle;
-  frame.Color = info.FrameColor;
-  frame.DesignMode = info.DesignMode;
-  frame.Focused = info.Focused;
-  const bool ownSquare = !info.SkinPainter && !info.NativeStyle;
-  vxDrawCheckBoxSquare(canvas, info.CheckRect, info.CheckState, info.BoxState, info.SquarePainter(),
-                       info.BackgroundColor, opaque, info.NullStyle, info.Glyph, info.GlyphCount,
-                       ownSquare ? &frame : nullptr);
+  vxDrawCheckBoxSquare(canvas, info.CheckRect, info.CheckState, info.BoxState, info.Glyph, info.GlyphCount,
+                       info.FrameStyle, info.NativeStyle, info.FrameColor, info.BackgroundColor, opaque,
+                       info.DesignMode, info.Focused, true, info.SkinPainter, info.NullStyle);
   if (info.CaptionAlignment != taCenter) info.DrawTextContent(canvas);
   if (!info.FocusRect.IsEmpty()) canvas->DrawFocusFrame(info.FocusRect);
 }
@@ -1055,13 +1035,11 @@ void TvxCustomCheckBox::ContainerStateChanged() {
 void TvxCustomCheckBox::HandleLButtonUp(TMessage&) { SetControlState(ControlState() & ~csClicked); }
 
 void TvxCustomCheckBox::HandleEditKeyDown(uint16_t& key, TShiftState shift) {
-  if (key == VK_SPACE && !IsInplaceMode()) {
-    const TvxCheckBoxBoxState box = BoxState();
-    if (box == cbbsNormal || box == cbbsHot) {
-      spaceHeld_ = true;
-      RefreshFromCursor(false);
-      RefreshBox();
-    }
+  const TvxCheckBoxBoxState box = BoxState();
+  if (key == VK_SPACE && !IsInplaceMode() && (box == cbbsNormal || box == cbbsHot)) {
+    spaceHeld_ = true;
+    RefreshFromCursor(false);
+    RefreshBox();
     key = 0;
     return;
   }

@@ -513,21 +513,29 @@ TEST_F(CheckBoxTest, ANativeBoxShowsItsParentsBackground) {
   Pump();
 }
 
-// The strip holds unchecked, checked, grayed, then the same pressed; a
-// cell beyond a short strip falls back inside it.
+// The strip holds unchecked, checked, grayed, then the same pressed (the
+// check box's three-state sets); without three states an even count not
+// divisible by 3 makes sets of two. A cell beyond a short strip falls
+// back inside it.
 TEST(CheckBoxGlyph, CellIndexStaysInsideTheStrip) {
   struct {
     TvxCheckBoxState State;
     TvxCheckBoxBoxState Box;
+    bool ThreeState;
     int Count, Index;
   } cases[] = {
-      {cbsChecked, cbbsNormal, 6, 1}, {cbsGrayed, cbbsPressed, 6, 5}, {cbsChecked, cbbsHot, 6, 1},
-      {cbsChecked, cbbsPressed, 3, 1}, {cbsGrayed, cbbsPressed, 4, 2}, {cbsGrayed, cbbsNormal, 2, 0},
-      {cbsChecked, cbbsPressed, 2, 0}, {cbsGrayed, cbbsPressed, 1, 0}, {cbsUnchecked, cbbsDisabled, 1, 0},
+      {cbsChecked, cbbsNormal, true, 6, 1},    {cbsGrayed, cbbsPressed, true, 6, 5},
+      {cbsChecked, cbbsHot, true, 6, 1},       {cbsChecked, cbbsPressed, true, 3, 1},
+      {cbsGrayed, cbbsPressed, true, 4, 2},    {cbsGrayed, cbbsNormal, true, 2, 0},
+      {cbsChecked, cbbsPressed, true, 2, 0},   {cbsGrayed, cbbsPressed, true, 1, 0},
+      {cbsUnchecked, cbbsDisabled, true, 1, 0}, {cbsChecked, cbbsPressed, false, 4, 3},
+      {cbsUnchecked, cbbsPressed, false, 4, 2}, {cbsChecked, cbbsPressed, false, 6, 4},
+      {cbsChecked, cbbsPressed, false, 5, 4},  {cbsChecked, cbbsPressed, false, 2, 1},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(int(c.State)) + " " + std::to_string(int(c.Box)) + " of " + std::to_string(c.Count));
-    EXPECT_EQ(vxCheckGlyphCellIndex(c.State, c.Box, c.Count), c.Index);
+    SCOPED_TRACE(std::to_string(int(c.State)) + " " + std::to_string(int(c.Box)) + (c.ThreeState ? " three" : " two") +
+                 " of " + std::to_string(c.Count));
+    EXPECT_EQ(vxCheckGlyphCellIndex(c.State, c.Box, c.ThreeState, c.Count), c.Index);
   }
 }
 
@@ -850,7 +858,7 @@ TEST_F(CheckBoxTest, AutoSizeMeasuresTheCaptionAndWrapsItWithMultiLine) {
   TvxCanvas* canvas = vxScreenCanvasInstance();
   canvas->AssignFontObject(box_->Style()->GetFont());
   const int row = canvas->MeasureTextHeight("Gg");
-  const int square = box_->CheckViewInfo()->SquarePainter()->CheckBoxGlyphExtent().cy;
+  const int square = box_->CheckRect().Height();
   box_->SetBounds(20, 20, 120, 60);
   EXPECT_EQ(box_->Height(), std::max(row, square) + 4);
   EXPECT_EQ(box_->Width(), 120);
