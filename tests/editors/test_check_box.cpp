@@ -539,6 +539,39 @@ TEST(CheckBoxGlyph, CellIndexStaysInsideTheStrip) {
   }
 }
 
+// A skin that fills its check box with a colour of each check state and
+// button state.
+class StateColorSkinPainter : public TvxFlatLookAndFeelPainter {
+ public:
+  void PaintCheckBox(TvxCanvas* canvas, const TRect& rect, TvxButtonState state,
+                     TvxCheckBoxState checkState) const override {
+    canvas->FillAreaWithColor(rect, TColor(RGB(40 * int(checkState), 40 * int(state), 200)));
+  }
+};
+
+// A skin draws the grayed state itself, whatever the null style, except
+// that nssUnchecked shows the unchecked square.
+TEST(CheckBoxSquare, ASkinDrawsTheGrayedStateItself) {
+  static const StateColorSkinPainter skin;
+  const auto draw = [](TvxCheckBoxState state, TvxCheckBoxNullValueShowingStyle nullStyle) {
+    TBitmap picture;
+    picture.SetPixelFormat(pf24bit);
+    picture.SetSize(16, 16);
+    TvxCanvas canvas(picture.Canvas());
+    canvas.FillAreaWithColor(TRect(0, 0, 16, 16), clWhite);
+    vxDrawCheckBoxSquare(&canvas, TRect(1, 1, 14, 14), state, cbbsNormal, nullptr, 0, ebsNone, false, clBtnShadow,
+                         clWhite, true, false, false, true, &skin, nullStyle);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) pixels.push_back(GetPixel(canvas.DeviceContext(), x, y));
+    return pixels;
+  };
+  const auto grayed = draw(cbsGrayed, nssGrayedChecked);
+  EXPECT_NE(grayed, draw(cbsUnchecked, nssGrayedChecked));
+  EXPECT_EQ(draw(cbsGrayed, nssInactive), grayed);
+  EXPECT_EQ(draw(cbsGrayed, nssUnchecked), draw(cbsUnchecked, nssGrayedChecked));
+}
+
 // The inset of a drawn frame is 2 less the frame style's border width; a
 // native, glyph or skinned square has none.
 TEST(CheckBoxLayout, FrameInsetFollowsTheBorderWidth) {
