@@ -995,6 +995,8 @@ void TvxCustomCheckBox::TrackMouse(int x, int y) { mouseInside_ = ClientRect().C
 TvxCheckBoxBoxState TvxCustomCheckBox::BoxState() {
   if (!Enabled()) return cbbsDisabled;
   if (spaceHeld_) return cbbsPressed;
+  // In design the mouse places the box, it does not press it.
+  if (IsDesigning()) return cbbsNormal;
   if (mousePressed_) return mouseInside_ ? cbbsPressed : cbbsNormal;
   return mouseInside_ ? cbbsHot : cbbsNormal;
 }

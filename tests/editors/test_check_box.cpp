@@ -805,6 +805,16 @@ TEST_F(CheckBoxTest, HoverFollowsTheMouse) {
   ASSERT_TRUE(PumpUntil([&] { return box_->BoxState() == cbbsHot; }));
   MouseTo(TPoint(1, 1), false);
   ASSERT_TRUE(PumpUntil([&] { return box_->BoxState() == cbbsNormal; }));
+  // In design the box is neither hot nor pressed, and a click does not
+  // toggle it.
+  box_->SetDesigning(true);
+  MouseTo(inside, true);
+  Pump();
+  EXPECT_EQ(box_->BoxState(), cbbsNormal);
+  EXPECT_FALSE(box_->GetChecked());
+  box_->SetDesigning(false);
+  MouseTo(TPoint(1, 1), false);
+  Pump();
 }
 
 TEST_F(CheckBoxTest, ClickSpaceAndAcceleratorToggle) {
