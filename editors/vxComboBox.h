@@ -17,7 +17,7 @@ enum TvxEditDropDownListStyle : uint8_t { lsEditFixedList, lsEditList, lsFixedLi
 // bits. control is nil when drawn without an editor.
 using TvxEditDrawItemEvent =
     std::function<void(TvxCustomComboBox* control, TvxCanvas* canvas, int index, const TRect& rect, UINT state)>;
-using TvxEditMeasureItemEvent =
+using TMeasureItemEvent =
     std::function<void(TvxCustomComboBox* control, int index, TvxCanvas* canvas, int& height)>;
 
 class TvxCustomComboBoxProperties : public TvxCustomDropDownEditProperties {
@@ -38,7 +38,7 @@ class TvxCustomComboBoxProperties : public TvxCustomDropDownEditProperties {
   void SetRevertable(bool value) { revertable_ = value; }
 
   // The names the combo box gives the drop-down settings.
-  TStringList* Items() const { return LookupItems(); }
+  TStringList* GetItems() const { return GetLookupItems(); }
   void SetItems(const TStrings& value) { SetLookupItems(value); }
   bool Sorted() const { return LookupItemsSorted(); }
   void SetSorted(bool value) { SetLookupItemsSorted(value); }
@@ -59,7 +59,7 @@ class TvxCustomComboBoxProperties : public TvxCustomDropDownEditProperties {
   TvxCustomEditViewInfoClass GetEditViewInfoClass() override;
 
   TvxEditDrawItemEvent OnDrawItem;
-  TvxEditMeasureItemEvent OnMeasureItem;
+  TMeasureItemEvent OnMeasureItem;
 
  private:
   TvxEditDropDownListStyle listStyle_ = lsEditList;
@@ -107,11 +107,11 @@ std::vector<TPropInfo> vxComboBoxPublishedProperties() {
       BooleanProp<P>("ImmediateDropDown", &P::ImmediateDropDown, &P::SetImmediateDropDown, true),
       BooleanProp<P>("ImmediateUpdateText", &P::ImmediateUpdateText, &P::SetImmediateUpdateText, false),
       IntegerProp<P>("ItemHeight", &P::ItemHeight, &P::SetItemHeight, 0),
-      ObjectProp<P>("Items", &P::Items),
+      ObjectProp<P>("Items", &P::GetItems),
       BooleanProp<P>("PostPopupValueOnTab", &P::PostPopupValueOnTab, &P::SetPostPopupValueOnTab, false),
       BooleanProp<P>("Revertable", &P::Revertable, &P::SetRevertable, false),
       BooleanProp<P>("Sorted", &P::Sorted, &P::SetSorted, false),
-      EnumProp<P>("PopupAlignment", &P::PopupAlignment, &P::SetPopupAlignment, taLeftJustify,
+      EnumProp<P>("PopupAlignment", &P::GetPopupAlignment, &P::SetPopupAlignment, taLeftJustify,
                   {"taLeftJustify", "taRightJustify", "taCenter"}),
   };
 }
@@ -190,7 +190,7 @@ class TvxCustomComboBox : public TvxCustomDropDownEdit {
  public:
   TvxCustomComboBox(TComponent* owner, TvxCustomEditClass cls = ClassInfo(), bool inplace = false);
   static TvxCustomEditClass ClassInfo();
-  TvxCustomComboBoxProperties* ActiveProperties() {
+  TvxCustomComboBoxProperties* GetActiveProperties() {
     return static_cast<TvxCustomComboBoxProperties*>(ResolveActiveProperties());
   }
   TvxComboBoxLookupData* GetComboLookupData() const {

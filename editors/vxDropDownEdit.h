@@ -30,7 +30,7 @@ class TvxCustomDropDownEditProperties : public TvxCustomMaskEditProperties {
 
   // The glyph of the glyph button; nil beyond the buttons. A glyph makes
   // the button a glyph button, none a drop-down button again.
-  TBitmap* ButtonGlyph();
+  TBitmap* GetButtonGlyph();
   void SetButtonGlyph(const TBitmap* value);
   // Makes the button at index the glyph button, the glyph moving with it.
   void MoveButtonGlyph(int index);
@@ -45,7 +45,7 @@ class TvxCustomDropDownEditProperties : public TvxCustomMaskEditProperties {
   void SetPopupAutoSize(bool value) { popupAutoSize_ = value; }
   bool PopupClientEdge() const { return popupClientEdge_; }
   void SetPopupClientEdge(bool value) { SetAndSignal(popupClientEdge_, value); }
-  TAlignment PopupAlignment() const;
+  TAlignment GetPopupAlignment() const;
   void SetPopupAlignment(TAlignment value);
   int PopupHeight() const { return popupHeight_; }
   void SetPopupHeight(int value) { popupHeight_ = vxLimitPopupHeight(value, popupMinHeight_); }
@@ -171,10 +171,10 @@ class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
   static TvxCustomEditClass ClassInfo();
   void Dispatch(TMessage& message) override;
 
-  TvxCustomDropDownEditProperties* ActiveProperties() {
+  TvxCustomDropDownEditProperties* GetActiveProperties() {
     return static_cast<TvxCustomDropDownEditProperties*>(ResolveActiveProperties());
   }
-  TvxCustomDropDownEditProperties* OwnProperties() const {
+  TvxCustomDropDownEditProperties* GetOwnProperties() const {
     return static_cast<TvxCustomDropDownEditProperties*>(Properties());
   }
   TvxCustomEditPopupWindow* PopupWindow() const { return popup_.get(); }
@@ -313,9 +313,9 @@ class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
 
 template <class Member, class... Args>
 void TvxCustomDropDownEdit::FireOnBoth(Member event, Args&&... args) {
-  TvxCustomDropDownEditProperties* own = OwnProperties();
+  TvxCustomDropDownEditProperties* own = GetOwnProperties();
   if (own->*event) (own->*event)(args...);
-  TvxCustomDropDownEditProperties* active = ActiveProperties();
+  TvxCustomDropDownEditProperties* active = GetActiveProperties();
   if (active != own && active->*event) (active->*event)(args...);
 }
 

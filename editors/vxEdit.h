@@ -48,7 +48,7 @@ QE_DECLARE_EXCEPTION(EvxEditValidationError, EvxEditError);
 constexpr TCursor crvxEditMouseWheel = 4101;
 
 // Gives the control and every control inside it the replicatable style.
-void vxMarkReplicatable(TControl* control);
+void MarkReplicatable(TControl* control);
 
 // --- Interfaces ---------------------------------------------------------------------------
 
@@ -458,7 +458,7 @@ class TvxCustomEdit : public TvxCustomEditContainer,
   using TvxCustomEditContainer::CalculateViewInfo;
   virtual void CalculateViewInfo(TPoint p, int buttonCode, TShiftState shift, bool keepPressed);
   void RecalculateAtCursor();
-  TvxCustomEditViewInfo* EditViewInfo() const;
+  TvxCustomEditViewInfo* GetViewInfo() const;
   // The button the left mouse button went down on, -1 none; forgotten
   // when the edit loses the mouse capture.
   int PressedButtonIndex() const { return pressedButtonIndex_; }

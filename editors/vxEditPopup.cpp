@@ -168,7 +168,7 @@ void TvxCustomEditPopupWindow::FitToContents() {
 
 bool TvxCustomEditPopupWindow::CanFitToWorkArea() {
   auto* edit = dynamic_cast<TvxCustomDropDownEdit*>(edit_);
-  return !edit || edit->ActiveProperties()->CanShrinkPopupToFit();
+  return !edit || edit->GetActiveProperties()->CanShrinkPopupToFit();
 }
 
 void TvxCustomEditPopupWindow::CreateParams(TCreateParams& params) {

@@ -115,7 +115,7 @@ class TvxCustomEditPopupWindow : public TvxCustomPopupWindow {
   void SetSizeable(bool value) { GetPopupViewInfo()->Sizeable = value; }
   bool SysPanel() const { return GetPopupViewInfo()->PanelVisible; }
   void SetSysPanelStyle(bool value) { GetPopupViewInfo()->PanelVisible = value; }
-  int SysPanelHeight() const { return GetPopupViewInfo()->MinPanelHeight; }
+  int GetSysPanelHeight() const { return GetPopupViewInfo()->MinPanelHeight; }
   void SetSysPanelHeight(int value) { GetPopupViewInfo()->MinPanelHeight = value; }
   bool AutoSize() const { return fit_.AutoSize; }
   void SetAutoSize(bool value) { fit_.AutoSize = value; }

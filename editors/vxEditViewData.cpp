@@ -192,7 +192,7 @@ TvxEditPopupBorderStyle TvxCustomEditViewData::GetPopupBorderStyle() {
   const TvxEditBorderStyle border = GetEffectiveBorderStyle();
   if (border != ebsNone || VisibleButtonCount == 0) return vxPopupBorderStyleOfBorder(border);
   // Without a border the buttons' look stands for the editor's.
-  TvxCustomEditViewInfo* current = Edit->EditViewInfo();
+  TvxCustomEditViewInfo* current = Edit->GetViewInfo();
   if (!current || current->ButtonCount() == 0) return vxPopupBorderStyleOfKind(elkStandard);
   return vxPopupBorderStyleOfKind(vxLookKindOfButtonStyle(current->Button(0)->Data.Style));
 }
@@ -358,13 +358,13 @@ void TvxCustomEditViewData::SetupNativeButtonParts(TvxEditButtonViewInfo& button
 }
 
 int TvxCustomEditViewData::FireDefaultButtonWidthEvent(int index, int width) {
-  if (OnDefaultButtonWidth) OnDefaultButtonWidth(this, index, width);
+  if (DefaultButtonWidthHandler) DefaultButtonWidthHandler(this, index, width);
   return width;
 }
 
 void TvxCustomEditViewData::FireButtonStateEvent(TvxCustomEditViewInfo& viewInfo, int index,
                                                  TvxEditButtonState& state) {
-  if (viewInfo.OnButtonState) viewInfo.OnButtonState(&viewInfo, index, state);
+  if (viewInfo.ButtonStateHandler) viewInfo.ButtonStateHandler(&viewInfo, index, state);
 }
 
 // --- Borders and offsets ------------------------------------------------------------------------------
@@ -541,7 +541,7 @@ void TvxCustomEditViewData::ApplySizeConstraints(TSize& size) {
 // --- Text ------------------------------------------------------------------------------------------------
 
 void TvxCustomEditViewData::DoDisplayTextEvent(String& text) {
-  if (OnDisplayText) OnDisplayText(this, text);
+  if (DisplayTextHandler) DisplayTextHandler(this, text);
 }
 
 String TvxCustomEditViewData::GetDisplayTextWithEvent(const Variant& value) {

@@ -120,8 +120,8 @@ class TvxCustomEditViewData : public TPersistent {
   TvxCustomEditProperties* Properties() const { return properties_; }
   bool IsInplace() const { return inplace_; }
 
-  TDefaultButtonWidthEvent OnDefaultButtonWidth;
-  TDisplayTextEvent OnDisplayText;
+  TDefaultButtonWidthEvent DefaultButtonWidthHandler;
+  TDisplayTextEvent DisplayTextHandler;
 
   // The side ends of the last layout (view-info indices, -1 none).
   TvxEditButtonSides Sides;

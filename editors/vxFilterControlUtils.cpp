@@ -9,7 +9,7 @@ std::unique_ptr<TvxFilterEditsController>& ControllerInstance() {
   return instance;
 }
 
-TClass RegisteredItemClass(TvxCustomEditPropertiesClass properties) {
+TClass GetRegisteredItemClass(TvxCustomEditPropertiesClass properties) {
   return properties->ClassParent() ? properties->ClassParent() : properties;
 }
 
@@ -72,12 +72,12 @@ bool TvxCustomFilterEditHelper::CheckFilterValue(TvxValueTypeClass type, const V
 
 void TvxFilterEditsController::RegisterHelper(TvxCustomEditPropertiesClass properties,
                                               TvxCustomFilterEditHelperClass helper) {
-  Register(RegisteredItemClass(properties), helper);
+  Register(GetRegisteredItemClass(properties), helper);
 }
 
 void TvxFilterEditsController::UnregisterHelper(TvxCustomEditPropertiesClass properties,
                                                 TvxCustomFilterEditHelperClass helper) {
-  Unregister(RegisteredItemClass(properties), helper);
+  Unregister(GetRegisteredItemClass(properties), helper);
   // Nothing may touch this object after the reset.
   if (Count() == 0 && ControllerInstance().get() == this) ControllerInstance().reset();
 }

@@ -292,7 +292,7 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   ~TvxCustomTextEdit() override;
   static TvxCustomEditClass ClassInfo();
 
-  TvxCustomTextEditProperties* ActiveProperties() {
+  TvxCustomTextEditProperties* GetActiveProperties() {
     return static_cast<TvxCustomTextEditProperties*>(ResolveActiveProperties());
   }
   // The native edit, nullptr without one.
@@ -300,9 +300,9 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   // The lookup data, nullptr when the properties name none.
   IvxTextEditLookupData* QueryLookupData() const { return lookupData_.get(); }
   TvxCustomTextEditViewInfo* GetTextEditViewInfo() const {
-    return dynamic_cast<TvxCustomTextEditViewInfo*>(EditViewInfo());
+    return dynamic_cast<TvxCustomTextEditViewInfo*>(GetViewInfo());
   }
-  TvxTextEditingStyle EditingStyle() { return ActiveProperties()->GetEditingStyle(); }
+  TvxTextEditingStyle EditingStyle() { return GetActiveProperties()->GetEditingStyle(); }
 
   bool BeepOnEnter() const { return beepOnEnter_; }
   void SetBeepOnEnter(bool value) { beepOnEnter_ = value; }
@@ -452,7 +452,7 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   void InnerPainted(TvxInnerMessage&) { NotifyAppearanceUpdated(); }
   void InnerClear(TvxInnerMessage& m);
   void InnerReplaceSel(TvxInnerMessage& m);
-  bool HasLookupItems() { return lookupData_ && ActiveProperties()->HasLookupItems(); }
+  bool HasLookupItems() { return lookupData_ && GetActiveProperties()->HasLookupItems(); }
   void SetLookupTextMode(bool value);
   // Moves the current lookup item; false when the key or wheel is not a
   // move.

@@ -64,7 +64,7 @@ const std::vector<TPropInfo>& vxTextEditPublishedProperties() {
                    "imChinese", "imSHanguel", "imHanguel"}),
       StringProp<P>("ImeName", &P::ImeName, &P::SetImeName),
       BooleanProp<P>("IncrementalSearch", &P::IncrementalSearch, &P::SetIncrementalSearch, true),
-      ObjectProp<P>("LookupItems", &P::LookupItems),
+      ObjectProp<P>("LookupItems", &P::GetLookupItems),
       BooleanProp<P>("LookupItemsSorted", &P::LookupItemsSorted, &P::SetLookupItemsSorted, false),
       StoredWhenSet(IntegerProp<P>("MaxLength", &P::GetMaxLength, &P::SetMaxLength), &P::ShouldStoreMaxLength),
       BooleanProp<P>("OEMConvert", &P::OEMConvert, &P::SetOEMConvert, false),

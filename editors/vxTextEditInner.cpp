@@ -94,7 +94,7 @@ TvxCustomTextEdit* TvxCustomInnerTextEdit::TextContainer() const { return dynami
 
 TvxCustomTextEditProperties* TvxCustomInnerTextEdit::ContainerProperties() const {
   TvxCustomTextEdit* edit = container_ && !container_->IsDestroying() ? TextContainer() : nullptr;
-  return edit ? edit->ActiveProperties() : nullptr;
+  return edit ? edit->GetActiveProperties() : nullptr;
 }
 
 void TvxCustomInnerTextEdit::Recreate() {

@@ -117,7 +117,7 @@ class TvxCustomTextEditProperties : public TvxCustomEditProperties, public IvxFo
   void SetIncrementalSearch(bool value);
   // Duplicates accepted; every change of the list is a change of the
   // properties.
-  TStringList* LookupItems() const { return lookupItems_.get(); }
+  TStringList* GetLookupItems() const { return lookupItems_.get(); }
   void SetLookupItems(const TStrings& value) { lookupItems_->Assign(&value); }
   bool LookupItemsSorted() const { return lookupItems_->Sorted(); }
   void SetLookupItemsSorted(bool value) { lookupItems_->SetSorted(value); }

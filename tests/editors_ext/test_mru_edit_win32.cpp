@@ -111,7 +111,7 @@ TEST_F(MRUEditControl, AClickOnTheEllipsisFiresButtonClick) {
   std::vector<TObject*> clicked;
   edit.Properties()->OnButtonClick = [&](TObject* sender) { clicked.push_back(sender); };
   auto buttonPoint = [&](int index) {
-    TvxCustomEditViewInfo* info = edit.EditViewInfo();
+    TvxCustomEditViewInfo* info = edit.GetViewInfo();
     for (int i = 0; i < info->ButtonCount(); ++i)
       if (info->Button(i)->Index == index) return edit.ClientToScreen(vxRectCenterPoint(info->Button(i)->Bounds));
     return TPoint(-1, -1);
@@ -155,8 +155,8 @@ TEST_F(MRUEditControl, TheButtonGlyphSitsOnTheEllipsis) {
   EXPECT_EQ(p->GlyphButtonIndex(), 0);
   EXPECT_EQ(kinds(), (std::vector<int>{bkGlyph, bkEllipsis}));
   EXPECT_FALSE(buttons->ButtonAt(1)->HasGlyph());
-  ASSERT_NE(p->ButtonGlyph(), nullptr);
-  EXPECT_EQ(p->ButtonGlyph()->Width(), 8);
+  ASSERT_NE(p->GetButtonGlyph(), nullptr);
+  EXPECT_EQ(p->GetButtonGlyph()->Width(), 8);
 
   p->SetShowEllipsis(true);
   p->SetButtonGlyph(nullptr);

@@ -352,7 +352,7 @@ TEST_F(RadioGroupTest, AnEventDrawnGroundFillsTheButtons) {
   inplace.HandleNeeded();
   ASSERT_EQ(inplace.ButtonCount(), 2);
   std::vector<TRect> clips;
-  inplace.EditViewInfo()->SetDrawBackgroundHandler([&](TObject*, TvxCanvas* canvas, bool& handled) {
+  inplace.GetViewInfo()->SetDrawBackgroundHandler([&](TObject*, TvxCanvas* canvas, bool& handled) {
     RECT clip;
     GetClipBox(canvas->DeviceContext(), &clip);
     clips.push_back(TRect(clip.left, clip.top, clip.right, clip.bottom));
@@ -367,7 +367,7 @@ TEST_F(RadioGroupTest, AnEventDrawnGroundFillsTheButtons) {
     ground = GetPixel(picture.dc, button->Width() - 2, button->Height() / 2);
     GetWindowOrgEx(picture.dc, &origin);
   }
-  inplace.EditViewInfo()->SetDrawBackgroundHandler(nullptr);
+  inplace.GetViewInfo()->SetDrawBackgroundHandler(nullptr);
   ASSERT_FALSE(clips.empty());
   EXPECT_EQ(ground, RGB(200, 0, 200));
   // The button's place in the group, and the origin put back.

@@ -152,7 +152,7 @@ void BuildSheet(TForm* page) {
                                   y + 21));
     TSheetCombo* held = AddCombo(page, kLooks[l], 4 + kColumnWidth, y, true);
     for (TSheetCombo* c : {combo, held})
-      buttons[c == held].push_back(vxShiftedRect(c->EditViewInfo()->Button(0)->Bounds, c->Left(), c->Top()));
+      buttons[c == held].push_back(vxShiftedRect(c->GetViewInfo()->Button(0)->Bounds, c->Left(), c->Top()));
     TvxCustomEditPopupWindow* popup = AddPopupEdit(page, kLooks[l], 4 + 2 * kColumnWidth, y);
     if (*kLooks[l].Skin) skinned.push_back(popup);
     hosted.push_back(vxShiftedRect(popup->ViewInfo()->ClientRect, 4 + 2 * kColumnWidth, y + 21));
