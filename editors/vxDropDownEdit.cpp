@@ -159,7 +159,7 @@ TvxCustomEditPropertiesClass TvxCustomDropDownEditProperties::ClassInfo() {
 void TvxCustomDropDownEditViewData::FillViewInfo(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode,
                                                  TShiftState shift, TvxCustomEditViewInfo& viewInfo,
                                                  bool keepPressed) {
-  auto* properties = static_cast<TvxCustomDropDownEditProperties*>(Properties());
+  TvxCustomDropDownEditProperties* properties = GetEditProperties();
   ButtonStaysPressed = properties->DropDownButtonStaysPressed() || (Native && vdOSVistaUp());
   TvxCustomTextEditViewData::FillViewInfo(canvas, bounds, p, buttonCode, shift, viewInfo, keepPressed);
   auto* info = dynamic_cast<TvxCustomTextEditViewInfo*>(&viewInfo);
@@ -173,7 +173,7 @@ void TvxCustomDropDownEditViewData::FillViewInfo(TvxCanvas* canvas, const TRect&
 }
 
 bool TvxCustomDropDownEditViewData::IsDropDownButton(TvxCustomEditViewInfo& viewInfo, int index) {
-  auto* properties = static_cast<TvxCustomDropDownEditProperties*>(Properties());
+  TvxCustomDropDownEditProperties* properties = GetEditProperties();
   return index >= 0 && index < viewInfo.ButtonCount() &&
          viewInfo.Button(index)->Index == properties->GetDropDownButtonIndex();
 }
@@ -188,7 +188,7 @@ bool TvxCustomDropDownEditViewData::IsButtonShownPressed(TvxCustomEditViewInfo& 
 }
 
 int TvxCustomDropDownEditViewData::GetPaintState() {
-  auto* properties = static_cast<TvxCustomDropDownEditProperties*>(Properties());
+  TvxCustomDropDownEditProperties* properties = GetEditProperties();
   if (!vdOSVistaUp() || properties->GetEditingStyle() != tesListOnly)
     return TvxCustomTextEditViewData::GetPaintState();
   if (!Enabled) return vxbsDisabled;
@@ -347,10 +347,17 @@ void TvxCustomDropDownEdit::PositionPopupWindow() {
   popup_->SetAnchorBounds(GetPopupScreenRect());
   popup_->CalculateViewInfo();
   popup_->SetContentSize(CalculatePopupSize());
-  popup_->FitToContents();
   TPoint p;
-  popup_->CalculatePosition(p);
-  popup_->FitToWorkArea(p);
+  popup_->PositioningLock = true;
+  try {
+    popup_->FitToContents();
+    popup_->CalculatePosition(p);
+    popup_->FitToWorkArea(p);
+  } catch (...) {
+    popup_->PositioningLock = false;
+    throw;
+  }
+  popup_->PositioningLock = false;
   popup_->SetBounds(p.X, p.Y, popup_->Width(), popup_->Height());
   popup_->RecalculateAndRelayout();
   SetLookupClientRect(popup_->ViewInfo()->ClientRect);
@@ -711,8 +718,13 @@ void TvxCustomDropDownEdit::Dispatch(TMessage& m) {
   static constexpr TMessageEntry<C> table[] = {
       {VXM_SYNCLOOKUP, B::Instead, &C::SyncLookupAfterTyping},
       {CM_BIDIMODECHANGED, B::Before, &C::HandleBiDiModeChanged},
+      {CM_HINTSHOW, B::Before, &C::HandleHintShow},
   };
   DispatchMessageTable<TvxCustomMaskEdit>(this, table, m);
+}
+
+void TvxCustomDropDownEdit::HandleHintShow(TMessage& m) {
+  if (PopupVisible()) m.Result += 1;
 }
 
 void TvxCustomDropDownInnerEdit::Dispatch(TMessage& m) {

@@ -137,6 +137,10 @@ class TvxCustomDropDownEditViewData : public TvxCustomTextEditViewData {
   // A themed fixed list is painted as a whole button: disabled, pressed
   // while open, hot, else normal.
   int GetPaintState() override;
+  // The properties the view data lays out for.
+  TvxCustomDropDownEditProperties* GetEditProperties() const {
+    return static_cast<TvxCustomDropDownEditProperties*>(Properties());
+  }
 
   // What the editor knows: its popup is open; the mouse was over the
   // editor while it was (the press that closes it must not open it again).
@@ -255,8 +259,6 @@ class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
   std::unique_ptr<TvxCustomEditData> CreateEditData() override;
   void HandleEditDataCleared() override;
   bool IsActivationKeyForwarded(char key) override;
-  // No hint over an editor whose popup is open.
-  bool CanShowHintNow() override { return !PopupVisible(); }
   void HandleEditKeyDown(uint16_t& key, TShiftState shift) override;
   void HandleEditKeyPress(char& key) override;
   void BeforeTabNavigation(TShiftState shift) override;
@@ -305,6 +307,8 @@ class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
   // VXM_SYNCLOOKUP: the open list follows the text after a paste.
   void SyncLookupAfterTyping(TMessage& message);
   void HandleBiDiModeChanged(TMessage& message);
+  // No hint over an editor whose popup is open.
+  void HandleHintShow(TMessage& message);
   bool HasPopupLookup();
 
   std::unique_ptr<TvxCustomEditPopupWindow> popup_;

@@ -6,6 +6,8 @@
 
 #include "editors/vxEditConsts.h"
 #include "editors/vxEditUtils.h"
+#include "foundation/vxContainerPopup.h"
+#include "platform/ui/Forms.h"
 
 // A copy of the control (a picture of it painted elsewhere) shows its
 // children too.
@@ -221,6 +223,15 @@ void TvxCustomEdit::ApplyInnerEditReadOnly() {
 }
 
 bool TvxCustomEdit::IsInnerEditMissing() { return IsDestroying() || (editClass_->InnerEdit && !innerEdit_); }
+
+bool TvxCustomEdit::HasFocusWithin() {
+  if (Focused()) return true;
+  TCustomForm* form = GetParentForm(this);
+  TWinControl* active = form ? form->ActiveControl() : nullptr;
+  return active && (active == this || active == InnerControl());
+}
+
+bool TvxCustomEdit::IsOwnWindow(HWND wnd) { return vxIsWindowInsideControl(this, wnd); }
 
 // --- Value -------------------------------------------------------------------------------
 

@@ -330,6 +330,7 @@ void TvxCustomEdit::Dispatch(TMessage& m) {
       {CM_DIALOGCHAR, B::Instead, &C::HandleDialogCharMessage},
       {CM_HINTSHOW, B::Instead, &C::HandleHintShowMessage},
       {CM_SHOWINGCHANGED, B::Before, &C::HandleShowingChangedMessage},
+      {CM_ENTER, B::Before, &C::HandleEnterMessage},
   };
   DispatchMessageTable<TvxCustomEditContainer>(this, table, m);
 }
@@ -374,7 +375,7 @@ void TvxCustomEdit::HandleHintShowMessage(TMessage& m) {
   THintInfo* hint = m.LParamAs<THintInfo>();
   TvxCustomEditViewInfo* info = GetViewInfo();
   const int part = info->HitTestPart(hint->CursorPos);
-  if (part == -2 || !CanShowHintNow()) {
+  if (part == -2) {
     m.Result = 1;
     return;
   }

@@ -330,14 +330,26 @@ void TvxCustomEditPopupWindow::KeyDown(uint16_t& key, TShiftState shift) {
   TvxCustomPopupWindow::KeyDown(key, shift);
 }
 
+bool TvxCustomEditPopupWindow::AdjustResize(int& width, int& height) {
+  const TSize current{Width(), Height()};
+  TSize size{width, height};
+  if (Sizeable() && size != current && !PositioningLock)
+    size = vxPopupLimitSize(size, GetMinimalSize(), fit_.MinWidth, fit_.MinHeight);
+  if (size != current) {
+    const TRect e = BorderExtents();
+    const TSize sides{e.Left + e.Right, e.Top + e.Bottom};
+    const TSize client = AdjustDragClientSize({size.cx - sides.cx, size.cy - sides.cy});
+    size = {client.cx + sides.cx, client.cy + sides.cy};
+  }
+  width = size.cx;
+  height = size.cy;
+  return true;
+}
+
 void TvxCustomEditPopupWindow::TrackSizing(TPoint p) {
   const TSize current{Width(), Height()};
   TSize size = vxPopupDragSize(current, GripCorner(), p.X - sizingOrigin_.X, p.Y - sizingOrigin_.Y);
-  size = vxPopupLimitSize(size, GetMinimalSize(), fit_.MinWidth, fit_.MinHeight);
-  const TRect e = BorderExtents();
-  const TSize sides{e.Left + e.Right, e.Top + e.Bottom};
-  const TSize client = AdjustDragClientSize({size.cx - sides.cx, size.cy - sides.cy});
-  size = {client.cx + sides.cx, client.cy + sides.cy};
+  AdjustResize(size.cx, size.cy);
   if (size == current) return;
   POINT cursor;
   GetCursorPos(&cursor);

@@ -137,6 +137,8 @@ class TvxCustomEditPopupWindow : public TvxCustomPopupWindow {
   // The close button's theme state, 0 when it is not drawn themed.
   int ThemedCloseState() const { return GetPopupViewInfo()->ThemedCloseState; }
   bool IsSizing() const { return sizing_; }
+  // Set by the edit while it sizes and places the window: every size goes.
+  bool PositioningLock = false;
   TvxEditPopupControlLookAndFeel* PopupLookAndFeel() const { return lookAndFeel_.get(); }
 
   virtual void CalculateViewInfo();
@@ -180,6 +182,10 @@ class TvxCustomEditPopupWindow : public TvxCustomPopupWindow {
   void KeyDown(uint16_t& key, TShiftState shift) override;
   // The client size a drag of the grip may give the content.
   virtual TSize AdjustDragClientSize(TSize requested) { return requested; }
+  // The size the window may take when asked for width x height: unless
+  // the edit is placing it, no smaller than its least size, and the
+  // content's say on the client size. Always true.
+  virtual bool AdjustResize(int& width, int& height);
   // Asks the editor to close the popup, with a close reason of TCloseRequest.
   void RequestClose(int reason);
 

@@ -99,7 +99,11 @@ bool TvxCustomEdit::IsNativeStyleActive() {
 bool TvxCustomEdit::NeedsDataCopyPaint() { return IsDataStorageBound() && (ControlState() & csPaintCopy); }
 
 void TvxCustomEdit::PaintControl() {
-  if (!NeedsDataCopyPaint()) return TvxCustomEditContainer::PaintControl();
+  if (NeedsDataCopyPaint()) return PaintDataCopy();
+  TvxCustomEditContainer::PaintControl();
+}
+
+void TvxCustomEdit::PaintDataCopy() {
   ClipCanvasToShadowShape();
   std::unique_ptr<TvxCustomEditViewInfo> info = properties_->GetEditViewInfoClass()();
   std::unique_ptr<TvxCustomEditViewData> data = CreateViewData();
