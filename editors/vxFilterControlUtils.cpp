@@ -9,10 +9,6 @@ std::unique_ptr<TvxFilterEditsController>& ControllerInstance() {
   return instance;
 }
 
-TClass GetRegisteredItemClass(TvxCustomEditPropertiesClass properties) {
-  return properties->ClassParent() ? properties->ClassParent() : properties;
-}
-
 }  // namespace
 
 // --- The helper base ----------------------------------------------------------------------
@@ -69,6 +65,10 @@ bool TvxCustomFilterEditHelper::CheckFilterValue(TvxValueTypeClass type, const V
 }
 
 // --- The registry -------------------------------------------------------------------------
+
+TClass TvxFilterEditsController::GetRegisteredItemClass(TvxCustomEditPropertiesClass properties) {
+  return properties->ClassParent() ? properties->ClassParent() : properties;
+}
 
 void TvxFilterEditsController::RegisterHelper(TvxCustomEditPropertiesClass properties,
                                               TvxCustomFilterEditHelperClass helper) {
