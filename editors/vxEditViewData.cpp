@@ -370,7 +370,12 @@ void TvxCustomEditViewData::FireButtonStateEvent(TvxCustomEditViewInfo& viewInfo
 // --- Borders and offsets ------------------------------------------------------------------------------
 
 TvxEditBorderStyle TvxCustomEditViewData::GetEffectiveBorderStyle() {
-  return vxEffectiveEditBorderStyle(style_->GetEditBorderStyle(), inplace_);
+  return inplace_ ? ebsNone : ReduceFlatBorderStyle(style_->GetEditBorderStyle());
+}
+
+// The ultra-flat looks are drawn as single frames in the border colour.
+TvxEditBorderStyle TvxCustomEditViewData::ReduceFlatBorderStyle(TvxEditBorderStyle style) {
+  return vxEffectiveEditBorderStyle(style, false);
 }
 
 TRect TvxCustomEditViewData::GetEdgesExtent(int width) {
@@ -404,7 +409,7 @@ TRect TvxCustomEditViewData::GetSkinBorderExtent() {
   const bool transparent = style_->GetTransparentBorder();
   if (!style_->DrawsBorder() || (style_->GetEditBorderStyle() == ebsNone && !transparent)) return TRect();
   const TvxEditBorderStyle border = transparent ? ebsThick : GetEffectiveBorderStyle();
-  return GetEdgesExtent(vxPaintedBorderWidth(TvxContainerBorderStyle(border), SkinPainter()));
+  return GetEdgesExtent(vxEditPaintedBorderWidth(border, SkinPainter()));
 }
 
 TRect TvxCustomEditViewData::GetButtonAreaOffsets(TvxCanvas*) {

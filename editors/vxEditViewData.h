@@ -74,6 +74,7 @@ class TvxCustomEditViewData : public TPersistent {
   virtual TRect GetSkinBorderExtent();
   virtual TRect GetEdgesExtent(int width);
   virtual TvxEditBorderStyle GetEffectiveBorderStyle();
+  static TvxEditBorderStyle ReduceFlatBorderStyle(TvxEditBorderStyle style);
   virtual TColor GetBorderColor();
   virtual TRect GetButtonAreaOffsets(TvxCanvas* canvas);
   virtual TRect GetClientOffsets(TvxCanvas* canvas, TvxCustomEditViewInfo& viewInfo);
