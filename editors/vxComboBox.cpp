@@ -116,7 +116,7 @@ void TvxCustomComboBoxViewInfo::DrawItemText(TObject*, TvxCanvas* canvas, TRect&
   // The font first: its own colour gives way to the item's.
   if (Font) target->Font()->Assign(Font);
   target->Font()->SetColor(DrawSelectionBar ? clHighlightText : TextColor);
-  const UINT state = Focused ? ODS_SELECTED | ODS_FOCUS | ODS_COMBOBOXEDIT : ODS_COMBOBOXEDIT;
+  const TOwnerDrawState state = Focused ? odSelected | odFocused | odComboBoxEdit : odComboBoxEdit;
   if (auto* combo = dynamic_cast<TvxCustomComboBox*>(Edit))
     combo->FireDrawItem(canvas, ItemIndex, rect, state);
   else if (auto* properties = dynamic_cast<TvxCustomComboBoxProperties*>(Properties); properties && properties->OnDrawItem)
@@ -313,7 +313,7 @@ bool TvxCustomComboBox::HasMeasureItemHandler() {
   return own->OnMeasureItem || GetActiveProperties()->OnMeasureItem;
 }
 
-void TvxCustomComboBox::FireDrawItem(TvxCanvas* canvas, int index, const TRect& rect, UINT state) {
+void TvxCustomComboBox::FireDrawItem(TvxCanvas* canvas, int index, const TRect& rect, TOwnerDrawState state) {
   auto* own = static_cast<TvxCustomComboBoxProperties*>(Properties());
   if (own->OnDrawItem) own->OnDrawItem(this, canvas, index, rect, state);
   if (GetActiveProperties() != own && GetActiveProperties()->OnDrawItem)
@@ -405,6 +405,15 @@ void TvxCustomComboBox::HandleInnerEditChange(TObject* sender) {
 // when the free-text style follows it only under the focus.
 void TvxCustomComboBox::Loaded() {
   TvxCustomDropDownEdit::Loaded();
+  FollowTextInLookup();
+}
+
+void TvxCustomComboBox::ActivateInplace(std::unique_ptr<TvxCustomEditData>& data) {
+  TvxCustomDropDownEdit::ActivateInplace(data);
+  FollowTextInLookup();
+}
+
+void TvxCustomComboBox::FollowTextInLookup() {
   if (IvxTextEditLookupData* lookup = QueryLookupData()) lookup->SyncWithEditText();
 }
 

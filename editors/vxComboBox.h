@@ -13,10 +13,16 @@ class TvxCustomComboBox;
 
 enum TvxEditDropDownListStyle : uint8_t { lsEditFixedList, lsEditList, lsFixedList };
 
-// Draws item index (-1: the edit's own text) on canvas; state holds ODS_*
-// bits. control is nil when drawn without an editor.
-using TvxEditDrawItemEvent =
-    std::function<void(TvxCustomComboBox* control, TvxCanvas* canvas, int index, const TRect& rect, UINT state)>;
+// The state of an item drawn by its owner: the system's owner-draw bits.
+using TOwnerDrawState = UINT;
+constexpr TOwnerDrawState odSelected = ODS_SELECTED;
+constexpr TOwnerDrawState odFocused = ODS_FOCUS;
+constexpr TOwnerDrawState odComboBoxEdit = ODS_COMBOBOXEDIT;
+
+// Draws item index (-1: the edit's own text) on canvas. control is nil
+// when drawn without an editor.
+using TvxEditDrawItemEvent = std::function<void(TvxCustomComboBox* control, TvxCanvas* canvas, int index,
+                                                const TRect& rect, TOwnerDrawState state)>;
 using TMeasureItemEvent =
     std::function<void(TvxCustomComboBox* control, int index, TvxCanvas* canvas, int& height)>;
 
@@ -84,8 +90,8 @@ class TvxCustomComboBoxViewInfo : public TvxCustomTextEditViewInfo {
  public:
   // Owner drawing goes to DrawItemText.
   TvxCustomComboBoxViewInfo();
-  // The item drawn by OnDrawItem in rect: ODS_COMBOBOXEDIT, with
-  // ODS_SELECTED and ODS_FOCUS when focused; on the selection bar's colours
+  // The item drawn by OnDrawItem in rect: odComboBoxEdit, with
+  // odSelected and odFocused when focused; on the selection bar's colours
   // or the editor's.
   void DrawItemText(TObject* sender, TvxCanvas* canvas, TRect& rect);
 
@@ -198,7 +204,7 @@ class TvxCustomComboBox : public TvxCustomDropDownEdit {
   }
   bool HasDrawItemHandler();
   bool HasMeasureItemHandler();
-  void FireDrawItem(TvxCanvas* canvas, int index, const TRect& rect, UINT state);
+  void FireDrawItem(TvxCanvas* canvas, int index, const TRect& rect, TOwnerDrawState state);
   void FireMeasureItem(int index, TvxCanvas* canvas, int& height);
   // A click on a list item chooses it.
   void ChooseListItem(int index);
@@ -223,6 +229,10 @@ class TvxCustomComboBox : public TvxCustomDropDownEdit {
   void HandleInnerEditChange(TObject* sender) override;
   // The text read from a form names the current item, focused or not.
   void Loaded() override;
+  // An editor activated in place starts on the item its text names.
+  void ActivateInplace(std::unique_ptr<TvxCustomEditData>& data) override;
+  // The lookup's current item becomes the one the text names.
+  void FollowTextInLookup();
 };
 
 class TvxComboBox : public TvxCustomComboBox {

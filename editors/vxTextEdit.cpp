@@ -185,7 +185,6 @@ void TvxCustomTextEdit::HandleInnerEditChange(TObject* sender) {
     throw;
   }
   LockChangeEvents(false);
-  NotifyTextChanged();
 }
 
 void vxReformatThousandSeparators(TvxCustomTextEdit& edit) {
@@ -285,8 +284,13 @@ int TvxCustomTextEdit::MeasureLineHeight() {
 // The line height, in the client rectangle of the view info, placed by the
 // vertical alignment and never above the top.
 void TvxCustomTextEdit::ApplyStyleToInnerControl() {
+  if (!QueryInnerTextEdit()) return TvxCustomEdit::ApplyStyleToInnerControl();
+  ApplyInnerEditAppearance();
+}
+
+void TvxCustomTextEdit::ApplyInnerEditAppearance() {
   IvxCustomInnerEdit* inner = QueryInnerTextEdit() ? InnerEdit() : nullptr;
-  if (!inner) return TvxCustomEdit::ApplyStyleToInnerControl();
+  if (!inner) return;
   inner->LockBounds(true);
   try {
     TvxCustomEdit::ApplyStyleToInnerControl();
@@ -566,27 +570,38 @@ void TvxCustomTextEdit::InnerFocusLeft(TvxInnerMessage&) {
   if (vxEditNotificationListener) vxEditNotificationListener->FocusLeft();
 }
 
-// Before the native edit sees them: size and font changes may scroll the
-// text, key and button releases may have moved the selection; WM_CLEAR goes
-// through the text rules, and a replacement the edit may not make is
-// swallowed.
+// The messages the edit follows first; then WM_CLEAR goes through the text
+// rules, and a replacement the edit may not make is swallowed.
 void TvxCustomTextEdit::FilterInnerControlMessage(TvxInnerMessage& m) {
   using B = TBaseCall;
   using C = TvxCustomTextEdit;
   static constexpr TvxInnerMessageEntry<C> table[] = {
-      {WM_SIZE, B::After, &C::InnerMayScroll},
-      {WM_SETFONT, B::After, &C::InnerMayScroll},
-      {WM_KEYUP, B::After, &C::InnerMaySelect},
-      {WM_LBUTTONUP, B::After, &C::InnerMaySelect},
-      {WM_RBUTTONUP, B::After, &C::InnerMaySelect},
-      {WM_MBUTTONUP, B::After, &C::InnerMaySelect},
-      {WM_SETFOCUS, B::After, &C::InnerFocusEntered},
-      {WM_KILLFOCUS, B::After, &C::InnerFocusLeft},
-      {WM_PAINT, B::After, &C::InnerPainted},
       {WM_CLEAR, B::Instead, &C::InnerClear},
       {EM_REPLACESEL, B::Instead, &C::InnerReplaceSel},
   };
+  HandleInnerEditMessage(m);
   vxDispatchInnerMessageTable<TvxCustomEdit>(this, table, m);
+}
+
+// Before the native edit sees them: size and font changes may scroll the
+// text, key and button releases may have moved the selection.
+void TvxCustomTextEdit::HandleInnerEditMessage(TvxInnerMessage& m) {
+  switch (m.Message.Msg) {
+    case WM_SIZE:
+    case WM_SETFONT:
+      return InnerMayScroll(m);
+    case WM_KEYUP:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+      return InnerMaySelect(m);
+    case WM_SETFOCUS:
+      return InnerFocusEntered(m);
+    case WM_KILLFOCUS:
+      return InnerFocusLeft(m);
+    case WM_PAINT:
+      return InnerPainted(m);
+  }
 }
 
 LRESULT TvxCustomTextEdit::InnerDialogCodes(TWinControl* inner, LRESULT own) {
@@ -806,7 +821,11 @@ void TvxCustomTextEdit::LeaveLookupTextMode() {
 int TvxCustomTextEdit::GetItemIndex() {
   if (!lookupData_) return -1;
   const Variant key = lookupData_->GetCurrentKeyValue();
-  return VarIsNull(key) || VarIsClear(key) ? -1 : int(key.AsInteger());
+  return VarIsNull(key) || VarIsClear(key) ? -1 : ValueToItemIndex(key);
+}
+
+bool TvxCustomTextEdit::IsOwnWindow(HWND wnd) {
+  return TvxCustomEdit::IsOwnWindow(wnd) || (vxEditNotificationListener && vxEditNotificationListener->OwnsWindow(wnd));
 }
 
 TObject* TvxCustomTextEdit::GetSelectedItemObject() {
@@ -843,7 +862,7 @@ void TvxCustomTextEdit::SetItemIndex(int index) {
   const int old = GetItemIndex();
   LockValueChange(true);
   try {
-    lookupData_->SetCurrentKey(Variant(index));
+    lookupData_->SetCurrentKey(ItemIndexToValue(index));
     const Variant value = LookupItemToEditValue(GetItemIndex());
     if (!vxEditVariantsEqual(value, GetEditValue()))
       WithFlag(storingLookupValue_, [&] { SetEditValue(value); });
@@ -868,8 +887,21 @@ void TvxCustomTextEdit::Dispatch(TMessage& m) {
       {WM_SETTEXT, B::Instead, &C::WMSetText},
       {WM_GETTEXT, B::Instead, &C::WMGetText},
       {WM_GETTEXTLENGTH, B::Instead, &C::WMGetTextLength},
+      {WM_COMMAND, B::Before, &C::HandleCommandMessage},
   };
   DispatchMessageTable<TvxCustomEdit>(this, table, m);
+}
+
+// The native edit's notices, once the platform has passed them on: a text
+// change and scrolling reach the notification listener.
+void TvxCustomTextEdit::HandleCommandMessage(TMessage& m) {
+  switch (m.CommandCode()) {
+    case EN_CHANGE:
+      return NotifyTextChanged();
+    case EN_HSCROLL:
+    case EN_VSCROLL:
+      return NotifyScrolled();
+  }
 }
 
 void TvxCustomTextEdit::WMSetText(TMessage& m) {

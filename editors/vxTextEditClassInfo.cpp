@@ -42,13 +42,15 @@ TvxCustomEditPropertiesClass TvxCustomTextEditProperties::ClassInfo() {
       "TvxCustomTextEditProperties", TvxCustomEditProperties::ClassInfo(), {},
       [](TPersistent* owner) { return std::make_unique<P>(owner); },
       [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); },
-      [](TPersistent& instance, TFiler& filer) {
-        auto& p = static_cast<P&>(instance);
-        filer.DefineProperty(
-            "IsDisplayFormatAssigned",
-            [&p](TReader& reader) { p.AssignedValues()->SetDisplayFormat(reader.ReadBoolean()); }, {}, false);
-      });
+      &P::DeclareIsDisplayFormatAssignedProperty);
   return &info;
+}
+
+void TvxCustomTextEditProperties::DeclareIsDisplayFormatAssignedProperty(TPersistent& instance, TFiler& filer) {
+  auto& p = static_cast<TvxCustomTextEditProperties&>(instance);
+  filer.DefineProperty(
+      "IsDisplayFormatAssigned",
+      [&p](TReader& reader) { p.AssignedValues()->SetDisplayFormat(reader.ReadBoolean()); }, {}, false);
 }
 
 // The text editor's settings as every published text-based properties
