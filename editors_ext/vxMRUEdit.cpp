@@ -57,7 +57,7 @@ void TvxCustomMRUEditProperties::FireNewLookupItem(const String& text) {
 }
 
 void TvxCustomMRUEditProperties::TransferItemsTo(TvxCustomEditProperties* other) {
-  if (auto* mru = dynamic_cast<TvxCustomMRUEditProperties*>(other); mru && mru != this) mru->Items()->Assign(Items());
+  if (auto* mru = dynamic_cast<TvxCustomMRUEditProperties*>(other); mru && mru != this) mru->GetItems()->Assign(GetItems());
 }
 
 void TvxCustomMRUEditProperties::AddMRUItem(const String& text, bool announce) {

@@ -1163,12 +1163,12 @@ TEST_F(RadioGroupTest, FilterHelperChoosesInAComboBox) {
   ASSERT_EQ(helper.GetEditorClassForFilter(), TvxComboBox::ClassInfo());
   TvxComboBox filter(&form_);
   filter.SetParent(&form_);
-  filter.Properties()->Items()->Add("left over");
+  filter.Properties()->GetItems()->Add("left over");
   radio->OnChange = [](TObject*) {};
   helper.InitializeEditForFilter(&filter, *radio);
   EXPECT_FALSE(filter.Properties()->OnChange);
   EXPECT_EQ(filter.Properties()->DropDownListStyle(), lsFixedList);
-  EXPECT_EQ(filter.Properties()->Items()->Text(), "Any\r\nOne\r\nTwo\r\n");
+  EXPECT_EQ(filter.Properties()->GetItems()->Text(), "Any\r\nOne\r\nTwo\r\n");
   const struct {
     Variant applied;
     int index;
