@@ -196,6 +196,10 @@ class TvxCustomComboBox : public TvxCustomDropDownEdit {
  public:
   TvxCustomComboBox(TComponent* owner, TvxCustomEditClass cls = ClassInfo(), bool inplace = false);
   static TvxCustomEditClass ClassInfo();
+  // An editor activated in place starts on the item its text names.
+  void ActivateInplace(std::unique_ptr<TvxCustomEditData>& data) override;
+  // The lookup's current item becomes the one the text names.
+  void FollowTextInLookup();
   TvxCustomComboBoxProperties* GetActiveProperties() {
     return static_cast<TvxCustomComboBoxProperties*>(ResolveActiveProperties());
   }
@@ -229,10 +233,6 @@ class TvxCustomComboBox : public TvxCustomDropDownEdit {
   void HandleInnerEditChange(TObject* sender) override;
   // The text read from a form names the current item, focused or not.
   void Loaded() override;
-  // An editor activated in place starts on the item its text names.
-  void ActivateInplace(std::unique_ptr<TvxCustomEditData>& data) override;
-  // The lookup's current item becomes the one the text names.
-  void FollowTextInLookup();
 };
 
 class TvxComboBox : public TvxCustomComboBox {

@@ -171,6 +171,19 @@ TEST_F(DropDownEdit, AnOpenEditorCountsAsFocused) {
   EXPECT_FALSE(combo.Focused());
 }
 
+// The focus is within the editor while its form's active control is the
+// editor or its native edit; the native edit's window is the editor's own.
+TEST_F(DropDownEdit, FocusWithinAndOwnWindows) {
+  other.SetFocus();
+  Pump();
+  EXPECT_FALSE(combo.HasFocusWithin());
+  Focus();
+  ASSERT_EQ(GetFocus(), combo.InnerControl()->Handle());
+  EXPECT_TRUE(combo.HasFocusWithin());
+  EXPECT_TRUE(combo.IsOwnWindow(combo.InnerControl()->Handle()));
+  EXPECT_FALSE(combo.IsOwnWindow(other.Handle()));
+}
+
 // Two open requests before the popup shows make one cycle; an OnInitPopup
 // that raises leaves the popup closed, and the next request starts a new
 // cycle.
