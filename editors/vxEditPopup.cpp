@@ -105,13 +105,18 @@ void TvxCustomEditPopupWindow::CalculateViewInfo() {
   RefreshHotStateFromCursor();
 }
 
+// The bounds less the border extents (the frame, the panel, the shadow).
+TRect TvxCustomEditPopupWindow::ClientAreaFromViewInfo() {
+  const TRect e = GetPopupViewInfo()->GetBorderExtents();
+  return TRect(e.Left, e.Top, Width() - e.Right, Height() - e.Bottom);
+}
+
 void TvxCustomEditPopupWindow::CalculateLayout() {
   TvxCustomEditPopupWindowViewInfo* info = GetPopupViewInfo();
   info->TakeSkinPainter(Style());
   const TRect bounds(0, 0, Width(), Height());
   info->Bounds = info->BorderRect = bounds;
-  const TRect e = info->GetBorderExtents();
-  info->ClientRect = TRect(e.Left, e.Top, bounds.Right - e.Right, bounds.Bottom - e.Bottom);
+  info->ClientRect = ClientAreaFromViewInfo();
   info->InnerFrame = vxPopupInnerFrame(bounds, info->FrameInput());
   info->ThemedCloseState =
       info->PanelVisible && NativeThemed(info->NativeStyle, tcWindow) ? int(info->CloseButtonState) : 0;

@@ -170,6 +170,7 @@ class TvxCustomEditPopupWindow : public TvxCustomPopupWindow {
 
  protected:
   TvxContainerViewInfoClass GetViewInfoClass() override;
+  TRect ClientAreaFromViewInfo() override;
   // Beside a native edit the system draws the drop shadow, from a window
   // class of its own.
   void CreateParams(TCreateParams& params) override;
