@@ -1247,7 +1247,7 @@ TClass TvxCaptionItemClass() {
 // --- Layout and painting --------------------------------------------------------------------------
 
 TvxCustomCheckBoxViewInfo* TvxCustomCheckBox::CheckViewInfo() const {
-  return static_cast<TvxCustomCheckBoxViewInfo*>(EditViewInfo());
+  return static_cast<TvxCustomCheckBoxViewInfo*>(GetViewInfo());
 }
 
 // With the mouse where the box last saw it: asking the system at each
@@ -1306,9 +1306,9 @@ void TvxFilterCheckBoxHelper::PrepareFilterProperties(TvxCustomEditProperties* p
   auto* combo = dynamic_cast<TvxCustomComboBoxProperties*>(properties);
   auto* check = dynamic_cast<TvxCustomCheckBoxProperties*>(const_cast<TvxCustomEditProperties*>(&source));
   if (!combo || !check) return;
-  combo->Items()->Clear();
-  combo->Items()->Add(check->GetDisplayTextFor(check->ValueChecked(), false, false));
-  combo->Items()->Add(check->GetDisplayTextFor(check->ValueUnchecked(), false, false));
+  combo->GetItems()->Clear();
+  combo->GetItems()->Add(check->GetDisplayTextFor(check->ValueChecked(), false, false));
+  combo->GetItems()->Add(check->GetDisplayTextFor(check->ValueUnchecked(), false, false));
   combo->SetDropDownListStyle(lsFixedList);
   combo->AttachDefaultValuesProvider(nullptr);
   ClearPropertiesEvents(combo);

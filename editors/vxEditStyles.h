@@ -69,6 +69,12 @@ class TvxCustomEditStyle : public TvxContainerStyle {
   // Whether a form stream carries the value: assigned here and stored by
   // the owning edit for this state.
   bool ShouldStoreValue(TvxContainerStyleValue value);
+  bool ShouldStoreBorderStyle() { return ShouldStoreValue(svBorderStyle); }
+  bool ShouldStoreButtonStyle() { return ShouldStoreValue(svButtonStyle); }
+  bool ShouldStoreButtonTransparency() { return ShouldStoreValue(svButtonTransparency); }
+  bool ShouldStoreGradient() { return ShouldStoreValue(svGradient); }
+  bool ShouldStoreGradientDirection() { return ShouldStoreValue(svGradientDirection); }
+  bool ShouldStorePopupBorderStyle() { return ShouldStoreValue(svPopupBorderStyle); }
   bool ShouldStoreStyleController() { return IsRoot() && GetStyleController() != nullptr; }
 
  protected:
@@ -145,3 +151,9 @@ class TvxEditStyleController : public TvxStyleController {
 
 // The controller's published styles, for form streams.
 TClass TvxEditStyleControllerClass();
+
+// The editors' default style controller: made by the editor module's
+// start-up (which makes it the containers' default too), nil before and
+// after.
+TvxEditStyleController* vxDefaultEditStyleController();
+void vxSetDefaultEditStyleController(TvxEditStyleController* controller);

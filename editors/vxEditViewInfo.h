@@ -225,7 +225,7 @@ class TvxCustomEditViewInfo : public TvxContainerViewInfo {
   TButtonEvent OnDrawButton;
   TButtonBackgroundEvent OnDrawButtonBackground;
   TButtonBorderEvent OnDrawButtonBorder;
-  TButtonStateEvent OnButtonState;
+  TButtonStateEvent ButtonStateHandler;
   TPaintEvent OnPaint;
 
   TvxCustomEdit* Edit = nullptr;

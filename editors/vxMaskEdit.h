@@ -104,11 +104,11 @@ class TvxCustomMaskEdit : public TvxCustomTextEdit, public IvxMaskEditServices {
   ~TvxCustomMaskEdit() override;
   static TvxCustomEditClass ClassInfo();
 
-  TvxCustomMaskEditProperties* ActiveProperties() {
+  TvxCustomMaskEditProperties* GetActiveProperties() {
     return static_cast<TvxCustomMaskEditProperties*>(ResolveActiveProperties());
   }
   TvxMaskEditCustomMode* Mode() const { return mode_.get(); }
-  bool IsMasked() { return ActiveProperties()->IsMasked(); }
+  bool IsMasked() { return GetActiveProperties()->IsMasked(); }
   String GetEmptyMaskText();
   String GetTextForLookup() override;
   void InsertTextAtCaret(const String& text) override;

@@ -305,7 +305,7 @@ class TvxCustomMemo : public TvxCustomTextEdit {
   explicit TvxCustomMemo(TComponent* owner, TvxCustomEditClass cls = ClassInfo(), bool inplace = false);
   static TvxCustomEditClass ClassInfo();
 
-  TvxCustomMemoProperties* ActiveProperties() {
+  TvxCustomMemoProperties* GetActiveProperties() {
     return static_cast<TvxCustomMemoProperties*>(ResolveActiveProperties());
   }
   TvxCustomMemoProperties* Properties() const {

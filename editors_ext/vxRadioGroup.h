@@ -562,7 +562,7 @@ class TvxCustomRadioGroup : public TvxCustomButtonGroup {
   explicit TvxCustomRadioGroup(TComponent* owner, TvxCustomEditClass cls = ClassInfo(), bool inplace = false);
   static TvxCustomEditClass ClassInfo();
 
-  TvxCustomRadioGroupProperties* ActiveProperties() {
+  TvxCustomRadioGroupProperties* GetActiveProperties() {
     return static_cast<TvxCustomRadioGroupProperties*>(ResolveActiveProperties());
   }
   TvxCustomRadioGroupButton* RadioButton(int index) const {

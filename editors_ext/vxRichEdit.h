@@ -459,7 +459,7 @@ class TvxCustomRichEdit : public TvxCustomMemo {
   ~TvxCustomRichEdit() override;
   static TvxCustomEditClass ClassInfo();
 
-  TvxCustomRichEditProperties* ActiveProperties() {
+  TvxCustomRichEditProperties* GetActiveProperties() {
     return static_cast<TvxCustomRichEditProperties*>(ResolveActiveProperties());
   }
   TvxCustomRichEditProperties* Properties() const {

@@ -246,7 +246,7 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   TvxCustomShellComboBox(TComponent* owner, TvxCustomEditClass cls = ClassInfo(), bool inplace = false);
   ~TvxCustomShellComboBox() override;
   static TvxCustomEditClass ClassInfo();
-  TvxCustomShellComboBoxProperties* ActiveProperties() {
+  TvxCustomShellComboBoxProperties* GetActiveProperties() {
     return static_cast<TvxCustomShellComboBoxProperties*>(ResolveActiveProperties());
   }
 

@@ -271,12 +271,12 @@ TEST_F(CheckBoxTest, FilterRowChoosesTheCheckedOrTheUncheckedValue) {
   Props()->SetDisplayUnchecked("No");
   TvxComboBox combo(nullptr);
   combo.SetParent(&form_);
-  combo.Properties()->Items()->Add("stale");
+  combo.Properties()->GetItems()->Add("stale");
   combo.Properties()->OnChange = [](TObject*) {};
   helper.PrepareFilterProperties(combo.Properties(), *Props(), false);
-  ASSERT_EQ(combo.Properties()->Items()->Count(), 2);
-  EXPECT_EQ(combo.Properties()->Items()->Strings(0), "Yes");
-  EXPECT_EQ(combo.Properties()->Items()->Strings(1), "No");
+  ASSERT_EQ(combo.Properties()->GetItems()->Count(), 2);
+  EXPECT_EQ(combo.Properties()->GetItems()->Strings(0), "Yes");
+  EXPECT_EQ(combo.Properties()->GetItems()->Strings(1), "No");
   EXPECT_EQ(combo.Properties()->DropDownListStyle(), lsFixedList);
   EXPECT_FALSE(combo.Properties()->OnChange);
 

@@ -648,7 +648,7 @@ TEST_F(TextEditControl, TheContextMenuIsTheEditorsAndComesAfterItsEvent) {
 // wheel. Each move to another item is the user's change: the editor
 // clicks; a move that stops at an end does not.
 TEST_F(TextEditControl, LookupItemsCompleteAndMoveByKeys) {
-  TStringList* items = edit.Properties()->LookupItems();
+  TStringList* items = edit.Properties()->GetLookupItems();
   items->Add("Alpha");
   items->Add("Beta");
   items->Add("Gamma");
@@ -897,7 +897,7 @@ class TextEditStyles : public ShownFormSuite<320, 160> {
   }
   void MakeEdit(TvxTextEditingStyle style, std::initializer_list<const char*> items) {
     edit->SetStyle(style);
-    for (const char* item : items) edit->Styled()->LookupItems()->Add(item);
+    for (const char* item : items) edit->Styled()->GetLookupItems()->Add(item);
     edit->SetEditValue("");
     edit->SetFocus();
     Pump();
@@ -1045,8 +1045,8 @@ TEST_F(TextEditStyles, TheNativeEditIsHiddenWithoutATextArea) {
 TEST_F(TextEditStyles, ANewFreeTextIsAnnouncedAndTheItemsObjectFollows) {
   MakeEdit(tesFreeText, {});
   TObject first, second;
-  edit->Styled()->LookupItems()->AddObject("Alpha", &first);
-  edit->Styled()->LookupItems()->AddObject("Beta", &second);
+  edit->Styled()->GetLookupItems()->AddObject("Alpha", &first);
+  edit->Styled()->GetLookupItems()->AddObject("Beta", &second);
   edit->Styled()->SignalChange();
   std::vector<String> announced;
   edit->Styled()->OnNewLookupDisplayText = [&](TObject* sender, const String& text) {
@@ -1087,7 +1087,7 @@ TEST_F(TextEditStyles, TextThatLeavesTheItemsIsDroppedByAListBoundEditor) {
     other.SetFocus();
     Pump();
     ASSERT_EQ(edit->GetDisplayText(), "Beta");
-    edit->Styled()->LookupItems()->Delete(1);
+    edit->Styled()->GetLookupItems()->Delete(1);
     edit->Styled()->SignalChange();
     EXPECT_EQ(edit->GetDisplayText(), c.after);
     EXPECT_EQ(VarToStr(edit->GetEditValue()), c.after);
