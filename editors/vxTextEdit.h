@@ -19,6 +19,11 @@
 #include "editors/vxTextEditView.h"
 #include "platform/ui/Edit.h"
 
+// Posted to the native edit by its painting and colouring messages; its
+// handler tells of the repaint once the native edit has painted, once for
+// however many were pending.
+constexpr UINT VXM_INNEREDITPAINTED = 0x812D;
+
 class TvxCustomTextEdit;
 class TvxCustomInnerTextEdit;
 
@@ -444,8 +449,8 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   // Undoes the user's last edit where the editor keeps undo steps of its
   // own; false leaves the undo to the native edit.
   virtual bool UndoLastEdit() { return false; }
-  // After the native edit undid its last change.
-  virtual void AfterInnerUndo();
+  // After the native edit undid its last change (nothing here).
+  virtual void AfterInnerUndo() {}
   // Scrolling first, else a selection change, against what was seen last.
   void CheckSelectionChange();
   // The text of the native edit scrolled (remembers its first visible
@@ -464,7 +469,9 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   void HandleCommandMessage(TMessage& m);
   void InnerFocusEntered(TvxInnerMessage& m);
   void InnerFocusLeft(TvxInnerMessage& m);
-  void InnerPainted(TvxInnerMessage&) { NotifyAppearanceUpdated(); }
+  void InnerPainting(TvxInnerMessage& m);
+  void InnerPainted(TvxInnerMessage& m);
+  void InnerUndoing(TvxInnerMessage& m);
   void InnerClear(TvxInnerMessage& m);
   void InnerReplaceSel(TvxInnerMessage& m);
   bool HasLookupItems() { return lookupData_ && GetActiveProperties()->HasLookupItems(); }
