@@ -909,8 +909,40 @@ void TvxCustomTextEdit::Dispatch(TMessage& m) {
       {WM_GETTEXT, B::Instead, &C::WMGetText},
       {WM_GETTEXTLENGTH, B::Instead, &C::WMGetTextLength},
       {WM_COMMAND, B::Before, &C::HandleCommandMessage},
+      {VXM_REPLACETEXT, B::Before, &C::ReplaceTextRequested},
   };
   DispatchMessageTable<TvxCustomEdit>(this, table, m);
+}
+
+// The replacement is the user's kind of change (permission, the maximum
+// length); the selection it makes on the way is not shown.
+void TvxCustomTextEdit::ReplaceTextRequested(TMessage& m) {
+  const auto* request = reinterpret_cast<const TvxReplaceTextRequest*>(m.LParam);
+  IvxInnerTextEdit* inner = QueryInnerTextEdit();
+  TWinControl* control = InnerControl();
+  if (!request || !inner || !control || !control->HandleAllocated()) return;
+  TvxCustomTextEditProperties* properties = GetActiveProperties();
+  const bool hideSelection = properties->HideSelection();
+  auto restore = [&] {
+    properties->SetHideSelection(hideSelection);
+    textRequest_ = false;
+  };
+  textRequest_ = true;
+  try {
+    properties->SetHideSelection(true);
+    inner->SetSelStart(request->SelStart);
+    inner->SetSelLength(request->SelLength);
+    SendMessageW(control->Handle(), EM_REPLACESEL, 1, LPARAM(request->Text.c_str()));
+    inner->SetSelStart(request->CaretPos);
+  } catch (...) {
+    restore();
+    throw;
+  }
+  restore();
+  // Giving HideSelection back may have made the native window again, which
+  // loses the caret: it goes back where the request put it.
+  if (control->HandleAllocated() && (inner->GetSelStart() != request->CaretPos || inner->GetSelLength() != 0))
+    inner->SetSelStart(request->CaretPos);
 }
 
 // The native edit's notices, once the platform has passed them on: a text

@@ -19,6 +19,17 @@
 #include "editors/vxTextEditView.h"
 #include "platform/ui/Edit.h"
 
+// Sent to a text editor to replace a range of its text as typing would,
+// so the native edit can undo it: lParam is the address of the request.
+// The range is selected and replaced, and the caret goes to CaretPos.
+constexpr UINT VXM_REPLACETEXT = 0x812C;
+struct TvxReplaceTextRequest {
+  WideString Text;
+  int SelStart = 0;
+  int SelLength = 0;
+  int CaretPos = 0;
+};
+
 // Posted to the native edit by its painting and colouring messages; its
 // handler tells of the repaint once the native edit has painted, once for
 // however many were pending.
@@ -481,6 +492,7 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   void MoveLookup(TvxEditGoDirection direction);
   bool TypeIntoLookup(char& key);
   void WMSetText(TMessage& m);
+  void ReplaceTextRequested(TMessage& m);
   void WMGetText(TMessage& m);
   void WMGetTextLength(TMessage& m);
   String WindowTextForCaller();

@@ -804,6 +804,33 @@ TEST_F(TextEditControl, TheListenerHearsOfARepaintAfterItAndOfEachUndo) {
   EXPECT_FALSE(listener.OtherControl);
 }
 
+// A request to replace a range of the text replaces it as typing would:
+// the caret goes where the request says and the native edit can undo it;
+// a focused edit keeps the replaced text as typed text when the
+// properties' HideSelection, forced on for the replacement, comes back.
+TEST_F(TextEditControl, AReplaceTextRequestReplacesTheRangeUndoably) {
+  edit.SetEditValue("abcdef");
+  Pump();
+  TvxReplaceTextRequest request{u"XY", 1, 2, 3};
+  SendMessageA(edit.Handle(), VXM_REPLACETEXT, 0, LPARAM(&request));
+  EXPECT_EQ(edit.GetDisplayText(), "aXYdef");
+  EXPECT_EQ(edit.GetSelectionStart(), 3);
+  EXPECT_EQ(edit.GetSelectionLength(), 0);
+  SendMessageA(edit.InnerControl()->Handle(), WM_UNDO, 0, 0);
+  EXPECT_EQ(edit.GetDisplayText(), "abcdef");
+
+  edit.SetFocus();
+  Pump();
+  edit.Properties()->SetHideSelection(false);
+  changes.clear();
+  SendMessageA(edit.Handle(), VXM_REPLACETEXT, 0, LPARAM(&request));
+  EXPECT_EQ(edit.GetDisplayText(), "aXYdef");
+  EXPECT_EQ(edit.GetSelectionStart(), 3);
+  EXPECT_FALSE(edit.Properties()->HideSelection());
+  EXPECT_EQ(changes, std::vector<std::string>{"aXYdef"});
+  edit.Properties()->SetHideSelection(true);
+}
+
 }  // namespace
 
 namespace {
