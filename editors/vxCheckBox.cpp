@@ -6,11 +6,13 @@
 
 #include <algorithm>
 
+#include "editors/vxEditLayout.h"
 #include "editors/vxEditPaint.h"
 #include "editors/vxEditUtils.h"
 #include "editors/vxEditViewData.h"
 #include "editors/vxVariants.h"
 #include "editors/vxEditConsts.h"
+#include "foundation/vxControlsText.h"
 #include "foundation/vxGraphicsBlend.h"
 #include "foundation/vdThemeManager.h"
 #include "foundation/vdUxTheme.h"
@@ -453,34 +455,47 @@ bool TvxCustomCheckBoxViewData::IsNativeCheck() {
   return CurrentStyle()->GetLookAndFeel()->PainterForThemeClass(tcButton) == &TvxWinXPLookAndFeelPainter::Painter();
 }
 
-// Measured from the settings, not from a laid-out view info: auto size
-// asks before the first layout.
+// The square from the settings, the frame inset from the view info laid
+// out for the measure (auto size may ask before the control's first
+// layout); the caption through the text editors' measure.
 void TvxCustomCheckBoxViewData::GetButtonsAndBorderExtents(TvxCanvas* canvas, const TvxEditSizeProperties& limits,
                                                            TSize& minContentSize, TvxCustomEditViewInfo& viewInfo,
                                                            TSize& extents) {
   TvxCustomEditViewData::GetButtonsAndBorderExtents(canvas, limits, minContentSize, viewInfo, extents);
   TvxCustomCheckBoxProperties* properties = CheckBoxProperties();
   const TSize square = vxCheckMarkSize(properties->GlyphIfAny(), properties->GlyphCount(), SkinPainter(), IsNativeCheck());
-  const String caption = Edit ? Edit->Caption() : String();
+  const String caption = Edit ? vxRemoveMnemonicMarks(Edit->Caption(), true) : String();
   const bool centred = CheckBoxProperties()->GetAlignment()->Horz() == taCenter;
+  const bool withCaption = !centred && !caption.empty();
+  const int layoutFlags = int(vxCanvasTextFlagsToLayoutFlags(GetCaptionTextFlags())) | vxtlCharBreak | vxtlSingleLine;
+  // The square with its insets, the gap before the caption.
+  extents.cx += square.cx + 2 * kCheckInset + (withCaption ? kCaptionGap : 0);
   if (!IsInplace()) {
-    // The square with its insets, the caption gap.
-    extents.cx += square.cx + 2 * kCheckInset + (centred || caption.empty() ? 0 : kCaptionGap);
     extents.cy += 2 * kCheckInset;
   } else {
-    extents.cx += square.cx + 2 * kCheckInset;
-    extents.cy += 2;
+    const auto* info = dynamic_cast<const TvxCustomCheckBoxViewInfo*>(&viewInfo);
+    extents.cy += 2 * (1 - (info ? info->FrameInset : 0));
   }
   minContentSize.cy = std::max<int>(minContentSize.cy, square.cy);
-  // The caption within the width left for it.
+  // The caption's height within the width left for it.
   const String text = centred || IsInplace() ? String("Gg") : caption;
-  if (text.empty()) return;
-  canvas->AssignFontObject(CurrentStyle()->EffectiveFont());
-  int width = limits.Width < 0 || limits.Width == INT_MAX ? INT_MAX / 2 : limits.Width - extents.cx;
-  if (!Enabled && !IsNativeCheck()) width -= 1;
-  TRect r(0, 0, std::max(width, 1), 0);
-  canvas->MeasureTextRect(text, r, GetCaptionTextFlags() & ~(vxtfAlignVCenter | vxtfNoClip));
-  minContentSize.cy = std::max<int>(minContentSize.cy, r.Height());
+  if (!text.empty()) {
+    TvxEditSizeProperties within = limits;
+    if (limits.Width >= 0) {
+      within.Width = limits.Width == INT_MAX ? INT_MAX / 2 : limits.Width - extents.cx;
+      if (!Enabled && !IsNativeCheck()) within.Width -= 1;
+      within.Width = std::max(within.Width, 0);
+    }
+    TSize size;
+    vxCalculateTextEditContentSize(canvas, *this, text, layoutFlags, within, 0, false, size);
+    minContentSize.cy = std::max<int>(minContentSize.cy, size.cy);
+  }
+  // In place the caption's own width counts as well, on one line.
+  if (IsInplace() && withCaption) {
+    TSize size;
+    vxCalculateTextEditContentSize(canvas, *this, caption, layoutFlags, TvxEditSizeProperties{}, 0, false, size);
+    extents.cx += size.cx;
+  }
 }
 
 // --- View info ---------------------------------------------------------------------------------------

@@ -239,10 +239,13 @@ void TvxCustomDropDownEdit::CreatePopupWindow() {
   };
 }
 
+// The popup's window goes with the editor's (and its list's with it); the
+// next opening makes them again.
 void TvxCustomDropDownEdit::ReleaseWindow() {
   if (popup_) {
     ClosePopup(pcrOther);
     FinishPopup();
+    popup_->DestroyHandle();
   }
   TvxCustomMaskEdit::ReleaseWindow();
 }

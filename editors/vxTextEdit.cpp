@@ -558,10 +558,6 @@ void TvxCustomTextEdit::NotifyAppearanceUpdated() {
   if (vxEditNotificationListener) vxEditNotificationListener->AppearanceUpdated(InnerControl());
 }
 
-void TvxCustomTextEdit::AfterInnerUndo() {
-  if (vxEditNotificationListener) vxEditNotificationListener->Undone();
-}
-
 void TvxCustomTextEdit::InnerFocusEntered(TvxInnerMessage&) {
   if (vxEditNotificationListener) vxEditNotificationListener->FocusEntered(InnerControl());
 }
@@ -584,7 +580,9 @@ void TvxCustomTextEdit::FilterInnerControlMessage(TvxInnerMessage& m) {
 }
 
 // Before the native edit sees them: size and font changes may scroll the
-// text, key and button releases may have moved the selection.
+// text, key and button releases may have moved the selection, an undo is
+// told as it arrives; painting and colouring post the follow-up that
+// tells of the repaint once the native edit has painted.
 void TvxCustomTextEdit::HandleInnerEditMessage(TvxInnerMessage& m) {
   switch (m.Message.Msg) {
     case WM_SIZE:
@@ -600,8 +598,31 @@ void TvxCustomTextEdit::HandleInnerEditMessage(TvxInnerMessage& m) {
     case WM_KILLFOCUS:
       return InnerFocusLeft(m);
     case WM_PAINT:
+    case WM_CTLCOLOREDIT:
+    case CN_CTLCOLOREDIT:
+      return InnerPainting(m);
+    case EM_UNDO:
+    case WM_UNDO:
+      return InnerUndoing(m);
+    case VXM_INNEREDITPAINTED:
       return InnerPainted(m);
   }
+}
+
+void TvxCustomTextEdit::InnerPainting(TvxInnerMessage&) {
+  TWinControl* inner = InnerControl();
+  if (inner && inner->HandleAllocated()) PostMessageA(inner->Handle(), VXM_INNEREDITPAINTED, 0, 0);
+}
+
+void TvxCustomTextEdit::InnerPainted(TvxInnerMessage&) {
+  TWinControl* inner = InnerControl();
+  if (inner && inner->HandleAllocated())
+    vxDrainMessages(inner->Handle(), VXM_INNEREDITPAINTED, VXM_INNEREDITPAINTED, true);
+  NotifyAppearanceUpdated();
+}
+
+void TvxCustomTextEdit::InnerUndoing(TvxInnerMessage&) {
+  if (vxEditNotificationListener) vxEditNotificationListener->Undone();
 }
 
 LRESULT TvxCustomTextEdit::InnerDialogCodes(TWinControl* inner, LRESULT own) {
@@ -888,8 +909,40 @@ void TvxCustomTextEdit::Dispatch(TMessage& m) {
       {WM_GETTEXT, B::Instead, &C::WMGetText},
       {WM_GETTEXTLENGTH, B::Instead, &C::WMGetTextLength},
       {WM_COMMAND, B::Before, &C::HandleCommandMessage},
+      {VXM_REPLACETEXT, B::Before, &C::ReplaceTextRequested},
   };
   DispatchMessageTable<TvxCustomEdit>(this, table, m);
+}
+
+// The replacement is the user's kind of change (permission, the maximum
+// length); the selection it makes on the way is not shown.
+void TvxCustomTextEdit::ReplaceTextRequested(TMessage& m) {
+  const auto* request = reinterpret_cast<const TvxReplaceTextRequest*>(m.LParam);
+  IvxInnerTextEdit* inner = QueryInnerTextEdit();
+  TWinControl* control = InnerControl();
+  if (!request || !inner || !control || !control->HandleAllocated()) return;
+  TvxCustomTextEditProperties* properties = GetActiveProperties();
+  const bool hideSelection = properties->HideSelection();
+  auto restore = [&] {
+    properties->SetHideSelection(hideSelection);
+    textRequest_ = false;
+  };
+  textRequest_ = true;
+  try {
+    properties->SetHideSelection(true);
+    inner->SetSelStart(request->SelStart);
+    inner->SetSelLength(request->SelLength);
+    SendMessageW(control->Handle(), EM_REPLACESEL, 1, LPARAM(request->Text.c_str()));
+    inner->SetSelStart(request->CaretPos);
+  } catch (...) {
+    restore();
+    throw;
+  }
+  restore();
+  // Giving HideSelection back may have made the native window again, which
+  // loses the caret: it goes back where the request put it.
+  if (control->HandleAllocated() && (inner->GetSelStart() != request->CaretPos || inner->GetSelLength() != 0))
+    inner->SetSelStart(request->CaretPos);
 }
 
 // The native edit's notices, once the platform has passed them on: a text

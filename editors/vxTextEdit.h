@@ -19,6 +19,22 @@
 #include "editors/vxTextEditView.h"
 #include "platform/ui/Edit.h"
 
+// Sent to a text editor to replace a range of its text as typing would,
+// so the native edit can undo it: lParam is the address of the request.
+// The range is selected and replaced, and the caret goes to CaretPos.
+constexpr UINT VXM_REPLACETEXT = 0x812C;
+struct TvxReplaceTextRequest {
+  WideString Text;
+  int SelStart = 0;
+  int SelLength = 0;
+  int CaretPos = 0;
+};
+
+// Posted to the native edit by its painting and colouring messages; its
+// handler tells of the repaint once the native edit has painted, once for
+// however many were pending.
+constexpr UINT VXM_INNEREDITPAINTED = 0x812D;
+
 class TvxCustomTextEdit;
 class TvxCustomInnerTextEdit;
 
@@ -444,8 +460,8 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   // Undoes the user's last edit where the editor keeps undo steps of its
   // own; false leaves the undo to the native edit.
   virtual bool UndoLastEdit() { return false; }
-  // After the native edit undid its last change.
-  virtual void AfterInnerUndo();
+  // After the native edit undid its last change (nothing here).
+  virtual void AfterInnerUndo() {}
   // Scrolling first, else a selection change, against what was seen last.
   void CheckSelectionChange();
   // The text of the native edit scrolled (remembers its first visible
@@ -464,7 +480,9 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   void HandleCommandMessage(TMessage& m);
   void InnerFocusEntered(TvxInnerMessage& m);
   void InnerFocusLeft(TvxInnerMessage& m);
-  void InnerPainted(TvxInnerMessage&) { NotifyAppearanceUpdated(); }
+  void InnerPainting(TvxInnerMessage& m);
+  void InnerPainted(TvxInnerMessage& m);
+  void InnerUndoing(TvxInnerMessage& m);
   void InnerClear(TvxInnerMessage& m);
   void InnerReplaceSel(TvxInnerMessage& m);
   bool HasLookupItems() { return lookupData_ && GetActiveProperties()->HasLookupItems(); }
@@ -474,6 +492,7 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   void MoveLookup(TvxEditGoDirection direction);
   bool TypeIntoLookup(char& key);
   void WMSetText(TMessage& m);
+  void ReplaceTextRequested(TMessage& m);
   void WMGetText(TMessage& m);
   void WMGetTextLength(TMessage& m);
   String WindowTextForCaller();

@@ -599,6 +599,9 @@ class TWinControl : public TControl {
   void SetParentWindow(HWND window);
   // Destroys and remakes the window (after a style change).
   void RecreateWnd();
+  // Destroys the window and its children's; the next use of the handle
+  // makes them again.
+  void DestroyHandle();
   static TWinControl* FindControl(HWND window);
 
   int ControlCount() const { return int(controls_.size()); }
@@ -726,7 +729,6 @@ class TWinControl : public TControl {
   // Takes over the procedure and class data of a system control class.
   void CreateSubClass(TCreateParams& params, const char* controlClassName);
   void CreateHandle();
-  void DestroyHandle();
   // Shrinks the rectangle by the frame the system would give the window.
   void ExcludeSystemFrame(RECT& rect);
   // Paints the window's own content; the default lets the window do it.

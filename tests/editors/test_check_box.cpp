@@ -924,6 +924,77 @@ TEST_F(CheckBoxTest, AutoSizeMeasuresTheCaptionAndWrapsItWithMultiLine) {
   EXPECT_EQ(box_->Height(), 60);
 }
 
+// The caption is measured without its accelerator marks, within the width
+// left beside the square (square, 2 on each side and the gap of 3); a
+// disabled box that does not draw natively has one pixel less, so a
+// caption that just fits wraps when the box is disabled.
+TEST_F(CheckBoxTest, AutoSizeMeasuresTheCaptionWithoutMarksInTheWidthLeftForIt) {
+  TvxLookAndFeel* look = box_->Style()->GetLookAndFeel();
+  look->SetKind(lfStandard);
+  look->SetNativeStyle(false);
+  Props()->SetMultiLine(true);
+  box_->SetCaption("&Accept terms");
+  TvxCanvas* canvas = vxScreenCanvasInstance();
+  canvas->AssignFontObject(box_->Style()->EffectiveFont());
+  const int row = canvas->MeasureTextHeight("Zg");
+  const TSize square = vxCheckMarkSize(nullptr, 6, nullptr, false);
+  const int width = square.cx + 4 + 3 + canvas->MeasureTextWidth("Accept terms");
+  struct Case {
+    bool enabled;
+    int rows;
+  } cases[] = {{true, 1}, {false, 2}, {true, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.enabled);
+    box_->SetEnabled(c.enabled);
+    box_->SetBounds(20, 20, width, 21);
+    EXPECT_EQ(box_->Height(), std::max(c.rows * row, int(square.cy)) + 4);
+  }
+  Props()->SetMultiLine(false);
+}
+
+// Measured in place by a host, a check box is as high as the taller of its
+// square and a row of text, plus 1 less the frame inset above and below
+// (the inset: 2 less the frame's border width, none when drawn natively);
+// as wide as the square and 2 on each side, and with a caption also the
+// gap of 3 and the caption's width on one line, without its marks.
+TEST_F(CheckBoxTest, InPlaceTheMeasureFollowsTheFrameInsetAndTheCaption) {
+  // A captioned host is the control, whose style the view data takes: the
+  // two styles are alike, and the control is neither focused nor hot, so
+  // its frame keeps the style's border.
+  other_->SetFocus();
+  MouseTo(TPoint(1, 1), false);
+  Pump();
+  TvxCustomEditStyle host(nullptr, cssNormal, nullptr, true);
+  host.SetFont(box_->Style()->GetFont());
+  TvxCanvas* canvas = vxScreenCanvasInstance();
+  canvas->AssignFontObject(host.EffectiveFont());
+  const int row = canvas->MeasureTextHeight("Zg");
+  const int captionWidth = canvas->MeasureTextWidth("Accept");
+  struct Case {
+    TvxEditBorderStyle border;
+    bool native;
+    int inset;
+  } cases[] = {{ebsNone, false, 2},   {ebsSingle, false, 1},     {ebsThick, false, 0},
+               {ebsFlat, false, 0},   {ebs3D, false, 0},         {ebsUltraFlat, false, 1},
+               {ebsOffice11, false, 1}, {ebsNone, true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(int(c.border)) + (c.native ? " native" : ""));
+    for (TvxCustomEditStyle* style : {&host, static_cast<TvxCustomEditStyle*>(box_->Style())}) {
+      style->GetLookAndFeel()->SetKind(lfStandard);
+      style->GetLookAndFeel()->SetNativeStyle(c.native);
+      style->SetEditBorderStyle(c.border);
+    }
+    const TSize square = vxCheckMarkSize(nullptr, 6, nullptr, c.native);
+    const int height = std::max(row, int(square.cy)) + 2 * (1 - c.inset);
+    std::unique_ptr<TvxCustomEditViewData> data = Props()->CreateViewDataObject(&host, true);
+    EXPECT_EQ(data->CalculateEditSize(canvas, false, TvxEditSizeProperties{}, nullptr, false),
+              TSize(square.cx + 4, height));
+    data->Edit = box_;  // captioned "&Accept"
+    EXPECT_EQ(data->CalculateEditSize(canvas, false, TvxEditSizeProperties{}, nullptr, false),
+              TSize(square.cx + 4 + 3 + captionWidth, height));
+  }
+}
+
 // A host paints a check box in place without a control, through the
 // properties' view data and view info: the square it paints for each
 // state equals the control's own square, in every look and a skin.

@@ -210,6 +210,52 @@ TEST_F(DropDownEdit, OpenRequestsMakeOneCycle) {
   EXPECT_EQ(events.front(), "init");
 }
 
+// When the editor's window goes (the editor's own, or its form's with it),
+// an open popup closes with reason 0 and the popup's window goes too; the
+// next opening makes the popup and its list again, with every item, and
+// an item is chosen from them as before.
+TEST_F(DropDownEdit, ThePopupsWindowGoesWithTheEditorsAndComesBackWithItsList) {
+  struct Case {
+    const char* name;
+    std::function<void()> remake;
+  } cases[] = {
+      {"editor", [&] { combo.RecreateWnd(); }},
+      // A form's window made again is shown by the form.
+      {"form",
+       [&] {
+         form->RecreateWnd();
+         ShowWindow(form->Handle(), SW_SHOWNORMAL);
+         SetForegroundWindow(form->Handle());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    combo.SetEditValue("Apple");
+    Focus();
+    Open();
+    ASSERT_TRUE(List()->HandleAllocated());
+    const HWND oldPopup = combo.PopupWindow()->Handle();
+    events.clear();
+    c.remake();
+    EXPECT_FALSE(combo.PopupVisible());
+    EXPECT_EQ(combo.CloseReason(), 0);
+    EXPECT_EQ(events, (std::vector<std::string>{"finalize", "closed 0", "closeup"}));
+    EXPECT_FALSE(IsWindow(oldPopup));
+    EXPECT_FALSE(combo.PopupWindow()->HandleAllocated());
+    Pump();
+
+    Focus();
+    Open();
+    ASSERT_TRUE(List()->HandleAllocated());
+    EXPECT_EQ(SendMessageA(List()->Handle(), LB_GETCOUNT, 0, 0), 3);
+    MouseTo(ItemPoint(1), true);
+    ASSERT_TRUE(PumpUntil([&] { return !combo.PopupVisible(); }));
+    EXPECT_EQ(combo.GetDisplayText(), "Banana");
+    MouseTo(other.ClientToScreen({5, 30}), false);
+    Pump();
+  }
+}
+
 // A click on another control closes with reason 0 and keeps the value.
 TEST_F(DropDownEdit, AClickOutsideCloses) {
   combo.SetEditValue("Banana");
