@@ -84,6 +84,7 @@ class TvxCustomCalculator : public TvxControl, public TvxCalcEngine {
   void Beep() override;
 
   void AdjustWindowParams(TCreateParams& params) override;
+  void BuildWindow() override;
   void PaintControl() override;
   void HandleResize() override;
   void HandleMouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
