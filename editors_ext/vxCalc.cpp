@@ -626,16 +626,16 @@ void TvxCustomCalcEdit::HandlePropertiesChange(TObject* sender) {
   }
 }
 
-void TvxCustomCalcEdit::ReapplyDisplay() { DataBinding()->RefreshEditDisplay(); }
+void TvxCustomCalcEdit::ReapplyDisplayFormat() { DataBinding()->RefreshEditDisplay(); }
 
 void TvxCustomCalcEdit::DoEnter() {
-  DataBinding()->RefreshEditDisplay();
+  ReapplyDisplayFormat();
   TvxCustomPopupEdit::DoEnter();
 }
 
 void TvxCustomCalcEdit::DoExit() {
   TvxCustomPopupEdit::DoExit();
-  DataBinding()->RefreshEditDisplay();
+  ReapplyDisplayFormat();
 }
 
 // --- Class descriptions ------------------------------------------------------------------
