@@ -279,7 +279,7 @@ void TZABaseArchiver::FinishReplacement(TCommit& c) {
   const String archive = ArchiveFileOnDisk();
   const int32_t attr = os::FileGetAttr(archive);
   if (attr >= 0) os::FileSetAttr(c.replacement, uint32_t(attr));
-  if (!os::MoveReplacing(c.replacement, archive)) throw EZAException(zeCannotCreateFile, this, {fileName_});
+  if (!os::MoveReplacing(c.replacement, archive)) throw EZAException::CreateFmt(zeCannotCreateFile, this, {fileName_});
   c.replacement.clear();
   stream_ = OpenForUpdate();
 }
