@@ -313,10 +313,10 @@ TClass TPanelClass() {
   return &info;
 }
 
-TClass TLabelClass() {
-  using C = TLabel;
+TClass TCustomLabelClass() {
+  using C = TCustomLabel;
   static const TClassInfo info(
-      "TLabel", TGraphicControlClass(),
+      "TCustomLabel", TGraphicControlClass(),
       {BooleanProp<C>("ParentColor", &C::ParentColor, &C::SetParentColor, true),
        EnumProp<C>("Alignment", &C::Alignment, &C::SetAlignment, taLeftJustify, kAlignmentNames),
        BooleanProp<C>("AutoSize", &C::AutoSize, &C::SetAutoSize, true),
@@ -325,7 +325,12 @@ TClass TLabelClass() {
        BooleanProp<C>("ShowAccelChar", &C::ShowAccelChar, &C::SetShowAccelChar, true),
        BooleanProp<C>("Transparent", &C::Transparent, &C::SetTransparent, false),
        BooleanProp<C>("WordWrap", &C::WordWrap, &C::SetWordWrap, false)},
-      Make<TLabel>());
+      Make<TCustomLabel>());
+  return &info;
+}
+
+TClass TLabelClass() {
+  static const TClassInfo info("TLabel", TCustomLabelClass(), {}, Make<TLabel>());
   return &info;
 }
 
@@ -401,7 +406,7 @@ void RegisterControlClasses() {
                              TPictureClass(),        TControlClass(),       TWinControlClass(), TCustomControlClass(),
                              TGraphicControlClass(), TCustomEditClass(),    TEditClass(),       TCustomMaskEditClass(),
                              TMemoClass(),           TButtonControlClass(), TButtonClass(),     TCheckBoxClass(),
-                             TListBoxClass(),        TCustomPanelClass(),   TPanelClass(),      TLabelClass(),
+                             TListBoxClass(),        TCustomPanelClass(),   TPanelClass(),      TCustomLabelClass(), TLabelClass(),
                              TImageClass(),          TCustomFormClass(),    TFormClass(),       TPopupMenuClass(),
                              TCustomImageListClass(), TDragImageListClass(), TImageListClass(), TActionClass()});
 }

@@ -30,6 +30,7 @@ TClass TCheckBoxClass();
 TClass TListBoxClass();
 TClass TCustomPanelClass();
 TClass TPanelClass();
+TClass TCustomLabelClass();
 TClass TLabelClass();
 TClass TImageClass();
 TClass TCustomFormClass();

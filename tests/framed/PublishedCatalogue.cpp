@@ -1378,6 +1378,7 @@ const std::vector<TLeftOutClass>& LeftOutClasses() {
       {"TCustomEdit", kPlatform},
       {"TCustomForm", kPlatform},
       {"TCustomImageList", kPlatform},
+      {"TCustomLabel", kPlatform},
       {"TCustomMaskEdit", kPlatform},
       {"TCustomPanel", kPlatform},
       {"TDragImageList", kPlatform},
