@@ -183,7 +183,7 @@ void TZABaseArchiver::CommitUpdates() {
   for (const String& source : c.moved) {
     for (;;) {
       if (os::RemoveFile(source)) break;
-      const EZAException e(zeCannotDeleteMoved, this, {source});
+      const EZAException e = EZAException::CreateFmt(zeCannotDeleteMoved, this, {source});
       TZAAction action = fxaAbort;
       DoProcessFileFailure(source, poMove, e.NativeError(), e.ErrorCode(), e.Message(), action);
       if (action != fxaRetry) break;
