@@ -224,10 +224,10 @@ TClass TCustomMaskEditClass() {
   return &info;
 }
 
-TClass TMemoClass() {
-  using C = TMemo;
+TClass TCustomMemoClass() {
+  using C = TCustomMemo;
   static const TClassInfo info(
-      "TMemo", TCustomEditClass(),
+      "TCustomMemo", TCustomEditClass(),
       {UnpublishedProp("Text"), BooleanProp<C>("AutoSelect", &C::AutoSelect, &C::SetAutoSelect, false),
        ObjectProp<C>("Lines", &C::Lines),
        EnumProp<C>("ScrollBars", &C::ScrollBars, &C::SetScrollBars, ssNone,
@@ -235,7 +235,12 @@ TClass TMemoClass() {
        BooleanProp<C>("WantReturns", &C::WantReturns, &C::SetWantReturns, true),
        BooleanProp<C>("WantTabs", &C::WantTabs, &C::SetWantTabs, false),
        BooleanProp<C>("WordWrap", &C::WordWrap, &C::SetWordWrap, true)},
-      Make<TMemo>());
+      Make<TCustomMemo>());
+  return &info;
+}
+
+TClass TMemoClass() {
+  static const TClassInfo info("TMemo", TCustomMemoClass(), {}, Make<TMemo>());
   return &info;
 }
 
@@ -402,13 +407,16 @@ TClass TActionClass() {
 void RegisterControlClasses() {
   RegisterPersistentClasses(
       {TSizeConstraintsClass(), TControlScrollBarClass(), TScrollingWinControlClass(), TScrollBoxClass()});
-  RegisterPersistentClasses({TStringsClass(),        TStringListClass(),    TFontClass(),       TBitmapClass(),
-                             TPictureClass(),        TControlClass(),       TWinControlClass(), TCustomControlClass(),
-                             TGraphicControlClass(), TCustomEditClass(),    TEditClass(),       TCustomMaskEditClass(),
-                             TMemoClass(),           TButtonControlClass(), TButtonClass(),     TCheckBoxClass(),
-                             TListBoxClass(),        TCustomPanelClass(),   TPanelClass(),      TCustomLabelClass(), TLabelClass(),
-                             TImageClass(),          TCustomFormClass(),    TFormClass(),       TPopupMenuClass(),
-                             TCustomImageListClass(), TDragImageListClass(), TImageListClass(), TActionClass()});
+  RegisterPersistentClasses({TStringsClass(),         TStringListClass(),     TFontClass(),
+                             TBitmapClass(),          TPictureClass(),        TControlClass(),
+                             TWinControlClass(),      TCustomControlClass(),  TGraphicControlClass(),
+                             TCustomEditClass(),      TEditClass(),           TCustomMaskEditClass(),
+                             TCustomMemoClass(),      TMemoClass(),           TButtonControlClass(),
+                             TButtonClass(),          TCheckBoxClass(),       TListBoxClass(),
+                             TCustomPanelClass(),     TPanelClass(),          TCustomLabelClass(),
+                             TLabelClass(),           TImageClass(),          TCustomFormClass(),
+                             TFormClass(),            TPopupMenuClass(),      TCustomImageListClass(),
+                             TDragImageListClass(),   TImageListClass(),      TActionClass()});
 }
 
 void ReadComponentTree(TStream& stream, TComponent& root) {

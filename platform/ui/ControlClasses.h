@@ -23,6 +23,7 @@ TClass TGraphicControlClass();
 TClass TCustomEditClass();
 TClass TEditClass();
 TClass TCustomMaskEditClass();
+TClass TCustomMemoClass();
 TClass TMemoClass();
 TClass TButtonControlClass();
 TClass TButtonClass();

@@ -1379,6 +1379,7 @@ const std::vector<TLeftOutClass>& LeftOutClasses() {
       {"TCustomForm", kPlatform},
       {"TCustomImageList", kPlatform},
       {"TCustomLabel", kPlatform},
+      {"TCustomMemo", kPlatform},
       {"TCustomMaskEdit", kPlatform},
       {"TCustomPanel", kPlatform},
       {"TDragImageList", kPlatform},
