@@ -278,6 +278,17 @@ TClass TCheckBoxClass() {
   return &info;
 }
 
+TClass TRadioButtonClass() {
+  using C = TRadioButton;
+  static const TClassInfo info(
+      "TRadioButton", TButtonControlClass(),
+      {EnumProp<C>("Alignment", &C::Alignment, &C::SetAlignment, taRightJustify, kAlignmentNames),
+       BooleanProp<C>("Checked", &C::Checked, &C::SetChecked, false),
+       BooleanProp<C>("TabStop", &C::TabStop, &C::SetTabStop, false)},
+      Make<TRadioButton>());
+  return &info;
+}
+
 TClass TListBoxClass() {
   using C = TListBox;
   static const TClassInfo info(
@@ -407,16 +418,17 @@ TClass TActionClass() {
 void RegisterControlClasses() {
   RegisterPersistentClasses(
       {TSizeConstraintsClass(), TControlScrollBarClass(), TScrollingWinControlClass(), TScrollBoxClass()});
-  RegisterPersistentClasses({TStringsClass(),         TStringListClass(),     TFontClass(),
-                             TBitmapClass(),          TPictureClass(),        TControlClass(),
-                             TWinControlClass(),      TCustomControlClass(),  TGraphicControlClass(),
-                             TCustomEditClass(),      TEditClass(),           TCustomMaskEditClass(),
-                             TCustomMemoClass(),      TMemoClass(),           TButtonControlClass(),
-                             TButtonClass(),          TCheckBoxClass(),       TListBoxClass(),
-                             TCustomPanelClass(),     TPanelClass(),          TCustomLabelClass(),
-                             TLabelClass(),           TImageClass(),          TCustomFormClass(),
-                             TFormClass(),            TPopupMenuClass(),      TCustomImageListClass(),
-                             TDragImageListClass(),   TImageListClass(),      TActionClass()});
+  RegisterPersistentClasses({TStringsClass(),         TStringListClass(),      TFontClass(),
+                             TBitmapClass(),          TPictureClass(),         TControlClass(),
+                             TWinControlClass(),      TCustomControlClass(),   TGraphicControlClass(),
+                             TCustomEditClass(),      TEditClass(),            TCustomMaskEditClass(),
+                             TCustomMemoClass(),      TMemoClass(),            TButtonControlClass(),
+                             TButtonClass(),          TCheckBoxClass(),        TRadioButtonClass(),
+                             TListBoxClass(),         TCustomPanelClass(),     TPanelClass(),
+                             TCustomLabelClass(),     TLabelClass(),           TImageClass(),
+                             TCustomFormClass(),      TFormClass(),            TPopupMenuClass(),
+                             TCustomImageListClass(), TDragImageListClass(),   TImageListClass(),
+                             TActionClass()});
 }
 
 void ReadComponentTree(TStream& stream, TComponent& root) {

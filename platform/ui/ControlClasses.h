@@ -28,6 +28,7 @@ TClass TMemoClass();
 TClass TButtonControlClass();
 TClass TButtonClass();
 TClass TCheckBoxClass();
+TClass TRadioButtonClass();
 TClass TListBoxClass();
 TClass TCustomPanelClass();
 TClass TPanelClass();

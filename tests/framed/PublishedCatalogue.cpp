@@ -1394,6 +1394,7 @@ const std::vector<TLeftOutClass>& LeftOutClasses() {
       {"TMemo", kPlatform},
       {"TPanel", kPlatform},
       {"TPopupMenu", kPlatform},
+      {"TRadioButton", kPlatform},
       {"TScrollBox", kPlatform},
       {"TScrollingWinControl", kPlatform},
       {"TSizeConstraints", kPlatform},
