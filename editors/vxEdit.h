@@ -369,7 +369,7 @@ class TvxCustomEdit : public TvxCustomEditContainer,
   // being focused with the application active really changed.
   void FocusStateChanged() override;
   // A window made while the focus is inside hands it to the inner control.
-  void BuildWindow() override;
+  void CreateContainerHandle() override;
   void Dispatch(TMessage& message) override;
   // An in-place edit without a menu of its own ends a context-menu request
   // there, rather than pass it on to the window it lies in as the system

@@ -178,8 +178,8 @@ void TvxCustomEdit::FocusStateChanged() {
   ValidateOnFormClose();
 }
 
-void TvxCustomEdit::BuildWindow() {
-  TvxCustomEditContainer::BuildWindow();
+void TvxCustomEdit::CreateContainerHandle() {
+  TvxCustomEditContainer::CreateContainerHandle();
   if (InnerControl() && IsFocusedWithInner()) FocusInnerControl();
 }
 

@@ -305,8 +305,8 @@ void TvxCustomEditPopupWindow::MouseUp(TMouseButton button, TShiftState shift, i
   UpdateHotState({x, y}, false);
 }
 
-void TvxCustomEditPopupWindow::NotifyMouseLeave(TControl* control) {
-  TvxCustomPopupWindow::NotifyMouseLeave(control);
+void TvxCustomEditPopupWindow::HandleMouseLeave(TControl* control) {
+  TvxCustomPopupWindow::HandleMouseLeave(control);
   if (!sizing_) RefreshHotStateFromCursor();
 }
 

@@ -176,7 +176,7 @@ class TvxCustomEditPopupWindow : public TvxCustomPopupWindow {
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
-  void NotifyMouseLeave(TControl* control) override;
+  void HandleMouseLeave(TControl* control) override;
   void KeyDown(uint16_t& key, TShiftState shift) override;
   // The client size a drag of the grip may give the content.
   virtual TSize AdjustDragClientSize(TSize requested) { return requested; }

@@ -200,7 +200,7 @@ void TvxCustomEditStyle::CopyFrom(const TvxContainerStyle& source) {
 
 // --- The controller ------------------------------------------------------------------------
 
-TvxEditStyleController::TvxEditStyleController(TComponent* owner) : TvxStyleController(owner, vxCreateEditStyle) {}
+TvxEditStyleController::TvxEditStyleController(TComponent* owner) : TvxStyleController(owner) {}
 
 // --- Stream descriptor ---------------------------------------------------------------------
 

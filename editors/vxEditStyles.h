@@ -126,6 +126,7 @@ class TvxEditStyleController : public TvxStyleController {
  public:
   explicit TvxEditStyleController(TComponent* owner);
   const char* ClassName() const override { return "TvxEditStyleController"; }
+  TvxContainerStyleClass StyleClassToCreate() override { return vxCreateEditStyle; }
 
   TvxEditStyle* Style() const { return EditStyle(cssNormal); }
   void SetStyle(const TvxEditStyle& value) { Style()->CopyFrom(value); }

@@ -71,7 +71,7 @@ void TvxCustomMaskEditProperties::SetCharCase(TEditCharCase value) {
   TvxCustomTextEditProperties::SetCharCase(value);
 }
 
-String TvxCustomMaskEditProperties::GetEditMask() const {
+TvxEditMask TvxCustomMaskEditProperties::GetEditMask() const {
   if (maskKind_ == emkStandard && IsBlankMask(editMask_) && DefaultValuesProvider())
     return DefaultValuesProvider()->GetEditMaskDefault();
   return editMask_;
@@ -79,7 +79,7 @@ String TvxCustomMaskEditProperties::GetEditMask() const {
 
 // The mask is compiled in a mode of its own first, so that a bad pattern
 // leaves the old mask in place.
-void TvxCustomMaskEditProperties::SetEditMask(const String& value) {
+void TvxCustomMaskEditProperties::SetEditMask(const TvxEditMask& value) {
   if (value == GetEditMask()) {
     editMask_ = value;
     return;
@@ -123,19 +123,22 @@ bool TvxCustomMaskEditProperties::IsFormattingModeCurrent(const String& mask) co
          made.CharCase == now.CharCase && made.BeepOnError == now.BeepOnError;
 }
 
-TvxMaskEditCustomMode* TvxCustomMaskEditProperties::FormattingMode() {
-  const String mask = GetEditMask();
-  if (IsBlankMask(mask)) return nullptr;
-  if (formattingMode_ && IsFormattingModeCurrent(mask)) return formattingMode_.get();
+void TvxCustomMaskEditProperties::CreateFormattingMode(const String& mask) {
   formattingMode_.reset();
   std::unique_ptr<TvxMaskEditCustomMode> mode = CreateMode(maskKind_, nullptr);
   // A provider's mask that does not compile formats nothing.
   try {
     mode->CompileMask(mask);
   } catch (const EvxMaskEditError&) {
-    return nullptr;
+    return;
   }
   formattingMode_ = std::move(mode);
+}
+
+TvxMaskEditCustomMode* TvxCustomMaskEditProperties::FormattingMode() {
+  const String mask = GetEditMask();
+  if (IsBlankMask(mask)) return nullptr;
+  if (!formattingMode_ || !IsFormattingModeCurrent(mask)) CreateFormattingMode(mask);
   return formattingMode_.get();
 }
 
@@ -633,7 +636,7 @@ TvxCustomEditClass TvxCustomMaskEdit::ClassInfo() {
 
 TvxCustomEditClass TvxMaskEdit::ClassInfo() {
   static const TvxEditClassInfo info(
-      "TvxMaskEdit", TvxCustomMaskEdit::ClassInfo(), {ObjectProp<TvxMaskEdit>("Properties", &TvxMaskEdit::Properties)},
+      "TvxMaskEdit", TvxCustomMaskEdit::ClassInfo(), {ObjectProp<TvxMaskEdit>("Properties", &TvxMaskEdit::GetProperties)},
       [](TComponent* owner) { return new TvxMaskEdit(owner); }, TvxMaskEditProperties::ClassInfo(),
       [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
   return &info;

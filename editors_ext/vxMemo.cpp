@@ -828,8 +828,8 @@ void TvxCustomMemo::WMCommandScrolled(TMessage& m) {
   if (inner && inner->HandleAllocated() && m.CommandWindow() == inner->Handle()) SyncScrollBarsWithInner(false);
 }
 
-void TvxCustomMemo::EnabledChanged() {
-  TvxCustomTextEdit::EnabledChanged();
+void TvxCustomMemo::HandleEnabledChange() {
+  TvxCustomTextEdit::HandleEnabledChange();
   SyncScrollBarsWithInner(false);
 }
 

@@ -319,8 +319,8 @@ void TvxCustomButtonGroup::ActivateInplaceByMouse(TShiftState shift, int x, int 
   }
 }
 
-void TvxCustomButtonGroup::BuildWindow() {
-  TvxCustomGroupBox::BuildWindow();
+void TvxCustomButtonGroup::CreateContainerHandle() {
+  TvxCustomGroupBox::CreateContainerHandle();
   SyncButtons();
   RefreshDisplayValue();
 }
@@ -336,8 +336,8 @@ void TvxCustomButtonGroup::CursorPropertyChanged() {
   SyncButtons();
 }
 
-void TvxCustomButtonGroup::EnabledChanged() {
-  TvxCustomGroupBox::EnabledChanged();
+void TvxCustomButtonGroup::HandleEnabledChange() {
+  TvxCustomGroupBox::HandleEnabledChange();
   SyncButtons();
 }
 

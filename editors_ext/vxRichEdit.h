@@ -504,7 +504,7 @@ class TvxCustomRichEdit : public TvxCustomMemo {
   void ScrollContentBy(TvxScrollBarKind kind, TScrollCode scrollCode, int& scrollPos) override;
   // The bars follow the rich edit where it reports a move
   // (RefreshScrollBarArea), not on the container's refresh.
-  void RefreshScrollBarStates() override {}
+  void RefreshScrollBars() override {}
   void SynchronizeEditValueFromText() override {}
 
  protected:

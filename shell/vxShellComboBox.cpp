@@ -418,8 +418,7 @@ TvxCustomShellComboBox::TvxCustomShellComboBox(TComponent* owner, TvxCustomEditC
 // The popup tree goes with the popup window, after this part of the
 // control: it calls nothing here any more.
 TvxCustomShellComboBox::~TvxCustomShellComboBox() {
-  vxPidlFree(currentPidl_);
-  currentPidl_ = nullptr;
+  vxPidlFreeAndNil(currentPidl_);
   SetShellListView(nullptr);
   SetShellTreeView(nullptr);
   if (popupTree_) {
@@ -503,8 +502,7 @@ void TvxCustomShellComboBox::ApplyPropertiesToPopupTree() {
 
 void TvxCustomShellComboBox::SetCurrentPidl(PCItemIDList list) {
   if (vxPidlsEqual(list, currentPidl_) || (!list && !currentPidl_)) return;
-  vxPidlFree(currentPidl_);
-  currentPidl_ = nullptr;
+  vxPidlFreeAndNil(currentPidl_);
   SetShownForCurrent(String(), nullptr);
   if (!list) return;
   currentPidl_ = vxPidlCopy(list);
@@ -803,8 +801,7 @@ PItemIDList TvxCustomShellComboBox::TextToPidl() {
     case spkInvalid: break;
   }
   if (result && !vxShellIsBelowRoot(root->Pidl(), result)) {
-    vxPidlFree(result);
-    result = nullptr;
+    vxPidlFreeAndNil(result);
   }
   return result;
 }

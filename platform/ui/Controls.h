@@ -248,10 +248,6 @@ struct TMessageEntry {
   UINT Code = kAnyCode;  // of a command message: the one notification code the entry takes
 };
 
-// Whether msg is a pointer message (client or frame area, leaves
-// included): the message loop tells its pointer watchers of these.
-bool IsPointerMessage(UINT msg);
-
 // One of the system's cursors (IDC_ARROW, IDC_IBEAM...), loaded once: the
 // system's cursors are shared and never freed, and each load is a round
 // trip to the window server under Wine.

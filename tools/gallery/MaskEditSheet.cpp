@@ -92,7 +92,7 @@ TvxCustomMaskEdit* MakeEdit(TForm* page, size_t row) {
     return edit;
   }
   auto* edit = new TvxMaskEdit(page);
-  TvxMaskEditProperties* properties = edit->Properties();
+  TvxMaskEditProperties* properties = edit->GetProperties();
   if (row == 0) {
     properties->SetEditMask(vxFormatControllerInstance().DateMaskStandard());
   } else {
