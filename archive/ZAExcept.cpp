@@ -29,6 +29,11 @@ EZAException::EZAException(int nativeError, const TComponent* archiver,
       errorCode_(ZAMessageIndexFor(nativeError)),
       nativeError_(nativeError) {}
 
+EZAException EZAException::CreateFmt(int nativeError, const TComponent* archiver,
+                                     std::initializer_list<FormatArg> args) {
+  return EZAException(nativeError, archiver, args);
+}
+
 EZAException ZAWithSystemError(int nativeError, const TComponent* archiver, uint32_t systemError) {
   EZAException e(nativeError, archiver);
   e.systemError_ = systemError;

@@ -62,7 +62,7 @@ class EZAException : public Exception {
   // The message at the code's index, unformatted.
   EZAException(int nativeError, const TComponent* archiver);
   // The message at the code's index formatted with args.
-  EZAException(int nativeError, const TComponent* archiver, std::initializer_list<FormatArg> args);
+  static EZAException CreateFmt(int nativeError, const TComponent* archiver, std::initializer_list<FormatArg> args);
 
   const char* ClassName() const override { return "EZAException"; }
   int ErrorCode() const { return errorCode_; }
@@ -72,6 +72,7 @@ class EZAException : public Exception {
   uint32_t SystemError() const { return systemError_; }
 
  private:
+  EZAException(int nativeError, const TComponent* archiver, std::initializer_list<FormatArg> args);
   friend EZAException ZAWithSystemError(int nativeError, const TComponent* archiver, uint32_t systemError);
 
   int errorCode_;

@@ -82,7 +82,7 @@ void TZABaseArchiver::ReopenFromMemory() {
   try {
     memory->SaveToFile(fileName_);
   } catch (const EStreamError&) {
-    throw EZAException(zeCannotCreateFile, this, {fileName_});
+    throw EZAException::CreateFmt(zeCannotCreateFile, this, {fileName_});
   }
   FreeArchive();
   inMemory_ = false;
@@ -123,8 +123,8 @@ void TZABaseArchiver::OpenArchiveMode(int mode) {
   if (!inMemory_ && ExtractFileName(fileName_).empty()) throw EZAException(zeBlankFileNameMode, this);
   if (mode != ZAModeCreate && !inMemory_ && !os::FileExists(fileName_) &&
       spanningMode_ != smSpanning && !IsRemovable(fileName_))
-    throw EZAException(zeArchiveNotFound, this, {fileName_});
-  if (mode != ZAModeCreate && inMemory_) throw EZAException(zeInMemoryCreateOnly, this, {fileName_});
+    throw EZAException::CreateFmt(zeArchiveNotFound, this, {fileName_});
+  if (mode != ZAModeCreate && inMemory_) throw EZAException::CreateFmt(zeInMemoryCreateOnly, this, {fileName_});
   CloseArchiveFile();
   // A commit of this archive killed in the middle left its unfinished new
   // file beside it: the next open, whatever for, removes it.
@@ -172,7 +172,7 @@ void TZABaseArchiver::CreateNew() {
     try {
       stream_ = std::make_unique<TFileStream>(fileName_, fmCreate);
     } catch (const EStreamError&) {
-      throw EZAException(zeCannotCreateFile, this, {fileName_});
+      throw EZAException::CreateFmt(zeCannotCreateFile, this, {fileName_});
     }
   }
   writable_ = true;
@@ -216,7 +216,7 @@ void TZABaseArchiver::OpenExisting() {
     try {
       stream_ = std::make_unique<TFileStream>(name, fmOpenRead | fmShareDenyNone);
     } catch (const EStreamError&) {
-      throw EZAException(zeCannotOpenFile, this, {name});
+      throw EZAException::CreateFmt(zeCannotOpenFile, this, {name});
     }
   };
   // The archive file itself, in the mode asked for.
@@ -288,7 +288,7 @@ void TZABaseArchiver::MakeWritable() {
   if (writable_) return;
   std::unique_ptr<TStream> stream = OpenForUpdate();
   // Someone may have written the file since the directory was read.
-  if (stream->Size() != stream_->Size()) throw EZAException(zeCannotOpenFile, this, {fileName_});
+  if (stream->Size() != stream_->Size()) throw EZAException::CreateFmt(zeCannotOpenFile, this, {fileName_});
   stream_ = std::move(stream);
   writable_ = true;
 }
@@ -300,7 +300,7 @@ std::unique_ptr<TStream> TZABaseArchiver::OpenForUpdate() {
   try {
     return std::make_unique<TFileStream>(fileName_, uint32_t(mode));
   } catch (const EStreamError&) {
-    throw EZAException(zeCannotOpenFile, this, {fileName_});
+    throw EZAException::CreateFmt(zeCannotOpenFile, this, {fileName_});
   }
 }
 

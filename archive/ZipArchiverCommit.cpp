@@ -183,7 +183,7 @@ void TZABaseArchiver::CommitUpdates() {
   for (const String& source : c.moved) {
     for (;;) {
       if (os::RemoveFile(source)) break;
-      const EZAException e(zeCannotDeleteMoved, this, {source});
+      const EZAException e = EZAException::CreateFmt(zeCannotDeleteMoved, this, {source});
       TZAAction action = fxaAbort;
       DoProcessFileFailure(source, poMove, e.NativeError(), e.ErrorCode(), e.Message(), action);
       if (action != fxaRetry) break;
@@ -279,7 +279,7 @@ void TZABaseArchiver::FinishReplacement(TCommit& c) {
   const String archive = ArchiveFileOnDisk();
   const int32_t attr = os::FileGetAttr(archive);
   if (attr >= 0) os::FileSetAttr(c.replacement, uint32_t(attr));
-  if (!os::MoveReplacing(c.replacement, archive)) throw EZAException(zeCannotCreateFile, this, {fileName_});
+  if (!os::MoveReplacing(c.replacement, archive)) throw EZAException::CreateFmt(zeCannotCreateFile, this, {fileName_});
   c.replacement.clear();
   stream_ = OpenForUpdate();
 }

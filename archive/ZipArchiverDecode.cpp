@@ -98,7 +98,7 @@ bool TZABaseArchiver::LocateData(const TDirItem& entry, uint64_t& dataAt, uint64
 // next local header, or two entries with one header, are how small archives
 // unpack to enormous sizes: such an entry is refused with EZAException 59.
 void TZABaseArchiver::CheckNoOverlap(const TDirItem& entry, uint64_t dataEnd) {
-  if (Overlaps(entry, dataEnd)) throw EZAException(zeOverlappingEntries, this, {entry.Name});
+  if (Overlaps(entry, dataEnd)) throw EZAException::CreateFmt(zeOverlappingEntries, this, {entry.Name});
 }
 
 bool TZABaseArchiver::Overlaps(const TDirItem& entry, uint64_t dataEnd) {

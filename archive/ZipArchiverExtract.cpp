@@ -169,7 +169,7 @@ void TZABaseArchiver::ProcessSelectedItems(TZAProcessOperation operation) {
   int files = 0;
   for (int i = 0; i < dir_->Items.Count(); ++i)
     files += dir_->Items.Selected(i) && !dir_->Items.Item(i).IsFolder();
-  throw EZAException(zeEntriesLeftOut, this, {missing, std::max(files, missing)});
+  throw EZAException::CreateFmt(zeEntriesLeftOut, this, {missing, std::max(files, missing)});
 }
 
 // One selected entry, with the failure event deciding after a failure:
@@ -219,14 +219,14 @@ TZABaseArchiver::TItemOutcome TZABaseArchiver::ProcessItem(int index,
 // NUL. name is entryName or a part of it.
 String TZABaseArchiver::PathBelowBase(const String& name, const String& base,
                                       const String& entryName) const {
-  if (!IsSafeRelativeName(entryName)) throw EZAException(zeNameLeavesBase, this, {entryName});
+  if (!IsSafeRelativeName(entryName)) throw EZAException::CreateFmt(zeNameLeavesBase, this, {entryName});
   if (os::WindowsFileNames && entryName.find(':') != String::npos)
-    throw EZAException(zeNameHasColon, this, {entryName});
+    throw EZAException::CreateFmt(zeNameHasColon, this, {entryName});
   // No system takes a NUL in a name: the name would end there.
-  if (entryName.find('\0') != String::npos) throw EZAException(zeNameNotRepresentable, this, {entryName});
+  if (entryName.find('\0') != String::npos) throw EZAException::CreateFmt(zeNameNotRepresentable, this, {entryName});
   const String path = ZAExpandFileName(name, base);
   if (path.size() <= base.size() || path.compare(0, base.size(), base) != 0)
-    throw EZAException(zeNameLeavesBase, this, {entryName});
+    throw EZAException::CreateFmt(zeNameLeavesBase, this, {entryName});
   return path;
 }
 
@@ -249,14 +249,14 @@ bool TZABaseArchiver::ExtractItemToFile(int index, const String& entryName,
   DoExtractFile(targetName, attr, entry.Comment);
   // Characters without a place in the system's set would come out as "?",
   // and two different names could land on one file.
-  if (!entry.NameExact && targetName == entryName) throw EZAException(zeNameNotRepresentable, this, {entryName});
+  if (!entry.NameExact && targetName == entryName) throw EZAException::CreateFmt(zeNameNotRepresentable, this, {entryName});
   const bool isFolder = (attr & faDirectory) || entry.IsFolder();
   if (isFolder && !options_.CreateDirs()) return true;
   const String path = TargetPathFor(targetName, baseFolder);
   const String folder = ExtractFilePath(path);
   CheckNoLinkLeadsOut(folder, baseFolder, targetName);
   if (options_.CreateDirs() && !os::DirectoryExists(folder) && !os::ForceDirectories(folder))
-    throw EZAException(zeCannotCreateFolder, this, {folder});
+    throw EZAException::CreateFmt(zeCannotCreateFolder, this, {folder});
   if (isFolder) return true;
   const bool exists = os::FileExists(path);
   if (exists && !MayReplace(path, entry, entryName)) {
@@ -281,7 +281,7 @@ bool TZABaseArchiver::ExtractItemToFile(int index, const String& entryName,
   TTempFileGuard guard(temp);
   {
     TNewFile out(temp);
-    if (!out.Created()) throw EZAException(zeCannotCreateFile, this, {temp});
+    if (!out.Created()) throw EZAException::CreateFmt(zeCannotCreateFile, this, {temp});
     if (inMemory) {
       if (out.Write(decoded.Memory(), decoded.Size()) != decoded.Size()) RaiseWriteFailure(os::LastError());
     } else if (!ExtractItemToStream(index, out)) {
@@ -293,7 +293,7 @@ bool TZABaseArchiver::ExtractItemToFile(int index, const String& entryName,
   // Windows refuses to replace a read-only file.
   if (!os::MoveReplacing(temp, path) &&
       !(os::FileSetAttr(path, faNormal) && os::MoveReplacing(temp, path)))
-    throw EZAException(zeCannotCreateFile, this, {path});
+    throw EZAException::CreateFmt(zeCannotCreateFile, this, {path});
   guard.Keep();
   ZASetFileDetails(path, DetailsFor(entry, attr, false));
   return true;
@@ -377,7 +377,7 @@ void TZABaseArchiver::CheckNoLinkLeadsOut(const String& folder, const String& ba
                                           const String& targetName) {
   if (folder == checkedFolder_) return;  // entries of one folder come in a row
   if (!ZAFolderStaysInside(folder, os::RealPath(ExcludeTrailingPathDelimiter(baseFolder))))
-    throw EZAException(zeNameLeavesBase, this, {targetName});
+    throw EZAException::CreateFmt(zeNameLeavesBase, this, {targetName});
   checkedFolder_ = folder;
 }
 
@@ -419,13 +419,13 @@ bool TZABaseArchiver::TestItem(int index, const String& entryName) {
   if (dir_->Items.Item(index).IsFolder()) return true;
   const String folder = tempDir_.empty() ? os::TempDirectory() : tempDir_;
   const String temp = os::CreateTempFile(folder, "FC");
-  if (temp.empty()) throw EZAException(zeCannotCreateFile, this, {folder});
+  if (temp.empty()) throw EZAException::CreateFmt(zeCannotCreateFile, this, {folder});
   TTempFileGuard guard(temp);
   std::unique_ptr<TFileStream> out;
   try {
     out = std::make_unique<TFileStream>(temp, fmOpenReadWrite | fmShareExclusive);
   } catch (const EStreamError&) {
-    throw EZAException(zeCannotCreateFile, this, {temp});
+    throw EZAException::CreateFmt(zeCannotCreateFile, this, {temp});
   }
   return ExtractItemToStream(index, *out);
 }

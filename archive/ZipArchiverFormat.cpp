@@ -912,7 +912,7 @@ TZATempFile::TZATempFile(const String& folder, const TComponent* archiver) {
   try {
     stream_ = std::make_unique<TFileStream>(name_, fmOpenReadWrite | fmShareExclusive);
   } catch (const EStreamError&) {
-    throw EZAException(zeCannotCreateFile, archiver, {name_});
+    throw EZAException::CreateFmt(zeCannotCreateFile, archiver, {name_});
   }
 }
 
@@ -950,7 +950,7 @@ void TZADirManager::WriteDirectory(TZAOutput& output, bool allowZip64,
   const TZAPlace end = output.Here();
   // More than 65534 entries need the Zip64 count, or a re-read loses some.
   UsesZip64 = uint64_t(end.Position) >= ZAMax32 || uint64_t(Items.Count()) > 65534 || end.Volume >= ZAMax16;
-  if (UsesZip64 && !allowZip64) throw EZAException(zeZip64Disabled, archiver_, {archiveName});
+  if (UsesZip64 && !allowZip64) throw EZAException::CreateFmt(zeZip64Disabled, archiver_, {archiveName});
   // The end records follow in one piece.
   std::vector<uint8_t> out;
   if (UsesZip64) AppendZip64EndRecords(out, start, end, dirSize);

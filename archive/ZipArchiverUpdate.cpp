@@ -43,7 +43,7 @@ void TZABaseArchiver::QueueFiles(const String& fileMask, TZAProcessOperation ope
   }
   const String plain = ExcludeTrailingPathDelimiter(path);
   const int32_t attr = os::FileGetAttr(plain);
-  if (attr < 0) throw EZAException(zeCannotOpenFile, this, {fileMask});
+  if (attr < 0) throw EZAException::CreateFmt(zeCannotOpenFile, this, {fileMask});
   // The base folder itself (".") has no name of its own below itself: only
   // its contents go in.
   const bool isBase = plain == ExcludeTrailingPathDelimiter(ZAExpandFileName(base, ""));
@@ -80,7 +80,7 @@ void TZABaseArchiver::QueueFolderContents(const String& folder, const String& ma
     if (real.empty()) real = IncludeTrailingPathDelimiter(os::RealPath(folder));
     const String sub = os::RealPath(full);
     if (!sub.empty() && real.compare(0, sub.size() + 1, IncludeTrailingPathDelimiter(sub)) == 0)
-      throw EZAException(zeLinkLoop, this, {full});
+      throw EZAException::CreateFmt(zeLinkLoop, this, {full});
     QueueFolderContents(IncludeTrailingPathDelimiter(full), mask, operation, base);
   }
 }

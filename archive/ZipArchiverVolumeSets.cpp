@@ -64,7 +64,7 @@ std::unique_ptr<TStream> TZABaseArchiver::CreateVolume(const TZAVolumeNumberInfo
   try {
     file = std::make_unique<TFileStream>(name, fmCreate);
   } catch (const EStreamError&) {
-    throw EZAException(zeCannotCreateFile, this, {name});
+    throw EZAException::CreateFmt(zeCannotCreateFile, this, {name});
   }
   // Only a disk of its own gets a label; a fixed drive keeps its name.
   if (spanningMode_ == smSpanning && ZAIsRemovableDrive(name))
@@ -78,7 +78,7 @@ void TZABaseArchiver::WriteStub() {
   try {
     stub = std::make_unique<TFileStream>(sfxStub_, fmOpenRead | fmShareDenyWrite);
   } catch (const EStreamError&) {
-    throw EZAException(zeCannotOpenFile, this, {sfxStub_});
+    throw EZAException::CreateFmt(zeCannotOpenFile, this, {sfxStub_});
   }
   const int64_t firstLimit = VolumeLimit(0);
   if (volumes_ && firstLimit > 0 && stub->Size() > firstLimit) throw EZAException(zeStubTooLarge, this);

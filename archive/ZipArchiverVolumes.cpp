@@ -203,7 +203,7 @@ void TZAVolumeWriter::Finish(const String& finalName) {
   current_.reset();
   if (os::FileExists(finalName)) os::RemoveFile(finalName);
   if (!os::RenameFile(VolumeName(), finalName))
-    throw EZAException(zeCannotCreateFile, archiver_, {finalName});
+    throw EZAException::CreateFmt(zeCannotCreateFile, archiver_, {finalName});
   names_.back() = finalName;
   current_ = std::make_unique<TFileStream>(finalName, fmOpenReadWrite | fmShareDenyWrite);
   current_->Seek(0, soEnd);

@@ -41,7 +41,7 @@ void TZABaseArchiver::AddEntry(TDirItem& item, TZAOutput& out) {
     try {
       source = std::make_unique<TFileStream>(item.Source->FileName, SourceOpenMode());
     } catch (const EStreamError&) {
-      throw EZAException(zeCannotOpenFile, this, {item.Source->FileName});
+      throw EZAException::CreateFmt(zeCannotOpenFile, this, {item.Source->FileName});
     }
   }
   // Whatever happens, a stream handed in is where it was.
@@ -56,7 +56,7 @@ void TZABaseArchiver::AddEntry(TDirItem& item, TZAOutput& out) {
   const bool bigOffset = uint64_t(out.Here().Position) >= ZAMax32;
   item.NeedsZip64 = bigOffset || MayNeedZip64Sizes(sourceSize) || zip64Mode_ == zmAlways;
   if (item.NeedsZip64 && zip64Mode_ == zmDisabled)
-    throw EZAException(zeZip64Disabled, this, {item.Source->FileName});
+    throw EZAException::CreateFmt(zeZip64Disabled, this, {item.Source->FileName});
 
   TMemoryStream none;
   TStream& from = source ? static_cast<TStream&>(*source) : none;
@@ -119,7 +119,7 @@ std::vector<uint8_t> TZABaseArchiver::StartLocalHeader(TDirItem& item, int64_t s
 void TZABaseArchiver::FinishLocalHeader(TDirItem& item, int64_t sourceSize, uint64_t compressedSize,
                                         uint32_t crc, TZALocalHeader& local, std::vector<uint8_t>& head) {
   if (!item.NeedsZip64 && compressedSize >= ZAMax32)
-    throw EZAException(zeZip64Size, this, {item.Source->FileName});
+    throw EZAException::CreateFmt(zeZip64Size, this, {item.Source->FileName});
   TZACentralHeader& h = item.Header;
   h.Crc = crc;
   item.CompressedSize = compressedSize;
@@ -216,6 +216,6 @@ void TZABaseArchiver::EncodeData(TDirItem& item, TStream& source, int64_t source
     if (encrypt) EncryptBuffer(data, count, keys);
     write(data, count);
   }
-  if (done < sourceSize) throw EZAException(zeShortSource, this, {sourceSize, done});
+  if (done < sourceSize) throw EZAException::CreateFmt(zeShortSource, this, {sourceSize, done});
   crc = ZACrcFinal(running);
 }

@@ -114,7 +114,7 @@ class TvxCustomTextEditViewData : public TvxCustomEditViewData {
   void CalcContentSize(TvxCanvas* canvas, const Variant& value, const TvxEditSizeProperties& limits,
                        TSize& size) override;
   // The window text of the editor, as it is shown.
-  void AssignDisplayTextToViewInfo(const Variant& value, TvxCustomTextEditViewInfo& viewInfo);
+  virtual void AssignDisplayTextToViewInfo(const Variant& value, TvxCustomTextEditViewInfo& viewInfo);
   virtual int GetTextOutFlags();
   // Left, top, right and bottom.
   virtual TRect GetTextMargins();

@@ -26,13 +26,13 @@ TvxCustomCalculator::TvxCustomCalculator(TComponent* owner) : TvxControl(owner) 
   SetWantedKeys(wkAllKeys | wkArrowKeys | wkCharKeys | wkTabKey);
   for (int b = 0; b < kvxCalcButtonCount; ++b) buttons_[b].Kind = TvxCalcButtonKind(b);
   SetBounds(0, 0, layout_.Width, layout_.Height);
-  CalcSize();
+  CalcLayout();
 }
 
 void TvxCustomCalculator::SetAutoFontSize(bool value) {
   if (autoFontSize_ == value) return;
   autoFontSize_ = value;
-  CalcSize();
+  if (HandleAllocated()) CalcSize();
   Invalidate();
 }
 
@@ -109,8 +109,16 @@ void TvxCustomCalculator::CalcLayout() {
   ResetCalculator();
 }
 
-void TvxCustomCalculator::HandleResize() {
+// The keypad follows the size its window is given; until there is a
+// window the control keeps the size it was made with, and the window's
+// first size lays the keypad out.
+void TvxCustomCalculator::BuildWindow() {
+  TvxControl::BuildWindow();
   CalcSize();
+}
+
+void TvxCustomCalculator::HandleResize() {
+  if (HandleAllocated()) CalcSize();
   TvxControl::HandleResize();
 }
 
@@ -618,16 +626,16 @@ void TvxCustomCalcEdit::HandlePropertiesChange(TObject* sender) {
   }
 }
 
-void TvxCustomCalcEdit::ReapplyDisplay() { DataBinding()->RefreshEditDisplay(); }
+void TvxCustomCalcEdit::ReapplyDisplayFormat() { DataBinding()->RefreshEditDisplay(); }
 
 void TvxCustomCalcEdit::DoEnter() {
-  DataBinding()->RefreshEditDisplay();
+  ReapplyDisplayFormat();
   TvxCustomPopupEdit::DoEnter();
 }
 
 void TvxCustomCalcEdit::DoExit() {
   TvxCustomPopupEdit::DoExit();
-  DataBinding()->RefreshEditDisplay();
+  ReapplyDisplayFormat();
 }
 
 // --- Class descriptions ------------------------------------------------------------------

@@ -84,6 +84,7 @@ class TvxCustomCalculator : public TvxControl, public TvxCalcEngine {
   void Beep() override;
 
   void AdjustWindowParams(TCreateParams& params) override;
+  void BuildWindow() override;
   void PaintControl() override;
   void HandleResize() override;
   void HandleMouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
@@ -238,9 +239,12 @@ class TvxCustomCalcEdit : public TvxCustomPopupEdit {
   void SetValue(double value);
 
   Variant GetEditingValue() override;
-  // A locale format change shows the value again through the data
-  // binding; the properties are not told of a change.
-  void ReapplyDisplay() override;
+  // A locale format change shows the value again in the display format
+  // (ReapplyDisplayFormat); the properties are not told of a change.
+  void ReapplyDisplay() override { ReapplyDisplayFormat(); }
+  // The data binding shows the value again; entering and leaving the
+  // editor run it too.
+  void ReapplyDisplayFormat();
 
  protected:
   // The text without the thousand separators read as a double; Null for

@@ -232,14 +232,14 @@ bool TvxCustomGroupBox::NeedsParentBackground() {
 }
 
 bool TvxCustomGroupBox::HasShadow() {
-  const int side = vxCaptionSideOf(alignment_);
+  const int side = CaptionSideOfAlignment(alignment_);
   const bool captionFits = side == vxgcpTop || side == vxgcpLeft || panelStyle_->Active();
   return TvxCustomEdit::HasShadow() && captionFits && !Style()->GetLookAndFeel()->SkinPainter();
 }
 
 TRect TvxCustomGroupBox::GetFrameBounds() {
   TRect r = panelStyle_->Active() ? ViewInfo()->Bounds : TvxCustomEdit::GetFrameBounds();
-  switch (vxCaptionSideOf(alignment_)) {
+  switch (CaptionSideOfAlignment(alignment_)) {
     case vxgcpTop: r.Top = 0; break;
     case vxgcpBottom: r.Bottom = Height(); break;
     case vxgcpLeft: r.Left = 0; break;
@@ -251,7 +251,7 @@ TRect TvxCustomGroupBox::GetFrameBounds() {
 TRect TvxCustomGroupBox::GetExtraRegionRect() {
   TRect r = TvxCustomEdit::GetExtraRegionRect();
   const TRect frame = TvxCustomEdit::GetFrameBounds();
-  switch (vxCaptionSideOf(alignment_)) {
+  switch (CaptionSideOfAlignment(alignment_)) {
     case vxgcpTop: r.Top += frame.Top; break;
     case vxgcpLeft: r.Left += frame.Left; break;
   }
@@ -314,7 +314,7 @@ void TvxGroupBoxViewData::FillViewInfo(TvxCanvas* canvas, const TRect& bounds, T
   const TvxCaptionAlignment alignment = box->alignment_;
   const TSize text = box->MeasureCaption();
   const bool panel = box->panelStyle_->Active();
-  info.CaptionSide = text.cx > 0 ? vxCaptionSideOf(alignment) : vxgcpNone;
+  info.CaptionSide = text.cx > 0 ? CaptionSideOfAlignment(alignment) : vxgcpNone;
   info.Vertical = vxIsCaptionVertical(alignment, panel);
   // The editor's border extent, from the layout just made.
   TRect border(info.BorderRect.Left - info.Bounds.Left, info.BorderRect.Top - info.Bounds.Top,
@@ -366,7 +366,7 @@ void TvxGroupBoxViewData::LayoutCaption(TvxCustomGroupBox& box, const TSize& tex
   if (text.cx <= 0) return;
   if (panelStyle->Active()) {
     const int w = panelStyle->BorderWidth();
-    const int side = vxCaptionSideOf(alignment);
+    const int side = CaptionSideOfAlignment(alignment);
     TRect r = bounds;
     const int indent = panelStyle->CaptionIndent();
     // A caption centred on an axis keeps 2 pixels from the border on it.
@@ -384,7 +384,7 @@ void TvxGroupBoxViewData::LayoutCaption(TvxCustomGroupBox& box, const TSize& tex
     return;
   }
   // The skin's caption band spans the frame on its side.
-  const int side = vxCaptionSideOf(alignment);
+  const int side = CaptionSideOfAlignment(alignment);
   if (side == vxgcpNone) {
     group.CaptionRect = group.TextRect = vxGroupCaptionRect(alignment, text, W, H, 0);
     return;

@@ -26,7 +26,7 @@ int& MarginOnSide(TRect& margins, int side) {
 
 // --- Captions -------------------------------------------------------------------------------
 
-int vxCaptionSideOf(TvxCaptionAlignment alignment) {
+int CaptionSideOfAlignment(TvxCaptionAlignment alignment) {
   switch (alignment) {
     case alTopLeft:
     case alTopCenter:
@@ -46,7 +46,7 @@ int vxCaptionSideOf(TvxCaptionAlignment alignment) {
 }
 
 bool vxIsCaptionVertical(TvxCaptionAlignment alignment, bool panelStyle) {
-  const int side = vxCaptionSideOf(alignment);
+  const int side = CaptionSideOfAlignment(alignment);
   return !panelStyle && (side == kSideLeft || side == kSideRight);
 }
 
@@ -106,7 +106,7 @@ TRect vxGroupCaptionRect(TvxCaptionAlignment alignment, TSize text, int width, i
     case alRightCenter: return TRect(W - h, (H - w) / 2, W, (H - w) / 2 + w);
     case alRightBottom: return TRect(W - h, H - kCaptionIndent - w, W, H - kCaptionIndent);
   }
-  if (vxCaptionSideOf(alignment) == kSideBottom) {
+  if (CaptionSideOfAlignment(alignment) == kSideBottom) {
     r.Top = H - h;
     r.Bottom = H;
   }
@@ -115,7 +115,7 @@ TRect vxGroupCaptionRect(TvxCaptionAlignment alignment, TSize text, int width, i
 
 void vxApplyCaptionOffsets(TvxCaptionAlignment alignment, int lineHeight, bool skinned, TRect& borderExtent,
                            TRect& clientOffsets) {
-  const int side = vxCaptionSideOf(alignment);
+  const int side = CaptionSideOfAlignment(alignment);
   if (side == kSideNone) return;
   const bool horizontalSide = side == kSideTop || side == kSideBottom;
   MarginOnSide(borderExtent, side) = lineHeight / 2 + (horizontalSide ? 1 : 0);

@@ -35,7 +35,7 @@ enum TvxCaptionAlignment : uint8_t {
 
 // The caption side as the painters take it: top 0, bottom 1, left 2,
 // right 3, none 4 (the painters' vxgcp codes).
-int vxCaptionSideOf(TvxCaptionAlignment alignment);
+int CaptionSideOfAlignment(TvxCaptionAlignment alignment);
 // Left and right captions are drawn turned, except on a panel.
 bool vxIsCaptionVertical(TvxCaptionAlignment alignment, bool panelStyle);
 // DrawText alignment of a caption written inside a panel, with the single

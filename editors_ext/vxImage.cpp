@@ -1,12 +1,12 @@
 #include "editors_ext/vxImage.h"
 
-#include <commdlg.h>
-
 #include "editors/vxEditConsts.h"
 #include "editors_ext/vxBlobEditRules.h"
 #include "foundation/vdGDIPlusClasses.h"
 #include "foundation/vxGeometry.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/PictureDialogs.h"
 
 // --- Graphic classes and values ----------------------------------------------------------
 
@@ -588,43 +588,24 @@ String PictureFilter(const String& custom, TvxGraphicClass graphicClass) {
   return custom.empty() ? GraphicFilter(GraphicClassName(graphicClass)) : custom;
 }
 
-// Runs the system's open or save dialog; the file name, or "" when it was
-// cancelled.
-String RunFileDialog(HWND owner, const String& filter, const String& extension, bool save) {
-  String pairs = filter;
-  for (char& c : pairs)
-    if (c == '|') c = '\0';
-  pairs += String(2, '\0');
-  char file[MAX_PATH] = {};
-  OPENFILENAMEA dialog{};
-  dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = owner;
-  dialog.lpstrFilter = pairs.c_str();
-  dialog.lpstrFile = file;
-  dialog.nMaxFile = MAX_PATH;
-  dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
-  dialog.Flags = OFN_HIDEREADONLY | OFN_ENABLESIZING | (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
-  const BOOL confirmed = save ? GetSaveFileNameA(&dialog) : GetOpenFileNameA(&dialog);
-  return confirmed ? String(file) : String();
-}
-
 }  // namespace
 
 void TvxCustomImage::LoadPicture() {
   if (!IsValueModifiable()) return;
   TvxCustomImageProperties* properties = GetActiveProperties();
+  TOpenPictureDialog dialog(nullptr);
+  dialog.SetFilter(PictureFilter(properties->CustomFilter(), properties->GraphicClass()));
   dialogOpen_ = true;
-  String file;
+  bool confirmed = false;
   try {
-    file = RunFileDialog(HandleAllocated() ? Handle() : nullptr,
-                         PictureFilter(properties->CustomFilter(), properties->GraphicClass()), String(), false);
+    confirmed = dialog.Execute(HandleAllocated() ? Handle() : nullptr);
   } catch (...) {
     dialogOpen_ = false;
     throw;
   }
   dialogOpen_ = false;
-  if (!file.empty() && AskEditPermission()) {
-    picture_->LoadFromFile(file);
+  if (confirmed && AskEditPermission()) {
+    picture_->LoadFromFile(dialog.FileName());
     FirePopupClosedEvent(4);
   } else {
     FirePopupClosedEvent(3);
@@ -635,18 +616,19 @@ void TvxCustomImage::SavePicture() {
   TGraphic* graphic = picture_->Graphic();
   if (!graphic || graphic->Empty()) return;
   TvxGraphicClass graphicClass = vxGraphicClassOf(graphic);
+  TSavePictureDialog dialog(Application);
+  dialog.SetFilter(PictureFilter(GetActiveProperties()->CustomFilter(), graphicClass));
+  dialog.SetDefaultExt(GraphicExtension(GraphicClassName(graphicClass)));
   dialogOpen_ = true;
-  String file;
+  bool confirmed = false;
   try {
-    file = RunFileDialog(HandleAllocated() ? Handle() : nullptr,
-                         PictureFilter(GetActiveProperties()->CustomFilter(), graphicClass),
-                         GraphicExtension(GraphicClassName(graphicClass)), true);
+    confirmed = dialog.Execute(HandleAllocated() ? Handle() : nullptr);
   } catch (...) {
     dialogOpen_ = false;
     throw;
   }
   dialogOpen_ = false;
-  if (!file.empty()) picture_->SaveToFile(file);
+  if (confirmed) picture_->SaveToFile(dialog.FileName());
 }
 
 // The menu's items, in order, by their item of the layout; separators have

@@ -282,6 +282,15 @@ String TvxImageComboBoxViewData::EditValueToDisplayText(const Variant& value) {
   return vxImageComboValueDisplayInfo(*properties->Items(), value, properties->DisplaySettings()).Text;
 }
 
+void TvxImageComboBoxViewData::AssignDisplayTextToViewInfo(const Variant& value, TvxCustomTextEditViewInfo& viewInfo) {
+  auto* edit = dynamic_cast<TvxCustomImageComboBox*>(Edit);
+  auto* info = dynamic_cast<TvxImageComboBoxViewInfo*>(&viewInfo);
+  if (!edit || !info) return TvxCustomTextEditViewData::AssignDisplayTextToViewInfo(value, viewInfo);
+  const TvxImageComboDisplayInfo shown = edit->ShownDisplayInfo();
+  info->Text = shown.Text;
+  info->ImageIndex = shown.ImageIndex;
+}
+
 void TvxImageComboBoxViewData::GetButtonsAndBorderExtents(TvxCanvas* canvas, const TvxEditSizeProperties& limits,
                                                           TSize& minContentSize, TvxCustomEditViewInfo& viewInfo,
                                                           TSize& extents) {
@@ -339,15 +348,6 @@ Variant TvxCustomImageComboBox::LookupItemToEditValue(int index) {
 }
 
 bool TvxCustomImageComboBox::IsCharValidForValue(char ch) { return vxIsTextInputChar(ch); }
-
-void TvxCustomImageComboBox::RecalculateTextLayout() {
-  TvxCustomComboBox::RecalculateTextLayout();
-  auto* info = dynamic_cast<TvxImageComboBoxViewInfo*>(GetViewInfo());
-  if (!info || IsDestroying()) return;
-  const TvxImageComboDisplayInfo shown = ShownDisplayInfo();
-  info->Text = shown.Text;
-  info->ImageIndex = shown.ImageIndex;
-}
 
 // Wrapped rows are measured in the width the popup gives the list (the
 // editor's), less the scroll bar when the rows will not all show.

@@ -169,6 +169,9 @@ class TvxImageComboBoxViewData : public TvxCustomTextEditViewData {
   // A host's painting: the image and text of the item holding value.
   void ApplyValueToViewInfo(TvxCanvas* canvas, const Variant& value, TvxCustomEditViewInfo& viewInfo) override;
   String EditValueToDisplayText(const Variant& value) override;
+  // While the editor is in use: the text and image of its current item,
+  // else of the item holding its value.
+  void AssignDisplayTextToViewInfo(const Variant& value, TvxCustomTextEditViewInfo& viewInfo) override;
   // At least as high as the image, wider by it.
   void GetButtonsAndBorderExtents(TvxCanvas* canvas, const TvxEditSizeProperties& limits, TSize& minContentSize,
                                   TvxCustomEditViewInfo& viewInfo, TSize& extents) override;
@@ -201,8 +204,6 @@ class TvxCustomImageComboBox : public TvxCustomComboBox {
   void NormalizeEditValue(const Variant& display, Variant& value, bool focused) override;
   Variant LookupItemToEditValue(int index) override;
   bool IsCharValidForValue(char ch) override;
-  // The view info shows the image and text of the current item.
-  void RecalculateTextLayout() override;
   // Wrapped descriptions are measured in the width the list gets.
   TSize CalculatePopupSize() override;
 };

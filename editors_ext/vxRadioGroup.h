@@ -268,20 +268,14 @@ TClass TvxRadioButtonClass();
 
 // The look-and-feel radio button. State codes: 0 disabled, 1 hot, 2 normal,
 // 3 pressed.
-class TvxRadioButton : public TButtonControl, public IvxMouseTrackingCaller {
+class TvxRadioButton : public TRadioButton, public IvxMouseTrackingCaller {
  public:
   explicit TvxRadioButton(TComponent* owner);
   ~TvxRadioButton() override;
   const char* ClassName() const override { return "TvxRadioButton"; }
 
   // Never at design time.
-  bool Focused() override { return !IsDesigning() && TButtonControl::Focused(); }
-  bool Checked() const override { return checked_; }
-  // A button that becomes checked unchecks the other radio buttons of its
-  // parent, becomes their tab stop and, unless clicks are disabled, clicks.
-  void SetChecked(bool value) override;
-  TAlignment Alignment() const { return alignment_; }
-  void SetAlignment(TAlignment value);
+  bool Focused() override { return !IsDesigning() && TRadioButton::Focused(); }
   bool WordWrap() const { return wordWrap_; }
   void SetWordWrap(bool value);
   TvxLookAndFeel* LookAndFeel() const { return lookAndFeel_.get(); }
@@ -319,9 +313,6 @@ class TvxRadioButton : public TButtonControl, public IvxMouseTrackingCaller {
   virtual void UpdateState(int mouseButton, TShiftState shift, TPoint p);
   // The group a button belongs to answers for its look; none here.
   virtual TvxCustomRadioGroup* OwningGroup() { return nullptr; }
-  // A platform click (the Click of a check change).
-  bool ClicksDisabled() const { return clicksDisabled_; }
-  void SetClicksDisabled(bool value) { clicksDisabled_ = value; }
   void RefreshStateFromCursor();
   TvxCanvas* ButtonCanvas() const { return canvas_.get(); }
   // Where the circle goes: vertically centred, at the caption's side.
@@ -342,7 +333,6 @@ class TvxRadioButton : public TButtonControl, public IvxMouseTrackingCaller {
  private:
   void CNDrawItem(TMessage& m);
   void CNMeasureItem(TMessage& m);
-  void BNClicked(TMessage& m);
   void CNKeyDown(TMessage& m);
   void WMLButtonDown(TMessage& m);
   void WMEraseBkgnd(TMessage& m);
@@ -356,9 +346,6 @@ class TvxRadioButton : public TButtonControl, public IvxMouseTrackingCaller {
   TRect buttonRect_;
   int state_ = 2;
   bool transparent_ = false;
-  bool clicksDisabled_ = false;
-  bool checked_ = false;
-  TAlignment alignment_ = taRightJustify;
   bool wordWrap_ = false;
 };
 

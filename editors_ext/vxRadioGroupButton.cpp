@@ -26,15 +26,12 @@ enum : int { kNoButton = -1, kPressed = 1, kReleased = 2 };
 TClass TvxRadioButtonClass() {
   using C = TvxRadioButton;
   static const TClassInfo info(
-      "TvxRadioButton", TButtonControlClass(),
+      "TvxRadioButton", TRadioButtonClass(),
       {
-          EnumProp<C>("Alignment", &C::Alignment, &C::SetAlignment, taRightJustify, kAlignmentNames),
-          BooleanProp<C>("Checked", &C::Checked, &C::SetChecked, false),
           ObjectProp<C>("LookAndFeel", &C::LookAndFeel),
           BooleanProp<C>("ParentBackground", &C::ParentBackground, &C::SetParentBackground, true),
           BooleanProp<C>("ParentColor", &C::ParentColor, &C::SetParentColor, true),
           ComponentProp<C>("PopupMenu", &C::PopupMenu, &C::SetPopupMenu),
-          BooleanProp<C>("TabStop", &C::TabStop, &C::SetTabStop, false),
           BooleanProp<C>("Transparent", &C::Transparent, &C::SetTransparent, false),
           BooleanProp<C>("WordWrap", &C::WordWrap, &C::SetWordWrap, false),
       },
@@ -43,13 +40,11 @@ TClass TvxRadioButtonClass() {
 }
 
 TvxRadioButton::TvxRadioButton(TComponent* owner)
-    : TButtonControl(owner), canvas_(std::make_unique<TvxPaintCanvas>()) {
-  SetControlStyle(ControlStyle() | csSetCaption | csDoubleClicks | csParentBackground);
+    : TRadioButton(owner), canvas_(std::make_unique<TvxPaintCanvas>()) {
+  SetControlStyle(ControlStyle() | csCaptureMouse | csClickEvents | csParentBackground);
   lookAndFeel_ = std::make_unique<TvxLookAndFeel>(this);
   lookAndFeel_->OnChanged = [this](TvxLookAndFeel*, TvxLookAndFeelValues) { LookAndFeelChanged(); };
   SetParentColor(true);
-  SetTabStop(false);
-  SetBounds(Left(), Top(), 113, 17);
   vxGetRadioButtonImageList();
 }
 
@@ -58,28 +53,10 @@ TvxRadioButton::~TvxRadioButton() {
   lookAndFeel_->OnChanged = nullptr;
 }
 
+// The platform's radio button, drawn by its owner.
 void TvxRadioButton::CreateParams(TCreateParams& p) {
-  TButtonControl::CreateParams(p);
-  CreateSubClass(p, "BUTTON");
+  TRadioButton::CreateParams(p);
   p.Style = (p.Style & ~DWORD(BS_TYPEMASK)) | BS_OWNERDRAW;
-}
-
-void TvxRadioButton::SetChecked(bool value) {
-  if (checked_ == value) return;
-  checked_ = value;
-  SetTabStop(value);
-  if (value && Parent())
-    for (int i = 0; i < Parent()->ControlCount(); ++i)
-      if (auto* sibling = dynamic_cast<TvxRadioButton*>(Parent()->Controls(i)); sibling && sibling != this)
-        sibling->SetChecked(false);
-  Invalidate();
-  if (value && !clicksDisabled_) ReportClick();
-}
-
-void TvxRadioButton::SetAlignment(TAlignment value) {
-  if (alignment_ == value) return;
-  alignment_ = value;
-  Invalidate();
 }
 
 void TvxRadioButton::SetWordWrap(bool value) {
@@ -101,11 +78,11 @@ void TvxRadioButton::SetPopupMenu(TComponent* value) {
 
 // Focus arriving on an unchecked button checks it, then clicks.
 void TvxRadioButton::DoEnter() {
-  TButtonControl::DoEnter();
-  if (checked_ || clicksDisabled_) return;
-  clicksDisabled_ = true;
+  TRadioButton::DoEnter();
+  if (Checked() || ClicksDisabled()) return;
+  SetClicksDisabled(true);
   SetChecked(true);
-  clicksDisabled_ = false;
+  SetClicksDisabled(false);
   if (!IsLoading()) ReportClick();
 }
 
@@ -138,17 +115,17 @@ void TvxRadioButton::RefreshStateFromCursor() {
 }
 
 void TvxRadioButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  TButtonControl::MouseDown(button, shift, x, y);
+  TRadioButton::MouseDown(button, shift, x, y);
   UpdateState(button == mbLeft ? kPressed : kNoButton, shift, TPoint(x, y));
 }
 
 void TvxRadioButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-  TButtonControl::MouseUp(button, shift, x, y);
+  TRadioButton::MouseUp(button, shift, x, y);
   UpdateState(kReleased, shift & ~TShiftState(ssLeft), TPoint(x, y));
 }
 
 void TvxRadioButton::MouseMove(TShiftState shift, int x, int y) {
-  TButtonControl::MouseMove(shift, x, y);
+  TRadioButton::MouseMove(shift, x, y);
   UpdateState(kNoButton, shift, TPoint(x, y));
   if (HandleAllocated()) vxStartMouseTracking(this, TRect(0, 0, Width(), Height()), this);
 }
@@ -193,7 +170,7 @@ void TvxRadioButton::DrawButton(bool focusOnly) {
   const TvxLookAndFeelPainterClass painter = lookAndFeel_->PainterForThemeClass(tcButton);
   PlaceButtonRect(painter->RadioButtonExtent(), themed);
   const TColor background = !HasTransparentBackground() ? Color() : lookAndFeel_->SkinPainter() ? clNone : clDefault;
-  painter->PaintRadioButton(canvas_.get(), buttonRect_.Left, buttonRect_.Top, kPainterStates[state_], checked_,
+  painter->PaintRadioButton(canvas_.get(), buttonRect_.Left, buttonRect_.Top, kPainterStates[state_], Checked(),
                             Focused(), background, IsDesigning());
   canvas_->ExcludeRectFromClip(buttonRect_);
   if (!focusOnly && !themed) FillBackground();
@@ -202,13 +179,13 @@ void TvxRadioButton::DrawButton(bool focusOnly) {
 
 TRect TvxRadioButton::PlaceButtonRect(TSize extent, bool themed) {
   const int top = (Height() - extent.cy) / 2;
-  const int left = alignment_ == taRightJustify ? (themed || IsEmbedded() ? 0 : 1) : Width() - extent.cx;
+  const int left = Alignment() == taRightJustify ? (themed || IsEmbedded() ? 0 : 1) : Width() - extent.cx;
   buttonRect_ = Bounds(left, top, extent.cx, extent.cy);
   return buttonRect_;
 }
 
 void TvxRadioButton::ShrinkCaptionRect(TRect& r, bool themed) {
-  const TRect m = vxRadioCaptionMargins(IsEmbedded(), themed, alignment_ == taRightJustify, wordWrap_,
+  const TRect m = vxRadioCaptionMargins(IsEmbedded(), themed, Alignment() == taRightJustify, wordWrap_,
                                         vxEditAlternateLayoutFlag);
   r = TRect(r.Left + m.Left, r.Top + m.Top, r.Right - m.Right, r.Bottom - m.Bottom);
 }
@@ -235,7 +212,7 @@ void TvxRadioButton::DrawCaption(TvxCanvas* canvas, bool themed) {
   }
   canvas->FontObject()->SetColor(color);
   TRect r(0, 0, Width(), Height());
-  if (alignment_ == taRightJustify)
+  if (Alignment() == taRightJustify)
     r.Left = buttonRect_.Right;
   else
     r.Right = buttonRect_.Left;
@@ -269,8 +246,6 @@ void TvxRadioButton::Dispatch(TMessage& m) {
   static constexpr TMessageEntry<TvxRadioButton> table[] = {
       {CN_DRAWITEM, TBaseCall::Instead, &TvxRadioButton::CNDrawItem},
       {CN_MEASUREITEM, TBaseCall::Instead, &TvxRadioButton::CNMeasureItem},
-      {CN_COMMAND, TBaseCall::Instead, &TvxRadioButton::BNClicked, BN_CLICKED},
-      {CN_COMMAND, TBaseCall::Instead, &TvxRadioButton::BNClicked, BN_DOUBLECLICKED},
       {CN_KEYDOWN, TBaseCall::Instead, &TvxRadioButton::CNKeyDown},
       {CN_SYSKEYDOWN, TBaseCall::Instead, &TvxRadioButton::CNKeyDown},
       {WM_LBUTTONDOWN, TBaseCall::Instead, &TvxRadioButton::WMLButtonDown},
@@ -280,7 +255,7 @@ void TvxRadioButton::Dispatch(TMessage& m) {
       {WM_SYSCOLORCHANGE, TBaseCall::Before, &TvxRadioButton::CMInvalidate},
       {BM_SETCHECK, TBaseCall::Before, &TvxRadioButton::BMSetCheck},
   };
-  DispatchMessageTable<TButtonControl>(this, table, m);
+  DispatchMessageTable<TRadioButton>(this, table, m);
 }
 
 void TvxRadioButton::CNDrawItem(TMessage& m) {
@@ -297,32 +272,30 @@ void TvxRadioButton::CNMeasureItem(TMessage& m) {
   m.Result = 1;
 }
 
-void TvxRadioButton::BNClicked(TMessage&) { SetChecked(true); }
-
 void TvxRadioButton::CNKeyDown(TMessage& m) {
   if (vxIsPopupMenuShortCut(PopupMenu(), m)) {
     m.Result = 1;
     return;
   }
-  TButtonControl::Dispatch(m);
+  TRadioButton::Dispatch(m);
 }
 
 // A press focuses the button with its clicks disabled: the focus alone
 // does not check it, the click that follows may.
 void TvxRadioButton::WMLButtonDown(TMessage& m) {
   if (!IsDesigning() && !Focused()) {
-    clicksDisabled_ = true;
+    SetClicksDisabled(true);
     SetFocus();
-    clicksDisabled_ = false;
+    SetClicksDisabled(false);
     if (!Focused()) return;
   }
-  TButtonControl::Dispatch(m);
+  TRadioButton::Dispatch(m);
 }
 
 void TvxRadioButton::WMEraseBkgnd(TMessage& m) { m.Result = 1; }
 
 void TvxRadioButton::DoContextPopup(TPoint mousePos, bool& handled) {
-  TButtonControl::DoContextPopup(mousePos, handled);
+  TRadioButton::DoContextPopup(mousePos, handled);
   if (handled || !PopupMenu()) return;
   if (mousePos == TPoint(-1, -1)) mousePos = TPoint(0, 0);
   const TPoint p = ClientToScreen(mousePos);
@@ -343,19 +316,19 @@ void TvxRadioButton::BMSetCheck(TMessage&) {
 }
 
 void TvxRadioButton::EnabledChanged() {
-  TButtonControl::EnabledChanged();
+  TRadioButton::EnabledChanged();
   RefreshStateFromCursor();
   Invalidate();
 }
 
 void TvxRadioButton::NotifyMouseEnter(TControl* control) {
-  TButtonControl::NotifyMouseEnter(control);
+  TRadioButton::NotifyMouseEnter(control);
   RefreshStateFromCursor();
   if (HandleAllocated()) vxStartMouseTracking(this, TRect(0, 0, Width(), Height()), this);
 }
 
 void TvxRadioButton::NotifyMouseLeave(TControl* control) {
-  TButtonControl::NotifyMouseLeave(control);
+  TRadioButton::NotifyMouseLeave(control);
   RefreshStateFromCursor();
   if (state_ == 2) vxStopMouseTracking(this);
 }
@@ -432,7 +405,7 @@ void TvxCustomRadioGroupButton::SetChecked(bool value) {
   if (value == Checked()) return;
   const bool saved = ClicksDisabled();
   SetClicksDisabled(true);
-  TvxRadioButton::SetChecked(value);
+  TRadioButton::SetChecked(value);
   SetClicksDisabled(saved);
   if (value && !notifyingSuppressed_) group_->ButtonChecked(this);
 }
@@ -451,7 +424,7 @@ void TvxCustomRadioGroupButton::SetCheckedQuietly(bool value) {
 // A button the focus moves onto is chosen, unless a press of the mouse
 // on it is about to choose.
 void TvxCustomRadioGroupButton::DoEnter() {
-  TButtonControl::DoEnter();
+  TRadioButton::DoEnter();
   group_->RefreshFromCursor(false);
   if (!Checked() && !group_->IsEmbeddedEditor() && !mousePressing_ && group_->AskEditPermission()) SetChecked(true);
 }

@@ -249,7 +249,7 @@ class TvxRichInnerEdit : public TvxInnerMemoControl<TRichEdit> {
   void CreateWnd() override;
   // The window alone: the content goes in and out by the stream modes
   // here.
-  void CreatePlatformWnd() override { TMemo::CreateWnd(); }
+  void CreatePlatformWnd() override { TCustomMemo::CreateWnd(); }
   // The content, formatting included, survives the window's re-creation.
   void DestroyWnd() override;
   TStrings* InnerLines() override { return &lines_; }

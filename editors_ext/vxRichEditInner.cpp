@@ -161,7 +161,7 @@ void TvxRichInnerEdit::DestroyWnd() {
   TMemoryStream content;
   holdsSaved_ = StreamOut(content, StreamsPlainText() ? vxSF_TEXT : vxSF_RTF);
   saved_ = content.Bytes();
-  TMemo::DestroyWnd();
+  TCustomMemo::DestroyWnd();
 }
 
 // A control in memo mode holds plain text, else rich text; changing the

@@ -11,8 +11,8 @@ enum TFrameStyleEx {
 // fsNone..fsFlatBold (the styles without fsFlatRounded).
 using TFrameStyle = TFrameStyleEx;
 
-// A set of sides: the bits 1, 2, 4 and 8.
-enum : uint8_t { sdLeft = 1, sdTop = 2, sdRight = 4, sdBottom = 8 };
+// A side, each the bit it has in a set of sides: 1, 2, 4 and 8.
+enum TSide : uint8_t { sdLeft = 1, sdTop = 2, sdRight = 4, sdBottom = 8 };
 using TSides = uint8_t;
 constexpr TSides sdAllSides = sdLeft | sdTop | sdRight | sdBottom;
 

@@ -894,7 +894,7 @@ void TvdSkinFormController::MakeLabelsTransparent() {
   TWinControl* form = Control();
   if (!form) return;
   for (int i = form->ControlCount() - 1; i >= 0; --i)
-    if (auto* label = dynamic_cast<TLabel*>(form->Controls(i))) label->SetTransparent(true);
+    if (auto* label = dynamic_cast<TCustomLabel*>(form->Controls(i))) label->SetTransparent(true);
   labelsFollowSkin_ = true;
   UpdateLabelColors();
 }
@@ -946,9 +946,9 @@ bool SkinPageColor(TvxLookAndFeelPainterClass painter, uint32_t& color) {
 void TvdSkinFormController::UpdateLabelColors() {
   TWinControl* form = Control();
   if (!form || !labelsFollowSkin_) return;
-  std::vector<TLabel*> labels;
+  std::vector<TCustomLabel*> labels;
   for (int i = form->ControlCount() - 1; i >= 0; --i)
-    if (auto* label = dynamic_cast<TLabel*>(form->Controls(i))) labels.push_back(label);
+    if (auto* label = dynamic_cast<TCustomLabel*>(form->Controls(i))) labels.push_back(label);
   for (const TMovedLabel& moved : movedLabels_)
     if (std::find(labels.begin(), labels.end(), moved.Label) != labels.end() &&
         moved.Label->Font()->Color() == moved.Given)
@@ -956,7 +956,7 @@ void TvdSkinFormController::UpdateLabelColors() {
   movedLabels_.clear();
   uint32_t page = 0;
   if (!SkinPageColor(GetSkinPainter(), page)) return;
-  for (TLabel* label : labels) {
+  for (TCustomLabel* label : labels) {
     if (!label->Transparent()) continue;
     const TColor own = label->Font()->Color();
     const uint32_t text = ColorToRGB(own);

@@ -17,7 +17,7 @@
 
 // The element states (vdSkinsCore.h), declared here without the skin model.
 enum TvdSkinElementState : uint8_t;
-class TLabel;
+class TCustomLabel;
 class TvdSkinInfo;
 class TvdSkinElement;
 class TvdSkinElementCache;
@@ -330,7 +330,7 @@ class TvdSkinFormController : public TvdSkinWinController {
   // The labels moved, by address (a label freed since is never read), with
   // their own colour and the one they were given.
   struct TMovedLabel {
-    TLabel* Label;
+    TCustomLabel* Label;
     TColor Own, Given;
   };
   std::vector<TMovedLabel> movedLabels_;

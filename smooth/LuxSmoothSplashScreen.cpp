@@ -99,6 +99,7 @@ void TLuxSmoothSplashScreen::CreateSplashWindow() {
   if (showing_) return;
   const bool layered = fill_.Opacity() < 255 || fill_.OpacityTo() < 255;
   window_ = new TSplashScreenWindow(Application, this);
+  window_->AfterConstruction();
   window_->SetBorderStyle(bsNone);
   window_->SetCtl3D(false);
   window_->SetColor(TColor(0xFFFFFF));

@@ -470,6 +470,8 @@ class TSplashScreenWindow : public TForm {
   void Dispatch(TMessage& message) override;
 
  protected:
+  // A new window starts not layered, at the start alpha, without a buffer.
+  void DoCreate() override;
   void CreateParams(TCreateParams& params) override;
   void Paint() override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
@@ -500,7 +502,8 @@ class TSplashScreenWindow : public TForm {
   bool layered_ = false;
   // The layered buffer, 32-bit ARGB, the window's size.
   std::unique_ptr<TGPBitmap> buffer_;
-  uint8_t layeredAlpha_ = 5;
+  static constexpr uint8_t kStartAlpha = 5;
+  uint8_t layeredAlpha_ = kStartAlpha;
   uint8_t blendValue_ = 255;
 };
 

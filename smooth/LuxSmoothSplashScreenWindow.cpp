@@ -20,6 +20,13 @@ TSplashScreenWindow::TSplashScreenWindow(TComponent* owner, TLuxSmoothSplashScre
 
 TSplashScreenWindow::~TSplashScreenWindow() { FreeBuffer(); }
 
+void TSplashScreenWindow::DoCreate() {
+  layered_ = false;
+  layeredAlpha_ = kStartAlpha;
+  FreeBuffer();
+  TForm::DoCreate();
+}
+
 void TSplashScreenWindow::CreateBuffer() {
   if (buffer_ || Width() < 1 || Height() < 1) return;
   buffer_ = std::make_unique<TGPBitmap>(Width(), Height(), kPixelFormat32bppARGB);

@@ -6,9 +6,9 @@
 
 class TEnc_Blowfish : public TEncrypt {
  public:
-  static constexpr TEncryptContext kContext{8, 56, (18 + 4 * 256) * 4};
+  static constexpr TEncryptContext GetContext() { return {8, 56, (18 + 4 * 256) * 4}; }
 
-  TEnc_Blowfish() : TEncrypt(kContext) {}
+  TEnc_Blowfish() : TEncrypt(GetContext()) {}
   const char* ClassName() const override { return "TEnc_Blowfish"; }
 
   void Encode(uint8_t* block) override;

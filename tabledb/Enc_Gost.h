@@ -7,9 +7,9 @@
 
 class TEnc_Gost : public TEncrypt {
  public:
-  static constexpr TEncryptContext kContext{8, 32, 32};
+  static constexpr TEncryptContext GetContext() { return {8, 32, 32}; }
 
-  TEnc_Gost() : TEncrypt(kContext) {}
+  TEnc_Gost() : TEncrypt(GetContext()) {}
   const char* ClassName() const override { return "TEnc_Gost"; }
 
   void Encode(uint8_t* block) override;

@@ -15,9 +15,9 @@
 
 class TEnc_Twofish : public TEncrypt {
  public:
-  static constexpr TEncryptContext kContext{16, 32, (40 + 4 * 256) * 4};
+  static constexpr TEncryptContext GetContext() { return {16, 32, (40 + 4 * 256) * 4}; }
 
-  TEnc_Twofish() : TEncrypt(kContext) {}
+  TEnc_Twofish() : TEncrypt(GetContext()) {}
   const char* ClassName() const override { return "TEnc_Twofish"; }
 
   void Encode(uint8_t* block) override;

@@ -66,6 +66,9 @@ class TEncrypt : public TPersistent {
   TEncrypt& operator=(const TEncrypt&) = delete;
   const char* ClassName() const override { return "TEncrypt"; }
 
+  // The sizes of the class, which a cipher is made with: none in the base;
+  // each cipher class answers its own.
+  static constexpr TEncryptContext GetContext() { return {0, 0, 0}; }
   const TEncryptContext& Context() const { return context_; }
   uint8_t Mode() const { return mode_; }
   // Raises EEncryptException (errEncryptInvalidMode) for a byte that names

@@ -148,3 +148,57 @@ void TCheckBox::CMDialogChar(TMessage& m) {
     m.Result = 1;
   }
 }
+
+// --- Radio button ---------------------------------------------------------------------------
+
+// The click comes from the check, as the check box's from its toggle.
+TRadioButton::TRadioButton(TComponent* owner) : TButtonControl(owner) {
+  SetControlStyle(csSetCaption | csDoubleClicks);
+  SetTabStop(false);
+  SetBounds(Left(), Top(), 113, 17);
+}
+
+void TRadioButton::CreateParams(TCreateParams& p) {
+  TButtonControl::CreateParams(p);
+  CreateSubClass(p, "BUTTON");
+  // The check changes in SetChecked, not by itself.
+  p.Style |= BS_RADIOBUTTON;
+  if (alignment_ == taLeftJustify) p.Style |= BS_LEFTTEXT;
+}
+
+void TRadioButton::CreateWnd() {
+  TButtonControl::CreateWnd();
+  SendMessageA(Handle(), BM_SETCHECK, checked_ ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void TRadioButton::SetChecked(bool value) {
+  if (checked_ == value) return;
+  checked_ = value;
+  SetTabStop(value);
+  if (HandleAllocated()) SendMessageA(Handle(), BM_SETCHECK, value ? BST_CHECKED : BST_UNCHECKED, 0);
+  if (value && Parent())
+    for (int i = 0; i < Parent()->ControlCount(); ++i)
+      if (auto* sibling = dynamic_cast<TRadioButton*>(Parent()->Controls(i)); sibling && sibling != this)
+        sibling->SetChecked(false);
+  Invalidate();
+  if (value && !clicksDisabled_) ReportClick();
+}
+
+void TRadioButton::SetAlignment(TAlignment value) {
+  if (alignment_ == value) return;
+  alignment_ = value;
+  if (HandleAllocated()) {
+    const LONG style = GetWindowLongA(Handle(), GWL_STYLE) & ~LONG(BS_LEFTTEXT);
+    SetWindowLongA(Handle(), GWL_STYLE, style | (value == taLeftJustify ? LONG(BS_LEFTTEXT) : 0));
+  }
+  Invalidate();
+}
+
+void TRadioButton::Dispatch(TMessage& m) {
+  using B = TBaseCall;
+  static constexpr TMessageEntry<TRadioButton> table[] = {
+      {CN_COMMAND, B::Instead, &TRadioButton::BNClicked, BN_CLICKED},
+      {CN_COMMAND, B::Instead, &TRadioButton::BNClicked, BN_DOUBLECLICKED},
+  };
+  DispatchMessageTable<TButtonControl>(this, table, m);
+}

@@ -1,5 +1,6 @@
-// The controls over the system BUTTON class: the push button and the check
-// box, over the button control whose check state an action sets.
+// The controls over the system BUTTON class: the push button, the check
+// box and the radio button, over the button control whose check state an
+// action sets.
 #pragma once
 
 #include "platform/ui/Controls.h"
@@ -90,5 +91,38 @@ class TCheckBox : public TButtonControl {
 
   TCheckBoxState state_ = cbUnchecked;
   bool allowGrayed_ = false;
+  TAlignment alignment_ = taRightJustify;
+};
+
+// A radio button: checking one unchecks the other radio buttons of its
+// parent, and the checked one is their tab stop.
+class TRadioButton : public TButtonControl {
+ public:
+  explicit TRadioButton(TComponent* owner);
+  const char* ClassName() const override { return "TRadioButton"; }
+
+  bool Checked() const override { return checked_; }
+  // A button that becomes checked unchecks the other radio buttons of its
+  // parent, becomes their tab stop and, unless clicks are disabled, clicks.
+  void SetChecked(bool value) override;
+  // The side of the caption: taRightJustify puts the button on its left.
+  TAlignment Alignment() const { return alignment_; }
+  void SetAlignment(TAlignment value);
+
+  void Dispatch(TMessage& message) override;
+
+ protected:
+  // While set, a check made here does not click.
+  bool ClicksDisabled() const { return clicksDisabled_; }
+  void SetClicksDisabled(bool value) { clicksDisabled_ = value; }
+
+  void CreateParams(TCreateParams& params) override;
+  void CreateWnd() override;
+
+ private:
+  void BNClicked(TMessage&) { SetChecked(true); }
+
+  bool checked_ = false;
+  bool clicksDisabled_ = false;
   TAlignment alignment_ = taRightJustify;
 };

@@ -224,10 +224,10 @@ TClass TCustomMaskEditClass() {
   return &info;
 }
 
-TClass TMemoClass() {
-  using C = TMemo;
+TClass TCustomMemoClass() {
+  using C = TCustomMemo;
   static const TClassInfo info(
-      "TMemo", TCustomEditClass(),
+      "TCustomMemo", TCustomEditClass(),
       {UnpublishedProp("Text"), BooleanProp<C>("AutoSelect", &C::AutoSelect, &C::SetAutoSelect, false),
        ObjectProp<C>("Lines", &C::Lines),
        EnumProp<C>("ScrollBars", &C::ScrollBars, &C::SetScrollBars, ssNone,
@@ -235,7 +235,12 @@ TClass TMemoClass() {
        BooleanProp<C>("WantReturns", &C::WantReturns, &C::SetWantReturns, true),
        BooleanProp<C>("WantTabs", &C::WantTabs, &C::SetWantTabs, false),
        BooleanProp<C>("WordWrap", &C::WordWrap, &C::SetWordWrap, true)},
-      Make<TMemo>());
+      Make<TCustomMemo>());
+  return &info;
+}
+
+TClass TMemoClass() {
+  static const TClassInfo info("TMemo", TCustomMemoClass(), {}, Make<TMemo>());
   return &info;
 }
 
@@ -270,6 +275,17 @@ TClass TCheckBoxClass() {
        BooleanProp<C>("AllowGrayed", &C::AllowGrayed, &C::SetAllowGrayed, false),
        EnumProp<C>("State", &C::State, &C::SetState, cbUnchecked, {"cbUnchecked", "cbChecked", "cbGrayed"})},
       Make<TCheckBox>());
+  return &info;
+}
+
+TClass TRadioButtonClass() {
+  using C = TRadioButton;
+  static const TClassInfo info(
+      "TRadioButton", TButtonControlClass(),
+      {EnumProp<C>("Alignment", &C::Alignment, &C::SetAlignment, taRightJustify, kAlignmentNames),
+       BooleanProp<C>("Checked", &C::Checked, &C::SetChecked, false),
+       BooleanProp<C>("TabStop", &C::TabStop, &C::SetTabStop, false)},
+      Make<TRadioButton>());
   return &info;
 }
 
@@ -313,10 +329,10 @@ TClass TPanelClass() {
   return &info;
 }
 
-TClass TLabelClass() {
-  using C = TLabel;
+TClass TCustomLabelClass() {
+  using C = TCustomLabel;
   static const TClassInfo info(
-      "TLabel", TGraphicControlClass(),
+      "TCustomLabel", TGraphicControlClass(),
       {BooleanProp<C>("ParentColor", &C::ParentColor, &C::SetParentColor, true),
        EnumProp<C>("Alignment", &C::Alignment, &C::SetAlignment, taLeftJustify, kAlignmentNames),
        BooleanProp<C>("AutoSize", &C::AutoSize, &C::SetAutoSize, true),
@@ -325,7 +341,12 @@ TClass TLabelClass() {
        BooleanProp<C>("ShowAccelChar", &C::ShowAccelChar, &C::SetShowAccelChar, true),
        BooleanProp<C>("Transparent", &C::Transparent, &C::SetTransparent, false),
        BooleanProp<C>("WordWrap", &C::WordWrap, &C::SetWordWrap, false)},
-      Make<TLabel>());
+      Make<TCustomLabel>());
+  return &info;
+}
+
+TClass TLabelClass() {
+  static const TClassInfo info("TLabel", TCustomLabelClass(), {}, Make<TLabel>());
   return &info;
 }
 
@@ -397,13 +418,17 @@ TClass TActionClass() {
 void RegisterControlClasses() {
   RegisterPersistentClasses(
       {TSizeConstraintsClass(), TControlScrollBarClass(), TScrollingWinControlClass(), TScrollBoxClass()});
-  RegisterPersistentClasses({TStringsClass(),        TStringListClass(),    TFontClass(),       TBitmapClass(),
-                             TPictureClass(),        TControlClass(),       TWinControlClass(), TCustomControlClass(),
-                             TGraphicControlClass(), TCustomEditClass(),    TEditClass(),       TCustomMaskEditClass(),
-                             TMemoClass(),           TButtonControlClass(), TButtonClass(),     TCheckBoxClass(),
-                             TListBoxClass(),        TCustomPanelClass(),   TPanelClass(),      TLabelClass(),
-                             TImageClass(),          TCustomFormClass(),    TFormClass(),       TPopupMenuClass(),
-                             TCustomImageListClass(), TDragImageListClass(), TImageListClass(), TActionClass()});
+  RegisterPersistentClasses({TStringsClass(),         TStringListClass(),      TFontClass(),
+                             TBitmapClass(),          TPictureClass(),         TControlClass(),
+                             TWinControlClass(),      TCustomControlClass(),   TGraphicControlClass(),
+                             TCustomEditClass(),      TEditClass(),            TCustomMaskEditClass(),
+                             TCustomMemoClass(),      TMemoClass(),            TButtonControlClass(),
+                             TButtonClass(),          TCheckBoxClass(),        TRadioButtonClass(),
+                             TListBoxClass(),         TCustomPanelClass(),     TPanelClass(),
+                             TCustomLabelClass(),     TLabelClass(),           TImageClass(),
+                             TCustomFormClass(),      TFormClass(),            TPopupMenuClass(),
+                             TCustomImageListClass(), TDragImageListClass(),   TImageListClass(),
+                             TActionClass()});
 }
 
 void ReadComponentTree(TStream& stream, TComponent& root) {

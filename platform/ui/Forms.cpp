@@ -54,7 +54,9 @@ void TCustomForm::Loaded() {
   pixelsPerInch_ = screen;
 }
 
-void TCustomForm::AfterConstruction() {
+void TCustomForm::AfterConstruction() { DoCreate(); }
+
+void TCustomForm::DoCreate() {
   if (OnCreate) OnCreate(this);
 }
 

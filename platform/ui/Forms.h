@@ -46,7 +46,7 @@ class TCustomForm : public TWinControl {
   ~TCustomForm() override;
   const char* ClassName() const override { return "TCustomForm"; }
 
-  // Fires OnCreate. The application's CreateForm calls it once the whole
+  // Runs DoCreate. The application's CreateForm calls it once the whole
   // object is built; code that makes a form with new calls it itself.
   virtual void AfterConstruction();
 
@@ -136,6 +136,9 @@ class TCustomForm : public TWinControl {
   TCanvas* Canvas() { return &canvas_; }
 
  protected:
+  // Fires OnCreate; a form whose construction goes on once it is whole
+  // overrides it.
+  virtual void DoCreate();
   void CreateParams(TCreateParams& params) override;
   void CreateWnd() override;
   void Loaded() override;

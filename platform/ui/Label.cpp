@@ -1,12 +1,12 @@
 #include "platform/ui/Label.h"
 
-TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) {
+TCustomLabel::TCustomLabel(TComponent* owner) : TGraphicControl(owner) {
   SetControlStyle(ControlStyle() | csReplicatable);
   ChangeBounds(0, 0, 65, 17);
   SetParentColor(true);
 }
 
-UINT TLabel::TextFlags() const {
+UINT TCustomLabel::TextFlags() const {
   UINT flags = DT_EXPANDTABS;
   flags |= alignment_ == taLeftJustify ? DT_LEFT : alignment_ == taRightJustify ? DT_RIGHT : DT_CENTER;
   if (wordWrap_) flags |= DT_WORDBREAK;
@@ -14,7 +14,7 @@ UINT TLabel::TextFlags() const {
   return flags;
 }
 
-void TLabel::DoDrawText(TRect& r, UINT flags) {
+void TCustomLabel::DoDrawText(TRect& r, UINT flags) {
   String text = Caption();
   // An empty line still has a height when measuring. (push_back, not
   // assignment of " ": inlined into a unity build, the assignment trips a
@@ -37,7 +37,7 @@ void TLabel::DoDrawText(TRect& r, UINT flags) {
   r = TRect(rc);
 }
 
-void TLabel::Paint() {
+void TCustomLabel::Paint() {
   TRect r = ClientRect();
   if (!transparent_) {
     Canvas()->Brush()->SetColor(Color());
@@ -53,7 +53,7 @@ void TLabel::Paint() {
   DoDrawText(r, flags);
 }
 
-void TLabel::AdjustBounds() {
+void TCustomLabel::AdjustBounds() {
   if (!autoSize_ || !Parent() || !Parent()->HandleAllocated()) return;
   TRect r = ClientRect();
   HDC dc = GetDC(nullptr);
@@ -68,66 +68,66 @@ void TLabel::AdjustBounds() {
   SetBounds(left, Top(), width, rc.bottom - rc.top);
 }
 
-void TLabel::SetAlignment(TAlignment value) {
+void TCustomLabel::SetAlignment(TAlignment value) {
   alignment_ = value;
   Invalidate();
 }
 
-void TLabel::SetLayout(TTextLayout value) {
+void TCustomLabel::SetLayout(TTextLayout value) {
   layout_ = value;
   Invalidate();
 }
 
-void TLabel::SetWordWrap(bool value) {
+void TCustomLabel::SetWordWrap(bool value) {
   wordWrap_ = value;
   AdjustBounds();
   Invalidate();
 }
 
-void TLabel::SetAutoSize(bool value) {
+void TCustomLabel::SetAutoSize(bool value) {
   autoSize_ = value;
   AdjustBounds();
 }
 
-void TLabel::SetTransparent(bool value) {
+void TCustomLabel::SetTransparent(bool value) {
   transparent_ = value;
   SetControlStyle(value ? ControlStyle() & ~csOpaque : ControlStyle() | csOpaque);
   Invalidate();
 }
 
-void TLabel::SetShowAccelChar(bool value) {
+void TCustomLabel::SetShowAccelChar(bool value) {
   showAccelChar_ = value;
   AdjustBounds();
   Invalidate();
 }
 
-void TLabel::SetFocusControl(TWinControl* control) {
+void TCustomLabel::SetFocusControl(TWinControl* control) {
   if (focusControl_) focusControl_->RemoveFreeNotification(this);
   focusControl_ = control;
   if (control) control->FreeNotification(this);
 }
 
-void TLabel::Notification(TComponent* component, TOperation operation) {
+void TCustomLabel::Notification(TComponent* component, TOperation operation) {
   TGraphicControl::Notification(component, operation);
   if (operation == opRemove && component == focusControl_) focusControl_ = nullptr;
 }
 
-void TLabel::Dispatch(TMessage& m) {
+void TCustomLabel::Dispatch(TMessage& m) {
   using B = TBaseCall;
-  static constexpr TMessageEntry<TLabel> table[] = {
-      {CM_TEXTCHANGED, B::Instead, &TLabel::TextOrFontChanged},
-      {CM_FONTCHANGED, B::Instead, &TLabel::TextOrFontChanged},
-      {CM_DIALOGCHAR, B::Instead, &TLabel::CMDialogChar},
+  static constexpr TMessageEntry<TCustomLabel> table[] = {
+      {CM_TEXTCHANGED, B::Instead, &TCustomLabel::TextOrFontChanged},
+      {CM_FONTCHANGED, B::Instead, &TCustomLabel::TextOrFontChanged},
+      {CM_DIALOGCHAR, B::Instead, &TCustomLabel::CMDialogChar},
   };
   DispatchMessageTable<TGraphicControl>(this, table, m);
 }
 
-void TLabel::TextOrFontChanged(TMessage&) {
+void TCustomLabel::TextOrFontChanged(TMessage&) {
   AdjustBounds();
   Invalidate();
 }
 
-void TLabel::CMDialogChar(TMessage& m) {
+void TCustomLabel::CMDialogChar(TMessage& m) {
   if (focusControl_ && Enabled() && showAccelChar_ && IsAccel(m.CharCode(), Caption()) &&
       focusControl_->CanFocus()) {
     focusControl_->SetFocus();

@@ -1,13 +1,14 @@
 // The label: a caption painted on its parent, whose accelerator focuses
-// the control the label names.
+// the control the label names. TCustomLabel is the label's behaviour,
+// which TLabel and the framed labels take.
 #pragma once
 
 #include "platform/ui/Controls.h"
 
-class TLabel : public TGraphicControl {
+class TCustomLabel : public TGraphicControl {
  public:
-  explicit TLabel(TComponent* owner);
-  const char* ClassName() const override { return "TLabel"; }
+  explicit TCustomLabel(TComponent* owner);
+  const char* ClassName() const override { return "TCustomLabel"; }
 
   TAlignment Alignment() const { return alignment_; }
   void SetAlignment(TAlignment value);
@@ -47,4 +48,10 @@ class TLabel : public TGraphicControl {
   bool transparent_ = false;
   bool showAccelChar_ = true;
   TWinControl* focusControl_ = nullptr;
+};
+
+class TLabel : public TCustomLabel {
+ public:
+  using TCustomLabel::TCustomLabel;
+  const char* ClassName() const override { return "TLabel"; }
 };

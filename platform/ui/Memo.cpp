@@ -1,9 +1,9 @@
 #include "platform/ui/Memo.h"
 
 // The memo's lines, read from and written to its text.
-class TMemo::TMemoStrings : public TStrings {
+class TCustomMemo::TMemoStrings : public TStrings {
  public:
-  explicit TMemoStrings(TMemo* memo) : memo_(memo) {}
+  explicit TMemoStrings(TCustomMemo* memo) : memo_(memo) {}
   String Get(int index) const override {
     Load();
     return lines_.Get(index);
@@ -39,20 +39,20 @@ class TMemo::TMemoStrings : public TStrings {
   void Load() const { lines_.SetText(memo_->Text()); }
   void Store() { memo_->SetText(lines_.Text()); }
 
-  TMemo* memo_;
+  TCustomMemo* memo_;
   mutable TStringList lines_;
 };
 
-TMemo::TMemo(TComponent* owner) : TCustomEdit(owner), lines_(std::make_unique<TMemoStrings>(this)) {
+TCustomMemo::TCustomMemo(TComponent* owner) : TCustomEdit(owner), lines_(std::make_unique<TMemoStrings>(this)) {
   ChangeBounds(0, 0, 185, 89);
   SetAutoSelect(false);
 }
 
-TMemo::~TMemo() = default;
+TCustomMemo::~TCustomMemo() = default;
 
-TStrings* TMemo::Lines() { return lines_.get(); }
+TStrings* TCustomMemo::Lines() { return lines_.get(); }
 
-void TMemo::CreateParams(TCreateParams& p) {
+void TCustomMemo::CreateParams(TCreateParams& p) {
   TCustomEdit::CreateParams(p);
   p.Style &= ~(ES_AUTOHSCROLL | ES_PASSWORD);
   p.Style |= ES_MULTILINE | ES_AUTOVSCROLL;
@@ -61,26 +61,26 @@ void TMemo::CreateParams(TCreateParams& p) {
   if (!wordWrap_ && (scrollBars_ == ssHorizontal || scrollBars_ == ssBoth)) p.Style |= WS_HSCROLL;
 }
 
-void TMemo::SetWordWrap(bool value) {
+void TCustomMemo::SetWordWrap(bool value) {
   if (wordWrap_ == value) return;
   wordWrap_ = value;
   RecreateWnd();
 }
 
-void TMemo::SetScrollBars(TScrollStyle value) {
+void TCustomMemo::SetScrollBars(TScrollStyle value) {
   if (scrollBars_ == value) return;
   scrollBars_ = value;
   RecreateWnd();
 }
 
-void TMemo::Dispatch(TMessage& m) {
-  static constexpr TMessageEntry<TMemo> table[] = {{WM_GETDLGCODE, TBaseCall::Before, &TMemo::WMGetDlgCode}};
+void TCustomMemo::Dispatch(TMessage& m) {
+  static constexpr TMessageEntry<TCustomMemo> table[] = {{WM_GETDLGCODE, TBaseCall::Before, &TCustomMemo::WMGetDlgCode}};
   DispatchMessageTable<TCustomEdit>(this, table, m);
 }
 
 // Tab moves on unless the memo wants tabs; Enter stays in the memo only
 // when it wants returns.
-void TMemo::WMGetDlgCode(TMessage& m) {
+void TCustomMemo::WMGetDlgCode(TMessage& m) {
   m.Result &= ~DLGC_WANTALLKEYS;
   m.Result |= DLGC_WANTARROWS | DLGC_WANTCHARS;
   if (wantTabs_) m.Result |= DLGC_WANTTAB;

@@ -1,4 +1,5 @@
-// The memo: a multi-line edit over the system EDIT class.
+// The memo: a multi-line edit over the system EDIT class. TCustomMemo is
+// the memo's behaviour, which TMemo publishes and the rich edit takes.
 #pragma once
 
 #include <memory>
@@ -9,11 +10,11 @@
 // The scroll bars of a multi-line editor.
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
-class TMemo : public TCustomEdit {
+class TCustomMemo : public TCustomEdit {
  public:
-  explicit TMemo(TComponent* owner);
-  ~TMemo() override;
-  const char* ClassName() const override { return "TMemo"; }
+  explicit TCustomMemo(TComponent* owner);
+  ~TCustomMemo() override;
+  const char* ClassName() const override { return "TCustomMemo"; }
   // The lines of the text; changing them changes the text.
   TStrings* Lines();
   bool WordWrap() const { return wordWrap_; }
@@ -42,4 +43,10 @@ class TMemo : public TCustomEdit {
   bool wantReturns_ = true;
   bool wantTabs_ = false;
   TScrollStyle scrollBars_ = ssNone;
+};
+
+class TMemo : public TCustomMemo {
+ public:
+  using TCustomMemo::TCustomMemo;
+  const char* ClassName() const override { return "TMemo"; }
 };

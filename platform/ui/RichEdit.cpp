@@ -77,7 +77,7 @@ bool StreamMessage(HWND window, UINT message, TStream& stream, UINT format, TCon
 
 }  // namespace
 
-TCustomRichEdit::TCustomRichEdit(TComponent* owner) : TMemo(owner) {}
+TCustomRichEdit::TCustomRichEdit(TComponent* owner) : TCustomMemo(owner) {}
 
 void TCustomRichEdit::SetRichEditClass(TRichEditClass value) {
   if (richEditClass_ == value) return;
@@ -108,7 +108,7 @@ void TCustomRichEdit::CreateRichEditSubClass(TCreateParams& p, int& version) {
 }
 
 void TCustomRichEdit::CreateParams(TCreateParams& p) {
-  TMemo::CreateParams(p);
+  TCustomMemo::CreateParams(p);
   CreateRichEditSubClass(p, version_);
   p.WindowClass.style |= CS_HREDRAW | CS_VREDRAW;
   // Our class takes the system class's window extra bytes: one of ours per
@@ -117,7 +117,7 @@ void TCustomRichEdit::CreateParams(TCreateParams& p) {
 }
 
 void TCustomRichEdit::CreateWnd() {
-  TMemo::CreateWnd();
+  TCustomMemo::CreateWnd();
   if (MaxLength() == 0) SendMessageA(Handle(), EM_EXLIMITTEXT, 0, 0x7FFFFFFF);
   SendMessageA(Handle(), EM_SETEVENTMASK, 0, ENM_CHANGE);
   if (!holdsSaved_) return;
@@ -133,7 +133,7 @@ void TCustomRichEdit::DestroyWnd() {
   TMemoryStream content;
   holdsSaved_ = StreamOut(content, StreamFormat());
   saved_ = content.Bytes();
-  TMemo::DestroyWnd();
+  TCustomMemo::DestroyWnd();
 }
 
 UINT TCustomRichEdit::StreamFormat() const { return plainText_ ? SF_TEXT : SF_RTF; }

@@ -35,7 +35,7 @@ TRichEditWindowClass FindRichEditWindowClass(HINSTANCE instance, TRichEditClass 
 bool RichEditStreamIn(HWND window, TStream& stream, UINT format, TConversion* converter = nullptr);
 bool RichEditStreamOut(HWND window, TStream& stream, UINT format, TConversion* converter = nullptr);
 
-class TCustomRichEdit : public TMemo {
+class TCustomRichEdit : public TCustomMemo {
  public:
   explicit TCustomRichEdit(TComponent* owner);
   const char* ClassName() const override { return "TCustomRichEdit"; }

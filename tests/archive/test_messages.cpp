@@ -104,14 +104,14 @@ TEST(ZAMessages, DecorationWithNameFormatAndWideCodes) {
   TComponent unnamed(nullptr);
   EXPECT_EQ(EZAException(5, &unnamed).Message(),
             "Invalid compression mode. Mode must be in [0-9] range - Native error: 00005");
-  EXPECT_EQ(EZAException(12, nullptr, {"a.zip"}).Message(),
+  EXPECT_EQ(EZAException::CreateFmt(12, nullptr, {"a.zip"}).Message(),
             "File \"a.zip\" not found - Native error: 00012");
-  EXPECT_EQ(EZAException(57, nullptr, {"..\\x"}).Message(),
+  EXPECT_EQ(EZAException::CreateFmt(57, nullptr, {"..\\x"}).Message(),
             "Entry name \"..\\x\" is refused: it leads outside the base folder"
             " - Native error: 00057");
-  EXPECT_EQ(EZAException(60, nullptr, {2, 5}).Message(),
+  EXPECT_EQ(EZAException::CreateFmt(60, nullptr, {2, 5}).Message(),
             "2 of 5 selected entries were not processed - Native error: 00060");
-  EXPECT_EQ(EZAException(34, nullptr, {int64_t(10), int64_t(4)}).Message(),
+  EXPECT_EQ(EZAException::CreateFmt(34, nullptr, {int64_t(10), int64_t(4)}).Message(),
             "Invalid compressed size, rfs.size = 10, count = 4 - Native error: 00034");
   // Zeros only fill up to five digits.
   EXPECT_EQ(EZAException(123456, nullptr).Message(), "Unknown error - Native error: 123456");

@@ -115,6 +115,26 @@ TEST_F(CalculatorWindow, TakesTheSizeOfItsKeypad) {
   EXPECT_EQ(calc.ClientWidth(), calc.Layout().Width);
 }
 
+// A new calculator keeps the size it is made with until it has a window;
+// the window's first size lays the keypad out for it.
+TEST_F(CalculatorWindow, LaysItsKeypadOutOnceItHasAWindow) {
+  HostedCalculator fresh(nullptr);
+  EXPECT_EQ(fresh.Width(), 198);
+  EXPECT_EQ(fresh.Height(), 131);
+  EXPECT_EQ(fresh.Layout().ButtonHeight, 22);
+  EXPECT_EQ(fresh.Layout().Width, 198);
+  EXPECT_EQ(fresh.Button(cbNum7).Text, "7");
+  fresh.SetAutoFontSize(false);
+  EXPECT_EQ(fresh.Width(), 198);
+  fresh.SetAutoFontSize(true);
+  fresh.SetParent(form);
+  fresh.HandleNeeded();
+  EXPECT_EQ(fresh.Layout().ButtonHeight, 23);
+  EXPECT_EQ(fresh.ClientWidth(), 202);
+  EXPECT_EQ(fresh.ClientHeight(), 133);
+  EXPECT_EQ(fresh.ButtonAt(fresh.Button(cbEqual).Bounds.Left + 1, fresh.Button(cbEqual).Bounds.Top + 1), cbEqual);
+}
+
 TEST_F(CalculatorWindow, MouseClicksPressButtons) {
   for (TvxCalcButtonKind b : {cbNum1, cbNum2, cbAdd, cbNum7, cbEqual}) Click(b);
   ASSERT_TRUE(PumpUntil([&] { return calc.display == "19"; })) << calc.display;

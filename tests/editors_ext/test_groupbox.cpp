@@ -125,7 +125,7 @@ TEST_F(GroupBoxTest, CaptionLandsOnItsSideTurnedOnTheLeftAndRight) {
     ASSERT_FALSE(text.IsEmpty());
     EXPECT_TRUE(Inside(text, info.CaptionRect));
     EXPECT_EQ(text.Height() > text.Width(), c.Turned);
-    const int side = vxCaptionSideOf(c.Alignment);
+    const int side = CaptionSideOfAlignment(c.Alignment);
     EXPECT_EQ(info.CaptionSide, side);
     // The children's area lies past the caption.
     const TRect client = box_->ClientRect();

@@ -10,6 +10,7 @@
 #include <imm.h>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -787,18 +788,32 @@ TEST_F(MemoTest, TheNativeBarsStayAndTheirCornerTakesTheGripsColour) {
     range.fMask = SIF_RANGE;
     ASSERT_TRUE(GetScrollInfo(Inner(), SB_VERT, &range));
     EXPECT_EQ(range.nMax, 30);
-    SCROLLBARINFO vert{};
-    vert.cbSize = sizeof vert;
+    // The square: across the vertical bar and down the horizontal one as
+    // the system reports them, in client coordinates moved by (2, 2), as
+    // much of it as lies in the window.
+    SCROLLBARINFO vert{}, horz{};
     ASSERT_TRUE(vxQueryScrollBarInfo(Inner(), OBJID_VSCROLL, vert));
-    POINT corner{vert.rcScrollBar.left, vert.rcScrollBar.bottom};
-    ScreenToClient(Inner(), &corner);
+    ASSERT_TRUE(vxQueryScrollBarInfo(Inner(), OBJID_HSCROLL, horz));
+    POINT topLeft{vert.rcScrollBar.left, horz.rcScrollBar.top};
+    POINT bottomRight{vert.rcScrollBar.right, horz.rcScrollBar.bottom};
+    ScreenToClient(Inner(), &topLeft);
+    ScreenToClient(Inner(), &bottomRight);
+    RECT window{};
+    GetWindowRect(Inner(), &window);
+    const TRect square(topLeft.x + 2, topLeft.y + 2, std::min<int>(bottomRight.x + 2, window.right - window.left),
+                       std::min<int>(bottomRight.y + 2, window.bottom - window.top));
+    TRect lime(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
     HDC dc = GetWindowDC(Inner());
-    const COLORREF at = GetPixel(dc, corner.x + 3, corner.y + 3);
+    for (int y = 0; y < window.bottom - window.top; ++y)
+      for (int x = 0; x < window.right - window.left; ++x)
+        if (GetPixel(dc, x, y) == COLORREF(ColorToRGB(clLime)))
+          lime = TRect(std::min(lime.Left, x), std::min(lime.Top, y), std::max(lime.Right, x + 1),
+                       std::max(lime.Bottom, y + 1));
     ReleaseDC(Inner(), dc);
     if (bars == ssBoth)
-      EXPECT_EQ(at, COLORREF(ColorToRGB(clLime)));
+      EXPECT_EQ(lime, square);
     else
-      EXPECT_NE(at, COLORREF(ColorToRGB(clLime)));
+      EXPECT_EQ(lime.Right, INT_MIN);
   }
   memo_->Style()->GetLookAndFeel()->SetSkinName("");
   vxGetStylePainterRegistry()->UnregisterPainter("Lime grip");

@@ -620,6 +620,31 @@ TEST_F(ShownForm, ClicksBecomeClickEventsAndModalResults) {
   EXPECT_EQ(labelClicks, 1);
 }
 
+// Clicking a radio button checks it, unchecks its siblings, makes it their
+// tab stop and clicks once; a check set by code shows in the window too.
+TEST_F(ShownForm, RadioButtonsOfOneParentCheckOneAtATime) {
+  TRadioButton first(form_.get()), second(form_.get());
+  first.SetParent(form_.get());
+  second.SetParent(form_.get());
+  second.SetTop(30);
+  first.SetChecked(true);
+  int clicks = 0;
+  second.OnClick = [&](TObject*) { ++clicks; };
+  ShowAndSettle();
+  EXPECT_EQ(SendMessageA(first.Handle(), BM_GETCHECK, 0, 0), BST_CHECKED);
+  SendMessageA(second.Handle(), BM_CLICK, 0, 0);
+  Application->ProcessMessages();
+  EXPECT_TRUE(second.Checked());
+  EXPECT_FALSE(first.Checked());
+  EXPECT_EQ(SendMessageA(first.Handle(), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  EXPECT_EQ(SendMessageA(second.Handle(), BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_TRUE(second.TabStop());
+  EXPECT_FALSE(first.TabStop());
+  EXPECT_EQ(clicks, 1);
+  first.SetAlignment(taLeftJustify);
+  EXPECT_TRUE(GetWindowLongA(first.Handle(), GWL_STYLE) & BS_LEFTTEXT);
+}
+
 // An owner-draw list asks its parent for its item height with
 // WM_MEASUREITEM while its window is being made, naming itself by control
 // identifier alone: with an edit made before it, the question must still

@@ -42,7 +42,7 @@ TEST(GroupBoxCaption, RectangleAndSideOfEveryAlignment) {
   };
   for (const TCaptionCase& c : cases) {
     SCOPED_TRACE(int(c.Alignment));
-    EXPECT_EQ(vxCaptionSideOf(c.Alignment), c.Side);
+    EXPECT_EQ(CaptionSideOfAlignment(c.Alignment), c.Side);
     EXPECT_EQ(vxIsCaptionVertical(c.Alignment, false), c.Vertical);
     EXPECT_FALSE(vxIsCaptionVertical(c.Alignment, true));
     EXPECT_EQ(vxGroupCaptionRect(c.Alignment, TSize{40, 13}, 185, 105, c.Shadow), c.Expected);
