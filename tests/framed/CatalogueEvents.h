@@ -86,6 +86,12 @@ TPoint OnScreen(TForm& form, int x, int y);
 // without its closing separator, as a shell control's custom root takes it.
 String FolderHolding(const testing_support::TempDir& dir, std::initializer_list<const char*> names);
 
+// Whether a menu of the thread shows.
+inline bool MenuShows() {
+  HWND menu = FindWindowA("#32768", nullptr);
+  return menu && IsWindowVisible(menu);
+}
+
 // Drives input from a timer of the thread while a modal loop of the
 // library (a popup that takes the focus) holds it: each tick runs step
 // until it answers true. Past the wait ceiling the loop is let go by

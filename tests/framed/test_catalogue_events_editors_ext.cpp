@@ -210,12 +210,13 @@ TEST_F(ExtEditorEvents, APicturePastedIntoAnImageAndItsCustomItemPicked) {
   ExpectFired(fired, TvxImage::ClassInfo(),
               {"OnEditing", "OnGetGraphicClass", "OnAssignPicture", "OnChange", "OnEditValueChanged"});
 
-  // The context menu: End picks its last item, the custom one.
+  // The context menu: End picks its last item, the custom one, once the
+  // menu shows (keys sent before would reach the image).
   bool opened = false;
   TimerDriven drive(
       [&] {
         if (TimesFired(fired, "OnCustomClick") > 0) return true;
-        if (!opened) {
+        if (!opened && MenuShows()) {
           opened = true;
           Key(VK_END);
           Key(VK_RETURN);

@@ -17,12 +17,6 @@
 
 namespace {
 
-// The visible menu of the thread, if one shows.
-bool MenuShows() {
-  HWND menu = FindWindowA("#32768", nullptr);
-  return menu && IsWindowVisible(menu);
-}
-
 // A drop-down button clicked with the mouse: before its menu pops up the
 // button asks OnDropDownMenuPopup for it; the menu is modal until a timer
 // ends it. Painting the button asks OnGetDrawParams for the face.
