@@ -584,29 +584,25 @@ void TvxCustomTextEdit::FilterInnerControlMessage(TvxInnerMessage& m) {
 // told as it arrives; painting and colouring post the follow-up that
 // tells of the repaint once the native edit has painted.
 void TvxCustomTextEdit::HandleInnerEditMessage(TvxInnerMessage& m) {
-  switch (m.Message.Msg) {
-    case WM_SIZE:
-    case WM_SETFONT:
-      return InnerMayScroll(m);
-    case WM_KEYUP:
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONUP:
-      return InnerMaySelect(m);
-    case WM_SETFOCUS:
-      return InnerFocusEntered(m);
-    case WM_KILLFOCUS:
-      return InnerFocusLeft(m);
-    case WM_PAINT:
-    case WM_CTLCOLOREDIT:
-    case CN_CTLCOLOREDIT:
-      return InnerPainting(m);
-    case EM_UNDO:
-    case WM_UNDO:
-      return InnerUndoing(m);
-    case VXM_INNEREDITPAINTED:
-      return InnerPainted(m);
-  }
+  using B = TBaseCall;
+  using C = TvxCustomTextEdit;
+  static constexpr TvxInnerMessageEntry<C> table[] = {
+      {WM_SIZE, B::Instead, &C::InnerMayScroll},
+      {WM_SETFONT, B::Instead, &C::InnerMayScroll},
+      {WM_KEYUP, B::Instead, &C::InnerMaySelect},
+      {WM_LBUTTONUP, B::Instead, &C::InnerMaySelect},
+      {WM_RBUTTONUP, B::Instead, &C::InnerMaySelect},
+      {WM_MBUTTONUP, B::Instead, &C::InnerMaySelect},
+      {WM_SETFOCUS, B::Instead, &C::InnerFocusEntered},
+      {WM_KILLFOCUS, B::Instead, &C::InnerFocusLeft},
+      {WM_PAINT, B::Instead, &C::InnerPainting},
+      {WM_CTLCOLOREDIT, B::Instead, &C::InnerPainting},
+      {CN_CTLCOLOREDIT, B::Instead, &C::InnerPainting},
+      {EM_UNDO, B::Instead, &C::InnerUndoing},
+      {WM_UNDO, B::Instead, &C::InnerUndoing},
+      {VXM_INNEREDITPAINTED, B::Instead, &C::InnerPainted},
+  };
+  RunMessageTable(this, table, m.Message.Msg, m, [] {});
 }
 
 void TvxCustomTextEdit::InnerPainting(TvxInnerMessage&) {
@@ -917,7 +913,7 @@ void TvxCustomTextEdit::Dispatch(TMessage& m) {
 // The replacement is the user's kind of change (permission, the maximum
 // length); the selection it makes on the way is not shown.
 void TvxCustomTextEdit::ReplaceTextRequested(TMessage& m) {
-  const auto* request = reinterpret_cast<const TvxReplaceTextRequest*>(m.LParam);
+  const auto* request = m.LParamAs<TvxReplaceTextRequest>();
   IvxInnerTextEdit* inner = QueryInnerTextEdit();
   TWinControl* control = InnerControl();
   if (!request || !inner || !control || !control->HandleAllocated()) return;
@@ -948,14 +944,18 @@ void TvxCustomTextEdit::ReplaceTextRequested(TMessage& m) {
 // The native edit's notices, once the platform has passed them on: a text
 // change and scrolling reach the notification listener.
 void TvxCustomTextEdit::HandleCommandMessage(TMessage& m) {
-  switch (m.CommandCode()) {
-    case EN_CHANGE:
-      return NotifyTextChanged();
-    case EN_HSCROLL:
-    case EN_VSCROLL:
-      return NotifyScrolled();
-  }
+  using B = TBaseCall;
+  using C = TvxCustomTextEdit;
+  static constexpr TMessageEntry<C> table[] = {
+      {WM_COMMAND, B::Instead, &C::InnerTextChanged, EN_CHANGE},
+      {WM_COMMAND, B::Instead, &C::InnerScrolled, EN_HSCROLL},
+      {WM_COMMAND, B::Instead, &C::InnerScrolled, EN_VSCROLL},
+  };
+  RunMessageTable(this, table, WM_COMMAND, m, [] {});
 }
+
+void TvxCustomTextEdit::InnerTextChanged(TMessage&) { NotifyTextChanged(); }
+void TvxCustomTextEdit::InnerScrolled(TMessage&) { NotifyScrolled(); }
 
 void TvxCustomTextEdit::WMSetText(TMessage& m) {
   if (settingText_) return TvxCustomEdit::Dispatch(m);

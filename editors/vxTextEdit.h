@@ -478,6 +478,8 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   void InnerMayScroll(TvxInnerMessage& m);
   void InnerMaySelect(TvxInnerMessage& m);
   void HandleCommandMessage(TMessage& m);
+  void InnerTextChanged(TMessage& m);
+  void InnerScrolled(TMessage& m);
   void InnerFocusEntered(TvxInnerMessage& m);
   void InnerFocusLeft(TvxInnerMessage& m);
   void InnerPainting(TvxInnerMessage& m);
