@@ -481,7 +481,7 @@ void TvxControl::PaintThroughBitmap(TMessage& message) {
   std::unique_ptr<TvxBitmap> own;
   TvxBitmap* bitmap;
   if (ownBuffer) {
-    own = std::make_unique<TvxBitmap>(update);
+    own = std::make_unique<TvxBitmap>(TvxBitmap::CreateForRect, update);
     bitmap = own.get();
   } else {
     if (!shared.Bitmap) shared.Bitmap = std::make_unique<TvxBitmap>();

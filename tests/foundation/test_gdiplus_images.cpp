@@ -115,7 +115,7 @@ TEST_F(GdiPlusImages, AlphaScalesThroughTheColourMatrix) {
   TvdPNGImage png;
   png.ReplaceImage(TwoHalves());
   auto draw = [&](uint8_t alpha) {
-    TvxBitmap32 dest(16, 16);
+    TvxBitmap32 dest(TvxBitmap32::CreateSized, 16, 16);
     dest.Canvas()->Brush()->SetColor(clWhite);
     dest.Canvas()->FillRect(TRect(0, 0, 16, 16));
     TvdGPGraphics graphics(dest.Canvas()->Handle());
@@ -136,7 +136,7 @@ TEST_F(GdiPlusImages, TilingByTextureAndByDrawingAgree) {
   pixels[0] = 0xFFFF0000;
   std::unique_ptr<TvdGPImage> image = TvdGPImage::CreateFromPixels(16, 16, pixels, true);
   auto tile = [&](bool texture) {
-    auto dest = std::make_unique<TvxBitmap32>(48, 48);
+    auto dest = std::make_unique<TvxBitmap32>(TvxBitmap32::CreateSized, 48, 48);
     dest->Canvas()->Brush()->SetColor(clWhite);
     dest->Canvas()->FillRect(TRect(0, 0, 48, 48));
     TvdGPGraphics graphics(dest->Canvas()->Handle());
