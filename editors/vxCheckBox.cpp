@@ -1304,7 +1304,7 @@ void TvxFilterCheckBoxHelper::ApplyFilterValue(TvxCustomEdit* edit, TvxCustomEdi
   auto* combo = dynamic_cast<TvxCustomComboBox*>(edit);
   auto* check = dynamic_cast<TvxCustomCheckBoxProperties*>(properties);
   if (!combo || !check) return;
-  const auto state = TvxCheckBoxState(check->PrepareDisplayValue(value, combo->IsFocusedWithInner()).AsInteger());
+  const auto state = TvxCheckBoxState(check->PrepareDisplayValue(value, combo->HasInputFocus()).AsInteger());
   combo->SetItemIndex(state == cbsChecked ? 0 : state == cbsUnchecked ? 1 : -1);
 }
 

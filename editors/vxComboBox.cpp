@@ -386,7 +386,7 @@ bool TvxCustomComboBox::ShouldFollowTextInLookup() {
   if (PopupVisible()) return true;
   if (IsShowRequestQueued() && !ActiveProperties()->IsLookupIncrementalSearch()) return true;
   if (EditingStyle() != tesFreeText) return true;
-  return IsFocusedWithInner() && !AnsiSameText(GetDisplayText(), lookup->GetDisplayText(lookup->GetCurrentKeyValue()));
+  return HasInputFocus() && !AnsiSameText(GetDisplayText(), lookup->GetDisplayText(lookup->GetCurrentKeyValue()));
 }
 
 void TvxCustomComboBox::HandleInnerEditChange(TObject* sender) {

@@ -595,7 +595,7 @@ void TvxCustomDropDownEdit::HandleButtonDown(int index) {
 
 void TvxCustomDropDownEdit::HandleMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   TvxCustomMaskEdit::HandleMouseDown(button, shift, x, y);
-  if (activatingByMouse_ || button != mbLeft || PopupVisible() || hotWhileOpen_ || !IsFocusedWithInner() ||
+  if (activatingByMouse_ || button != mbLeft || PopupVisible() || hotWhileOpen_ || !HasInputFocus() ||
       !ActiveProperties()->IsDropDownOnClick() || !CanTextEditOpenPopup())
     return;
   if (TvxCustomEditViewInfo* info = EditViewInfo(); info && info->ClientRect.Contains({x, y})) SetPopupVisible(true);
@@ -657,7 +657,7 @@ void TvxCustomDropDownEdit::HandlePropertiesChange(TObject* sender) {
 }
 
 void TvxCustomDropDownEdit::FocusStateChanged() {
-  if (popup_ && !popup_->TakesFocus() && !IsFocusedWithInner()) ClosePopup(pcrOther);
+  if (popup_ && !popup_->TakesFocus() && !HasInputFocus()) ClosePopup(pcrOther);
   TvxCustomMaskEdit::FocusStateChanged();
 }
 
@@ -672,7 +672,7 @@ void TvxCustomDropDownEdit::DoExit() {
 }
 
 void TvxCustomDropDownEdit::PasteClipboardText() {
-  if (!IsFocusedWithInner()) return TvxCustomMaskEdit::PasteClipboardText();
+  if (!HasInputFocus()) return TvxCustomMaskEdit::PasteClipboardText();
   const String before = GetDisplayText();
   vxWithUserEdit(*this, true, [&] { TvxCustomMaskEdit::PasteClipboardText(); });
   if (GetDisplayText() == before || !ActiveProperties()->ImmediateDropDown() || PopupVisible()) return;

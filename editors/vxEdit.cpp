@@ -263,7 +263,7 @@ void TvxCustomEdit::StoreEditValue(const Variant& v) {
 }
 
 Variant TvxCustomEdit::GetValueForPosting() {
-  if (IsFocusedWithInner() && modifiedAfterEnter_ && !validated_) return GetEditingValue();
+  if (HasInputFocus() && modifiedAfterEnter_ && !validated_) return GetEditingValue();
   return GetEditValue();
 }
 
@@ -333,7 +333,7 @@ bool TvxCustomEdit::IsEffectivelyReadOnly() {
 bool TvxCustomEdit::IsDataStorageBound() { return dataBinding_->QueryDefaultValuesProvider()->IsBoundToStorage(); }
 
 bool TvxCustomEdit::UsesEditingFormat() {
-  return IsFocusedWithInner() || !ResolveActiveProperties()->HasDistinctDisplayFormat();
+  return HasInputFocus() || !ResolveActiveProperties()->HasDistinctDisplayFormat();
 }
 
 // --- Modified state ----------------------------------------------------------------------
@@ -372,7 +372,7 @@ void TvxCustomEdit::HandleUserModification() {
 }
 
 void TvxCustomEdit::HandleInnerEditChange(TObject*) {
-  if (IsFocusedWithInner())
+  if (HasInputFocus())
     SetModifiedAfterEnter(true);
   else if (!ResolveActiveProperties()->IsNotifyingChange())
     dataBinding_->HandleDataEdit();

@@ -38,7 +38,7 @@ bool TvxEditDataBinding::EnterEditMode() {
 bool TvxEditDataBinding::CanReloadValue() { return edit_->IsDesigning() || !edit_->ModifiedAfterEnter(); }
 
 void TvxEditDataBinding::HandleDataEdit() {
-  if (edit_->IsFocusedWithInner()) edit_->SetModifiedAfterEnter(true);
+  if (edit_->HasInputFocus()) edit_->SetModifiedAfterEnter(true);
 }
 
 void TvxEditDataBinding::RefreshEditDisplay() { edit_->RefreshDisplayValue(); }

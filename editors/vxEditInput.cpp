@@ -70,7 +70,7 @@ void TvxCustomEdit::HandleEditKeyDown(uint16_t& key, TShiftState shift) {
     key = 0;
     return;
   }
-  if (key == VK_TAB && IsFocusedWithInner() && !(shift & (ssAlt | ssCtrl)) && !properties->WantsTabKey()) {
+  if (key == VK_TAB && HasInputFocus() && !(shift & (ssAlt | ssCtrl)) && !properties->WantsTabKey()) {
     BeforeTabNavigation(shift);
     FireAfterKeyDown(key, shift);
     if (key == 0) return;
@@ -171,7 +171,7 @@ void TvxCustomEdit::FocusInnerControl() {
 
 void TvxCustomEdit::FocusStateChanged() {
   if (IsDestroying() || refocusingAfterError_) return;
-  const bool focusedAndActive = IsFocusedWithInner() && GetActiveWindow() != nullptr;
+  const bool focusedAndActive = HasInputFocus() && GetActiveWindow() != nullptr;
   if (focusedAndActive == focusedAndActive_) return;
   focusedAndActive_ = focusedAndActive;
   TvxCustomEditContainer::FocusStateChanged();
@@ -180,7 +180,7 @@ void TvxCustomEdit::FocusStateChanged() {
 
 void TvxCustomEdit::BuildWindow() {
   TvxCustomEditContainer::BuildWindow();
-  if (InnerControl() && IsFocusedWithInner()) FocusInnerControl();
+  if (InnerControl() && HasInputFocus()) FocusInnerControl();
 }
 
 // A visible in-place edit stands in its host's place: Tab does not visit

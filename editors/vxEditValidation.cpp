@@ -44,7 +44,7 @@ bool TvxCustomEdit::ValidateEditValue(bool raise) {
       SetEditingValueKeepModified(value);
       // A standalone edit validated from elsewhere has nothing left to post;
       // on the way out the exit sequence posts next and clears the mark.
-      if (!inplaceMode_ && !exiting_ && !IsFocusedWithInner()) SetModifiedAfterEnter(false);
+      if (!inplaceMode_ && !exiting_ && !HasInputFocus()) SetModifiedAfterEnter(false);
       validated_ = true;
     }
   } catch (...) {
@@ -65,7 +65,7 @@ void TvxCustomEdit::HandleValidationError(const String& message, bool abort) {
     // Nowhere to correct it: the same text is not refused again.
     validated_ = true;
   } else if (Visible()) {
-    if (!IsFocusedWithInner()) {
+    if (!HasInputFocus()) {
       refocusingAfterError_ = true;
       try {
         if (InnerControl())

@@ -34,7 +34,7 @@ void TvxCustomEdit::RequestAlign() {
 
 void TvxCustomEdit::FillViewDataParams(TvxCustomEditViewData& data) {
   data.Enabled = Enabled();
-  data.Focused = IsFocusedWithInner();
+  data.Focused = HasInputFocus();
   data.HorzScrollBar = IsHScrollBarShown() ? HScrollBar() : nullptr;
   data.VertScrollBar = IsVScrollBarShown() ? VScrollBar() : nullptr;
   data.InnerControl = dynamic_cast<IvxContainerInnerControl*>(InnerControl());

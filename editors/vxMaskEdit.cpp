@@ -307,7 +307,7 @@ void TvxCustomMaskEdit::UpdateLookupText() {
 void TvxCustomMaskEdit::SetEditingValue(const Variant& v) {
   ForgetUndoStepsUnlessUserEdit();
   if (!mode_ || !IsMasked() || IsLoading()) return TvxCustomTextEdit::SetEditingValue(v);
-  const String text = FormatWithMode(*mode_, *ActiveProperties(), vdAnyVariantToAnsiString(v), IsFocusedWithInner(), true);
+  const String text = FormatWithMode(*mode_, *ActiveProperties(), vdAnyVariantToAnsiString(v), HasInputFocus(), true);
   TvxCustomTextEdit::SetEditingValue(Variant(text));
   HandOverWindowText();
 }
@@ -477,7 +477,7 @@ void TvxCustomMaskEdit::HandleInnerSelectionChange() {
 
 void TvxCustomMaskEdit::CutSelectionToClipboard() {
   if (!mode_ || !IsMasked()) return TvxCustomTextEdit::CutSelectionToClipboard();
-  if (IsFocusedWithInner() && !AskEditPermission()) return;
+  if (HasInputFocus() && !AskEditPermission()) return;
   CopySelectionToClipboard();
   NoteUndoStep();
   if (mode_->DeleteForward()) SimulateChar(vxMaskEditBackspace);
@@ -539,11 +539,11 @@ void TvxCustomMaskEdit::ApplyValidatedDisplayValue(const String& text) {
   if (IvxInnerTextEdit* inner = QueryInnerTextEdit()) inner->SetText(text);
 }
 
-bool TvxCustomMaskEdit::IsEditing() const { return Self()->IsFocusedWithInner() && ModifiedAfterEnter(); }
+bool TvxCustomMaskEdit::IsEditing() const { return Self()->HasInputFocus() && ModifiedAfterEnter(); }
 
 String TvxCustomMaskEdit::PrepareDisplayValue() const {
   TvxCustomMaskEdit* self = Self();
-  return vdAnyVariantToAnsiString(self->ActiveProperties()->PrepareDisplayValue(self->GetEditValue(), self->IsFocusedWithInner()));
+  return vdAnyVariantToAnsiString(self->ActiveProperties()->PrepareDisplayValue(self->GetEditValue(), self->HasInputFocus()));
 }
 
 void TvxCustomMaskEdit::AssignEditValue(const String& value) { TvxCustomTextEdit::AssignEditValue(Variant(value)); }
@@ -555,7 +555,7 @@ int TvxCustomMaskEdit::GetSelectionLength() const { return Self()->TvxCustomText
 // Unfocused there is no caret: the selection's end stands for it.
 int TvxCustomMaskEdit::GetCaretPosition() const {
   TvxCustomMaskEdit* self = Self();
-  if (!self->IsFocusedWithInner()) return GetSelectionStart() + GetSelectionLength();
+  if (!self->HasInputFocus()) return GetSelectionStart() + GetSelectionLength();
   return self->FindCaretCharIndex();
 }
 

@@ -96,7 +96,7 @@ void TvxCustomTextEdit::RefreshDisplayValue() {
   Variant display;
   if (properties->IsEditValueValid(value))
     display = properties->PrepareDisplayValue(value, editing);
-  else if (IsFocusedWithInner())
+  else if (HasInputFocus())
     display = properties->GetEmptyEditValue();
   else
     display = Variant(TextOf(value));
@@ -178,7 +178,7 @@ void TvxCustomTextEdit::HandleInnerEditChange(TObject* sender) {
     if (refreshingDisplay_) PopModifiedState();
     if (!HasTextArea()) RecalculateTextLayout();
     TvxCustomTextEditProperties* properties = ActiveProperties();
-    if (properties->HasNumericValue() && properties->UsesThousandSeparator(refreshingDisplay_) && IsFocusedWithInner())
+    if (properties->HasNumericValue() && properties->UsesThousandSeparator(refreshingDisplay_) && HasInputFocus())
       vxReformatThousandSeparators(*this);
   } catch (...) {
     LockChangeEvents(false);
@@ -402,7 +402,7 @@ void TvxCustomTextEdit::SelectAllText() {
 void TvxCustomTextEdit::ClearSelectedText() {
   IvxInnerTextEdit* inner = QueryInnerTextEdit();
   if (!inner || inner->GetSelLength() == 0) return;
-  vxWithUserEdit(*this, IsFocusedWithInner() || textRequest_, [&] {
+  vxWithUserEdit(*this, HasInputFocus() || textRequest_, [&] {
     const int start = inner->GetSelStart();
     String text = inner->GetText();
     text.erase(size_t(start), size_t(inner->GetSelLength()));
@@ -450,7 +450,7 @@ void TvxCustomTextEdit::ApplyTypedText(const String& text, bool post) {
   textRequest_ = true;
   try {
     InsertTextAtCaret(text);
-    if (post && !IsInplaceMode() && CanPostEditValue() && !IsFocusedWithInner()) {
+    if (post && !IsInplaceMode() && CanPostEditValue() && !HasInputFocus()) {
       LockChangeEvents(true);
       try {
         StoreEditValueDirect(GetDisplayText());
@@ -470,7 +470,7 @@ void TvxCustomTextEdit::ApplyTypedText(const String& text, bool post) {
 }
 
 void TvxCustomTextEdit::InsertTextAtCaret(const String& text) {
-  vxWithUserEdit(*this, IsFocusedWithInner() || textRequest_, [&] {
+  vxWithUserEdit(*this, HasInputFocus() || textRequest_, [&] {
     String newText;
     int caret = 0;
     if (!PrepareInsertedText(text, newText, caret)) return;
@@ -491,7 +491,7 @@ void TvxCustomTextEdit::CopySelectionToClipboard() {
 void TvxCustomTextEdit::CutSelectionToClipboard() {
   IvxInnerTextEdit* inner = QueryInnerTextEdit();
   if (!inner || inner->GetSelLength() == 0 || ActiveProperties()->EchoMode() == eemPassword) return;
-  if (!IsFocusedWithInner()) {
+  if (!HasInputFocus()) {
     CopySelectionToClipboard();
     return InsertTextAtCaret(String());
   }
@@ -508,7 +508,7 @@ void TvxCustomTextEdit::PasteClipboardText() {
   IvxInnerTextEdit* inner = QueryInnerTextEdit();
   if (!inner || !Clipboard()->HasFormat(CF_TEXT)) return;
   const String text = vxClipboardTextForEditor();
-  if (!IsFocusedWithInner()) return InsertTextAtCaret(text);
+  if (!HasInputFocus()) return InsertTextAtCaret(text);
   vxWithUserEdit(*this, true, [&] {
     String newText;
     int caret = 0;
@@ -616,7 +616,7 @@ void TvxCustomTextEdit::InnerClear(TvxInnerMessage& m) {
 }
 
 void TvxCustomTextEdit::InnerReplaceSel(TvxInnerMessage& m) {
-  if (!IsFocusedWithInner() || AskEditPermission()) return TvxCustomEdit::FilterInnerControlMessage(m);
+  if (!HasInputFocus() || AskEditPermission()) return TvxCustomEdit::FilterInnerControlMessage(m);
   m.Message.Result = 0;
 }
 

@@ -122,7 +122,7 @@ TvxCustomCurrencyEdit::TvxCustomCurrencyEdit(TComponent* owner, TvxCustomEditCla
 }
 
 double TvxCustomCurrencyEdit::Value() {
-  if (IsFocusedWithInner() && ModifiedAfterEnter() && !Validated()) {
+  if (HasInputFocus() && ModifiedAfterEnter() && !Validated()) {
     const Variant editing = GetEditingValue();
     return VarIsNumeric(editing) ? editing.AsDouble() : 0;
   }
@@ -179,7 +179,7 @@ void TvxCustomCurrencyEdit::PasteClipboardText() {
 
 void TvxCustomCurrencyEdit::HandlePropertiesChange(TObject* sender) {
   if (ActiveProperties()->IsFormatChanging()) return;
-  if (!IsFocusedWithInner()) DataBinding()->RefreshEditDisplay();
+  if (!HasInputFocus()) DataBinding()->RefreshEditDisplay();
   TvxCustomTextEdit::HandlePropertiesChange(sender);
 }
 

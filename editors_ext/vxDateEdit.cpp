@@ -317,7 +317,7 @@ TDateTime TvxCustomDateEdit::GetDate() {
   if (vxVarIsDateLike(v) || vxVarIsNumericOrBcd(v)) return VarToDateTime(v);
   if (!VarIsStr(v)) return vxNullDate;
   Variant value;
-  NormalizeEditValue(v, value, IsFocusedWithInner());
+  NormalizeEditValue(v, value, HasInputFocus());
   return VarIsNull(value) ? vxNullDate : VarToDateTime(value);
 }
 
@@ -363,7 +363,7 @@ Variant TvxCustomDateEdit::GetEditingValue() {
   return value;
 }
 
-bool TvxCustomDateEdit::CanApplyMaskToText() { return IsFocusedWithInner() || Validating(); }
+bool TvxCustomDateEdit::CanApplyMaskToText() { return HasInputFocus() || Validating(); }
 
 bool TvxCustomDateEdit::IsCharAllowedAt(char& c, int position) {
   TvxDateEditTimeSection section;
@@ -392,7 +392,7 @@ void TvxCustomDateEdit::InputHook() {
   Variant value = ModifiedAfterEnter() ? GetEditingValue() : GetEditValue();
   if (VarIsStr(value)) {
     Variant parsed;
-    NormalizeEditValue(value, parsed, IsFocusedWithInner());
+    NormalizeEditValue(value, parsed, HasInputFocus());
     value = parsed;
   }
   if (!vxVarIsDateLike(value) && !vxVarIsNumericOrBcd(value)) return;
@@ -446,7 +446,7 @@ void TvxCustomDateEdit::ApplyPopupWindowSettings() {
   calendar->OnDateTimeChanged = nullptr;
   // What the user typed and has not yet confirmed opens the calendar.
   TDateTime start = Date();
-  if (IsFocusedWithInner() && ModifiedAfterEnter() && !Validated()) {
+  if (HasInputFocus() && ModifiedAfterEnter() && !Validated()) {
     const Variant typed = GetEditingValue();
     start = VarIsNull(typed) ? vxNullDate : VarToDateTime(typed);
   }

@@ -673,7 +673,7 @@ void TvxCustomMemo::FillViewDataParams(TvxCustomEditViewData& data) {
 void TvxCustomMemo::ClearSelectedText() {
   IvxInnerTextEdit* inner = QueryInnerTextEdit();
   if (!inner || inner->GetSelLength() == 0) return;
-  const bool focused = IsFocusedWithInner();
+  const bool focused = HasInputFocus();
   if (focused && !AskEditPermission()) return;
   vxWithUserEdit(*this, focused, [inner] { inner->ClearSelection(); });
   if (UserEditInProgress()) return;
@@ -693,7 +693,7 @@ void TvxCustomMemo::CutSelectionToClipboard() {
 void TvxCustomMemo::InsertTextAtCaret(const String& text) {
   IvxInnerTextEdit* inner = QueryInnerTextEdit();
   if (!inner) return;
-  const bool focused = IsFocusedWithInner();
+  const bool focused = HasInputFocus();
   String inserted = text;
   const int maxLength = ActiveProperties()->GetMaxLength();
   if (focused && maxLength > 0) {
@@ -783,7 +783,7 @@ void TvxCustomMemo::PaintNativeBarsCorner(HWND window) {
 // focus; a read-only memo takes it all the same.
 void TvxCustomMemo::InnerReplaceSel(TvxInnerMessage& m) {
   auto* inner = dynamic_cast<TCustomEdit*>(InnerControl());
-  if (!IsFocusedWithInner() || AskEditPermission() || (inner && inner->ReadOnly()))
+  if (!HasInputFocus() || AskEditPermission() || (inner && inner->ReadOnly()))
     return TvxCustomEdit::FilterInnerControlMessage(m);
   m.Message.Result = 0;
 }

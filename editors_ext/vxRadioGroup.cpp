@@ -194,8 +194,8 @@ int TvxCustomButtonGroup::RowCount() {
 }
 
 // A focused button is focus within the group.
-bool TvxCustomButtonGroup::IsFocusedWithInner() {
-  if (TvxCustomGroupBox::IsFocusedWithInner()) return true;
+bool TvxCustomButtonGroup::HasInputFocus() {
+  if (TvxCustomGroupBox::HasInputFocus()) return true;
   if (IsEmbeddedEditor()) return false;
   return std::any_of(buttons_.begin(), buttons_.end(), [](TWinControl* b) { return b->Focused(); });
 }
@@ -545,7 +545,7 @@ void TvxCustomRadioGroup::AlignButtonsWith(int index, bool forced) {
       RadioButton(index)->SetCheckedQuietly(true);
     }
   }
-  if (index >= 0 && index < ButtonCount() && IsFocusedWithInner() && GetFocus() != Handle() &&
+  if (index >= 0 && index < ButtonCount() && HasInputFocus() && GetFocus() != Handle() &&
       RadioButton(index)->CanFocus())
     RadioButton(index)->SetFocus();
   if (IsLoadingOrUpdating() || IsDesigning()) storedItemIndex_ = index;
@@ -554,7 +554,7 @@ void TvxCustomRadioGroup::AlignButtonsWith(int index, bool forced) {
 void TvxCustomRadioGroup::ButtonChecked(TvxCustomRadioGroupButton* button) {
   LockChangeEvents(true);
   try {
-    const bool focused = IsFocusedWithInner();
+    const bool focused = HasInputFocus();
     const bool savedPermission = UserEditInProgress();
     SetUserEditInProgress(focused);
     try {
@@ -587,7 +587,7 @@ void TvxCustomRadioGroup::SetFocus() {
 bool TvxCustomRadioGroup::FocusIsInside() {
   for (int i = 0; i < ButtonCount(); ++i)
     if (Buttons(i)->Focused()) return false;
-  return TvxCustomButtonGroup::IsFocusedWithInner();
+  return TvxCustomButtonGroup::HasInputFocus();
 }
 
 void TvxCustomRadioGroup::ActivateInplace(std::unique_ptr<TvxCustomEditData>& data) {
@@ -606,7 +606,7 @@ void TvxCustomRadioGroup::CollectTabOrder(std::vector<TWinControl*>& list) {
   // Listed by the group's own tab order while an accelerator moves the
   // focus inside: they come once, as follows.
   for (int i = 0; i < ButtonCount(); ++i) std::erase(list, Buttons(i));
-  if (!(TabStop() || IsFocusedWithInner()) || ItemIndex() == -1) return;
+  if (!(TabStop() || HasInputFocus()) || ItemIndex() == -1) return;
   for (int i = 0; i < ButtonCount(); ++i)
     if (RadioButton(i)->Enabled()) list.push_back(RadioButton(i));
 }

@@ -228,7 +228,7 @@ class TvxCustomButtonGroup : public TvxCustomGroupBox {
   // press (or the release) at its centre.
   void ActivateInplaceByMouse(TShiftState shift, int x, int y, std::unique_ptr<TvxCustomEditData>& data) override;
   // The group counts as focused when it or (standalone) a button is.
-  bool IsFocusedWithInner() override;
+  bool HasInputFocus() override;
   // The value is the drawing handle of one of the buttons.
   bool IsKnownValue(const Variant& value);
   // The device context button index draws on.

@@ -533,7 +533,7 @@ void TvxCustomRichEdit::FilterInnerControlMessage(TvxInnerMessage& m) {
 // A replacement from outside needs the editor's leave while it has the
 // focus (the lines' own insertions go to the control directly).
 void TvxCustomRichEdit::InnerReplaceSel(TvxInnerMessage& m) {
-  if (!IsFocusedWithInner() || AskEditPermission()) return TvxCustomEdit::FilterInnerControlMessage(m);
+  if (!HasInputFocus() || AskEditPermission()) return TvxCustomEdit::FilterInnerControlMessage(m);
   m.Message.Result = 0;
 }
 

@@ -549,7 +549,7 @@ Variant TvxCustomSpinEdit::ZeroInBounds() {
 TvxSpinValue TvxCustomSpinEdit::GetSpinValue(bool readText) {
   TvxCustomSpinEditProperties* p = ActiveProperties();
   Variant v;
-  if (IsFocusedWithInner()) {
+  if (HasInputFocus()) {
     if (typedText_ && readText)
       NormalizeEditValue(Variant(GetDisplayText()), v, true);
     else

@@ -343,7 +343,7 @@ class TvxCustomSpinEdit : public TvxCustomMaskEdit {
   void HandleRepeatTimer(TObject* sender);
   void StopRepeat();
   void SetKeyPressedButton(int marker);
-  bool TextLocked() { return IsFocusedWithInner() && !ActiveProperties()->CanEdit(); }
+  bool TextLocked() { return HasInputFocus() && !ActiveProperties()->CanEdit(); }
 
   std::unique_ptr<TvxTimer> repeatTimer_;
   int capturedButton_ = -1;

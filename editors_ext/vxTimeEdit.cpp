@@ -173,7 +173,7 @@ TvxCustomTimeEdit::TvxCustomTimeEdit(TComponent* owner, TvxCustomEditClass cls, 
 
 TDateTime TvxCustomTimeEdit::Time() {
   TDateTime value = 0;
-  if (IsFocusedWithInner()) {
+  if (HasInputFocus()) {
     const Variant editing = GetEditingValue();
     if (!VarIsNull(editing)) value = VarToDateTime(editing);
   } else {
@@ -218,7 +218,7 @@ void TvxCustomTimeEdit::StoreEditValue(const Variant& v) {
 
 TvxSpinValue TvxCustomTimeEdit::GetSpinValue(bool readText) {
   TvxCustomTimeEditProperties* p = ActiveProperties();
-  if (readText && IsFocusedWithInner())
+  if (readText && HasInputFocus())
     return TvxSpinValue::OfFloat(vxTimeTextToSeconds(GetDisplayText(), p->TimeFormat(), p->Use24HourFormat()));
   return TvxSpinValue::OfFloat(vxTimeToSeconds(Time()));
 }
@@ -278,12 +278,12 @@ void TvxCustomTimeEdit::StoreWindowTextAsValue() {
   const Variant value = GetEditValue();
   const String ownForm = VarToStr(p->PrepareDisplayValue(value, true));
   if (GetDisplayText() == ownForm) return;
-  if (!IsFocusedWithInner() && VarToStr(p->PrepareDisplayValue(value, false)) != ownForm) return;
+  if (!HasInputFocus() && VarToStr(p->PrepareDisplayValue(value, false)) != ownForm) return;
   TvxCustomSpinEdit::StoreWindowTextAsValue();
 }
 
 void TvxCustomTimeEdit::HandlePropertiesChange(TObject* sender) {
-  if (!IsFocusedWithInner()) DataBinding()->RefreshEditDisplay();
+  if (!HasInputFocus()) DataBinding()->RefreshEditDisplay();
   SetSelectionStart(int(GetDisplayText().size()));
   TvxCustomSpinEdit::HandlePropertiesChange(sender);
 }

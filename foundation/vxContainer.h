@@ -175,7 +175,7 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
   virtual TvxContainerStyle* ChooseStyleForState(TvxContainerState state);
   virtual TvxContainerStyleValues GetUnsupportedStyleValues() { return 0; }
   virtual bool IsNativeScrollBarShown(const SCROLLBARINFO& info) { return vxNativeScrollBarShown(info); }
-  bool IsFocusedWithInner() override;
+  bool HasInputFocus() override;
   // Whether the container or its inner control has the focus, for SetFocus
   // alone: a focus already inside is not taken again.
   virtual bool FocusIsInside() { return ContainerOrInnerFocused(); }

@@ -175,7 +175,7 @@ TvxContainerState TvxContainer::ComputeState(TPoint p, bool hotTrackAllowed) {
   else if (IsDesigning())
     state = csfNormal;
   else {
-    state = IsFocusedWithInner() ? csfActive : csfNormal;
+    state = HasInputFocus() ? csfActive : csfNormal;
     if (hotTrackAllowed && vxIsPointInRect(HotTrackHitBounds(), p)) state |= csfHot;
   }
   viewInfo_->ContainerState = state;
@@ -273,7 +273,7 @@ void TvxContainer::GetPainterDefaultColors(TColor& background, TColor& text) {
 
 int TvxContainer::GetPainterEditState() {
   if (!Enabled()) return 1;
-  return IsFocusedWithInner() ? 0 : 2;
+  return HasInputFocus() ? 0 : 2;
 }
 
 TColor TvxContainer::GetBackgroundColor() {
@@ -355,7 +355,7 @@ int TvxContainer::GetNativePart() { return vdOSVistaUp() ? 3 : 1; }
 int TvxContainer::GetNativeState() {
   if (!Enabled()) return 4;
   if (IsReadOnlyState()) return 6;
-  if (IsFocusedWithInner()) return 5;
+  if (HasInputFocus()) return 5;
   return (viewInfo_->ContainerState & csfHot) ? 2 : 1;
 }
 
@@ -511,7 +511,7 @@ void TvxContainer::PaintControl() {
 
 // --- Focus ----------------------------------------------------------------------------------------
 
-bool TvxContainer::IsFocusedWithInner() {
+bool TvxContainer::HasInputFocus() {
   return !IsDesigning() && !(ControlState() & csDestroyingHandle) && ContainerOrInnerFocused();
 }
 
@@ -551,7 +551,7 @@ void TvxContainer::FocusStateChanged() {
 
 void TvxContainer::KeyDown(uint16_t& key, TShiftState shift) {
   TvxControl::KeyDown(key, shift);
-  if (key != VK_TAB || (shift & (ssAlt | ssCtrl)) || !IsFocusedWithInner() || !HandlesTabKey()) return;
+  if (key != VK_TAB || (shift & (ssAlt | ssCtrl)) || !HasInputFocus() || !HandlesTabKey()) return;
   key = 0;
   SelectNextByTab(shift);
 }

@@ -282,8 +282,8 @@ void TvxControl::HandleMouseDown(TMouseButton button, TShiftState shift, int x, 
     SetFocus();
     if (!self.Alive()) return;
     TCustomForm* form = GetParentForm(this);
-    if (form && form->ActiveControl() == this && !IsFocusedWithInner()) ::SetFocus(Handle());
-    if (!IsFocusedWithInner() && !AllowsMouseDownUnfocused()) {
+    if (form && form->ActiveControl() == this && !HasInputFocus()) ::SetFocus(Handle());
+    if (!HasInputFocus() && !AllowsMouseDownUnfocused()) {
       SetMouseCapture(false);
       return;
     }

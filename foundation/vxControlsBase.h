@@ -333,7 +333,7 @@ class TvxControl : public TCustomControl, public IvdResourceStringsListener, pub
   // Whether the focus is on the control or within it (a container's inner
   // control, a group's buttons): the one question for the control's focus,
   // which painting, clicks and keys ask.
-  virtual bool IsFocusedWithInner() { return Focused(); }
+  virtual bool HasInputFocus() { return Focused(); }
   // A window that is part of the control for the focus (a container's
   // inner control): the focus moving to or from it is no change.
   virtual bool IsOwnFocusWindow(HWND window) { return false; }

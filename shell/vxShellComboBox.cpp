@@ -459,11 +459,11 @@ TvxPopupShellTreeView* TvxCustomShellComboBox::PopupTree() {
   return popupTree_;
 }
 
-bool TvxCustomShellComboBox::IsFocusedWithInner() { return TvxCustomPopupEdit::IsFocusedWithInner() || PopupVisible(); }
+bool TvxCustomShellComboBox::HasInputFocus() { return TvxCustomPopupEdit::HasInputFocus() || PopupVisible(); }
 
 // The word on why no folder is chosen is for the one typing in the box.
 void TvxCustomShellComboBox::FocusStateChanged() {
-  if (!IsFocusedWithInner() && problemWindow_) problemWindow_->ReleaseHandle();
+  if (!HasInputFocus() && problemWindow_) problemWindow_->ReleaseHandle();
   TvxCustomPopupEdit::FocusStateChanged();
 }
 
@@ -552,7 +552,7 @@ void TvxCustomShellComboBox::RefreshDisplayValue() {
     list = p->ValueToPIDL(value);
   }
   SetCurrentPidl(list);
-  const bool full = p->ShowsFullPath(IsFocusedWithInner());
+  const bool full = p->ShowsFullPath(HasInputFocus());
   const String text = list ? vxShellPidlToDisplayText(list, full) : VarToStr(value);
   SetShownForCurrent(text, list);
   PushModifiedState();
@@ -642,7 +642,7 @@ void TvxCustomShellComboBox::ApplyFolder(PCItemIDList list, const String& text) 
   TvxCustomShellComboBoxProperties* p = ActiveProperties();
   TvxShellComboBoxRoot* root = p->Root();
   SetCurrentPidl(list);
-  const bool full = p->ShowsFullPath(IsFocusedWithInner());
+  const bool full = p->ShowsFullPath(HasInputFocus());
   String value, shown;
   // The icon of list, once asked.
   int icon = -1, overlay = vxShellOverlayNone;
@@ -731,7 +731,7 @@ void TvxCustomShellComboBox::SayFolderProblem(const String& text) {
   folderProblem_ = WhyNoFolder(text);
   // Only a text the user took in the box: one set from code is said to no
   // one.
-  if (!HandleAllocated() || !IsWindowVisible(Handle()) || !IsFocusedWithInner()) return;
+  if (!HandleAllocated() || !IsWindowVisible(Handle()) || !HasInputFocus()) return;
   if (!problemWindow_) problemWindow_ = std::make_unique<THintWindow>(nullptr);
   TRect r = problemWindow_->CalcHintRect(std::max(Width(), 320), folderProblem_, nullptr);
   // Above the box: what lies under it on its form stays in sight.
@@ -866,7 +866,7 @@ void TvxCustomShellComboBox::HandlePopupTreeChange(TObject*, TTreeNode* node) {
   DataBinding()->ShowDisplayValue(Variant(shown));
   if (popupShowing_)
     SetModifiedAfterEnter(false);
-  else if (IsFocusedWithInner())
+  else if (HasInputFocus())
     SetModifiedAfterEnter(true);
   SetSelectionStart(int(shown.size()));
   iconIndex_ = node->ImageIndex();

@@ -258,7 +258,7 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   int ShellIconIndex() const { return iconIndex_; }
   int ShellOverlayKind() const { return overlayKind_; }
   // The focus is in the control or in its open popup.
-  bool IsFocusedWithInner() override;
+  bool HasInputFocus() override;
   void FocusStateChanged() override;
 
   TvxCustomShellListView* ShellListView() const { return shellListView_; }

@@ -86,7 +86,7 @@ TEST_F(MaskEditControl, IncompleteDateIsReportedAtExit) {
   EXPECT_FALSE(Leave());
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0], "The edit value is invalid");
-  EXPECT_TRUE(edit.IsFocusedWithInner());
+  EXPECT_TRUE(edit.HasInputFocus());
   Key(VK_END);
   Type("2024");
   EXPECT_EQ(Text(), "12/25/2024");
@@ -395,7 +395,7 @@ TEST_F(MaskEditControl, StandardMaskEndGoesBehindTheTextAndARefusedTabLeavesAWay
   EXPECT_FALSE(Leave());
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0], "The edit value is invalid");
-  EXPECT_TRUE(edit.IsFocusedWithInner());
+  EXPECT_TRUE(edit.HasInputFocus());
   Type("5551234567");
   EXPECT_EQ(Text(), "(555) 123-4567");
   errors.clear();

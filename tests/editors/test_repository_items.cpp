@@ -66,7 +66,7 @@ TEST_F(RepositoryItems, AnEditorLeavesAnItemWhosePropertiesNoLongerFit) {
     edit->SetFocus();
     Pump();
     Type("c");
-    EXPECT_TRUE(edit->IsFocusedWithInner());
+    EXPECT_TRUE(edit->HasInputFocus());
     EXPECT_EQ(VarToStr(edit->GetEditValue()), "ab");
     edit->Properties()->SetReadOnly(true);
     EXPECT_TRUE(edit->InnerEdit()->GetReadOnly());

@@ -490,7 +490,7 @@ TEST_F(TextEditControl, AnActionWithoutHandlerReachesTheDataBinding) {
   TAction post(nullptr);
   real_input::MouseTo(boundEdit.ClientToScreen(TPoint(20, 10)), true);
   Pump();
-  ASSERT_TRUE(boundEdit.IsFocusedWithInner());
+  ASSERT_TRUE(boundEdit.HasInputFocus());
   EXPECT_TRUE(post.Execute());
   EXPECT_TRUE(post.Update());
   ASSERT_EQ(binding->executed.size(), 1u);

@@ -942,7 +942,7 @@ TEST_F(PopupEdit, EscapeClosesThePopupOfAHostedPanel) {
   ASSERT_TRUE(PumpUntil([&] { return !edit->PopupVisible(); }));
   EXPECT_EQ(edit->CloseReason(), pcrCancel);
   EXPECT_EQ(panel->Parent(), form);
-  EXPECT_TRUE(edit->IsFocusedWithInner());
+  EXPECT_TRUE(edit->HasInputFocus());
 }
 
 // Hosted, the panel is shown filling the popup; closed, it is hidden

@@ -57,7 +57,7 @@ class BlobEditTest : public testing::Test {
     Pump();
     Key(VK_F4);
     ASSERT_TRUE(PumpUntil([&] { return edit->PopupVisible(); }));
-    ASSERT_TRUE(PumpUntil([&] { return edit->PopupControl() && edit->PopupControl()->IsFocusedWithInner(); }));
+    ASSERT_TRUE(PumpUntil([&] { return edit->PopupControl() && edit->PopupControl()->HasInputFocus(); }));
   }
   void ExpectClosed(TvxCustomBlobEdit* edit = nullptr) {
     if (!edit) edit = edit_;

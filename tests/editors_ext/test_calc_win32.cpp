@@ -601,7 +601,7 @@ TEST_F(CalcEditor, PopupClosesWithItsReasonsAndPostsTheResult) {
   EXPECT_EQ(edit.GetDisplayText(), "19");
   EXPECT_DOUBLE_EQ(edit.Value(), 19);
   EXPECT_GE(changes, 1);
-  EXPECT_TRUE(edit.IsFocusedWithInner());
+  EXPECT_TRUE(edit.HasInputFocus());
 
   // Escape gives the text back as it was.
   Open();

@@ -275,7 +275,7 @@ TEST_F(CalendarWin32, DateTimeButtonsAndDoubleClickChooseAndClose) {
   TvxTimeEdit* timeEdit = calendar->TimeEdit();
   timeEdit->SetTime(EncodeTime(23, 30, 0, 0));
   timeEdit->SetFocus();
-  ASSERT_TRUE(PumpUntil([&] { return timeEdit->IsFocusedWithInner(); }));
+  ASSERT_TRUE(PumpUntil([&] { return timeEdit->HasInputFocus(); }));
   timeEdit->SetSelectionStart(0);
   real_input::Key(VK_UP);
   ASSERT_TRUE(PumpUntil([&] { return timeEdit->GetDisplayText() == "00:30:00"; })) << timeEdit->GetDisplayText();

@@ -257,7 +257,7 @@ TEST_F(DateEditWin32, TheDateTimeKindTakesTheTimeOfThePopup) {
   ASSERT_TRUE(PumpUntil([&] { return calendar->SelectDate() == Ymd(2021, 4, 4); }));
   // Into the time editor: its hours typed over.
   MouseTo(time->ClientToScreen(TPoint(4, time->Height() / 2)), true);
-  ASSERT_TRUE(PumpUntil([&] { return time->IsFocusedWithInner(); }));
+  ASSERT_TRUE(PumpUntil([&] { return time->HasInputFocus(); }));
   // The hours typed over keep the half of the day on a 12-hour clock.
   const TDateTime typed = calendar->Use24HourFormat() ? Hm(9, 30) : Hm(21, 30);
   auto typeHours = [&] {
@@ -270,7 +270,7 @@ TEST_F(DateEditWin32, TheDateTimeKindTakesTheTimeOfThePopup) {
   Key(VK_ESCAPE);
   Pump();
   EXPECT_TRUE(edit->PopupVisible());
-  EXPECT_TRUE(time->IsFocusedWithInner());
+  EXPECT_TRUE(time->HasInputFocus());
   typeHours();
   ASSERT_NO_FATAL_FAILURE(ClickButton(btnOk));
   EXPECT_NEAR(edit->Date(), Ymd(2021, 4, 4) + typed, kSecond);
@@ -370,7 +370,7 @@ TEST_F(DateEditWin32, ATextThatIsNoDateIsRefusedAndDropped) {
     }
     ASSERT_EQ(errors.size(), 1u) << edit->GetDisplayText();
     EXPECT_EQ(errors[0], "Invalid Date");
-    EXPECT_TRUE(edit->IsFocusedWithInner());
+    EXPECT_TRUE(edit->HasInputFocus());
     EXPECT_EQ(vxDatePartOf(edit->Date()), before);
     EXPECT_EQ(edit->GetDisplayText(), VarToStr(edit->ActiveProperties()->PrepareDisplayValue(edit->GetEditValue(), true)));
     // The date before shows, and leaving now takes it.

@@ -170,7 +170,7 @@ TEST_F(MemoTest, TextPutInAtTheCaretKeepsWhatFollows) {
   other.SetBounds(20, 200, 60, 21);
   other.SetFocus();
   Pump();
-  ASSERT_FALSE(memo_->IsFocusedWithInner());
+  ASSERT_FALSE(memo_->HasInputFocus());
   memo_->SetEditValue(Variant(String("12")));
   memo_->SetSelection(2, 0);
   memo_->InsertTextAtCaret("34");
@@ -423,7 +423,7 @@ TEST_F(MemoTest, AnActionWithoutHandlerReachesTheDataBinding) {
   auto* binding = static_cast<TActionTakingBinding*>(memo->DataBinding());
   TAction post(nullptr);
   MouseTo(memo->ClientToScreen(TPoint(20, 20)), true);
-  ASSERT_TRUE(PumpUntil([&] { return memo->IsFocusedWithInner(); }));
+  ASSERT_TRUE(PumpUntil([&] { return memo->HasInputFocus(); }));
   EXPECT_TRUE(post.Execute());
   EXPECT_TRUE(post.Update());
   ASSERT_EQ(binding->executed.size(), 1u);
@@ -437,7 +437,7 @@ TEST_F(MemoTest, AnActionWithoutHandlerReachesTheDataBinding) {
   EXPECT_EQ(binding->executed.size(), 1u);
   post.OnExecute = nullptr;
   MouseTo(memo_->ClientToScreen(TPoint(20, 20)), true);
-  ASSERT_TRUE(PumpUntil([&] { return memo_->IsFocusedWithInner(); }));
+  ASSERT_TRUE(PumpUntil([&] { return memo_->HasInputFocus(); }));
   EXPECT_FALSE(post.Execute());
   EXPECT_EQ(binding->executed.size(), 1u);
 }

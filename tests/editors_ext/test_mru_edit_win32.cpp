@@ -100,7 +100,7 @@ TEST_F(MRUEditControl, ATextValidatedOnLeavingJoinsTheList) {
   ASSERT_TRUE(PumpUntil([&] { return edit.GetDisplayText() == "z"; })) << edit.GetDisplayText();
   EXPECT_EQ(Items(), "a,b,c");
   Key(VK_TAB);
-  ASSERT_TRUE(PumpUntil([&] { return next.IsFocusedWithInner(); }));
+  ASSERT_TRUE(PumpUntil([&] { return next.HasInputFocus(); }));
   EXPECT_EQ(Items(), "z,a,b,c");
 }
 

@@ -214,7 +214,7 @@ TEST_F(RadioGroupTest, TabOrderHoldsTheButtonsOnlyWhileOneIsChecked) {
   Pump();
   Key(VK_TAB);
   Pump();
-  EXPECT_FALSE(group_->IsFocusedWithInner());
+  EXPECT_FALSE(group_->HasInputFocus());
   EXPECT_EQ(group_->ItemIndex(), -1);
   group_->SetItemIndex(1);
   Item(2)->SetEnabled(false);
@@ -310,16 +310,16 @@ TEST_F(RadioGroupTest, RealClicksArrowsAndTabMoveTheChoice) {
 TEST_F(RadioGroupTest, AFocusedButtonIsFocusWithinTheGroup) {
   AddItems({"Red", "Green"});
   ShowForm();
-  EXPECT_FALSE(group_->IsFocusedWithInner());
+  EXPECT_FALSE(group_->HasInputFocus());
   MouseTo(CircleOf(group_->RadioButton(1)), true);
   ASSERT_TRUE(PumpUntil([&] { return group_->RadioButton(1)->Focused(); }));
   Pump();
-  EXPECT_TRUE(group_->IsFocusedWithInner());
+  EXPECT_TRUE(group_->HasInputFocus());
   EXPECT_TRUE(group_->ViewInfo()->ContainerState & csfActive);
   before_->SetFocus();
   ASSERT_TRUE(PumpUntil([&] { return before_->Focused(); }));
   Pump();
-  EXPECT_FALSE(group_->IsFocusedWithInner());
+  EXPECT_FALSE(group_->HasInputFocus());
   EXPECT_FALSE(group_->ViewInfo()->ContainerState & csfActive);
 }
 
@@ -390,7 +390,7 @@ TEST_F(RadioGroupTest, FocusingTheGroupWithNoneCheckedTakesTheFocusFromAButton) 
   group_->SetItemIndex(-1);
   Pump();
   ASSERT_TRUE(group_->RadioButton(1)->Focused());
-  EXPECT_TRUE(group_->IsFocusedWithInner());
+  EXPECT_TRUE(group_->HasInputFocus());
   EXPECT_FALSE(group_->FocusIsInside());
   group_->SetFocus();
   EXPECT_TRUE(PumpUntil([&] { return GetFocus() == group_->Handle(); }));

@@ -1459,7 +1459,7 @@ TEST_F(RichEditTest, AReplacementFromOutsideAsksTheEditorsLeave) {
   other.SetParent(&form_);
   other.SetBounds(20, 200, 80, 20);
   other.SetFocus();
-  ASSERT_TRUE(PumpUntil([&] { return !edit_->IsFocusedWithInner(); }));
+  ASSERT_TRUE(PumpUntil([&] { return !edit_->HasInputFocus(); }));
   edit_->Properties()->SetMemoMode(true);
   bool allow = false;
   edit_->OnEditing = [&](TObject*, bool& canEdit) { canEdit = allow; };

@@ -495,7 +495,7 @@ TEST_F(SpinEdit, OutOfBoundsValueIsReportedInAMessageBox) {
   EXPECT_EQ(boxText, "Value out of bounds");
   Pump();
   EXPECT_EQ(edit.GetDisplayText(), "15");
-  EXPECT_TRUE(edit.IsFocusedWithInner());
+  EXPECT_TRUE(edit.HasInputFocus());
 }
 
 // A typed text that is no number of the value type gives way to the
@@ -554,7 +554,7 @@ TEST_F(SpinEdit, ATypedTextThatIsNoNumberGivesWayOrIsReported) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], "Invalid numeric value");
     EXPECT_EQ(edit.GetDisplayText(), c.shown);
-    EXPECT_TRUE(edit.IsFocusedWithInner());
+    EXPECT_TRUE(edit.HasInputFocus());
     real_input::Key(VK_ESCAPE);
     Pump();
     EXPECT_EQ(edit.Value().AsInt64(), 7);

@@ -198,13 +198,13 @@ TEST_F(Container, FocusEndsOnTheInnerControlWithoutBouncing) {
   Pump();
   EXPECT_EQ(GetFocus(), scene.Inner->Handle());
   EXPECT_EQ(scene.InnerSetFocus, 1);
-  EXPECT_TRUE(scene.Container->IsFocusedWithInner());
+  EXPECT_TRUE(scene.Container->HasInputFocus());
   EXPECT_TRUE(scene.Container->FocusIsInside());
   EXPECT_TRUE(scene.Container->LastState() & csfActive);
   // Designed, the control counts as unfocused; its set-focus still sees the
   // focus inside.
   scene.Container->SetDesigning(true);
-  EXPECT_FALSE(scene.Container->IsFocusedWithInner());
+  EXPECT_FALSE(scene.Container->HasInputFocus());
   EXPECT_TRUE(scene.Container->FocusIsInside());
   scene.Container->SetDesigning(false);
   // Focus moving on inside stays put: no message loop between the two.

@@ -383,7 +383,7 @@ TEST_F(CatalogueEvents, APopupEditsCloseButtonAsksItsCloseQuery) {
   Application->ProcessMessages();
   real_input::MouseTo(OnScreen(form, edit->Left() + 40, edit->Top() + edit->Height() / 2), true);
   real_input::Pump();
-  ASSERT_TRUE(edit->Focused() || edit->IsFocusedWithInner());
+  ASSERT_TRUE(edit->Focused() || edit->HasInputFocus());
   TvxCustomEditPopupWindow* popup = edit->PopupWindow();
   auto closeButton = [popup] {
     const TRect r = popup->CloseButtonRect();

@@ -287,7 +287,7 @@ TEST_F(ExtEditorEvents, TheBlobEditorsPopupsTakeTypedTextAndAPastedPicture) {
     return TimerDriven(
         [&, input, typed]() mutable {
           if (!blob->PopupVisible()) return typed;
-          if (!typed && blob->PopupControl() && blob->PopupControl()->IsFocusedWithInner()) {
+          if (!typed && blob->PopupControl() && blob->PopupControl()->HasInputFocus()) {
             typed = true;
             input();
           }

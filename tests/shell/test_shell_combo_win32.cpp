@@ -774,14 +774,14 @@ TEST_F(ShellComboTest, ALongPathStaysWholeInTheNativeEdit) {
   EXPECT_EQ(inner->Left() + inner->Width(), combo_->EditViewInfo()->ClientRect.Right + 1);
 
   MouseTo(inner->ClientToScreen(TPoint(inner->Width() / 2, inner->Height() / 2)), true);
-  ASSERT_TRUE(PumpUntil([&] { return combo_->IsFocusedWithInner(); }));
+  ASSERT_TRUE(PumpUntil([&] { return combo_->HasInputFocus(); }));
   char shown[1024] = {};
   GetWindowTextA(inner->Handle(), shown, sizeof shown);
   EXPECT_EQ(String(shown), whole);
   EXPECT_EQ(combo_->Text(), whole);
 
   MouseTo(other_->ClientToScreen(TPoint(10, 10)), true);
-  ASSERT_TRUE(PumpUntil([&] { return !combo_->IsFocusedWithInner(); }));
+  ASSERT_TRUE(PumpUntil([&] { return !combo_->HasInputFocus(); }));
   EXPECT_EQ(combo_->Text(), whole);
   EXPECT_EQ(Value(), whole);
 }

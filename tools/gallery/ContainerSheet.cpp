@@ -20,7 +20,7 @@ const char* const kStateNames[] = {"normal", "focused", "disabled", "hot"};
 class TStateContainer : public TvxContainer {
  public:
   TStateContainer(TComponent* owner, TSheetState state) : TvxContainer(owner), state_(state) {}
-  bool IsFocusedWithInner() override { return state_ == ssFocused; }
+  bool HasInputFocus() override { return state_ == ssFocused; }
   bool RecalculateState(TPoint p, int buttonCode, bool mouseEvent, TShiftState) override {
     if (state_ == ssHot) p = TPoint(Width() / 2, Height() / 2);
     return TvxContainer::RecalculateState(p, buttonCode, mouseEvent, 0);

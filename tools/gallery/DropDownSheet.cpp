@@ -42,7 +42,7 @@ class TSheetCombo : public TvxComboBox {
     RecalculateAtCursor();
   }
   void DrawFocused() { drawnFocused_ = true; }
-  bool IsFocusedWithInner() override { return drawnFocused_; }
+  bool HasInputFocus() override { return drawnFocused_; }
   void FillViewDataParams(TvxCustomEditViewData& data) override {
     TvxComboBox::FillViewDataParams(data);
     if (auto* dropDown = dynamic_cast<TvxCustomDropDownEditViewData*>(&data)) dropDown->PopupOpen = drawnOpen_;

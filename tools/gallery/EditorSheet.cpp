@@ -23,7 +23,7 @@ class TStateEdit : public TvxCustomEdit {
  public:
   TStateEdit(TComponent* owner, TSheetState state, bool inplace)
       : TvxCustomEdit(owner, ClassInfo(), inplace), state_(state) {}
-  bool IsFocusedWithInner() override { return state_ == ssFocused; }
+  bool HasInputFocus() override { return state_ == ssFocused; }
   bool RecalculateState(TPoint p, int buttonCode, bool mouseEvent, TShiftState) override {
     if (state_ == ssHot || state_ == ssPressed) p = TPoint(Width() / 2, Height() / 2);
     EditViewInfo()->OnButtonState = [this](TObject*, int, TvxEditButtonState& state) {

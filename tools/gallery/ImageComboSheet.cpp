@@ -23,7 +23,7 @@ constexpr int kLeft = 90, kColumn = 134, kTop = 24, kRow = 112, kWidth = 124;
 class TSheetImageCombo : public TvxImageComboBox {
  public:
   TSheetImageCombo(TComponent* owner, bool focused) : TvxImageComboBox(owner), focused_(focused) {}
-  bool IsFocusedWithInner() override { return focused_; }
+  bool HasInputFocus() override { return focused_; }
   void LayOutPopup() {
     PositionPopupWindow();
     SetLookupClientRect(PopupWindow()->ViewInfo()->ClientRect);

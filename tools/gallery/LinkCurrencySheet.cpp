@@ -19,7 +19,7 @@ template <class E>
 class SheetEditor : public E {
  public:
   SheetEditor(TComponent* owner, bool focused) : E(owner), focused_(focused) {}
-  bool IsFocusedWithInner() override { return focused_; }
+  bool HasInputFocus() override { return focused_; }
 
  private:
   bool focused_;
