@@ -397,6 +397,9 @@ class TControl : public TComponent {
   // control (nullptr: none; forgotten when it is freed).
   TPopupMenu* PopupMenu() const;
   void SetPopupMenu(TPopupMenu* value);
+  // The menu a context request shows: PopupMenu here; a descendant may
+  // answer another.
+  virtual TPopupMenu* GetPopupMenu() const { return PopupMenu(); }
   // Where the program's help finds the control's topic: by number or by
   // keyword, as HelpType says.
   THelpType HelpType() const { return helpType_; }

@@ -613,6 +613,7 @@ TEST_F(ControlTest, PopupMenuTakesOnlyMenus) {
   auto* menu = new TMenuComponent(nullptr);
   control_->SetPopupMenu(menu);
   EXPECT_EQ(control_->PopupMenu(), menu);
+  EXPECT_EQ(control_->PlatformPopupMenu(), nullptr);  // not the platform's kind
   // The keyboard's context menu opens at the client origin.
   SendMessageA(control_->Handle(), WM_CONTEXTMENU, WPARAM(control_->Handle()), MAKELPARAM(-1, -1));
   EXPECT_EQ(menu->PoppedAt, control_->ClientToScreen({0, 0}));
@@ -622,6 +623,7 @@ TEST_F(ControlTest, PopupMenuTakesOnlyMenus) {
   TPopupMenu platformMenu(nullptr);
   control_->SetPopupMenu(&platformMenu);
   EXPECT_EQ(control_->PopupMenu(), &platformMenu);
+  EXPECT_EQ(control_->PlatformPopupMenu(), &platformMenu);
   control_->SetPopupMenu(nullptr);
 }
 
@@ -800,7 +802,7 @@ TEST_F(ControlTest, InvalidateReachesTransparentChildrenOnly) {
 }
 
 TEST_F(ControlTest, ChildComponentsFollowTheirControl) {
-  auto* child = new TvxControlChildComponent(control_, true);
+  auto* child = new TvxControlChildComponent(TvxControlChildComponent::CreateForControl, control_, true);
   EXPECT_EQ(child->Control(), control_);
   EXPECT_EQ(child->Owner(), &form_);
   EXPECT_EQ(child->GetParentComponent(), control_);
