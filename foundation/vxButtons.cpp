@@ -275,7 +275,7 @@ int TvxButtonGlyph::PrepareStateImage(TvxButtonState state) {
   return index;
 }
 
-void TvxButtonGlyph::GetTextMargins(TvxButtonLayout, TRect& r) { r = vxButtonTextMargins(HasGlyph()); }
+void TvxButtonGlyph::GetTextMargins(TButtonLayout, TRect& r) { r = vxButtonTextMargins(HasGlyph()); }
 
 void TvxButtonGlyph::DrawGlyph(TvxCanvas* canvas, TPoint p, TvxButtonState state) {
   if (!HasGlyph()) return;
@@ -303,7 +303,7 @@ void TvxButtonGlyph::DrawCaption(TvxCanvas* canvas, const String& caption, bool 
 }
 
 void TvxButtonGlyph::Draw(TvxCanvas* canvas, const TRect& client, bool isSkin, bool wordWrap, bool isNative,
-                          UINT textFlags, TvxButtonState state, int spacing, int margin, TvxButtonLayout layout,
+                          UINT textFlags, TvxButtonState state, int spacing, int margin, TButtonLayout layout,
                           const String& caption, TPoint offset) {
   const bool rightToLeft = (textFlags & DT_RIGHT) != 0;
   const bool hasCaption = HasCaption();
@@ -512,7 +512,7 @@ void TvxCustomButton::SetKind(TvxButtonKind value) {
   RecreateWnd();
 }
 
-void TvxCustomButton::SetLayout(TvxButtonLayout value) {
+void TvxCustomButton::SetLayout(TButtonLayout value) {
   if (layout_ == value) return;
   layout_ = value;
   Invalidate();

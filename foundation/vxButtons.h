@@ -89,14 +89,14 @@ class TvxButtonGlyph : public TObject {
   TvxGlyphList* GlyphList() const { return glyphList_; }
 
   // The space kept free around the caption.
-  virtual void GetTextMargins(TvxButtonLayout layout, TRect& r);
+  virtual void GetTextMargins(TButtonLayout layout, TRect& r);
   virtual void DrawGlyph(TvxCanvas* canvas, TPoint p, TvxButtonState state);
   virtual void DrawCaption(TvxCanvas* canvas, const String& caption, bool isSkin, bool wordWrap, bool isNative,
                            UINT textFlags, TvxButtonState state, const TRect& r);
   // Places glyph and caption in client (the button's client coordinates)
   // and draws them.
   virtual void Draw(TvxCanvas* canvas, const TRect& client, bool isSkin, bool wordWrap, bool isNative,
-                    UINT textFlags, TvxButtonState state, int spacing, int margin, TvxButtonLayout layout,
+                    UINT textFlags, TvxButtonState state, int spacing, int margin, TButtonLayout layout,
                     const String& caption, TPoint offset);
 
   TNotifyEvent OnChange;
@@ -221,8 +221,8 @@ class TvxCustomButton : public TButton, public IvxMouseTrackingCaller, public Iv
 
   TvxButtonKind Kind() const { return kind_; }
   void SetKind(TvxButtonKind value);
-  TvxButtonLayout Layout() const { return layout_; }
-  void SetLayout(TvxButtonLayout value);
+  TButtonLayout Layout() const { return layout_; }
+  void SetLayout(TButtonLayout value);
   // Pixels from the edge to the glyph (-1: glyph and caption centred).
   int Margin() const { return margin_; }
   void SetMargin(int value);
@@ -403,7 +403,7 @@ class TvxCustomButton : public TButton, public IvxMouseTrackingCaller, public Iv
   std::unique_ptr<TvxSpeedButtonOptions> speedButtonOptions_;
   bool useSystemPaint_ = false;
   mutable std::unique_ptr<TvxButtonGlyph> glyph_;
-  TvxButtonLayout layout_ = blGlyphLeft;
+  TButtonLayout layout_ = blGlyphLeft;
   int margin_ = -1;
   int spacing_ = 4;
   bool wordWrap_ = false;
