@@ -276,7 +276,7 @@ class TvxRadioButton : public TButtonControl, public IvxMouseTrackingCaller {
 
   // Never at design time.
   bool Focused() override { return !IsDesigning() && TButtonControl::Focused(); }
-  bool Checked() const override { return checked_; }
+  bool GetChecked() const override { return checked_; }
   // A button that becomes checked unchecks the other radio buttons of its
   // parent, becomes their tab stop and, unless clicks are disabled, clicks.
   void SetChecked(bool value) override;

@@ -802,7 +802,7 @@ void TvxCustomButton::DrawItem(const DRAWITEMSTRUCT& item) {
   drawAsDefault_ = ((item.itemState & ODS_FOCUS) || (Default() && IsDesigning()) || defaultLook_) && CanBeFocused();
   if (UsesNativeDrawing()) return;
 
-  itemCanvas_.SetHandle(item.hDC);
+  controlCanvas_.SetHandle(item.hDC);
   TvxLookAndFeelPainterClass painter = PainterClass();
   TRect r = ClientRect();
   const bool isNative = painter == &TvxWinXPLookAndFeelPainter::Painter();
@@ -875,7 +875,7 @@ void TvxCustomButton::DrawItem(const DRAWITEMSTRUCT& item) {
 
   if (CanFocus() && (item.itemState & ODS_FOCUS) && !menuShowing)
     canvas_.DrawFocusFrame(painter->ButtonFocusBounds(&canvas_, r));
-  itemCanvas_.SetHandle(nullptr);
+  controlCanvas_.SetHandle(nullptr);
 }
 
 // --- Mouse and keyboard ----------------------------------------------------------------------

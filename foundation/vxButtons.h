@@ -263,7 +263,7 @@ class TvxCustomButton : public TButton, public IvxMouseTrackingCaller, public Iv
   // The system's default-button look, which the focus gives (SetButtonStyle).
   bool DefaultLook() const { return defaultLook_; }
   // An action's check mark is the button's Down.
-  bool Checked() const override { return Down(); }
+  bool GetChecked() const override { return Down(); }
   void SetChecked(bool value) override { SetDown(value); }
   // Also shows the image of the action's list.
   void UpdateAction() override;
@@ -388,8 +388,9 @@ class TvxCustomButton : public TButton, public IvxMouseTrackingCaller, public Iv
 
   uint8_t buttonFlags_ = 0;
   std::optional<String> paintedCaption_;
-  TCanvas itemCanvas_;
-  TvxCanvas canvas_{&itemCanvas_};
+  // Bound to the button; drawing an item points it at the item's DC.
+  TControlCanvas controlCanvas_{this};
+  TvxCanvas canvas_{&controlCanvas_};
   std::unique_ptr<TvxButtonColors> colors_;
   TPopupMenu* dropDownMenu_ = nullptr;
   bool defaultLook_ = false;

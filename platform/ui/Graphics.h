@@ -329,13 +329,13 @@ class TCanvas : public TPersistent {
 class TGraphic : public TPersistent {
  public:
   const char* ClassName() const override { return "TGraphic"; }
-  virtual bool Empty() const = 0;
+  bool Empty() const { return GetEmpty(); }
   virtual int Width() const = 0;
   virtual int Height() const = 0;
   virtual void SetWidth(int width) = 0;
   virtual void SetHeight(int height) = 0;
   // A graphic whose pixels carry their own alpha answers True whatever was set.
-  virtual bool Transparent() const { return transparent_; }
+  bool Transparent() const { return GetTransparent(); }
   virtual void SetTransparent(bool value);
 
   virtual void LoadFromStream(TStream& stream) = 0;
@@ -348,6 +348,9 @@ class TGraphic : public TPersistent {
   TNotifyEvent OnChange;
 
  protected:
+  // The getters of Empty and Transparent, which a graphic class answers.
+  virtual bool GetEmpty() const = 0;
+  virtual bool GetTransparent() const { return transparent_; }
   friend class TCanvas;
   virtual void Draw(TCanvas& canvas, const TRect& rect) = 0;
   // Fires OnChange; a descendant may batch or follow up the notification.
@@ -368,7 +371,7 @@ class TBitmap : public TGraphic {
   const char* ClassName() const override { return "TBitmap"; }
   void Assign(const TPersistent* source) override;
 
-  bool Empty() const override { return width_ == 0 || height_ == 0; }
+  bool GetEmpty() const override { return width_ == 0 || height_ == 0; }
   int Width() const override { return width_; }
   int Height() const override { return height_; }
   void SetWidth(int width) override { SetSize(width, height_); }
@@ -430,7 +433,7 @@ class TIcon : public TGraphic {
   const char* ClassName() const override { return "TIcon"; }
   void Assign(const TPersistent* source) override;
 
-  bool Empty() const override { return handle_ == nullptr; }
+  bool GetEmpty() const override { return handle_ == nullptr; }
   int Width() const override { return width_; }
   int Height() const override { return height_; }
   // An icon's size comes from its image.

@@ -86,6 +86,19 @@ TEST_F(GdiPlusImages, WrappersLiveInGdiPlusMemoryWhileItIsStarted) {
   null.reset();
 }
 
+// Images are made of the class that registration found: the GDI+ image
+// while the PNG graphic is registered, the empty one before and after.
+TEST_F(GdiPlusImages, TheImageClassFollowsRegistration) {
+  const std::vector<uint32_t> pixels(4, 0xFF102030);
+  EXPECT_EQ(dynamic_cast<TvdGPNullImage*>(vdGpImageClass().get()), nullptr);
+  EXPECT_EQ(TvdGPImage::CreateFromPixels(2, 2, pixels, true)->GetWidth(), 2);
+  vdPNGImageUnregister();
+  EXPECT_NE(dynamic_cast<TvdGPNullImage*>(vdGpImageClass().get()), nullptr);
+  EXPECT_EQ(TvdGPImage::CreateFromPixels(2, 2, pixels, true)->GetWidth(), 0);
+  vdPNGImageRegister();
+  EXPECT_EQ(dynamic_cast<TvdGPNullImage*>(vdGpImageClass().get()), nullptr);
+}
+
 TEST_F(GdiPlusImages, ShortStreamsGiveEmptyImagesAndBitmapsLoadOpaque) {
   TMemoryStream shortStream;
   shortStream.WriteBuffer("\x89PNG\r\n\x1a\n12345", 13);
