@@ -413,11 +413,10 @@ bool TvxControl::HandleMouseWheel(TShiftState shift, int wheelDelta, TPoint mous
   if (TCustomControl::DoMouseWheel(shift, wheelDelta, mousePos)) return true;
   const int kind = WheelScrollKind();
   if (kind == 0 || wheelDelta == 0) return false;
-  UINT lines = 3;
-  SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+  const int lines = Mouse->WheelScrollLines();
   const TvxDirection direction =
       kind == 1 ? (wheelDelta > 0 ? dirLeft : dirRight) : (wheelDelta > 0 ? dirUp : dirDown);
-  for (UINT i = 0; i < lines; ++i) ScrollContent(direction);
+  for (int i = 0; i < lines; ++i) ScrollContent(direction);
   return true;
 }
 

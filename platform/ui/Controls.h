@@ -834,6 +834,21 @@ class TWinControl : public TControl {
 
 // The canvas of a control: the window's DC, or for a graphic control its
 // parent's DC moved and clipped to the control.
+// The mouse's settings: how far (in pixels, each way) the pointer moves
+// from a press before a drag starts, and how many lines one notch of the
+// wheel scrolls (the system's setting, 3 when it cannot be read).
+class TMouse {
+ public:
+  int DragThreshold() const { return dragThreshold_; }
+  void SetDragThreshold(int value) { dragThreshold_ = value; }
+  int WheelScrollLines() const;
+
+ private:
+  int dragThreshold_ = 5;
+};
+
+extern TMouse* const Mouse;
+
 class TControlCanvas : public TCanvas {
  public:
   explicit TControlCanvas(TControl* control) : control_(control) {}

@@ -80,6 +80,16 @@ constexpr TColor clDefault = 0x20000000;
 // The RGB value of a colour: system colours resolve through the current
 // scheme; clNone gives black and clDefault the window colour.
 COLORREF ColorToRGB(TColor color);
+// The character set that DEFAULT_CHARSET stands for: that of the system's
+// ANSI code page.
+uint8_t GetDefFontCharSet();
+// The sizes a DIB of the bitmap needs at the bitmap's own depth: the header
+// with its colour table, and the pixel rows (each a multiple of 4 bytes).
+void GetDIBSizes(HBITMAP bitmap, DWORD& infoHeaderSize, DWORD& imageSize);
+// Fills bitmapInfo (infoHeaderSize bytes) and bits (imageSize bytes) with
+// the bitmap as a bottom-up DIB of that depth, through palette when given.
+// False when the system does not hand over every row.
+bool GetDIB(HBITMAP bitmap, HPALETTE palette, void* bitmapInfo, void* bits);
 constexpr TColor RGBColor(uint8_t r, uint8_t g, uint8_t b) { return TColor(r | (g << 8) | (b << 16)); }
 
 // --- Graphics objects ----------------------------------------------------------------

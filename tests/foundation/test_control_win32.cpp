@@ -353,10 +353,10 @@ class DragAndDropTest : public ControlTest {
 TEST_F(DragAndDropTest, PendingUntilTheThresholdThenActiveUntilRelease) {
   Send(WM_LBUTTONDOWN, 50, 50);
   EXPECT_EQ(drag_->DragAndDropPhase(), ddpPending);
-  Send(WM_MOUSEMOVE, 50 + vxDragThreshold - 1, 50 - vxDragThreshold + 1);
+  Send(WM_MOUSEMOVE, 50 + Mouse->DragThreshold() - 1, 50 - Mouse->DragThreshold() + 1);
   EXPECT_EQ(drag_->DragAndDropPhase(), ddpPending);
   EXPECT_EQ(log_.prepared, 0);
-  Send(WM_MOUSEMOVE, 50, 50 + vxDragThreshold);
+  Send(WM_MOUSEMOVE, 50, 50 + Mouse->DragThreshold());
   EXPECT_EQ(drag_->DragAndDropPhase(), ddpActive);
   EXPECT_EQ(log_.prepared, 1);
   EXPECT_EQ(log_.steps, 1);
@@ -548,7 +548,7 @@ TEST_F(PlatformDragTest, EmptyImagesAndRefusedObjects) {
 // drag square, is a click: no drag starts and the capture goes.
 TEST_F(PlatformDragTest, APressReleasedNearWhereItWasIsAClick) {
   const TPoint from = source_->ClientToScreen(TPoint(40, 40));
-  for (const int dx : {0, vxDragThreshold - 1}) {
+  for (const int dx : {0, Mouse->DragThreshold() - 1}) {
     real_input::MouseAt(from, MOUSEEVENTF_LEFTDOWN);
     real_input::MouseAt(TPoint(from.X + dx, from.Y), MOUSEEVENTF_LEFTUP);
     real_input::Pump();
