@@ -196,7 +196,7 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
   virtual int GetNativeState();
   virtual TRect GetNativeScrollBarBounds(const SCROLLBARINFO& info);
   virtual bool IsNativeScrollBarEnabled(TvxControlScrollBar* bar, const SCROLLBARINFO& info);
-  virtual bool QueryInnerScrollBarInfo(SCROLLBARINFO& info, TvxScrollBarKind kind);
+  virtual bool QueryInnerScrollBarInfo(SCROLLBARINFO& info, TScrollBarKind kind);
   virtual void FocusInnerControl();
   virtual void ShowScrollBar(TvxControlScrollBar* bar, bool visible);
   void ForgetInnerWindowRegion() { innerRegion_.None = true; }

@@ -321,7 +321,7 @@ class TvxControl : public TCustomControl, public IvdResourceStringsListener, pub
   bool IsHScrollBarShown() const;
   bool IsVScrollBarShown() const;
   void ScrollContent(TvxDirection direction);
-  void SetScrollBarParams(TvxScrollBarKind kind, int min, int max, int smallChange, int pageSize, int position,
+  void SetScrollBarParams(TScrollBarKind kind, int min, int max, int smallChange, int pageSize, int position,
                           bool allowShow, bool allowHide);
   void RebuildScrollBars();
   // Runs the middle-button mode now (a descendant or a test may start it).
@@ -356,7 +356,7 @@ class TvxControl : public TCustomControl, public IvdResourceStringsListener, pub
   // it on to its inner control.
   virtual void FocusTaken() {}
   virtual int WheelScrollKind();
-  virtual TvxControlScrollBarClass ScrollBarClassRef(TvxScrollBarKind kind);
+  virtual TvxControlScrollBarClass ScrollBarClassRef(TScrollBarKind kind);
   virtual void AttachScrollBarsToWindow();
   virtual bool CanFocusOnClick();
   virtual bool CanFocusOnClickAt(int x, int y) { return CanFocusOnClick(); }
@@ -374,10 +374,10 @@ class TvxControl : public TCustomControl, public IvdResourceStringsListener, pub
   virtual TRect GetSizeGripBounds();
   virtual TRect GetVScrollBarBounds();
   virtual void CalculateScrollBarParams() {}
-  virtual bool ScrollsByPixels(TvxScrollBarKind kind) { return false; }
+  virtual bool ScrollsByPixels(TScrollBarKind kind) { return false; }
   virtual bool HasBuiltInScrollBars() { return true; }
   virtual bool KeepScrollBarsOnTop() { return true; }
-  virtual void ScrollContentBy(TvxScrollBarKind kind, TScrollCode scrollCode, int& scrollPos) {}
+  virtual void ScrollContentBy(TScrollBarKind kind, TScrollCode scrollCode, int& scrollPos) {}
   virtual void PlaceScrollBars();
   virtual void RefreshScrollBarStates();
   virtual void UpdateScrollBars();

@@ -182,13 +182,13 @@ void vxControlsBaseFinalize() {
 
 // --- Creation, parenting, destruction -----------------------------------------------------------
 
-TvxControlScrollBarClass TvxControl::ScrollBarClassRef(TvxScrollBarKind) {
+TvxControlScrollBarClass TvxControl::ScrollBarClassRef(TScrollBarKind) {
   return vxNewControlScrollBar<TvxControlScrollBar>;
 }
 
 void TvxControl::CreateScrollBars() {
   if (!HasBuiltInScrollBars() || sizeGrip_) return;
-  for (TvxScrollBarKind kind : {sbHorizontal, sbVertical}) {
+  for (TScrollBarKind kind : {sbHorizontal, sbVertical}) {
     TvxControlScrollBar* bar = ScrollBarClassRef(kind)(nullptr);
     bar->SetKind(kind);
     bar->OnScroll = [this](TObject* sender, TScrollCode code, int& pos) { HandleScrollBarScroll(sender, code, pos); };
@@ -250,7 +250,7 @@ bool TvxControl::IsVScrollBarShown() const {
   return calculatingScrollBarParams_ ? vScrollBar_->Pending().PendingVisible : vScrollBar_->Visible();
 }
 
-void TvxControl::SetScrollBarParams(TvxScrollBarKind kind, int min, int max, int smallChange, int pageSize,
+void TvxControl::SetScrollBarParams(TScrollBarKind kind, int min, int max, int smallChange, int pageSize,
                                     int position, bool allowShow, bool allowHide) {
   TvxControlScrollBar* bar = kind == sbHorizontal ? hScrollBar_ : vScrollBar_;
   if (bar) vxRecordScrollBarParams(bar->Pending(), min, max, smallChange, pageSize, position, allowShow, allowHide);
@@ -400,7 +400,7 @@ void TvxControl::ScrollContent(TvxDirection direction) {
   if (direction == dirNone) return;
   const bool withBars = HasBuiltInScrollBars() && sizeGrip_;
   if (!withBars && !CanScrollWithoutBars(direction)) return;
-  const TvxScrollBarKind kind = direction == dirUp || direction == dirDown ? sbVertical : sbHorizontal;
+  const TScrollBarKind kind = direction == dirUp || direction == dirDown ? sbVertical : sbHorizontal;
   const TScrollCode code = direction == dirLeft || direction == dirUp ? scLineUp : scLineDown;
   int pos = withBars ? (kind == sbHorizontal ? hScrollBar_ : vScrollBar_)->Position() : 0;
   ScrollContentBy(kind, code, pos);

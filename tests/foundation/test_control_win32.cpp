@@ -26,15 +26,15 @@ class TContentControl : public TvxControl {
 
   int ContentWidth = 0, ContentHeight = 0;
   int ScrollLeft = 0, ScrollTop = 0;
-  std::vector<std::pair<TvxScrollBarKind, TScrollCode>> Scrolls;
+  std::vector<std::pair<TScrollBarKind, TScrollCode>> Scrolls;
 
   void CalculateScrollBarParams() override {
     const TRect r = GetContentArea();
     SetScrollBarParams(sbHorizontal, 0, ContentWidth - 1, 10, r.Width(), ScrollLeft, true, true);
     SetScrollBarParams(sbVertical, 0, ContentHeight - 1, 10, r.Height(), ScrollTop, true, true);
   }
-  bool ScrollsByPixels(TvxScrollBarKind) override { return true; }
-  void ScrollContentBy(TvxScrollBarKind kind, TScrollCode code, int& pos) override {
+  bool ScrollsByPixels(TScrollBarKind) override { return true; }
+  void ScrollContentBy(TScrollBarKind kind, TScrollCode code, int& pos) override {
     Scrolls.push_back({kind, code});
     const TRect r = GetContentArea();
     const bool horizontal = kind == sbHorizontal;
