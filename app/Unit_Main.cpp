@@ -350,7 +350,7 @@ void TForm_Main::Btn_NextClick(TObject*) {
     ShowPage(Form_Contrat);
     Btn_Previous->SetEnabled(true);
   } else if (Form_Contrat->Showing()) {
-    if (!CB_Accept->Checked()) {
+    if (!CB_Accept->GetChecked()) {
       Application->MessageBox(kNotAcceptedText, install::kInstallErrorCaption, MB_OK | MB_ICONEXCLAMATION);
       return;
     }

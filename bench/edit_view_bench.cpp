@@ -38,7 +38,7 @@ double PaintSeconds(TForm& form, int paints) {
 // Seconds for moves hover recalculations of edit, the mouse going back and
 // forth between its first two buttons.
 double HoverSeconds(TvxCustomEdit& edit, int moves) {
-  const TvxCustomEditViewInfo& info = *edit.EditViewInfo();
+  const TvxCustomEditViewInfo& info = *edit.GetViewInfo();
   const TPoint points[] = {vxRectCenterPoint(info.Button(0)->Bounds), vxRectCenterPoint(info.Button(1)->Bounds)};
   const auto start = Clock::now();
   for (int i = 0; i < moves; ++i) edit.UpdateStateAt(points[i % 2], 0, true, 0);

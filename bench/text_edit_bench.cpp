@@ -93,8 +93,8 @@ int main(int argc, char** argv) {
   TvxMaskEdit dateMask(&form);
   dateMask.SetParent(&form);
   dateMask.SetBounds(10, 50, 260, 21);
-  dateMask.Properties()->SetMaskKind(emkRegExprEx);
-  dateMask.Properties()->SetEditMask(vxFormatControllerInstance().DateMaskRegExpr());
+  dateMask.GetProperties()->SetMaskKind(emkRegExprEx);
+  dateMask.GetProperties()->SetEditMask(vxFormatControllerInstance().DateMaskRegExpr());
   TEdit nativeDate(&form);
   nativeDate.SetParent(&form);
   nativeDate.SetBounds(300, 50, 260, 21);

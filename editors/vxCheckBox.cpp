@@ -6,11 +6,13 @@
 
 #include <algorithm>
 
+#include "editors/vxEditLayout.h"
 #include "editors/vxEditPaint.h"
 #include "editors/vxEditUtils.h"
 #include "editors/vxEditViewData.h"
 #include "editors/vxVariants.h"
 #include "editors/vxEditConsts.h"
+#include "foundation/vxControlsText.h"
 #include "foundation/vxGraphicsBlend.h"
 #include "foundation/vdThemeManager.h"
 #include "foundation/vdUxTheme.h"
@@ -31,60 +33,16 @@ TvxButtonState ButtonStateOf(TvxCheckBoxBoxState box) {
   return kStates[box];
 }
 
-// Lays a check box out: the square beside its caption, the box state from
-// the mouse and the Space key, the focus rectangle and the measure. It
-// works with a control (Edit set) or for a host that paints in place.
-class TvxCustomCheckBoxViewData : public TvxCustomEditViewData {
- public:
-  using TvxCustomEditViewData::TvxCustomEditViewData;
-  const char* ClassName() const override { return "TvxCustomCheckBoxViewData"; }
-  TvxEditBorderStyle GetEffectiveBorderStyle() override { return ebsNone; }
-  TRect GetBorderExtent() override { return IsInplace() ? InplaceOffsets : TRect(); }
-  bool IsShadowDrawn() override { return false; }
-  void CompleteViewInfo(TvxCustomEditViewInfo& viewInfo) override {
-    viewInfo.SetEditBorderStyle(ebsNone);
-    TvxCustomEditViewData::CompleteViewInfo(viewInfo);
-    // The caption's colour is the painter's editor text colour when the
-    // style gives none.
-    TColor background, text;
-    viewInfo.GetEditSkinColors(background, text);
-    static_cast<TvxCustomCheckBoxViewInfo&>(viewInfo).TextColorFromSkin = text != clDefault;
-  }
-  void FillViewInfo(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode, TShiftState shift,
-                    TvxCustomEditViewInfo& viewInfo, bool keepPressed) override;
-  void ApplyValueToViewInfo(TvxCanvas* canvas, const Variant& value, TvxCustomEditViewInfo& viewInfo) override;
-  void GetButtonsAndBorderExtents(TvxCanvas* canvas, const TvxEditSizeProperties& limits, TSize& minContentSize,
-                                  TvxCustomEditViewInfo& viewInfo, TSize& extents) override;
-  virtual TvxTextFlags GetCaptionTextFlags();
-  // The square's size: a usable glyph cell, else the skin's, the theme's
-  // or the base painter's check box.
-  TSize SquareSize();
-
-  TvxCustomCheckBoxProperties* CheckBoxProperties() const {
-    return static_cast<TvxCustomCheckBoxProperties*>(Properties());
-  }
-  TvxCustomCheckBox* CheckBox() const { return dynamic_cast<TvxCustomCheckBox*>(Edit); }
-  bool IsSpaceKeyHeld() const { return CheckBox() && CheckBox()->IsSpaceKeyHeld(); }
-
- private:
-  // The caption area: the client rectangle less the text offsets.
-  void CompleteViewInfoWithTextArea(TvxCustomCheckBoxViewInfo& info);
-  TAlignment EffectiveAlignment(const TvxCustomCheckBoxViewInfo& info);
-  TvxCheckBoxBoxState CalcBoxState(const TvxCustomCheckBoxViewInfo& info, TPoint p, int buttonCode,
-                                   TShiftState shift);
-  void CalcFocusRect(TvxCanvas* canvas, TvxCustomCheckBoxViewInfo& info);
-};
-
 }  // namespace
 
 int vxCheckThemeState(TvxCheckBoxState state, TvxCheckBoxBoxState box) { return int(state) * 4 + int(box) + 1; }
 
-int vxCheckGlyphCellIndex(TvxCheckBoxState state, TvxCheckBoxBoxState box, int count) {
-  constexpr int kCellsPerSet = 3;
-  const int index = box == cbbsPressed ? kCellsPerSet + int(state) : int(state);
+int vxCheckGlyphCellIndex(TvxCheckBoxState state, TvxCheckBoxBoxState box, bool threeState, int count) {
+  const int set = threeState || count % 3 == 0 || count % 2 == 1 ? 3 : 2;
+  const int index = box == cbbsPressed ? set + int(state) : int(state);
   if (index < count) return index;
   // A strip shorter than a set would otherwise be read past its end.
-  return index % std::min(count, kCellsPerSet);
+  return index % std::min(count, set);
 }
 
 bool vxCheckGlyphUsable(const TBitmap* glyph, int count) {
@@ -108,17 +66,21 @@ void DrawGlyphCell(TvxCanvas* canvas, const TRect& r, TBitmap* glyph, int count,
                      disabled ? vxgdmDisabled : vxgdmNormal, -1, nullptr, &cell);
 }
 
-// The system bitmap of check-box glyphs (4 columns, 3 rows): the first
-// cell of the top row is the unchecked box, the second the checked one.
-constexpr WORD kSystemCheckBoxesBitmap = 32759;
-
 HBITMAP& CheckMarkMaskHandle() {
   static HBITMAP mask = nullptr;
   return mask;
 }
 
+// How a square that neither a glyph, a skin nor the theme draws is framed.
+struct TSquareFrame {
+  TvxEditBorderStyle Style;
+  TColor Color;
+  bool DesignMode;
+  bool Focused;
+};
+
 // The frame inside the ring: 1 or 2 pixels by style.
-void DrawSquareFrame(TvxCanvas* canvas, const TRect& r, const TvxCheckBoxFrame& frame, TvxCheckBoxBoxState box) {
+void DrawSquareFrame(TvxCanvas* canvas, const TRect& r, const TSquareFrame& frame, TvxCheckBoxBoxState box) {
   switch (frame.Style) {
     case ebsNone: return;
     case ebsSingle: return canvas->DrawFrameSides(r, frame.Color, 1, vxAllBorders, false);
@@ -168,7 +130,7 @@ void DrawMaskedMark(TvxCanvas* canvas, const TRect& inside, TColor color) {
 // in their face colour and put the mask's mark on it; the others let the
 // system draw its check box there, its own frame clipped away.
 void DrawSquareMark(TvxCanvas* canvas, const TRect& inside, TvxCheckBoxState state, TvxCheckBoxBoxState box,
-                    TvxCheckBoxNullValueShowingStyle nullStyle, const TvxCheckBoxFrame& frame) {
+                    TvxCheckBoxNullValueShowingStyle nullStyle, const TSquareFrame& frame) {
   const bool marked = state == cbsChecked || (state == cbsGrayed && nullStyle == nssGrayedChecked);
   if (frame.Style == ebsUltraFlat || frame.Style == ebsOffice11) {
     const bool office11 = frame.Style == ebsOffice11;
@@ -207,27 +169,36 @@ TvxEditBorderStyle vxCheckBoxFrameStyle(TvxEditBorderStyle border, bool hotTrack
   }
 }
 
+// The system bitmap of check-box glyphs (4 columns, 3 rows): the first
+// cell of the top row is the unchecked box, the second the checked one.
+#ifndef OBM_CHECKBOXES
+#define OBM_CHECKBOXES 32759
+#endif
+
+HBITMAP vxBuildCheckMarkMask() {
+  const TSize size = vxSystemCheckBoxSize();
+  if (size.cx <= 0 || size.cy <= 0) return nullptr;
+  HBITMAP boxes = LoadBitmapA(nullptr, MAKEINTRESOURCEA(OBM_CHECKBOXES));
+  if (!boxes) return nullptr;
+  HDC source = CreateCompatibleDC(nullptr), target = CreateCompatibleDC(nullptr);
+  HBITMAP mask = CreateBitmap(size.cx, size.cy, 1, 1, nullptr);
+  HGDIOBJ oldSource = SelectObject(source, boxes), oldTarget = SelectObject(target, mask);
+  for (int y = 0; y < size.cy; ++y)
+    for (int x = 0; x < size.cx; ++x) {
+      const bool agree = GetPixel(source, x, y) == GetPixel(source, size.cx + x, y);
+      SetPixel(target, x, y, agree ? RGB(255, 255, 255) : RGB(0, 0, 0));
+    }
+  SelectObject(source, oldSource);
+  SelectObject(target, oldTarget);
+  DeleteDC(source);
+  DeleteDC(target);
+  DeleteObject(boxes);
+  return mask;
+}
+
 void vxLoadCheckMarkMask() {
   vxFreeCheckMarkMask();
-  const TSize size = vxSystemCheckBoxSize();
-  HBITMAP boxes = LoadBitmapA(nullptr, MAKEINTRESOURCEA(kSystemCheckBoxesBitmap));
-  if (!boxes) return;
-  if (size.cx > 0 && size.cy > 0) {
-    HDC source = CreateCompatibleDC(nullptr), target = CreateCompatibleDC(nullptr);
-    HBITMAP mask = CreateBitmap(size.cx, size.cy, 1, 1, nullptr);
-    HGDIOBJ oldSource = SelectObject(source, boxes), oldTarget = SelectObject(target, mask);
-    for (int y = 0; y < size.cy; ++y)
-      for (int x = 0; x < size.cx; ++x) {
-        const bool agree = GetPixel(source, x, y) == GetPixel(source, size.cx + x, y);
-        SetPixel(target, x, y, agree ? RGB(255, 255, 255) : RGB(0, 0, 0));
-      }
-    SelectObject(source, oldSource);
-    SelectObject(target, oldTarget);
-    DeleteDC(source);
-    DeleteDC(target);
-    CheckMarkMaskHandle() = mask;
-  }
-  DeleteObject(boxes);
+  CheckMarkMaskHandle() = vxBuildCheckMarkMask();
 }
 
 void vxFreeCheckMarkMask() {
@@ -240,37 +211,92 @@ void vxFreeCheckMarkMask() {
 HBITMAP vxCheckMarkMask() { return CheckMarkMaskHandle(); }
 
 void vxDrawCheckBoxSquare(TvxCanvas* canvas, const TRect& r, TvxCheckBoxState state, TvxCheckBoxBoxState box,
-                          TvxLookAndFeelPainterClass painter, TColor background, bool fill,
-                          TvxCheckBoxNullValueShowingStyle nullStyle, TBitmap* glyph, int glyphCount,
-                          const TvxCheckBoxFrame* frame) {
+                          TBitmap* glyph, int glyphCount, TvxEditBorderStyle frameStyle, bool native,
+                          TColor frameColor, TColor background, bool fill, bool designMode, bool focused,
+                          bool threeStateGlyph, TvxLookAndFeelPainterClass skinPainter,
+                          TvxCheckBoxNullValueShowingStyle nullStyle) {
+  if (!fill) background = clNone;
   if (state == cbsGrayed && nullStyle == nssUnchecked) state = cbsUnchecked;
   if (vxCheckGlyphUsable(glyph, glyphCount)) {
-    if (fill && background != clNone) canvas->FillAreaWithColor(r, background);
-    DrawGlyphCell(canvas, r, glyph, glyphCount, vxCheckGlyphCellIndex(state, box, glyphCount), box == cbbsDisabled);
+    if (background != clNone) canvas->FillAreaWithColor(r, background);
+    DrawGlyphCell(canvas, r, glyph, glyphCount, vxCheckGlyphCellIndex(state, box, threeStateGlyph, glyphCount),
+                  box == cbbsDisabled);
     return;
   }
-  if (frame) {
-    const int ring = 2 - vxBorderStyleWidth(TvxContainerBorderStyle(frame->Style));
-    if (fill && background != clNone && ring > 0)
-      canvas->DrawFrameSides(r, background, ring, vxAllBorders, false);
-    DrawSquareFrame(canvas, vxInflatedRect(r, -ring, -ring), *frame, box);
-    DrawSquareMark(canvas, vxInflatedRect(r, -2, -2), state, box, nullStyle, *frame);
+  if (skinPainter) {
+    if (background != clNone) canvas->FillAreaWithColor(r, background);
+    skinPainter->PaintCheckBox(canvas, r, ButtonStateOf(box), state);
     return;
   }
-  if (fill && background != clNone) canvas->FillAreaWithColor(r, background);
   // The theme's own check box, a grayed one in the theme's mixed states.
-  if (painter == &TvxWinXPLookAndFeelPainter::Painter())
+  // The theme's part leaves its corners to what lies under it: the
+  // background fills them, so nothing of an earlier paint shows there.
+  if (native)
     if (HTHEME theme = vdOpenThemeClass(tcButton)) {
+      if (background != clNone) canvas->FillAreaWithColor(r, background);
       const RECT square = r;
       vdUxDrawThemeBackground(theme, canvas->DeviceContext(), 3, vxCheckThemeState(state, box), &square, nullptr);
       return;
     }
-  TvxButtonState button = ButtonStateOf(box);
-  if (state == cbsGrayed && nullStyle == nssInactive) {
-    state = cbsUnchecked;
-    button = vxbsDisabled;
+  const TSquareFrame frame{frameStyle, frameColor, designMode, focused};
+  const int ring = vxCheckBoxFrameInset(frameStyle, false, false, false);
+  if (background != clNone && ring > 0) canvas->DrawFrameSides(r, background, ring, vxAllBorders, false);
+  DrawSquareFrame(canvas, vxInflatedRect(r, -ring, -ring), frame, box);
+  DrawSquareMark(canvas, vxInflatedRect(r, -2, -2), state, box, nullStyle, frame);
+}
+
+TSize vxCheckMarkSize(const TBitmap* glyph, int glyphCount, TvxLookAndFeelPainterClass skinPainter, bool native) {
+  if (vxCheckGlyphUsable(glyph, glyphCount)) return TSize(glyph->Width() / glyphCount, glyph->Height());
+  if (skinPainter) return skinPainter->CheckBoxGlyphExtent();
+  if (native) return TvxWinXPLookAndFeelPainter::Painter().CheckBoxGlyphExtent();
+  return TvxStandardLookAndFeelPainter::Painter().CheckBoxGlyphExtent();
+}
+
+int vxCheckBoxFrameInset(TvxEditBorderStyle frameStyle, bool native, bool hasGlyph, bool skinned) {
+  if (native || hasGlyph || skinned) return 0;
+  return 2 - vxBorderStyleWidth(TvxContainerBorderStyle(frameStyle));
+}
+
+void vxDrawCheckBoxCaption(TvxCanvas* canvas, const String& caption, const TRect& r, const TFont* font,
+                           TColor color, TvxTextFlags flags, bool enabledLook) {
+  canvas->AssignFontObject(font);
+  canvas->FontObject()->SetColor(color);
+  SetBkMode(canvas->DeviceContext(), TRANSPARENT);
+  canvas->OutputText(caption, r, flags, enabledLook);
+}
+
+TRect vxCalcCheckBoxFocusRect(TvxCanvas* canvas, const TvxCustomCheckBoxViewInfo& info, bool inplace,
+                              bool showsCaptionInplace, bool fullFocusRect) {
+  const bool centred = info.CaptionAlignment == taCenter;
+  const bool shown = (!inplace || showsCaptionInplace) ? !centred : centred && (info.PaintOptions & 16);
+  if (!info.Focused || !shown) return TRect();
+  TRect r;
+  if (centred) {
+    r = vxInflatedRect(info.ClientRect, -1, -1);
+    r.Top = std::max(r.Top, info.ClientRect.Top);
+    r.Bottom = std::min(r.Bottom, info.ClientRect.Bottom);
+    return r;
   }
-  painter->PaintCheckBox(canvas, r, button, state);
+  if (info.Text.empty()) return TRect();
+  TRect text = info.TextRect;
+  if (!fullFocusRect) {
+    const TvxTextFlags flags = TvxTextFlags(info.TextOutFlags);
+    canvas->AssignFontObject(info.Font);
+    TRect measured = info.TextRect;
+    canvas->MeasureTextRect(info.Text, measured, flags);
+    const int height = measured.Height();
+    text.Right = std::min(info.TextRect.Right, info.TextRect.Left + measured.Width());
+    if (flags & vxtfAlignVCenter) text.Top = info.TextRect.Top + (info.TextRect.Height() - height) / 2;
+    text.Bottom = text.Top + height;
+  }
+  r = vxInflatedRect(text, 1, 1);
+  r.Bottom += 1;
+  const int dy = inplace ? -1 : 1;
+  r.Left = std::max(r.Left, info.TextRect.Left - 1);
+  r.Top = std::max(r.Top, info.TextRect.Top - dy);
+  r.Bottom = std::min(r.Bottom, info.TextRect.Bottom + dy);
+  r.Right = std::min({r.Right, info.TextRect.Right + 1, info.BorderRect.Right - 1});
+  return r;
 }
 
 // --- Layout ----------------------------------------------------------------------------------------
@@ -309,7 +335,7 @@ TvxCheckBoxBoxState TvxCustomCheckBoxViewData::CalcBoxState(const TvxCustomCheck
                                                             int buttonCode, TShiftState shift) {
   if (!Enabled) return cbbsDisabled;
   // A control tracks the mouse itself (its capture and its leaving).
-  if (TvxCustomCheckBox* box = CheckBox()) return box->BoxState();
+  if (auto* box = dynamic_cast<TvxCustomCheckBox*>(Edit)) return box->BoxState();
   if (!DesignMode && info.BorderRect.Contains(p)) {
     if (!(shift & (ssLeft | ssRight | ssMiddle))) return cbbsHot;
     if ((shift & ssLeft) && (buttonCode == 1 || info.BoxState == cbbsPressed)) return cbbsPressed;
@@ -336,16 +362,13 @@ void TvxCustomCheckBoxViewData::FillViewInfo(TvxCanvas* canvas, const TRect& bou
   info.NullStyle = properties->NullStyle();
   info.HasGlyph = vxCheckGlyphUsable(glyph, info.GlyphCount);
   TvxLookAndFeel* lookAndFeel = CurrentStyle()->GetLookAndFeel();
-  info.CheckPainter = lookAndFeel->PainterForThemeClass(tcButton);
-  const bool native = info.CheckPainter == &TvxWinXPLookAndFeelPainter::Painter();
+  const bool native = lookAndFeel->PainterForThemeClass(tcButton) == &TvxWinXPLookAndFeelPainter::Painter();
   info.NativeStyle = native;
-  info.FrameInset = native || info.HasGlyph || info.SkinPainter
-                        ? 0
-                        : 2 - vxBorderStyleWidth(TvxContainerBorderStyle(info.FrameStyle));
+  info.FrameInset = vxCheckBoxFrameInset(info.FrameStyle, native, info.HasGlyph, info.SkinPainter != nullptr);
   info.CaptionColorAssigned = CurrentStyle()->HasAssignedValue(svTextColor) ||
                               (info.SkinPainter && info.SkinPainter->EditorTextColorForState(!Enabled) != clDefault);
 
-  const TSize size = SquareSize();
+  const TSize size = vxCheckMarkSize(glyph, info.GlyphCount, info.SkinPainter, native);
   const TRect client = info.ClientRect;
   TRect area = client;
   const bool captionInplace = properties->ShowsCaptionInplace();
@@ -385,53 +408,15 @@ void TvxCustomCheckBoxViewData::FillViewInfo(TvxCanvas* canvas, const TRect& bou
   }
   info.TextRect = caption;
 
-  info.PrevBoxState = info.BoxState;
   info.BoxState = CalcBoxState(info, p, buttonCode, shift);
   if (!info.Enabled) info.BoxState = cbbsDisabled;
   else if (IsSpaceKeyHeld()) info.BoxState = cbbsPressed;
 
-  CalcFocusRect(canvas, info);
+  info.FocusRect = CalcFocusRect(canvas, info);
   info.FrameColor = clBtnShadow;
   if (IsInplace() && info.FrameStyle == ebsSingle &&
       (info.BoxState == cbbsHot || (DesignMode && info.BoxState != cbbsDisabled)))
     info.FrameColor = clHighlight;
-}
-
-void TvxCustomCheckBoxViewData::CalcFocusRect(TvxCanvas* canvas, TvxCustomCheckBoxViewInfo& info) {
-  info.FocusRect = TRect();
-  const bool centred = info.CaptionAlignment == taCenter;
-  const bool shown = (!IsInplace() || CheckBoxProperties()->ShowsCaptionInplace()) ? !centred
-                                                                                    : centred && (info.PaintOptions & 16);
-  if (!info.Focused || !shown) return;
-  if (centred) {
-    info.FocusRect = vxInflatedRect(info.ClientRect, -1, -1);
-  } else {
-    if (info.Text.empty()) return;
-    TRect text = info.TextRect;
-    if (!CheckBoxProperties()->FullFocusRect()) {
-      const TvxTextFlags flags = TvxTextFlags(info.TextOutFlags);
-      canvas->AssignFontObject(info.Font);
-      TRect measured = info.TextRect;
-      canvas->MeasureTextRect(info.Text, measured, flags);
-      const int height = measured.Height();
-      text.Right = std::min(info.TextRect.Right, info.TextRect.Left + measured.Width());
-      if (flags & vxtfAlignVCenter) text.Top = info.TextRect.Top + (info.TextRect.Height() - height) / 2;
-      text.Bottom = text.Top + height;
-    }
-    info.FocusRect = vxInflatedRect(text, 1, 1);
-    info.FocusRect.Bottom += 1;
-  }
-  TRect& r = info.FocusRect;
-  if (centred) {
-    r.Top = std::max(r.Top, info.ClientRect.Top);
-    r.Bottom = std::min(r.Bottom, info.ClientRect.Bottom);
-    return;
-  }
-  const int dy = IsInplace() ? -1 : 1;
-  r.Left = std::max(r.Left, info.TextRect.Left - 1);
-  r.Top = std::max(r.Top, info.TextRect.Top - dy);
-  r.Bottom = std::min(r.Bottom, info.TextRect.Bottom + dy);
-  r.Right = std::min({r.Right, info.TextRect.Right + 1, info.BorderRect.Right - 1});
 }
 
 void TvxCustomCheckBoxViewData::ApplyValueToViewInfo(TvxCanvas* canvas, const Variant& value,
@@ -439,45 +424,78 @@ void TvxCustomCheckBoxViewData::ApplyValueToViewInfo(TvxCanvas* canvas, const Va
   auto& info = static_cast<TvxCustomCheckBoxViewInfo&>(viewInfo);
   info.CheckState = NoValue ? cbsChecked : CheckBoxProperties()->GetCheckState(value);
   if (IsInplace() && !CheckBoxProperties()->ShowsCaptionInplace()) info.Text.clear();
-  CalcFocusRect(canvas, info);
+  info.FocusRect = CalcFocusRect(canvas, info);
 }
 
-TSize TvxCustomCheckBoxViewData::SquareSize() {
-  TvxCustomCheckBoxProperties* properties = CheckBoxProperties();
-  TBitmap* glyph = properties->GlyphIfAny();
-  if (vxCheckGlyphUsable(glyph, properties->GlyphCount()))
-    return TSize(glyph->Width() / properties->GlyphCount(), glyph->Height());
-  if (TvxLookAndFeelPainterClass skin = SkinPainter()) return skin->CheckBoxGlyphExtent();
-  return CurrentStyle()->GetLookAndFeel()->PainterForThemeClass(tcButton)->CheckBoxGlyphExtent();
+void TvxCustomCheckBoxViewData::CompleteViewInfo(TvxCustomEditViewInfo& viewInfo) {
+  viewInfo.SetEditBorderStyle(ebsNone);
+  TvxCustomEditViewData::CompleteViewInfo(viewInfo);
+  // The caption's colour is the painter's editor text colour when the
+  // style gives none.
+  TColor background, text;
+  viewInfo.GetEditSkinColors(background, text);
+  static_cast<TvxCustomCheckBoxViewInfo&>(viewInfo).TextColorFromSkin = text != clDefault;
 }
 
-// Measured from the settings, not from a laid-out view info: auto size
-// asks before the first layout.
+TvxCustomCheckBoxProperties* TvxCustomCheckBoxViewData::CheckBoxProperties() const {
+  return static_cast<TvxCustomCheckBoxProperties*>(Properties());
+}
+
+bool TvxCustomCheckBoxViewData::IsSpaceKeyHeld() const {
+  auto* box = dynamic_cast<TvxCustomCheckBox*>(Edit);
+  return box && box->IsSpaceKeyHeld();
+}
+
+TRect TvxCustomCheckBoxViewData::CalcFocusRect(TvxCanvas* canvas, const TvxCustomCheckBoxViewInfo& info) {
+  return vxCalcCheckBoxFocusRect(canvas, info, IsInplace(), CheckBoxProperties()->ShowsCaptionInplace(),
+                                 CheckBoxProperties()->FullFocusRect());
+}
+
+bool TvxCustomCheckBoxViewData::IsNativeCheck() {
+  return CurrentStyle()->GetLookAndFeel()->PainterForThemeClass(tcButton) == &TvxWinXPLookAndFeelPainter::Painter();
+}
+
+// The square from the settings, the frame inset from the view info laid
+// out for the measure (auto size may ask before the control's first
+// layout); the caption through the text editors' measure.
 void TvxCustomCheckBoxViewData::GetButtonsAndBorderExtents(TvxCanvas* canvas, const TvxEditSizeProperties& limits,
                                                            TSize& minContentSize, TvxCustomEditViewInfo& viewInfo,
                                                            TSize& extents) {
   TvxCustomEditViewData::GetButtonsAndBorderExtents(canvas, limits, minContentSize, viewInfo, extents);
-  const TSize square = SquareSize();
-  const String caption = Edit ? Edit->Caption() : String();
+  TvxCustomCheckBoxProperties* properties = CheckBoxProperties();
+  const TSize square = vxCheckMarkSize(properties->GlyphIfAny(), properties->GlyphCount(), SkinPainter(), IsNativeCheck());
+  const String caption = Edit ? vxRemoveMnemonicMarks(Edit->Caption(), true) : String();
   const bool centred = CheckBoxProperties()->GetAlignment()->Horz() == taCenter;
+  const bool withCaption = !centred && !caption.empty();
+  const int layoutFlags = int(vxCanvasTextFlagsToLayoutFlags(GetCaptionTextFlags())) | vxtlCharBreak | vxtlSingleLine;
+  // The square with its insets, the gap before the caption.
+  extents.cx += square.cx + 2 * kCheckInset + (withCaption ? kCaptionGap : 0);
   if (!IsInplace()) {
-    // The square with its insets, the caption gap.
-    extents.cx += square.cx + 2 * kCheckInset + (centred || caption.empty() ? 0 : kCaptionGap);
     extents.cy += 2 * kCheckInset;
   } else {
-    extents.cx += square.cx + 2 * kCheckInset;
-    extents.cy += 2;
+    const auto* info = dynamic_cast<const TvxCustomCheckBoxViewInfo*>(&viewInfo);
+    extents.cy += 2 * (1 - (info ? info->FrameInset : 0));
   }
   minContentSize.cy = std::max<int>(minContentSize.cy, square.cy);
-  // The caption within the width left for it.
+  // The caption's height within the width left for it.
   const String text = centred || IsInplace() ? String("Gg") : caption;
-  if (text.empty()) return;
-  canvas->AssignFontObject(CurrentStyle()->EffectiveFont());
-  int width = limits.Width < 0 || limits.Width == INT_MAX ? INT_MAX / 2 : limits.Width - extents.cx;
-  if (!Enabled) width -= 1;
-  TRect r(0, 0, std::max(width, 1), 0);
-  canvas->MeasureTextRect(text, r, GetCaptionTextFlags() & ~(vxtfAlignVCenter | vxtfNoClip));
-  minContentSize.cy = std::max<int>(minContentSize.cy, r.Height());
+  if (!text.empty()) {
+    TvxEditSizeProperties within = limits;
+    if (limits.Width >= 0) {
+      within.Width = limits.Width == INT_MAX ? INT_MAX / 2 : limits.Width - extents.cx;
+      if (!Enabled && !IsNativeCheck()) within.Width -= 1;
+      within.Width = std::max(within.Width, 0);
+    }
+    TSize size;
+    vxCalculateTextEditContentSize(canvas, *this, text, layoutFlags, within, 0, false, size);
+    minContentSize.cy = std::max<int>(minContentSize.cy, size.cy);
+  }
+  // In place the caption's own width counts as well, on one line.
+  if (IsInplace() && withCaption) {
+    TSize size;
+    vxCalculateTextEditContentSize(canvas, *this, caption, layoutFlags, TvxEditSizeProperties{}, 0, false, size);
+    extents.cx += size.cx;
+  }
 }
 
 // --- View info ---------------------------------------------------------------------------------------
@@ -510,6 +528,11 @@ bool TvxCustomCheckBoxViewInfo::InvalidateChangedPartsInRect(TWinControl* contro
     invalidated = true;
   }
   return invalidated;
+}
+
+void TvxCustomCheckBoxViewInfo::RememberButtonStates() {
+  TvxCustomTextEditViewInfo::RememberButtonStates();
+  PrevBoxState = BoxState;
 }
 
 void TvxCustomCheckBoxViewInfo::ShiftBy(int dx, int dy) {
@@ -548,10 +571,8 @@ TColor vxCheckBoxCaptionColor(TvxCanvas* canvas, const TRect& r, TColor preferre
 
 void TvxCustomCheckBoxViewInfo::DrawTextContent(TvxCanvas* canvas) {
   if (Text.empty() || TextRect.IsEmpty()) return;
-  canvas->AssignFontObject(Font);
-  canvas->FontObject()->SetColor(TextColorFromSkin ? vxCheckBoxCaptionColor(canvas, TextRect, TextColor) : TextColor);
-  SetBkMode(canvas->DeviceContext(), TRANSPARENT);
-  canvas->OutputText(Text, TextRect, TvxTextFlags(TextOutFlags), IsCaptionEnabledLook());
+  const TColor color = TextColorFromSkin ? vxCheckBoxCaptionColor(canvas, TextRect, TextColor) : TextColor;
+  vxDrawCheckBoxCaption(canvas, Text, TextRect, Font, color, TvxTextFlags(TextOutFlags), IsCaptionEnabledLook());
 }
 
 void vxPaintCheckBoxViewInfo(TvxCanvas* canvas, TvxCustomCheckBoxViewInfo& info) {
@@ -559,15 +580,9 @@ void vxPaintCheckBoxViewInfo(TvxCanvas* canvas, TvxCustomCheckBoxViewInfo& info)
   const bool squareSeeThrough = info.SkinPainter || info.HasGlyph || info.NativeStyle;
   const TRect inside = vxInflatedRect(info.CheckRect, -info.FrameInset, -info.FrameInset);
   info.DrawBackgroundInRect(canvas, info.Bounds, inside, !opaque && squareSeeThrough);
-  TvxCheckBoxFrame frame;
-  frame.Style = info.FrameStyle;
-  frame.Color = info.FrameColor;
-  frame.DesignMode = info.DesignMode;
-  frame.Focused = info.Focused;
-  const bool ownSquare = !info.SkinPainter && !info.NativeStyle;
-  vxDrawCheckBoxSquare(canvas, info.CheckRect, info.CheckState, info.BoxState, info.SquarePainter(),
-                       info.BackgroundColor, opaque, info.NullStyle, info.Glyph, info.GlyphCount,
-                       ownSquare ? &frame : nullptr);
+  vxDrawCheckBoxSquare(canvas, info.CheckRect, info.CheckState, info.BoxState, info.Glyph, info.GlyphCount,
+                       info.FrameStyle, info.NativeStyle, info.FrameColor, info.BackgroundColor, opaque,
+                       info.DesignMode, info.Focused, true, info.SkinPainter, info.NullStyle);
   if (info.CaptionAlignment != taCenter) info.DrawTextContent(canvas);
   if (!info.FocusRect.IsEmpty()) canvas->DrawFocusFrame(info.FocusRect);
 }
@@ -641,7 +656,7 @@ TvxCustomEditPropertiesClass TvxCheckBoxProperties::ClassInfo() {
                                &P::ShouldStoreDisplayGrayed),
           BooleanProp<P>("FullFocusRect", [](const P& p) { return p.FullFocusRect(); },
                          [](P& p, bool v) { p.SetFullFocusRect(v); }, false),
-          ObjectProp<P>("Glyph", [](const P& p) -> TPersistent* { return const_cast<P&>(p).Glyph(); }),
+          ObjectProp<P>("Glyph", [](const P& p) -> TPersistent* { return const_cast<P&>(p).GetGlyph(); }),
           OrdinalProp<P>(
               "GlyphCount", TPropKind::Integer, [](const P& p) { return int64_t(p.GlyphCount()); },
               [](P& p, int64_t v) { p.SetGlyphCount(int(v)); }, 6),
@@ -676,7 +691,7 @@ void TvxCustomCheckBoxProperties::Assign(const TPersistent* source) {
     immediatePost_ = other->immediatePost_;
     nullStyle_ = other->nullStyle_;
     glyphCount_ = other->glyphCount_;
-    if (other->glyph_) Glyph()->Assign(other->glyph_.get());
+    if (other->glyph_) GetGlyph()->Assign(other->glyph_.get());
     displayChecked_ = other->displayChecked_;
     displayUnchecked_ = other->displayUnchecked_;
     displayGrayed_ = other->displayGrayed_;
@@ -705,7 +720,7 @@ VX_CHECK_SETTER(MultiLine, bool, multiLine_)
 VX_CHECK_SETTER(UseAlignmentWhenInplace, bool, useAlignmentWhenInplace_)
 #undef VX_CHECK_SETTER
 
-TBitmap* TvxCustomCheckBoxProperties::Glyph() {
+TBitmap* TvxCustomCheckBoxProperties::GetGlyph() {
   if (!glyph_) glyph_ = std::make_unique<TBitmap>();
   return glyph_.get();
 }
@@ -730,7 +745,7 @@ bool TvxCustomCheckBoxProperties::ShouldStoreDisplayGrayed() const {
 // one, so that a slip cannot silently drop the strip.
 void TvxCustomCheckBoxProperties::SetGlyph(const TBitmap* value) {
   if (!value) throw EvxEditError("The check box glyph cannot be nil");
-  Glyph()->Assign(value);
+  GetGlyph()->Assign(value);
   NotifyPropertiesChange();
 }
 
@@ -781,6 +796,11 @@ TvxCheckBoxState TvxCustomCheckBoxProperties::GetCheckState(const Variant& value
   if (vxCompareVariantsEqual(value, valueChecked_)) return cbsChecked;
   if (vxCompareVariantsEqual(value, valueUnchecked_)) return cbsUnchecked;
   return cbsGrayed;
+}
+
+bool TvxCustomCheckBoxProperties::IsUnknownValue(const Variant& value) const {
+  return !vxCompareVariantsEqual(value, valueChecked_) && !vxCompareVariantsEqual(value, valueUnchecked_) &&
+         !vxCompareVariantsEqual(value, valueGrayed_);
 }
 
 Variant TvxCustomCheckBoxProperties::StateValue(int state) const {
@@ -860,14 +880,14 @@ TvxCustomEditClass TvxCheckBox::ClassInfo() {
             [](C& c, bool v) { c.SetParentBackground(v); }, true));
         list.push_back(ObjectProp<C>("Properties", [](const C& c) -> TPersistent* { return c.CheckProperties(); }));
         TPropInfo state = OrdinalProp<C>(
-            "State", TPropKind::Enum, [](const C& c) { return int64_t(const_cast<C&>(c).State()); },
+            "State", TPropKind::Enum, [](const C& c) { return int64_t(const_cast<C&>(c).GetState()); },
             [](C& c, int64_t v) { c.SetState(TvxCheckBoxState(v)); }, std::nullopt,
             {"cbsUnchecked", "cbsChecked", "cbsGrayed"});
         state.Stored = [](const TPersistent& o) { return const_cast<C&>(static_cast<const C&>(o)).ShouldStoreState(); };
         list.push_back(state);
         // The state again, as a flag: never stored.
         list.push_back(StoredWhen<C>(BooleanProp<C>(
-                                         "Checked", [](const C& c) { return const_cast<C&>(c).Checked(); },
+                                         "Checked", [](const C& c) { return const_cast<C&>(c).GetChecked(); },
                                          [](C& c, bool v) { c.SetChecked(v); }),
                                      [](const C&) { return false; }));
         // The state stands for the value in a form.
@@ -880,7 +900,7 @@ TvxCustomEditClass TvxCheckBox::ClassInfo() {
 }
 
 TvxCustomCheckBox::TvxCustomCheckBox(TComponent* owner, TvxCustomEditClass cls) : TvxCustomEdit(owner, cls) {
-  SetControlStyle((ControlStyle() | csCaptureMouse) & ~(csClickEvents | csDoubleClicks));
+  SetControlStyle((ControlStyle() | csCaptureMouse) & ~csDoubleClicks);
   SetTabStop(true);
   SetWidth(121);
   // The container asked before this class was there.
@@ -894,7 +914,7 @@ TvxCustomCheckBoxProperties* TvxCustomCheckBox::CheckProperties() const {
   return static_cast<TvxCustomCheckBoxProperties*>(Properties());
 }
 
-TvxCheckBoxState TvxCustomCheckBox::State() {
+TvxCheckBoxState TvxCustomCheckBox::GetState() {
   auto* properties = static_cast<TvxCustomCheckBoxProperties*>(ResolveActiveProperties());
   return properties->GetCheckState(GetEditValue());
 }
@@ -905,25 +925,34 @@ void TvxCustomCheckBox::SetState(TvxCheckBoxState value) {
     stateSetWhileLoading_ = true;
     return;
   }
-  if (value == State()) return;
-  auto* properties = static_cast<TvxCustomCheckBoxProperties*>(ResolveActiveProperties());
-  AssignEditValue(properties->StateValue(value));
+  if (value == GetState()) return;
+  Variant edit;
+  NormalizeEditValue(Variant(int(value)), edit, false);
+  AssignEditValue(edit);
 }
 
+void TvxCustomCheckBox::NormalizeEditValue(const Variant& state, Variant& value, bool) {
+  auto* properties = static_cast<TvxCustomCheckBoxProperties*>(ResolveActiveProperties());
+  value = properties->StateValue(state.AsInteger());
+}
+
+void TvxCustomCheckBox::ResetToDefaultValue() { SetChecked(false); }
+
 void TvxCustomCheckBox::StoreEditValue(const Variant& v) {
-  const TvxCheckBoxState before = State();
+  const TvxCheckBoxState before = GetState();
   TvxCustomEdit::StoreEditValue(v);
-  if (State() == before) return;
-  CheckViewInfo()->CheckState = State();
+  if (GetState() == before) return;
+  CheckViewInfo()->CheckState = GetState();
   InvalidateCheckRect();
   Click();
   NotifyChange();
+  RefreshFromCursor(false);
 }
 
 bool TvxCustomCheckBox::ShouldStoreState() {
   auto* link = dynamic_cast<TvxCheckBoxActionLink*>(ActionLink());
   if (!link || !link->IsCheckedLinked()) return true;
-  return static_cast<TCustomAction*>(link->Action())->Checked() != Checked();
+  return static_cast<TCustomAction*>(link->Action())->Checked() != GetChecked();
 }
 
 // A state read from a stream is applied once the box is whole, without
@@ -956,7 +985,7 @@ void TvxCustomCheckBox::Toggle() {
   // A handler that raises leaves the locks as they were: the next toggle
   // fires its events again.
   try {
-    switch (State()) {
+    switch (GetState()) {
       case cbsUnchecked: SetState(properties->AllowGrayed() ? cbsGrayed : cbsChecked); break;
       case cbsChecked: SetState(cbsUnchecked); break;
       case cbsGrayed: SetState(cbsChecked); break;
@@ -981,6 +1010,8 @@ void TvxCustomCheckBox::TrackMouse(int x, int y) { mouseInside_ = ClientRect().C
 TvxCheckBoxBoxState TvxCustomCheckBox::BoxState() {
   if (!Enabled()) return cbbsDisabled;
   if (spaceHeld_) return cbbsPressed;
+  // In design the mouse places the box, it does not press it.
+  if (IsDesigning()) return cbbsNormal;
   if (mousePressed_) return mouseInside_ ? cbbsPressed : cbbsNormal;
   return mouseInside_ ? cbbsHot : cbbsNormal;
 }
@@ -1006,21 +1037,26 @@ void TvxCustomCheckBox::HandleMouseMove(TShiftState shift, int x, int y) {
 }
 
 void TvxCustomCheckBox::HandleMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-  const bool toggle = button == mbLeft && mousePressed_ && ClientRect().Contains(TPoint(x, y));
   if (button == mbLeft) mousePressed_ = false;
   TrackMouse(x, y);
   TvxCustomEdit::HandleMouseUp(button, shift, x, y);
-  if (toggle) Toggle();
   RefreshBox();
 }
 
+void TvxCustomCheckBox::ContainerStateChanged() {
+  TvxCustomEdit::ContainerStateChanged();
+  const TvxCustomCheckBoxViewInfo* info = CheckViewInfo();
+  if (info->PrevBoxState == cbbsPressed && info->BoxState == cbbsHot) Toggle();
+}
+
+void TvxCustomCheckBox::HandleLButtonUp(TMessage&) { SetControlState(ControlState() & ~csClicked); }
+
 void TvxCustomCheckBox::HandleEditKeyDown(uint16_t& key, TShiftState shift) {
-  if (key == VK_SPACE && !IsInplaceMode()) {
-    const TvxCheckBoxBoxState box = BoxState();
-    if (box == cbbsNormal || box == cbbsHot) {
-      spaceHeld_ = true;
-      RefreshBox();
-    }
+  const TvxCheckBoxBoxState box = BoxState();
+  if (key == VK_SPACE && !IsInplaceMode() && (box == cbbsNormal || box == cbbsHot)) {
+    spaceHeld_ = true;
+    RefreshFromCursor(false);
+    RefreshBox();
     key = 0;
     return;
   }
@@ -1031,6 +1067,7 @@ void TvxCustomCheckBox::HandleEditKeyUp(uint16_t& key, TShiftState shift) {
   if (key == VK_SPACE && spaceHeld_) {
     spaceHeld_ = false;
     key = 0;
+    CheckViewInfo()->BoxState = cbbsNormal;
     InvalidateCheckRect();
     Toggle();
     return;
@@ -1050,6 +1087,7 @@ void TvxCustomCheckBox::HandleEditKeyPress(char& key) {
 void TvxCustomCheckBox::DoExit() {
   if (spaceHeld_) {
     spaceHeld_ = false;
+    CheckViewInfo()->BoxState = cbbsNormal;
     InvalidateCheckRect();
   }
   TvxCustomEdit::DoExit();
@@ -1086,7 +1124,7 @@ void TvxCustomCheckBox::HandlePropertiesChange(TObject* sender) {
     SetCaption(properties->Caption());
   }
   TvxCustomCheckBoxViewInfo* info = CheckViewInfo();
-  const TvxCheckBoxState state = State();
+  const TvxCheckBoxState state = GetState();
   if (info->CheckState != state) {
     info->CheckState = state;
     InvalidateCheckRect();
@@ -1103,13 +1141,14 @@ void TvxCustomCheckBox::ActionChange(TObject* sender, bool checkDefaults) {
   TvxCustomEdit::ActionChange(sender, checkDefaults);
   auto* action = dynamic_cast<TCustomAction*>(sender);
   if (loading_ || !action) return;
-  if (!checkDefaults || !Checked()) vxCheckBoxSetCheckedLocked(this, action->Checked());
+  if (!checkDefaults || !GetChecked()) vxCheckBoxSetCheckedLocked(this, action->Checked());
 }
 
 TControlActionLinkClass TvxCustomCheckBox::GetActionLinkClass() { return NewActionLink<TvxCheckBoxActionLink>; }
 
 void TvxCustomCheckBox::Dispatch(TMessage& m) {
   static constexpr TMessageEntry<TvxCustomCheckBox> table[] = {
+      {WM_LBUTTONUP, TBaseCall::After, &TvxCustomCheckBox::HandleLButtonUp},
       {CM_DIALOGCHAR, TBaseCall::Instead, &TvxCustomCheckBox::HandleDialogChar},
       {CM_PARENTCOLORCHANGED, TBaseCall::Before, &TvxCustomCheckBox::HandleParentColorChanged},
   };
@@ -1170,7 +1209,7 @@ void vxCheckBoxSetCheckedLocked(TvxCustomCheckBox* box, bool value) {
 }
 
 bool TvxCheckBoxActionLink::IsCheckedLinked() const {
-  return dynamic_cast<TCustomAction*>(Action()) && CheckBox()->State() != cbsGrayed;
+  return dynamic_cast<TCustomAction*>(Action()) && CheckBox()->GetState() != cbsGrayed;
 }
 
 void TvxCheckBoxActionLink::SetChecked(bool value) {
@@ -1223,7 +1262,7 @@ TClass TvxCaptionItemClass() {
 // --- Layout and painting --------------------------------------------------------------------------
 
 TvxCustomCheckBoxViewInfo* TvxCustomCheckBox::CheckViewInfo() const {
-  return static_cast<TvxCustomCheckBoxViewInfo*>(EditViewInfo());
+  return static_cast<TvxCustomCheckBoxViewInfo*>(GetViewInfo());
 }
 
 // With the mouse where the box last saw it: asking the system at each
@@ -1261,7 +1300,7 @@ void TvxCustomCheckBox::InvalidateCheckRect() {
 void TvxCustomCheckBox::PaintControl() {
   LayOut();
   TvxCustomCheckBoxViewInfo* info = CheckViewInfo();
-  info->CheckState = State();
+  info->CheckState = GetState();
   paintedBox_ = info->BoxState;
   TvxCustomEdit::PaintControl();
 }
@@ -1282,9 +1321,9 @@ void TvxFilterCheckBoxHelper::PrepareFilterProperties(TvxCustomEditProperties* p
   auto* combo = dynamic_cast<TvxCustomComboBoxProperties*>(properties);
   auto* check = dynamic_cast<TvxCustomCheckBoxProperties*>(const_cast<TvxCustomEditProperties*>(&source));
   if (!combo || !check) return;
-  combo->Items()->Clear();
-  combo->Items()->Add(check->GetDisplayTextFor(check->ValueChecked(), false, false));
-  combo->Items()->Add(check->GetDisplayTextFor(check->ValueUnchecked(), false, false));
+  combo->GetItems()->Clear();
+  combo->GetItems()->Add(check->GetDisplayTextFor(check->ValueChecked(), false, false));
+  combo->GetItems()->Add(check->GetDisplayTextFor(check->ValueUnchecked(), false, false));
   combo->SetDropDownListStyle(lsFixedList);
   combo->AttachDefaultValuesProvider(nullptr);
   ClearPropertiesEvents(combo);

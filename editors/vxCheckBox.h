@@ -11,6 +11,7 @@
 #include "editors/vxComboBox.h"
 #include "editors/vxEdit.h"
 #include "editors/vxEditStyles.h"
+#include "editors/vxEditViewData.h"
 #include "editors/vxTextEditView.h"
 #include "foundation/vxClasses.h"
 #include "platform/ui/Actions.h"
@@ -26,22 +27,12 @@ enum TvxCheckBoxBoxState { cbbsNormal, cbbsHot, cbbsPressed, cbbsDisabled };
 int vxCheckThemeState(TvxCheckBoxState state, TvxCheckBoxBoxState box);
 
 // The cell of a user glyph strip of count cells that shows a state: the
-// strip holds unchecked, checked and grayed, then the same three pressed.
-// A cell beyond the strip falls back to one inside it, so that any count
-// of 1 or more is safe.
-int vxCheckGlyphCellIndex(TvxCheckBoxState state, TvxCheckBoxBoxState box, int count);
+// cells form sets of 3 (three-state, or a count divisible by 3 or odd) or
+// 2, the plain ones first, then the same pressed. A cell beyond the strip
+// falls back to one inside it, so that any count of 1 or more is safe.
+int vxCheckGlyphCellIndex(TvxCheckBoxState state, TvxCheckBoxBoxState box, bool threeState, int count);
 // A strip is drawn only when it has count cells at least one pixel wide.
 bool vxCheckGlyphUsable(const TBitmap* glyph, int count);
-
-// How a square that neither a skin nor the theme draws is framed: the
-// frame style follows the editor's border style, a single or thick frame
-// takes Color, and the flat frames light up when focused or in design.
-struct TvxCheckBoxFrame {
-  TvxEditBorderStyle Style = ebs3D;
-  TColor Color = clBtnShadow;
-  bool DesignMode = false;
-  bool Focused = false;
-};
 
 // The frame style of a border style: hot tracking with the box hot or
 // focused raises it one step (none to flat, single to thick, flat to 3-D).
@@ -49,21 +40,49 @@ TvxEditBorderStyle vxCheckBoxFrameStyle(TvxEditBorderStyle border, bool hotTrack
 
 // The check mark of the drawn squares, a monochrome mask of the system
 // check-box size: black where the system's unchecked and checked cells
-// differ, white where they agree. Made at module start; nil before.
+// differ, white where they agree. vxBuildCheckMarkMask makes a new one
+// from the system's check-box bitmap (nil when there is none);
+// vxLoadCheckMarkMask keeps it for the process, at module start.
+HBITMAP vxBuildCheckMarkMask();
 void vxLoadCheckMarkMask();
 void vxFreeCheckMarkMask();
 HBITMAP vxCheckMarkMask();
 
-// Draws the square in r: the background first when fill is set, then a
-// cell of the user glyph strip when it is usable; else, with a frame, the
-// frame and a mark of the editor's own (the mask in the flat looks, the
-// system's check-box drawing in the others); else the painter's (skin or
-// theme) check box in the button state of box. A grayed state is drawn
-// unchecked with nssUnchecked and as an inactive square with nssInactive.
+// Draws the square in r, over background when fill is set: a cell of the
+// user glyph strip when it is usable; else the skin's check box in the
+// button state of box; else, native, the theme's; else a frame in the
+// frame style (a single or thick one in frameColor, the flat ones lit
+// when focused or in design) and the editor's own mark (the mask in the
+// flat looks, the system's check-box drawing in the others). A grayed
+// state is drawn unchecked with nssUnchecked.
 void vxDrawCheckBoxSquare(TvxCanvas* canvas, const TRect& r, TvxCheckBoxState state, TvxCheckBoxBoxState box,
-                          TvxLookAndFeelPainterClass painter, TColor background, bool fill,
-                          TvxCheckBoxNullValueShowingStyle nullStyle, TBitmap* glyph = nullptr,
-                          int glyphCount = 0, const TvxCheckBoxFrame* frame = nullptr);
+                          TBitmap* glyph, int glyphCount, TvxEditBorderStyle frameStyle, bool native,
+                          TColor frameColor, TColor background, bool fill, bool designMode, bool focused,
+                          bool threeStateGlyph, TvxLookAndFeelPainterClass skinPainter,
+                          TvxCheckBoxNullValueShowingStyle nullStyle);
+
+// The size of the square: a usable glyph cell, else the skin's check box,
+// else the theme's when the Button class draws themed, else the system's.
+TSize vxCheckMarkSize(const TBitmap* glyph, int glyphCount, TvxLookAndFeelPainterClass skinPainter, bool native);
+
+// How far inside the square its drawn frame begins: none for a native,
+// glyph or skinned square, else 2 less the frame style's border width.
+int vxCheckBoxFrameInset(TvxEditBorderStyle frameStyle, bool native, bool hasGlyph, bool skinned);
+
+// The caption in its rectangle, in font and colour, with the canvas text
+// flags; etched as disabled text unless enabledLook.
+void vxDrawCheckBoxCaption(TvxCanvas* canvas, const String& caption, const TRect& r, const TFont* font,
+                           TColor color, TvxTextFlags flags, bool enabledLook);
+
+class TvxCustomCheckBoxViewInfo;
+
+// The focus rectangle of a laid-out check box, empty unless it is focused
+// and shows one: stand-alone (or with its caption in place) beside a
+// caption that is not centred, or in place, centred, with paint flag 16.
+// Centred it is the client rectangle less a pixel; else it frames the
+// caption area (fullFocusRect) or the text in it.
+TRect vxCalcCheckBoxFocusRect(TvxCanvas* canvas, const TvxCustomCheckBoxViewInfo& info, bool inplace,
+                              bool showsCaptionInplace, bool fullFocusRect);
 
 class TvxCustomCheckBoxProperties : public TvxCustomEditProperties {
  public:
@@ -77,7 +96,7 @@ class TvxCustomCheckBoxProperties : public TvxCustomEditProperties {
   void SetImmediatePost(bool value);
   // A strip of user-drawn squares, GlyphCount cells wide; made on first
   // use. A count below 1 is refused.
-  TBitmap* Glyph();
+  TBitmap* GetGlyph();
   TBitmap* GlyphIfAny() const { return glyph_.get(); }
   void SetGlyph(const TBitmap* value);
   int GlyphCount() const { return glyphCount_; }
@@ -129,6 +148,8 @@ class TvxCustomCheckBoxProperties : public TvxCustomEditProperties {
   // Checked when value equals ValueChecked, unchecked when it equals
   // ValueUnchecked, else grayed (Null, Empty and unknown values).
   TvxCheckBoxState GetCheckState(const Variant& value) const;
+  // The value equals none of the three state values: it reads as grayed.
+  bool IsUnknownValue(const Variant& value) const;
   // The edit value of a state; Empty for anything but the three states.
   Variant StateValue(int state) const;
 
@@ -199,10 +220,10 @@ class TvxCustomCheckBoxViewInfo : public TvxCustomTextEditViewInfo {
   bool InvalidateChangedPartsInRect(TWinControl* control, const TRect& inner,
                                     const TvxCustomEditViewInfo* previous) override;
   bool NeedsFullRepaintOnStateChange() override { return false; }
+  // Also keeps the box state as the previous one.
+  void RememberButtonStates() override;
   // The caption is drawn in its colour, not etched.
   bool IsCaptionEnabledLook() const;
-  // The painter of the square: the skin's, else the theme's or the base.
-  TvxLookAndFeelPainterClass SquarePainter() const { return SkinPainter ? SkinPainter : CheckPainter; }
 
   TAlignment CaptionAlignment = taLeftJustify;
   int FrameInset = 0;
@@ -221,8 +242,42 @@ class TvxCustomCheckBoxViewInfo : public TvxCustomTextEditViewInfo {
   bool TextColorFromSkin = false;
   TvxCheckBoxNullValueShowingStyle NullStyle = nssGrayedChecked;
   TvxCheckBoxState CheckState = cbsUnchecked;
-  // The theme's or the base painter, for a square no skin draws.
-  TvxLookAndFeelPainterClass CheckPainter = nullptr;
+};
+
+// Lays a check box out: the square beside its caption, the box state from
+// the mouse and the Space key, the focus rectangle and the measure. It
+// works with a control (Edit set) or for a host that paints in place.
+class TvxCustomCheckBoxViewData : public TvxCustomEditViewData {
+ public:
+  using TvxCustomEditViewData::TvxCustomEditViewData;
+  const char* ClassName() const override { return "TvxCustomCheckBoxViewData"; }
+  TvxEditBorderStyle GetEffectiveBorderStyle() override { return ebsNone; }
+  TRect GetBorderExtent() override { return IsInplace() ? InplaceOffsets : TRect(); }
+  bool IsShadowDrawn() override { return false; }
+  void CompleteViewInfo(TvxCustomEditViewInfo& viewInfo) override;
+  void FillViewInfo(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode, TShiftState shift,
+                    TvxCustomEditViewInfo& viewInfo, bool keepPressed) override;
+  void ApplyValueToViewInfo(TvxCanvas* canvas, const Variant& value, TvxCustomEditViewInfo& viewInfo) override;
+  void GetButtonsAndBorderExtents(TvxCanvas* canvas, const TvxEditSizeProperties& limits, TSize& minContentSize,
+                                  TvxCustomEditViewInfo& viewInfo, TSize& extents) override;
+  // The canvas text flags of the caption.
+  virtual TvxTextFlags GetCaptionTextFlags();
+
+  TvxCustomCheckBoxProperties* CheckBoxProperties() const;
+  // The control holds the Space key down.
+  bool IsSpaceKeyHeld() const;
+
+ protected:
+  // The caption area: the client rectangle less the text offsets.
+  void CompleteViewInfoWithTextArea(TvxCustomCheckBoxViewInfo& info);
+
+ private:
+  TAlignment EffectiveAlignment(const TvxCustomCheckBoxViewInfo& info);
+  TvxCheckBoxBoxState CalcBoxState(const TvxCustomCheckBoxViewInfo& info, TPoint p, int buttonCode,
+                                   TShiftState shift);
+  // Whether the Button class draws themed for this look and feel.
+  bool IsNativeCheck();
+  TRect CalcFocusRect(TvxCanvas* canvas, const TvxCustomCheckBoxViewInfo& info);
 };
 
 // The style of a check box: no editor border is drawn.
@@ -240,12 +295,15 @@ class TvxCustomCheckBox : public TvxCustomEdit {
   static TvxCustomEditClass ClassInfo();
   TvxCustomCheckBoxProperties* CheckProperties() const;
 
-  TvxCheckBoxState State();
+  TvxCheckBoxState GetState();
+  // The edit value of a state (0 unchecked, 1 checked, 2 grayed) from the
+  // active properties; Empty for anything else.
+  virtual void NormalizeEditValue(const Variant& state, Variant& value, bool focused);
   // Refused for a read-only editor when the user toggles. While the box is
   // read from a stream the state is kept and applied once it is loaded.
   void SetState(TvxCheckBoxState value);
   // True only for cbsChecked.
-  bool Checked() { return State() == cbsChecked; }
+  bool GetChecked() { return GetState() == cbsChecked; }
   void SetChecked(bool value) { SetState(value ? cbsChecked : cbsUnchecked); }
   // The user's toggle: unchecked to grayed (AllowGrayed) or checked,
   // checked to unchecked, grayed to checked; OnClick, OnChange, then
@@ -267,10 +325,15 @@ class TvxCustomCheckBox : public TvxCustomEdit {
   TvxCustomCheckBoxViewInfo* CheckViewInfo() const;
 
   bool UsesParentColorByDefault() override { return true; }
+  // The window keeps its whole rectangle: cut to the frame bounds of a
+  // native box, its transparent margin is left unpainted on the screen,
+  // its parent's face never drawn there.
   bool UsesFramedWindowRegion() override { return false; }
   int GetPainterEditState() override { return Enabled() ? 0 : 1; }
   TvxContainerStyleValues GetUnsupportedStyleValues() override;
   TvxEditSizeProperties GetAutoSizeConstraints() override;
+  // Unchecked.
+  void ResetToDefaultValue() override;
   // Native and stand-alone, with ParentBackground and not Transparent: the
   // parent's themed background shows behind the box.
   bool NeedsParentBackground() override;
@@ -285,6 +348,10 @@ class TvxCustomCheckBox : public TvxCustomEdit {
   void HandleMouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void HandleMouseMove(TShiftState shift, int x, int y) override;
   void HandleMouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  // A press and a release inside toggle: the box went from pressed to hot
+  // in a recalculation that a mouse event started.
+  void ContainerStateChanged() override;
+  // Losing the focus ends a Space press without toggling.
   void DoExit() override;
   void TextPropertyChanged() override;
   void PaintControl() override;
@@ -299,6 +366,9 @@ class TvxCustomCheckBox : public TvxCustomEdit {
 
  private:
   void HandleDialogChar(TMessage& m);
+  // The release never makes a click of the platform's own: a click is
+  // the toggle's.
+  void HandleLButtonUp(TMessage& m);
   bool IsNativeBox();
   // What shows behind a native box follows the parent.
   void HandleParentColorChanged(TMessage& m);

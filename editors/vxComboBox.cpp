@@ -102,7 +102,7 @@ void TvxCustomComboBoxViewData::ApplyValueToViewInfo(TvxCanvas* canvas, const Va
   if (!info || Edit) return;
   auto* properties = static_cast<TvxCustomComboBoxProperties*>(Properties());
   const bool drawn = properties->DropDownListStyle() == lsFixedList && properties->OnDrawItem;
-  info->ItemIndex = drawn && !VarIsNull(value) ? properties->Items()->IndexOf(VarToStr(value)) : -1;
+  info->ItemIndex = drawn && !VarIsNull(value) ? properties->GetItems()->IndexOf(VarToStr(value)) : -1;
   info->OwnerDrawing = info->ItemIndex != -1;
 }
 
@@ -116,7 +116,7 @@ void TvxCustomComboBoxViewInfo::DrawItemText(TObject*, TvxCanvas* canvas, TRect&
   // The font first: its own colour gives way to the item's.
   if (Font) target->Font()->Assign(Font);
   target->Font()->SetColor(DrawSelectionBar ? clHighlightText : TextColor);
-  const UINT state = Focused ? ODS_SELECTED | ODS_FOCUS | ODS_COMBOBOXEDIT : ODS_COMBOBOXEDIT;
+  const TOwnerDrawState state = Focused ? odSelected | odFocused | odComboBoxEdit : odComboBoxEdit;
   if (auto* combo = dynamic_cast<TvxCustomComboBox*>(Edit))
     combo->FireDrawItem(canvas, ItemIndex, rect, state);
   else if (auto* properties = dynamic_cast<TvxCustomComboBoxProperties*>(Properties); properties && properties->OnDrawItem)
@@ -138,7 +138,7 @@ String TvxCustomComboBoxListBox::GetItemText(int index) {
 
 int TvxCustomComboBoxListBox::GetItemHeight(int index) {
   TvxCustomComboBox* combo = GetComboBox();
-  const int fixed = combo ? combo->ActiveProperties()->ItemHeight() : 0;
+  const int fixed = combo ? combo->GetActiveProperties()->ItemHeight() : 0;
   int height = fixed > 0 ? fixed : TvxCustomEditListBox::GetItemHeight(index);
   if (index >= 0 && combo && combo->HasMeasureItemHandler()) combo->FireMeasureItem(index, nullptr, height);
   return height;
@@ -272,7 +272,7 @@ TvxComboBoxPopupWindow::TvxComboBoxPopupWindow(TvxCustomComboBox* edit)
 void TvxComboBoxPopupWindow::FitToContents() {
   SetGripCorner(pgcBottomRight);
   CalculateViewInfo();
-  TvxCustomComboBoxProperties* p = combo_->ActiveProperties();
+  TvxCustomComboBoxProperties* p = combo_->GetActiveProperties();
   TvxComboPopupFit fit;
   fit.Content = combo_->CalculatePopupContentSize();
   fit.Extents = BorderExtents();
@@ -305,26 +305,26 @@ TvxCustomComboBox::TvxCustomComboBox(TComponent* owner, TvxCustomEditClass cls, 
 
 bool TvxCustomComboBox::HasDrawItemHandler() {
   auto* own = static_cast<TvxCustomComboBoxProperties*>(Properties());
-  return own->OnDrawItem || ActiveProperties()->OnDrawItem;
+  return own->OnDrawItem || GetActiveProperties()->OnDrawItem;
 }
 
 bool TvxCustomComboBox::HasMeasureItemHandler() {
   auto* own = static_cast<TvxCustomComboBoxProperties*>(Properties());
-  return own->OnMeasureItem || ActiveProperties()->OnMeasureItem;
+  return own->OnMeasureItem || GetActiveProperties()->OnMeasureItem;
 }
 
-void TvxCustomComboBox::FireDrawItem(TvxCanvas* canvas, int index, const TRect& rect, UINT state) {
+void TvxCustomComboBox::FireDrawItem(TvxCanvas* canvas, int index, const TRect& rect, TOwnerDrawState state) {
   auto* own = static_cast<TvxCustomComboBoxProperties*>(Properties());
   if (own->OnDrawItem) own->OnDrawItem(this, canvas, index, rect, state);
-  if (ActiveProperties() != own && ActiveProperties()->OnDrawItem)
-    ActiveProperties()->OnDrawItem(this, canvas, index, rect, state);
+  if (GetActiveProperties() != own && GetActiveProperties()->OnDrawItem)
+    GetActiveProperties()->OnDrawItem(this, canvas, index, rect, state);
 }
 
 void TvxCustomComboBox::FireMeasureItem(int index, TvxCanvas* canvas, int& height) {
   auto* own = static_cast<TvxCustomComboBoxProperties*>(Properties());
   if (own->OnMeasureItem) own->OnMeasureItem(this, index, canvas, height);
-  if (ActiveProperties() != own && ActiveProperties()->OnMeasureItem)
-    ActiveProperties()->OnMeasureItem(this, index, canvas, height);
+  if (GetActiveProperties() != own && GetActiveProperties()->OnMeasureItem)
+    GetActiveProperties()->OnMeasureItem(this, index, canvas, height);
 }
 
 void TvxCustomComboBox::ChooseListItem(int index) {
@@ -337,7 +337,7 @@ bool TvxCustomComboBox::CanShowPopup() { return QueryLookupData() && !QueryLooku
 TSize TvxCustomComboBox::CalculatePopupContentSize() {
   TvxCustomEditPopupWindow* popup = PopupWindow();
   const TSize max = popup->GetMaxClientSize();
-  TvxCustomComboBoxProperties* p = ActiveProperties();
+  TvxCustomComboBoxProperties* p = GetActiveProperties();
   const int limit = vxComboListWidthLimit(p->DropDownSizeable(), p->DropDownAutoWidth(), p->DropDownWidth(),
                                           popup->GetOwnerScreenBounds().Width(), popup->BorderExtents(), max.cx);
   return GetComboLookupData()->PreferredListSize(max.cy, limit);
@@ -347,7 +347,7 @@ TSize TvxCustomComboBox::CalculatePopupSize() { return CalculatePopupContentSize
 
 void TvxCustomComboBox::ApplyPopupWindowSettings() {
   TvxCustomDropDownEdit::ApplyPopupWindowSettings();
-  PopupWindow()->SetSysPanelStyle(ActiveProperties()->PopupSizeable());
+  PopupWindow()->SetSysPanelStyle(GetActiveProperties()->PopupSizeable());
   static_cast<TvxComboBoxPopupWindow*>(PopupWindow())->SetUserResized(userResized_);
 }
 
@@ -364,7 +364,7 @@ void TvxCustomComboBox::PopupWindowShown(TObject* sender) {
 }
 
 bool TvxCustomComboBox::CanEditText() {
-  return TvxCustomDropDownEdit::CanEditText() && ActiveProperties()->DropDownListStyle() == lsEditList;
+  return TvxCustomDropDownEdit::CanEditText() && GetActiveProperties()->DropDownListStyle() == lsEditList;
 }
 
 void TvxCustomComboBox::HandleMouseMove(TShiftState shift, int x, int y) {
@@ -384,7 +384,7 @@ bool TvxCustomComboBox::ShouldFollowTextInLookup() {
   IvxTextEditLookupData* lookup = QueryLookupData();
   if (!lookup || StoringLookupValue() || InOnEditingEvent()) return false;
   if (PopupVisible()) return true;
-  if (IsShowRequestQueued() && !ActiveProperties()->IsLookupIncrementalSearch()) return true;
+  if (IsShowRequestQueued() && !GetActiveProperties()->IsLookupIncrementalSearch()) return true;
   if (EditingStyle() != tesFreeText) return true;
   return HasInputFocus() && !AnsiSameText(GetDisplayText(), lookup->GetDisplayText(lookup->GetCurrentKeyValue()));
 }
@@ -397,7 +397,7 @@ void TvxCustomComboBox::HandleInnerEditChange(TObject* sender) {
           TvxCustomDropDownEdit::HandleInnerEditChange(sender);
           if (ShouldFollowTextInLookup()) lookup->SyncWithEditText();
         },
-        ActiveProperties()->IncrementalSearch());
+        GetActiveProperties()->IncrementalSearch());
   });
 }
 
@@ -405,6 +405,15 @@ void TvxCustomComboBox::HandleInnerEditChange(TObject* sender) {
 // when the free-text style follows it only under the focus.
 void TvxCustomComboBox::Loaded() {
   TvxCustomDropDownEdit::Loaded();
+  FollowTextInLookup();
+}
+
+void TvxCustomComboBox::ActivateInplace(std::unique_ptr<TvxCustomEditData>& data) {
+  TvxCustomDropDownEdit::ActivateInplace(data);
+  FollowTextInLookup();
+}
+
+void TvxCustomComboBox::FollowTextInLookup() {
   if (IvxTextEditLookupData* lookup = QueryLookupData()) lookup->SyncWithEditText();
 }
 
@@ -414,12 +423,12 @@ void TvxCustomComboBox::Loaded() {
 void TvxCustomComboBox::DblClick() {
   TvxCustomDropDownEdit::DblClick();
   IvxTextEditLookupData* lookup = QueryLookupData();
-  if (PopupVisible() || !ActiveProperties()->Revertable() || !lookup || lookup->IsEmpty()) return;
+  if (PopupVisible() || !GetActiveProperties()->Revertable() || !lookup || lookup->IsEmpty()) return;
   vxWithChangeEventsLocked(*this, [&] {
     vxWithUserEdit(*this, true, [&] {
       const Variant oldKey = lookup->GetCurrentKeyValue();
       lookup->Go(egdNext, true);
-      if (!vxEditVariantsEqual(oldKey, lookup->GetCurrentKeyValue()) && ActiveProperties()->ImmediatePost() &&
+      if (!vxEditVariantsEqual(oldKey, lookup->GetCurrentKeyValue()) && GetActiveProperties()->ImmediatePost() &&
           CanPostEditValue())
         PostEditValue(true);
     });

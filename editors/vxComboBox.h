@@ -13,11 +13,17 @@ class TvxCustomComboBox;
 
 enum TvxEditDropDownListStyle : uint8_t { lsEditFixedList, lsEditList, lsFixedList };
 
-// Draws item index (-1: the edit's own text) on canvas; state holds ODS_*
-// bits. control is nil when drawn without an editor.
-using TvxEditDrawItemEvent =
-    std::function<void(TvxCustomComboBox* control, TvxCanvas* canvas, int index, const TRect& rect, UINT state)>;
-using TvxEditMeasureItemEvent =
+// The state of an item drawn by its owner: the system's owner-draw bits.
+using TOwnerDrawState = UINT;
+constexpr TOwnerDrawState odSelected = ODS_SELECTED;
+constexpr TOwnerDrawState odFocused = ODS_FOCUS;
+constexpr TOwnerDrawState odComboBoxEdit = ODS_COMBOBOXEDIT;
+
+// Draws item index (-1: the edit's own text) on canvas. control is nil
+// when drawn without an editor.
+using TvxEditDrawItemEvent = std::function<void(TvxCustomComboBox* control, TvxCanvas* canvas, int index,
+                                                const TRect& rect, TOwnerDrawState state)>;
+using TMeasureItemEvent =
     std::function<void(TvxCustomComboBox* control, int index, TvxCanvas* canvas, int& height)>;
 
 class TvxCustomComboBoxProperties : public TvxCustomDropDownEditProperties {
@@ -38,7 +44,7 @@ class TvxCustomComboBoxProperties : public TvxCustomDropDownEditProperties {
   void SetRevertable(bool value) { revertable_ = value; }
 
   // The names the combo box gives the drop-down settings.
-  TStringList* Items() const { return LookupItems(); }
+  TStringList* GetItems() const { return GetLookupItems(); }
   void SetItems(const TStrings& value) { SetLookupItems(value); }
   bool Sorted() const { return LookupItemsSorted(); }
   void SetSorted(bool value) { SetLookupItemsSorted(value); }
@@ -59,7 +65,7 @@ class TvxCustomComboBoxProperties : public TvxCustomDropDownEditProperties {
   TvxCustomEditViewInfoClass GetEditViewInfoClass() override;
 
   TvxEditDrawItemEvent OnDrawItem;
-  TvxEditMeasureItemEvent OnMeasureItem;
+  TMeasureItemEvent OnMeasureItem;
 
  private:
   TvxEditDropDownListStyle listStyle_ = lsEditList;
@@ -84,8 +90,8 @@ class TvxCustomComboBoxViewInfo : public TvxCustomTextEditViewInfo {
  public:
   // Owner drawing goes to DrawItemText.
   TvxCustomComboBoxViewInfo();
-  // The item drawn by OnDrawItem in rect: ODS_COMBOBOXEDIT, with
-  // ODS_SELECTED and ODS_FOCUS when focused; on the selection bar's colours
+  // The item drawn by OnDrawItem in rect: odComboBoxEdit, with
+  // odSelected and odFocused when focused; on the selection bar's colours
   // or the editor's.
   void DrawItemText(TObject* sender, TvxCanvas* canvas, TRect& rect);
 
@@ -107,11 +113,11 @@ std::vector<TPropInfo> vxComboBoxPublishedProperties() {
       BooleanProp<P>("ImmediateDropDown", &P::ImmediateDropDown, &P::SetImmediateDropDown, true),
       BooleanProp<P>("ImmediateUpdateText", &P::ImmediateUpdateText, &P::SetImmediateUpdateText, false),
       IntegerProp<P>("ItemHeight", &P::ItemHeight, &P::SetItemHeight, 0),
-      ObjectProp<P>("Items", &P::Items),
+      ObjectProp<P>("Items", &P::GetItems),
       BooleanProp<P>("PostPopupValueOnTab", &P::PostPopupValueOnTab, &P::SetPostPopupValueOnTab, false),
       BooleanProp<P>("Revertable", &P::Revertable, &P::SetRevertable, false),
       BooleanProp<P>("Sorted", &P::Sorted, &P::SetSorted, false),
-      EnumProp<P>("PopupAlignment", &P::PopupAlignment, &P::SetPopupAlignment, taLeftJustify,
+      EnumProp<P>("PopupAlignment", &P::GetPopupAlignment, &P::SetPopupAlignment, taLeftJustify,
                   {"taLeftJustify", "taRightJustify", "taCenter"}),
   };
 }
@@ -190,7 +196,11 @@ class TvxCustomComboBox : public TvxCustomDropDownEdit {
  public:
   TvxCustomComboBox(TComponent* owner, TvxCustomEditClass cls = ClassInfo(), bool inplace = false);
   static TvxCustomEditClass ClassInfo();
-  TvxCustomComboBoxProperties* ActiveProperties() {
+  // An editor activated in place starts on the item its text names.
+  void ActivateInplace(std::unique_ptr<TvxCustomEditData>& data) override;
+  // The lookup's current item becomes the one the text names.
+  void FollowTextInLookup();
+  TvxCustomComboBoxProperties* GetActiveProperties() {
     return static_cast<TvxCustomComboBoxProperties*>(ResolveActiveProperties());
   }
   TvxComboBoxLookupData* GetComboLookupData() const {
@@ -198,7 +208,7 @@ class TvxCustomComboBox : public TvxCustomDropDownEdit {
   }
   bool HasDrawItemHandler();
   bool HasMeasureItemHandler();
-  void FireDrawItem(TvxCanvas* canvas, int index, const TRect& rect, UINT state);
+  void FireDrawItem(TvxCanvas* canvas, int index, const TRect& rect, TOwnerDrawState state);
   void FireMeasureItem(int index, TvxCanvas* canvas, int& height);
   // A click on a list item chooses it.
   void ChooseListItem(int index);

@@ -380,22 +380,10 @@ int EraOffsetOfName(const String& name) {
 
 }  // namespace
 
-TDateTime vxParseCalendarDateText(TvxCustomCalendarTable& table, const String& text, const String& shortDateFormat,
-                                  char separator) {
+size_t vxParseCalendarDateParts(TvxCustomCalendarTable& table, const String& text, size_t position,
+                                const String& shortDateFormat, char separator, TvxCalendarDateTime& date) {
   TPartReader reader(text);
-  int eraOffset = 0;
-  if (!shortDateFormat.empty() && (shortDateFormat[0] == 'g' || shortDateFormat[0] == 'G')) {
-    const size_t digit = std::min(text.find_first_of("0123456789"), text.size());
-    eraOffset = EraOffsetOfName(Trim(text.substr(0, digit)));
-    reader.SetNext(digit);
-  } else if (shortDateFormat.find_first_of("eE") != String::npos) {
-    eraOffset = FormatSettings().EraYearOffsets[0];
-  }
-  TvxCalendarDateTime r;
-  // The era that the offset's first year ends in: an era that begins after
-  // 1 January (most do) would lose to the one before it on that day.
-  r.Era = table.EraIndexOfDate(eraOffset + 1, 12, 31);
-
+  reader.SetNext(position);
   String parts[3];
   parts[0] = reader.Read(separator);
   parts[1] = reader.Read(separator);
@@ -414,10 +402,28 @@ TDateTime vxParseCalendarDateText(TvxCustomCalendarTable& table, const String& t
 
   const int yearPart = order == poYearMonthDay ? 0 : 2;
   const int dayPart = order == poDayMonthYear ? 0 : order == poYearMonthDay ? 2 : 1;
-  r.Year = table.ParseYearNumber(Trim(parts[yearPart]));
-  r.Month = table.ParseMonthNumber(r.Year, Trim(parts[monthPart]));
-  r.Day = table.ParseDayNumber(Trim(parts[dayPart]));
-  const String rest = Trim(reader.Rest());
+  date.Year = table.ParseYearNumber(Trim(parts[yearPart]));
+  date.Month = table.ParseMonthNumber(date.Year, Trim(parts[monthPart]));
+  date.Day = table.ParseDayNumber(Trim(parts[dayPart]));
+  return reader.Next();
+}
+
+TDateTime vxParseCalendarDateText(TvxCustomCalendarTable& table, const String& text, const String& shortDateFormat,
+                                  char separator) {
+  size_t position = 0;
+  int eraOffset = 0;
+  if (!shortDateFormat.empty() && (shortDateFormat[0] == 'g' || shortDateFormat[0] == 'G')) {
+    position = std::min(text.find_first_of("0123456789"), text.size());
+    eraOffset = EraOffsetOfName(Trim(text.substr(0, position)));
+  } else if (shortDateFormat.find_first_of("eE") != String::npos) {
+    eraOffset = FormatSettings().EraYearOffsets[0];
+  }
+  TvxCalendarDateTime r;
+  // The era that the offset's first year ends in: an era that begins after
+  // 1 January (most do) would lose to the one before it on that day.
+  r.Era = table.EraIndexOfDate(eraOffset + 1, 12, 31);
+  position = vxParseCalendarDateParts(table, text, position, shortDateFormat, separator, r);
+  const String rest = position < text.size() ? Trim(text.substr(position)) : String();
   if (!rest.empty()) vxSetTimeParts(r, StrToTime(rest));
   return table.JoinDateTime(r);
 }
@@ -444,31 +450,26 @@ void vxDateTimeToLocaleText(String& text, TDateTime value) {
   if (vxTimePartOf(value) != 0) text += " " + TimeToStr(value);
 }
 
-namespace {
-
-// The locale's short date format, with a two-digit year widened to four.
-String DisplayDateFormat(bool fourDigitYear) {
+bool vxFormatDateForDisplay(TDateTime value, bool fourDigitYear, String& text) {
+  // The locale's short date format, with a two-digit year widened to four.
   String format = vxThreadLocaleInfo(vxLocaleSShortDate, "");
   const String lower = LowerCase(format);
   const size_t yy = lower.find("yy");
   if (fourDigitYear && lower.find("yyy") == String::npos && yy != String::npos) format.insert(yy, 2, format[yy]);
-  return format;
+  if (!vxSystemFormatDate(0, format, value, 100, text)) return false;
+  String time;
+  if (vxTimePartOf(value) != 0 && vxSystemFormatTime(value, time)) text += " " + time;
+  return true;
 }
 
-void FormatDateForDisplay(TDateTime value, bool fourDigitYear, String& text) {
-  if (vxSystemFormatDate(0, DisplayDateFormat(fourDigitYear), value, 100, text)) {
-    String time;
-    if (vxTimePartOf(value) != 0 && vxSystemFormatTime(value, time)) text += " " + time;
-    return;
-  }
+void vxDateToLocaleDisplayText(TDateTime value, bool fourDigitYear, String& text) {
+  if (vxFormatDateForDisplay(value, fourDigitYear, text)) return;
   try {
     text = VarToStr(VarFromDateTime(value));
   } catch (const EVariantError&) {
     text.clear();
   }
 }
-
-}  // namespace
 
 void vxDateToDisplayText(bool maskFormat, bool withTime, bool fourDigitYear, TDateTime value, String& text) {
   text.clear();
@@ -480,7 +481,7 @@ void vxDateToDisplayText(bool maskFormat, bool withTime, bool fourDigitYear, TDa
     text = withTime ? FormatDateTime(controller.DateTimeMaskDisplayFormat(), value)
                     : FormatDateTime(controller.DateMaskDisplayFormat(), vxDatePartOf(value));
   } else {
-    FormatDateForDisplay(value, fourDigitYear, text);
+    vxDateToLocaleDisplayText(value, fourDigitYear, text);
   }
 }
 

@@ -39,6 +39,9 @@ struct TvxEra {
   int32_t YearShift = 0;
 };
 
+// A calendar table's eras, owned by it.
+using TvxEras = std::vector<TvxEra>;
+
 // A date of one calendar. Era -1 is the table's default era.
 struct TvxCalendarDate {
   int32_t Era = -1;
@@ -88,7 +91,7 @@ class TvxCustomCalendarTable {
   TvxCustomCalendarTable(const TvxCustomCalendarTable&) = delete;
   TvxCustomCalendarTable& operator=(const TvxCustomCalendarTable&) = delete;
 
-  const std::vector<TvxEra>& Eras() const { return eras_; }
+  const TvxEras& Eras() const { return eras_; }
 
   // Gregorian year := year + the era's shift; era := the era of that
   // Gregorian date; with an era found, year := the year in it.
@@ -177,7 +180,7 @@ class TvxCustomCalendarTable {
   // (first day of its own year) for the others.
   int TableWeekNumber(const TvxCalendarDate& date, int firstWeekRule);
 
-  std::vector<TvxEra> eras_;
+  TvxEras eras_;
 };
 
 // The Gregorian calendar (identifier 1) and the base of its variants.
@@ -408,9 +411,21 @@ TDateTime vxCalendarTextToDate(const String& text);
 // separator; the runtime's conversion error for a text that is no date.
 TDateTime vxParseCalendarDateText(TvxCustomCalendarTable& table, const String& text, const String& shortDateFormat,
                                   char separator);
+// The day, month and year parts of such a text, read from position
+// (0-based) into date in the format's order; the position after them, where
+// a time may follow.
+size_t vxParseCalendarDateParts(TvxCustomCalendarTable& table, const String& text, size_t position,
+                                const String& shortDateFormat, char separator, TvxCalendarDateTime& date);
 
 void vxDateToDisplayText(bool maskFormat, bool withTime, bool fourDigitYear, TDateTime value, String& text);
 void vxDateTimeToLocaleText(String& text, TDateTime value);
+// A Gregorian date (and its time when it has one) as the system writes it
+// in the locale's short date format, the year widened to four digits on
+// request; false when the system cannot write it.
+bool vxFormatDateForDisplay(TDateTime value, bool fourDigitYear, String& text);
+// The same, or the variant conversion's text when the system cannot write
+// the date; empty when that fails too.
+void vxDateToLocaleDisplayText(TDateTime value, bool fourDigitYear, String& text);
 // The system's formatting of the date in the thread locale (its default
 // format when format is empty); false, with an empty text, on failure.
 bool vxLocaleFormatDate(String& text, uint32_t flags, const String& format, TDateTime value);
@@ -449,6 +464,9 @@ enum : uint32_t { vxCalSYearMonth = 0x002F, vxCalITwoDigitYearMax = 0x0030 };
 // The thread locale's text for an information type, def when it has none.
 // Away from Windows the locale is the process-wide format settings.
 String vxThreadLocaleInfo(uint32_t infoType, const String& def);
+// The thread locale's number for a numeric information type, def when it
+// has none.
+int vxThreadLocaleNumber(uint32_t infoType, int def);
 // GetCalendarInfoA of the thread locale (bound at run time); false when the
 // call is missing or answers nothing.
 bool vxGetCalendarInfo(int calendar, uint32_t infoType, String& text);

@@ -487,7 +487,7 @@ TvxCustomCalendarTable& vxCalendarTableOfType(int calendarType) {
   return *Cache().back();
 }
 
-int vxLocaleCalendarType() { return StrToIntDef(vxThreadLocaleInfo(vxLocaleICalendarType, "1"), 1); }
+int vxLocaleCalendarType() { return vxThreadLocaleNumber(vxLocaleICalendarType, 1); }
 
 TvxCustomCalendarTable& vxLocaleCalendarTable() { return vxCalendarTableOfType(vxLocaleCalendarType()); }
 

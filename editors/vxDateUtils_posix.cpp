@@ -29,6 +29,8 @@ String vxThreadLocaleInfo(uint32_t infoType, const String& def) {
   return def;
 }
 
+int vxThreadLocaleNumber(uint32_t infoType, int def) { return StrToIntDef(vxThreadLocaleInfo(infoType, ""), def); }
+
 // The two-digit-year maxima the system gives its calendars by default; no
 // other calendar information.
 bool vxGetCalendarInfo(int calendar, uint32_t infoType, String& text) {

@@ -10,6 +10,16 @@
 #include "foundation/vdCore.h"
 #include "foundation/vxGraphics.h"
 
+// The information types that the portable code names are the system's.
+static_assert(vxLocaleSDate == LOCALE_SDATE && vxLocaleSTime == LOCALE_STIME);
+static_assert(vxLocaleSShortDate == LOCALE_SSHORTDATE && vxLocaleSLongDate == LOCALE_SLONGDATE);
+static_assert(vxLocaleS1159 == LOCALE_S1159 && vxLocaleS2359 == LOCALE_S2359);
+static_assert(vxLocaleSAbbrevDayName1 == LOCALE_SABBREVDAYNAME1);
+static_assert(vxLocaleSShortestDayName1 == LOCALE_SSHORTESTDAYNAME1);
+static_assert(vxLocaleICalendarType == LOCALE_ICALENDARTYPE);
+static_assert(vxLocaleIFirstWeekOfYear == LOCALE_IFIRSTWEEKOFYEAR);
+static_assert(vxCalSYearMonth == CAL_SYEARMONTH && vxCalITwoDigitYearMax == CAL_ITWODIGITYEARMAX);
+
 namespace {
 
 using TGetCalendarInfoA = int(WINAPI*)(LCID, CALID, CALTYPE, LPSTR, int, LPDWORD);
@@ -41,6 +51,16 @@ SYSTEMTIME ToSystemTime(TDateTime value) {
 
 String vxThreadLocaleInfo(uint32_t infoType, const String& def) {
   return vdLocaleInfoText(GetThreadLocale(), infoType, def);
+}
+
+int vxThreadLocaleNumber(uint32_t infoType, int def) {
+  DWORD value = 0;
+  // With LOCALE_RETURN_NUMBER the buffer is the number, its size counted in
+  // characters.
+  if (GetLocaleInfoA(GetThreadLocale(), infoType | LOCALE_RETURN_NUMBER, reinterpret_cast<LPSTR>(&value),
+                     sizeof value / sizeof(char)) == 0)
+    return def;
+  return int(value);
 }
 
 bool vxGetCalendarInfo(int calendar, uint32_t infoType, String& text) {

@@ -23,7 +23,7 @@ void TvxCustomDropDownEditProperties::Assign(const TPersistent* source) {
   try {
     TvxCustomMaskEditProperties::Assign(source);
     auto* o = const_cast<TvxCustomDropDownEditProperties*>(other);
-    SetButtonGlyph(o->ButtonGlyph());
+    SetButtonGlyph(o->GetButtonGlyph());
     immediateDropDown_ = o->immediateDropDown_;
     immediatePopup_ = o->immediatePopup_;
     buttonStaysPressed_ = o->buttonStaysPressed_;
@@ -51,7 +51,7 @@ void TvxCustomDropDownEditProperties::Assign(const TPersistent* source) {
   EndPropertiesUpdate(true);
 }
 
-TBitmap* TvxCustomDropDownEditProperties::ButtonGlyph() {
+TBitmap* TvxCustomDropDownEditProperties::GetButtonGlyph() {
   TvxEditButton* button = GlyphButton();
   return button ? button->Glyph() : nullptr;
 }
@@ -70,9 +70,9 @@ TvxEditButton* TvxCustomDropDownEditProperties::GlyphButton() {
 
 TPropInfo vxButtonGlyphProperty() {
   using P = TvxCustomDropDownEditProperties;
-  return StoredWhen<P>(ObjectProp<P>("ButtonGlyph", [](P& p) -> TPersistent* { return p.ButtonGlyph(); }),
+  return StoredWhen<P>(ObjectProp<P>("ButtonGlyph", [](P& p) -> TPersistent* { return p.GetButtonGlyph(); }),
                        [](const P& p) {
-                         TBitmap* glyph = const_cast<P&>(p).ButtonGlyph();
+                         TBitmap* glyph = const_cast<P&>(p).GetButtonGlyph();
                          return glyph && !glyph->Empty();
                        });
 }
@@ -116,7 +116,7 @@ void TvxCustomDropDownEditProperties::FirePropertiesChanged() {
   TvxCustomMaskEditProperties::FirePropertiesChanged();
 }
 
-TAlignment TvxCustomDropDownEditProperties::PopupAlignment() const {
+TAlignment TvxCustomDropDownEditProperties::GetPopupAlignment() const {
   return horzAlignment_ == pwaCenter ? taCenter : horzAlignment_ == pwaEnd ? taRightJustify : taLeftJustify;
 }
 
@@ -159,7 +159,7 @@ TvxCustomEditPropertiesClass TvxCustomDropDownEditProperties::ClassInfo() {
 void TvxCustomDropDownEditViewData::FillViewInfo(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode,
                                                  TShiftState shift, TvxCustomEditViewInfo& viewInfo,
                                                  bool keepPressed) {
-  auto* properties = static_cast<TvxCustomDropDownEditProperties*>(Properties());
+  TvxCustomDropDownEditProperties* properties = GetEditProperties();
   ButtonStaysPressed = properties->DropDownButtonStaysPressed() || (Native && vdOSVistaUp());
   TvxCustomTextEditViewData::FillViewInfo(canvas, bounds, p, buttonCode, shift, viewInfo, keepPressed);
   auto* info = dynamic_cast<TvxCustomTextEditViewInfo*>(&viewInfo);
@@ -173,7 +173,7 @@ void TvxCustomDropDownEditViewData::FillViewInfo(TvxCanvas* canvas, const TRect&
 }
 
 bool TvxCustomDropDownEditViewData::IsDropDownButton(TvxCustomEditViewInfo& viewInfo, int index) {
-  auto* properties = static_cast<TvxCustomDropDownEditProperties*>(Properties());
+  TvxCustomDropDownEditProperties* properties = GetEditProperties();
   return index >= 0 && index < viewInfo.ButtonCount() &&
          viewInfo.Button(index)->Index == properties->GetDropDownButtonIndex();
 }
@@ -188,7 +188,7 @@ bool TvxCustomDropDownEditViewData::IsButtonShownPressed(TvxCustomEditViewInfo& 
 }
 
 int TvxCustomDropDownEditViewData::GetPaintState() {
-  auto* properties = static_cast<TvxCustomDropDownEditProperties*>(Properties());
+  TvxCustomDropDownEditProperties* properties = GetEditProperties();
   if (!vdOSVistaUp() || properties->GetEditingStyle() != tesListOnly)
     return TvxCustomTextEditViewData::GetPaintState();
   if (!Enabled) return vxbsDisabled;
@@ -221,7 +221,7 @@ TvxEditPopupControlLookAndFeel* TvxCustomDropDownEdit::PopupLookAndFeel() const 
 }
 
 void TvxCustomDropDownEdit::CreatePopupWindow() {
-  TvxCustomDropDownEditProperties* properties = ActiveProperties();
+  TvxCustomDropDownEditProperties* properties = GetActiveProperties();
   popup_ = properties->GetPopupWindowClass()(this);
   popup_->SetTakesFocus(properties->PopupCapturesFocus());
   popup_->SetFollowsTopMostOwner(!IsEmbeddedEditor());
@@ -239,10 +239,13 @@ void TvxCustomDropDownEdit::CreatePopupWindow() {
   };
 }
 
+// The popup's window goes with the editor's (and its list's with it); the
+// next opening makes them again.
 void TvxCustomDropDownEdit::ReleaseWindow() {
   if (popup_) {
     ClosePopup(pcrOther);
     FinishPopup();
+    popup_->DestroyHandle();
   }
   TvxCustomMaskEdit::ReleaseWindow();
 }
@@ -294,29 +297,29 @@ void TvxCustomDropDownEdit::PreparePopup() {
 }
 
 bool TvxCustomDropDownEdit::HasPopupLookup() {
-  return QueryLookupData() && ActiveProperties()->HasLookupItems();
+  return QueryLookupData() && GetActiveProperties()->HasLookupItems();
 }
 
 TRect TvxCustomDropDownEdit::GetPopupScreenRect() {
   TRect r = HotTrackHitBounds();
-  if (EditViewInfo() && EditViewInfo()->Shadow) r.Right += vxPopupShadowSize;
+  if (GetViewInfo() && GetViewInfo()->Shadow) r.Right += vxPopupShadowSize;
   return vxShiftedRect(r, Left(), Top());
 }
 
 TWinControl* TvxCustomDropDownEdit::GetPopupFocusControl() {
-  TvxCustomDropDownEditProperties* properties = ActiveProperties();
+  TvxCustomDropDownEditProperties* properties = GetActiveProperties();
   if (QueryLookupData() && properties->HasPopup() && properties->PopupCapturesFocus())
     if (TWinControl* list = QueryLookupData()->GetVisualControl()) return list;
   return InnerControl();
 }
 
 void TvxCustomDropDownEdit::AttachLookupToPopup() {
-  if (QueryLookupData() && !IsDesigning() && ActiveProperties()->HasPopup())
+  if (QueryLookupData() && !IsDesigning() && GetActiveProperties()->HasPopup())
     QueryLookupData()->InitializeVisualArea(popup_.get());
 }
 
 void TvxCustomDropDownEdit::ApplyPopupWindowSettings() {
-  TvxCustomDropDownEditProperties* p = ActiveProperties();
+  TvxCustomDropDownEditProperties* p = GetActiveProperties();
   popup_->SetDirection(p->PopupDirection());
   popup_->SetHorzAlignment(p->PopupHorzAlignment());
   popup_->SetVertAlignment(p->PopupVertAlignment());
@@ -332,7 +335,7 @@ void TvxCustomDropDownEdit::ApplyPopupWindowSettings() {
     popup_->SetPopupSize(p->PopupWidth(), p->PopupHeight());
   auto* style = static_cast<TvxCustomEditStyle*>(Style());
   popup_->SetCloseButtonVisible(style->GetPopupHasCloseButton());
-  if (TvxCustomEditViewInfo* info = EditViewInfo()) {
+  if (TvxCustomEditViewInfo* info = GetViewInfo()) {
     popup_->SetBorderStyle(info->PopupBorderStyle);
     popup_->SetNativeStyle(info->NativeStyle);
     popup_->SetShadow(info->Shadow);
@@ -340,17 +343,24 @@ void TvxCustomDropDownEdit::ApplyPopupWindowSettings() {
 }
 
 void TvxCustomDropDownEdit::PositionPopupWindow() {
-  popup_->SetTakesFocus(ActiveProperties()->PopupCapturesFocus());
+  popup_->SetTakesFocus(GetActiveProperties()->PopupCapturesFocus());
   AttachLookupToPopup();
   ApplyPopupWindowSettings();
   popup_->SetAnchorParent(Parent());
   popup_->SetAnchorBounds(GetPopupScreenRect());
   popup_->CalculateViewInfo();
   popup_->SetContentSize(CalculatePopupSize());
-  popup_->FitToContents();
   TPoint p;
-  popup_->CalculatePosition(p);
-  popup_->FitToWorkArea(p);
+  popup_->PositioningLock = true;
+  try {
+    popup_->FitToContents();
+    popup_->CalculatePosition(p);
+    popup_->FitToWorkArea(p);
+  } catch (...) {
+    popup_->PositioningLock = false;
+    throw;
+  }
+  popup_->PositioningLock = false;
   popup_->SetBounds(p.X, p.Y, popup_->Width(), popup_->Height());
   popup_->RecalculateAndRelayout();
   SetLookupClientRect(popup_->ViewInfo()->ClientRect);
@@ -377,7 +387,7 @@ void TvxCustomDropDownEdit::PopupWindowShown(TObject*) {
   SetLookupClientRect(popup_->ViewInfo()->ClientRect);
   FirePopup();
   RecalculateTextLayout();
-  TvxCustomDropDownEditProperties* properties = ActiveProperties();
+  TvxCustomDropDownEditProperties* properties = GetActiveProperties();
   if (HasPopupLookup() && InLookupTextMode() && properties->ImmediateDropDown() && properties->PopupCapturesFocus())
     QueryLookupData()->HandleDropDown();
 }
@@ -411,7 +421,7 @@ void TvxCustomDropDownEdit::ClosePopup(TvxPopupCloseReason reason) {
 }
 
 void TvxCustomDropDownEdit::TakePopupChoice(TvxPopupCloseReason) {
-  TvxCustomDropDownEditProperties* properties = ActiveProperties();
+  TvxCustomDropDownEditProperties* properties = GetActiveProperties();
   if (HasPopupLookup())
     ChangeLookupKey([](IvxTextEditLookupData* lookup) { lookup->SelectCurrentItem(); }, ModifiedAfterEnter());
   if (!properties->PopupSetsEditValue() && properties->ImmediatePost() && CanPostEditValue()) PostEditValue(true);
@@ -426,7 +436,7 @@ void TvxCustomDropDownEdit::PopupWindowCloseQuery(TvxCustomEditPopupWindow*, int
 void TvxCustomDropDownEdit::PopupWindowClosed(TObject*) {
   FinishPopup();
   FireCloseUp();
-  TvxCustomDropDownEditProperties* properties = ActiveProperties();
+  TvxCustomDropDownEditProperties* properties = GetActiveProperties();
   vxWithChangeEventsLocked(*this, [&] {
     if (properties->PopupSetsEditValue() && properties->ImmediatePost() && CanPostEditValue() &&
         ValidateEditValue(true))
@@ -449,7 +459,7 @@ void TvxCustomDropDownEdit::FireCloseUp() {
 }
 
 void TvxCustomDropDownEdit::StorePopupSize() {
-  TvxCustomDropDownEditProperties* properties = ActiveProperties();
+  TvxCustomDropDownEditProperties* properties = GetActiveProperties();
   if (!properties->PopupSizeable()) return;
   userResized_ = true;
   if (TvxCustomDropDownEditData* data = DropDownEditData()) {
@@ -475,27 +485,27 @@ void TvxCustomDropDownEdit::HandleEditDataCleared() {
   TvxCustomDropDownEditData* data = DropDownEditData();
   if (!data) return;
   data->PopupSizeKept = false;
-  data->PopupSize = {ActiveProperties()->PopupWidth(), ActiveProperties()->PopupHeight()};
+  data->PopupSize = {GetActiveProperties()->PopupWidth(), GetActiveProperties()->PopupHeight()};
 }
 
 void TvxCustomDropDownEdit::ActivateInplace(std::unique_ptr<TvxCustomEditData>& data) {
   TvxCustomMaskEdit::ActivateInplace(data);
   TvxCustomDropDownEditData* kept = DropDownEditData();
-  userResized_ = kept && kept->PopupSizeKept && ActiveProperties()->PopupSizeable();
-  if (ActiveProperties()->ImmediatePopup()) SetPopupVisible(true);
+  userResized_ = kept && kept->PopupSizeKept && GetActiveProperties()->PopupSizeable();
+  if (GetActiveProperties()->ImmediatePopup()) SetPopupVisible(true);
 }
 
 // A key the popup takes (it takes the focus) is not typed into the editor
 // but handed to the popup once it is open.
 bool TvxCustomDropDownEdit::IsActivationKeyForwarded(char key) {
-  TvxCustomDropDownEditProperties* properties = ActiveProperties();
+  TvxCustomDropDownEditProperties* properties = GetActiveProperties();
   if (!properties->ImmediateDropDown()) return true;
   return !(properties->PopupCapturesFocus() && key != '\r');
 }
 
 void TvxCustomDropDownEdit::ActivateInplaceByKey(char key, std::unique_ptr<TvxCustomEditData>& data) {
   TvxCustomMaskEdit::ActivateInplaceByKey(key, data);
-  TvxCustomDropDownEditProperties* properties = ActiveProperties();
+  TvxCustomDropDownEditProperties* properties = GetActiveProperties();
   const bool printable = uint8_t(key) >= 32;
   if (IsActivationKeyForwarded(key)) {
     // The key went straight into the native edit, past the key handling
@@ -566,7 +576,7 @@ void TvxCustomDropDownEdit::HandleEditKeyDown(uint16_t& key, TShiftState shift) 
 }
 
 void TvxCustomDropDownEdit::HandleEditKeyPress(char& key) {
-  TvxCustomDropDownEditProperties* properties = ActiveProperties();
+  TvxCustomDropDownEditProperties* properties = GetActiveProperties();
   if (uint8_t(key) >= 32 && properties->ImmediateDropDown() && !PopupVisible() && CanTextEditOpenPopup())
     SetPopupVisible(true);
   // A popup the key opened shows on a queued request: the key is queued
@@ -581,7 +591,7 @@ void TvxCustomDropDownEdit::HandleEditKeyPress(char& key) {
 }
 
 void TvxCustomDropDownEdit::BeforeTabNavigation(TShiftState shift) {
-  if (PopupVisible() && ActiveProperties()->PostPopupValueOnTab()) ClosePopup(pcrTab);
+  if (PopupVisible() && GetActiveProperties()->PostPopupValueOnTab()) ClosePopup(pcrTab);
   TvxCustomMaskEdit::BeforeTabNavigation(shift);
 }
 
@@ -590,15 +600,15 @@ void TvxCustomDropDownEdit::BeforeTabNavigation(TShiftState shift) {
 // button then (HotWhileOpen), so here it only ever opens.
 void TvxCustomDropDownEdit::HandleButtonDown(int index) {
   TvxCustomMaskEdit::HandleButtonDown(index);
-  if (EditViewInfo()->Button(index)->Index == ActiveProperties()->GetDropDownButtonIndex()) SetPopupVisible(true);
+  if (GetViewInfo()->Button(index)->Index == GetActiveProperties()->GetDropDownButtonIndex()) SetPopupVisible(true);
 }
 
 void TvxCustomDropDownEdit::HandleMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   TvxCustomMaskEdit::HandleMouseDown(button, shift, x, y);
   if (activatingByMouse_ || button != mbLeft || PopupVisible() || hotWhileOpen_ || !HasInputFocus() ||
-      !ActiveProperties()->IsDropDownOnClick() || !CanTextEditOpenPopup())
+      !GetActiveProperties()->IsDropDownOnClick() || !CanTextEditOpenPopup())
     return;
-  if (TvxCustomEditViewInfo* info = EditViewInfo(); info && info->ClientRect.Contains({x, y})) SetPopupVisible(true);
+  if (TvxCustomEditViewInfo* info = GetViewInfo(); info && info->ClientRect.Contains({x, y})) SetPopupVisible(true);
 }
 
 bool TvxCustomDropDownEdit::HandleMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
@@ -632,7 +642,7 @@ bool TvxCustomDropDownEdit::RecalculateState(TPoint p, int buttonCode, bool mous
 bool TvxCustomDropDownEdit::UpdateHotWhileOpenFlag(bool mouseEvent, TShiftState shift) {
   bool flag = hotWhileOpen_;
   if (PopupVisible())
-    flag = (EditViewInfo()->ContainerState & csfHot) != 0;
+    flag = (GetViewInfo()->ContainerState & csfHot) != 0;
   else if (mouseEvent && !(shift & (ssLeft | ssRight | ssMiddle)))
     flag = false;
   if (flag == hotWhileOpen_) return false;
@@ -642,7 +652,7 @@ bool TvxCustomDropDownEdit::UpdateHotWhileOpenFlag(bool mouseEvent, TShiftState 
 
 void TvxCustomDropDownEdit::SyncPopupLookAndFeel() {
   TvxEditPopupControlLookAndFeel* look = PopupLookAndFeel();
-  TvxCustomEditViewInfo* info = EditViewInfo();
+  TvxCustomEditViewInfo* info = GetViewInfo();
   if (!look || !info) return;
   TvxLookAndFeelKind kind = Style()->GetLookAndFeel()->GetKind();
   if (!IsInplaceMode() && info->ButtonCount() > 0)
@@ -651,7 +661,7 @@ void TvxCustomDropDownEdit::SyncPopupLookAndFeel() {
 }
 
 void TvxCustomDropDownEdit::HandlePropertiesChange(TObject* sender) {
-  if (popup_ && !ActiveProperties()->PopupSizeable()) userResized_ = false;
+  if (popup_ && !GetActiveProperties()->PopupSizeable()) userResized_ = false;
   if (PopupVisible()) PositionPopupWindow();
   TvxCustomMaskEdit::HandlePropertiesChange(sender);
 }
@@ -675,7 +685,7 @@ void TvxCustomDropDownEdit::PasteClipboardText() {
   if (!HasInputFocus()) return TvxCustomMaskEdit::PasteClipboardText();
   const String before = GetDisplayText();
   vxWithUserEdit(*this, true, [&] { TvxCustomMaskEdit::PasteClipboardText(); });
-  if (GetDisplayText() == before || !ActiveProperties()->ImmediateDropDown() || PopupVisible()) return;
+  if (GetDisplayText() == before || !GetActiveProperties()->ImmediateDropDown() || PopupVisible()) return;
   SetPopupVisible(true);
   if (HasPopupLookup()) PostMessageA(Handle(), VXM_SYNCLOOKUP, 0, 0);
 }
@@ -711,8 +721,13 @@ void TvxCustomDropDownEdit::Dispatch(TMessage& m) {
   static constexpr TMessageEntry<C> table[] = {
       {VXM_SYNCLOOKUP, B::Instead, &C::SyncLookupAfterTyping},
       {CM_BIDIMODECHANGED, B::Before, &C::HandleBiDiModeChanged},
+      {CM_HINTSHOW, B::Before, &C::HandleHintShow},
   };
   DispatchMessageTable<TvxCustomMaskEdit>(this, table, m);
+}
+
+void TvxCustomDropDownEdit::HandleHintShow(TMessage& m) {
+  if (PopupVisible()) m.Result += 1;
 }
 
 void TvxCustomDropDownInnerEdit::Dispatch(TMessage& m) {

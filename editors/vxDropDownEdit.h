@@ -30,7 +30,7 @@ class TvxCustomDropDownEditProperties : public TvxCustomMaskEditProperties {
 
   // The glyph of the glyph button; nil beyond the buttons. A glyph makes
   // the button a glyph button, none a drop-down button again.
-  TBitmap* ButtonGlyph();
+  TBitmap* GetButtonGlyph();
   void SetButtonGlyph(const TBitmap* value);
   // Makes the button at index the glyph button, the glyph moving with it.
   void MoveButtonGlyph(int index);
@@ -45,7 +45,7 @@ class TvxCustomDropDownEditProperties : public TvxCustomMaskEditProperties {
   void SetPopupAutoSize(bool value) { popupAutoSize_ = value; }
   bool PopupClientEdge() const { return popupClientEdge_; }
   void SetPopupClientEdge(bool value) { SetAndSignal(popupClientEdge_, value); }
-  TAlignment PopupAlignment() const;
+  TAlignment GetPopupAlignment() const;
   void SetPopupAlignment(TAlignment value);
   int PopupHeight() const { return popupHeight_; }
   void SetPopupHeight(int value) { popupHeight_ = vxLimitPopupHeight(value, popupMinHeight_); }
@@ -137,6 +137,10 @@ class TvxCustomDropDownEditViewData : public TvxCustomTextEditViewData {
   // A themed fixed list is painted as a whole button: disabled, pressed
   // while open, hot, else normal.
   int GetPaintState() override;
+  // The properties the view data lays out for.
+  TvxCustomDropDownEditProperties* GetEditProperties() const {
+    return static_cast<TvxCustomDropDownEditProperties*>(Properties());
+  }
 
   // What the editor knows: its popup is open; the mouse was over the
   // editor while it was (the press that closes it must not open it again).
@@ -171,10 +175,10 @@ class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
   static TvxCustomEditClass ClassInfo();
   void Dispatch(TMessage& message) override;
 
-  TvxCustomDropDownEditProperties* ActiveProperties() {
+  TvxCustomDropDownEditProperties* GetActiveProperties() {
     return static_cast<TvxCustomDropDownEditProperties*>(ResolveActiveProperties());
   }
-  TvxCustomDropDownEditProperties* OwnProperties() const {
+  TvxCustomDropDownEditProperties* GetOwnProperties() const {
     return static_cast<TvxCustomDropDownEditProperties*>(Properties());
   }
   TvxCustomEditPopupWindow* PopupWindow() const { return popup_.get(); }
@@ -255,8 +259,6 @@ class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
   std::unique_ptr<TvxCustomEditData> CreateEditData() override;
   void HandleEditDataCleared() override;
   bool IsActivationKeyForwarded(char key) override;
-  // No hint over an editor whose popup is open.
-  bool CanShowHintNow() override { return !PopupVisible(); }
   void HandleEditKeyDown(uint16_t& key, TShiftState shift) override;
   void HandleEditKeyPress(char& key) override;
   void BeforeTabNavigation(TShiftState shift) override;
@@ -305,6 +307,8 @@ class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
   // VXM_SYNCLOOKUP: the open list follows the text after a paste.
   void SyncLookupAfterTyping(TMessage& message);
   void HandleBiDiModeChanged(TMessage& message);
+  // No hint over an editor whose popup is open.
+  void HandleHintShow(TMessage& message);
   bool HasPopupLookup();
 
   std::unique_ptr<TvxCustomEditPopupWindow> popup_;
@@ -313,9 +317,9 @@ class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
 
 template <class Member, class... Args>
 void TvxCustomDropDownEdit::FireOnBoth(Member event, Args&&... args) {
-  TvxCustomDropDownEditProperties* own = OwnProperties();
+  TvxCustomDropDownEditProperties* own = GetOwnProperties();
   if (own->*event) (own->*event)(args...);
-  TvxCustomDropDownEditProperties* active = ActiveProperties();
+  TvxCustomDropDownEditProperties* active = GetActiveProperties();
   if (active != own && active->*event) (active->*event)(args...);
 }
 

@@ -6,13 +6,15 @@
 
 #include "editors/vxEditConsts.h"
 #include "editors/vxEditUtils.h"
+#include "foundation/vxContainerPopup.h"
+#include "platform/ui/Forms.h"
 
 // A copy of the control (a picture of it painted elsewhere) shows its
 // children too.
-void vxMarkReplicatable(TControl* control) {
+void MarkReplicatable(TControl* control) {
   control->SetControlStyle(control->ControlStyle() | csReplicatable);
   if (auto* parent = dynamic_cast<TWinControl*>(control))
-    for (int i = 0; i < parent->ControlCount(); ++i) vxMarkReplicatable(parent->Controls(i));
+    for (int i = 0; i < parent->ControlCount(); ++i) MarkReplicatable(parent->Controls(i));
 }
 
 // --- Life cycle --------------------------------------------------------------------------
@@ -29,7 +31,7 @@ TvxCustomEdit::TvxCustomEdit(TComponent* owner, TvxCustomEditClass cls, bool inp
   doubleClickTimer_->SetEnabled(false);
   doubleClickTimer_->SetOnTimer([this](TObject*) { StopDoubleClickTimer(); });
   CreateInnerEdit();
-  vxMarkReplicatable(this);
+  MarkReplicatable(this);
   dataBinding_ = editClass_->DataBinding ? editClass_->DataBinding(this) : std::make_unique<TvxEditDataBinding>(this);
   ListenToOwnProperties();
   if (inplaceMode_) SetWantedKeys(wkAllKeys | wkArrowKeys | (editClass_->InnerEdit ? 0 : wkTabKey));
@@ -221,6 +223,15 @@ void TvxCustomEdit::ApplyInnerEditReadOnly() {
 }
 
 bool TvxCustomEdit::IsInnerEditMissing() { return IsDestroying() || (editClass_->InnerEdit && !innerEdit_); }
+
+bool TvxCustomEdit::HasFocusWithin() {
+  if (Focused()) return true;
+  TCustomForm* form = GetParentForm(this);
+  TWinControl* active = form ? form->ActiveControl() : nullptr;
+  return active && (active == this || active == InnerControl());
+}
+
+bool TvxCustomEdit::IsOwnWindow(HWND wnd) { return vxIsWindowInsideControl(this, wnd); }
 
 // --- Value -------------------------------------------------------------------------------
 

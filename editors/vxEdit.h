@@ -48,7 +48,7 @@ QE_DECLARE_EXCEPTION(EvxEditValidationError, EvxEditError);
 constexpr TCursor crvxEditMouseWheel = 4101;
 
 // Gives the control and every control inside it the replicatable style.
-void vxMarkReplicatable(TControl* control);
+void MarkReplicatable(TControl* control);
 
 // --- Interfaces ---------------------------------------------------------------------------
 
@@ -163,6 +163,7 @@ class TvxCustomEdit : public TvxCustomEditContainer,
   // The repository item's properties when there is an item (pointed at
   // this edit's provider first), else the own ones.
   TvxCustomEditProperties* ResolveActiveProperties();
+  TvxCustomEditProperties* GetActivePropertiesOfEdit() { return ResolveActiveProperties(); }
   TvxEditRepositoryItem* RepositoryItem() const { return repositoryItem_; }
   void SetRepositoryItem(TvxEditRepositoryItem* item);
   virtual bool CanUseRepositoryItem(TvxEditRepositoryItem* item);
@@ -369,7 +370,7 @@ class TvxCustomEdit : public TvxCustomEditContainer,
   // being focused with the application active really changed.
   void FocusStateChanged() override;
   // A window made while the focus is inside hands it to the inner control.
-  void BuildWindow() override;
+  void CreateContainerHandle() override;
   void Dispatch(TMessage& message) override;
   // An in-place edit without a menu of its own ends a context-menu request
   // there, rather than pass it on to the window it lies in as the system
@@ -399,8 +400,6 @@ class TvxCustomEdit : public TvxCustomEditContainer,
   virtual void HandleButtonUp(int) {}
   // The button's hint, else the control's when ShowHint is set.
   virtual String GetButtonHintText(int index);
-  // False while no hint may show at all (a drop-down editor's open popup).
-  virtual bool CanShowHintNow() { return true; }
   virtual void CopySelectionToClipboard() {}
   virtual void CutSelectionToClipboard() {}
   virtual void PasteClipboardText() {}
@@ -424,6 +423,7 @@ class TvxCustomEdit : public TvxCustomEditContainer,
   void HandleDialogCharMessage(TMessage& m);
   void HandleHintShowMessage(TMessage& m);
   void HandleShowingChangedMessage(TMessage& m);
+  void HandleEnterMessage(TMessage& m);
   // The inner edit's table's handlers.
   bool InnerKeepsOwnClipboard() const;
   void InnerCut(TvxInnerMessage& m);
@@ -458,7 +458,7 @@ class TvxCustomEdit : public TvxCustomEditContainer,
   using TvxCustomEditContainer::CalculateViewInfo;
   virtual void CalculateViewInfo(TPoint p, int buttonCode, TShiftState shift, bool keepPressed);
   void RecalculateAtCursor();
-  TvxCustomEditViewInfo* EditViewInfo() const;
+  TvxCustomEditViewInfo* GetViewInfo() const;
   // The button the left mouse button went down on, -1 none; forgotten
   // when the edit loses the mouse capture.
   int PressedButtonIndex() const { return pressedButtonIndex_; }
@@ -469,6 +469,13 @@ class TvxCustomEdit : public TvxCustomEditContainer,
   virtual bool OwnsPaintDC(HDC) { return false; }
   // Bound to a data storage and painted as a copy of its data.
   virtual bool NeedsDataCopyPaint();
+  // Paints the stored value, not the edited one, on the canvas of a copy.
+  virtual void PaintDataCopy();
+  // Focused, or the active control of the edit's form is the edit or its
+  // inner control.
+  virtual bool HasFocusWithin();
+  // wnd is a window inside the edit.
+  virtual bool IsOwnWindow(HWND wnd);
   bool IsTransparentDrawn() { return !inplaceMode_ && transparent_; }
   bool RecalculateState(TPoint p, int buttonCode, bool mouseEvent, TShiftState shift) override;
   void CalculateViewInfo(TPoint p, bool hotTrackAllowed) override;

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class TvxSolidBrushCache {
@@ -31,13 +32,19 @@ class TvxSolidBrushCache {
   static constexpr uint32_t LastSystemColor = 0xFF00001Eu;
 
   explicit TvxSolidBrushCache(TBrushFunctions functions, int capacity = DefaultCapacity);
-  ~TvxSolidBrushCache();
+  // A cache of the given capacity (depth).
+  static std::unique_ptr<TvxSolidBrushCache> CreateWithDepth(TBrushFunctions functions, int depth) {
+    return std::make_unique<TvxSolidBrushCache>(std::move(functions), depth);
+  }
+  virtual ~TvxSolidBrushCache();
   TvxSolidBrushCache(const TvxSolidBrushCache&) = delete;
   TvxSolidBrushCache& operator=(const TvxSolidBrushCache&) = delete;
 
   THandle GetBrush(uint32_t color);
   // Deletes every cached brush.
   void FlushAll();
+  // The system palette changed: every cached brush goes.
+  virtual void HandleSystemPaletteChanged() { FlushAll(); }
   void BeginPaint() {
     if (paintDepth_++ == 0) ReleasePins();
   }

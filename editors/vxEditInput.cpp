@@ -178,8 +178,8 @@ void TvxCustomEdit::FocusStateChanged() {
   ValidateOnFormClose();
 }
 
-void TvxCustomEdit::BuildWindow() {
-  TvxCustomEditContainer::BuildWindow();
+void TvxCustomEdit::CreateContainerHandle() {
+  TvxCustomEditContainer::CreateContainerHandle();
   if (InnerControl() && HasInputFocus()) FocusInnerControl();
 }
 
@@ -193,12 +193,12 @@ void TvxCustomEdit::CollectTabOrder(std::vector<TWinControl*>& list) {
 // --- Edit buttons ------------------------------------------------------------------------
 
 int TvxCustomEdit::FindButtonAtPoint(TPoint p) {
-  const int part = EditViewInfo()->HitTestPart(p);
+  const int part = GetViewInfo()->HitTestPart(p);
   return part >= 0 ? part : -1;
 }
 
 int TvxCustomEdit::FindDefaultButtonIndex() {
-  const TvxCustomEditViewInfo* info = EditViewInfo();
+  const TvxCustomEditViewInfo* info = GetViewInfo();
   for (int i = 0; i < info->ButtonCount(); ++i)
     if (info->Button(i)->Data.Default) return i;
   return -1;
@@ -212,14 +212,14 @@ bool TvxCustomEdit::ClickDefaultButton() {
 }
 
 void TvxCustomEdit::FireButtonClick(int index) {
-  const int collectionIndex = EditViewInfo()->Button(index)->Index;
+  const int collectionIndex = GetViewInfo()->Button(index)->Index;
   if (properties_->OnButtonClick) properties_->OnButtonClick(this, collectionIndex);
   if (repositoryItem_ && ResolveActiveProperties()->OnButtonClick)
     ResolveActiveProperties()->OnButtonClick(this, collectionIndex);
 }
 
 bool TvxCustomEdit::HandleButtonAccelerator(char ch) {
-  const TvxCustomEditViewInfo* info = EditViewInfo();
+  const TvxCustomEditViewInfo* info = GetViewInfo();
   TvxEditButtons* buttons = ResolveActiveProperties()->Buttons();
   for (int i = 0; i < info->ButtonCount(); ++i) {
     TvxEditButton* button = buttons->ButtonAt(info->Button(i)->Index);
@@ -243,7 +243,7 @@ void TvxCustomEdit::HandleMouseDown(TMouseButton button, TShiftState shift, int 
   TvxCustomEditContainer::HandleMouseDown(button, shift, x, y);
   if (button != mbLeft || !HandleAllocated() || GetCapture() != Handle()) return;
   const int index = FindButtonAtPoint(TPoint(x, y));
-  if (index != -1 && EditViewInfo()->Button(index)->Data.State == ebstPressed) SetPressedButtonIndex(index);
+  if (index != -1 && GetViewInfo()->Button(index)->Data.State == ebstPressed) SetPressedButtonIndex(index);
 }
 
 // Quick clicks on a button each count: the second press of a double click
@@ -256,7 +256,7 @@ void TvxCustomEdit::DblClick() {
 }
 
 void TvxCustomEdit::ContainerStateChanged() {
-  const TvxCustomEditViewInfo* info = EditViewInfo();
+  const TvxCustomEditViewInfo* info = GetViewInfo();
   const int released = info->PrevPressedIndex != info->PressedIndex ? info->PrevPressedIndex : -1;
   if (released != -1) {
     HandleButtonUp(released);
@@ -268,7 +268,7 @@ void TvxCustomEdit::ContainerStateChanged() {
 
 String TvxCustomEdit::GetButtonHintText(int index) {
   String text;
-  if (index >= 0) text = ResolveActiveProperties()->Buttons()->ButtonAt(EditViewInfo()->Button(index)->Index)->Hint();
+  if (index >= 0) text = ResolveActiveProperties()->Buttons()->ButtonAt(GetViewInfo()->Button(index)->Index)->Hint();
   if (text.empty() && ShowHint()) text = Hint();
   return text;
 }
@@ -330,6 +330,7 @@ void TvxCustomEdit::Dispatch(TMessage& m) {
       {CM_DIALOGCHAR, B::Instead, &C::HandleDialogCharMessage},
       {CM_HINTSHOW, B::Instead, &C::HandleHintShowMessage},
       {CM_SHOWINGCHANGED, B::Before, &C::HandleShowingChangedMessage},
+      {CM_ENTER, B::Before, &C::HandleEnterMessage},
   };
   DispatchMessageTable<TvxCustomEditContainer>(this, table, m);
 }
@@ -372,9 +373,9 @@ void TvxCustomEdit::HandleDialogCharMessage(TMessage& m) {
 // text to the first '|', shown while the mouse stays on the part.
 void TvxCustomEdit::HandleHintShowMessage(TMessage& m) {
   THintInfo* hint = m.LParamAs<THintInfo>();
-  TvxCustomEditViewInfo* info = EditViewInfo();
+  TvxCustomEditViewInfo* info = GetViewInfo();
   const int part = info->HitTestPart(hint->CursorPos);
-  if (part == -2 || !CanShowHintNow()) {
+  if (part == -2) {
     m.Result = 1;
     return;
   }
@@ -496,7 +497,7 @@ void TvxCustomEdit::CalculateAutoSize(int& width, int& height) {
   TvxScreenCanvas* canvas = vxScreenCanvasInstance();
   // The measure for auto-sizing (a memo counts a trailing empty line there).
   const TSize size =
-      CreateViewData()->CalculateEditSize(canvas, GetEditValue(), GetAutoSizeConstraints(), EditViewInfo(), true);
+      CreateViewData()->CalculateEditSize(canvas, GetEditValue(), GetAutoSizeConstraints(), GetViewInfo(), true);
   canvas->ReleaseScreenDC();
   if (IsAutoWidthActive()) width = size.cx;
   const TAlign align = Align();

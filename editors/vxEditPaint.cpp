@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include "editors/vxEditViewData.h"
 #include "foundation/vdOffice11.h"
+#include "foundation/vxContainerViewInfo.h"
 #include "foundation/vdThemeManager.h"
 #include "foundation/vdUxTheme.h"
 #include "foundation/vxGraphicsBlend.h"
@@ -28,12 +30,18 @@ struct TBrushModule {
   }};
   TvxSystemPaletteChangedNotifier notifier{true};
   TBrushModule() {
-    notifier.OnSystemPaletteChanged = [this] { cache.FlushAll(); };
+    notifier.OnSystemPaletteChanged = [this] { cache.HandleSystemPaletteChanged(); };
   }
 };
 std::unique_ptr<TBrushModule> brushModule;
 
 }  // namespace
+
+int vxEditPaintedBorderWidth(TvxEditBorderStyle style, TvxLookAndFeelPainterClass painter) {
+  return vxPaintedBorderWidth(TvxContainerBorderStyle(style), painter);
+}
+
+bool vxEditShadowDrawn(TvxCustomEditViewData* data) { return data->IsShadowDrawn(); }
 
 TRect vxThemeContentMargins(TvdThemeClass cls, int part, int state) {
   const RECT bounds{0, 0, 100, 100};

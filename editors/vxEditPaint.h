@@ -52,6 +52,14 @@ TColor vxEditFlatButtonFaceColor(bool pressed, bool office11);
 // kind's painter.
 TvxLookAndFeelPainterClass vxPainterClassForKind(bool native, TvxLookAndFeelKind kind);
 
+// The width an edit border of this style is painted with (by the skin
+// painter when there is one).
+int vxEditPaintedBorderWidth(TvxEditBorderStyle style, TvxLookAndFeelPainterClass painter);
+class TvxCustomEditViewData;
+// The view data draws a shadow: its style asks for one and it is not
+// native.
+bool vxEditShadowDrawn(TvxCustomEditViewData* data);
+
 // The glyph at (x, y), its transparent colour showing background (clNone:
 // what lies under it), greyed when disabled. With an intermediate bitmap
 // the glyph is drawn over what that bitmap holds, which then goes to

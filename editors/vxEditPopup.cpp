@@ -105,13 +105,18 @@ void TvxCustomEditPopupWindow::CalculateViewInfo() {
   RefreshHotStateFromCursor();
 }
 
+// The bounds less the border extents (the frame, the panel, the shadow).
+TRect TvxCustomEditPopupWindow::ClientAreaFromViewInfo() {
+  const TRect e = GetPopupViewInfo()->GetBorderExtents();
+  return TRect(e.Left, e.Top, Width() - e.Right, Height() - e.Bottom);
+}
+
 void TvxCustomEditPopupWindow::CalculateLayout() {
   TvxCustomEditPopupWindowViewInfo* info = GetPopupViewInfo();
   info->TakeSkinPainter(Style());
   const TRect bounds(0, 0, Width(), Height());
   info->Bounds = info->BorderRect = bounds;
-  const TRect e = info->GetBorderExtents();
-  info->ClientRect = TRect(e.Left, e.Top, bounds.Right - e.Right, bounds.Bottom - e.Bottom);
+  info->ClientRect = ClientAreaFromViewInfo();
   info->InnerFrame = vxPopupInnerFrame(bounds, info->FrameInput());
   info->ThemedCloseState =
       info->PanelVisible && NativeThemed(info->NativeStyle, tcWindow) ? int(info->CloseButtonState) : 0;
@@ -168,7 +173,7 @@ void TvxCustomEditPopupWindow::FitToContents() {
 
 bool TvxCustomEditPopupWindow::CanFitToWorkArea() {
   auto* edit = dynamic_cast<TvxCustomDropDownEdit*>(edit_);
-  return !edit || edit->ActiveProperties()->CanShrinkPopupToFit();
+  return !edit || edit->GetActiveProperties()->CanShrinkPopupToFit();
 }
 
 void TvxCustomEditPopupWindow::CreateParams(TCreateParams& params) {
@@ -305,8 +310,8 @@ void TvxCustomEditPopupWindow::MouseUp(TMouseButton button, TShiftState shift, i
   UpdateHotState({x, y}, false);
 }
 
-void TvxCustomEditPopupWindow::NotifyMouseLeave(TControl* control) {
-  TvxCustomPopupWindow::NotifyMouseLeave(control);
+void TvxCustomEditPopupWindow::HandleMouseLeave(TControl* control) {
+  TvxCustomPopupWindow::HandleMouseLeave(control);
   if (!sizing_) RefreshHotStateFromCursor();
 }
 
@@ -330,14 +335,26 @@ void TvxCustomEditPopupWindow::KeyDown(uint16_t& key, TShiftState shift) {
   TvxCustomPopupWindow::KeyDown(key, shift);
 }
 
+bool TvxCustomEditPopupWindow::AdjustResize(int& width, int& height) {
+  const TSize current{Width(), Height()};
+  TSize size{width, height};
+  if (Sizeable() && size != current && !PositioningLock)
+    size = vxPopupLimitSize(size, GetMinimalSize(), fit_.MinWidth, fit_.MinHeight);
+  if (size != current) {
+    const TRect e = BorderExtents();
+    const TSize sides{e.Left + e.Right, e.Top + e.Bottom};
+    const TSize client = AdjustDragClientSize({size.cx - sides.cx, size.cy - sides.cy});
+    size = {client.cx + sides.cx, client.cy + sides.cy};
+  }
+  width = size.cx;
+  height = size.cy;
+  return true;
+}
+
 void TvxCustomEditPopupWindow::TrackSizing(TPoint p) {
   const TSize current{Width(), Height()};
   TSize size = vxPopupDragSize(current, GripCorner(), p.X - sizingOrigin_.X, p.Y - sizingOrigin_.Y);
-  size = vxPopupLimitSize(size, GetMinimalSize(), fit_.MinWidth, fit_.MinHeight);
-  const TRect e = BorderExtents();
-  const TSize sides{e.Left + e.Right, e.Top + e.Bottom};
-  const TSize client = AdjustDragClientSize({size.cx - sides.cx, size.cy - sides.cy});
-  size = {client.cx + sides.cx, client.cy + sides.cy};
+  AdjustResize(size.cx, size.cy);
   if (size == current) return;
   POINT cursor;
   GetCursorPos(&cursor);

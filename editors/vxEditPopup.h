@@ -115,7 +115,7 @@ class TvxCustomEditPopupWindow : public TvxCustomPopupWindow {
   void SetSizeable(bool value) { GetPopupViewInfo()->Sizeable = value; }
   bool SysPanel() const { return GetPopupViewInfo()->PanelVisible; }
   void SetSysPanelStyle(bool value) { GetPopupViewInfo()->PanelVisible = value; }
-  int SysPanelHeight() const { return GetPopupViewInfo()->MinPanelHeight; }
+  int GetSysPanelHeight() const { return GetPopupViewInfo()->MinPanelHeight; }
   void SetSysPanelHeight(int value) { GetPopupViewInfo()->MinPanelHeight = value; }
   bool AutoSize() const { return fit_.AutoSize; }
   void SetAutoSize(bool value) { fit_.AutoSize = value; }
@@ -137,6 +137,8 @@ class TvxCustomEditPopupWindow : public TvxCustomPopupWindow {
   // The close button's theme state, 0 when it is not drawn themed.
   int ThemedCloseState() const { return GetPopupViewInfo()->ThemedCloseState; }
   bool IsSizing() const { return sizing_; }
+  // Set by the edit while it sizes and places the window: every size goes.
+  bool PositioningLock = false;
   TvxEditPopupControlLookAndFeel* PopupLookAndFeel() const { return lookAndFeel_.get(); }
 
   virtual void CalculateViewInfo();
@@ -168,6 +170,7 @@ class TvxCustomEditPopupWindow : public TvxCustomPopupWindow {
 
  protected:
   TvxContainerViewInfoClass GetViewInfoClass() override;
+  TRect ClientAreaFromViewInfo() override;
   // Beside a native edit the system draws the drop shadow, from a window
   // class of its own.
   void CreateParams(TCreateParams& params) override;
@@ -176,10 +179,14 @@ class TvxCustomEditPopupWindow : public TvxCustomPopupWindow {
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
-  void NotifyMouseLeave(TControl* control) override;
+  void HandleMouseLeave(TControl* control) override;
   void KeyDown(uint16_t& key, TShiftState shift) override;
   // The client size a drag of the grip may give the content.
   virtual TSize AdjustDragClientSize(TSize requested) { return requested; }
+  // The size the window may take when asked for width x height: unless
+  // the edit is placing it, no smaller than its least size, and the
+  // content's say on the client size. Always true.
+  virtual bool AdjustResize(int& width, int& height);
   // Asks the editor to close the popup, with a close reason of TCloseRequest.
   void RequestClose(int reason);
 

@@ -28,7 +28,8 @@ TvxCustomEditDefaultValuesProvider::~TvxCustomEditDefaultValuesProvider() { Deta
 
 void TvxCustomEditDefaultValuesProvider::DetachFromProperties() {
   for (TvxCustomEditProperties* properties : LiveProperties())
-    if (properties->DefaultValuesProvider() == this) properties->DetachDefaultValuesProvider();
+    if (IvxEditDefaultValuesProvider* provider = properties->DefaultValuesProvider())
+      if (provider->GetInstance() == this) properties->DetachDefaultValuesProvider();
 }
 
 // --- Alignment ---------------------------------------------------------------------------
@@ -119,12 +120,16 @@ void TvxCustomEditPropertiesValues::NotifyPropertiesChanged() { owner_->SignalCh
 
 // --- Properties --------------------------------------------------------------------------
 
+std::unique_ptr<TvxEditButtons> TvxEditPropertiesClassInfo::CreateEditButtons(TvxCustomEditProperties* owner) const {
+  return EditButtons ? EditButtons(owner) : std::make_unique<TvxEditButtons>(owner);
+}
+
 TvxCustomEditProperties::TvxCustomEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls)
     : TvxInterfacedPersistent(owner), class_(cls), innerAlignment_(this), alignment_(this) {
   LiveProperties().push_back(this);
   alignment_.OnChanged = [this](TObject*) { HandleAlignmentChange(); };
   assignedValues_ = class_->CreateAssignedValues(this);
-  buttons_ = std::make_unique<TvxEditButtons>(this);
+  buttons_ = class_->CreateEditButtons(this);
 }
 
 // The buttons report their own removal: nobody hears it any more.

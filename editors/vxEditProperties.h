@@ -59,6 +59,8 @@ class IvxEditDefaultValuesProvider : public IInterface {
   virtual int GetPrecisionDefault() = 0;
   virtual bool GetReadOnlyDefault() = 0;
   virtual bool RequiresValue() = 0;
+  // The object behind the interface.
+  virtual TObject* GetInstance() = 0;
   virtual bool IsBoundToStorage() = 0;
   virtual bool HoldsBlob() = 0;
   virtual bool HoldsCurrency() = 0;
@@ -91,6 +93,7 @@ class TvxCustomEditDefaultValuesProvider : public TvxInterfacedPersistent, publi
   int GetPrecisionDefault() override { return 15; }
   bool GetReadOnlyDefault() override { return false; }
   bool RequiresValue() override { return false; }
+  TObject* GetInstance() final { return this; }
   bool IsBoundToStorage() override { return false; }
   bool HoldsBlob() override { return false; }
   bool HoldsCurrency() override { return false; }
@@ -181,6 +184,7 @@ class TvxEditPropertiesClassInfo : public TClassInfo {
   using TPropertiesFactory = std::function<std::unique_ptr<TvxCustomEditProperties>(TPersistent* owner)>;
   using TValuesFactory =
       std::function<std::unique_ptr<TvxCustomEditPropertiesValues>(TvxCustomEditProperties* owner)>;
+  using TButtonsFactory = std::function<std::unique_ptr<TvxEditButtons>(TvxCustomEditProperties* owner)>;
 
   TvxEditPropertiesClassInfo(String name, TClass parent, std::vector<TPropInfo> properties,
                              TPropertiesFactory create, TValuesFactory createValues,
@@ -193,6 +197,9 @@ class TvxEditPropertiesClassInfo : public TClassInfo {
   std::unique_ptr<TvxCustomEditPropertiesValues> CreateAssignedValues(TvxCustomEditProperties* owner) const {
     return createValues_(owner);
   }
+  // The buttons' collection class; TvxEditButtons unless a class sets its own.
+  std::unique_ptr<TvxEditButtons> CreateEditButtons(TvxCustomEditProperties* owner) const;
+  TButtonsFactory EditButtons;
 
  private:
   TPropertiesFactory create_;
@@ -302,6 +309,8 @@ class TvxCustomEditProperties : public TvxInterfacedPersistent {
   virtual bool HasDistinctDisplayFormat() { return true; }
   virtual bool NeedsEditValueComparison() { return false; }
   virtual bool AreEditValuesEqual(const Variant& a, const Variant& b);
+  // A slot kept free for a later operation: empty, and nothing calls it.
+  virtual void SpareHook() {}
   virtual String GetDisplayTextFor(const Variant& value, bool full, bool flag) { return String(); }
   virtual int GetValueOptions() { return 0; }
   // 0x20 when there is a button.

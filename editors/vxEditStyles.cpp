@@ -31,7 +31,7 @@ TvxStyleController* TvxCustomEditStyle::FallbackStyleController() {
   if (DirectAccess()) return nullptr;
   if (IvxContainerStyleOwner* container = ContainerOwner(); container && container->IsEmbeddedEditor())
     return nullptr;
-  return vxDefaultStyleController();
+  return vxDefaultEditStyleController();
 }
 
 TvxContainerStyleValues TvxCustomEditStyle::GetAssignedValues() const {
@@ -200,7 +200,14 @@ void TvxCustomEditStyle::CopyFrom(const TvxContainerStyle& source) {
 
 // --- The controller ------------------------------------------------------------------------
 
-TvxEditStyleController::TvxEditStyleController(TComponent* owner) : TvxStyleController(owner, vxCreateEditStyle) {}
+TvxEditStyleController::TvxEditStyleController(TComponent* owner) : TvxStyleController(owner) {}
+
+namespace {
+TvxEditStyleController* defaultEditStyleController = nullptr;
+}
+
+TvxEditStyleController* vxDefaultEditStyleController() { return defaultEditStyleController; }
+void vxSetDefaultEditStyleController(TvxEditStyleController* controller) { defaultEditStyleController = controller; }
 
 // --- Stream descriptor ---------------------------------------------------------------------
 
@@ -208,9 +215,9 @@ namespace {
 
 // An editor value is written when it is set here and the owning edit
 // stores it for this state.
-TPropInfo EditStyleValue(TPropInfo row, TvxContainerStyleValue value) {
-  row.Stored = [value](const TPersistent& o) {
-    return const_cast<TvxCustomEditStyle&>(static_cast<const TvxCustomEditStyle&>(o)).ShouldStoreValue(value);
+TPropInfo EditStyleValue(TPropInfo row, bool (TvxCustomEditStyle::*stored)()) {
+  row.Stored = [stored](const TPersistent& o) {
+    return (const_cast<TvxCustomEditStyle&>(static_cast<const TvxCustomEditStyle&>(o)).*stored)();
   };
   return row;
 }
@@ -226,12 +233,12 @@ TClass TvxEditStyleClass() {
                                         std::nullopt,
                                         {"btsDefault", "bts3D", "btsFlat", "btsSimple", "btsHotFlat", "btsUltraFlat",
                                          "btsOffice11"}),
-                         svButtonStyle),
+                         &S::ShouldStoreButtonStyle),
           EditStyleValue(OrdinalProp<S>("ButtonTransparency", TPropKind::Enum, &S::GetButtonTransparency,
                                         &S::SetButtonTransparency, std::nullopt,
                                         {"ebtNone", "ebtInactive", "ebtAlways", "ebtHideInactive", "ebtHideUnselected"}),
-                         svButtonTransparency),
-          EditStyleValue(BooleanProp<S>("Gradient", &S::GetGradient, &S::SetGradient), svGradient),
+                         &S::ShouldStoreButtonTransparency),
+          EditStyleValue(BooleanProp<S>("Gradient", &S::GetGradient, &S::SetGradient), &S::ShouldStoreGradient),
           // Streamed by the names of dirLeft to dirDown alone: a stored dirNone is refused.
           EditStyleValue(OrdinalProp<S>(
                              "GradientDirection", TPropKind::Enum,
@@ -240,11 +247,11 @@ TClass TvxEditStyleClass() {
                                s.SetGradientDirection(TvxEditGradientDirection(v + vxEditGradientDirectionFirst));
                              },
                              std::nullopt, {"dirLeft", "dirRight", "dirUp", "dirDown"}),
-                         svGradientDirection),
+                         &S::ShouldStoreGradientDirection),
           EditStyleValue(OrdinalProp<S>("PopupBorderStyle", TPropKind::Enum, &S::GetPopupBorderStyle,
                                         &S::SetPopupBorderStyle, std::nullopt,
                                         {"epbsDefault", "epbsSingle", "epbsFrame3D", "epbsFlat"}),
-                         svPopupBorderStyle),
+                         &S::ShouldStorePopupBorderStyle),
       });
   return &info;
 }

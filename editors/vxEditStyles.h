@@ -69,6 +69,12 @@ class TvxCustomEditStyle : public TvxContainerStyle {
   // Whether a form stream carries the value: assigned here and stored by
   // the owning edit for this state.
   bool ShouldStoreValue(TvxContainerStyleValue value);
+  bool ShouldStoreBorderStyle() { return ShouldStoreValue(svBorderStyle); }
+  bool ShouldStoreButtonStyle() { return ShouldStoreValue(svButtonStyle); }
+  bool ShouldStoreButtonTransparency() { return ShouldStoreValue(svButtonTransparency); }
+  bool ShouldStoreGradient() { return ShouldStoreValue(svGradient); }
+  bool ShouldStoreGradientDirection() { return ShouldStoreValue(svGradientDirection); }
+  bool ShouldStorePopupBorderStyle() { return ShouldStoreValue(svPopupBorderStyle); }
   bool ShouldStoreStyleController() { return IsRoot() && GetStyleController() != nullptr; }
 
  protected:
@@ -126,6 +132,7 @@ class TvxEditStyleController : public TvxStyleController {
  public:
   explicit TvxEditStyleController(TComponent* owner);
   const char* ClassName() const override { return "TvxEditStyleController"; }
+  TvxContainerStyleClass StyleClassToCreate() override { return vxCreateEditStyle; }
 
   TvxEditStyle* Style() const { return EditStyle(cssNormal); }
   void SetStyle(const TvxEditStyle& value) { Style()->CopyFrom(value); }
@@ -144,3 +151,9 @@ class TvxEditStyleController : public TvxStyleController {
 
 // The controller's published styles, for form streams.
 TClass TvxEditStyleControllerClass();
+
+// The editors' default style controller: made by the editor module's
+// start-up (which makes it the containers' default too), nil before and
+// after.
+TvxEditStyleController* vxDefaultEditStyleController();
+void vxSetDefaultEditStyleController(TvxEditStyleController* controller);

@@ -164,12 +164,15 @@ void TvxCustomEdit::RestoreEnteredValue() {
 void TvxCustomEdit::DoEnter() {
   if (IsDestroying()) return;
   if (!refocusingAfterError_) HandleEnter();
-  // A Far-East input method composes into the native edit, which must not
-  // stay read-only where the value may be changed.
+  RefreshFromCursor(false);
+}
+
+// A Far-East input method composes into the native edit, which must not
+// stay read-only where the value may be changed.
+void TvxCustomEdit::HandleEnterMessage(TMessage&) {
   if (SysLocale().FarEast && innerEdit_ && dataBinding_->HasDataForDisplay() &&
       !ResolveActiveProperties()->GetReadOnly())
     innerEdit_->SetReadOnly(false);
-  RefreshFromCursor(false);
 }
 
 void TvxCustomEdit::HandleEnter() {

@@ -7,7 +7,7 @@ TvxContainerViewInfoClass TvxCustomEdit::GetViewInfoClass() {
   return [this]() -> std::unique_ptr<TvxContainerViewInfo> { return properties_->GetEditViewInfoClass()(); };
 }
 
-TvxCustomEditViewInfo* TvxCustomEdit::EditViewInfo() const {
+TvxCustomEditViewInfo* TvxCustomEdit::GetViewInfo() const {
   return static_cast<TvxCustomEditViewInfo*>(ViewInfo());
 }
 
@@ -43,7 +43,7 @@ void TvxCustomEdit::FillViewDataParams(TvxCustomEditViewData& data) {
 
 void TvxCustomEdit::CalculateViewInfo(TPoint p, int buttonCode, TShiftState shift, bool keepPressed) {
   CreateViewData()->FillViewInfo(vxScreenCanvasInstance(), vxControlSizeRect(this), p, buttonCode, shift,
-                                 *EditViewInfo(), keepPressed);
+                                 *GetViewInfo(), keepPressed);
 }
 
 void TvxCustomEdit::CalculateViewInfo(TPoint p, bool hotTrackAllowed) {
@@ -58,7 +58,7 @@ void TvxCustomEdit::RecalculateAtCursor() {
 
 bool TvxCustomEdit::RecalculateState(TPoint p, int buttonCode, bool mouseEvent, TShiftState shift) {
   if (pressedButtonIndex_ != -1 && !(HandleAllocated() && GetCapture() == Handle())) pressedButtonIndex_ = -1;
-  TvxCustomEditViewInfo* info = EditViewInfo();
+  TvxCustomEditViewInfo* info = GetViewInfo();
   std::unique_ptr<TvxCustomEditViewInfo> previous;
   if (mouseEvent) {
     previous = ResolveActiveProperties()->GetEditViewInfoClass()();
@@ -79,7 +79,7 @@ bool TvxCustomEdit::RecalculateState(TPoint p, int buttonCode, bool mouseEvent, 
 }
 
 TRect TvxCustomEdit::GetBorderExtent() {
-  const TvxCustomEditViewInfo* info = EditViewInfo();
+  const TvxCustomEditViewInfo* info = GetViewInfo();
   const TRect& b = info->Bounds;
   const TRect& r = info->BorderRect;
   return TRect(r.Left - b.Left, r.Top - b.Top, b.Right - r.Right, b.Bottom - r.Bottom);
@@ -99,7 +99,11 @@ bool TvxCustomEdit::IsNativeStyleActive() {
 bool TvxCustomEdit::NeedsDataCopyPaint() { return IsDataStorageBound() && (ControlState() & csPaintCopy); }
 
 void TvxCustomEdit::PaintControl() {
-  if (!NeedsDataCopyPaint()) return TvxCustomEditContainer::PaintControl();
+  if (NeedsDataCopyPaint()) return PaintDataCopy();
+  TvxCustomEditContainer::PaintControl();
+}
+
+void TvxCustomEdit::PaintDataCopy() {
   ClipCanvasToShadowShape();
   std::unique_ptr<TvxCustomEditViewInfo> info = properties_->GetEditViewInfoClass()();
   std::unique_ptr<TvxCustomEditViewData> data = CreateViewData();

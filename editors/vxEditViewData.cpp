@@ -192,7 +192,7 @@ TvxEditPopupBorderStyle TvxCustomEditViewData::GetPopupBorderStyle() {
   const TvxEditBorderStyle border = GetEffectiveBorderStyle();
   if (border != ebsNone || VisibleButtonCount == 0) return vxPopupBorderStyleOfBorder(border);
   // Without a border the buttons' look stands for the editor's.
-  TvxCustomEditViewInfo* current = Edit->EditViewInfo();
+  TvxCustomEditViewInfo* current = Edit->GetViewInfo();
   if (!current || current->ButtonCount() == 0) return vxPopupBorderStyleOfKind(elkStandard);
   return vxPopupBorderStyleOfKind(vxLookKindOfButtonStyle(current->Button(0)->Data.Style));
 }
@@ -358,19 +358,24 @@ void TvxCustomEditViewData::SetupNativeButtonParts(TvxEditButtonViewInfo& button
 }
 
 int TvxCustomEditViewData::FireDefaultButtonWidthEvent(int index, int width) {
-  if (OnDefaultButtonWidth) OnDefaultButtonWidth(this, index, width);
+  if (DefaultButtonWidthHandler) DefaultButtonWidthHandler(this, index, width);
   return width;
 }
 
 void TvxCustomEditViewData::FireButtonStateEvent(TvxCustomEditViewInfo& viewInfo, int index,
                                                  TvxEditButtonState& state) {
-  if (viewInfo.OnButtonState) viewInfo.OnButtonState(&viewInfo, index, state);
+  if (viewInfo.ButtonStateHandler) viewInfo.ButtonStateHandler(&viewInfo, index, state);
 }
 
 // --- Borders and offsets ------------------------------------------------------------------------------
 
 TvxEditBorderStyle TvxCustomEditViewData::GetEffectiveBorderStyle() {
-  return vxEffectiveEditBorderStyle(style_->GetEditBorderStyle(), inplace_);
+  return inplace_ ? ebsNone : ReduceFlatBorderStyle(style_->GetEditBorderStyle());
+}
+
+// The ultra-flat looks are drawn as single frames in the border colour.
+TvxEditBorderStyle TvxCustomEditViewData::ReduceFlatBorderStyle(TvxEditBorderStyle style) {
+  return vxEffectiveEditBorderStyle(style, false);
 }
 
 TRect TvxCustomEditViewData::GetEdgesExtent(int width) {
@@ -404,7 +409,7 @@ TRect TvxCustomEditViewData::GetSkinBorderExtent() {
   const bool transparent = style_->GetTransparentBorder();
   if (!style_->DrawsBorder() || (style_->GetEditBorderStyle() == ebsNone && !transparent)) return TRect();
   const TvxEditBorderStyle border = transparent ? ebsThick : GetEffectiveBorderStyle();
-  return GetEdgesExtent(vxPaintedBorderWidth(TvxContainerBorderStyle(border), SkinPainter()));
+  return GetEdgesExtent(vxEditPaintedBorderWidth(border, SkinPainter()));
 }
 
 TRect TvxCustomEditViewData::GetButtonAreaOffsets(TvxCanvas*) {
@@ -541,7 +546,7 @@ void TvxCustomEditViewData::ApplySizeConstraints(TSize& size) {
 // --- Text ------------------------------------------------------------------------------------------------
 
 void TvxCustomEditViewData::DoDisplayTextEvent(String& text) {
-  if (OnDisplayText) OnDisplayText(this, text);
+  if (DisplayTextHandler) DisplayTextHandler(this, text);
 }
 
 String TvxCustomEditViewData::GetDisplayTextWithEvent(const Variant& value) {

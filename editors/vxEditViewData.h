@@ -74,6 +74,7 @@ class TvxCustomEditViewData : public TPersistent {
   virtual TRect GetSkinBorderExtent();
   virtual TRect GetEdgesExtent(int width);
   virtual TvxEditBorderStyle GetEffectiveBorderStyle();
+  static TvxEditBorderStyle ReduceFlatBorderStyle(TvxEditBorderStyle style);
   virtual TColor GetBorderColor();
   virtual TRect GetButtonAreaOffsets(TvxCanvas* canvas);
   virtual TRect GetClientOffsets(TvxCanvas* canvas, TvxCustomEditViewInfo& viewInfo);
@@ -120,8 +121,8 @@ class TvxCustomEditViewData : public TPersistent {
   TvxCustomEditProperties* Properties() const { return properties_; }
   bool IsInplace() const { return inplace_; }
 
-  TDefaultButtonWidthEvent OnDefaultButtonWidth;
-  TDisplayTextEvent OnDisplayText;
+  TDefaultButtonWidthEvent DefaultButtonWidthHandler;
+  TDisplayTextEvent DisplayTextHandler;
 
   // The side ends of the last layout (view-info indices, -1 none).
   TvxEditButtonSides Sides;

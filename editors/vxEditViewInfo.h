@@ -131,7 +131,7 @@ class TvxCustomEditViewInfo : public TvxContainerViewInfo {
   // Drops surplus buttons from the end or appends new ones.
   void SetButtonCount(int count);
   virtual TvxEditButtonViewInfoClass GetButtonViewInfoClass();
-  void RememberButtonStates();
+  virtual void RememberButtonStates();
   bool ButtonStatesChanged() const { return PressedIndex != PrevPressedIndex || HotIndex != PrevHotIndex; }
 
   // --- Hit tests and hints ---
@@ -225,7 +225,7 @@ class TvxCustomEditViewInfo : public TvxContainerViewInfo {
   TButtonEvent OnDrawButton;
   TButtonBackgroundEvent OnDrawButtonBackground;
   TButtonBorderEvent OnDrawButtonBorder;
-  TButtonStateEvent OnButtonState;
+  TButtonStateEvent ButtonStateHandler;
   TPaintEvent OnPaint;
 
   TvxCustomEdit* Edit = nullptr;

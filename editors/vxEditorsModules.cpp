@@ -26,12 +26,14 @@ void vxEditInitialize() {
   RegisterPersistentClasses(
       {TvxEditStyleClass(), TvxEditStyleControllerClass(), TvxEditRepositoryClass(), TvxEditRepositoryItemClass(),
        TvxCustomEditProperties::ClassInfo(), TvxCustomEditPropertiesValuesClass()});
-  vxSetDefaultStyleController(new TvxEditStyleController(nullptr));
+  vxSetDefaultEditStyleController(new TvxEditStyleController(nullptr));
+  vxSetDefaultStyleController(vxDefaultEditStyleController());
 }
 
 void vxEditFinalize() {
-  std::unique_ptr<TvxStyleController> controller(vxDefaultStyleController());
+  std::unique_ptr<TvxStyleController> controller(vxDefaultEditStyleController());
   vxSetDefaultStyleController(nullptr);
+  vxSetDefaultEditStyleController(nullptr);
   UnregisterPersistentClass(TvxEditStyleClass());
   UnregisterPersistentClass(TvxEditStyleControllerClass());
   UnregisterPersistentClass(TvxEditRepositoryClass());

@@ -9,10 +9,6 @@ std::unique_ptr<TvxFilterEditsController>& ControllerInstance() {
   return instance;
 }
 
-TClass RegisteredItemClass(TvxCustomEditPropertiesClass properties) {
-  return properties->ClassParent() ? properties->ClassParent() : properties;
-}
-
 }  // namespace
 
 // --- The helper base ----------------------------------------------------------------------
@@ -70,14 +66,18 @@ bool TvxCustomFilterEditHelper::CheckFilterValue(TvxValueTypeClass type, const V
 
 // --- The registry -------------------------------------------------------------------------
 
+TClass TvxFilterEditsController::GetRegisteredItemClass(TvxCustomEditPropertiesClass properties) {
+  return properties->ClassParent() ? properties->ClassParent() : properties;
+}
+
 void TvxFilterEditsController::RegisterHelper(TvxCustomEditPropertiesClass properties,
                                               TvxCustomFilterEditHelperClass helper) {
-  Register(RegisteredItemClass(properties), helper);
+  Register(GetRegisteredItemClass(properties), helper);
 }
 
 void TvxFilterEditsController::UnregisterHelper(TvxCustomEditPropertiesClass properties,
                                                 TvxCustomFilterEditHelperClass helper) {
-  Unregister(RegisteredItemClass(properties), helper);
+  Unregister(GetRegisteredItemClass(properties), helper);
   // Nothing may touch this object after the reset.
   if (Count() == 0 && ControllerInstance().get() == this) ControllerInstance().reset();
 }

@@ -70,6 +70,11 @@ class TvxFilterEditsController : public TvxRegisteredClassList {
   void UnregisterHelper(TvxCustomEditPropertiesClass properties, TvxCustomFilterEditHelperClass helper);
   // The helper of the nearest registered ancestor, or nil.
   TvxCustomFilterEditHelperClass FindHelper(TvxCustomEditPropertiesClass properties) const;
+
+ protected:
+  // The class a helper is registered under: the parent of the properties
+  // class (the class itself when it has none).
+  static TClass GetRegisteredItemClass(TvxCustomEditPropertiesClass properties);
 };
 
 // The process-wide controller, made on first use.

@@ -12,49 +12,41 @@
 #include <memory>
 
 #include "editors/vxDateUtils.h"
+#include "foundation/vxClasses.h"
 #include "platform/FormatSettings.h"
 #include "platform/Numbers.h"
 
 namespace {
 
-// A format is read section by section: "ddddd", "dddddd", "t", "tt" and
-// "c" read another format in place, one level deep only, so that a format
-// that names itself ends.
-class TFormatParser {
- public:
-  explicit TFormatParser(TvxDateTimeFormatInfo& info) : info_(info) {}
-  bool Section(const String& format, int depth);
-  bool AmPmWithHour() const { return amPmWithHour_; }
-
- private:
-  void Add(TvxFormatItemKind kind, const String& text);
-  void AddLiteral(std::string_view text);
-
-  TvxDateTimeFormatInfo& info_;
-  bool amPmWithHour_ = false;
-};
-
-void TFormatParser::Add(TvxFormatItemKind kind, const String& text) {
+void AddItem(TvxDateTimeFormatInfo& info, TvxFormatItemKind kind, const String& text) {
   // Each of year to day period once; literals and separators any number.
   const bool once = kind >= fikYear && kind <= fikDayPeriod;
-  if (once && info_.KindPresent[kind]) return;
-  info_.KindPresent[kind] = true;
-  info_.ItemList.push_back({kind, text});
+  if (once && info.KindPresent[kind]) return;
+  info.KindPresent[kind] = true;
+  info.ItemList.push_back({kind, text});
 }
 
-void TFormatParser::AddLiteral(std::string_view text) {
+void AddLiteral(TvxDateTimeFormatInfo& info, std::string_view text) {
   if (text.empty()) return;
-  if (!info_.ItemList.empty() && info_.ItemList.back().Kind == fikLiteral)
-    info_.ItemList.back().Text += text;
+  if (!info.ItemList.empty() && info.ItemList.back().Kind == fikLiteral)
+    info.ItemList.back().Text += text;
   else
-    Add(fikLiteral, String(text));
+    AddItem(info, fikLiteral, String(text));
 }
 
 bool StartsWithText(std::string_view s, size_t at, std::string_view prefix) {
   return s.size() - at >= prefix.size() && SameText(s.substr(at, prefix.size()), prefix);
 }
 
-bool TFormatParser::Section(const String& f, int depth) {
+}  // namespace
+
+int vxCharLengthAt(const String& text, int index) {
+  if (index < 1 || size_t(index) > text.size()) throw EAssertionFailed("Assertion failure (vxFormats, line 217)");
+  // A lead byte at the very end has no trail byte: it stands alone.
+  return vdIsAnsiLeadByte(uint8_t(text[size_t(index) - 1])) && size_t(index) < text.size() ? 2 : 1;
+}
+
+bool vxParseFormatSection(const String& f, int depth, TvxDateTimeFormatInfo& info, bool& amPmWithHour) {
   if (depth == 2) return true;
   ++depth;
   char previous = ' ';
@@ -62,8 +54,8 @@ bool TFormatParser::Section(const String& f, int depth) {
   size_t i = 0;
   while (i < f.size()) {
     const char c = f[i];
-    if (vdIsAnsiLeadByte(uint8_t(c)) && i + 1 < f.size()) {
-      AddLiteral(f.substr(i, 2));
+    if (vxCharLengthAt(f, int(i) + 1) == 2) {
+      AddLiteral(info, f.substr(i, 2));
       previous = ' ';
       i += 2;
       continue;
@@ -78,102 +70,106 @@ bool TFormatParser::Section(const String& f, int depth) {
     switch (letter) {
       case 'E':
       case 'Y':
-        Add(fikYear, run > 2 ? "YYYY" : "YY");
+        AddItem(info, fikYear, run > 2 ? "YYYY" : "YY");
         break;
       case 'G':
         return false;
       case 'M':
-        Add(fikMonth, String(std::min<size_t>(run, 4), 'M'));
+        AddItem(info, fikMonth, String(std::min<size_t>(run, 4), 'M'));
         break;
       case 'D':
         if (run <= 4)
-          Add(fikDay, String(run, 'D'));
-        else if (!Section(run == 5 ? vdFmtShortDateFormat(nullptr) : vdFmtLongDateFormat(nullptr), depth))
+          AddItem(info, fikDay, String(run, 'D'));
+        else if (!vxParseFormatSection(run == 5 ? vdFmtShortDateFormat(nullptr) : vdFmtLongDateFormat(nullptr), depth,
+                                       info, amPmWithHour))
           return false;
         break;
       case 'H':
-        Add(fikHour, String(std::min<size_t>(run, 2), 'H'));
+        AddItem(info, fikHour, String(std::min<size_t>(run, 2), 'H'));
         hourSeen = true;
         break;
       case 'N':
-        Add(fikMinute, String(std::min<size_t>(run, 2), 'N'));
+        AddItem(info, fikMinute, String(std::min<size_t>(run, 2), 'N'));
         break;
       case 'S':
-        Add(fikSecond, String(std::min<size_t>(run, 2), 'S'));
+        AddItem(info, fikSecond, String(std::min<size_t>(run, 2), 'S'));
         break;
       case 'T':
-        if (!Section(run == 1 ? vdFmtShortTimeFormat(nullptr) : vdFmtLongTimeFormat(nullptr), depth)) return false;
+        if (!vxParseFormatSection(run == 1 ? vdFmtShortTimeFormat(nullptr) : vdFmtLongTimeFormat(nullptr), depth, info,
+                                  amPmWithHour))
+          return false;
         break;
       case 'Z':
-        Add(fikMillisecond, String(std::min<size_t>(run, 3), 'Z'));
+        AddItem(info, fikMillisecond, String(std::min<size_t>(run, 3), 'Z'));
         break;
       case 'C':
-        if (!Section(vdFmtShortDateFormat(nullptr), depth)) return false;
-        AddLiteral(" ");
-        if (!Section(vdFmtLongTimeFormat(nullptr), depth)) return false;
+        if (!vxParseFormatSection(vdFmtShortDateFormat(nullptr), depth, info, amPmWithHour)) return false;
+        AddLiteral(info, " ");
+        if (!vxParseFormatSection(vdFmtLongTimeFormat(nullptr), depth, info, amPmWithHour)) return false;
         break;
       case 'A':
         run = 1;
         if (StartsWithText(f, i, "AM/PM")) {
-          Add(fikDayPeriod, f.substr(i, 5));
+          AddItem(info, fikDayPeriod, f.substr(i, 5));
           amPmSeen = true;
           run = 5;
         } else if (StartsWithText(f, i, "A/P")) {
-          Add(fikDayPeriod, f.substr(i, 3));
+          AddItem(info, fikDayPeriod, f.substr(i, 3));
           amPmSeen = true;
           run = 3;
         } else if (StartsWithText(f, i, "AMPM")) {
-          Add(fikDayPeriod, "AMPM");
+          AddItem(info, fikDayPeriod, "AMPM");
           amPmSeen = true;
           run = 4;
         } else if (StartsWithText(f, i, "AAAA")) {
-          Add(fikDay, "DDDD");
+          AddItem(info, fikDay, "DDDD");
           run = 4;
         } else if (StartsWithText(f, i, "AAA")) {
-          Add(fikDay, "DDD");
+          AddItem(info, fikDay, "DDD");
           run = 3;
         } else {
-          AddLiteral(f.substr(i, 1));
+          AddLiteral(info, f.substr(i, 1));
         }
         break;
       case '/':
-        Add(fikDateSeparator, "");
+        AddItem(info, fikDateSeparator, "");
         run = 1;
         break;
       case ':':
-        Add(fikTimeSeparator, "");
+        AddItem(info, fikTimeSeparator, "");
         run = 1;
         break;
       case '"':
       case '\'': {
         const size_t close = f.find(c, i + 1);
         const size_t end = close == String::npos ? f.size() : close;
-        AddLiteral(std::string_view(f).substr(i + 1, end - i - 1));
+        AddLiteral(info, std::string_view(f).substr(i + 1, end - i - 1));
         run = end - i + (close == String::npos ? 0 : 1);
         break;
       }
       default:
-        AddLiteral(f.substr(i, 1));
+        AddLiteral(info, f.substr(i, 1));
         run = 1;
         break;
     }
     i += run;
   }
-  if (hourSeen) amPmWithHour_ = amPmSeen;
+  if (hourSeen) amPmWithHour = amPmSeen;
   return true;
 }
 
-// The hour says which clock it counts; a day period without an hour goes.
-void MarkHourClock(TvxDateTimeFormatInfo& info, bool twelveHour) {
-  auto& items = info.ItemList;
-  const auto hour = std::find_if(items.begin(), items.end(), [](const auto& item) { return item.Kind == fikHour; });
-  if (hour != items.end()) {
+void TvxDateTimeFormatInfo::MarkHourClock(bool twelveHour) {
+  const auto hour =
+      std::find_if(ItemList.begin(), ItemList.end(), [](const auto& item) { return item.Kind == fikHour; });
+  if (hour != ItemList.end()) {
     hour->Text = (twelveHour ? "12" : "24") + hour->Text;
-  } else if (info.KindPresent[fikDayPeriod]) {
-    std::erase_if(items, [](const auto& item) { return item.Kind == fikDayPeriod; });
-    info.KindPresent[fikDayPeriod] = false;
+  } else if (KindPresent[fikDayPeriod]) {
+    std::erase_if(ItemList, [](const auto& item) { return item.Kind == fikDayPeriod; });
+    KindPresent[fikDayPeriod] = false;
   }
 }
+
+namespace {
 
 // --- Edit masks ---------------------------------------------------------------------------
 
@@ -213,7 +209,9 @@ size_t DayPeriodWordLength() {
   return std::max(vdFmtTimeAMString(nullptr).size(), vdFmtTimePMString(nullptr).size());
 }
 
-String BuildStandardMask(const TvxDateTimeFormatInfo& info) {
+}  // namespace
+
+String TvxFormatController::BuildStandardMask(const TvxDateTimeFormatInfo& info) const {
   if (info.ItemList.empty()) return String();
   String mask = "!";
   for (const TvxDateTimeFormatItem& item : info.ItemList) {
@@ -255,6 +253,8 @@ String BuildStandardMask(const TvxDateTimeFormatInfo& info) {
   return mask + ";1; ";
 }
 
+namespace {
+
 String MonthExpression(bool longNames) {
   String names;
   for (int month = 1; month <= 12; ++month) {
@@ -273,8 +273,9 @@ String DayPeriodExpression(const String& text) {
   return "(" + QuoteRegExprText(am) + "|" + QuoteRegExprText(pm) + ")?";
 }
 
-// The date items of info (datePart) or its time items; literals in both.
-String BuildRegExprMask(const TvxDateTimeFormatInfo& info, bool datePart) {
+}  // namespace
+
+String TvxFormatController::BuildRegExprMask(const TvxDateTimeFormatInfo& info, bool datePart) const {
   String mask;
   for (const TvxDateTimeFormatItem& item : info.ItemList) {
     switch (item.Kind) {
@@ -313,6 +314,8 @@ String BuildRegExprMask(const TvxDateTimeFormatInfo& info, bool datePart) {
   return mask;
 }
 
+namespace {
+
 // The mask, or one of the smart-input words (read afresh, so that
 // translations count) with an optional signed day count. "now", the last
 // word, only where a time may follow.
@@ -329,8 +332,9 @@ String vxAppendSmartInputAlternatives(const String& mask, bool withNow) {
   return "(" + mask + ")|(" + alternatives + ")((\\+|-)\\d(\\d(\\d\\d?)?)?)?";
 }
 
-// A format for FormatDateTime that writes a date in the masks' layout.
-String BuildMaskDisplayFormat(const TvxDateTimeFormatInfo& info) {
+}  // namespace
+
+String TvxFormatController::BuildMaskDisplayFormat(const TvxDateTimeFormatInfo& info) const {
   String format;
   for (const TvxDateTimeFormatItem& item : info.ItemList) {
     switch (item.Kind) {
@@ -376,26 +380,43 @@ String BuildMaskDisplayFormat(const TvxDateTimeFormatInfo& info) {
 
 // --- Currency ---------------------------------------------------------------------------
 
-// The number with the currency decimals, the symbol laid around it as the
-// locale places it; a placement the locale does not know gives an empty
-// part.
-String BuildCurrencyDisplayFormat() {
+namespace {
+
+String PlaceCurrencyPart(const String& symbol, const String& number, bool negative, int placement) {
+  TFormatSettings layout;
+  layout.CurrencyString = symbol;
+  (negative ? layout.NegCurrFormat : layout.CurrencyFormat) = placement;
+  return PlaceCurrency(number, negative, layout);
+}
+
+}  // namespace
+
+String vxPositiveCurrencyFormat(const String& symbol, const String& number, int currencyFormat) {
+  if (currencyFormat < 0 || currencyFormat > 3) return String();
+  return PlaceCurrencyPart(symbol, number, false, currencyFormat);
+}
+
+String vxNegativeCurrencyFormat(const String& symbol, const String& number, int negCurrFormat) {
+  if (negCurrFormat < 0 || negCurrFormat > 15) return String();
+  return PlaceCurrencyPart(symbol, number, true, negCurrFormat);
+}
+
+// The number with the currency decimals, the symbol (its commas and points
+// quoted, so that they stay text) laid around it as the locale places it.
+String TvxFormatController::BuildCurrencyDisplayFormat() const {
   const String number = ",0." + String(size_t(std::max(0, vdFmtCurrencyDecimals(nullptr))), '0');
-  TFormatSettings placement;
-  placement.CurrencyString.clear();
+  String symbol;
   for (char c : vdFmtCurrencyString(nullptr)) {
     if (c == ',' || c == '.')
-      placement.CurrencyString += String("'") + c + "'";
+      symbol += String("'") + c + "'";
     else
-      placement.CurrencyString += c;
+      symbol += c;
   }
-  placement.CurrencyFormat = vdFmtCurrencyFormat(nullptr);
-  placement.NegCurrFormat = vdFmtNegCurrFormat(nullptr);
-  const bool positiveKnown = placement.CurrencyFormat >= 0 && placement.CurrencyFormat <= 3;
-  const bool negativeKnown = placement.NegCurrFormat >= 0 && placement.NegCurrFormat <= 15;
-  return (positiveKnown ? PlaceCurrency(number, false, placement) : String()) + ";" +
-         (negativeKnown ? PlaceCurrency(number, true, placement) : String());
+  return vxPositiveCurrencyFormat(symbol, number, vdFmtCurrencyFormat(nullptr)) + ";" +
+         vxNegativeCurrencyFormat(symbol, number, vdFmtNegCurrFormat(nullptr));
 }
+
+namespace {
 
 TvxFormatController* instance = nullptr;
 
@@ -403,12 +424,12 @@ TvxFormatController* instance = nullptr;
 
 void vxParseDateTimeFormat(const String& format, TvxDateTimeFormatInfo& info) {
   info = {};
-  TFormatParser parser(info);
-  if (!parser.Section(format.empty() ? "C" : format, 0)) {
+  bool amPmWithHour = false;
+  if (!vxParseFormatSection(format.empty() ? "C" : format, 0, info, amPmWithHour)) {
     info = {};
     return;
   }
-  MarkHourClock(info, parser.AmPmWithHour());
+  info.MarkHourClock(amPmWithHour);
 }
 
 int vxFormatItemTextLength(const TvxDateTimeFormatItem& item) {
@@ -446,7 +467,10 @@ TvxFormatController::TvxFormatController() {
 
 TvxFormatController::~TvxFormatController() {
   vdResStringRepositoryInstance().RemoveListener(this);
+  listeners_.Clear();
   DeallocateWindow();
+  // A controller that was published and goes leaves no reference behind.
+  if (instance == this) instance = nullptr;
 }
 
 void TvxFormatController::AddChangeListener(IvxFormatChangeObserver* listener) {
@@ -459,18 +483,10 @@ void TvxFormatController::RemoveChangeListener(IvxFormatChangeObserver* listener
   if (listeners_.Remove(listener) && listeners_.Count() == 0) DeallocateWindow();
 }
 
-void TvxFormatController::LocaleChanged() {
-  FormatSettings() = LocaleFormatSettings();
+void TvxFormatController::HandleTranslationChange() {
   RebuildFormats();
   NotifyFormatChanged();
 }
-
-void TvxFormatController::TranslationChanged() {
-  RebuildFormats();
-  NotifyFormatChanged();
-}
-
-void TvxFormatController::SystemTimeChanged() { NotifyTimeChanged(); }
 
 // A listener that leaves (or makes another leave) while being told is safe:
 // the walk skips listeners removed on the way.
@@ -484,22 +500,37 @@ void TvxFormatController::NotifyTimeChanged() {
   });
 }
 
+String TvxFormatController::GetSourceFormat(TSourceFormat part) {
+  switch (part) {
+    case TSourceFormat::Date:
+      return vdFmtShortDateFormat(nullptr);
+    case TSourceFormat::Time:
+      return vdFmtLongTimeFormat(nullptr);
+    case TSourceFormat::DateTime:
+      break;
+  }
+  return vdFmtShortDateFormat(nullptr) + " " + vdFmtLongTimeFormat(nullptr);
+}
+
 void TvxFormatController::RebuildFormats() {
-  currencyDisplayFormat_ = BuildCurrencyDisplayFormat();
+  // The first controller is the shared one from its first rebuild on, so
+  // that what the rebuild calls finds it.
+  if (!instance) instance = this;
+  if (!currencyDisplayFormatIsExplicit_) currencyDisplayFormat_ = BuildCurrencyDisplayFormat();
   BuildDateTimeMasks();
 }
 
 void TvxFormatController::BuildDateTimeMasks() {
-  const String date = vdFmtShortDateFormat(nullptr), time = vdFmtLongTimeFormat(nullptr);
-  vxParseDateTimeFormat(date, parsedDateFormat_);
-  vxParseDateTimeFormat(time, parsedTimeFormat_);
-  vxParseDateTimeFormat(date + " " + time, parsedDateTimeFormat_);
-  dateMaskStandard_ = BuildStandardMask(parsedDateFormat_);
+  vxParseDateTimeFormat(GetSourceFormat(TSourceFormat::Date), parsedDateFormat_);
+  vxParseDateTimeFormat(GetSourceFormat(TSourceFormat::Time), parsedTimeFormat_);
+  vxParseDateTimeFormat(GetSourceFormat(TSourceFormat::DateTime), parsedDateTimeFormat_);
+  if (!dateMaskStandardIsExplicit_) dateMaskStandard_ = BuildStandardMask(parsedDateFormat_);
   const String datePart = BuildRegExprMask(parsedDateFormat_, true);
-  dateMaskRegExpr_ = vxAppendSmartInputAlternatives(datePart, false);
-  dateTimeMaskRegExpr_ =
-      vxAppendSmartInputAlternatives(datePart + " ' '(" + BuildRegExprMask(parsedTimeFormat_, false) + ")?", true);
-  dateTimeMaskStandard_ = BuildStandardMask(parsedDateTimeFormat_);
+  if (!dateMaskRegExprIsExplicit_) dateMaskRegExpr_ = vxAppendSmartInputAlternatives(datePart, false);
+  if (!dateTimeMaskRegExprIsExplicit_)
+    dateTimeMaskRegExpr_ =
+        vxAppendSmartInputAlternatives(datePart + " ' '(" + BuildRegExprMask(parsedTimeFormat_, false) + ")?", true);
+  if (!dateTimeMaskStandardIsExplicit_) dateTimeMaskStandard_ = BuildStandardMask(parsedDateTimeFormat_);
   dateMaskDisplayFormat_ = BuildMaskDisplayFormat(parsedDateFormat_);
   dateTimeMaskDisplayFormat_ = BuildMaskDisplayFormat(parsedDateTimeFormat_);
 }
@@ -533,7 +564,8 @@ int TvxFormatController::GetDateTimeFormatTextLength(const TvxDateTimeFormatInfo
 }
 
 TvxFormatController& vxFormatControllerInstance() {
-  if (!instance) instance = new TvxFormatController;
+  // The constructor's rebuild publishes it.
+  if (!instance) new TvxFormatController;
   return *instance;
 }
 
@@ -541,7 +573,4 @@ TvxFormatController* vxFormatControllerIfMade() { return instance; }
 
 void vxFormatsInitialize() {}
 
-void vxFormatsFinalize() {
-  std::unique_ptr<TvxFormatController> controller(instance);
-  instance = nullptr;
-}
+void vxFormatsFinalize() { delete instance; }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "foundation/vdCore.h"
+#include "foundation/vxClasses.h"
 #include "platform/Interfaces.h"
 #include "platform/Text.h"
 
@@ -46,6 +47,11 @@ struct TvxDateTimeFormatItem {
 struct TvxDateTimeFormatInfo {
   bool KindPresent[11] = {};
   std::vector<TvxDateTimeFormatItem> ItemList;
+
+  // The clock rule, once a format is read: the hour item's text gets "12"
+  // in front when the format has a day period with its hour, "24"
+  // otherwise; without an hour a day period goes.
+  void MarkHourClock(bool twelveHour);
 };
 
 // Where an item lies in an edit text (1-based), and for a day period its
@@ -60,8 +66,24 @@ struct TvxDateTimeFormatItemPos {
 // Parses a format of the runtime's FormatDateTime language; a format the
 // editors cannot read (era letters) gives an empty list.
 void vxParseDateTimeFormat(const String& format, TvxDateTimeFormatInfo& info);
+// One section of a format at a nesting depth, its items appended to info:
+// "ddddd", "dddddd", "t", "tt" and "c" read another format in place, and at
+// depth 2 nothing is read, so that a format that names itself ends. When
+// the section has an hour, amPmWithHour says whether it also has a day
+// period. False when the format cannot be read (an era letter).
+bool vxParseFormatSection(const String& format, int depth, TvxDateTimeFormatInfo& info, bool& amPmWithHour);
+// The bytes of the character at index (1-based) of text: 2 for the lead
+// byte of a double-byte character with its trail byte, else 1.
+// EAssertionFailed for an index outside the text.
+int vxCharLengthAt(const String& text, int index);
 // The characters an item takes in an edit text.
 int vxFormatItemTextLength(const TvxDateTimeFormatItem& item);
+// The two halves of a currency display format: symbol and number (a
+// FormatFloat pattern) laid out as the locale's positive placement (0 to 3)
+// or negative placement (0 to 15) says; a placement outside those gives an
+// empty text.
+String vxPositiveCurrencyFormat(const String& symbol, const String& number, int currencyFormat);
+String vxNegativeCurrencyFormat(const String& symbol, const String& number, int negCurrFormat);
 
 // Told after every rebuild of the formats.
 class IvxFormatChangeObserver : public IInterface {
@@ -78,14 +100,28 @@ class IvxTimeChangeObserver : public IInterface {
   virtual void TimeChanged() = 0;
 };
 
-class TvxFormatController : public IvdResourceStringsListener {
+#ifdef _WIN32
+struct TMessage;
+#endif
+
+// The owner of the shared controller frees it: its interfaces count no
+// references.
+class TvxFormatController : public TvxIUnknownObject, public IvdResourceStringsListener {
  public:
+  const char* ClassName() const override { return "TvxFormatController"; }
   // Builds the formats and listens to the resource-string repository.
   TvxFormatController();
   ~TvxFormatController() override;
   TvxFormatController(const TvxFormatController&) = delete;
   TvxFormatController& operator=(const TvxFormatController&) = delete;
 
+#ifdef _WIN32
+  // The hidden window's messages: a locale change ("intl", while the
+  // application takes new format settings) reads the process-wide format
+  // settings again, rebuilds and tells the listeners; a clock change tells
+  // the listeners that ask for it; everything else goes to DefWindowProc.
+  virtual void ProcessWindowMessage(TMessage& message);
+#endif
   // Listeners are not owned; one removes itself before it goes. The hidden
   // window lives from the first listener to the removal of the last.
   virtual void AddChangeListener(IvxFormatChangeObserver* listener);
@@ -94,13 +130,19 @@ class TvxFormatController : public IvdResourceStringsListener {
 
   // Builds every derived value again from the format settings; tells no one.
   void RebuildFormats();
-  // The locale changed: the process-wide format settings are read from it
-  // again, the formats rebuilt and the listeners told.
-  void LocaleChanged();
   // The translations changed: rebuild, then the listeners are told.
-  void TranslationChanged() override;
-  // The system time changed: the listeners that ask for it are told.
-  void SystemTimeChanged();
+  void HandleTranslationChange();
+  void TranslationChanged() override { HandleTranslationChange(); }
+  // Every listener, first to last; the ones that leave on the way are
+  // skipped, the ones that come on the way not told.
+  void NotifyFormatChanged();
+  // The listeners that also ask for clock changes.
+  void NotifyTimeChanged();
+
+  // The formats the controller reads: the short date format, the long time
+  // format, and the two joined by a blank.
+  enum class TSourceFormat { Date, Time, DateTime };
+  static String GetSourceFormat(TSourceFormat part);
 
   // The hidden window (an HWND) while a listener is registered, on Windows;
   // nullptr otherwise.
@@ -109,15 +151,16 @@ class TvxFormatController : public IvdResourceStringsListener {
   // 0 Sunday .. 6 Saturday.
   int GetWeekStartDay() const;
   // The first-week-of-year rule; 0 is the locale's.
-  int WeekNumberRule() const { return 0; }
+  int WeekNumberRule() const { return weekNumberRule_; }
   // False: dates are formatted and read through the locale functions.
-  bool UseProcessDateTimeFormats() const { return false; }
-  // No format or mask is ever assigned in place of the built one.
-  bool CurrencyDisplayFormatIsExplicit() const { return false; }
-  bool DateMaskRegExprIsExplicit() const { return false; }
-  bool DateTimeMaskRegExprIsExplicit() const { return false; }
-  bool DateMaskStandardIsExplicit() const { return false; }
-  bool DateTimeMaskStandardIsExplicit() const { return false; }
+  bool UseProcessDateTimeFormats() const { return useProcessDateTimeFormats_; }
+  // A value whose flag is set is kept by a rebuild. Nothing sets them: every
+  // format and mask is the built one.
+  bool CurrencyDisplayFormatIsExplicit() const { return currencyDisplayFormatIsExplicit_; }
+  bool DateMaskRegExprIsExplicit() const { return dateMaskRegExprIsExplicit_; }
+  bool DateTimeMaskRegExprIsExplicit() const { return dateTimeMaskRegExprIsExplicit_; }
+  bool DateMaskStandardIsExplicit() const { return dateMaskStandardIsExplicit_; }
+  bool DateTimeMaskStandardIsExplicit() const { return dateTimeMaskStandardIsExplicit_; }
 
   const TvxDateTimeFormatInfo& ParsedDateFormat() const { return parsedDateFormat_; }
   const TvxDateTimeFormatInfo& ParsedTimeFormat() const { return parsedTimeFormat_; }
@@ -139,14 +182,31 @@ class TvxFormatController : public IvdResourceStringsListener {
   static int GetDateTimeFormatTextLength(const TvxDateTimeFormatInfo& info);
 
  private:
-  void NotifyFormatChanged();
-  void NotifyTimeChanged();
   void BuildDateTimeMasks();
+  String BuildStandardMask(const TvxDateTimeFormatInfo& info) const;
+  // The date items of info (datePart) or its time items; literals in both.
+  String BuildRegExprMask(const TvxDateTimeFormatInfo& info, bool datePart) const;
+  // A format for FormatDateTime that writes a date in the masks' layout.
+  String BuildMaskDisplayFormat(const TvxDateTimeFormatInfo& info) const;
+  String BuildCurrencyDisplayFormat() const;
   // The hidden window: vxFormats_win32.cpp makes one, elsewhere there is
   // none (vxFormats_posix.cpp).
   void AllocateWindow();
   void DeallocateWindow();
+#ifdef _WIN32
+  // The hidden window's procedure: its messages go to ProcessWindowMessage.
+  void WindowProcedure(TMessage& message);
+  void WMSettingChange(TMessage& message);
+  void WMTimeChange(TMessage& message);
+#endif
 
+  bool currencyDisplayFormatIsExplicit_ = false;
+  bool dateMaskRegExprIsExplicit_ = false;
+  bool dateTimeMaskRegExprIsExplicit_ = false;
+  bool dateMaskStandardIsExplicit_ = false;
+  bool dateTimeMaskStandardIsExplicit_ = false;
+  int weekNumberRule_ = 0;
+  bool useProcessDateTimeFormats_ = false;
   TInterfaceList<IvxFormatChangeObserver> listeners_;
   void* window_ = nullptr;
 

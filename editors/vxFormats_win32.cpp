@@ -7,55 +7,47 @@
 #include <cstring>
 
 #include "editors/vxFormats.h"
+#include "platform/FormatSettings.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/UtilWindow.h"
 
-namespace {
+void TvxFormatController::ProcessWindowMessage(TMessage& message) {
+  static constexpr TMessageEntry<TvxFormatController> table[] = {
+      {WM_SETTINGCHANGE, TBaseCall::Instead, &TvxFormatController::WMSettingChange},
+      {WM_TIMECHANGE, TBaseCall::Instead, &TvxFormatController::WMTimeChange},
+  };
+  RunMessageTable(this, table, message.Msg, message,
+                  [this, &message] { DefaultUtilMessage(static_cast<HWND>(window_), message); });
+}
 
-// The window's messages, for one controller; what the table leaves goes to
-// DefWindowProc.
-class TFormatWindowMessages {
- public:
-  explicit TFormatWindowMessages(TvxFormatController& controller) : controller_(controller) {}
+// lParam may be 0 or another setting's name; only exactly "intl" counts,
+// and only while the application takes the new settings.
+void TvxFormatController::WMSettingChange(TMessage& message) {
+  const char* section = message.Text();
+  const bool localeChange = message.WParam == 0 && section && std::strcmp(section, "intl") == 0;
+  if (!localeChange || (Application && !Application->UpdateFormatSettings()))
+    return DefaultUtilMessage(static_cast<HWND>(window_), message);
+  GetFormatSettings();
+  RebuildFormats();
+  NotifyFormatChanged();
+  message.Result = 0;
+}
 
-  void Dispatch(TMessage& message) {
-    static constexpr TMessageEntry<TFormatWindowMessages> table[] = {
-        {WM_SETTINGCHANGE, TBaseCall::Instead, &TFormatWindowMessages::WMSettingChange},
-        {WM_TIMECHANGE, TBaseCall::Instead, &TFormatWindowMessages::WMTimeChange},
-    };
-    RunMessageTable(this, table, message.Msg, message, [this, &message] { Default(message); });
-  }
+void TvxFormatController::WMTimeChange(TMessage& message) {
+  NotifyTimeChanged();
+  message.Result = 0;
+}
 
- private:
-  // lParam may be 0 or another setting's name; only exactly "intl" counts,
-  // and only once the application has taken the new settings.
-  void WMSettingChange(TMessage& message) {
-    const char* section = message.Text();
-    const bool localeChange = message.WParam == 0 && section && std::strcmp(section, "intl") == 0;
-    if (!localeChange || (Application && !Application->UpdateFormatSettings())) return Default(message);
-    controller_.LocaleChanged();
-    message.Result = 0;
-  }
-
-  void WMTimeChange(TMessage& message) {
-    controller_.SystemTimeChanged();
-    message.Result = 0;
-  }
-
-  void Default(TMessage& message) { DefaultUtilMessage(static_cast<HWND>(controller_.WindowHandle()), message); }
-
-  TvxFormatController& controller_;
-};
-
-}  // namespace
+// The utility window hands what a message raises to the application's
+// handler: nothing leaves the window procedure.
+void TvxFormatController::WindowProcedure(TMessage& message) { ProcessWindowMessage(message); }
 
 void TvxFormatController::AllocateWindow() {
   if (window_) return;
   // The window's method is registered once the window exists; what comes
   // before goes to DefWindowProc.
-  window_ = AllocateHWnd(
-      [messages = TFormatWindowMessages(*this)](TMessage& message) mutable { messages.Dispatch(message); }, true);
+  window_ = AllocateHWnd([this](TMessage& message) { WindowProcedure(message); }, true);
 }
 
 void TvxFormatController::DeallocateWindow() {

@@ -71,7 +71,7 @@ void TvxCustomMaskEditProperties::SetCharCase(TEditCharCase value) {
   TvxCustomTextEditProperties::SetCharCase(value);
 }
 
-String TvxCustomMaskEditProperties::GetEditMask() const {
+TvxEditMask TvxCustomMaskEditProperties::GetEditMask() const {
   if (maskKind_ == emkStandard && IsBlankMask(editMask_) && DefaultValuesProvider())
     return DefaultValuesProvider()->GetEditMaskDefault();
   return editMask_;
@@ -79,7 +79,7 @@ String TvxCustomMaskEditProperties::GetEditMask() const {
 
 // The mask is compiled in a mode of its own first, so that a bad pattern
 // leaves the old mask in place.
-void TvxCustomMaskEditProperties::SetEditMask(const String& value) {
+void TvxCustomMaskEditProperties::SetEditMask(const TvxEditMask& value) {
   if (value == GetEditMask()) {
     editMask_ = value;
     return;
@@ -123,19 +123,22 @@ bool TvxCustomMaskEditProperties::IsFormattingModeCurrent(const String& mask) co
          made.CharCase == now.CharCase && made.BeepOnError == now.BeepOnError;
 }
 
-TvxMaskEditCustomMode* TvxCustomMaskEditProperties::FormattingMode() {
-  const String mask = GetEditMask();
-  if (IsBlankMask(mask)) return nullptr;
-  if (formattingMode_ && IsFormattingModeCurrent(mask)) return formattingMode_.get();
+void TvxCustomMaskEditProperties::CreateFormattingMode(const String& mask) {
   formattingMode_.reset();
   std::unique_ptr<TvxMaskEditCustomMode> mode = CreateMode(maskKind_, nullptr);
   // A provider's mask that does not compile formats nothing.
   try {
     mode->CompileMask(mask);
   } catch (const EvxMaskEditError&) {
-    return nullptr;
+    return;
   }
   formattingMode_ = std::move(mode);
+}
+
+TvxMaskEditCustomMode* TvxCustomMaskEditProperties::FormattingMode() {
+  const String mask = GetEditMask();
+  if (IsBlankMask(mask)) return nullptr;
+  if (!formattingMode_ || !IsFormattingModeCurrent(mask)) CreateFormattingMode(mask);
   return formattingMode_.get();
 }
 
@@ -201,8 +204,8 @@ void TvxCustomMaskEditProperties::ValidateDisplayValueFor(Variant& value, String
 TvxCustomMaskEdit::TvxCustomMaskEdit(TComponent* owner, TvxCustomEditClass cls, bool inplace)
     : TvxCustomTextEdit(owner, cls, inplace) {
   // Always the standard mode first; the properties say which mode stays.
-  mode_ = ActiveProperties()->CreateMode(emkStandard, this);
-  ActiveProperties()->SetEmptyMaskText(GetEmptyMaskText());
+  mode_ = GetActiveProperties()->CreateMode(emkStandard, this);
+  GetActiveProperties()->SetEmptyMaskText(GetEmptyMaskText());
   if (IvxInnerTextEdit* inner = QueryInnerTextEdit())
     inner->SetOnSelectionChange([this](TObject*) { HandleInnerSelectionChange(); });
   HandlePropertiesChange(Properties());
@@ -216,7 +219,7 @@ TvxCustomMaskEdit::~TvxCustomMaskEdit() {
 String TvxCustomMaskEdit::GetEmptyMaskText() { return mode_ && IsMasked() ? mode_->GetEmptyText() : String(); }
 
 void TvxCustomMaskEdit::RecreateMode(TvxEditMaskKind kind) {
-  TvxCustomMaskEditProperties* properties = ActiveProperties();
+  TvxCustomMaskEditProperties* properties = GetActiveProperties();
   const bool syntaxChanged = IsRegExprKind(kind) != IsRegExprKind(mode_->ReportMaskKind());
   mode_.reset();
   mode_ = properties->CreateMode(kind, this);
@@ -230,7 +233,7 @@ void TvxCustomMaskEdit::RecreateMode(TvxEditMaskKind kind) {
 
 void TvxCustomMaskEdit::HandlePropertiesChange(TObject* sender) {
   if (!mode_) return TvxCustomTextEdit::HandlePropertiesChange(sender);
-  TvxCustomMaskEditProperties* properties = ActiveProperties();
+  TvxCustomMaskEditProperties* properties = GetActiveProperties();
   bool kindChanged = false, caseChanged = false, maskChanged = false, echoChanged = false;
   int selStart = 0, selLength = 0;
   properties->SetChangeNotificationLocked(true);
@@ -265,7 +268,7 @@ void TvxCustomMaskEdit::HandlePropertiesChange(TObject* sender) {
 }
 
 void TvxCustomMaskEdit::ApplyNewMask(const String& mask) {
-  TvxCustomMaskEditProperties* properties = ActiveProperties();
+  TvxCustomMaskEditProperties* properties = GetActiveProperties();
   if (properties->GetMaxLength() != 0) properties->SetMaxLength(0);
   mode_->CompileMask(mask);
   // A mask set together with a new kind outlives the kind's reset.
@@ -280,10 +283,10 @@ void TvxCustomMaskEdit::ApplyNewMask(const String& mask) {
 void TvxCustomMaskEdit::ApplyCharCase() {
   // Back to normal case, the native edit stops converting before the value
   // is shown again in its own letters.
-  if (ActiveProperties()->CharCase() == ecNormal)
+  if (GetActiveProperties()->CharCase() == ecNormal)
     if (IvxInnerTextEdit* inner = QueryInnerTextEdit()) inner->SetCharCase(ecNormal);
   mode_->RefreshEditValue();
-  mode_->CharCase = ActiveProperties()->CharCase();
+  mode_->CharCase = GetActiveProperties()->CharCase();
 }
 
 void TvxCustomMaskEdit::Loaded() {
@@ -307,13 +310,13 @@ void TvxCustomMaskEdit::UpdateLookupText() {
 void TvxCustomMaskEdit::SetEditingValue(const Variant& v) {
   ForgetUndoStepsUnlessUserEdit();
   if (!mode_ || !IsMasked() || IsLoading()) return TvxCustomTextEdit::SetEditingValue(v);
-  const String text = FormatWithMode(*mode_, *ActiveProperties(), vdAnyVariantToAnsiString(v), HasInputFocus(), true);
+  const String text = FormatWithMode(*mode_, *GetActiveProperties(), vdAnyVariantToAnsiString(v), HasInputFocus(), true);
   TvxCustomTextEdit::SetEditingValue(Variant(text));
   HandOverWindowText();
 }
 
 void TvxCustomMaskEdit::NormalizeEditValue(const Variant& display, Variant& value, bool focused) {
-  TvxCustomMaskEditProperties* properties = ActiveProperties();
+  TvxCustomMaskEditProperties* properties = GetActiveProperties();
   if (!mode_ || !properties->IsMasked()) return TvxCustomTextEdit::NormalizeEditValue(display, value, focused);
   auto* standard = dynamic_cast<TvxMaskEditStandardMode*>(mode_.get());
   const bool unsavedLiterals =
@@ -341,7 +344,7 @@ String TvxCustomMaskEdit::GetTextForLookup() {
 
 // Even a blank mask keeps the text from being edited as plain text.
 bool TvxCustomMaskEdit::CanEditText() {
-  return ActiveProperties()->GetEditMask().empty() && TvxCustomTextEdit::CanEditText();
+  return GetActiveProperties()->GetEditMask().empty() && TvxCustomTextEdit::CanEditText();
 }
 
 // --- Edit: keys, mouse and clipboard -----------------------------------------------------
@@ -467,7 +470,7 @@ void TvxCustomMaskEdit::DblClick() {
 
 void TvxCustomMaskEdit::DoEnter() {
   undoSteps_.clear();
-  if (mode_ && IsMasked() && ActiveProperties()->AutoSelect()) mode_->PrepareOnEnter();
+  if (mode_ && IsMasked() && GetActiveProperties()->AutoSelect()) mode_->PrepareOnEnter();
   TvxCustomTextEdit::DoEnter();
 }
 
@@ -526,7 +529,7 @@ bool TvxCustomMaskEdit::UndoLastEdit() {
 // --- Edit: the services the mode uses -----------------------------------------------------
 
 TvxMaskModeProperties TvxCustomMaskEdit::GetMaskProperties() const {
-  return Self()->ActiveProperties()->ModeProperties();
+  return Self()->GetActiveProperties()->ModeProperties();
 }
 
 bool TvxCustomMaskEdit::IsInnerEditMissing() const { return Self()->TvxCustomEdit::IsInnerEditMissing(); }
@@ -543,7 +546,7 @@ bool TvxCustomMaskEdit::IsEditing() const { return Self()->HasInputFocus() && Mo
 
 String TvxCustomMaskEdit::PrepareDisplayValue() const {
   TvxCustomMaskEdit* self = Self();
-  return vdAnyVariantToAnsiString(self->ActiveProperties()->PrepareDisplayValue(self->GetEditValue(), self->HasInputFocus()));
+  return vdAnyVariantToAnsiString(self->GetActiveProperties()->PrepareDisplayValue(self->GetEditValue(), self->HasInputFocus()));
 }
 
 void TvxCustomMaskEdit::AssignEditValue(const String& value) { TvxCustomTextEdit::AssignEditValue(Variant(value)); }
@@ -633,7 +636,7 @@ TvxCustomEditClass TvxCustomMaskEdit::ClassInfo() {
 
 TvxCustomEditClass TvxMaskEdit::ClassInfo() {
   static const TvxEditClassInfo info(
-      "TvxMaskEdit", TvxCustomMaskEdit::ClassInfo(), {ObjectProp<TvxMaskEdit>("Properties", &TvxMaskEdit::Properties)},
+      "TvxMaskEdit", TvxCustomMaskEdit::ClassInfo(), {ObjectProp<TvxMaskEdit>("Properties", &TvxMaskEdit::GetProperties)},
       [](TComponent* owner) { return new TvxMaskEdit(owner); }, TvxMaskEditProperties::ClassInfo(),
       [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
   return &info;

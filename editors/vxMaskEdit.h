@@ -33,10 +33,10 @@ class TvxCustomMaskEditProperties : public TvxCustomTextEditProperties {
   void SetCaseInsensitive(bool value);
   // The effective mask: for the standard kind a blank mask gives way to the
   // default-values provider's.
-  String GetEditMask() const;
-  const String& StoredEditMask() const { return editMask_; }
+  TvxEditMask GetEditMask() const;
+  const TvxEditMask& StoredEditMask() const { return editMask_; }
   // A bad regular expression raises EvxMaskEditError and keeps the old mask.
-  void SetEditMask(const String& value);
+  void SetEditMask(const TvxEditMask& value);
   bool IgnoreMaskBlank() const { return ignoreMaskBlank_; }
   void SetIgnoreMaskBlank(bool value) { ignoreMaskBlank_ = value; }
   TvxEditMaskKind MaskKind() const { return maskKind_; }
@@ -72,11 +72,14 @@ class TvxCustomMaskEditProperties : public TvxCustomTextEditProperties {
   // The formatting mode for the current kind and mask, made when missing
   // or out of date; nullptr for a blank mask.
   TvxMaskEditCustomMode* FormattingMode();
+  // Makes the formatting mode again, of the current kind, and compiles mask
+  // into it; none when mask does not compile.
+  void CreateFormattingMode(const String& mask);
   bool IsFormattingModeCurrent(const String& mask) const;
 
   bool alwaysShowBlanksAndLiterals_ = false;
   bool caseInsensitive_ = true;
-  String editMask_;
+  TvxEditMask editMask_;
   String emptyMaskText_;
   bool ignoreMaskBlank_ = false;
   TvxEditMaskKind maskKind_ = emkStandard;
@@ -101,11 +104,11 @@ class TvxCustomMaskEdit : public TvxCustomTextEdit, public IvxMaskEditServices {
   ~TvxCustomMaskEdit() override;
   static TvxCustomEditClass ClassInfo();
 
-  TvxCustomMaskEditProperties* ActiveProperties() {
+  TvxCustomMaskEditProperties* GetActiveProperties() {
     return static_cast<TvxCustomMaskEditProperties*>(ResolveActiveProperties());
   }
   TvxMaskEditCustomMode* Mode() const { return mode_.get(); }
-  bool IsMasked() { return ActiveProperties()->IsMasked(); }
+  bool IsMasked() { return GetActiveProperties()->IsMasked(); }
   String GetEmptyMaskText();
   String GetTextForLookup() override;
   void InsertTextAtCaret(const String& text) override;
@@ -207,7 +210,7 @@ class TvxMaskEdit : public TvxCustomMaskEdit {
  public:
   explicit TvxMaskEdit(TComponent* owner, bool inplace = false) : TvxCustomMaskEdit(owner, ClassInfo(), inplace) {}
   static TvxCustomEditClass ClassInfo();
-  TvxMaskEditProperties* Properties() const {
+  TvxMaskEditProperties* GetProperties() const {
     return static_cast<TvxMaskEditProperties*>(TvxCustomEdit::Properties());
   }
 };

@@ -307,16 +307,17 @@ String TvxMaskEditRegExprMode::FormatText(const String& text, bool) {
   return result;
 }
 
-void TvxMaskEditRegExprMode::CompileJudge(TvxRegExpr& judge) {
-  judge.CaseInsensitive = engine_.CaseInsensitive;
-  judge.BuildFromSource(engine_.GetSourceStream());
+bool TvxMaskEditRegExprMode::CompileCopy(TvxRegExpr& copy) {
+  if (!Compiled()) return false;
+  copy.CaseInsensitive = engine_.CaseInsensitive;
+  copy.BuildFromSource(engine_.GetSourceStream());
+  return true;
 }
 
 bool TvxMaskEditRegExprMode::IsTextComplete(const String& text) {
   if (text.empty()) return true;
-  if (!Compiled()) return false;
   TvxRegExpr judge;
-  CompileJudge(judge);
+  if (!CompileCopy(judge)) return false;
   for (char c : text)
     if (!judge.FeedChar(c)) return false;
   return GetModeProperties().IgnoreMaskBlank || judge.IsComplete();
@@ -373,6 +374,15 @@ void TvxMaskEditRegExprMode::BackOne() {
 void TvxMaskEditRegExprMode::MoveHeadTo(int length) {
   while (Length(head_) > length && !head_.empty()) BackOne();
   while (Length(head_) < length && !tail_.empty()) ForwardOne();
+}
+
+void TvxMaskEditRegExprMode::CutAfterCaret() {
+  String text = Edit()->GetWindowText();
+  const size_t caret = std::min(size_t(std::max(Edit()->GetSelectionStart(), 0)), text.size());
+  text.erase(caret, tail_.size());
+  Edit()->ApplyValidatedDisplayValue(text);
+  Edit()->SetSelectionStartGuarded(Length(text));
+  tail_.clear();
 }
 
 bool TvxMaskEditRegExprMode::TailFits() {
@@ -636,8 +646,23 @@ String TvxMaskEditRegExprExMode::FormatText(const String& text, bool) {
   return result;
 }
 
+// A second engine from this pattern gives the characters it starts with,
+// as the locale's separators stand now.
+String TvxMaskEditRegExprExMode::GetEmptyText() {
+  TvxRegExpr copy;
+  String leading;
+  copy.OnFixedCharInserted = [&leading](char c) { leading += c; };
+  try {
+    if (!CompileCopy(copy)) return String();
+  } catch (const EvxRegExprError&) {
+    return String();
+  }
+  copy.SetAutoComplete(true);
+  return leading;
+}
+
 bool TvxMaskEditRegExprExMode::IsTextComplete(const String& text) {
-  return text == leading_ || TvxMaskEditRegExprMode::IsTextComplete(text);
+  return text == GetEmptyText() || TvxMaskEditRegExprMode::IsTextComplete(text);
 }
 
 void TvxMaskEditRegExprExMode::AutoCompleteOff() { engine_.SetAutoComplete(false); }

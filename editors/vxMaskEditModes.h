@@ -27,6 +27,8 @@
 #include "platform/Text.h"
 
 enum TvxEditMaskKind { emkStandard, emkRegExpr, emkRegExprEx };
+// A mask's text, of any kind.
+using TvxEditMask = String;
 
 // The settings of the mask properties that a mode reads.
 struct TvxMaskModeProperties {
@@ -243,6 +245,10 @@ class TvxMaskEditRegExprMode : public TvxMaskEditCustomMode {
   void SetCaseInsensitive(bool value) { engine_.CaseInsensitive = value; }
   const String& Head() const { return head_; }
   const String& Tail() const { return tail_; }
+  // Takes the tail's characters after the caret out of the control's text
+  // and leaves the caret at the end. The key operations never call it: a
+  // tail that no longer fits stays as the person left it.
+  void CutAfterCaret();
 
  protected:
   // Takes the selection out of the head or the tail into the selection
@@ -250,8 +256,9 @@ class TvxMaskEditRegExprMode : public TvxMaskEditCustomMode {
   void SplitSelection();
   void PutSelectionBack();
 
-  // A second engine from this mode's pattern, with its case setting.
-  void CompileJudge(TvxRegExpr& judge);
+  // Compiles copy from this mode's pattern, with its case setting; false
+  // when this mode has none compiled.
+  bool CompileCopy(TvxRegExpr& copy);
   void SyncWithText();
   bool TailFits();
   // The head empty and the engine at its start.
@@ -298,7 +305,7 @@ class TvxMaskEditRegExprExMode : public TvxMaskEditRegExprMode {
 
   TvxEditMaskKind ReportMaskKind() const override { return emkRegExprEx; }
   void CompileMask(const String& mask) override;
-  String GetEmptyText() override { return leading_; }
+  String GetEmptyText() override;
   String FormatText(const String& text, bool textHasLiterals) override;
   void PrepareOnEnter() override;
   bool IsTextComplete(const String& text) override;

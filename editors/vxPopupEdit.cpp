@@ -97,7 +97,7 @@ TvxCustomPopupEdit::TvxCustomPopupEdit(TComponent* owner, TvxCustomEditClass cls
 TvxCustomPopupEdit::~TvxCustomPopupEdit() { RestorePopupControl(); }
 
 void TvxCustomPopupEdit::PreparePopup() {
-  TControl* control = ActiveProperties()->PopupControl();
+  TControl* control = GetActiveProperties()->PopupControl();
   bool circular = control && control == PopupWindow();
   for (TWinControl* p = this; p && !circular; p = p->Parent()) circular = control == p;
   if (circular) throw EvxEditError(vxFetchResString(vxSEditPopupCircularReferencingError));
@@ -105,16 +105,16 @@ void TvxCustomPopupEdit::PreparePopup() {
 }
 
 TWinControl* TvxCustomPopupEdit::GetPopupFocusControl() {
-  return dynamic_cast<TWinControl*>(ActiveProperties()->PopupControl());
+  return dynamic_cast<TWinControl*>(GetActiveProperties()->PopupControl());
 }
 
 TSize TvxCustomPopupEdit::CalculatePopupSize() {
-  TControl* control = ActiveProperties()->PopupControl();
+  TControl* control = GetActiveProperties()->PopupControl();
   return control ? TSize{control->Width(), control->Height()} : TSize{};
 }
 
 void TvxCustomPopupEdit::SavePopupControlState() {
-  TControl* control = ActiveProperties()->PopupControl();
+  TControl* control = GetActiveProperties()->PopupControl();
   if (saved_.Control == control) return;
   saved_.Control = control;
   saved_.Align = control->Align();
@@ -153,7 +153,7 @@ void TvxCustomPopupEdit::RestorePopupControl() {
 }
 
 void TvxCustomPopupEdit::PositionPopupWindow() {
-  TControl* control = ActiveProperties()->PopupControl();
+  TControl* control = GetActiveProperties()->PopupControl();
   SavePopupControlState();
   control->SetParent(PopupWindow());
   control->SetVisible(true);
@@ -162,7 +162,7 @@ void TvxCustomPopupEdit::PositionPopupWindow() {
 }
 
 void TvxCustomPopupEdit::SetLookupClientRect(const TRect& r) {
-  if (TControl* control = ActiveProperties()->PopupControl()) control->SetBounds(r.Left, r.Top, r.Width(), r.Height());
+  if (TControl* control = GetActiveProperties()->PopupControl()) control->SetBounds(r.Left, r.Top, r.Width(), r.Height());
 }
 
 void TvxCustomPopupEdit::PopupWindowClosed(TObject* sender) {
@@ -194,7 +194,7 @@ static std::vector<TPropInfo> PopupEditPublishedProperties() {
   for (TPropInfo& row : std::vector<TPropInfo>{
            BooleanProp<P>("ImmediateDropDown", &P::ImmediateDropDown, &P::SetImmediateDropDown, true),
            BooleanProp<P>("ImmediatePopup", &P::ImmediatePopup, &P::SetImmediatePopup, true),
-           EnumProp<P>("PopupAlignment", &P::PopupAlignment, &P::SetPopupAlignment, taLeftJustify,
+           EnumProp<P>("PopupAlignment", &P::GetPopupAlignment, &P::SetPopupAlignment, taLeftJustify,
                        {"taLeftJustify", "taRightJustify", "taCenter"}),
            BooleanProp<P>("PopupAutoSize", &P::PopupAutoSize, &P::SetPopupAutoSize, true),
            BooleanProp<P>("PopupClientEdge", &P::PopupClientEdge, &P::SetPopupClientEdge, false),

@@ -54,7 +54,7 @@ class TvxCustomPopupEdit : public TvxCustomDropDownEdit {
   TvxCustomPopupEdit(TComponent* owner, TvxCustomEditClass cls = ClassInfo(), bool inplace = false);
   ~TvxCustomPopupEdit() override;
   static TvxCustomEditClass ClassInfo();
-  TvxCustomPopupEditProperties* ActiveProperties() {
+  TvxCustomPopupEditProperties* GetActiveProperties() {
     return static_cast<TvxCustomPopupEditProperties*>(ResolveActiveProperties());
   }
   // Ends the popup with reason (replacing one already recorded); the
@@ -64,7 +64,7 @@ class TvxCustomPopupEdit : public TvxCustomDropDownEdit {
  protected:
   virtual void RestorePopupControl();
   virtual void SavePopupControlState();
-  bool CanShowPopup() override { return ActiveProperties()->PopupControl() != nullptr; }
+  bool CanShowPopup() override { return GetActiveProperties()->PopupControl() != nullptr; }
   void PreparePopup() override;
   TWinControl* GetPopupFocusControl() override;
   TSize CalculatePopupSize() override;

@@ -13,11 +13,12 @@
 // next character after it, reached through block states that consume
 // nothing. The automaton keeps the set of simple states that consumed the
 // last character and one such set per consumed character as its history.
-// A step walks the followers of the current set through the block states,
-// visiting each state once per walk (a visit stamp per state), so the walk
-// costs at most the states and links of the graph, and a loop of block
-// states that consumes nothing, as a count on a group that matches empty
-// gives, ends like any other.
+// A step asks each follower of the current set to step: a simple state
+// answers itself when its class accepts the character, a block state its
+// own followers' steps. A walk visits each state once (a visit stamp per
+// state), so it costs at most the states and links of the graph, and a
+// loop of block states that consumes nothing, as a count on a group that
+// matches empty gives, ends like any other.
 #include "editors/vxRegExpr.h"
 
 #include <algorithm>
@@ -234,29 +235,143 @@ using TvxRegExprPlusQuantifier = TvxRegExprQuantifierOf<false, true>;
 
 // --- States ------------------------------------------------------------------------------
 
-class TvxRegExprState {
+class TvxRegExprState;
+
+namespace {
+
+// One walk of the state graph: a step of a state set, or the closure of its
+// followers. Every state is visited once per walk, so a walk costs at most
+// the states and links of the graph, the sets it makes hold each state once,
+// and a loop of block states that consumes nothing (a count on a group that
+// matches empty makes one) ends like any other path. The walk that starts
+// first stamps the states; the operations it calls on the way join it.
+class TvxRegExprWalk {
  public:
-  virtual ~TvxRegExprState() = default;
-  bool IsBlock() const { return block_; }
+  TvxRegExprWalk() {
+    if (depth_++ == 0) ++stamp_;
+  }
+  ~TvxRegExprWalk() { --depth_; }
+  TvxRegExprWalk(const TvxRegExprWalk&) = delete;
+  TvxRegExprWalk& operator=(const TvxRegExprWalk&) = delete;
 
-  // Not owned: the parse tree owns every state.
-  std::vector<TvxRegExprState*> Followers;
-  // Index in the automaton's state table.
-  size_t Id = 0;
-
- protected:
-  explicit TvxRegExprState(bool block) : block_(block) {}
+  // Whether a state last stamped with mark is new to this walk; stamps it.
+  // Outside a walk every visit is new.
+  static bool Visit(uint64_t& mark) {
+    ++visits_;
+    if (depth_ == 0) return true;
+    if (mark == stamp_) return false;
+    mark = stamp_;
+    return true;
+  }
+  // The visits made, links that led to a state visited before included.
+  static uint64_t Visits() { return visits_; }
 
  private:
-  bool block_;
+  static thread_local uint64_t stamp_;
+  static thread_local int depth_;
+  static thread_local uint64_t visits_;
+};
+
+thread_local uint64_t TvxRegExprWalk::stamp_ = 0;
+thread_local int TvxRegExprWalk::depth_ = 0;
+thread_local uint64_t TvxRegExprWalk::visits_ = 0;
+
+}  // namespace
+
+// An ordered list of states, not owning them.
+class TvxRegExprStates {
+ public:
+  void Add(TvxRegExprState* state) { states_.push_back(state); }
+  // Appends the states of other, then frees it.
+  void TakeOver(std::unique_ptr<TvxRegExprStates> other) {
+    if (other) states_.insert(states_.end(), other->states_.begin(), other->states_.end());
+  }
+  int Count() const { return int(states_.size()); }
+  TvxRegExprState* Items(int index) const { return states_[size_t(index)]; }
+
+  // The states that consume c after a state of the set.
+  std::unique_ptr<TvxRegExprStates> StepAll(char& c, bool caseInsensitive) const;
+  // The simple states that could consume the next character after the set.
+  std::unique_ptr<TvxRegExprStates> GetCandidates() const;
+  bool HasFinal() const;
+  // The one character every state of the set stands for: all literals or
+  // separators of one character.
+  bool GetFixedChar(char& c) const;
+
+ private:
+  std::vector<TvxRegExprState*> states_;
+};
+
+class TvxRegExprState {
+ public:
+  TvxRegExprState() = default;
+  virtual ~TvxRegExprState() = default;
+  TvxRegExprState(const TvxRegExprState&) = delete;
+  TvxRegExprState& operator=(const TvxRegExprState&) = delete;
+
+  // The states of this one that consume c: none here.
+  virtual std::unique_ptr<TvxRegExprStates> Step(char& c, bool caseInsensitive) {
+    (void)c;
+    (void)caseInsensitive;
+    return std::make_unique<TvxRegExprStates>();
+  }
+  // A new state of the same kind, without followers.
+  virtual std::unique_ptr<TvxRegExprState> CopyState() const { return std::make_unique<TvxRegExprState>(); }
+  // The states that consume characters, reached from this one: itself here.
+  virtual std::unique_ptr<TvxRegExprStates> Expand() {
+    auto states = std::make_unique<TvxRegExprStates>();
+    if (TvxRegExprWalk::Visit(mark_)) states->Add(this);
+    return states;
+  }
+
+  virtual bool IsFinal() const { return false; }
+  virtual bool GetFixedChar(char& c) const {
+    (void)c;
+    return false;
+  }
+
+  void AddFollower(TvxRegExprState* state) { followers_.Add(state); }
+  // The union of the followers' expansions: the simple states that may
+  // consume the next character.
+  std::unique_ptr<TvxRegExprStates> FollowerClosure() {
+    TvxRegExprWalk walk;
+    auto closure = std::make_unique<TvxRegExprStates>();
+    for (int i = 0; i < followers_.Count(); ++i) closure->TakeOver(followers_.Items(i)->Expand());
+    return closure;
+  }
+  // The union of the followers' steps on c.
+  std::unique_ptr<TvxRegExprStates> StepFollowers(char& c, bool caseInsensitive) {
+    TvxRegExprWalk walk;
+    auto stepped = std::make_unique<TvxRegExprStates>();
+    for (int i = 0; i < followers_.Count(); ++i) stepped->TakeOver(followers_.Items(i)->Step(c, caseInsensitive));
+    return stepped;
+  }
+
+ protected:
+  // The walk that visited the state last.
+  uint64_t mark_ = 0;
+
+ private:
+  TvxRegExprStates followers_;
 };
 
 // Consumes one character of its class. The automaton's start state has no
 // class and is never a follower.
 class TvxRegExprSimpleState final : public TvxRegExprState {
  public:
-  explicit TvxRegExprSimpleState(std::unique_ptr<TvxRegExprItem> item)
-      : TvxRegExprState(false), item_(std::move(item)) {}
+  explicit TvxRegExprSimpleState(std::unique_ptr<TvxRegExprItem> item) : item_(std::move(item)) {}
+
+  std::unique_ptr<TvxRegExprStates> Step(char& c, bool caseInsensitive) override {
+    auto states = std::make_unique<TvxRegExprStates>();
+    if (item_ && TvxRegExprWalk::Visit(mark_) && item_->Accepts(c, caseInsensitive)) states->Add(this);
+    return states;
+  }
+  std::unique_ptr<TvxRegExprState> CopyState() const override {
+    return std::make_unique<TvxRegExprSimpleState>(item_ ? item_->CopyItem() : nullptr);
+  }
+  bool IsFinal() const override { return Final; }
+  bool GetFixedChar(char& c) const override { return item_ && item_->GetFixedChar(c); }
+
   const TvxRegExprItem* Item() const { return item_.get(); }
   bool Final = false;
 
@@ -264,13 +379,50 @@ class TvxRegExprSimpleState final : public TvxRegExprState {
   std::unique_ptr<TvxRegExprItem> item_;
 };
 
-// Consumes nothing: the entry or the exit of a group.
+// Consumes nothing: the entry or the exit of a group, passing on to its
+// followers.
 class TvxRegExprBlockState final : public TvxRegExprState {
  public:
-  TvxRegExprBlockState() : TvxRegExprState(true) {}
+  std::unique_ptr<TvxRegExprStates> Step(char& c, bool caseInsensitive) override {
+    if (!TvxRegExprWalk::Visit(mark_)) return std::make_unique<TvxRegExprStates>();
+    return StepFollowers(c, caseInsensitive);
+  }
+  std::unique_ptr<TvxRegExprState> CopyState() const override { return std::make_unique<TvxRegExprBlockState>(); }
+  std::unique_ptr<TvxRegExprStates> Expand() override {
+    if (!TvxRegExprWalk::Visit(mark_)) return std::make_unique<TvxRegExprStates>();
+    return FollowerClosure();
+  }
 };
 
-using TvxRegExprStates = std::vector<TvxRegExprSimpleState*>;
+std::unique_ptr<TvxRegExprStates> TvxRegExprStates::StepAll(char& c, bool caseInsensitive) const {
+  TvxRegExprWalk walk;
+  auto stepped = std::make_unique<TvxRegExprStates>();
+  for (TvxRegExprState* state : states_) stepped->TakeOver(state->StepFollowers(c, caseInsensitive));
+  return stepped;
+}
+
+std::unique_ptr<TvxRegExprStates> TvxRegExprStates::GetCandidates() const {
+  TvxRegExprWalk walk;
+  auto candidates = std::make_unique<TvxRegExprStates>();
+  for (TvxRegExprState* state : states_) candidates->TakeOver(state->FollowerClosure());
+  return candidates;
+}
+
+bool TvxRegExprStates::HasFinal() const {
+  return std::any_of(states_.begin(), states_.end(), [](const TvxRegExprState* s) { return s->IsFinal(); });
+}
+
+bool TvxRegExprStates::GetFixedChar(char& c) const {
+  if (states_.empty()) return false;
+  char fixed = 0;
+  for (size_t i = 0; i < states_.size(); ++i) {
+    char own;
+    if (!states_[i]->GetFixedChar(own) || (i > 0 && own != fixed)) return false;
+    fixed = own;
+  }
+  c = fixed;
+  return true;
+}
 
 namespace {
 
@@ -279,29 +431,12 @@ class TvxRegExprLinks {
  public:
   void Add(TvxRegExprState* from, TvxRegExprState* to) {
     if (++count_ > vxRegExprMaxLinks) throw TvxRegExprTooComplex();
-    from->Followers.push_back(to);
+    from->AddFollower(to);
   }
 
  private:
   int count_ = 0;
 };
-
-bool HasFinalState(const TvxRegExprStates& states) {
-  return std::any_of(states.begin(), states.end(), [](const TvxRegExprSimpleState* s) { return s->Final; });
-}
-
-// The character every state of the set stands for: all literals or
-// separators of one character.
-bool SharedFixedChar(const TvxRegExprStates& states, char& c) {
-  if (states.empty()) return false;
-  for (size_t i = 0; i < states.size(); ++i) {
-    char own;
-    const TvxRegExprItem* item = states[i]->Item();
-    if (!item || !item->GetFixedChar(own) || (i > 0 && own != c)) return false;
-    c = own;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -316,11 +451,11 @@ class TvxRegExprParserItem {
   virtual bool CanMatchEmpty() const { return IsOptional(); }
   virtual std::unique_ptr<TvxRegExprParserItem> CopyParseItem() const = 0;
   virtual void MarkFinal() = 0;
-  virtual TvxRegExprState* Entry() = 0;
-  virtual TvxRegExprState* Exit() = 0;
+  // The state the item is entered by, and the one it is left by.
+  virtual TvxRegExprState* Entry() const = 0;
+  virtual TvxRegExprState* Exit() const = 0;
   // Links what lies inside the item (a group's alternatives).
-  virtual void LinkInside(TvxRegExprLinks& links) { (void)links; }
-  virtual void CollectStates(std::vector<TvxRegExprState*>& states) = 0;
+  virtual void LinkInside(TvxRegExprLinks& links) const { (void)links; }
   virtual int StateCount() const = 0;
   // Groups nested in the item, the item included.
   virtual int Nesting() const = 0;
@@ -354,17 +489,19 @@ class TvxRegExprParserAlt {
   bool CanMatchEmpty() const {
     return std::all_of(Items.begin(), Items.end(), [](const auto& item) { return item->CanMatchEmpty(); });
   }
-  // from gets the entries of the items up to the first one that is not
-  // optional (that one included).
-  void LinkEntriesFrom(TvxRegExprState* from, TvxRegExprLinks& links) const {
+  // The entries of the items up to the first one that is not optional
+  // (that one included): where the alternative may begin.
+  std::unique_ptr<TvxRegExprStates> GetEntryStates() const {
+    auto entries = std::make_unique<TvxRegExprStates>();
     for (const auto& item : Items) {
-      links.Add(from, item->Entry());
+      entries->Add(item->Entry());
       if (!item->IsOptional()) break;
     }
+    return entries;
   }
   void LinkItems(TvxRegExprLinks& links) const {
     for (size_t i = 0; i < Items.size(); ++i) {
-      TvxRegExprParserItem& item = *Items[i];
+      const TvxRegExprParserItem& item = *Items[i];
       for (size_t next = i + 1; next < Items.size(); ++next) {
         links.Add(item.Exit(), Items[next]->Entry());
         if (!Items[next]->IsOptional()) break;
@@ -387,40 +524,50 @@ class TvxRegExprParserAlt {
   }
 };
 
-using TvxRegExprParserAlts = std::vector<std::unique_ptr<TvxRegExprParserAlt>>;
+class TvxRegExprParserAlts : public std::vector<std::unique_ptr<TvxRegExprParserAlt>> {
+ public:
+  // Some alternative consists of optional items only (an empty one counts).
+  bool HasOptionalAlt() const {
+    return std::any_of(begin(), end(), [](const auto& alt) { return alt->AllOptional(); });
+  }
+};
 
 namespace {
 
-bool HasOptionalAlt(const TvxRegExprParserAlts& alts) {
-  return std::any_of(alts.begin(), alts.end(), [](const auto& alt) { return alt->AllOptional(); });
+// A state's copy as the kind it was made.
+template <class State>
+std::unique_ptr<State> CopyStateOf(const State& state) {
+  return std::unique_ptr<State>(static_cast<State*>(state.CopyState().release()));
 }
 
 }  // namespace
 
 class TvxRegExprParserSimpleItem final : public TvxRegExprParserItem {
  public:
-  TvxRegExprParserSimpleItem(std::unique_ptr<TvxRegExprItem> item, std::unique_ptr<TvxRegExprQuantifier> quantifier)
-      : TvxRegExprParserItem(std::move(quantifier)), state_(std::move(item)) {}
+  TvxRegExprParserSimpleItem(std::unique_ptr<TvxRegExprSimpleState> state,
+                             std::unique_ptr<TvxRegExprQuantifier> quantifier)
+      : TvxRegExprParserItem(std::move(quantifier)), state_(std::move(state)) {}
 
   std::unique_ptr<TvxRegExprParserItem> CopyParseItem() const override {
-    return std::make_unique<TvxRegExprParserSimpleItem>(state_.Item()->CopyItem(), quantifier_->CopyQuantifier());
+    return std::make_unique<TvxRegExprParserSimpleItem>(CopyStateOf(*state_), quantifier_->CopyQuantifier());
   }
-  void MarkFinal() override { state_.Final = true; }
-  TvxRegExprState* Entry() override { return &state_; }
-  TvxRegExprState* Exit() override { return &state_; }
-  void CollectStates(std::vector<TvxRegExprState*>& states) override { states.push_back(&state_); }
+  void MarkFinal() override { state_->Final = true; }
+  TvxRegExprState* Entry() const override { return state_.get(); }
+  TvxRegExprState* Exit() const override { return state_.get(); }
   int StateCount() const override { return 1; }
   int Nesting() const override { return 0; }
 
  private:
-  TvxRegExprSimpleState state_;
+  std::unique_ptr<TvxRegExprSimpleState> state_;
 };
 
 // A group: alternatives between an entry and an exit block state.
 class TvxRegExprParserBlockItem final : public TvxRegExprParserItem {
  public:
   explicit TvxRegExprParserBlockItem(std::unique_ptr<TvxRegExprQuantifier> quantifier)
-      : TvxRegExprParserItem(std::move(quantifier)) {}
+      : TvxRegExprParserItem(std::move(quantifier)),
+        entry_(std::make_unique<TvxRegExprBlockState>()),
+        exit_(std::make_unique<TvxRegExprBlockState>()) {}
 
   TvxRegExprParserAlts Alts;
 
@@ -429,25 +576,24 @@ class TvxRegExprParserBlockItem final : public TvxRegExprParserItem {
   }
   std::unique_ptr<TvxRegExprParserItem> CopyParseItem() const override {
     auto copy = std::make_unique<TvxRegExprParserBlockItem>(quantifier_->CopyQuantifier());
+    copy->entry_ = CopyStateOf(*entry_);
+    copy->exit_ = CopyStateOf(*exit_);
     for (const auto& alt : Alts) copy->Alts.push_back(alt->Copy());
     return copy;
   }
   void MarkFinal() override {
     for (const auto& alt : Alts) alt->MarkFinalStates();
   }
-  TvxRegExprState* Entry() override { return &entry_; }
-  TvxRegExprState* Exit() override { return &exit_; }
-  void LinkInside(TvxRegExprLinks& links) override {
-    for (const auto& alt : Alts) alt->LinkEntriesFrom(&entry_, links);
-    if (HasOptionalAlt(Alts)) links.Add(&entry_, &exit_);
+  TvxRegExprState* Entry() const override { return entry_.get(); }
+  TvxRegExprState* Exit() const override { return exit_.get(); }
+  void LinkInside(TvxRegExprLinks& links) const override {
+    for (const auto& alt : Alts) {
+      const std::unique_ptr<TvxRegExprStates> entries = alt->GetEntryStates();
+      for (int i = 0; i < entries->Count(); ++i) links.Add(entry_.get(), entries->Items(i));
+    }
+    if (Alts.HasOptionalAlt()) links.Add(entry_.get(), exit_.get());
     for (const auto& alt : Alts) alt->LinkItems(links);
-    for (const auto& alt : Alts) alt->LinkExitsTo(&exit_, links);
-  }
-  void CollectStates(std::vector<TvxRegExprState*>& states) override {
-    states.push_back(&entry_);
-    states.push_back(&exit_);
-    for (const auto& alt : Alts)
-      for (const auto& item : alt->Items) item->CollectStates(states);
+    for (const auto& alt : Alts) alt->LinkExitsTo(exit_.get(), links);
   }
   int StateCount() const override {
     int count = 2;
@@ -463,552 +609,39 @@ class TvxRegExprParserBlockItem final : public TvxRegExprParserItem {
   }
 
  private:
-  TvxRegExprBlockState entry_, exit_;
+  std::unique_ptr<TvxRegExprBlockState> entry_, exit_;
 };
-
-// --- Scanner --------------------------------------------------------------------------------
-
-namespace {
-
-int RegExprHexDigit(char c) {
-  if (RegExprCharInRange(c, '0', '9')) return c - '0';
-  if (RegExprCharInRange(c, 'A', 'F')) return c - 'A' + 10;
-  if (RegExprCharInRange(c, 'a', 'f')) return c - 'a' + 10;
-  return -1;
-}
-
-class TvxRegExprScanner {
- public:
-  TvxRegExprScanner(std::string_view source, TvxLexems& lexems, TvxRegExprErrors& errors)
-      : source_(source), lexems_(lexems), errors_(errors) {}
-
-  void ScanSource() {
-    int balance = 0;
-    while (!AtEnd()) {
-      const char c = Read();
-      const int line = line_, column = column_;
-      switch (c) {
-        case '\'': ScanQuoted(); break;
-        case '(':
-          ++balance;
-          Add(lkOperator, c, line, column);
-          break;
-        case ')':
-          --balance;
-          Add(lkOperator, c, line, column);
-          break;
-        case '*':
-        case '+':
-        case '?':
-        case '|': Add(lkOperator, c, line, column); break;
-        case '.': Add(lkAnyChar, c, line, column); break;
-        case '/': Add(lkDateSeparator, c, line, column); break;
-        case ':': Add(lkTimeSeparator, c, line, column); break;
-        case '[':
-          Add(lkOperator, c, line, column);
-          ScanCharSet();
-          break;
-        case '\\': ScanEscape(line, column); break;
-        case '{':
-          Add(lkOperator, c, line, column);
-          ScanCount();
-          break;
-        default:
-          if (!IsRegExprBlank(c)) Add(lkLiteral, c, line, column);
-      }
-    }
-    // Only the final balance counts, and it has no position.
-    if (balance > 0) AddRegExprError(errors_, RegExprMessage(svxRegExprMissing, ")"), 0, 0);
-    if (balance < 0) AddRegExprError(errors_, RegExprMessage(svxRegExprUnnecessary, ")"), 0, 0);
-  }
-
- private:
-  bool AtEnd() const { return index_ >= source_.size(); }
-  char Peek() const { return source_[index_]; }
-  char Read() {
-    const char c = source_[index_++];
-    if (c == '\n') {
-      column_ = 0;
-    } else {
-      if (c == '\r') ++line_;
-      ++column_;
-    }
-    return c;
-  }
-  void Add(uint8_t kind, char c, int line, int column) {
-    TvxLexem& lexem = lexems_.emplace_back();
-    lexem.Char = column;
-    lexem.Kind = kind;
-    lexem.Line = line;
-    lexem.Text.assign(1, c);
-  }
-  // An error found at the end of the source: one column after the last
-  // character read.
-  void ErrorAtEnd(String text) { AddRegExprError(errors_, std::move(text), line_, column_ + 1); }
-
-  // After the opening apostrophe: literals up to the closing one, two
-  // apostrophes giving one.
-  void ScanQuoted() {
-    for (;;) {
-      if (AtEnd()) return ErrorAtEnd(RegExprMessage(svxRegExprMissing, kQuotedApostrophe));
-      const char c = Read();
-      const int line = line_, column = column_;
-      if (c == '\'') {
-        if (AtEnd() || Peek() != '\'') return;
-        Read();
-      }
-      Add(lkLiteral, c, line, column);
-    }
-  }
-
-  // After the backslash at (line, column), where the lexem is placed.
-  void ScanEscape(int line, int column) {
-    if (AtEnd()) return;
-    const char c = Read();
-    if (RegExprCharInRange(c, '1', '9')) return Add(lkGroupReference, c, line, column);
-    if (IsRegExprBlank(c)) return AddRegExprError(errors_, RegExprMessage(svxRegExprIncorrectSpace), line_, column_);
-    switch (c) {
-      case 'd': return Add(lkDigit, c, line, column);
-      case 'D': return Add(lkNotDigit, c, line, column);
-      case 'w': return Add(lkWordChar, c, line, column);
-      case 'W': return Add(lkNotWordChar, c, line, column);
-      case 's': return Add(lkBlank, c, line, column);
-      case 'S': return Add(lkNotBlank, c, line, column);
-      case 't': return Add(lkLiteral, '\t', line, column);
-      case 'n': return Add(lkLiteral, '\n', line, column);
-      case 'r': return Add(lkLiteral, '\r', line, column);
-      case 'f': return Add(lkLiteral, '\f', line, column);
-      case 'a': return Add(lkLiteral, '\a', line, column);
-      case 'e': return Add(lkLiteral, '\x1B', line, column);
-      case 'p': return Add(lkLiteral, vdFmtDecimalSeparator(nullptr), line, column);
-      case 'x': return ScanHexEscape(line, column);
-      default: return Add(lkLiteral, c, line, column);
-    }
-  }
-
-  // Exactly two hexadecimal digits after \x.
-  void ScanHexEscape(int line, int column) {
-    int code = 0;
-    for (int i = 0; i < 2; ++i) {
-      if (AtEnd()) return ErrorAtEnd(RegExprMessage(svxRegExprHexNumberExpected0));
-      const char c = Read();
-      const int digit = RegExprHexDigit(c);
-      if (digit < 0)
-        return AddRegExprError(errors_, RegExprMessage(svxRegExprHexNumberExpected, std::string_view(&c, 1)), line_,
-                               column_);
-      code = code * 16 + digit;
-    }
-    Add(lkLiteral, char(code), line, column);
-  }
-
-  void SkipBlanks() {
-    while (!AtEnd() && IsRegExprBlank(Peek())) Read();
-  }
-
-  // After the opening bracket, up to the closing one. The first character
-  // may be the caret (complement) or the closing bracket (an empty set).
-  void ScanCharSet() {
-    bool first = true;
-    for (;;) {
-      SkipBlanks();
-      if (AtEnd()) return ErrorAtEnd(RegExprMessage(svxRegExprMissing, "]"));
-      const char c = Read();
-      const int line = line_, column = column_;
-      switch (c) {
-        case '\'': ScanQuoted(); break;
-        case '/': Add(lkDateSeparator, c, line, column); break;
-        case ':': Add(lkTimeSeparator, c, line, column); break;
-        case '\\': ScanEscape(line, column); break;
-        case ']': return Add(lkOperator, c, line, column);
-        case '^': Add(first ? lkOperator : lkLiteral, c, line, column); break;
-        case '-': {
-          if (first) {
-            Add(lkLiteral, c, line, column);
-            break;
-          }
-          // A minus right before the closing bracket is a literal.
-          size_t ahead = index_;
-          while (ahead < source_.size() && IsRegExprBlank(source_[ahead])) ++ahead;
-          if (ahead == source_.size()) {
-            Add(lkOperator, c, line, column);
-            return ErrorAtEnd(RegExprMessage(svxRegExprMissing, "]"));
-          }
-          Add(source_[ahead] == ']' ? lkLiteral : lkOperator, c, line, column);
-          break;
-        }
-        default: Add(lkLiteral, c, line, column);
-      }
-      first = false;
-    }
-  }
-
-  // After the opening brace, up to the closing one.
-  void ScanCount() {
-    for (;;) {
-      SkipBlanks();
-      if (AtEnd()) return ErrorAtEnd(RegExprMessage(svxRegExprMissing, "}"));
-      const char c = Read();
-      const int line = line_, column = column_;
-      if (RegExprCharInRange(c, '0', '9')) {
-        Add(lkInteger, c, line, column);
-        while (!AtEnd() && RegExprCharInRange(Peek(), '0', '9')) lexems_.back().Text += Read();
-      } else if (c == ',') {
-        Add(lkOperator, c, line, column);
-      } else if (c == '}') {
-        return Add(lkOperator, c, line, column);
-      } else {
-        const std::string_view shown = c == '\'' ? kQuotedApostrophe : std::string_view(&c, 1);
-        AddRegExprError(errors_, RegExprMessage(svxRegExprIllegalSymbol, shown), line, column);
-      }
-    }
-  }
-
-  std::string_view source_;
-  TvxLexems& lexems_;
-  TvxRegExprErrors& errors_;
-  size_t index_ = 0;
-  int line_ = 1;
-  int column_ = 0;
-};
-
-// --- Parser -----------------------------------------------------------------------------------
-
-enum class TvxRegExprAltEnd { More, Last, GroupEnd };
-
-// The value of a count's digits, held below any sum the checks make.
-int64_t RegExprCountValue(std::string_view digits) {
-  int64_t value = 0;
-  for (char d : digits) value = std::min<int64_t>(value * 10 + (d - '0'), INT32_MAX);
-  return value;
-}
-
-class TvxRegExprParser {
- public:
-  TvxRegExprParser(const TvxLexems& lexems, TvxRegExprErrors& errors) : lexems_(lexems), errors_(errors) {}
-
-  // The tree; nullptr when an error was found.
-  std::unique_ptr<TvxRegExprParserAlts> Parse() {
-    auto alts = std::make_unique<TvxRegExprParserAlts>();
-    try {
-      TvxRegExprAltEnd end;
-      do {
-        alts->push_back(std::make_unique<TvxRegExprParserAlt>());
-        end = ParseAlternative(*alts->back(), false);
-      } while (end == TvxRegExprAltEnd::More);
-    } catch (const TvxRegExprTooComplex&) {
-      AddRegExprError(errors_, RegExprMessage(svxRegExprTooComplex), last_ ? last_->Line : 0, last_ ? last_->Char : 0);
-    }
-    if (!errors_.empty()) return nullptr;
-    return alts;
-  }
-
- private:
-  bool AtEnd() const { return index_ >= lexems_.size(); }
-  const TvxLexem& Peek() const { return lexems_[index_]; }
-  const TvxLexem& Next() {
-    last_ = &lexems_[index_++];
-    return *last_;
-  }
-  static bool IsOperator(const TvxLexem& lexem, char c) { return lexem.Kind == lkOperator && lexem.Text[0] == c; }
-  void ErrorAt(const TvxLexem& lexem, String text) {
-    AddRegExprError(errors_, std::move(text), lexem.Line, lexem.Char);
-  }
-
-  // Every state made is counted against the limit before it is made.
-  void Spend(int64_t states) {
-    states_ += states;
-    if (states_ > vxRegExprMaxStates) throw TvxRegExprTooComplex();
-  }
-  // An item of that nesting placed in the alternative being parsed.
-  void CheckNesting(int64_t nesting) const {
-    if (depth_ + nesting > vxRegExprMaxNesting) throw TvxRegExprTooComplex();
-  }
-  static TvxRegExprParserItem* Previous(TvxRegExprParserAlt& alt) {
-    return alt.Items.empty() ? nullptr : alt.Items.back().get();
-  }
-  void AppendSimple(TvxRegExprParserAlt& alt, std::unique_ptr<TvxRegExprItem> item) {
-    Spend(1);
-    alt.Items.push_back(
-        std::make_unique<TvxRegExprParserSimpleItem>(std::move(item), std::make_unique<TvxRegExprSimpleQuantifier>()));
-  }
-  std::unique_ptr<TvxRegExprParserItem> CopyOf(const TvxRegExprParserItem& item) {
-    Spend(item.StateCount());
-    return item.CopyParseItem();
-  }
-  static std::unique_ptr<TvxRegExprParserBlockItem> NewGroup(std::unique_ptr<TvxRegExprQuantifier> quantifier) {
-    auto group = std::make_unique<TvxRegExprParserBlockItem>(std::move(quantifier));
-    group->Alts.push_back(std::make_unique<TvxRegExprParserAlt>());
-    return group;
-  }
-
-  TvxRegExprAltEnd ParseAlternative(TvxRegExprParserAlt& alt, bool inGroup) {
-    if (AtEnd()) {
-      AddRegExprError(errors_, RegExprMessage(svxRegExprCantCreateEmptyAlt), 0, 0);
-      return TvxRegExprAltEnd::Last;
-    }
-    if (IsOperator(Peek(), '|')) {
-      ErrorAt(Next(), RegExprMessage(svxRegExprCantCreateEmptyAlt));
-      return TvxRegExprAltEnd::More;
-    }
-    if (inGroup && IsOperator(Peek(), ')')) {
-      ErrorAt(Next(), RegExprMessage(svxRegExprCantCreateEmptyBlock));
-      return TvxRegExprAltEnd::GroupEnd;
-    }
-    while (!AtEnd()) {
-      const TvxLexem& lexem = Next();
-      switch (lexem.Kind) {
-        case lkLiteral: AppendSimple(alt, std::make_unique<TvxRegExprSymbol>(lexem.Text[0])); break;
-        case lkAnyChar: AppendSimple(alt, std::make_unique<TvxRegExprAll>()); break;
-        case lkWordChar:
-        case lkNotWordChar: AppendSimple(alt, std::make_unique<TvxRegExprIdLetter>(lexem.Kind == lkNotWordChar)); break;
-        case lkDigit:
-        case lkNotDigit: AppendSimple(alt, std::make_unique<TvxRegExprDigit>(lexem.Kind == lkNotDigit)); break;
-        case lkBlank:
-        case lkNotBlank: AppendSimple(alt, std::make_unique<TvxRegExprSpace>(lexem.Kind == lkNotBlank)); break;
-        case lkDateSeparator: AppendSimple(alt, std::make_unique<TvxRegExprDateSeparator>()); break;
-        case lkTimeSeparator: AppendSimple(alt, std::make_unique<TvxRegExprTimeSeparator>()); break;
-        case lkInteger: ErrorAt(lexem, RegExprMessage(svxRegExprIllegalIntegerValue)); break;
-        case lkGroupReference: ParseReference(alt, lexem); break;
-        default:
-          switch (lexem.Text[0]) {
-            case '(': ParseGroup(alt); break;
-            case ')':
-              if (inGroup) return TvxRegExprAltEnd::GroupEnd;
-              ErrorAt(lexem, RegExprMessage(svxRegExprIllegalSymbol, lexem.Text));
-              break;
-            case '|': return TvxRegExprAltEnd::More;
-            case '*':
-              ParseRepeat(alt, lexem, std::make_unique<TvxRegExprStarQuantifier>(), svxRegExprCantUseStarQuantifier);
-              break;
-            case '+':
-              ParseRepeat(alt, lexem, std::make_unique<TvxRegExprPlusQuantifier>(), svxRegExprCantUsePlusQuantifier);
-              break;
-            case '?':
-              if (!Previous(alt))
-                ErrorAt(lexem, RegExprMessage(svxRegExprIllegalQuantifier, lexem.Text));
-              else
-                ApplyQuantifier(alt, std::make_unique<TvxRegExprQuestionQuantifier>());
-              break;
-            case '{': ParseCount(alt, lexem); break;
-            case '[': ParseCharSet(alt); break;
-            case '-':
-            case ']':
-            case '}': ErrorAt(lexem, RegExprMessage(svxRegExprIllegalSymbol, lexem.Text)); break;
-            default: break;  // a comma or a caret left by a malformed count
-          }
-      }
-    }
-    return TvxRegExprAltEnd::Last;
-  }
-
-  void ParseRepeat(TvxRegExprParserAlt& alt, const TvxLexem& lexem, std::unique_ptr<TvxRegExprQuantifier> quantifier,
-                   const TvdResourceString& cantUse) {
-    const TvxRegExprParserItem* previous = Previous(alt);
-    if (!previous)
-      ErrorAt(lexem, RegExprMessage(svxRegExprIllegalQuantifier, lexem.Text));
-    else if (previous->CanMatchEmpty())
-      ErrorAt(lexem, RegExprMessage(cantUse));
-    else
-      ApplyQuantifier(alt, std::move(quantifier));
-  }
-
-  // A plain item takes the quantifier; a quantified one is wrapped in a new,
-  // unnumbered group that takes it.
-  void ApplyQuantifier(TvxRegExprParserAlt& alt, std::unique_ptr<TvxRegExprQuantifier> quantifier) {
-    std::unique_ptr<TvxRegExprParserItem>& previous = alt.Items.back();
-    if (previous->Quantifier().IsPlain()) return previous->ReplaceQuantifier(std::move(quantifier));
-    CheckNesting(previous->Nesting() + 1);
-    Spend(2);
-    auto group = NewGroup(std::move(quantifier));
-    group->Alts[0]->Items.push_back(std::move(previous));
-    previous = std::move(group);
-  }
-
-  void ParseReference(TvxRegExprParserAlt& alt, const TvxLexem& lexem) {
-    const size_t number = size_t(lexem.Text[0] - '0');
-    if (number > groups_.size()) return ErrorAt(lexem, RegExprMessage(svxRegExprTooBigReferenceNumber));
-    const TvxRegExprParserBlockItem& group = *groups_[number - 1];
-    CheckNesting(group.Nesting());
-    alt.Items.push_back(CopyOf(group));
-  }
-
-  // Groups are numbered by their opening parentheses, so a group enters the
-  // list before the groups inside it.
-  void ParseGroup(TvxRegExprParserAlt& alt) {
-    CheckNesting(1);
-    Spend(2);
-    auto group = std::make_unique<TvxRegExprParserBlockItem>(std::make_unique<TvxRegExprSimpleQuantifier>());
-    groups_.push_back(group.get());
-    ++depth_;
-    TvxRegExprAltEnd end;
-    do {
-      group->Alts.push_back(std::make_unique<TvxRegExprParserAlt>());
-      end = ParseAlternative(*group->Alts.back(), true);
-    } while (end == TvxRegExprAltEnd::More);
-    --depth_;
-    alt.Items.push_back(std::move(group));
-  }
-
-  static std::unique_ptr<TvxRegExprItem> SetMember(const TvxLexem& lexem) {
-    switch (lexem.Kind) {
-      case lkWordChar:
-      case lkNotWordChar: return std::make_unique<TvxRegExprIdLetter>(lexem.Kind == lkNotWordChar);
-      case lkDigit:
-      case lkNotDigit: return std::make_unique<TvxRegExprDigit>(lexem.Kind == lkNotDigit);
-      case lkBlank:
-      case lkNotBlank: return std::make_unique<TvxRegExprSpace>(lexem.Kind == lkNotBlank);
-      case lkDateSeparator: return std::make_unique<TvxRegExprDateSeparator>();
-      case lkTimeSeparator: return std::make_unique<TvxRegExprTimeSeparator>();
-      default: return std::make_unique<TvxRegExprSymbol>(lexem.Text[0]);
-    }
-  }
-
-  // After the opening bracket. The scanner has made sure that a closing
-  // bracket ends the set.
-  void ParseCharSet(TvxRegExprParserAlt& alt) {
-    if (AtEnd()) return;
-    const TvxLexem* current = &Next();
-    const bool inverse = IsOperator(*current, '^');
-    if (inverse) {
-      if (AtEnd()) return;
-      current = &Next();
-    }
-    if (IsOperator(*current, ']')) return ErrorAt(*current, RegExprMessage(svxRegExprCantCreateEmptyEnum));
-    auto set = std::make_unique<TvxRegExprUserEnumeration>(inverse);
-    while (!IsOperator(*current, ']')) {
-      if (AtEnd()) return;
-      if (IsOperator(Peek(), '-')) {
-        Next();
-        if (AtEnd()) return;
-        const TvxLexem& high = Next();
-        if (uint8_t(current->Text[0]) < uint8_t(high.Text[0]))
-          set->Add(std::make_unique<TvxRegExprSubrange>(current->Text[0], high.Text[0]));
-        else
-          ErrorAt(high, RegExprMessage(svxRegExprSubrangeOrder));
-        if (AtEnd()) return;
-        current = &Next();
-        while (IsOperator(*current, '-')) {
-          ErrorAt(*current, RegExprMessage(svxRegExprIllegalSymbol, current->Text));
-          if (AtEnd()) return;
-          current = &Next();
-        }
-      } else {
-        set->Add(SetMember(*current));
-        current = &Next();
-      }
-    }
-    AppendSimple(alt, std::move(set));
-  }
-
-  // n, n to m, or n or more (m < 0) after the opening brace; false after
-  // reporting a malformed count at the lexem read last.
-  bool ParseCountBounds(int64_t& n, int64_t& m) {
-    auto malformed = [this] {
-      ErrorAt(*last_, RegExprMessage(svxRegExprIncorrectParameterQuantifier));
-      return false;
-    };
-    if (AtEnd() || Next().Kind != lkInteger) return malformed();
-    n = RegExprCountValue(last_->Text);
-    if (AtEnd()) return malformed();
-    if (IsOperator(Next(), '}')) {
-      m = n;
-      return true;
-    }
-    if (!IsOperator(*last_, ',') || AtEnd()) return malformed();
-    if (IsOperator(Next(), '}')) {
-      m = -1;
-      return true;
-    }
-    if (last_->Kind != lkInteger) return malformed();
-    m = RegExprCountValue(last_->Text);
-    if (m < n || AtEnd() || !IsOperator(Next(), '}')) return malformed();
-    return true;
-  }
-
-  void ParseCount(TvxRegExprParserAlt& alt, const TvxLexem& brace) {
-    if (!Previous(alt)) return ErrorAt(brace, RegExprMessage(svxRegExprIncorrectParameterQuantifier));
-    int64_t n = 0, m = 0;
-    if (ParseCountBounds(n, m)) ExpandCount(alt, brace, n, m);
-  }
-
-  // X{n,m} becomes a group of n copies of X, then X* for an open count, or
-  // for m > n a chain of m - n optional copies: X{2,5} is X X (X (X (X)?)?)?.
-  // X itself leaves the tree but stays alive, so that a reference to it
-  // copies the group as it was written.
-  void ExpandCount(TvxRegExprParserAlt& alt, const TvxLexem& brace, int64_t n, int64_t m) {
-    std::unique_ptr<TvxRegExprParserItem>& slot = alt.Items.back();
-    const TvxRegExprParserItem& x = *slot;
-    if (x.IsOptional()) return ErrorAt(brace, RegExprMessage(svxRegExprCantUseParameterQuantifier));
-    const int64_t chain = m < 0 ? 0 : m - n;
-    CheckNesting(1 + x.Nesting() + std::max<int64_t>(chain - 1, 0));
-    const int64_t copies = n + (m < 0 ? 1 : chain);
-    Spend(2 + copies * x.StateCount() + 2 * std::max<int64_t>(chain - 1, 0));
-
-    auto group = NewGroup(std::make_unique<TvxRegExprSimpleQuantifier>());
-    TvxRegExprParserItems& items = group->Alts[0]->Items;
-    for (int64_t i = 0; i < n; ++i) items.push_back(x.CopyParseItem());
-    if (m < 0) {
-      items.push_back(x.CopyParseItem());
-      items.back()->ReplaceQuantifier(std::make_unique<TvxRegExprStarQuantifier>());
-    } else if (chain > 0) {
-      std::unique_ptr<TvxRegExprParserItem> tail = x.CopyParseItem();
-      tail->ReplaceQuantifier(std::make_unique<TvxRegExprQuestionQuantifier>());
-      for (int64_t k = 2; k <= chain; ++k) {
-        auto link = NewGroup(std::make_unique<TvxRegExprQuestionQuantifier>());
-        link->Alts[0]->Items.push_back(x.CopyParseItem());
-        link->Alts[0]->Items.push_back(std::move(tail));
-        tail = std::move(link);
-      }
-      items.push_back(std::move(tail));
-    }
-    retired_.push_back(std::move(slot));
-    slot = std::move(group);
-  }
-
-  const TvxLexems& lexems_;
-  TvxRegExprErrors& errors_;
-  size_t index_ = 0;
-  const TvxLexem* last_ = nullptr;
-  // The numbered groups, by their opening parentheses (not owned).
-  std::vector<TvxRegExprParserBlockItem*> groups_;
-  // Items replaced by their count's expansion.
-  TvxRegExprParserItems retired_;
-  // Groups open around the alternative being parsed.
-  int64_t depth_ = 0;
-  int64_t states_ = 0;
-};
-
-}  // namespace
 
 // --- Automaton --------------------------------------------------------------------------------
 
 class TvxRegExprAutomat {
  public:
-  // Links the tree, marks the states after which the text may end, and
-  // makes the start state. Throws TvxRegExprTooComplex when the links pass
-  // their limit.
+  // Over a linked and marked tree: the start state leads to where each
+  // top-level alternative may begin, and is final when one of them may be
+  // left out altogether.
   TvxRegExprAutomat(TvxRegExpr& owner, std::unique_ptr<TvxRegExprParserAlts> tree)
-      : owner_(owner), tree_(std::move(tree)), start_(nullptr) {
-    TvxRegExprLinks links;
-    for (const auto& alt : *tree_) alt->LinkItems(links);
-    for (const auto& alt : *tree_) alt->MarkFinalStates();
-    for (const auto& alt : *tree_) alt->LinkEntriesFrom(&start_, links);
-    start_.Final = HasOptionalAlt(*tree_);
-
-    states_.push_back(&start_);
+      : tree_(std::move(tree)), start_(std::make_unique<TvxRegExprSimpleState>(nullptr)), owner_(owner) {
+    for (const auto& alt : *tree_) {
+      const std::unique_ptr<TvxRegExprStates> entries = alt->GetEntryStates();
+      for (int i = 0; i < entries->Count(); ++i) start_->AddFollower(entries->Items(i));
+    }
+    start_->Final = tree_->HasOptionalAlt();
+    stateCount_ = 1;
     for (const auto& alt : *tree_)
-      for (const auto& item : alt->Items) item->CollectStates(states_);
-    for (size_t i = 0; i < states_.size(); ++i) states_[i]->Id = i;
-    marks_.assign(states_.size(), 0);
-    current_.push_back(&start_);
+      for (const auto& item : alt->Items) stateCount_ += size_t(item->StateCount());
+    current_ = StartSet();
+  }
+
+  ~TvxRegExprAutomat() {
+    history_.clear();
+    current_.reset();
+    tree_.reset();
+    start_.reset();
   }
 
   bool Advance(char& c, bool caseInsensitive) {
-    TvxRegExprStates next;
-    WalkFollowers(current_, [&](TvxRegExprSimpleState* state) {
-      if (state->Item()->Accepts(c, caseInsensitive)) next.push_back(state);
-    });
-    if (next.empty()) return false;
+    std::unique_ptr<TvxRegExprStates> next = current_->StepAll(c, caseInsensitive);
+    if (next->Count() == 0) return false;
     history_.push_back(std::move(current_));
     current_ = std::move(next);
     return true;
@@ -1023,90 +656,579 @@ class TvxRegExprAutomat {
 
   void ResetToStart() {
     history_.clear();
-    current_.assign(1, &start_);
+    current_ = StartSet();
   }
 
-  bool IsAtStart() const { return current_.front() == &start_; }
-  bool IsFinal() const { return HasFinalState(current_); }
+  bool IsAtStart() const { return current_->Items(0) == start_.get(); }
+  bool IsFinal() const { return current_->HasFinal(); }
+  std::unique_ptr<TvxRegExprStates> GetCandidates() const { return current_->GetCandidates(); }
 
   // Consumes the characters about which the pattern leaves no choice, up to
   // the first point where the text could end or the user has a choice. A
   // pattern that can never end (a+(b){0}) would go on for ever: a final state
   // that forced characters reach at all is reached within as many steps as
   // there are states, so the insertion stops there. The run also stops when
-  // it has walked vxRegExprMaxFixedCharWork states.
+  // it has visited vxRegExprMaxFixedCharWork states.
   void InsertFixedChars() {
-    walked_ = 0;
-    for (size_t step = 0; step < states_.size() && !IsFinal() && walked_ <= size_t(vxRegExprMaxFixedCharWork); ++step) {
-      TvxRegExprStates candidates = GetCandidates(current_);
+    const uint64_t start = TvxRegExprWalk::Visits();
+    for (size_t step = 0; step < stateCount_ && !IsFinal(); ++step) {
+      if (TvxRegExprWalk::Visits() - start > uint64_t(vxRegExprMaxFixedCharWork)) return;
+      std::unique_ptr<TvxRegExprStates> candidates = GetCandidates();
       char c;
-      if (!SharedFixedChar(candidates, c)) return;
+      if (!candidates->GetFixedChar(c)) return;
+      if (owner_.OnFixedCharInserted) owner_.OnFixedCharInserted(c);
       history_.push_back(std::move(current_));
       current_ = std::move(candidates);
-      if (owner_.OnFixedCharInserted) owner_.OnFixedCharInserted(c);
     }
   }
 
   // Takes back the fixed characters that trail the text, down to the last
   // point where the user had a choice or the text could have ended (or
-  // where the run has walked vxRegExprMaxFixedCharWork states).
+  // where the run has visited vxRegExprMaxFixedCharWork states).
   void RemoveFixedChars() {
-    walked_ = 0;
+    const uint64_t start = TvxRegExprWalk::Visits();
     char c;
-    while (SharedFixedChar(current_, c) && !history_.empty() && walked_ <= size_t(vxRegExprMaxFixedCharWork)) {
-      const TvxRegExprStates& previous = history_.back();
-      if (HasFinalState(previous) || !SharedFixedChar(GetCandidates(previous), c)) return;
+    while (current_->GetFixedChar(c) && !history_.empty()) {
+      if (TvxRegExprWalk::Visits() - start > uint64_t(vxRegExprMaxFixedCharWork)) return;
+      const TvxRegExprStates& previous = *history_.back();
+      if (!previous.GetCandidates()->GetFixedChar(c) || previous.HasFinal()) return;
+      if (owner_.OnFixedCharRemoved) owner_.OnFixedCharRemoved();
       current_ = std::move(history_.back());
       history_.pop_back();
-      if (owner_.OnFixedCharRemoved) owner_.OnFixedCharRemoved();
     }
   }
 
  private:
-  // The simple states that could consume the next character after the set.
-  TvxRegExprStates GetCandidates(const TvxRegExprStates& from) {
-    TvxRegExprStates candidates;
-    WalkFollowers(from, [&](TvxRegExprSimpleState* state) { candidates.push_back(state); });
-    return candidates;
+  std::unique_ptr<TvxRegExprStates> StartSet() const {
+    auto states = std::make_unique<TvxRegExprStates>();
+    states->Add(start_.get());
+    return states;
   }
 
-  // Calls visit once for each simple state reached from the followers of
-  // the set through block states, in the order a depth-first walk of the
-  // follower lists meets them.
-  template <class Visit>
-  void WalkFollowers(const TvxRegExprStates& from, Visit&& visit) {
-    if (++stamp_ == 0) {
-      std::fill(marks_.begin(), marks_.end(), 0);
-      stamp_ = 1;
-    }
-    stack_.clear();
-    for (auto state = from.rbegin(); state != from.rend(); ++state)
-      stack_.insert(stack_.end(), (*state)->Followers.rbegin(), (*state)->Followers.rend());
-    while (!stack_.empty()) {
-      TvxRegExprState* state = stack_.back();
-      stack_.pop_back();
-      ++walked_;
-      if (marks_[state->Id] == stamp_) continue;
-      marks_[state->Id] = stamp_;
-      if (state->IsBlock())
-        stack_.insert(stack_.end(), state->Followers.rbegin(), state->Followers.rend());
-      else
-        visit(static_cast<TvxRegExprSimpleState*>(state));
-    }
-  }
-
-  TvxRegExpr& owner_;
-  std::vector<TvxRegExprStates> history_;
+  std::vector<std::unique_ptr<TvxRegExprStates>> history_;
   std::unique_ptr<TvxRegExprParserAlts> tree_;
-  TvxRegExprSimpleState start_;
-  TvxRegExprStates current_;
-  std::vector<TvxRegExprState*> states_;
-  std::vector<uint32_t> marks_;
-  uint32_t stamp_ = 0;
-  std::vector<TvxRegExprState*> stack_;
-  // States taken from the stack since the last reset, links followed included.
-  size_t walked_ = 0;
+  std::unique_ptr<TvxRegExprSimpleState> start_;
+  std::unique_ptr<TvxRegExprStates> current_;
+  TvxRegExpr& owner_;
+  // The states of the graph, the start state included.
+  size_t stateCount_ = 0;
 };
+
+// --- Scanner --------------------------------------------------------------------------------
+
+namespace {
+
+int RegExprHexDigit(char c) {
+  if (RegExprCharInRange(c, '0', '9')) return c - '0';
+  if (RegExprCharInRange(c, 'A', 'F')) return c - 'A' + 10;
+  if (RegExprCharInRange(c, 'a', 'f')) return c - 'a' + 10;
+  return -1;
+}
+
+}  // namespace
+
+void TvxRegExpr::ScanSource() {
+  int balance = 0;
+  while (!AtSourceEnd()) {
+    const char c = ReadSource();
+    const int line = line_, column = column_;
+    switch (c) {
+      case '\'': ScanQuoted(); break;
+      case '(':
+        ++balance;
+        AddLexem(lkOperator, c, line, column);
+        break;
+      case ')':
+        --balance;
+        AddLexem(lkOperator, c, line, column);
+        break;
+      case '*':
+      case '+':
+      case '?':
+      case '|': AddLexem(lkOperator, c, line, column); break;
+      case '.': AddLexem(lkAnyChar, c, line, column); break;
+      case '/': AddLexem(lkDateSeparator, c, line, column); break;
+      case ':': AddLexem(lkTimeSeparator, c, line, column); break;
+      case '[':
+        AddLexem(lkOperator, c, line, column);
+        ScanCharSet();
+        break;
+      case '\\': ScanEscape(line, column); break;
+      case '{':
+        AddLexem(lkOperator, c, line, column);
+        ScanCount();
+        break;
+      default:
+        if (!IsRegExprBlank(c)) AddLexem(lkLiteral, c, line, column);
+    }
+  }
+  // Only the final balance counts, and it has no position.
+  if (balance > 0) AddRegExprError(errors_, RegExprMessage(svxRegExprMissing, ")"), 0, 0);
+  if (balance < 0) AddRegExprError(errors_, RegExprMessage(svxRegExprUnnecessary, ")"), 0, 0);
+}
+
+bool TvxRegExpr::AtSourceEnd() const { return scanIndex_ >= scanSource_.size(); }
+
+char TvxRegExpr::PeekSource() const { return scanSource_[scanIndex_]; }
+
+char TvxRegExpr::ReadSource() {
+  const char c = scanSource_[scanIndex_++];
+  if (c == '\n') {
+    column_ = 0;
+  } else {
+    if (c == '\r') ++line_;
+    ++column_;
+  }
+  return c;
+}
+
+void TvxRegExpr::AddLexem(uint8_t kind, char c, int line, int column) {
+  TvxLexem& lexem = lexems_.emplace_back();
+  lexem.Char = column;
+  lexem.Kind = kind;
+  lexem.Line = line;
+  lexem.Text.assign(1, c);
+}
+
+// An error found at the end of the source: one column after the last
+// character read.
+void TvxRegExpr::ErrorAtEnd(String text) { AddRegExprError(errors_, std::move(text), line_, column_ + 1); }
+
+// After the opening apostrophe: literals up to the closing one, two
+// apostrophes giving one.
+void TvxRegExpr::ScanQuoted() {
+  for (;;) {
+    if (AtSourceEnd()) return ErrorAtEnd(RegExprMessage(svxRegExprMissing, kQuotedApostrophe));
+    const char c = ReadSource();
+    const int line = line_, column = column_;
+    if (c == '\'') {
+      if (AtSourceEnd() || PeekSource() != '\'') return;
+      ReadSource();
+    }
+    AddLexem(lkLiteral, c, line, column);
+  }
+}
+
+// After the backslash at (line, column), where the lexem is placed.
+void TvxRegExpr::ScanEscape(int line, int column) {
+  if (AtSourceEnd()) return;
+  const char c = ReadSource();
+  if (RegExprCharInRange(c, '1', '9')) return AddLexem(lkGroupReference, c, line, column);
+  if (IsRegExprBlank(c)) return AddRegExprError(errors_, RegExprMessage(svxRegExprIncorrectSpace), line_, column_);
+  switch (c) {
+    case 'd': return AddLexem(lkDigit, c, line, column);
+    case 'D': return AddLexem(lkNotDigit, c, line, column);
+    case 'w': return AddLexem(lkWordChar, c, line, column);
+    case 'W': return AddLexem(lkNotWordChar, c, line, column);
+    case 's': return AddLexem(lkBlank, c, line, column);
+    case 'S': return AddLexem(lkNotBlank, c, line, column);
+    case 't': return AddLexem(lkLiteral, '\t', line, column);
+    case 'n': return AddLexem(lkLiteral, '\n', line, column);
+    case 'r': return AddLexem(lkLiteral, '\r', line, column);
+    case 'f': return AddLexem(lkLiteral, '\f', line, column);
+    case 'a': return AddLexem(lkLiteral, '\a', line, column);
+    case 'e': return AddLexem(lkLiteral, '\x1B', line, column);
+    case 'p': return AddLexem(lkLiteral, vdFmtDecimalSeparator(nullptr), line, column);
+    case 'x': return ScanHexEscape(line, column);
+    default: return AddLexem(lkLiteral, c, line, column);
+  }
+}
+
+// Exactly two hexadecimal digits after \x.
+void TvxRegExpr::ScanHexEscape(int line, int column) {
+  int code = 0;
+  for (int i = 0; i < 2; ++i) {
+    if (AtSourceEnd()) return ErrorAtEnd(RegExprMessage(svxRegExprHexNumberExpected0));
+    const char c = ReadSource();
+    const int digit = RegExprHexDigit(c);
+    if (digit < 0)
+      return AddRegExprError(errors_, RegExprMessage(svxRegExprHexNumberExpected, std::string_view(&c, 1)), line_,
+                             column_);
+    code = code * 16 + digit;
+  }
+  AddLexem(lkLiteral, char(code), line, column);
+}
+
+void TvxRegExpr::SkipBlanks() {
+  while (!AtSourceEnd() && IsRegExprBlank(PeekSource())) ReadSource();
+}
+
+// After the opening bracket, up to the closing one. The first character
+// may be the caret (complement) or the closing bracket (an empty set).
+void TvxRegExpr::ScanCharSet() {
+  bool first = true;
+  for (;;) {
+    SkipBlanks();
+    if (AtSourceEnd()) return ErrorAtEnd(RegExprMessage(svxRegExprMissing, "]"));
+    const char c = ReadSource();
+    const int line = line_, column = column_;
+    switch (c) {
+      case '\'': ScanQuoted(); break;
+      case '/': AddLexem(lkDateSeparator, c, line, column); break;
+      case ':': AddLexem(lkTimeSeparator, c, line, column); break;
+      case '\\': ScanEscape(line, column); break;
+      case ']': return AddLexem(lkOperator, c, line, column);
+      case '^': AddLexem(first ? lkOperator : lkLiteral, c, line, column); break;
+      case '-': {
+        if (first) {
+          AddLexem(lkLiteral, c, line, column);
+          break;
+        }
+        // A minus right before the closing bracket is a literal.
+        size_t ahead = scanIndex_;
+        while (ahead < scanSource_.size() && IsRegExprBlank(scanSource_[ahead])) ++ahead;
+        if (ahead == scanSource_.size()) {
+          AddLexem(lkOperator, c, line, column);
+          return ErrorAtEnd(RegExprMessage(svxRegExprMissing, "]"));
+        }
+        AddLexem(scanSource_[ahead] == ']' ? lkLiteral : lkOperator, c, line, column);
+        break;
+      }
+      default: AddLexem(lkLiteral, c, line, column);
+    }
+    first = false;
+  }
+}
+
+// After the opening brace, up to the closing one.
+void TvxRegExpr::ScanCount() {
+  for (;;) {
+    SkipBlanks();
+    if (AtSourceEnd()) return ErrorAtEnd(RegExprMessage(svxRegExprMissing, "}"));
+    const char c = ReadSource();
+    const int line = line_, column = column_;
+    if (RegExprCharInRange(c, '0', '9')) {
+      AddLexem(lkInteger, c, line, column);
+      while (!AtSourceEnd() && RegExprCharInRange(PeekSource(), '0', '9')) lexems_.back().Text += ReadSource();
+    } else if (c == ',') {
+      AddLexem(lkOperator, c, line, column);
+    } else if (c == '}') {
+      return AddLexem(lkOperator, c, line, column);
+    } else {
+      const std::string_view shown = c == '\'' ? kQuotedApostrophe : std::string_view(&c, 1);
+      AddRegExprError(errors_, RegExprMessage(svxRegExprIllegalSymbol, shown), line, column);
+    }
+  }
+}
+
+// --- Parser -----------------------------------------------------------------------------------
+
+enum class TvxRegExprAltEnd : uint8_t { More, Last, GroupEnd };
+
+namespace {
+
+// The value of a count's digits, held below any sum the checks make.
+int64_t RegExprCountValue(std::string_view digits) {
+  int64_t value = 0;
+  for (char d : digits) value = std::min<int64_t>(value * 10 + (d - '0'), INT32_MAX);
+  return value;
+}
+
+bool IsOperator(const TvxLexem& lexem, char c) { return lexem.Kind == lkOperator && lexem.Text[0] == c; }
+
+TvxRegExprParserItem* Previous(TvxRegExprParserAlt& alt) {
+  return alt.Items.empty() ? nullptr : alt.Items.back().get();
+}
+
+std::unique_ptr<TvxRegExprParserBlockItem> NewGroup(std::unique_ptr<TvxRegExprQuantifier> quantifier) {
+  auto group = std::make_unique<TvxRegExprParserBlockItem>(std::move(quantifier));
+  group->Alts.push_back(std::make_unique<TvxRegExprParserAlt>());
+  return group;
+}
+
+std::unique_ptr<TvxRegExprItem> SetMember(const TvxLexem& lexem) {
+  switch (lexem.Kind) {
+    case lkWordChar:
+    case lkNotWordChar: return std::make_unique<TvxRegExprIdLetter>(lexem.Kind == lkNotWordChar);
+    case lkDigit:
+    case lkNotDigit: return std::make_unique<TvxRegExprDigit>(lexem.Kind == lkNotDigit);
+    case lkBlank:
+    case lkNotBlank: return std::make_unique<TvxRegExprSpace>(lexem.Kind == lkNotBlank);
+    case lkDateSeparator: return std::make_unique<TvxRegExprDateSeparator>();
+    case lkTimeSeparator: return std::make_unique<TvxRegExprTimeSeparator>();
+    default: return std::make_unique<TvxRegExprSymbol>(lexem.Text[0]);
+  }
+}
+
+}  // namespace
+
+// Parses the lexems into the top-level alternatives and, when no error was
+// found, links them into the automaton; otherwise the tree is freed.
+void TvxRegExpr::ParseAndBuild() {
+  auto alts = std::make_unique<TvxRegExprParserAlts>();
+  try {
+    TvxRegExprAltEnd end;
+    do {
+      alts->push_back(std::make_unique<TvxRegExprParserAlt>());
+      end = ParseAlternative(*alts->back(), false);
+    } while (end == TvxRegExprAltEnd::More);
+  } catch (const TvxRegExprTooComplex&) {
+    AddRegExprError(errors_, RegExprMessage(svxRegExprTooComplex), lastLexem_ ? lastLexem_->Line : 0,
+                    lastLexem_ ? lastLexem_->Char : 0);
+  }
+  groups_.clear();
+  retired_.clear();
+  if (!errors_.empty()) return;
+  try {
+    TvxRegExprLinks links;
+    for (const auto& alt : *alts) alt->LinkItems(links);
+  } catch (const TvxRegExprTooComplex&) {
+    AddRegExprError(errors_, RegExprMessage(svxRegExprTooComplex), 0, 0);
+    return;
+  }
+  for (const auto& alt : *alts) alt->MarkFinalStates();
+  automaton_ = std::make_unique<TvxRegExprAutomat>(*this, std::move(alts));
+}
+
+bool TvxRegExpr::AtLexemEnd() const { return lexemIndex_ >= lexems_.size(); }
+
+const TvxLexem& TvxRegExpr::PeekLexem() const { return lexems_[lexemIndex_]; }
+
+const TvxLexem& TvxRegExpr::NextLexem() {
+  lastLexem_ = &lexems_[lexemIndex_++];
+  return *lastLexem_;
+}
+
+
+void TvxRegExpr::ErrorAt(const TvxLexem& lexem, String text) {
+  AddRegExprError(errors_, std::move(text), lexem.Line, lexem.Char);
+}
+
+// Every state made is counted against the limit before it is made.
+void TvxRegExpr::Spend(int64_t states) {
+  spentStates_ += states;
+  if (spentStates_ > vxRegExprMaxStates) throw TvxRegExprTooComplex();
+}
+
+// An item of that nesting placed in the alternative being parsed.
+void TvxRegExpr::CheckNesting(int64_t nesting) const {
+  if (depth_ + nesting > vxRegExprMaxNesting) throw TvxRegExprTooComplex();
+}
+
+
+void TvxRegExpr::AppendSimple(TvxRegExprParserAlt& alt, std::unique_ptr<TvxRegExprItem> item) {
+  Spend(1);
+  alt.Items.push_back(
+      std::make_unique<TvxRegExprParserSimpleItem>(std::make_unique<TvxRegExprSimpleState>(std::move(item)),
+                                                   std::make_unique<TvxRegExprSimpleQuantifier>()));
+}
+
+std::unique_ptr<TvxRegExprParserItem> TvxRegExpr::CopyOf(const TvxRegExprParserItem& item) {
+  Spend(item.StateCount());
+  return item.CopyParseItem();
+}
+
+
+TvxRegExprAltEnd TvxRegExpr::ParseAlternative(TvxRegExprParserAlt& alt, bool inGroup) {
+  if (AtLexemEnd()) {
+    AddRegExprError(errors_, RegExprMessage(svxRegExprCantCreateEmptyAlt), 0, 0);
+    return TvxRegExprAltEnd::Last;
+  }
+  if (IsOperator(PeekLexem(), '|')) {
+    ErrorAt(NextLexem(), RegExprMessage(svxRegExprCantCreateEmptyAlt));
+    return TvxRegExprAltEnd::More;
+  }
+  if (inGroup && IsOperator(PeekLexem(), ')')) {
+    ErrorAt(NextLexem(), RegExprMessage(svxRegExprCantCreateEmptyBlock));
+    return TvxRegExprAltEnd::GroupEnd;
+  }
+  while (!AtLexemEnd()) {
+    const TvxLexem& lexem = NextLexem();
+    switch (lexem.Kind) {
+      case lkLiteral: AppendSimple(alt, std::make_unique<TvxRegExprSymbol>(lexem.Text[0])); break;
+      case lkAnyChar: AppendSimple(alt, std::make_unique<TvxRegExprAll>()); break;
+      case lkWordChar:
+      case lkNotWordChar: AppendSimple(alt, std::make_unique<TvxRegExprIdLetter>(lexem.Kind == lkNotWordChar)); break;
+      case lkDigit:
+      case lkNotDigit: AppendSimple(alt, std::make_unique<TvxRegExprDigit>(lexem.Kind == lkNotDigit)); break;
+      case lkBlank:
+      case lkNotBlank: AppendSimple(alt, std::make_unique<TvxRegExprSpace>(lexem.Kind == lkNotBlank)); break;
+      case lkDateSeparator: AppendSimple(alt, std::make_unique<TvxRegExprDateSeparator>()); break;
+      case lkTimeSeparator: AppendSimple(alt, std::make_unique<TvxRegExprTimeSeparator>()); break;
+      case lkInteger: ErrorAt(lexem, RegExprMessage(svxRegExprIllegalIntegerValue)); break;
+      case lkGroupReference: ParseReference(alt, lexem); break;
+      default:
+        switch (lexem.Text[0]) {
+          case '(': ParseGroup(alt); break;
+          case ')':
+            if (inGroup) return TvxRegExprAltEnd::GroupEnd;
+            ErrorAt(lexem, RegExprMessage(svxRegExprIllegalSymbol, lexem.Text));
+            break;
+          case '|': return TvxRegExprAltEnd::More;
+          case '*':
+            ParseRepeat(alt, lexem, std::make_unique<TvxRegExprStarQuantifier>(), svxRegExprCantUseStarQuantifier);
+            break;
+          case '+':
+            ParseRepeat(alt, lexem, std::make_unique<TvxRegExprPlusQuantifier>(), svxRegExprCantUsePlusQuantifier);
+            break;
+          case '?':
+            if (!Previous(alt))
+              ErrorAt(lexem, RegExprMessage(svxRegExprIllegalQuantifier, lexem.Text));
+            else
+              ApplyQuantifier(alt, std::make_unique<TvxRegExprQuestionQuantifier>());
+            break;
+          case '{': ParseCount(alt, lexem); break;
+          case '[': ParseCharSet(alt); break;
+          case '-':
+          case ']':
+          case '}': ErrorAt(lexem, RegExprMessage(svxRegExprIllegalSymbol, lexem.Text)); break;
+          default: break;  // a comma or a caret left by a malformed count
+        }
+    }
+  }
+  return TvxRegExprAltEnd::Last;
+}
+
+void TvxRegExpr::ParseRepeat(TvxRegExprParserAlt& alt, const TvxLexem& lexem,
+                             std::unique_ptr<TvxRegExprQuantifier> quantifier, const TvdResourceString& cantUse) {
+  const TvxRegExprParserItem* previous = Previous(alt);
+  if (!previous)
+    ErrorAt(lexem, RegExprMessage(svxRegExprIllegalQuantifier, lexem.Text));
+  else if (previous->CanMatchEmpty())
+    ErrorAt(lexem, RegExprMessage(cantUse));
+  else
+    ApplyQuantifier(alt, std::move(quantifier));
+}
+
+// A plain item takes the quantifier; a quantified one is wrapped in a new,
+// unnumbered group that takes it.
+void TvxRegExpr::ApplyQuantifier(TvxRegExprParserAlt& alt, std::unique_ptr<TvxRegExprQuantifier> quantifier) {
+  std::unique_ptr<TvxRegExprParserItem>& previous = alt.Items.back();
+  if (previous->Quantifier().IsPlain()) return previous->ReplaceQuantifier(std::move(quantifier));
+  CheckNesting(previous->Nesting() + 1);
+  Spend(2);
+  auto group = NewGroup(std::move(quantifier));
+  group->Alts[0]->Items.push_back(std::move(previous));
+  previous = std::move(group);
+}
+
+void TvxRegExpr::ParseReference(TvxRegExprParserAlt& alt, const TvxLexem& lexem) {
+  const size_t number = size_t(lexem.Text[0] - '0');
+  if (number > groups_.size()) return ErrorAt(lexem, RegExprMessage(svxRegExprTooBigReferenceNumber));
+  const TvxRegExprParserBlockItem& group = *groups_[number - 1];
+  CheckNesting(group.Nesting());
+  alt.Items.push_back(CopyOf(group));
+}
+
+// Groups are numbered by their opening parentheses, so a group enters the
+// list before the groups inside it.
+void TvxRegExpr::ParseGroup(TvxRegExprParserAlt& alt) {
+  CheckNesting(1);
+  Spend(2);
+  auto group = std::make_unique<TvxRegExprParserBlockItem>(std::make_unique<TvxRegExprSimpleQuantifier>());
+  groups_.push_back(group.get());
+  ++depth_;
+  TvxRegExprAltEnd end;
+  do {
+    group->Alts.push_back(std::make_unique<TvxRegExprParserAlt>());
+    end = ParseAlternative(*group->Alts.back(), true);
+  } while (end == TvxRegExprAltEnd::More);
+  --depth_;
+  alt.Items.push_back(std::move(group));
+}
+
+
+// After the opening bracket. The scanner has made sure that a closing
+// bracket ends the set.
+void TvxRegExpr::ParseCharSet(TvxRegExprParserAlt& alt) {
+  if (AtLexemEnd()) return;
+  const TvxLexem* current = &NextLexem();
+  const bool inverse = IsOperator(*current, '^');
+  if (inverse) {
+    if (AtLexemEnd()) return;
+    current = &NextLexem();
+  }
+  if (IsOperator(*current, ']')) return ErrorAt(*current, RegExprMessage(svxRegExprCantCreateEmptyEnum));
+  auto set = std::make_unique<TvxRegExprUserEnumeration>(inverse);
+  while (!IsOperator(*current, ']')) {
+    if (AtLexemEnd()) return;
+    if (IsOperator(PeekLexem(), '-')) {
+      NextLexem();
+      if (AtLexemEnd()) return;
+      const TvxLexem& high = NextLexem();
+      if (uint8_t(current->Text[0]) < uint8_t(high.Text[0]))
+        set->Add(std::make_unique<TvxRegExprSubrange>(current->Text[0], high.Text[0]));
+      else
+        ErrorAt(high, RegExprMessage(svxRegExprSubrangeOrder));
+      if (AtLexemEnd()) return;
+      current = &NextLexem();
+      while (IsOperator(*current, '-')) {
+        ErrorAt(*current, RegExprMessage(svxRegExprIllegalSymbol, current->Text));
+        if (AtLexemEnd()) return;
+        current = &NextLexem();
+      }
+    } else {
+      set->Add(SetMember(*current));
+      current = &NextLexem();
+    }
+  }
+  AppendSimple(alt, std::move(set));
+}
+
+// n, n to m, or n or more (m < 0) after the opening brace; false after
+// reporting a malformed count at the lexem read last.
+bool TvxRegExpr::ParseCountBounds(int64_t& n, int64_t& m) {
+  auto malformed = [this] {
+    ErrorAt(*lastLexem_, RegExprMessage(svxRegExprIncorrectParameterQuantifier));
+    return false;
+  };
+  if (AtLexemEnd() || NextLexem().Kind != lkInteger) return malformed();
+  n = RegExprCountValue(lastLexem_->Text);
+  if (AtLexemEnd()) return malformed();
+  if (IsOperator(NextLexem(), '}')) {
+    m = n;
+    return true;
+  }
+  if (!IsOperator(*lastLexem_, ',') || AtLexemEnd()) return malformed();
+  if (IsOperator(NextLexem(), '}')) {
+    m = -1;
+    return true;
+  }
+  if (lastLexem_->Kind != lkInteger) return malformed();
+  m = RegExprCountValue(lastLexem_->Text);
+  if (m < n || AtLexemEnd() || !IsOperator(NextLexem(), '}')) return malformed();
+  return true;
+}
+
+void TvxRegExpr::ParseCount(TvxRegExprParserAlt& alt, const TvxLexem& brace) {
+  if (!Previous(alt)) return ErrorAt(brace, RegExprMessage(svxRegExprIncorrectParameterQuantifier));
+  int64_t n = 0, m = 0;
+  if (ParseCountBounds(n, m)) ExpandCount(alt, brace, n, m);
+}
+
+// X{n,m} becomes a group of n copies of X, then X* for an open count, or
+// for m > n a chain of m - n optional copies: X{2,5} is X X (X (X (X)?)?)?.
+// X itself leaves the tree but stays alive, so that a reference to it
+// copies the group as it was written.
+void TvxRegExpr::ExpandCount(TvxRegExprParserAlt& alt, const TvxLexem& brace, int64_t n, int64_t m) {
+  std::unique_ptr<TvxRegExprParserItem>& slot = alt.Items.back();
+  const TvxRegExprParserItem& x = *slot;
+  if (x.IsOptional()) return ErrorAt(brace, RegExprMessage(svxRegExprCantUseParameterQuantifier));
+  const int64_t chain = m < 0 ? 0 : m - n;
+  CheckNesting(1 + x.Nesting() + std::max<int64_t>(chain - 1, 0));
+  const int64_t copies = n + (m < 0 ? 1 : chain);
+  Spend(2 + copies * x.StateCount() + 2 * std::max<int64_t>(chain - 1, 0));
+
+  auto group = NewGroup(std::make_unique<TvxRegExprSimpleQuantifier>());
+  TvxRegExprParserItems& items = group->Alts[0]->Items;
+  for (int64_t i = 0; i < n; ++i) items.push_back(x.CopyParseItem());
+  if (m < 0) {
+    items.push_back(x.CopyParseItem());
+    items.back()->ReplaceQuantifier(std::make_unique<TvxRegExprStarQuantifier>());
+  } else if (chain > 0) {
+    std::unique_ptr<TvxRegExprParserItem> tail = x.CopyParseItem();
+    tail->ReplaceQuantifier(std::make_unique<TvxRegExprQuestionQuantifier>());
+    for (int64_t k = 2; k <= chain; ++k) {
+      auto link = NewGroup(std::make_unique<TvxRegExprQuestionQuantifier>());
+      link->Alts[0]->Items.push_back(x.CopyParseItem());
+      link->Alts[0]->Items.push_back(std::move(tail));
+      tail = std::move(link);
+    }
+    items.push_back(std::move(tail));
+  }
+  retired_.push_back(std::move(slot));
+  slot = std::move(group);
+}
 
 bool vxIsBlankMask(std::string_view text) { return std::all_of(text.begin(), text.end(), IsRegExprBlank); }
 
@@ -1119,7 +1241,17 @@ void TvxRegExpr::Reset() {
   source_.reset();
   errors_.clear();
   lexems_.clear();
+  lexemIndex_ = 0;
+  lastLexem_ = nullptr;
+  groups_.clear();
+  retired_.clear();
+  depth_ = 0;
+  spentStates_ = 0;
   automaton_.reset();
+  scanSource_ = {};
+  scanIndex_ = 0;
+  line_ = 1;
+  column_ = 0;
   compiled_ = false;
 }
 
@@ -1140,16 +1272,12 @@ void TvxRegExpr::BuildFromSource(TStream* source) {
     AddRegExprError(errors_, RegExprMessage(svxRegExprEmptySourceStream), 0, 0);
     Fail();
   }
-  TvxRegExprScanner(text, lexems_, errors_).ScanSource();
+  scanSource_ = text;
+  ScanSource();
+  scanSource_ = {};
   if (!errors_.empty()) Fail();
-  std::unique_ptr<TvxRegExprParserAlts> tree = TvxRegExprParser(lexems_, errors_).Parse();
+  ParseAndBuild();
   if (!errors_.empty()) Fail();
-  try {
-    automaton_ = std::make_unique<TvxRegExprAutomat>(*this, std::move(tree));
-  } catch (const TvxRegExprTooComplex&) {
-    AddRegExprError(errors_, RegExprMessage(svxRegExprTooComplex), 0, 0);
-    Fail();
-  }
   compiled_ = true;
   if (autoComplete_) automaton_->InsertFixedChars();
 }

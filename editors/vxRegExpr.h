@@ -30,6 +30,12 @@
 class TStream;
 class TStringStream;
 class TvxRegExprAutomat;
+class TvxRegExprItem;
+class TvxRegExprQuantifier;
+class TvxRegExprParserItem;
+class TvxRegExprParserBlockItem;
+class TvxRegExprParserAlt;
+enum class TvxRegExprAltEnd : uint8_t;
 
 // The messages of the compiler (svxRegExpr... of vxEditConsts) are read
 // through vxFetchResString when an error is recorded, "Line" and "Char"
@@ -164,10 +170,62 @@ class TvxRegExpr {
   [[noreturn]] void Fail();
   void CheckReady() const;
 
+  // The scanner: the pattern's text into lexems, with their positions.
+  void ScanSource();
+  bool AtSourceEnd() const;
+  char PeekSource() const;
+  char ReadSource();
+  void AddLexem(uint8_t kind, char c, int line, int column);
+  void ErrorAtEnd(String text);
+  void ScanQuoted();
+  void ScanEscape(int line, int column);
+  void ScanHexEscape(int line, int column);
+  void SkipBlanks();
+  void ScanCharSet();
+  void ScanCount();
+
+  // The parser: the lexems into a tree of alternatives, linked into the
+  // automaton.
+  void ParseAndBuild();
+  bool AtLexemEnd() const;
+  const TvxLexem& PeekLexem() const;
+  const TvxLexem& NextLexem();
+  void ErrorAt(const TvxLexem& lexem, String text);
+  void Spend(int64_t states);
+  void CheckNesting(int64_t nesting) const;
+  void AppendSimple(TvxRegExprParserAlt& alt, std::unique_ptr<TvxRegExprItem> item);
+  std::unique_ptr<TvxRegExprParserItem> CopyOf(const TvxRegExprParserItem& item);
+  TvxRegExprAltEnd ParseAlternative(TvxRegExprParserAlt& alt, bool inGroup);
+  void ParseRepeat(TvxRegExprParserAlt& alt, const TvxLexem& lexem, std::unique_ptr<TvxRegExprQuantifier> quantifier,
+                   const TvdResourceString& cantUse);
+  void ApplyQuantifier(TvxRegExprParserAlt& alt, std::unique_ptr<TvxRegExprQuantifier> quantifier);
+  void ParseReference(TvxRegExprParserAlt& alt, const TvxLexem& lexem);
+  void ParseGroup(TvxRegExprParserAlt& alt);
+  void ParseCharSet(TvxRegExprParserAlt& alt);
+  bool ParseCountBounds(int64_t& n, int64_t& m);
+  void ParseCount(TvxRegExprParserAlt& alt, const TvxLexem& brace);
+  void ExpandCount(TvxRegExprParserAlt& alt, const TvxLexem& brace, int64_t n, int64_t m);
+
   std::unique_ptr<TStringStream> source_;
   TvxRegExprErrors errors_;
   TvxLexems lexems_;
+  // The parser's read index, and the lexem it read last.
+  size_t lexemIndex_ = 0;
+  const TvxLexem* lastLexem_ = nullptr;
+  // The numbered groups, by their opening parentheses (not owned).
+  std::vector<TvxRegExprParserBlockItem*> groups_;
+  // Items replaced by their count's expansion, kept until the parse ends
+  // so that a reference to one copies the group as it was written.
+  std::vector<std::unique_ptr<TvxRegExprParserItem>> retired_;
+  // Groups open around the alternative being parsed, and the states made.
+  int64_t depth_ = 0;
+  int64_t spentStates_ = 0;
   std::unique_ptr<TvxRegExprAutomat> automaton_;
+  // The scanner's source, read index, line and column.
+  std::string_view scanSource_;
+  size_t scanIndex_ = 0;
+  int line_ = 1;
+  int column_ = 0;
   bool compiled_ = false;
   bool autoComplete_ = false;
 };

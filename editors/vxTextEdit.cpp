@@ -35,7 +35,7 @@ TvxCustomTextEdit::TvxCustomTextEdit(TComponent* owner, TvxCustomEditClass cls, 
     : TvxCustomEdit(owner, cls, inplace) {
   if (TWinControl* inner = QueryInnerTextEdit() ? InnerControl() : nullptr) inner->SetColor(clWindow);
   SetBounds(Left(), Top(), 121, 21);
-  if (TvxTextEditLookupDataClass make = ActiveProperties()->GetLookupDataClass()) {
+  if (TvxTextEditLookupDataClass make = GetActiveProperties()->GetLookupDataClass()) {
     lookupData_ = make(this);
     lookupData_->SetOnSelectItem([this](TObject*) { SelectLookupItem(); });
   }
@@ -80,7 +80,7 @@ void TvxCustomTextEdit::FireNewLookupDisplayText(const String& text) {
   auto* own = static_cast<TvxCustomTextEditProperties*>(Properties());
   if (own->OnNewLookupDisplayText) own->OnNewLookupDisplayText(this, text);
   if (!RepositoryItem()) return;
-  TvxCustomTextEditProperties* active = ActiveProperties();
+  TvxCustomTextEditProperties* active = GetActiveProperties();
   if (active != own && active->OnNewLookupDisplayText) active->OnNewLookupDisplayText(this, text);
 }
 
@@ -90,7 +90,7 @@ void TvxCustomTextEdit::ApplyValidatedDisplayValue(const Variant& v) {
 
 // An invalid value shows empty while focused; unfocused, as plain text.
 void TvxCustomTextEdit::RefreshDisplayValue() {
-  TvxCustomTextEditProperties* properties = ActiveProperties();
+  TvxCustomTextEditProperties* properties = GetActiveProperties();
   const bool editing = UsesEditingFormat();
   const Variant value = GetEditValue();
   Variant display;
@@ -114,7 +114,7 @@ void TvxCustomTextEdit::RefreshDisplayValue() {
 
 // Typing changes only the text; the value follows here.
 void TvxCustomTextEdit::SynchronizeEditValueFromText() {
-  TvxCustomTextEditProperties* properties = ActiveProperties();
+  TvxCustomTextEditProperties* properties = GetActiveProperties();
   const bool compare = properties->NeedsEditValueComparison();
   const Variant old = GetEditValue();
   Variant value;
@@ -132,7 +132,7 @@ void TvxCustomTextEdit::SynchronizeEditValueFromText() {
 
 bool TvxCustomTextEdit::IsDisplayTextAcceptable(const String& text) {
   Variant value(text);
-  bool accepted = ActiveProperties()->PrepareTextValue(value, UsesEditingFormat());
+  bool accepted = GetActiveProperties()->PrepareTextValue(value, UsesEditingFormat());
   if (accepted && UserEditInProgress()) accepted = AskEditPermission();
   if (accepted) SetEditingValue(value);
   return accepted;
@@ -145,12 +145,12 @@ void TvxCustomTextEdit::AssignTextIfEditable(const String& text) {
 }
 
 void TvxCustomTextEdit::ReapplyDisplay() {
-  ActiveProperties()->SignalChange();
+  GetActiveProperties()->SignalChange();
   RefreshDisplayValue();
 }
 
 bool TvxCustomTextEdit::CanEditText() {
-  TvxCustomTextEditProperties* properties = ActiveProperties();
+  TvxCustomTextEditProperties* properties = GetActiveProperties();
   return properties->EchoMode() == eemNormal && !IsEffectivelyReadOnly();
 }
 
@@ -177,7 +177,7 @@ void TvxCustomTextEdit::HandleInnerEditChange(TObject* sender) {
     TvxCustomEdit::HandleInnerEditChange(sender);
     if (refreshingDisplay_) PopModifiedState();
     if (!HasTextArea()) RecalculateTextLayout();
-    TvxCustomTextEditProperties* properties = ActiveProperties();
+    TvxCustomTextEditProperties* properties = GetActiveProperties();
     if (properties->HasNumericValue() && properties->UsesThousandSeparator(refreshingDisplay_) && HasInputFocus())
       vxReformatThousandSeparators(*this);
   } catch (...) {
@@ -185,7 +185,6 @@ void TvxCustomTextEdit::HandleInnerEditChange(TObject* sender) {
     throw;
   }
   LockChangeEvents(false);
-  NotifyTextChanged();
 }
 
 void vxReformatThousandSeparators(TvxCustomTextEdit& edit) {
@@ -203,14 +202,14 @@ void vxReformatThousandSeparators(TvxCustomTextEdit& edit) {
 // the properties' value read with it counts as given already, so only a
 // later change of the properties replaces it.
 void TvxCustomTextEdit::Loaded() {
-  TvxCustomTextEditProperties* properties = ActiveProperties();
+  TvxCustomTextEditProperties* properties = GetActiveProperties();
   if (ImeMode() != imDontCare) propertiesImeMode_ = properties->ImeMode();
   if (!ImeName().empty()) propertiesImeName_ = properties->ImeName();
   TvxCustomEdit::Loaded();
 }
 
 void TvxCustomTextEdit::HandlePropertiesChange(TObject* sender) {
-  TvxCustomTextEditProperties* properties = ActiveProperties();
+  TvxCustomTextEditProperties* properties = GetActiveProperties();
   if (HasLookupItems()) {
     lookupData_->NotifyItemsChanged();
     if (!storingLookupValue_) lookupData_->SyncWithEditText();
@@ -249,7 +248,7 @@ void TvxCustomTextEdit::SynchronizeDisplayValue() {
     return;
   }
   if (!((ModifiedAfterEnter() && !Validated()) || IsStandaloneDataMode())) return RefreshDisplayValue();
-  TvxCustomTextEditProperties* properties = ActiveProperties();
+  TvxCustomTextEditProperties* properties = GetActiveProperties();
   Variant text(GetDisplayText());
   if (properties->PrepareTextValue(text, true)) return;
   PushModifiedState();
@@ -264,7 +263,7 @@ void TvxCustomTextEdit::SynchronizeDisplayValue() {
 }
 
 void TvxCustomTextEdit::EvaluateInputHook() {
-  TvxCustomTextEditProperties* properties = ActiveProperties();
+  TvxCustomTextEditProperties* properties = GetActiveProperties();
   if (DataBinding()->CanReloadValue() && properties->HasNumericValue() && QueryInnerTextEdit() &&
       properties->HasValueBounds())
     InputHook();
@@ -285,8 +284,13 @@ int TvxCustomTextEdit::MeasureLineHeight() {
 // The line height, in the client rectangle of the view info, placed by the
 // vertical alignment and never above the top.
 void TvxCustomTextEdit::ApplyStyleToInnerControl() {
+  if (!QueryInnerTextEdit()) return TvxCustomEdit::ApplyStyleToInnerControl();
+  ApplyInnerEditAppearance();
+}
+
+void TvxCustomTextEdit::ApplyInnerEditAppearance() {
   IvxCustomInnerEdit* inner = QueryInnerTextEdit() ? InnerEdit() : nullptr;
-  if (!inner) return TvxCustomEdit::ApplyStyleToInnerControl();
+  if (!inner) return;
   inner->LockBounds(true);
   try {
     TvxCustomEdit::ApplyStyleToInnerControl();
@@ -301,9 +305,9 @@ void TvxCustomTextEdit::PlaceInnerEdit() {
   if (!QueryInnerTextEdit() || placing_) return;
   WithFlag(placing_, [this] {
     const int h = MeasureLineHeight();
-    const TRect r = EditViewInfo() ? EditViewInfo()->ClientRect : ClientRect();
+    const TRect r = GetViewInfo() ? GetViewInfo()->ClientRect : ClientRect();
     int y = r.Top;
-    switch (ActiveProperties()->GetAlignment()->Vert()) {
+    switch (GetActiveProperties()->GetAlignment()->Vert()) {
       case taTopJustify: break;
       case taBottomJustify: y = r.Bottom - h; break;
       case taVCenter: y = r.Top + (r.Bottom - r.Top - h) / 2; break;
@@ -328,7 +332,7 @@ void TvxCustomTextEdit::RecalculateTextLayout() {
   info->SelStart = 0;
   info->SelLength = 0;
   const TvxTextEditingStyle style = EditingStyle();
-  if (style == tesListOnly && lookupTextMode_ && ActiveProperties()->FixedListSelection()) {
+  if (style == tesListOnly && lookupTextMode_ && GetActiveProperties()->FixedListSelection()) {
     const int length = GetSelectionLength();
     if (info->DrawSelectionBar) {
       info->SelLength = int(info->Text.size()) - length;
@@ -350,7 +354,7 @@ TvxWindowRegion TvxCustomTextEdit::CalcChildClipArea(const TRect& bounds, TContr
 }
 
 TvxEditSizeProperties TvxCustomTextEdit::GetAutoSizeConstraints() {
-  if (!EditViewInfo()) return TvxCustomEdit::GetAutoSizeConstraints();
+  if (!GetViewInfo()) return TvxCustomEdit::GetAutoSizeConstraints();
   return TvxEditSizeProperties{-1, 1, -1};
 }
 
@@ -423,7 +427,7 @@ bool TvxCustomTextEdit::PrepareInsertedText(const String& inserted, String& newT
   const String current = inner->GetText();
   const size_t selStart = std::min(size_t(std::max(inner->GetSelStart(), 0)), current.size());
   const size_t selEnd = std::min(selStart + size_t(std::max(inner->GetSelLength(), 0)), current.size());
-  const int maxLength = ActiveProperties()->GetMaxLength();
+  const int maxLength = GetActiveProperties()->GetMaxLength();
   if (UserEditInProgress() && style == tesFreeText && maxLength > 0) {
     const String before = current.substr(0, selStart), after = current.substr(selEnd);
     const size_t limit = size_t(maxLength), beforeWide = AnsiToWide(before).size();
@@ -440,7 +444,7 @@ bool TvxCustomTextEdit::PrepareInsertedText(const String& inserted, String& newT
     caret = int(selStart + text.size());
   }
   Variant value(newText);
-  bool accepted = ActiveProperties()->PrepareTextValue(value, UsesEditingFormat());
+  bool accepted = GetActiveProperties()->PrepareTextValue(value, UsesEditingFormat());
   if (accepted && UserEditInProgress()) accepted = AskEditPermission();
   if (accepted) newText = VarToStr(value);
   return accepted;
@@ -482,7 +486,7 @@ void TvxCustomTextEdit::InsertTextAtCaret(const String& text) {
 // Password text never goes to the clipboard.
 void TvxCustomTextEdit::CopySelectionToClipboard() {
   IvxInnerTextEdit* inner = QueryInnerTextEdit();
-  if (!inner || ActiveProperties()->EchoMode() == eemPassword) return;
+  if (!inner || GetActiveProperties()->EchoMode() == eemPassword) return;
   const TvxTextEditingStyle style = EditingStyle();
   if (style == tesListOnly || style == tesNoText) inner->SelectAll();
   if (inner->GetSelLength() > 0) inner->CopySelection();
@@ -490,7 +494,7 @@ void TvxCustomTextEdit::CopySelectionToClipboard() {
 
 void TvxCustomTextEdit::CutSelectionToClipboard() {
   IvxInnerTextEdit* inner = QueryInnerTextEdit();
-  if (!inner || inner->GetSelLength() == 0 || ActiveProperties()->EchoMode() == eemPassword) return;
+  if (!inner || inner->GetSelLength() == 0 || GetActiveProperties()->EchoMode() == eemPassword) return;
   if (!HasInputFocus()) {
     CopySelectionToClipboard();
     return InsertTextAtCaret(String());
@@ -554,10 +558,6 @@ void TvxCustomTextEdit::NotifyAppearanceUpdated() {
   if (vxEditNotificationListener) vxEditNotificationListener->AppearanceUpdated(InnerControl());
 }
 
-void TvxCustomTextEdit::AfterInnerUndo() {
-  if (vxEditNotificationListener) vxEditNotificationListener->Undone();
-}
-
 void TvxCustomTextEdit::InnerFocusEntered(TvxInnerMessage&) {
   if (vxEditNotificationListener) vxEditNotificationListener->FocusEntered(InnerControl());
 }
@@ -566,27 +566,63 @@ void TvxCustomTextEdit::InnerFocusLeft(TvxInnerMessage&) {
   if (vxEditNotificationListener) vxEditNotificationListener->FocusLeft();
 }
 
-// Before the native edit sees them: size and font changes may scroll the
-// text, key and button releases may have moved the selection; WM_CLEAR goes
-// through the text rules, and a replacement the edit may not make is
-// swallowed.
+// The messages the edit follows first; then WM_CLEAR goes through the text
+// rules, and a replacement the edit may not make is swallowed.
 void TvxCustomTextEdit::FilterInnerControlMessage(TvxInnerMessage& m) {
   using B = TBaseCall;
   using C = TvxCustomTextEdit;
   static constexpr TvxInnerMessageEntry<C> table[] = {
-      {WM_SIZE, B::After, &C::InnerMayScroll},
-      {WM_SETFONT, B::After, &C::InnerMayScroll},
-      {WM_KEYUP, B::After, &C::InnerMaySelect},
-      {WM_LBUTTONUP, B::After, &C::InnerMaySelect},
-      {WM_RBUTTONUP, B::After, &C::InnerMaySelect},
-      {WM_MBUTTONUP, B::After, &C::InnerMaySelect},
-      {WM_SETFOCUS, B::After, &C::InnerFocusEntered},
-      {WM_KILLFOCUS, B::After, &C::InnerFocusLeft},
-      {WM_PAINT, B::After, &C::InnerPainted},
       {WM_CLEAR, B::Instead, &C::InnerClear},
       {EM_REPLACESEL, B::Instead, &C::InnerReplaceSel},
   };
+  HandleInnerEditMessage(m);
   vxDispatchInnerMessageTable<TvxCustomEdit>(this, table, m);
+}
+
+// Before the native edit sees them: size and font changes may scroll the
+// text, key and button releases may have moved the selection, an undo is
+// told as it arrives; painting and colouring post the follow-up that
+// tells of the repaint once the native edit has painted.
+void TvxCustomTextEdit::HandleInnerEditMessage(TvxInnerMessage& m) {
+  switch (m.Message.Msg) {
+    case WM_SIZE:
+    case WM_SETFONT:
+      return InnerMayScroll(m);
+    case WM_KEYUP:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+      return InnerMaySelect(m);
+    case WM_SETFOCUS:
+      return InnerFocusEntered(m);
+    case WM_KILLFOCUS:
+      return InnerFocusLeft(m);
+    case WM_PAINT:
+    case WM_CTLCOLOREDIT:
+    case CN_CTLCOLOREDIT:
+      return InnerPainting(m);
+    case EM_UNDO:
+    case WM_UNDO:
+      return InnerUndoing(m);
+    case VXM_INNEREDITPAINTED:
+      return InnerPainted(m);
+  }
+}
+
+void TvxCustomTextEdit::InnerPainting(TvxInnerMessage&) {
+  TWinControl* inner = InnerControl();
+  if (inner && inner->HandleAllocated()) PostMessageA(inner->Handle(), VXM_INNEREDITPAINTED, 0, 0);
+}
+
+void TvxCustomTextEdit::InnerPainted(TvxInnerMessage&) {
+  TWinControl* inner = InnerControl();
+  if (inner && inner->HandleAllocated())
+    vxDrainMessages(inner->Handle(), VXM_INNEREDITPAINTED, VXM_INNEREDITPAINTED, true);
+  NotifyAppearanceUpdated();
+}
+
+void TvxCustomTextEdit::InnerUndoing(TvxInnerMessage&) {
+  if (vxEditNotificationListener) vxEditNotificationListener->Undone();
 }
 
 LRESULT TvxCustomTextEdit::InnerDialogCodes(TWinControl* inner, LRESULT own) {
@@ -623,7 +659,7 @@ void TvxCustomTextEdit::InnerReplaceSel(TvxInnerMessage& m) {
 // --- Keys and the wheel ------------------------------------------------------------------
 
 bool TvxCustomTextEdit::IsCharValidForValue(char ch) {
-  return TvxCustomEdit::IsCharValidForValue(ch) || ActiveProperties()->ValidChars()[uint8_t(ch)];
+  return TvxCustomEdit::IsCharValidForValue(ch) || GetActiveProperties()->ValidChars()[uint8_t(ch)];
 }
 
 bool TvxCustomTextEdit::IsEditingKey(uint16_t key, TShiftState shift) {
@@ -650,7 +686,7 @@ void TvxCustomTextEdit::MoveLookup(TvxEditGoDirection direction) {
       LockValueChange(false);
       if (vxEditVariantsEqual(oldKey, lookupData_->GetCurrentKeyValue())) return;
       HandleUserModification();
-      if (CanPostEditValue() && ActiveProperties()->ImmediatePost() && ValidateEditValue(true)) PostEditValue(false);
+      if (CanPostEditValue() && GetActiveProperties()->ImmediatePost() && ValidateEditValue(true)) PostEditValue(false);
     });
   });
 }
@@ -725,7 +761,7 @@ void TvxCustomTextEdit::HandleEditKeyPress(char& key) {
 // The search of the text rules over the lookup items, on the edit's text
 // and selection; a completed text is shown with its tail selected.
 bool TvxCustomTextEdit::TypeIntoLookup(char& key) {
-  TvxCustomTextEditProperties* properties = ActiveProperties();
+  TvxCustomTextEditProperties* properties = GetActiveProperties();
   TvxLookupTyping typing;
   typing.Style = EditingStyle();
   typing.Incremental = properties->IsLookupIncrementalSearch();
@@ -806,12 +842,16 @@ void TvxCustomTextEdit::LeaveLookupTextMode() {
 int TvxCustomTextEdit::GetItemIndex() {
   if (!lookupData_) return -1;
   const Variant key = lookupData_->GetCurrentKeyValue();
-  return VarIsNull(key) || VarIsClear(key) ? -1 : int(key.AsInteger());
+  return VarIsNull(key) || VarIsClear(key) ? -1 : ValueToItemIndex(key);
+}
+
+bool TvxCustomTextEdit::IsOwnWindow(HWND wnd) {
+  return TvxCustomEdit::IsOwnWindow(wnd) || (vxEditNotificationListener && vxEditNotificationListener->OwnsWindow(wnd));
 }
 
 TObject* TvxCustomTextEdit::GetSelectedItemObject() {
   const int index = GetItemIndex();
-  TStringList* items = ActiveProperties()->LookupItems();
+  TStringList* items = GetActiveProperties()->GetLookupItems();
   return index >= 0 && index < items->Count() ? items->GetObject(index) : nullptr;
 }
 
@@ -843,7 +883,7 @@ void TvxCustomTextEdit::SetItemIndex(int index) {
   const int old = GetItemIndex();
   LockValueChange(true);
   try {
-    lookupData_->SetCurrentKey(Variant(index));
+    lookupData_->SetCurrentKey(ItemIndexToValue(index));
     const Variant value = LookupItemToEditValue(GetItemIndex());
     if (!vxEditVariantsEqual(value, GetEditValue()))
       WithFlag(storingLookupValue_, [&] { SetEditValue(value); });
@@ -868,8 +908,53 @@ void TvxCustomTextEdit::Dispatch(TMessage& m) {
       {WM_SETTEXT, B::Instead, &C::WMSetText},
       {WM_GETTEXT, B::Instead, &C::WMGetText},
       {WM_GETTEXTLENGTH, B::Instead, &C::WMGetTextLength},
+      {WM_COMMAND, B::Before, &C::HandleCommandMessage},
+      {VXM_REPLACETEXT, B::Before, &C::ReplaceTextRequested},
   };
   DispatchMessageTable<TvxCustomEdit>(this, table, m);
+}
+
+// The replacement is the user's kind of change (permission, the maximum
+// length); the selection it makes on the way is not shown.
+void TvxCustomTextEdit::ReplaceTextRequested(TMessage& m) {
+  const auto* request = reinterpret_cast<const TvxReplaceTextRequest*>(m.LParam);
+  IvxInnerTextEdit* inner = QueryInnerTextEdit();
+  TWinControl* control = InnerControl();
+  if (!request || !inner || !control || !control->HandleAllocated()) return;
+  TvxCustomTextEditProperties* properties = GetActiveProperties();
+  const bool hideSelection = properties->HideSelection();
+  auto restore = [&] {
+    properties->SetHideSelection(hideSelection);
+    textRequest_ = false;
+  };
+  textRequest_ = true;
+  try {
+    properties->SetHideSelection(true);
+    inner->SetSelStart(request->SelStart);
+    inner->SetSelLength(request->SelLength);
+    SendMessageW(control->Handle(), EM_REPLACESEL, 1, LPARAM(request->Text.c_str()));
+    inner->SetSelStart(request->CaretPos);
+  } catch (...) {
+    restore();
+    throw;
+  }
+  restore();
+  // Giving HideSelection back may have made the native window again, which
+  // loses the caret: it goes back where the request put it.
+  if (control->HandleAllocated() && (inner->GetSelStart() != request->CaretPos || inner->GetSelLength() != 0))
+    inner->SetSelStart(request->CaretPos);
+}
+
+// The native edit's notices, once the platform has passed them on: a text
+// change and scrolling reach the notification listener.
+void TvxCustomTextEdit::HandleCommandMessage(TMessage& m) {
+  switch (m.CommandCode()) {
+    case EN_CHANGE:
+      return NotifyTextChanged();
+    case EN_HSCROLL:
+    case EN_VSCROLL:
+      return NotifyScrolled();
+  }
 }
 
 void TvxCustomTextEdit::WMSetText(TMessage& m) {
@@ -891,7 +976,7 @@ String TvxCustomTextEdit::ReadText() {
 // calls its procedure directly) is answered with no text.
 String TvxCustomTextEdit::WindowTextForCaller() {
   if (IsDestroying()) return savedText_;
-  if (ActiveProperties()->EchoMode() == eemPassword && InSendMessage()) return String();
+  if (GetActiveProperties()->EchoMode() == eemPassword && InSendMessage()) return String();
   return GetTextForLookup();
 }
 

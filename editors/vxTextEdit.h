@@ -19,6 +19,22 @@
 #include "editors/vxTextEditView.h"
 #include "platform/ui/Edit.h"
 
+// Sent to a text editor to replace a range of its text as typing would,
+// so the native edit can undo it: lParam is the address of the request.
+// The range is selected and replaced, and the caret goes to CaretPos.
+constexpr UINT VXM_REPLACETEXT = 0x812C;
+struct TvxReplaceTextRequest {
+  WideString Text;
+  int SelStart = 0;
+  int SelLength = 0;
+  int CaretPos = 0;
+};
+
+// Posted to the native edit by its painting and colouring messages; its
+// handler tells of the repaint once the native edit has painted, once for
+// however many were pending.
+constexpr UINT VXM_INNEREDITPAINTED = 0x812D;
+
 class TvxCustomTextEdit;
 class TvxCustomInnerTextEdit;
 
@@ -292,7 +308,7 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   ~TvxCustomTextEdit() override;
   static TvxCustomEditClass ClassInfo();
 
-  TvxCustomTextEditProperties* ActiveProperties() {
+  TvxCustomTextEditProperties* GetActiveProperties() {
     return static_cast<TvxCustomTextEditProperties*>(ResolveActiveProperties());
   }
   // The native edit, nullptr without one.
@@ -300,9 +316,9 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   // The lookup data, nullptr when the properties name none.
   IvxTextEditLookupData* QueryLookupData() const { return lookupData_.get(); }
   TvxCustomTextEditViewInfo* GetTextEditViewInfo() const {
-    return dynamic_cast<TvxCustomTextEditViewInfo*>(EditViewInfo());
+    return dynamic_cast<TvxCustomTextEditViewInfo*>(GetViewInfo());
   }
-  TvxTextEditingStyle EditingStyle() { return ActiveProperties()->GetEditingStyle(); }
+  TvxTextEditingStyle EditingStyle() { return GetActiveProperties()->GetEditingStyle(); }
 
   bool BeepOnEnter() const { return beepOnEnter_; }
   void SetBeepOnEnter(bool value) { beepOnEnter_ = value; }
@@ -318,6 +334,14 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   // Public as every control's, for the message tables of descendants.
   void Dispatch(TMessage& message) override;
   void FilterInnerControlMessage(TvxInnerMessage& message) override;
+  // The inner edit's messages the edit follows (scrolling, selection,
+  // focus, painting), before the filtering of the editor base.
+  virtual void HandleInnerEditMessage(TvxInnerMessage& message);
+  // The edit's window or one inside it, or a window the notification
+  // listener owns.
+  bool IsOwnWindow(HWND wnd) override;
+  // The value held on enter comes back through the data binding.
+  virtual void RevertEditValue() { RevertThroughDataBinding(); }
 
   // --- Value and text ---
   String GetDisplayText() override;
@@ -395,9 +419,12 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   // Editors with numeric or date bounds hold the value to them here.
   virtual void InputHook() {}
   void PlaceInnerEdit() override;
+  // A native text edit takes the editor's look through
+  // ApplyInnerEditAppearance; any other inner control the container's way.
+  void ApplyStyleToInnerControl() override;
   // The colour and font of the native edit, with its bounds held: a new
   // font must not move it out of the place the editor gave it.
-  void ApplyStyleToInnerControl() override;
+  virtual void ApplyInnerEditAppearance();
   // Without a text area the native edit is clipped away and the view
   // paints the text.
   TvxWindowRegion CalcChildClipArea(const TRect& bounds, TControl* child) override;
@@ -426,12 +453,15 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   virtual bool CanNavigateLookup(int) { return false; }
   // A key or the wheel is stepping through the lookup items.
   bool SteppingLookup() const { return steppingLookup_; }
+  // A lookup index as the lookup's key, and back (-1: none).
+  virtual Variant ItemIndexToValue(int index) { return Variant(index); }
   virtual Variant LookupItemToEditValue(int index);
+  virtual int ValueToItemIndex(const Variant& key) { return int(key.AsInteger()); }
   // Undoes the user's last edit where the editor keeps undo steps of its
   // own; false leaves the undo to the native edit.
   virtual bool UndoLastEdit() { return false; }
-  // After the native edit undid its last change.
-  virtual void AfterInnerUndo();
+  // After the native edit undid its last change (nothing here).
+  virtual void AfterInnerUndo() {}
   // Scrolling first, else a selection change, against what was seen last.
   void CheckSelectionChange();
   // The text of the native edit scrolled (remembers its first visible
@@ -447,18 +477,22 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   // The native edit's table's handlers.
   void InnerMayScroll(TvxInnerMessage& m);
   void InnerMaySelect(TvxInnerMessage& m);
+  void HandleCommandMessage(TMessage& m);
   void InnerFocusEntered(TvxInnerMessage& m);
   void InnerFocusLeft(TvxInnerMessage& m);
-  void InnerPainted(TvxInnerMessage&) { NotifyAppearanceUpdated(); }
+  void InnerPainting(TvxInnerMessage& m);
+  void InnerPainted(TvxInnerMessage& m);
+  void InnerUndoing(TvxInnerMessage& m);
   void InnerClear(TvxInnerMessage& m);
   void InnerReplaceSel(TvxInnerMessage& m);
-  bool HasLookupItems() { return lookupData_ && ActiveProperties()->HasLookupItems(); }
+  bool HasLookupItems() { return lookupData_ && GetActiveProperties()->HasLookupItems(); }
   void SetLookupTextMode(bool value);
   // Moves the current lookup item; false when the key or wheel is not a
   // move.
   void MoveLookup(TvxEditGoDirection direction);
   bool TypeIntoLookup(char& key);
   void WMSetText(TMessage& m);
+  void ReplaceTextRequested(TMessage& m);
   void WMGetText(TMessage& m);
   void WMGetTextLength(TMessage& m);
   String WindowTextForCaller();

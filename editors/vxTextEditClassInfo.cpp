@@ -42,13 +42,15 @@ TvxCustomEditPropertiesClass TvxCustomTextEditProperties::ClassInfo() {
       "TvxCustomTextEditProperties", TvxCustomEditProperties::ClassInfo(), {},
       [](TPersistent* owner) { return std::make_unique<P>(owner); },
       [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); },
-      [](TPersistent& instance, TFiler& filer) {
-        auto& p = static_cast<P&>(instance);
-        filer.DefineProperty(
-            "IsDisplayFormatAssigned",
-            [&p](TReader& reader) { p.AssignedValues()->SetDisplayFormat(reader.ReadBoolean()); }, {}, false);
-      });
+      &P::DeclareIsDisplayFormatAssignedProperty);
   return &info;
+}
+
+void TvxCustomTextEditProperties::DeclareIsDisplayFormatAssignedProperty(TPersistent& instance, TFiler& filer) {
+  auto& p = static_cast<TvxCustomTextEditProperties&>(instance);
+  filer.DefineProperty(
+      "IsDisplayFormatAssigned",
+      [&p](TReader& reader) { p.AssignedValues()->SetDisplayFormat(reader.ReadBoolean()); }, {}, false);
 }
 
 // The text editor's settings as every published text-based properties
@@ -64,7 +66,7 @@ const std::vector<TPropInfo>& vxTextEditPublishedProperties() {
                    "imChinese", "imSHanguel", "imHanguel"}),
       StringProp<P>("ImeName", &P::ImeName, &P::SetImeName),
       BooleanProp<P>("IncrementalSearch", &P::IncrementalSearch, &P::SetIncrementalSearch, true),
-      ObjectProp<P>("LookupItems", &P::LookupItems),
+      ObjectProp<P>("LookupItems", &P::GetLookupItems),
       BooleanProp<P>("LookupItemsSorted", &P::LookupItemsSorted, &P::SetLookupItemsSorted, false),
       StoredWhenSet(IntegerProp<P>("MaxLength", &P::GetMaxLength, &P::SetMaxLength), &P::ShouldStoreMaxLength),
       BooleanProp<P>("OEMConvert", &P::OEMConvert, &P::SetOEMConvert, false),

@@ -94,7 +94,7 @@ TvxCustomTextEdit* TvxCustomInnerTextEdit::TextContainer() const { return dynami
 
 TvxCustomTextEditProperties* TvxCustomInnerTextEdit::ContainerProperties() const {
   TvxCustomTextEdit* edit = container_ && !container_->IsDestroying() ? TextContainer() : nullptr;
-  return edit ? edit->ActiveProperties() : nullptr;
+  return edit ? edit->GetActiveProperties() : nullptr;
 }
 
 void TvxCustomInnerTextEdit::Recreate() {
@@ -108,9 +108,9 @@ void TvxCustomInnerTextEdit::CreateParams(TCreateParams& params) {
   params.Style |= ES_AUTOHSCROLL;
   TvxCustomTextEditProperties* properties = ContainerProperties();
   if (!properties) return;
-  const TAlignment horz = useLeftAlignmentOnEditing_ ? taLeftJustify : properties->GetAlignment()->Horz();
-  if (horz == taRightJustify) params.Style |= ES_RIGHT;
-  if (horz == taCenter) params.Style |= ES_CENTER;
+  const TAlignment horz =
+      useLeftAlignmentOnEditing_ && !IsDesigning() ? taLeftJustify : properties->GetAlignment()->Horz();
+  params.Style |= horz == taRightJustify ? ES_RIGHT : horz == taCenter ? ES_CENTER : ES_LEFT;
   if (properties->EchoMode() == eemPassword) params.Style |= ES_PASSWORD;
 }
 

@@ -49,12 +49,12 @@ void TvxCustomTextEditLookupData::FireSelectItem() {
 }
 
 String TvxCustomTextEditLookupData::GetLookupItemText(int index) {
-  return GetOwnerActiveProperties()->LookupItems()->Strings(index);
+  return GetOwnerActiveProperties()->GetLookupItems()->Strings(index);
 }
 
 int TvxCustomTextEditLookupData::GetLookupItemCount() {
   TvxCustomTextEditProperties* properties = GetOwnerActiveProperties();
-  return properties ? properties->LookupItems()->Count() : 0;
+  return properties ? properties->GetLookupItems()->Count() : 0;
 }
 
 TWinControl* TvxCustomTextEditLookupData::GetVisualControl() { return list_; }

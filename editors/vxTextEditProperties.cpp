@@ -70,7 +70,7 @@ bool TvxTextEditPropertiesValues::ShouldStoreEditFormat() const {
 TvxCustomTextEditProperties::TvxCustomTextEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls)
     : TvxCustomEditProperties(owner, cls), lookupItems_(std::make_unique<TStringList>()) {
   lookupItems_->SetDuplicates(dupAccept);
-  lookupItems_->OnChange = [this](TObject*) { SignalChange(); };
+  lookupItems_->OnChange = [this](TObject* sender) { HandleLookupItemsChange(sender); };
   vxFormatControllerInstance().AddChangeListener(this);
 }
 

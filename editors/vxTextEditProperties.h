@@ -117,14 +117,20 @@ class TvxCustomTextEditProperties : public TvxCustomEditProperties, public IvxFo
   void SetIncrementalSearch(bool value);
   // Duplicates accepted; every change of the list is a change of the
   // properties.
-  TStringList* LookupItems() const { return lookupItems_.get(); }
+  TStringList* GetLookupItems() const { return lookupItems_.get(); }
   void SetLookupItems(const TStrings& value) { lookupItems_->Assign(&value); }
   bool LookupItemsSorted() const { return lookupItems_->Sorted(); }
   void SetLookupItemsSorted(bool value) { lookupItems_->SetSorted(value); }
   // 0: no limit. The own length when assigned, else the class's default.
   int GetMaxLength();
+  int GetEffectiveMaxLength() { return GetMaxLength(); }
+  // The lookup list changed: the properties changed.
+  void HandleLookupItemsChange(TObject*) { SignalChange(); }
   // A negative length is stored as 0.
   void SetMaxLength(int value);
+  // The form stream's "IsDisplayFormatAssigned", read only: an older
+  // stream says so of a display format it did not store.
+  static void DeclareIsDisplayFormatAssignedProperty(TPersistent& instance, TFiler& filer);
   bool MRULookupMode() const { return mruLookupMode_; }
   void SetMRULookupMode(bool value);
   bool OEMConvert() const { return oemConvert_; }

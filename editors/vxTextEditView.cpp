@@ -164,7 +164,7 @@ void TvxCustomTextEditViewData::CalcContentSize(TvxCanvas* canvas, const Variant
 
 // Wrapped within a width limit, or on one line (the widest of its rows
 // when the flags break the text).
-void vxCalculateTextEditContentSize(TvxCanvas* canvas, TvxCustomTextEditViewData& data, const String& text,
+void vxCalculateTextEditContentSize(TvxCanvas* canvas, TvxCustomEditViewData& data, const String& text,
                                     int flags, const TvxEditSizeProperties& limits, int fixedRowCount,
                                     bool addOffsets, TSize& size) {
   canvas->AssignFontObject(data.CurrentStyle()->EffectiveFont());

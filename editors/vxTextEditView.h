@@ -161,7 +161,7 @@ void vxDrawTextRowsHighlighted(HDC dc, TvxCustomTextEditViewInfo& viewInfo);
 // (0 or more) it wraps into rows of "Zg" lines (fixedRowCount of them when
 // above 0), without a width limit it is measured on one line; the content
 // offsets are added when asked.
-void vxCalculateTextEditContentSize(TvxCanvas* canvas, TvxCustomTextEditViewData& data, const String& text,
+void vxCalculateTextEditContentSize(TvxCanvas* canvas, TvxCustomEditViewData& data, const String& text,
                                     int flags, const TvxEditSizeProperties& limits, int fixedRowCount,
                                     bool addOffsets, TSize& size);
 

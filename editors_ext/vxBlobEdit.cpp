@@ -263,7 +263,7 @@ void TvxBlobEditViewInfo::PaintContents(TvxCanvas* canvas) {
 void TvxBlobEditPopupWindow::ForwardTypedChar(char c) {
   auto* edit = dynamic_cast<TvxCustomBlobEdit*>(OwnerEdit());
   auto* memo = edit ? dynamic_cast<TvxPopupMemo*>(edit->PopupControl()) : nullptr;
-  if (!memo || memo->ActiveProperties()->GetReadOnly() || !edit->ActiveProperties()->MemoAutoReplace())
+  if (!memo || memo->GetActiveProperties()->GetReadOnly() || !edit->GetActiveProperties()->MemoAutoReplace())
     return TvxPopupEditPopupWindow::ForwardTypedChar(c);
   memo->SetEditValue(Variant(String(1, c)));
   if (IvxInnerTextEdit* inner = memo->QueryInnerTextEdit()) inner->SetSelStart(1);
@@ -275,7 +275,7 @@ TvxPopupMemo::TvxPopupMemo(TComponent* owner, TvxCustomBlobEdit* blobEdit) : Tvx
 void TvxPopupMemo::StoreEditValueDirect(const Variant& v) { blobEdit_->StoreEditValueDirect(v); }
 
 void TvxPopupMemo::HandleEditKeyDown(uint16_t& key, TShiftState shift) {
-  if (blobEdit_->HandlePopupKey(key, shift, !ActiveProperties()->WantReturns())) {
+  if (blobEdit_->HandlePopupKey(key, shift, !GetActiveProperties()->WantReturns())) {
     key = 0;
     // The character of the key is not typed into the memo.
     if (InnerControl()) DropQueuedMessages(InnerControl()->Handle(), WM_CHAR);
@@ -306,7 +306,7 @@ TvxCustomBlobEdit::TvxCustomBlobEdit(TComponent* owner, TvxCustomEditClass cls, 
 TvxCustomBlobEdit::~TvxCustomBlobEdit() { DestroyPopupControls(); }
 
 String TvxCustomBlobEdit::GetDisplayText() {
-  TvxCustomBlobEditProperties* properties = ActiveProperties();
+  TvxCustomBlobEditProperties* properties = GetActiveProperties();
   // The memo's text, which becomes the value when the editor validates.
   auto* memo = dynamic_cast<TvxPopupMemo*>(popupControl_.get());
   if (memo && properties->BlobEditKind() == bekMemo) return memo->Lines()->Text();
@@ -328,7 +328,7 @@ Variant TvxCustomBlobEdit::GetValueForPosting() {
 
 String TvxCustomBlobEdit::GetTextForLookup() {
   if (IsDesigning()) return VarToStr(GetEditValue());
-  if (ActiveProperties()->BlobEditKind() != bekMemo) return String();
+  if (GetActiveProperties()->BlobEditKind() != bekMemo) return String();
   auto* memo = dynamic_cast<TvxPopupMemo*>(popupControl_.get());
   if (memo && PopupVisible()) return memo->Lines()->Text();
   return MemoTextOf(GetEditValue());
@@ -345,7 +345,7 @@ bool TvxCustomBlobEdit::ApplyTextFromLookup(const String& text) {
     SetEditValue(Variant(text));
     return true;
   }
-  if (ActiveProperties()->BlobEditKind() != bekMemo) return false;
+  if (GetActiveProperties()->BlobEditKind() != bekMemo) return false;
   auto* memo = dynamic_cast<TvxPopupMemo*>(popupControl_.get());
   if (!memo || !PopupVisible()) {
     SetEditValue(Variant(text));
@@ -358,39 +358,39 @@ bool TvxCustomBlobEdit::ApplyTextFromLookup(const String& text) {
 }
 
 void TvxCustomBlobEdit::AssignTextIfEditable(const String& text) {
-  if (ActiveProperties()->BlobEditKind() != bekMemo) return;
+  if (GetActiveProperties()->BlobEditKind() != bekMemo) return;
   if (PopupVisible() && popupControl_) return SetText(text);
   TvxCustomPopupEdit::AssignTextIfEditable(text);
 }
 
 void TvxCustomBlobEdit::SynchronizeEditValueFromText() {
-  if (ActiveProperties()->BlobEditKind() == bekMemo && dynamic_cast<TvxPopupMemo*>(popupControl_.get()))
+  if (GetActiveProperties()->BlobEditKind() == bekMemo && dynamic_cast<TvxPopupMemo*>(popupControl_.get()))
     TvxCustomPopupEdit::SynchronizeEditValueFromText();
 }
 
 void TvxCustomBlobEdit::SetEditingValueKeepModified(const Variant& v) {
   auto* memo = dynamic_cast<TvxPopupMemo*>(popupControl_.get());
-  if (memo && ActiveProperties()->BlobEditKind() == bekMemo) memo->Lines()->SetText(MemoTextOf(v));
+  if (memo && GetActiveProperties()->BlobEditKind() == bekMemo) memo->Lines()->SetText(MemoTextOf(v));
   TvxCustomPopupEdit::SetEditingValueKeepModified(v);
 }
 
-int TvxCustomBlobEdit::IconIndex() { return vxBlobIconIndex(ActiveProperties()->BlobEditKind(), GetEditValue()); }
+int TvxCustomBlobEdit::IconIndex() { return vxBlobIconIndex(GetActiveProperties()->BlobEditKind(), GetEditValue()); }
 
 TvxGraphicClass TvxCustomBlobEdit::GetGraphicClass(bool pasting) {
-  if (IsEmbeddedEditor()) return ActiveProperties()->GetGraphicClassFor(pasting);
-  TvxGraphicClass result = ActiveProperties()->PictureGraphicClass();
+  if (IsEmbeddedEditor()) return GetActiveProperties()->GetGraphicClassFor(pasting);
+  TvxGraphicClass result = GetActiveProperties()->PictureGraphicClass();
   if (!result && pasting) result = vxFindGraphicClass("TBitmap");
   if (OnGetGraphicClass) OnGetGraphicClass(this, pasting, result);
   return result;
 }
 
 bool TvxCustomBlobEdit::CanShowPopup() {
-  const TvxBlobEditKind kind = ActiveProperties()->BlobEditKind();
+  const TvxBlobEditKind kind = GetActiveProperties()->BlobEditKind();
   return kind == bekMemo || kind == bekPict;
 }
 
 void TvxCustomBlobEdit::DestroyPopupControls() {
-  if (Properties()) ActiveProperties()->SetPopupControl(nullptr);
+  if (Properties()) GetActiveProperties()->SetPopupControl(nullptr);
   okButton_.reset();
   cancelButton_.reset();
   popupControl_.reset();
@@ -404,7 +404,7 @@ void TvxCustomBlobEdit::PreparePopup() {
 // The memo or the image for the kind, made once and kept while the kind
 // stays, with the value and the settings of the editor.
 void TvxCustomBlobEdit::InitializePopupControl() {
-  TvxCustomBlobEditProperties* properties = ActiveProperties();
+  TvxCustomBlobEditProperties* properties = GetActiveProperties();
   const TvxBlobEditKind kind = properties->BlobEditKind();
   const bool memo = kind == bekMemo;
   if (popupControl_ && (memo != (dynamic_cast<TvxPopupMemo*>(popupControl_.get()) != nullptr)))
@@ -496,7 +496,7 @@ void TvxCustomBlobEdit::CreateButtons() {
   const bool readOnly = !IsValueModifiable();
   const String okCaption = vxFetchResString(vxSBlobButtonOK);
   const String cancelCaption = vxFetchResString(readOnly ? vxSBlobButtonClose : vxSBlobButtonCancel);
-  if (ActiveProperties()->PopupFontFollowsEditor()) PopupWindow()->Font()->SetSize(GetStyledFont()->Size());
+  if (GetActiveProperties()->PopupFontFollowsEditor()) PopupWindow()->Font()->SetSize(GetStyledFont()->Size());
   HDC dc = GetDC(nullptr);
   HGDIOBJ old = SelectObject(dc, PopupWindow()->Font()->Handle());
   const auto width = [dc](const String& text) {
@@ -514,7 +514,7 @@ void TvxCustomBlobEdit::CreateButtons() {
   okButton_.reset(readOnly ? nullptr : MakeButton(okCaption, mrOk, buttonWidth_, height));
   if (okButton_) okButton_->SetEnabled(popupControl_->Modified());
   PopupWindow()->SetSysPanelHeight(height + height / 3);
-  ActiveProperties()->SetPopupMinWidth(GetSystemMetrics(SM_CXVSCROLL) +
+  GetActiveProperties()->SetPopupMinWidth(GetSystemMetrics(SM_CXVSCROLL) +
                                        (height / 3 + buttonWidth_) * (okButton_ ? 2 : 1) + height / 2);
 }
 
@@ -546,7 +546,7 @@ void TvxCustomBlobEdit::ColorPropertyChanged() {
 }
 
 void TvxCustomBlobEdit::ApplyFollowedSettings() {
-  TvxCustomBlobEditProperties* properties = ActiveProperties();
+  TvxCustomBlobEditProperties* properties = GetActiveProperties();
   if (auto* memo = dynamic_cast<TvxPopupMemo*>(popupControl_.get())) {
     memo->Properties()->SetImeMode(properties->ImeMode());
     memo->Properties()->SetImeName(properties->ImeName());
@@ -561,7 +561,7 @@ TWinControl* TvxCustomBlobEdit::GetPopupFocusControl() {
 
 TSize TvxCustomBlobEdit::CalculatePopupSize() {
   auto* image = dynamic_cast<TvxPopupImage*>(popupControl_.get());
-  if (image && ActiveProperties()->PictureAutoSize())
+  if (image && GetActiveProperties()->PictureAutoSize())
     return TSize{image->Picture()->Width() + 4, image->Picture()->Height() + 4};
   return TvxCustomPopupEdit::CalculatePopupSize();
 }
@@ -577,7 +577,7 @@ void TvxCustomBlobEdit::PositionPopupWindow() {
   if (!cancelButton_) return;
   TvxCustomEditPopupWindow* popup = PopupWindow();
   const int a = cancelButton_->Height(), w = buttonWidth_;
-  const int width = popup->Width(), panel = popup->SysPanelHeight();
+  const int width = popup->Width(), panel = popup->GetSysPanelHeight();
   const TvxPopupGripCorner corner = popup->GripCorner();
   const TRect grip = popup->GripRect();
   int margin;
@@ -602,7 +602,7 @@ void TvxCustomBlobEdit::PositionPopupWindow() {
 
 bool TvxCustomBlobEdit::HandlePopupKey(uint16_t key, TShiftState shift, bool enterCloses) {
   const int result = vxBlobPopupCloseKey(key, (shift & ssCtrl) != 0, (shift & ssAlt) != 0, enterCloses,
-                                         ActiveProperties()->AlwaysSaveData());
+                                         GetActiveProperties()->AlwaysSaveData());
   if (result == 0) return false;
   ClosePopupWith(result);
   return true;
@@ -631,7 +631,7 @@ void TvxCustomBlobEdit::PopupWindowClosed(TObject* sender) {
 // OK, or by anything but Cancel while AlwaysSaveData is on.
 void TvxCustomBlobEdit::SavePopupData() {
   if (!popupControl_ || !popupControl_->Modified()) return;
-  const bool save = popupResult_ == 1 || (popupResult_ != 2 && ActiveProperties()->AlwaysSaveData());
+  const bool save = popupResult_ == 1 || (popupResult_ != 2 && GetActiveProperties()->AlwaysSaveData());
   if (!save || !AskEditPermission()) return;
   auto* image = dynamic_cast<TvxPopupImage*>(popupControl_.get());
   if (auto* memo = dynamic_cast<TvxPopupMemo*>(popupControl_.get())) {
@@ -647,8 +647,8 @@ void TvxCustomBlobEdit::SavePopupData() {
   // into edit mode), its modified state kept.
   if (image)
     vxFireAssignPicture(*this, image->Picture(), Properties()->OnAssignPicture,
-                        RepositoryItem() ? &ActiveProperties()->OnAssignPicture : nullptr);
-  if (ActiveProperties()->ImmediatePost() && CanPostEditValue() && ValidateEditValue(true)) PostEditValue(false);
+                        RepositoryItem() ? &GetActiveProperties()->OnAssignPicture : nullptr);
+  if (GetActiveProperties()->ImmediatePost() && CanPostEditValue() && ValidateEditValue(true)) PostEditValue(false);
 }
 
 TvxCustomEditClass TvxCustomBlobEdit::ClassInfo() {

@@ -201,7 +201,7 @@ class TvxCustomBlobEdit : public TvxCustomPopupEdit {
   ~TvxCustomBlobEdit() override;
   static TvxCustomEditClass ClassInfo();
 
-  TvxCustomBlobEditProperties* ActiveProperties() {
+  TvxCustomBlobEditProperties* GetActiveProperties() {
     return static_cast<TvxCustomBlobEditProperties*>(ResolveActiveProperties());
   }
   TvxCustomBlobEditProperties* Properties() const {

@@ -365,7 +365,7 @@ void TvxPopupCalculator::KeyDown(uint16_t& key, TShiftState shift) {
 void TvxPopupCalculator::KeyPress(char& key) {
   const bool equal = key == '=';
   TvxCustomCalculator::KeyPress(key);
-  if (equal && edit_ && edit_->ActiveProperties()->QuickClose()) HidePopup(this, pcrAccept);
+  if (equal && edit_ && edit_->GetActiveProperties()->QuickClose()) HidePopup(this, pcrAccept);
 }
 
 // --- Calculator editor properties --------------------------------------------------------
@@ -493,12 +493,12 @@ TvxCustomCalcEdit::TvxCustomCalcEdit(TComponent* owner, TvxCustomEditClass cls, 
   calculator_->SetVisible(false);
   calculator_->SetAutoFontSize(false);
   calculator_->OnHidePopup = [this](TObject*, int reason) { CloseHostedPopup(TvxPopupCloseReason(reason)); };
-  ActiveProperties()->SetPopupControl(calculator_.get());
+  GetActiveProperties()->SetPopupControl(calculator_.get());
 }
 
 // The calculator goes before the popup window that holds it.
 TvxCustomCalcEdit::~TvxCustomCalcEdit() {
-  if (ActiveProperties()->PopupControl() == calculator_.get()) ActiveProperties()->SetPopupControl(nullptr);
+  if (GetActiveProperties()->PopupControl() == calculator_.get()) GetActiveProperties()->SetPopupControl(nullptr);
   RestorePopupControl();
   calculator_.reset();
 }
@@ -519,7 +519,7 @@ Variant TvxCustomCalcEdit::GetEditingValue() {
 
 void TvxCustomCalcEdit::NormalizeEditValue(const Variant& display, Variant& value, bool) {
   String text = VarToStr(display);
-  if (ActiveProperties()->UsesThousandSeparator(true)) vxRemoveThousandSeparators(text);
+  if (GetActiveProperties()->UsesThousandSeparator(true)) vxRemoveThousandSeparators(text);
   double number;
   value = Trim(text).empty() || !TryStrToFloat(text, number) ? Null() : Variant(number);
 }
@@ -532,7 +532,7 @@ void TvxCustomCalcEdit::HandleEditKeyPress(char& key) {
   if (key == '.' || key == ',') key = FormatSettings().DecimalSeparator;
   if ((unsigned char)key >= 32 && !IsCharValidForValue(key)) {
     key = 0;
-    if (ActiveProperties()->BeepOnError()) MessageBeep(0);
+    if (GetActiveProperties()->BeepOnError()) MessageBeep(0);
     return;
   }
   TvxCustomPopupEdit::HandleEditKeyPress(key);
@@ -549,12 +549,12 @@ void TvxCustomCalcEdit::ApplyCalculatorText(const String& text) {
 }
 
 bool TvxCustomCalcEdit::CanShowPopup() {
-  return !ActiveProperties()->GetReadOnly() && DataBinding()->HasDataAvailable();
+  return !GetActiveProperties()->GetReadOnly() && DataBinding()->HasDataAvailable();
 }
 
 void TvxCustomCalcEdit::PreparePopup() {
   TvxCustomPopupEdit::PreparePopup();
-  ActiveProperties()->SetPopupControl(calculator_.get());
+  GetActiveProperties()->SetPopupControl(calculator_.get());
   textBeforePopup_ = GetDisplayText();
   modifiedBeforePopup_ = ModifiedAfterEnter();
 }
@@ -591,7 +591,7 @@ void TvxCustomCalcEdit::PopupWindowClosed(TObject* sender) {
   } else {
     ValidateEditValue(false);
   }
-  if (ActiveProperties()->AutoSelect()) {
+  if (GetActiveProperties()->AutoSelect()) {
     SelectAllText();
   } else {
     SetSelectionStart(int(GetDisplayText().size()));
@@ -604,10 +604,10 @@ void TvxCustomCalcEdit::PopupWindowClosed(TObject* sender) {
 // refreshed in the new format); the properties' report of it changes
 // nothing of the calculator.
 void TvxCustomCalcEdit::HandlePropertiesChange(TObject* sender) {
-  if (ActiveProperties()->IsFormatChanging()) return;
+  if (GetActiveProperties()->IsFormatChanging()) return;
   TvxCustomPopupEdit::HandlePropertiesChange(sender);
   if (!InnerEdit() || !calculator_) return;
-  TvxCustomCalcEditProperties* p = ActiveProperties();
+  TvxCustomCalcEditProperties* p = GetActiveProperties();
   calculator_->SetBeepOnError(p->BeepOnError());
   calculator_->SetPrecision(uint8_t(p->Precision()));
   if (p->PopupControl() != calculator_.get()) {

@@ -229,7 +229,7 @@ class TvxCustomCalcEdit : public TvxCustomPopupEdit {
   ~TvxCustomCalcEdit() override;
   static TvxCustomEditClass ClassInfo();
 
-  TvxCustomCalcEditProperties* ActiveProperties() {
+  TvxCustomCalcEditProperties* GetActiveProperties() {
     return static_cast<TvxCustomCalcEditProperties*>(ResolveActiveProperties());
   }
   TvxPopupCalculator* Calculator() const { return calculator_.get(); }

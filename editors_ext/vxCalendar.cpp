@@ -366,7 +366,7 @@ TvxCalendarLayoutParams TvxCustomCalendar::MeasureLayoutParams() {
     // The time editor's width for midnight in its style, and room for one
     // digit more.
     auto* style = static_cast<TvxCustomEditStyle*>(timeEdit_->Style());
-    const TSize size = timeEdit_->ActiveProperties()->MeasureEditSize(canvas, style, false, Variant(0.0), {});
+    const TSize size = timeEdit_->GetActiveProperties()->MeasureEditSize(canvas, style, false, Variant(0.0), {});
     p.TimeEdit = TSize{size.cx + p.ZeroText.cx, timeEdit_->Height()};
   }
   canvas->FontObject()->SetSize(vdMulDiv(Font()->Size(), 2, 3));
@@ -858,7 +858,7 @@ void TvxPopupCalendar::KeyDown(uint16_t& key, TShiftState shift) {
   switch (key) {
     case VK_TAB:
       if (Kind() == ckDateTime || !edit_) break;
-      if (edit_->ActiveProperties()->PostPopupValueOnTab() && OnDateTimeChanged) OnDateTimeChanged(this);
+      if (edit_->GetActiveProperties()->PostPopupValueOnTab() && OnDateTimeChanged) OnDateTimeChanged(this);
       edit_->PassTabKey(shift);
       break;
     case VK_RETURN:

@@ -130,14 +130,14 @@ double TvxCustomCurrencyEdit::Value() {
 }
 
 void TvxCustomCurrencyEdit::SetValue(double value) {
-  TvxCustomCurrencyEditProperties* properties = ActiveProperties();
+  TvxCustomCurrencyEditProperties* properties = GetActiveProperties();
   value = vxCurrencyBoundedValue(value, properties->IsValueBoundActive(vbMinimum), properties->GetMinValue(),
                                  properties->IsValueBoundActive(vbMaximum), properties->GetMaxValue());
   AssignEditValue(Variant(value));
 }
 
 void TvxCustomCurrencyEdit::InputHook() {
-  TvxCustomCurrencyEditProperties* properties = ActiveProperties();
+  TvxCustomCurrencyEditProperties* properties = GetActiveProperties();
   const double value = Value();
   if (properties->IsValueBoundActive(vbMinimum) && value < properties->GetMinValue())
     SetValue(properties->GetMinValue());
@@ -152,12 +152,12 @@ Variant TvxCustomCurrencyEdit::GetEditingValue() {
 }
 
 void TvxCustomCurrencyEdit::NormalizeEditValue(const Variant& display, Variant& value, bool) {
-  TvxCustomCurrencyEditProperties* properties = ActiveProperties();
+  TvxCustomCurrencyEditProperties* properties = GetActiveProperties();
   value = vxCurrencyTextToEditValue(VarToStr(display), properties->Nullable(), properties->NullString());
 }
 
 bool TvxCustomCurrencyEdit::IsCharValidForValue(char ch) {
-  TvxCustomCurrencyEditProperties* properties = ActiveProperties();
+  TvxCustomCurrencyEditProperties* properties = GetActiveProperties();
   TvxCurrencyTyping typing;
   typing.Text = GetDisplayText();
   typing.SelStart = GetSelectionStart();
@@ -169,7 +169,7 @@ bool TvxCustomCurrencyEdit::IsCharValidForValue(char ch) {
 }
 
 void TvxCustomCurrencyEdit::HandleEditKeyPress(char& key) {
-  key = vxCurrencyTypedChar(key, ActiveProperties()->UseThousandSeparator());
+  key = vxCurrencyTypedChar(key, GetActiveProperties()->UseThousandSeparator());
   TvxCustomTextEdit::HandleEditKeyPress(key);
 }
 
@@ -178,7 +178,7 @@ void TvxCustomCurrencyEdit::PasteClipboardText() {
 }
 
 void TvxCustomCurrencyEdit::HandlePropertiesChange(TObject* sender) {
-  if (ActiveProperties()->IsFormatChanging()) return;
+  if (GetActiveProperties()->IsFormatChanging()) return;
   if (!HasInputFocus()) DataBinding()->RefreshEditDisplay();
   TvxCustomTextEdit::HandlePropertiesChange(sender);
 }

@@ -80,7 +80,7 @@ class TvxCustomCurrencyEdit : public TvxCustomTextEdit {
   explicit TvxCustomCurrencyEdit(TComponent* owner, TvxCustomEditClass cls = ClassInfo(), bool inplace = false);
   static TvxCustomEditClass ClassInfo();
 
-  TvxCustomCurrencyEditProperties* ActiveProperties() {
+  TvxCustomCurrencyEditProperties* GetActiveProperties() {
     return static_cast<TvxCustomCurrencyEditProperties*>(ResolveActiveProperties());
   }
   TvxCustomCurrencyEditProperties* Properties() const {

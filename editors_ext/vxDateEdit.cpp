@@ -323,14 +323,14 @@ TDateTime TvxCustomDateEdit::GetDate() {
 
 void TvxCustomDateEdit::SetDate(TDateTime value) {
   if (value == vxNullDate) return TvxCustomEdit::AssignEditValue(Null());
-  TvxCustomDateEditProperties* properties = ActiveProperties();
+  TvxCustomDateEditProperties* properties = GetActiveProperties();
   if (properties->Kind() == ckDate && vxTimePartOf(value) == 0)
     value = properties->SaveTime() ? DaysWithTime(value, savedTime_) : std::trunc(value);
   TvxCustomEdit::AssignEditValue(VarFromDateTime(value));
 }
 
 void TvxCustomDateEdit::NormalizeEditValue(const Variant& display, Variant& value, bool) {
-  TvxCustomDateEditProperties* properties = ActiveProperties();
+  TvxCustomDateEditProperties* properties = GetActiveProperties();
   value = properties->TextToValue(VarToStr(display));
   if (VarIsNull(value)) return;
   TDateTime d = VarToDateTime(value);
@@ -339,7 +339,7 @@ void TvxCustomDateEdit::NormalizeEditValue(const Variant& display, Variant& valu
 }
 
 void TvxCustomDateEdit::StoreEditValue(const Variant& v) {
-  TvxCustomDateEditProperties* properties = ActiveProperties();
+  TvxCustomDateEditProperties* properties = GetActiveProperties();
   if (!IsDestroying() && properties->Kind() == ckDate) {
     TDateTime time = 0;
     if (properties->SaveTime()) {
@@ -367,7 +367,7 @@ bool TvxCustomDateEdit::CanApplyMaskToText() { return HasInputFocus() || Validat
 
 bool TvxCustomDateEdit::IsCharAllowedAt(char& c, int position) {
   TvxDateEditTimeSection section;
-  if (!ActiveProperties()->GetTimeSectionAt(position, section)) return true;
+  if (!GetActiveProperties()->GetTimeSectionAt(position, section)) return true;
   TvxTimeEditItemInfo info;
   info.Kind = uint8_t(section.Kind);
   info.Start = section.Start;
@@ -378,14 +378,14 @@ bool TvxCustomDateEdit::IsCharAllowedAt(char& c, int position) {
 }
 
 String TvxCustomDateEdit::DateToDisplayValue(TDateTime d) {
-  TvxCustomDateEditProperties* properties = ActiveProperties();
+  TvxCustomDateEditProperties* properties = GetActiveProperties();
   if (properties->InputKind() == ikStandard && d != vxNullDate)
     return vxDateEditStandardText(properties->Settings(), d, Now());
   return VarToStr(properties->PrepareDisplayValue(VarFromDateTime(d), true));
 }
 
 void TvxCustomDateEdit::InputHook() {
-  TvxCustomDateEditProperties* properties = ActiveProperties();
+  TvxCustomDateEditProperties* properties = GetActiveProperties();
   if (!properties->HasValueBounds()) return;
   // The date typed since the focus came, if any; a text is read as the
   // editor reads typed text, and one that is no date is left alone.
@@ -431,13 +431,13 @@ void TvxCustomDateEdit::CreateCalendar() {
 
 void TvxCustomDateEdit::OpenPopup() {
   if (!calendar_) CreateCalendar();
-  ActiveProperties()->SetPopupControl(calendar_);
+  GetActiveProperties()->SetPopupControl(calendar_);
   TvxCustomPopupEdit::OpenPopup();
 }
 
 void TvxCustomDateEdit::ApplyPopupWindowSettings() {
   TvxCustomPopupEdit::ApplyPopupWindowSettings();
-  TvxCustomDateEditProperties* properties = ActiveProperties();
+  TvxCustomDateEditProperties* properties = GetActiveProperties();
   TvxPopupCalendar* calendar = calendar_;
   calendar->HandleNeeded();
   calendar->SetColor(Style()->GetColor());
@@ -493,7 +493,7 @@ void TvxCustomDateEdit::PopupWindowClosed(TObject* sender) {
 
 void TvxCustomDateEdit::CalendarDateTimeChanged(TObject*) {
   closeReason_ = pcrAccept;
-  TvxCustomDateEditProperties* properties = ActiveProperties();
+  TvxCustomDateEditProperties* properties = GetActiveProperties();
   TDateTime d = calendar_->SelectDate();
   if (d != vxNullDate) {
     if (properties->Kind() == ckDateTime)

@@ -157,7 +157,7 @@ class TvxCustomDateEdit : public TvxCustomPopupEdit {
   ~TvxCustomDateEdit() override;
   static TvxCustomEditClass ClassInfo();
 
-  TvxCustomDateEditProperties* ActiveProperties() {
+  TvxCustomDateEditProperties* GetActiveProperties() {
     return static_cast<TvxCustomDateEditProperties*>(ResolveActiveProperties());
   }
   TvxCustomDateEditProperties* Properties() const {

@@ -613,9 +613,9 @@ void TvxCustomGroupBox::HandlePropertiesChange(TObject* sender) {
 }
 
 // Enabling or disabling changes the style in force.
-void TvxCustomGroupBox::EnabledChanged() {
+void TvxCustomGroupBox::HandleEnabledChange() {
   RefreshCaptionFont();
-  TvxCustomEdit::EnabledChanged();
+  TvxCustomEdit::HandleEnabledChange();
 }
 
 // The group box paints around its children, never over them, whether or
@@ -625,8 +625,8 @@ void TvxCustomGroupBox::AdjustWindowParams(TCreateParams& params) {
   params.Style |= WS_CLIPCHILDREN;
 }
 
-void TvxCustomGroupBox::BuildWindow() {
-  TvxCustomEdit::BuildWindow();
+void TvxCustomGroupBox::CreateContainerHandle() {
+  TvxCustomEdit::CreateContainerHandle();
   RefreshNonClientCaption();
 }
 

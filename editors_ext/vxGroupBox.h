@@ -196,11 +196,11 @@ class TvxCustomGroupBox : public TvxCustomEdit {
   // again once the message queue gets there.
   void RefreshNonClientCaption();
   void PaintControl() override;
-  void BuildWindow() override;
+  void CreateContainerHandle() override;
   void HandleResize() override;
   void FontPropertyChanged() override;
   void TextPropertyChanged() override;
-  void EnabledChanged() override;
+  void HandleEnabledChange() override;
   void HandleLookAndFeelChange(TvxLookAndFeel* sender, TvxLookAndFeelValues changedValues) override;
   void HandlePropertiesChange(TObject* sender) override;
   virtual std::unique_ptr<TvxPanelStyle> CreatePanelStyle();

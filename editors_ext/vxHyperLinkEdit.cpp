@@ -63,7 +63,7 @@ TColor TvxHyperLinkStyle::GetTextColor() {
   // no longer) a hyperlink editor.
   IvxContainerStyleOwner* owner = ContainerOwner();
   auto* edit = owner ? dynamic_cast<TvxCustomHyperLinkEdit*>(owner->StyledControl()) : nullptr;
-  return edit && edit->Properties() ? edit->ActiveProperties()->LinkColor() : clBlue;
+  return edit && edit->Properties() ? edit->GetActiveProperties()->LinkColor() : clBlue;
 }
 
 TColor TvxHyperLinkEditViewInfo::GetLinkColor() {
@@ -93,7 +93,7 @@ void TvxHyperLinkEditViewInfo::AdjustTextCanvasFont(TCanvas* canvas) {
 
 void TvxCustomHyperLinkEdit::StartLink() {
   TvxCustomHyperLinkEditProperties* own = Properties();
-  TvxCustomHyperLinkEditProperties* active = ActiveProperties();
+  TvxCustomHyperLinkEditProperties* active = GetActiveProperties();
   bool handled = false;
   if (own->OnStartClick) {
     own->OnStartClick(this);
@@ -108,19 +108,19 @@ void TvxCustomHyperLinkEdit::StartLink() {
 }
 
 void TvxCustomHyperLinkEdit::SelectAllText() {
-  if (IsInplaceMode() && ActiveProperties()->SingleClick()) return;
+  if (IsInplaceMode() && GetActiveProperties()->SingleClick()) return;
   TvxCustomTextEdit::SelectAllText();
 }
 
 void TvxCustomHyperLinkEdit::GetPainterDefaultColors(TColor& background, TColor& text) {
   TvxCustomTextEdit::GetPainterDefaultColors(background, text);
   if (text == clDefault || !Enabled()) return;
-  auto* viewInfo = dynamic_cast<TvxHyperLinkEditViewInfo*>(EditViewInfo());
-  text = viewInfo ? viewInfo->GetLinkColor() : ActiveProperties()->LinkColor();
+  auto* viewInfo = dynamic_cast<TvxHyperLinkEditViewInfo*>(GetViewInfo());
+  text = viewInfo ? viewInfo->GetLinkColor() : GetActiveProperties()->LinkColor();
 }
 
 void TvxCustomHyperLinkEdit::HandleEditKeyDown(uint16_t& key, TShiftState shift) {
-  if (vxHyperLinkIsStartKey(ShortCut(key, shift), ActiveProperties()->StartKey())) {
+  if (vxHyperLinkIsStartKey(ShortCut(key, shift), GetActiveProperties()->StartKey())) {
     StartLink();
     key = 0;
     return;
@@ -128,18 +128,18 @@ void TvxCustomHyperLinkEdit::HandleEditKeyDown(uint16_t& key, TShiftState shift)
   TvxCustomTextEdit::HandleEditKeyDown(key, shift);
 }
 
-bool TvxCustomHyperLinkEdit::InsideClient(int x, int y) { return EditViewInfo()->ClientRect.Contains(TPoint(x, y)); }
+bool TvxCustomHyperLinkEdit::InsideClient(int x, int y) { return GetViewInfo()->ClientRect.Contains(TPoint(x, y)); }
 
 void TvxCustomHyperLinkEdit::HandleMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   TvxCustomTextEdit::HandleMouseDown(button, shift, x, y);
   if (button == mbLeft &&
-      vxHyperLinkStartsOnPress(ActiveProperties()->SingleClick(), (shift & ssDouble) != 0, InsideClient(x, y)))
+      vxHyperLinkStartsOnPress(GetActiveProperties()->SingleClick(), (shift & ssDouble) != 0, InsideClient(x, y)))
     StartLink();
 }
 
 void TvxCustomHyperLinkEdit::HandleMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   TvxCustomTextEdit::HandleMouseUp(button, shift, x, y);
-  if (button == mbLeft && vxHyperLinkStartsOnRelease(ActiveProperties()->SingleClick(), GetSelectionLength() > 0,
+  if (button == mbLeft && vxHyperLinkStartsOnRelease(GetActiveProperties()->SingleClick(), GetSelectionLength() > 0,
                                                      InsideClient(x, y)))
     StartLink();
 }
@@ -168,13 +168,13 @@ void TvxCustomHyperLinkEdit::HandlePropertiesChange(TObject* sender) {
 // The hand shows over a single-click link whose editor keeps the default
 // cursor; the pointer leaving brings the editor's cursor back.
 void TvxCustomHyperLinkEdit::ShowHandCursor() {
-  if (!ActiveProperties()->SingleClick() || Cursor() != crDefault) return;
+  if (!GetActiveProperties()->SingleClick() || Cursor() != crDefault) return;
   replacedCursor_ = Cursor();
   SetCursors(crvxHandPoint);
 }
 
 void TvxCustomHyperLinkEdit::RestoreCursor() {
-  if (!ActiveProperties()->SingleClick() || Cursor() != crvxHandPoint) return;
+  if (!GetActiveProperties()->SingleClick() || Cursor() != crvxHandPoint) return;
   SetCursors(replacedCursor_);
 }
 
@@ -217,7 +217,7 @@ TvxCustomEditPropertiesClass TvxHyperLinkEditProperties::ClassInfo() {
           IntegerProp<P>(
               "LinkColor", [](const P& p) { return int64_t(p.LinkColor()); },
               [](P& p, int64_t v) { p.SetLinkColor(TColor(v)); }, int64_t(clBlue)),
-          ObjectProp<P>("LookupItems", &P::LookupItems),
+          ObjectProp<P>("LookupItems", &P::GetLookupItems),
           BooleanProp<P>("LookupItemsSorted", &P::LookupItemsSorted, &P::SetLookupItemsSorted, false),
           StoredWhen<P>(StringProp<P>("Prefix", &P::Prefix, &P::SetPrefix),
                         [](const P& p) { return vxHyperLinkIsPrefixStored(p.Prefix()); }),

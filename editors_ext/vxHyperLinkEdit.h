@@ -88,7 +88,7 @@ class TvxCustomHyperLinkEdit : public TvxCustomTextEdit {
       : TvxCustomTextEdit(owner, cls, inplace) {}
   static TvxCustomEditClass ClassInfo();
 
-  TvxCustomHyperLinkEditProperties* ActiveProperties() {
+  TvxCustomHyperLinkEditProperties* GetActiveProperties() {
     return static_cast<TvxCustomHyperLinkEditProperties*>(ResolveActiveProperties());
   }
   TvxCustomHyperLinkEditProperties* Properties() const {

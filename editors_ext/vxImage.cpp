@@ -214,7 +214,7 @@ void TvxCustomImageProperties::ValidateDisplayValueFor(Variant&, String&, bool&,
   auto* image = dynamic_cast<TvxCustomImage*>(edit);
   if (!image) return;
   vxFireAssignPicture(*image, image->Picture(), image->Properties()->OnAssignPicture,
-                      image->RepositoryItem() ? &image->ActiveProperties()->OnAssignPicture : nullptr);
+                      image->RepositoryItem() ? &image->GetActiveProperties()->OnAssignPicture : nullptr);
 }
 
 TvxGraphicClass TvxCustomImageProperties::GetGraphicClassFor(bool pasting) {
@@ -398,8 +398,8 @@ void TvxCustomImage::StoreEditValue(const Variant& v) {
 }
 
 TvxGraphicClass TvxCustomImage::GetGraphicClass(bool pasting) {
-  if (IsEmbeddedEditor()) return ActiveProperties()->GetGraphicClassFor(pasting);
-  TvxGraphicClass result = ActiveProperties()->GraphicClass();
+  if (IsEmbeddedEditor()) return GetActiveProperties()->GetGraphicClassFor(pasting);
+  TvxGraphicClass result = GetActiveProperties()->GraphicClass();
   if (!result && pasting) result = vxFindGraphicClass("TBitmap");
   if (OnGetGraphicClass) OnGetGraphicClass(this, pasting, result);
   return result;
@@ -407,7 +407,7 @@ TvxGraphicClass TvxCustomImage::GetGraphicClass(bool pasting) {
 
 void TvxCustomImage::PictureChanged() {
   TGraphic* graphic = picture_->Graphic();
-  const TvxImageTransparency transparency = Properties() ? ActiveProperties()->GraphicTransparency() : gtDefault;
+  const TvxImageTransparency transparency = Properties() ? GetActiveProperties()->GraphicTransparency() : gtDefault;
   if (graphic && transparency != gtDefault && !graphic->Empty()) {
     TNotifyEvent saved = std::move(graphic->OnChange);
     graphic->SetTransparent(transparency == gtTransparent);
@@ -421,7 +421,7 @@ void TvxCustomImage::PictureChanged() {
     if (userAction_) SetModifiedAfterEnter(true);
     NotifyChange();
   }
-  if (Properties() && ActiveProperties()->ImmediatePost() && CanPostEditValue() && ValidateEditValue(true))
+  if (Properties() && GetActiveProperties()->ImmediatePost() && CanPostEditValue() && ValidateEditValue(true))
     PostEditValue(false);
   UpdateScrollBars();
   Invalidate();
@@ -439,7 +439,7 @@ bool TvxCustomImage::IsAutoSizeActive() {
 
 void TvxCustomImage::FillViewDataParams(TvxCustomEditViewData& data) {
   TvxCustomEdit::FillViewDataParams(data);
-  if (auto* info = dynamic_cast<TvxImageViewInfo*>(EditViewInfo())) info->Offsets = offsets_;
+  if (auto* info = dynamic_cast<TvxImageViewInfo*>(GetViewInfo())) info->Offsets = offsets_;
 }
 
 // The scroll bars follow the client area the view has just laid out.
@@ -459,7 +459,7 @@ void TvxCustomImage::CalculateViewInfo(TPoint p, bool hotTrackAllowed) {
 void TvxCustomImage::CalculateScrollBarParams() {
   if (IsInplaceMode() || IsAutoSizeActive()) return;
   const TRect client = GetContentArea();
-  TvxCustomImageProperties* properties = ActiveProperties();
+  TvxCustomImageProperties* properties = GetActiveProperties();
   const TSize size{picture_->Width(), picture_->Height()};
   if (client.IsEmpty() || vxPictureIsEmpty(*picture_) || properties->Center() ||
       vxImageIsScaled(properties->Stretch(), properties->Proportional(), size, {client.Width(), client.Height()}))
@@ -481,7 +481,7 @@ void TvxCustomImage::ScrollContentBy(TScrollBarKind kind, TScrollCode scrollCode
 void TvxCustomImage::UpdateOffsets() {
   if (!IsHScrollBarShown()) offsets_.X = 0;
   if (!IsVScrollBarShown()) offsets_.Y = 0;
-  if (auto* info = dynamic_cast<TvxImageViewInfo*>(EditViewInfo())) info->Offsets = offsets_;
+  if (auto* info = dynamic_cast<TvxImageViewInfo*>(GetViewInfo())) info->Offsets = offsets_;
   Invalidate();
 }
 
@@ -510,7 +510,7 @@ bool PngOnClipboard() { return FindClass("TvdPNGImage") && IsClipboardFormatAvai
 }  // namespace
 
 bool TvxCustomImage::CanPasteFromClipboard() {
-  TvxGraphicClass graphicClass = ActiveProperties()->GraphicClass();
+  TvxGraphicClass graphicClass = GetActiveProperties()->GraphicClass();
   const String name = graphicClass ? graphicClass->Name : String();
   if (name == "TIcon") return false;
   if (name == "TMetafile") return IsClipboardFormatAvailable(CF_ENHMETAFILE) != 0;
@@ -612,7 +612,7 @@ String RunFileDialog(HWND owner, const String& filter, const String& extension, 
 
 void TvxCustomImage::LoadPicture() {
   if (!IsValueModifiable()) return;
-  TvxCustomImageProperties* properties = ActiveProperties();
+  TvxCustomImageProperties* properties = GetActiveProperties();
   dialogOpen_ = true;
   String file;
   try {
@@ -639,7 +639,7 @@ void TvxCustomImage::SavePicture() {
   String file;
   try {
     file = RunFileDialog(HandleAllocated() ? Handle() : nullptr,
-                         PictureFilter(ActiveProperties()->CustomFilter(), graphicClass),
+                         PictureFilter(GetActiveProperties()->CustomFilter(), graphicClass),
                          GraphicExtension(GraphicClassName(graphicClass)), true);
   } catch (...) {
     dialogOpen_ = false;
@@ -695,11 +695,11 @@ TPopupMenu* TvxCustomImage::GetPopupMenu() {
 void TvxCustomImage::FireCustomClick() {
   if (Properties()->OnCustomClick) Properties()->OnCustomClick(this);
   if (!RepositoryItem()) return;
-  if (ActiveProperties()->OnCustomClick) ActiveProperties()->OnCustomClick(this);
+  if (GetActiveProperties()->OnCustomClick) GetActiveProperties()->OnCustomClick(this);
 }
 
 void TvxCustomImage::PreparePopupMenu(TPopupMenu* menu) {
-  TvxCustomImageProperties* properties = ActiveProperties();
+  TvxCustomImageProperties* properties = GetActiveProperties();
   const TvxPopupMenuItems items = properties->PopupMenuLayout()->MenuItems();
   const auto has = [items](int item) { return (items & (1u << item)) != 0; };
   const TvdResourceString* captions[] = {&vxSMenuItemCaptionCut,    &vxSMenuItemCaptionCopy,
@@ -750,7 +750,7 @@ void TvxCustomImage::PreparePopupMenu(TPopupMenu* menu) {
 }
 
 HBITMAP TvxCustomImage::CustomMenuGlyph() {
-  TvxPopupMenuLayout* layout = ActiveProperties()->PopupMenuLayout();
+  TvxPopupMenuLayout* layout = GetActiveProperties()->PopupMenuLayout();
   if (!layout->HasCustomMenuItemGlyph()) {
     customMenuGlyph_.reset();
     return nullptr;
@@ -763,7 +763,7 @@ HBITMAP TvxCustomImage::CustomMenuGlyph() {
 }
 
 bool TvxCustomImage::HandleContextPopup(TPoint mousePos) {
-  if (PopupMenu() || ActiveProperties()->PopupMenuLayout()->MenuItems() == 0)
+  if (PopupMenu() || GetActiveProperties()->PopupMenuLayout()->MenuItems() == 0)
     return TvxCustomEdit::HandleContextPopup(mousePos);
   if (ContextPopupEventHandled(mousePos)) return true;
   if (mousePos == TPoint(-1, -1)) mousePos = TPoint(10, 10);

@@ -193,7 +193,7 @@ class TvxCustomImage : public TvxCustomEdit {
   ~TvxCustomImage() override;
   static TvxCustomEditClass ClassInfo();
 
-  TvxCustomImageProperties* ActiveProperties() {
+  TvxCustomImageProperties* GetActiveProperties() {
     return static_cast<TvxCustomImageProperties*>(ResolveActiveProperties());
   }
   TvxCustomImageProperties* Properties() const {

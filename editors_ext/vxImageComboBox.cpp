@@ -129,7 +129,7 @@ TvxTextEditLookupDataClass TvxCustomImageComboBoxProperties::GetLookupDataClass(
 
 TvxCustomImageComboBoxProperties* TvxImageComboBoxListBox::ImageProperties() const {
   TvxCustomComboBox* combo = GetComboBox();
-  return combo ? dynamic_cast<TvxCustomImageComboBoxProperties*>(combo->ActiveProperties()) : nullptr;
+  return combo ? dynamic_cast<TvxCustomImageComboBoxProperties*>(combo->GetActiveProperties()) : nullptr;
 }
 
 int TvxImageComboBoxListBox::WrappedTextHeight(const String& text, int width) {
@@ -315,7 +315,7 @@ void TvxImageComboBoxViewInfo::PaintContents(TvxCanvas* canvas) {
 // --- Editor --------------------------------------------------------------------------------
 
 TvxImageComboDisplayInfo TvxCustomImageComboBox::ShownDisplayInfo() {
-  TvxCustomImageComboBoxProperties* p = ActiveProperties();
+  TvxCustomImageComboBoxProperties* p = GetActiveProperties();
   const int index = GetItemIndex();
   const TvxImageComboBoxItem* item =
       index >= 0 && index < p->Items()->Count() ? p->Items()->ItemAt(index) : p->FindItemByValue(GetEditValue());
@@ -334,7 +334,7 @@ void TvxCustomImageComboBox::NormalizeEditValue(const Variant&, Variant& value, 
 }
 
 Variant TvxCustomImageComboBox::LookupItemToEditValue(int index) {
-  TvxImageComboBoxItems* items = ActiveProperties()->Items();
+  TvxImageComboBoxItems* items = GetActiveProperties()->Items();
   return index >= 0 && index < items->Count() ? items->ItemAt(index)->Value() : Null();
 }
 
@@ -342,7 +342,7 @@ bool TvxCustomImageComboBox::IsCharValidForValue(char ch) { return vxIsTextInput
 
 void TvxCustomImageComboBox::RecalculateTextLayout() {
   TvxCustomComboBox::RecalculateTextLayout();
-  auto* info = dynamic_cast<TvxImageComboBoxViewInfo*>(EditViewInfo());
+  auto* info = dynamic_cast<TvxImageComboBoxViewInfo*>(GetViewInfo());
   if (!info || IsDestroying()) return;
   const TvxImageComboDisplayInfo shown = ShownDisplayInfo();
   info->Text = shown.Text;
@@ -353,7 +353,7 @@ void TvxCustomImageComboBox::RecalculateTextLayout() {
 // editor's), less the scroll bar when the rows will not all show.
 TSize TvxCustomImageComboBox::CalculatePopupSize() {
   auto* list = dynamic_cast<TvxImageComboBoxListBox*>(GetComboLookupData()->List());
-  TvxCustomImageComboBoxProperties* p = ActiveProperties();
+  TvxCustomImageComboBoxProperties* p = GetActiveProperties();
   if (list && p->MultiLineText()) {
     TvxCustomEditPopupWindow* popup = PopupWindow();
     const TRect e = popup->BorderExtents();
@@ -417,7 +417,7 @@ std::vector<TPropInfo> ImageComboPublishedProperties() {
       ObjectProp<P>("Items", [](const P& p) -> TPersistent* { return p.Items(); }),
       ComponentProp<P>("LargeImages", &P::LargeImages, &P::SetLargeImages),
       BooleanProp<P>("MultiLineText", &P::MultiLineText, &P::SetMultiLineText, false),
-      EnumProp<P>("PopupAlignment", &P::PopupAlignment, &P::SetPopupAlignment, taLeftJustify,
+      EnumProp<P>("PopupAlignment", &P::GetPopupAlignment, &P::SetPopupAlignment, taLeftJustify,
                   {"taLeftJustify", "taRightJustify", "taCenter"}),
       BooleanProp<P>("PostPopupValueOnTab", &P::PostPopupValueOnTab, &P::SetPostPopupValueOnTab, false),
       BooleanProp<P>("Revertable", &P::Revertable, &P::SetRevertable, false),

@@ -183,7 +183,7 @@ class TvxCustomImageComboBox : public TvxCustomComboBox {
       : TvxCustomComboBox(owner, cls, inplace) {}
   static TvxCustomEditClass ClassInfo();
 
-  TvxCustomImageComboBoxProperties* ActiveProperties() {
+  TvxCustomImageComboBoxProperties* GetActiveProperties() {
     return static_cast<TvxCustomImageComboBoxProperties*>(ResolveActiveProperties());
   }
   TvxCustomImageComboBoxProperties* Properties() const {

@@ -57,17 +57,17 @@ void TvxCustomMRUEditProperties::FireNewLookupItem(const String& text) {
 }
 
 void TvxCustomMRUEditProperties::TransferItemsTo(TvxCustomEditProperties* other) {
-  if (auto* mru = dynamic_cast<TvxCustomMRUEditProperties*>(other); mru && mru != this) mru->Items()->Assign(Items());
+  if (auto* mru = dynamic_cast<TvxCustomMRUEditProperties*>(other); mru && mru != this) mru->GetItems()->Assign(GetItems());
 }
 
 void TvxCustomMRUEditProperties::AddMRUItem(const String& text, bool announce) {
   vxAddMRUItem(
-      *LookupItems(), text, maxItemCount_, announce ? [this](const String& t) { FireNewLookupItem(t); } : TvxMRUNewItem(),
+      *GetLookupItems(), text, maxItemCount_, announce ? [this](const String& t) { FireNewLookupItem(t); } : TvxMRUNewItem(),
       [this](int index) { FireDeleteLookupItem(index); });
 }
 
 void TvxCustomMRUEditProperties::CutList() {
-  vxCutMRUList(*LookupItems(), maxItemCount_, [this](int index) { FireDeleteLookupItem(index); });
+  vxCutMRUList(*GetLookupItems(), maxItemCount_, [this](int index) { FireDeleteLookupItem(index); });
 }
 
 void TvxCustomMRUEditProperties::FireDeleteLookupItem(int index) {
@@ -78,8 +78,8 @@ void TvxCustomMRUEditProperties::FireDeleteLookupItem(int index) {
 
 void TvxCustomMRUEdit::AddItem(const String& text) {
   if (text.empty()) return;
-  TvxCustomMRUEditProperties* active = ActiveProperties();
-  if (active->LookupItems()->IndexOf(text) < 0) {
+  TvxCustomMRUEditProperties* active = GetActiveProperties();
+  if (active->GetLookupItems()->IndexOf(text) < 0) {
     if (Properties()->OnNewLookupDisplayText) Properties()->OnNewLookupDisplayText(this, text);
     if (active != Properties() && active->OnNewLookupDisplayText) active->OnNewLookupDisplayText(this, text);
   }
@@ -87,9 +87,9 @@ void TvxCustomMRUEdit::AddItem(const String& text) {
 }
 
 void TvxCustomMRUEdit::FireButtonClick(int index) {
-  if (EditViewInfo()->Button(index)->Index != kEllipsisButton) return;
+  if (GetViewInfo()->Button(index)->Index != kEllipsisButton) return;
   if (Properties()->OnButtonClick) Properties()->OnButtonClick(this);
-  if (RepositoryItem() && ActiveProperties()->OnButtonClick) ActiveProperties()->OnButtonClick(this);
+  if (RepositoryItem() && GetActiveProperties()->OnButtonClick) GetActiveProperties()->OnButtonClick(this);
 }
 
 void TvxCustomMRUEdit::HandleEditKeyDown(uint16_t& key, TShiftState shift) {

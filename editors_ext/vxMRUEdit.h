@@ -57,7 +57,7 @@ class TvxCustomMRUEdit : public TvxCustomComboBox {
       : TvxCustomComboBox(owner, cls, inplace) {}
   static TvxCustomEditClass ClassInfo();
 
-  TvxCustomMRUEditProperties* ActiveProperties() {
+  TvxCustomMRUEditProperties* GetActiveProperties() {
     return static_cast<TvxCustomMRUEditProperties*>(ResolveActiveProperties());
   }
   TvxCustomMRUEditProperties* Properties() const {

@@ -261,7 +261,7 @@ int TvxInnerMemoHelperOf<P>::GetLeftmostVisibleCharIndex() {
 template <class P>
 TAlignment TvxInnerMemoHelperOf<P>::GetAlignment() {
   TvxCustomMemo* memo = this->edit_->MemoContainer();
-  return memo ? memo->ActiveProperties()->GetAlignment()->Horz() : taLeftJustify;
+  return memo ? memo->GetActiveProperties()->GetAlignment()->Horz() : taLeftJustify;
 }
 
 // The window's alignment style follows the properties on its next creation.
@@ -376,7 +376,7 @@ void TvxInnerMemoControl<P>::CreateParams(TCreateParams& params) {
   params.WindowClass.style &= ~CS_VREDRAW;
   if (HasHorizontalBar(this->ScrollBars()) || !this->WordWrap()) params.WindowClass.style &= ~CS_HREDRAW;
   if (TvxCustomMemo* memo = MemoContainer()) {
-    const TAlignment horz = memo->ActiveProperties()->GetAlignment()->Horz();
+    const TAlignment horz = memo->GetActiveProperties()->GetAlignment()->Horz();
     if (horz == taRightJustify) params.Style |= ES_RIGHT;
     if (horz == taCenter) params.Style |= ES_CENTER;
   }
@@ -591,10 +591,10 @@ TStrings* TvxCustomMemo::Lines() const {
 }
 
 // Measured in lines, and never inside another control.
-bool TvxCustomMemo::IsAutoSizeActive() { return !IsInplaceMode() && ActiveProperties()->VisibleLineCount() >= 1; }
+bool TvxCustomMemo::IsAutoSizeActive() { return !IsInplaceMode() && GetActiveProperties()->VisibleLineCount() >= 1; }
 
 bool TvxCustomMemo::WantsSpecialKey(uint16_t key, TShiftState shift, bool tab) {
-  TvxCustomMemoProperties* properties = ActiveProperties();
+  TvxCustomMemoProperties* properties = GetActiveProperties();
   if (key == VK_RETURN) return properties->WantReturns() || (shift & ssCtrl);
   if (key == VK_TAB) return tab || properties->WantTabs();
   return false;
@@ -606,13 +606,13 @@ bool TvxCustomMemo::IsEditingKey(uint16_t key, TShiftState shift) {
 
 void TvxCustomMemo::KeyDown(uint16_t& key, TShiftState shift) {
   const bool ctrl = (shift & ssCtrl) != 0;
-  if (IsInplaceMode() && key == VK_RETURN && ctrl != ActiveProperties()->WantReturns())
+  if (IsInplaceMode() && key == VK_RETURN && ctrl != GetActiveProperties()->WantReturns())
     return TvxCustomTextEdit::HandleEditKeyDown(key, shift);
   TvxCustomTextEdit::KeyDown(key, shift);
 }
 
 void TvxCustomMemo::HandleEditKeyPress(char& key) {
-  if (key != '\r' || !IsEmbeddedEditor() || !ActiveProperties()->WantReturns())
+  if (key != '\r' || !IsEmbeddedEditor() || !GetActiveProperties()->WantReturns())
     return TvxCustomTextEdit::HandleEditKeyPress(key);
   TvxCustomEdit::HandleEditKeyPress(key);
 }
@@ -630,7 +630,7 @@ void TvxCustomMemo::HandleEditKeyDown(uint16_t& key, TShiftState shift) {
 }
 
 bool TvxCustomMemo::HasBuiltInScrollBars() {
-  return scrollBarsConfigured_ && Properties() && ActiveProperties()->ScrollBars() != ssNone;
+  return scrollBarsConfigured_ && Properties() && GetActiveProperties()->ScrollBars() != ssNone;
 }
 
 void TvxCustomMemo::ScrollContentBy(TScrollBarKind kind, TScrollCode scrollCode, int& scrollPos) {
@@ -650,7 +650,7 @@ void TvxCustomMemo::ScrollContentBy(TScrollBarKind kind, TScrollCode scrollCode,
 void TvxCustomMemo::HandlePropertiesChange(TObject* sender) {
   IvxInnerMemo* inner = QueryInnerMemo();
   if (inner) {
-    TvxCustomMemoProperties* properties = ActiveProperties();
+    TvxCustomMemoProperties* properties = GetActiveProperties();
     if (inner->GetScrollBars() != properties->ScrollBars()) {
       scrollBarsConfigured_ = true;
       RebuildScrollBars();
@@ -695,7 +695,7 @@ void TvxCustomMemo::InsertTextAtCaret(const String& text) {
   if (!inner) return;
   const bool focused = HasInputFocus();
   String inserted = text;
-  const int maxLength = ActiveProperties()->GetMaxLength();
+  const int maxLength = GetActiveProperties()->GetMaxLength();
   if (focused && maxLength > 0) {
     const String before = inner->GetText().substr(0, size_t(std::max(inner->GetSelStart(), 0)));
     const WideString wide = AnsiToWide(text);
@@ -794,7 +794,7 @@ void TvxCustomMemo::InnerReplaceSel(TvxInnerMessage& m) {
 LRESULT TvxCustomMemo::InnerDialogCodes(TWinControl* inner, LRESULT own) {
   own = TvxCustomTextEdit::InnerDialogCodes(inner, own);
   if (inner != InnerControl()) return own;
-  if ((IsInplaceMode() || ActiveProperties()->WantTabs()) && GetKeyState(VK_CONTROL) >= 0) own |= DLGC_WANTTAB;
+  if ((IsInplaceMode() || GetActiveProperties()->WantTabs()) && GetKeyState(VK_CONTROL) >= 0) own |= DLGC_WANTTAB;
   auto* memo = dynamic_cast<TvxInnerMemoAccess*>(inner);
   if (memo && memo->ProcessingEscape()) own &= ~LRESULT(DLGC_WANTALLKEYS);
   return own;
@@ -803,7 +803,7 @@ LRESULT TvxCustomMemo::InnerDialogCodes(TWinControl* inner, LRESULT own) {
 // In place a Tab the host left is not text: only a memo that takes tabs
 // types it.
 bool TvxCustomMemo::InnerTypesTab(TWinControl* inner) {
-  return inner == InnerControl() ? ActiveProperties()->WantTabs() : TvxCustomTextEdit::InnerTypesTab(inner);
+  return inner == InnerControl() ? GetActiveProperties()->WantTabs() : TvxCustomTextEdit::InnerTypesTab(inner);
 }
 
 void TvxCustomMemo::Dispatch(TMessage& m) {
@@ -828,8 +828,8 @@ void TvxCustomMemo::WMCommandScrolled(TMessage& m) {
   if (inner && inner->HandleAllocated() && m.CommandWindow() == inner->Handle()) SyncScrollBarsWithInner(false);
 }
 
-void TvxCustomMemo::EnabledChanged() {
-  TvxCustomTextEdit::EnabledChanged();
+void TvxCustomMemo::HandleEnabledChange() {
+  TvxCustomTextEdit::HandleEnabledChange();
   SyncScrollBarsWithInner(false);
 }
 

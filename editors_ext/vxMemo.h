@@ -305,7 +305,7 @@ class TvxCustomMemo : public TvxCustomTextEdit {
   explicit TvxCustomMemo(TComponent* owner, TvxCustomEditClass cls = ClassInfo(), bool inplace = false);
   static TvxCustomEditClass ClassInfo();
 
-  TvxCustomMemoProperties* ActiveProperties() {
+  TvxCustomMemoProperties* GetActiveProperties() {
     return static_cast<TvxCustomMemoProperties*>(ResolveActiveProperties());
   }
   TvxCustomMemoProperties* Properties() const {
@@ -335,7 +335,7 @@ class TvxCustomMemo : public TvxCustomTextEdit {
  protected:
   // Enabled or disabled, or with another font, the scroll bars follow the
   // native memo's at once.
-  void EnabledChanged() override;
+  void HandleEnabledChange() override;
   void FontPropertyChanged() override;
   void FilterInnerControlMessage(TvxInnerMessage& message) override;
   LRESULT InnerDialogCodes(TWinControl* inner, LRESULT own) override;

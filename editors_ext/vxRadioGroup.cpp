@@ -319,8 +319,8 @@ void TvxCustomButtonGroup::ActivateInplaceByMouse(TShiftState shift, int x, int 
   }
 }
 
-void TvxCustomButtonGroup::BuildWindow() {
-  TvxCustomGroupBox::BuildWindow();
+void TvxCustomButtonGroup::CreateContainerHandle() {
+  TvxCustomGroupBox::CreateContainerHandle();
   SyncButtons();
   RefreshDisplayValue();
 }
@@ -336,8 +336,8 @@ void TvxCustomButtonGroup::CursorPropertyChanged() {
   SyncButtons();
 }
 
-void TvxCustomButtonGroup::EnabledChanged() {
-  TvxCustomGroupBox::EnabledChanged();
+void TvxCustomButtonGroup::HandleEnabledChange() {
+  TvxCustomGroupBox::HandleEnabledChange();
   SyncButtons();
 }
 
@@ -509,11 +509,11 @@ void TvxCustomRadioGroup::SetItemIndex(int value) {
     return;
   }
   const int index = std::clamp(value, -1, ButtonCount() - 1);
-  StoreGroupValue(ActiveProperties()->ValueOfItemIndex(index), false);
+  StoreGroupValue(GetActiveProperties()->ValueOfItemIndex(index), false);
   if (IsDesigning()) storedItemIndex_ = index;
 }
 
-String TvxCustomRadioGroup::GetDisplayText() { return ActiveProperties()->GetDisplayTextFor(GetEditValue(), true, false); }
+String TvxCustomRadioGroup::GetDisplayText() { return GetActiveProperties()->GetDisplayTextFor(GetEditValue(), true, false); }
 
 void TvxCustomRadioGroup::StoreEditValue(const Variant& v) { StoreGroupValue(v, false); }
 
@@ -521,7 +521,7 @@ void TvxCustomRadioGroup::StoreGroupValue(const Variant& v, bool forced) {
   LockChangeEvents(true);
   try {
     TvxCustomButtonGroup::StoreEditValue(v);
-    const int index = ActiveProperties()->ItemIndexOfValue(GetEditValue());
+    const int index = GetActiveProperties()->ItemIndexOfValue(GetEditValue());
     if (forced || index != CheckedButtonIndex()) {
       AlignButtonsWith(index, forced);
       HandleUserModification();
@@ -559,13 +559,13 @@ void TvxCustomRadioGroup::ButtonChecked(TvxCustomRadioGroupButton* button) {
     SetUserEditInProgress(focused);
     try {
       if (!IsLoadingOrUpdating())
-        StoreGroupValue(ActiveProperties()->ValueOfItemIndex(IndexOfButton(button)), true);
+        StoreGroupValue(GetActiveProperties()->ValueOfItemIndex(IndexOfButton(button)), true);
     } catch (...) {
       SetUserEditInProgress(savedPermission);
       throw;
     }
     SetUserEditInProgress(savedPermission);
-    if (focused && ActiveProperties()->ImmediatePost() && CanPostEditValue() && ValidateEditValue(true))
+    if (focused && GetActiveProperties()->ImmediatePost() && CanPostEditValue() && ValidateEditValue(true))
       PostEditValue(false);
   } catch (...) {
     LockChangeEvents(false);
@@ -657,7 +657,7 @@ void TvxCustomRadioGroup::SyncButtons() {
   TvxCustomButtonGroup::SyncButtons();
   if (IsLoadingOrUpdating()) return;
   if (CheckedButtonIndex() != index) SetItemIndex(index);
-  TvxCustomRadioGroupProperties* properties = ActiveProperties();
+  TvxCustomRadioGroupProperties* properties = GetActiveProperties();
   for (int i = 0; i < ButtonCount(); ++i) {
     RadioButton(i)->SetCaption(properties->Item(i)->Caption());
     RadioButton(i)->SetWordWrap(properties->WordWrap());
@@ -716,7 +716,7 @@ void TvxCustomRadioGroup::ApplyStoredItemIndex() {
   LockValueChange(true);
   LockChangeEvents(true);
   try {
-    if (!IsDataStorageBound()) SetEditValue(ActiveProperties()->DefaultValue());
+    if (!IsDataStorageBound()) SetEditValue(GetActiveProperties()->DefaultValue());
     SetItemIndex(storedItemIndex_);
   } catch (...) {
     LockChangeEvents(false, false);
@@ -742,7 +742,7 @@ void TvxFilterRadioGroupHelper::PrepareFilterProperties(TvxCustomEditProperties*
   auto* combo = dynamic_cast<TvxCustomComboBoxProperties*>(properties);
   const auto* radio = dynamic_cast<const TvxCustomRadioGroupProperties*>(&source);
   if (!combo || !radio) return TvxCustomFilterEditHelper::PrepareFilterProperties(properties, source, keep);
-  TStringList* items = combo->Items();
+  TStringList* items = combo->GetItems();
   items->BeginUpdate();
   items->Clear();
   for (int i = 0; i < radio->Items()->Count(); ++i) items->Add(radio->Item(i)->Caption());

@@ -249,10 +249,10 @@ class TvxCustomButtonGroup : public TvxCustomGroupBox {
   void ApplyStyleToControl(TObject* sender) override;
   bool RecalculateState(TPoint p, int buttonCode, bool mouseEvent, TShiftState shift) override;
   void KeyDown(uint16_t& key, TShiftState shift) override;
-  void BuildWindow() override;
+  void CreateContainerHandle() override;
   void ReadState(TReader& reader) override;
   void CursorPropertyChanged() override;
-  void EnabledChanged() override;
+  void HandleEnabledChange() override;
 
   bool forwardingMouse_ = false;
 
@@ -562,7 +562,7 @@ class TvxCustomRadioGroup : public TvxCustomButtonGroup {
   explicit TvxCustomRadioGroup(TComponent* owner, TvxCustomEditClass cls = ClassInfo(), bool inplace = false);
   static TvxCustomEditClass ClassInfo();
 
-  TvxCustomRadioGroupProperties* ActiveProperties() {
+  TvxCustomRadioGroupProperties* GetActiveProperties() {
     return static_cast<TvxCustomRadioGroupProperties*>(ResolveActiveProperties());
   }
   TvxCustomRadioGroupButton* RadioButton(int index) const {

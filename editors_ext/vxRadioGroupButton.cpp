@@ -384,12 +384,12 @@ bool TvxCustomRadioGroupButton::IsTransparentDrawn() { return group_->IsTranspar
 
 bool TvxCustomRadioGroupButton::HasTransparentBackground() {
   if (TvxRadioButton::HasTransparentBackground()) return true;
-  TvxCustomEditViewInfo* info = group_->EditViewInfo();
+  TvxCustomEditViewInfo* info = group_->GetViewInfo();
   return info && info->HasEventDrawnBackground();
 }
 
 void TvxCustomRadioGroupButton::FillBackground() {
-  TvxCustomEditViewInfo* info = group_->EditViewInfo();
+  TvxCustomEditViewInfo* info = group_->GetViewInfo();
   TvxCanvas* canvas = ButtonCanvas();
   if (!info || !info->IsBackgroundDrawnByEvent(canvas)) return TvxRadioButton::FillBackground();
   POINT origin;

@@ -444,7 +444,7 @@ template <class Member, class... Args>
 void TvxCustomRichEdit::FireOnBoth(Member event, Args&&... args) {
   TvxCustomRichEditProperties* own = Properties();
   if (own->*event) (own->*event)(args...);
-  TvxCustomRichEditProperties* active = ActiveProperties();
+  TvxCustomRichEditProperties* active = GetActiveProperties();
   if (active != own && active->*event) (active->*event)(args...);
 }
 
@@ -579,10 +579,10 @@ void TvxCustomRichEdit::RouteInnerEvents() {
   TvxRichInnerEdit* inner = RichInner();
   if (!inner) return;
   inner->OnURLClick = [this](TObject*, const String& url, TMouseButton button) {
-    if (ActiveProperties()->OnURLClick) ActiveProperties()->OnURLClick(this, url, button);
+    if (GetActiveProperties()->OnURLClick) GetActiveProperties()->OnURLClick(this, url, button);
   };
   inner->OnURLMove = [this](TObject*, const String& url) {
-    if (ActiveProperties()->OnURLMove) ActiveProperties()->OnURLMove(this, url);
+    if (GetActiveProperties()->OnURLMove) GetActiveProperties()->OnURLMove(this, url);
   };
 }
 
@@ -596,7 +596,7 @@ Variant TvxCustomRichEdit::GetEditValue() {
 void TvxCustomRichEdit::NormalizeEditValue(const Variant&, Variant& value, bool) {
   TvxRichInnerEdit* inner = RichInner();
   if (!inner) return;
-  TvxCustomRichEditProperties* properties = ActiveProperties();
+  TvxCustomRichEditProperties* properties = GetActiveProperties();
   if (!properties->MemoMode() && !properties->PlainText() && Parent() && Parent()->HandleAllocated()) {
     TStringStream stream{String()};
     inner->RichLines()->SaveToStream(stream);
@@ -665,7 +665,7 @@ void TvxCustomRichEdit::WriteInnerValue(const Variant& v) {
   if (!inner || applyingProperties_) return;
   if (vxCanAllocateHandle(this) && !inner->HandleAllocated()) inner->HandleNeeded();
   const String text = VarIsNull(v) || VarIsEmpty(v) ? String() : VarToStr(v);
-  if (!ActiveProperties()->MemoMode() && inner->HandleAllocated()) {
+  if (!GetActiveProperties()->MemoMode() && inner->HandleAllocated()) {
     vxWithChangeEventsLocked(*this, [&] {
       SetWindowTextA(inner->Handle(), "");
       vxLoadStringsFromText(*inner->RichLines(), text);
@@ -683,7 +683,7 @@ void TvxCustomRichEdit::RestoreValueOnEnter() {
 
 void TvxCustomRichEdit::ApplyStyleToControl(TObject* sender) {
   TvxCustomMemo::ApplyStyleToControl(sender);
-  if (IsInplaceMode() || !IsDataStorageBound() || ActiveProperties()->MemoMode() || ModifiedAfterEnter()) return;
+  if (IsInplaceMode() || !IsDataStorageBound() || GetActiveProperties()->MemoMode() || ModifiedAfterEnter()) return;
   RevertThroughDataBinding();
 }
 
@@ -691,9 +691,9 @@ void TvxCustomRichEdit::ApplyStyleToControl(TObject* sender) {
 // only the background. Plain text looks as the memo's does.
 void TvxCustomRichEdit::ApplyStyleToInnerControl() {
   TvxRichInnerEdit* inner = RichInner();
-  TvxCustomRichEditProperties* properties = ActiveProperties();
+  TvxCustomRichEditProperties* properties = GetActiveProperties();
   if (!inner || properties->MemoMode() || properties->PlainText()) return TvxCustomMemo::ApplyStyleToInnerControl();
-  const TColor background = EditViewInfo()->BackgroundColor;
+  const TColor background = GetViewInfo()->BackgroundColor;
   inner->SetColor(background);
   if (inner->HandleAllocated()) SendMessageA(inner->Handle(), EM_SETBKGNDCOLOR, 0, LPARAM(ColorToRGB(background)));
 }
@@ -712,7 +712,7 @@ void TvxCustomRichEdit::HandleInnerEditChange(TObject* sender) {
 void TvxCustomRichEdit::HandlePropertiesChange(TObject* sender) {
   TvxRichInnerEdit* inner = RichInner();
   if (inner && Properties()) {
-    TvxCustomRichEditProperties* properties = ActiveProperties();
+    TvxCustomRichEditProperties* properties = GetActiveProperties();
     inner->SetHideScrollBars(properties->HideScrollBars());
     inner->SetMemoMode(properties->MemoMode());
     inner->SetPlainText(properties->PlainText() || properties->MemoMode());
@@ -841,11 +841,11 @@ TPopupMenu* TvxCustomRichEdit::GetPopupMenu() {
 void TvxCustomRichEdit::UpdatePopupMenu(TPopupMenu* menu) {
   TvxRichInnerEdit* inner = RichInner();
   if (!menu || !inner) return;
-  inner->SetReadOnly(DataBinding()->IsDataReadOnly() || ActiveProperties()->GetReadOnly());
+  inner->SetReadOnly(DataBinding()->IsDataReadOnly() || GetActiveProperties()->GetReadOnly());
   const bool selection = inner->SelLength() > 0;
   const bool modifiable = IsValueModifiable();
   menu->Items(rmiUndo)->SetEnabled(SendMessageA(inner->Handle(), EM_CANUNDO, 0, 0) != 0 &&
-                                   (ActiveProperties()->RichEditClass() == recRichEdit20 || !inner->CanRedo()));
+                                   (GetActiveProperties()->RichEditClass() == recRichEdit20 || !inner->CanRedo()));
   menu->Items(rmiRedo)->SetEnabled(inner->CanRedo());
   menu->Items(rmiCut)->SetEnabled(selection && modifiable);
   menu->Items(rmiCopy)->SetEnabled(selection);

@@ -459,7 +459,7 @@ class TvxCustomRichEdit : public TvxCustomMemo {
   ~TvxCustomRichEdit() override;
   static TvxCustomEditClass ClassInfo();
 
-  TvxCustomRichEditProperties* ActiveProperties() {
+  TvxCustomRichEditProperties* GetActiveProperties() {
     return static_cast<TvxCustomRichEditProperties*>(ResolveActiveProperties());
   }
   TvxCustomRichEditProperties* Properties() const {
@@ -504,7 +504,7 @@ class TvxCustomRichEdit : public TvxCustomMemo {
   void ScrollContentBy(TScrollBarKind kind, TScrollCode scrollCode, int& scrollPos) override;
   // The bars follow the rich edit where it reports a move
   // (RefreshScrollBarArea), not on the container's refresh.
-  void RefreshScrollBarStates() override {}
+  void RefreshScrollBars() override {}
   void SynchronizeEditValueFromText() override {}
 
  protected:

@@ -536,18 +536,18 @@ TvxCustomSpinEdit::TvxCustomSpinEdit(TComponent* owner, TvxCustomEditClass cls, 
 TvxCustomSpinEdit::~TvxCustomSpinEdit() = default;
 
 double TvxCustomSpinEdit::GetSpinIncrement(int kind) {
-  TvxCustomSpinEditProperties* p = ActiveProperties();
+  TvxCustomSpinEditProperties* p = GetActiveProperties();
   const double step = p->GetIncrement(kind);
   return TvxCustomSpinEditProperties::RoundToValueType(p->ValueType(), step).AsDouble();
 }
 
 Variant TvxCustomSpinEdit::ZeroInBounds() {
-  TvxCustomSpinEditProperties* p = ActiveProperties();
+  TvxCustomSpinEditProperties* p = GetActiveProperties();
   return p->ConvertToValueType(p->ClampToBounds(Variant(0)));
 }
 
 TvxSpinValue TvxCustomSpinEdit::GetSpinValue(bool readText) {
-  TvxCustomSpinEditProperties* p = ActiveProperties();
+  TvxCustomSpinEditProperties* p = GetActiveProperties();
   Variant v;
   if (HasInputFocus()) {
     if (typedText_ && readText)
@@ -568,23 +568,23 @@ TvxSpinValue TvxCustomSpinEdit::GetSpinValue(bool readText) {
 }
 
 String TvxCustomSpinEdit::ValueToDisplayText(const TvxSpinValue& value) {
-  return VarToStr(ActiveProperties()->PrepareDisplayValue(ToVariant(value), UsesEditingFormat()));
+  return VarToStr(GetActiveProperties()->PrepareDisplayValue(ToVariant(value), UsesEditingFormat()));
 }
 
 bool TvxCustomSpinEdit::HasGetValueHandler() {
   return Properties() && (static_cast<TvxCustomSpinEditProperties*>(Properties())->OnGetValue ||
-                          ActiveProperties()->OnGetValue);
+                          GetActiveProperties()->OnGetValue);
 }
 
 void TvxCustomSpinEdit::FireGetValue(const String& text, Variant& value, String& errorText, bool& error) {
   auto* own = static_cast<TvxCustomSpinEditProperties*>(Properties());
   if (own->OnGetValue) own->OnGetValue(this, text, value, errorText, error);
-  TvxCustomSpinEditProperties* active = ActiveProperties();
+  TvxCustomSpinEditProperties* active = GetActiveProperties();
   if (RepositoryItem() && active->OnGetValue) active->OnGetValue(this, text, value, errorText, error);
 }
 
 bool TvxCustomSpinEdit::ConvertDisplayText(const String& text, bool raise, String& errorText, Variant& value) {
-  TvxCustomSpinEditProperties* p = ActiveProperties();
+  TvxCustomSpinEditProperties* p = GetActiveProperties();
   errorText.clear();
   if (text.empty()) {
     value = Null();
@@ -616,7 +616,7 @@ void TvxCustomSpinEdit::NormalizeEditValue(const Variant& display, Variant& valu
 }
 
 void TvxCustomSpinEdit::RefreshDisplayValue() {
-  TvxCustomSpinEditProperties* p = ActiveProperties();
+  TvxCustomSpinEditProperties* p = GetActiveProperties();
   if (!p->CheckEditValue(GetEditValue(), &internalValue_)) internalValue_ = ZeroInBounds();
   TvxCustomMaskEdit::RefreshDisplayValue();
 }
@@ -650,14 +650,14 @@ void TvxCustomSpinEdit::AsTyping(F&& f) {
 }
 
 void TvxCustomSpinEdit::SetSpinValue(const Variant& value) {
-  if (!vxVarIsNumericOrBcd(value) || !ActiveProperties()->IsEditValueValid(value)) return;
+  if (!vxVarIsNumericOrBcd(value) || !GetActiveProperties()->IsEditValueValid(value)) return;
   TvxCustomEdit::AssignEditValue(value);
 }
 
 // Beyond a bound a step goes back to it; another step beyond it is refused
 // unless the range wraps around.
 bool TvxCustomSpinEdit::ComputeSpinValue(int kind, TvxSpinValue& result) {
-  return vxSpinStep(ActiveProperties()->Range(), GetSpinValue(), kind, GetSpinIncrement(kind), result);
+  return vxSpinStep(GetActiveProperties()->Range(), GetSpinValue(), kind, GetSpinIncrement(kind), result);
 }
 
 // The step shows its value as text, and the value is taken from the text
@@ -667,7 +667,7 @@ bool TvxCustomSpinEdit::DoSpin(int kind) {
   vxWithChangeEventsLocked(*this, [&] {
     TvxSpinValue next;
     if (!AskEditPermission() || !ComputeSpinValue(kind, next)) return;
-    TvxCustomSpinEditProperties* p = ActiveProperties();
+    TvxCustomSpinEditProperties* p = GetActiveProperties();
     const String oldText = GetDisplayText();
     const String text = ValueToDisplayText(next);
     const int selStart = GetSelectionStart(), selLength = GetSelectionLength();
@@ -697,7 +697,7 @@ void TvxCustomSpinEdit::HandleButtonDown(int index) {
   TvxCustomMaskEdit::HandleButtonDown(index);
   if (!(HandleAllocated() && GetCapture() == Handle())) RefreshFromCursor(false);
   if (keyPressedButton_ != 0) return;
-  TvxCustomEditViewInfo* info = EditViewInfo();
+  TvxCustomEditViewInfo* info = GetViewInfo();
   for (int i = 0; info && i < info->ButtonCount(); ++i)
     if (info->Button(i)->Data.State == ebstPressed) {
       DoSpin(info->Button(i)->Index);
@@ -708,7 +708,7 @@ void TvxCustomSpinEdit::HandleButtonDown(int index) {
 
 // A value that may not change has nothing to repeat.
 void TvxCustomSpinEdit::StartRepeatTimer() {
-  if (ActiveProperties()->GetReadOnly() || !DataBinding()->HasDataAvailable()) return;
+  if (GetActiveProperties()->GetReadOnly() || !DataBinding()->HasDataAvailable()) return;
   repeatTimer_.reset();
   repeatTimer_ = std::make_unique<TvxTimer>(nullptr);
   repeatTimer_->SetInterval(kRepeatDelay);
@@ -718,7 +718,7 @@ void TvxCustomSpinEdit::StartRepeatTimer() {
 // With buttons but none pressed and none captured, nothing is held.
 bool TvxCustomSpinEdit::RecalculateState(TPoint p, int buttonCode, bool mouseEvent, TShiftState shift) {
   const bool result = TvxCustomMaskEdit::RecalculateState(p, buttonCode, mouseEvent, shift);
-  TvxCustomEditViewInfo* info = EditViewInfo();
+  TvxCustomEditViewInfo* info = GetViewInfo();
   if (!info || info->ButtonCount() == 0 || capturedButton_ != -1) return result;
   for (int i = 0; i < info->ButtonCount(); ++i)
     if (info->Button(i)->Data.State == ebstPressed) return result;
@@ -735,7 +735,7 @@ void TvxCustomSpinEdit::HandleMouseUp(TMouseButton button, TShiftState shift, in
 // it pauses the repeat.
 void TvxCustomSpinEdit::HandleRepeatTimer(TObject*) {
   if (repeatTimer_->Interval() == kRepeatDelay) repeatTimer_->SetInterval(kRepeatInterval);
-  TvxCustomEditViewInfo* info = EditViewInfo();
+  TvxCustomEditViewInfo* info = GetViewInfo();
   for (int i = 0; info && i < info->ButtonCount(); ++i)
     if (info->Button(i)->Data.State == ebstPressed) {
       DoSpin(info->Button(i)->Index);
@@ -746,7 +746,7 @@ void TvxCustomSpinEdit::HandleRepeatTimer(TObject*) {
 void TvxCustomSpinEdit::StopRepeat() {
   repeatTimer_.reset();
   capturedButton_ = -1;
-  if (TvxCustomEditViewInfo* info = EditViewInfo())
+  if (TvxCustomEditViewInfo* info = GetViewInfo())
     for (int i = 0; i < std::min(info->ButtonCount(), 2); ++i)
       if (info->Button(i)->Data.State == ebstPressed) info->Button(i)->Data.State = ebstNormal;
   SetKeyPressedButton(0);
@@ -756,7 +756,7 @@ void TvxCustomSpinEdit::StopRepeat() {
 void TvxCustomSpinEdit::SetKeyPressedButton(int marker) {
   if (keyPressedButton_ == marker) return;
   keyPressedButton_ = marker;
-  if (ActiveProperties()->Buttons()->Count() == 0 || !HandleAllocated()) return;
+  if (GetActiveProperties()->Buttons()->Count() == 0 || !HandleAllocated()) return;
   RecalculateAtCursor();
   Invalidate();
 }
@@ -768,7 +768,7 @@ void TvxCustomSpinEdit::HandlePropertiesChange(TObject* sender) {
 
 // Still the user's change: it stays to be posted.
 void TvxCustomSpinEdit::ClampValueToBounds() {
-  TvxCustomSpinEditProperties* p = ActiveProperties();
+  TvxCustomSpinEditProperties* p = GetActiveProperties();
   vxWithUserEdit(*this, ModifiedAfterEnter(), [&] {
     const TvxSpinRange range = p->Range();
     const int side = vxSpinRangeSide(range, GetSpinValue());
@@ -802,11 +802,11 @@ void TvxCustomSpinEdit::HandleEditKeyDown(uint16_t& key, TShiftState shift) {
   typing_ = false;
   // With UseCtrlIncrement the spin keys spin only while Ctrl is held.
   const int kind =
-      !ActiveProperties()->UseCtrlIncrement() || (shift & ssCtrl) != 0 ? SpinKindOfKey(key) : -1;
+      !GetActiveProperties()->UseCtrlIncrement() || (shift & ssCtrl) != 0 ? SpinKindOfKey(key) : -1;
   if (kind < 0) {
     StopRepeat();
     if (key != VK_ESCAPE) typing_ = true;
-    if (!ActiveProperties()->CanEdit() && IsEditingKey(key, shift)) {
+    if (!GetActiveProperties()->CanEdit() && IsEditingKey(key, shift)) {
       FireAfterKeyDown(key, shift);
       key = 0;
       return;
@@ -857,7 +857,7 @@ void TvxCustomSpinEdit::PasteClipboardText() {
 }
 
 bool TvxCustomSpinEdit::IsCharValidForValue(char c) {
-  TvxCustomSpinEditProperties* p = ActiveProperties();
+  TvxCustomSpinEditProperties* p = GetActiveProperties();
   return vxSpinIsCharValidForValue(c, p->ValueType(), p->CanEdit(), HasGetValueHandler(), {});
 }
 

@@ -259,7 +259,7 @@ class TvxCustomSpinEdit : public TvxCustomMaskEdit {
   ~TvxCustomSpinEdit() override;
   static TvxCustomEditClass ClassInfo();
 
-  TvxCustomSpinEditProperties* ActiveProperties() {
+  TvxCustomSpinEditProperties* GetActiveProperties() {
     return static_cast<TvxCustomSpinEditProperties*>(ResolveActiveProperties());
   }
   // The kind's increment, rounded half to even for integers.
@@ -329,7 +329,7 @@ class TvxCustomSpinEdit : public TvxCustomMaskEdit {
   void RefreshDisplayValue() override;
   void SynchronizeEditValueFromText() override;
   void HandleInnerEditChange(TObject* sender) override;
-  void SetInternalValue(const Variant& value) { internalValue_ = ActiveProperties()->ConvertToValueType(value); }
+  void SetInternalValue(const Variant& value) { internalValue_ = GetActiveProperties()->ConvertToValueType(value); }
 
  private:
   Variant ZeroInBounds();
@@ -343,7 +343,7 @@ class TvxCustomSpinEdit : public TvxCustomMaskEdit {
   void HandleRepeatTimer(TObject* sender);
   void StopRepeat();
   void SetKeyPressedButton(int marker);
-  bool TextLocked() { return HasInputFocus() && !ActiveProperties()->CanEdit(); }
+  bool TextLocked() { return HasInputFocus() && !GetActiveProperties()->CanEdit(); }
 
   std::unique_ptr<TvxTimer> repeatTimer_;
   int capturedButton_ = -1;

@@ -194,19 +194,19 @@ Variant TvxCustomTimeEdit::GetEditingValue() {
 }
 
 void TvxCustomTimeEdit::SetEditingValue(const Variant& v) {
-  if (!ActiveProperties()->Use24HourFormat() && VarToStr(v).empty()) return TvxCustomTextEdit::SetEditingValue(v);
+  if (!GetActiveProperties()->Use24HourFormat() && VarToStr(v).empty()) return TvxCustomTextEdit::SetEditingValue(v);
   TvxCustomSpinEdit::SetEditingValue(v);
 }
 
 void TvxCustomTimeEdit::NormalizeEditValue(const Variant& display, Variant& value, bool) {
-  TvxCustomTimeEditProperties* properties = ActiveProperties();
+  TvxCustomTimeEditProperties* properties = GetActiveProperties();
   const TDateTime time = vxTimeTextToTime(VarToStr(display), properties->TimeFormat(), properties->Use24HourFormat());
   value = VarFromDateTime(TimeOnDate(time, datePart_));
 }
 
 void TvxCustomTimeEdit::StoreEditValue(const Variant& v) {
   datePart_ = 0;
-  if (!VarIsNull(v) && !VarIsEmpty(v) && ActiveProperties()->IsEditValueValid(v)) {
+  if (!VarIsNull(v) && !VarIsEmpty(v) && GetActiveProperties()->IsEditValueValid(v)) {
     try {
       datePart_ = std::trunc(ValueToDateTime(v));
     } catch (const Exception&) {
@@ -217,7 +217,7 @@ void TvxCustomTimeEdit::StoreEditValue(const Variant& v) {
 }
 
 TvxSpinValue TvxCustomTimeEdit::GetSpinValue(bool readText) {
-  TvxCustomTimeEditProperties* p = ActiveProperties();
+  TvxCustomTimeEditProperties* p = GetActiveProperties();
   if (readText && HasInputFocus())
     return TvxSpinValue::OfFloat(vxTimeTextToSeconds(GetDisplayText(), p->TimeFormat(), p->Use24HourFormat()));
   return TvxSpinValue::OfFloat(vxTimeToSeconds(Time()));
@@ -228,13 +228,13 @@ void TvxCustomTimeEdit::SetSpinValue(const Variant& value) {
 }
 
 double TvxCustomTimeEdit::GetSpinIncrement(int kind) {
-  TvxCustomTimeEditProperties* p = ActiveProperties();
+  TvxCustomTimeEditProperties* p = GetActiveProperties();
   return vxTimeSpinIncrement(GetCaretItemKind(), p->GetIncrement(kind), int(GetSpinValue().Float));
 }
 
 bool TvxCustomTimeEdit::DoSpin(int kind) {
   if (!HandleAllocated()) return TvxCustomSpinEdit::DoSpin(kind);
-  TvxCustomTimeEditProperties* p = ActiveProperties();
+  TvxCustomTimeEditProperties* p = GetActiveProperties();
   const TvxTimeSelection selection =
       vxTimeSpinSelection(GetDisplayText(), GetSelectionStart(), GetCaretItemKind(), p->TimeFormat(), p->Use24HourFormat());
   const bool spun = TvxCustomSpinEdit::DoSpin(kind);
@@ -248,7 +248,7 @@ String TvxCustomTimeEdit::ValueToDisplayText(const TvxSpinValue& seconds) {
 }
 
 bool TvxCustomTimeEdit::IsCharAllowedAt(char& c, int position) {
-  return vxApplyTimeItemChar(this, c, position, ActiveProperties()->GetTimeItemInfo(position));
+  return vxApplyTimeItemChar(this, c, position, GetActiveProperties()->GetTimeItemInfo(position));
 }
 
 bool vxApplyTimeItemChar(TvxCustomMaskEdit* edit, char& c, int position, const TvxTimeEditItemInfo& info) {
@@ -274,7 +274,7 @@ bool vxApplyTimeItemChar(TvxCustomMaskEdit* edit, char& c, int position, const T
 }
 
 void TvxCustomTimeEdit::StoreWindowTextAsValue() {
-  TvxCustomTimeEditProperties* p = ActiveProperties();
+  TvxCustomTimeEditProperties* p = GetActiveProperties();
   const Variant value = GetEditValue();
   const String ownForm = VarToStr(p->PrepareDisplayValue(value, true));
   if (GetDisplayText() == ownForm) return;

@@ -98,7 +98,7 @@ class TvxCustomTimeEdit : public TvxCustomSpinEdit {
   explicit TvxCustomTimeEdit(TComponent* owner, TvxCustomEditClass cls = ClassInfo(), bool inplace = false);
   static TvxCustomEditClass ClassInfo();
 
-  TvxCustomTimeEditProperties* ActiveProperties() {
+  TvxCustomTimeEditProperties* GetActiveProperties() {
     return static_cast<TvxCustomTimeEditProperties*>(ResolveActiveProperties());
   }
   TvxCustomTimeEditProperties* Properties() const {
@@ -128,7 +128,7 @@ class TvxCustomTimeEdit : public TvxCustomSpinEdit {
   // Seconds since midnight.
   void SetSpinValue(const Variant& value) override;
   // The item under the caret.
-  uint8_t GetCaretItemKind() { return ActiveProperties()->GetTimeItemKind(GetSelectionStart() + 1); }
+  uint8_t GetCaretItemKind() { return GetActiveProperties()->GetTimeItemKind(GetSelectionStart() + 1); }
   // The step of the item under the caret.
   double GetSpinIncrement(int kind) override;
   // Spins the item under the caret and selects it again.

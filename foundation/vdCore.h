@@ -127,6 +127,8 @@ inline bool vdOSWin2000() { return vdOSFlags().Win2000; }
 inline bool vdOSWin2000Up() { return vdOSFlags().Win2000Up; }
 inline bool vdOSWinXP() { return vdOSFlags().WinXP; }
 inline bool vdOSWinXPUp() { return vdOSFlags().WinXPUp; }
+// Windows XP (NT 5.1) or later, as the shell's detail columns ask it.
+inline bool vdIsWinXPOrLater() { return vdOSWinXPUp(); }
 inline bool vdOSWin2000OrXP() { return vdOSFlags().Win2000OrXP; }
 inline bool vdOSVista() { return vdOSFlags().Vista; }
 inline bool vdOSVistaUp() { return vdOSFlags().VistaUp; }

@@ -127,6 +127,11 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
   // (vxDispatchInnerMessageTable), and a message without an entry ends at
   // the inner control.
   virtual void FilterInnerControlMessage(TvxInnerMessage& message);
+  // An inner control's message that its own handling has not taken is
+  // offered here first: true when the container has an inner control, is
+  // not being destroyed and handled it (its table above, which ends at the
+  // inner control), so that the inner control does nothing more with it.
+  bool OfferInnerDefaultMessage(TvxInnerMessage& message);
   // The answer to WM_GETDLGCODE of a linked control, given the control's own
   // (the link asks after the control answered). A container's inner control
   // (IvxContainerInnerControl) wants characters always, and Tab unless Ctrl
@@ -166,6 +171,11 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
   virtual TvxWindowRegion CalcChildClipArea(const TRect& bounds, TControl* child);
   virtual TRect GetFrameBounds();
   virtual TRect GetExtraRegionRect() { return {}; }
+  // The class of the four styles and of what holds them. The constructor
+  // makes the styles with them before a derived class is built, so a
+  // derived container's style class is the one given to the constructor.
+  virtual TvxContainerStyleClass GetStyleClass() { return styleClass_; }
+  virtual TvxContainerStylesClass GetStylesClass() { return vxCreateContainerStyles; }
   virtual bool HasShadow();
   // Runs the style handler when one is set; the container neither sets nor
   // calls it.
@@ -210,13 +220,18 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
   // Overrides of the base control.
   TvxLookAndFeel* ActiveLookAndFeel() override { return Style()->GetLookAndFeel(); }
   TRect GetContentArea() override { return viewInfo_->ClientRect; }
-  TRect ClientRect() override;
+  // The client rectangle: the view info's (the base control's until the
+  // view info has one, and while the container is being destroyed).
+  TRect ClientRect() final { return ClientAreaFromViewInfo(); }
+  virtual TRect ClientAreaFromViewInfo();
   bool HandlesDesignClickAt(int x, int y, TShiftState shift) override { return false; }
   bool AcceptsFocus() override;
   bool CanFocusOnClick() override;
   bool CanFocusOnScrollBarClick(TvxControlScrollBar*) override { return false; }
   bool HasBuiltInScrollBars() override { return false; }
-  void RefreshScrollBarStates() override;
+  // The base control's bars, then the ones that mirror the inner control's.
+  void RefreshScrollBarStates() final { RefreshScrollBars(); }
+  virtual void RefreshScrollBars();
   void FocusStateChanged() override;
   void ColorPropertyChanged() override;
   void CursorPropertyChanged() override;
@@ -224,7 +239,9 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
   void HandleResourceStringsChange() override;
   void HandleComponentRemoval(TComponent* component, TOperation operation) override;
   void AdjustWindowParams(TCreateParams& params) override;
-  void BuildWindow() override;
+  // The window is made, then the inner control's, then the state is taken.
+  void BuildWindow() final { CreateContainerHandle(); }
+  virtual void CreateContainerHandle();
   void PaintControl() override;
   bool HandleContextPopup(TPoint mousePos) override;
   void HandleMouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
@@ -241,13 +258,20 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
   void SetDragMode(TDragMode value) override;
   void SetDragKind(TDragKind value) override;
   // The inner control is invalidated and updated with the container.
-  void Invalidate() override;
-  void Update() override;
+  void Invalidate() final { InvalidateWithInner(); }
+  void Update() final { UpdateWithInner(); }
+  virtual void InvalidateWithInner();
+  virtual void UpdateWithInner();
   // Scaling: a font assigned to the style scales with the control; the
   // control's own font follows it without being written back to the style.
-  void ChangeScale(int m, int d) override;
-  TDragImageList* ProvideDragImages() override;
-  void DragCanceled() override;
+  void ChangeScale(int m, int d) final { RescaleBy(m, d); }
+  virtual void RescaleBy(int m, int d);
+  TDragImageList* ProvideDragImages() final { return DragImagesOfInner(); }
+  void DragCanceled() final { CancelDragWithInner(); }
+  virtual TDragImageList* DragImagesOfInner();
+  virtual void CancelDragWithInner();
+  // The drag kind's read accessor (the write accessor is SetDragKind).
+  TDragKind GetDragKind() const { return DragKind(); }
 
  protected:
   virtual TvxContainerViewInfoClass GetViewInfoClass();
@@ -261,7 +285,11 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
   // Tab's move to the next or (with Shift) previous tab stop of the form,
   // the focus then kept on the inner control.
   void SelectNextByTab(TShiftState shift);
-  void EnabledChanged() override;
+  // CM_ENABLEDCHANGED: the platform's handling, then HandleEnabledChange.
+  void EnabledChanged() final;
+  // The container's bars take its enabled state, and the state is taken
+  // again.
+  virtual void HandleEnabledChange();
 
  private:
   TvxContainerState ComputeState(TPoint p, bool hotTrackAllowed);
@@ -307,10 +335,14 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
   bool applyingStyle_ = false;
   bool creating_ = true;
   std::function<void(int32_t, int32_t)> styleHandler_;
+  TvxContainerStyleClass styleClass_;
   std::unique_ptr<TvxContainerStyles> styles_;
   std::unique_ptr<TvxContainerViewInfo> viewInfo_;
   std::vector<std::unique_ptr<TvxInnerControlLink>> innerLinks_;
 };
+
+// Whether a component is being destroyed.
+inline bool vxIsComponentDestroying(const TComponent* component) { return component->IsDestroying(); }
 
 // nil for nil; the control itself when it is a container; the container of
 // an inner control; else nil.

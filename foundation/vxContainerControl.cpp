@@ -36,8 +36,9 @@ class TCounterScope {
 
 // --- Construction -----------------------------------------------------------------------
 
-TvxContainer::TvxContainer(TComponent* owner, const TvxContainerStyleClass& styleClass) : TvxControl(owner) {
-  styles_ = std::make_unique<TvxContainerStyles>(this, styleClass);
+TvxContainer::TvxContainer(TComponent* owner, const TvxContainerStyleClass& styleClass)
+    : TvxControl(owner), styleClass_(styleClass) {
+  styles_ = GetStylesClass()(this, GetStyleClass());
   styles_->AssignChangeHandler([this](TObject* sender) { ApplyStyleToControl(sender); });
   cachedStyle_ = Style();
   viewInfo_ = GetViewInfoClass()();
@@ -435,6 +436,10 @@ void TvxContainer::HandleResourceStringsChange() {
 
 void TvxContainer::EnabledChanged() {
   TvxControl::EnabledChanged();
+  HandleEnabledChange();
+}
+
+void TvxContainer::HandleEnabledChange() {
   for (int i = 0; i < ControlCount(); ++i)
     if (auto bar = dynamic_cast<TvxScrollBar*>(Controls(i))) bar->SetEnabled(Enabled());
   RefreshFromCursor(false);
@@ -442,7 +447,7 @@ void TvxContainer::EnabledChanged() {
 
 // --- Inner control placement -------------------------------------------------------------------
 
-TRect TvxContainer::ClientRect() {
+TRect TvxContainer::ClientAreaFromViewInfo() {
   if (IsDestroying() || vxIsEmptyRect(viewInfo_->ClientRect)) return TvxControl::ClientRect();
   return viewInfo_->ClientRect;
 }
@@ -496,7 +501,7 @@ void TvxContainer::AdjustWindowParams(TCreateParams& params) {
   params.WindowClass.style &= ~UINT(CS_HREDRAW | CS_VREDRAW);
 }
 
-void TvxContainer::BuildWindow() {
+void TvxContainer::CreateContainerHandle() {
   TvxControl::BuildWindow();
   if (innerControl_ && vxCanAllocateHandle(innerControl_)) innerControl_->HandleNeeded();
   RefreshFromCursor(false);
@@ -663,7 +668,7 @@ void TvxContainer::SyncScrollBarsWithInner(bool paramsOnly) {
   sizeGrip_ = grip;
 }
 
-void TvxContainer::RefreshScrollBarStates() {
+void TvxContainer::RefreshScrollBars() {
   TvxControl::RefreshScrollBarStates();
   SyncScrollBarsWithInner(false);
 }
@@ -789,17 +794,17 @@ void TvxContainer::SetDragKind(TDragKind value) {
   if (innerControl_) innerControl_->SetDragKind(value);
 }
 
-void TvxContainer::Invalidate() {
+void TvxContainer::InvalidateWithInner() {
   TvxControl::Invalidate();
   if (innerControl_) innerControl_->Invalidate();
 }
 
-void TvxContainer::Update() {
+void TvxContainer::UpdateWithInner() {
   TvxControl::Update();
   if (innerControl_) innerControl_->Update();
 }
 
-void TvxContainer::ChangeScale(int m, int d) {
+void TvxContainer::RescaleBy(int m, int d) {
   // A style's font is scaled outside loading, and while loading only when
   // the control's font scaling flag allows it.
   const bool rescaleFont = m != d && d != 0 && Style()->HasAssignedValue(svFont) &&
@@ -829,11 +834,11 @@ void TvxContainer::CreateWindowHandle(const TCreateParams& params) {
   if (handle_) CallWindowProcA(defWndProc_, handle_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(params.Caption.c_str()));
 }
 
-TDragImageList* TvxContainer::ProvideDragImages() {
+TDragImageList* TvxContainer::DragImagesOfInner() {
   return innerControl_ ? innerControl_->GetDragImages() : TvxControl::ProvideDragImages();
 }
 
-void TvxContainer::DragCanceled() {
+void TvxContainer::CancelDragWithInner() {
   TvxControl::DragCanceled();
   if (innerControl_) innerControl_->DragCanceled();
 }

@@ -6,9 +6,10 @@
 // watches every window of the UI thread: the call-window-procedure hook sees
 // windows closing, hiding, moving and losing activation; the get-message
 // hook keeps Alt keys from the owner form's menu; the mouse hook closes the
-// popups a click lands outside of. The hooks are in place only while a popup
-// is open or closing: a popup that closes hands the activation back to its
-// owner form, and the form's activation events are held back meanwhile. They run inside other windows' message processing, so
+// popups a click lands outside of. The hooks live as long as the module and
+// do nothing while no popup is open, except that the activation messages
+// are held back while a closing popup hands the activation back to its
+// owner form. They run inside other windows' message processing, so
 // everything they call runs re-entrantly.
 #include <algorithm>
 #include <functional>
@@ -23,7 +24,6 @@ std::vector<TvxCustomPopupWindow*>* openPopups = nullptr;
 HHOOK callWndProcHook = nullptr;
 HHOOK getMessageHook = nullptr;
 HHOOK mouseHook = nullptr;
-int hookPauses = 0;
 bool popupShowing = false;
 int popupActivationLock = 0;
 
@@ -125,20 +125,6 @@ void HandleMovedWindow(HWND wnd) {
       closed = true;
       break;
     }
-  }
-}
-
-// What the window hook did not see during a pause: the oldest popup whose
-// owner's window went out of sight meanwhile (closed with its form,
-// hidden, moved away, destroyed) goes, with every popup opened after it.
-void CloseWhatAPauseMissed() {
-  for (int i = 0; i < PopupCount(); ++i) {
-    TvxCustomPopupWindow* popup = PopupAt(i);
-    TControl* owner = popup->OwnerControl();
-    if (popup->IsDestroying() || !owner || owner->IsDestroying() || vxControlWindowVisible(AsWinControl(owner)))
-      continue;
-    ClosePopupsFrom(i);
-    return;
   }
 }
 
@@ -328,63 +314,22 @@ LRESULT CALLBACK MouseHook(int code, WPARAM wParam, LPARAM lParam) {
 
 // --- The open-popup list --------------------------------------------------------------------
 
-// A thread hook costs every message of the thread a few round trips to the
-// server under Wine (each repaint of a window is several messages), and
-// these have work only while a popup is open: they are in place only then,
-// and the call-window-procedure hook not while a pause holds it off, but
-// always while the activation lock is raised (a popup closing in a pause
-// still hands the activation back quietly).
-void SetThreadHook(HHOOK& hook, int type, HOOKPROC proc, bool wanted) {
-  if (wanted == (hook != nullptr)) return;
-  if (wanted)
-    vxInstallThreadHook(hook, type, proc);
-  else
-    vxRemoveThreadHook(hook);
-}
-
 }  // namespace
-
-void vxUpdatePopupHooks() {
-  const bool needed = PopupCount() > 0;
-  SetThreadHook(mouseHook, WH_MOUSE, MouseHook, needed);
-  SetThreadHook(getMessageHook, WH_GETMESSAGE, GetMessageHook, needed);
-  SetThreadHook(callWndProcHook, WH_CALLWNDPROC, CallWndProcHook,
-                (needed && hookPauses == 0) || popupActivationLock != 0);
-}
 
 void vxChangePopupActivationLock(bool lock) {
   popupActivationLock += lock ? 1 : -1;
-  vxUpdatePopupHooks();
 }
 
 bool vxPopupActivationLocked() { return popupActivationLock != 0; }
 
-TvxPopupHooksPause::TvxPopupHooksPause() {
-  ++hookPauses;
-  vxUpdatePopupHooks();
-}
-
-TvxPopupHooksPause::~TvxPopupHooksPause() {
-  --hookPauses;
-  vxUpdatePopupHooks();
-  if (hookPauses != 0) return;
-  try {
-    CloseWhatAPauseMissed();
-  } catch (...) {
-    HandleControlException(nullptr);
-  }
-}
-
 void vxRegisterOpenPopup(TvxCustomPopupWindow* popup) {
   if (!popup || !openPopups || vxIsPopupWindowOpen(popup)) throw EAssertionFailed("Popup registered twice");
   openPopups->push_back(popup);
-  vxUpdatePopupHooks();
 }
 
 void vxUnregisterOpenPopup(TvxCustomPopupWindow* popup) {
   if (!popup || !vxIsPopupWindowOpen(popup)) throw EAssertionFailed("Popup is not open");
   openPopups->erase(std::find(openPopups->begin(), openPopups->end(), popup));
-  vxUpdatePopupHooks();
 }
 
 bool vxIsPopupWindowOpen(TControl* control) {
@@ -490,6 +435,11 @@ void vxContainerInitialize() {
   RegisterPersistentClasses(
       {TvxStyleControllerClass(), TvxContainerStyleClassInfo(), TvxContainerClass(), TvxCustomInnerListBoxClass()});
   openPopups = new std::vector<TvxCustomPopupWindow*>;
+  // The hooks stay for the life of the module; they do nothing while no
+  // popup is open but swallow the activation messages the lock holds back.
+  vxInstallThreadHook(callWndProcHook, WH_CALLWNDPROC, CallWndProcHook);
+  vxInstallThreadHook(getMessageHook, WH_GETMESSAGE, GetMessageHook);
+  vxInstallThreadHook(mouseHook, WH_MOUSE, MouseHook);
 }
 
 void vxContainerFinalize() {

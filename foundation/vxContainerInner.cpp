@@ -13,7 +13,8 @@ TvxInnerMessage::TvxInnerMessage(TMessage& message, TvxContainer* container, TWi
       innerAlive_(inner) {}
 
 bool TvxInnerMessage::PartiesLive() const {
-  return containerAlive_.Alive() && innerAlive_.Alive() && !container_->IsDestroying() && !inner_->IsDestroying();
+  return containerAlive_.Alive() && innerAlive_.Alive() && !vxIsComponentDestroying(container_) &&
+         !vxIsComponentDestroying(inner_);
 }
 
 // The hook goes through the window-procedure controller, so that hooks set
@@ -66,7 +67,7 @@ void TvxInnerControlLink::Route(TMessage& message) {
 // The rest of the way: the main inner control's messages through the
 // container's table of them, another linked control's to it alone.
 void TvxInnerControlLink::PassOn(TvxInnerMessage& m) {
-  if (inner_ == container_->InnerControl()) return container_->FilterInnerControlMessage(m);
+  if (inner_ == container_->InnerControl() && container_->OfferInnerDefaultMessage(m)) return;
   m.CallInner();
 }
 
@@ -218,6 +219,12 @@ void TvxContainer::LinkInnerControl(TWinControl* control) {
     if (link->Inner() == control) return;
   innerLinks_.push_back(std::make_unique<TvxInnerControlLink>(this, control));
   control->FreeNotification(this);
+}
+
+bool TvxContainer::OfferInnerDefaultMessage(TvxInnerMessage& message) {
+  if (!innerControl_ || vxIsComponentDestroying(this)) return false;
+  FilterInnerControlMessage(message);
+  return true;
 }
 
 void TvxContainer::InnerClicked(TWinControl* inner, bool twice) {

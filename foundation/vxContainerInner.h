@@ -87,11 +87,12 @@ void vxDispatchInnerMessageTable(C* self, const TvxInnerMessageEntry<C> (&table)
 // - after the inner control, its focus changes, its mouse presses, moves
 //   and releases in the container's client coordinates, the mouse leaving
 //   it, and its dialog codes (the keys the container says it wants).
-// What it leaves goes on, for the container's main inner control, through
-// the container's own table of its inner control's messages
-// (FilterInnerControlMessage: the scroll bars' and the size grip's
-// following, what an editor asks leave for); for another linked control
-// straight to the control.
+// What it leaves is offered, for the container's main inner control, to the
+// container (OfferInnerDefaultMessage), whose own table of its inner
+// control's messages (FilterInnerControlMessage: the scroll bars' and the
+// size grip's following, what an editor asks leave for) ends at the control;
+// another linked control's, and one the container declines, go straight to
+// the control.
 class TvxInnerControlLink {
  public:
   TvxInnerControlLink(TvxContainer* container, TWinControl* inner);

@@ -63,7 +63,7 @@ bool TvxCustomPopupWindow::IsOwnerVisible() {
   return vxControlWindowVisible(owner);
 }
 
-TRect TvxCustomPopupWindow::ClientRect() {
+TRect TvxCustomPopupWindow::ClientAreaFromViewInfo() {
   return vxIsEmptyRect(viewInfo_->ClientRect) ? TvxPopupWindow::ClientRect() : viewInfo_->ClientRect;
 }
 
@@ -96,6 +96,21 @@ void TvxCustomPopupWindow::CreateParams(TCreateParams& params) {
 }
 
 void TvxCustomPopupWindow::CreateWnd() {
+  CreatePopupHandle();
+  if (!takesFocus_) ::SetParent(Handle(), nullptr);
+}
+
+void TvxCustomPopupWindow::NotifyMouseEnter(TControl* control) {
+  TvxPopupWindow::NotifyMouseEnter(control);
+  HandleMouseEnter(control);
+}
+
+void TvxCustomPopupWindow::NotifyMouseLeave(TControl* control) {
+  TvxPopupWindow::NotifyMouseLeave(control);
+  HandleMouseLeave(control);
+}
+
+void TvxCustomPopupWindow::CreatePopupHandle() {
   // The hooks treat the creation messages as messages of an open popup.
   const bool listed = IsOpen();
   if (!listed) vxRegisterOpenPopup(this);
@@ -106,7 +121,6 @@ void TvxCustomPopupWindow::CreateWnd() {
     throw;
   }
   if (!listed) vxUnregisterOpenPopup(this);
-  if (!takesFocus_) ::SetParent(Handle(), nullptr);
 }
 
 void TvxCustomPopupWindow::Paint() {

@@ -21,27 +21,6 @@
 
 // --- Popup-closing hooks and open popups ----------------------------------------------------
 
-// The hooks that close popups are in place while a popup is open; the list
-// calls this as it changes.
-void vxUpdatePopupHooks();
-
-// Holds the call-window-procedure hook off while a control sends a batch
-// of messages to windows that own no popup and hide, close, move or
-// destroy none (a few hundred rows inserted into a tree, their looks
-// changed): under Wine every message a thread hook hears costs round trips
-// to the server, 0.2-0.3 ms each on a loaded machine, and a folder of 500
-// took 110-170 ms to go into a popup's tree against 5-10 ms into a form's.
-// The mouse and get-message hooks stay: a batch takes nothing from the
-// queue. Pauses nest. An owner's window that went out of sight during a
-// pause all the same (closed with its form, hidden, moved away) closes its
-// popup when the last pause ends.
-class TvxPopupHooksPause {
- public:
-  TvxPopupHooksPause();
-  ~TvxPopupHooksPause();
-  TvxPopupHooksPause(const TvxPopupHooksPause&) = delete;
-  TvxPopupHooksPause& operator=(const TvxPopupHooksPause&) = delete;
-};
 void vxRegisterOpenPopup(TvxCustomPopupWindow* popup);
 void vxUnregisterOpenPopup(TvxCustomPopupWindow* popup);
 bool vxIsPopupWindowOpen(TControl* control);
@@ -117,7 +96,9 @@ class TvxCustomPopupWindow : public TvxPopupWindow {
   TWinControl* FocusTarget() const { return focusTarget_; }
   TvxContainerStyle* Style() const { return style_.get(); }
   TvxContainerViewInfo* ViewInfo() const { return viewInfo_.get(); }
-  TRect ClientRect() override;
+  // The client area: the view info's client rectangle once it has one.
+  TRect ClientRect() final { return ClientAreaFromViewInfo(); }
+  virtual TRect ClientAreaFromViewInfo();
   // A popup that is shown can take the focus.
   bool CanFocus() override { return Visible(); }
   // Open, taking the focus, and the focus on the popup or inside it.
@@ -143,7 +124,19 @@ class TvxCustomPopupWindow : public TvxPopupWindow {
   // info class of its own calls it from its constructor.
   void RecreateViewInfo();
   void CreateParams(TCreateParams& params) override;
-  void CreateWnd() override;
+  // The window is made by CreatePopupHandle; a popup that takes no focus
+  // is then put on the desktop.
+  void CreateWnd() final;
+  // The inherited window creation, with the popup in the open list for its
+  // duration (unless it is open already), so that the hooks treat the
+  // creation messages as a popup's.
+  virtual void CreatePopupHandle();
+  // After CM_MOUSEENTER and CM_MOUSELEAVE, with the control the message
+  // names (the popup itself when it names none); the popup does nothing.
+  virtual void HandleMouseEnter(TControl* control) {}
+  virtual void HandleMouseLeave(TControl* control) {}
+  void NotifyMouseEnter(TControl* control) final;
+  void NotifyMouseLeave(TControl* control) final;
   void Paint() override;
   void VisibilityChanged() override;
   void KeyDown(uint16_t& key, TShiftState shift) override;

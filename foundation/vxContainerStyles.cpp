@@ -29,6 +29,11 @@ TvxContainerStyle* vxCreateContainerStyle(TPersistent* owner, TvxContainerStyleS
   return new TvxContainerStyle(owner, state, parent, directAccess);
 }
 
+std::unique_ptr<TvxContainerStyles> vxCreateContainerStyles(TPersistent* owner,
+                                                            const TvxContainerStyleClass& styleClass) {
+  return std::make_unique<TvxContainerStyles>(owner, styleClass);
+}
+
 // --- TvxContainerStyle ----------------------------------------------------------------
 
 TvxContainerStyle::TvxContainerStyle(TPersistent* owner, TvxContainerStyleState state,
@@ -91,14 +96,14 @@ TvxContainerStyleValues TvxContainerStyle::GetAssignedValues() const {
 
 TColor TvxContainerStyle::GetBorderColor() {
   if (directAccess_) return clDefault;
-  TvxContainerStyle* owner = FindValueOwner(svBorderColor);
-  return owner ? owner->borderColor_ : BorderColorDefault();
+  TColor value;
+  return LookUpBorderColor(value) ? value : BorderColorDefault();
 }
 
 TvxContainerBorderStyle TvxContainerStyle::GetBorderStyle() {
   if (directAccess_) return assignedValues_ & vxStyleValueBit(svBorderStyle) ? borderStyle_ : BorderStyleDefault();
-  TvxContainerStyle* owner = FindValueOwner(svBorderStyle);
-  return owner ? owner->borderStyle_ : BorderStyleDefault();
+  TvxContainerBorderStyle value;
+  return LookUpBorderStyle(value) ? value : BorderStyleDefault();
 }
 
 TColor TvxContainerStyle::GetColor() {
@@ -108,13 +113,13 @@ TColor TvxContainerStyle::GetColor() {
     TControl* control = container ? container->StyledControl() : nullptr;
     if (control && control->ParentColor() && control->Parent()) return control->Parent()->Color();
   }
-  TvxContainerStyle* owner = FindValueOwner(svColor);
-  return owner ? owner->color_ : ColorDefault();
+  TColor value;
+  return LookUpColor(value) ? value : ColorDefault();
 }
 
 TColor TvxContainerStyle::ColorForControl() {
   if (directAccess_) return color_;
-  if (TvxContainerStyle* owner = FindValueOwner(svColor)) return owner->color_;
+  if (TColor value; LookUpColor(value)) return value;
   if (IsRoot()) {
     IvxContainerStyleOwner* container = ContainerOwner();
     TControl* control = container ? container->StyledControl() : nullptr;
@@ -127,8 +132,8 @@ TColor TvxContainerStyle::ColorForControl() {
 TvxEdges TvxContainerStyle::GetEdges() {
   if (directAccess_) return 0;
   if (!IsRoot()) return RootStyle()->GetEdges();
-  TvxContainerStyle* owner = FindValueOwner(svEdges);
-  return owner ? owner->edges_ : EdgesDefault();
+  TvxEdges value;
+  return LookUpEdges(value) ? value : EdgesDefault();
 }
 
 TFont* TvxContainerStyle::GetFont() {
@@ -139,34 +144,34 @@ TFont* TvxContainerStyle::GetFont() {
 bool TvxContainerStyle::GetHotTrack() {
   if (directAccess_) return assignedValues_ & vxStyleValueBit(svHotTrack) ? hotTrack_ : HotTrackDefault();
   if (!IsRoot()) return RootStyle()->GetHotTrack();
-  TvxContainerStyle* owner = FindValueOwner(svHotTrack);
-  return owner ? owner->hotTrack_ : HotTrackDefault();
+  bool value;
+  return LookUpHotTrack(value) ? value : HotTrackDefault();
 }
 
 bool TvxContainerStyle::GetShadow() {
   if (directAccess_) return false;
   if (!IsRoot()) return RootStyle()->GetShadow();
-  TvxContainerStyle* owner = FindValueOwner(svShadow);
-  return owner ? owner->shadow_ : ShadowDefault();
+  bool value;
+  return LookUpShadow(value) ? value : ShadowDefault();
 }
 
 TColor TvxContainerStyle::GetTextColor() {
   if (directAccess_) return textColor_;
-  TvxContainerStyle* owner = FindValueOwner(svTextColor);
-  return owner ? owner->textColor_ : TextColorDefault();
+  TColor value;
+  return LookUpTextColor(value) ? value : TextColorDefault();
 }
 
 TFontStyles TvxContainerStyle::GetTextStyle() {
   if (directAccess_) return font_ ? font_->Style() : 0;
-  TvxContainerStyle* owner = FindValueOwner(svTextStyle);
-  return owner ? owner->textStyle_ : TextStyleDefault();
+  TFontStyles value;
+  return LookUpTextStyle(value) ? value : TextStyleDefault();
 }
 
 bool TvxContainerStyle::GetTransparentBorder() {
   if (directAccess_) return true;
   if (!IsRoot()) return RootStyle()->GetTransparentBorder();
-  TvxContainerStyle* owner = FindValueOwner(svTransparentBorder);
-  return owner ? owner->transparentBorder_ : TransparentBorderDefault();
+  bool value;
+  return LookUpTransparentBorder(value) ? value : TransparentBorderDefault();
 }
 
 TvxLookAndFeel* TvxContainerStyle::GetLookAndFeel() { return RootStyle()->lookAndFeel_.get(); }
@@ -363,10 +368,10 @@ void TvxContainerStyle::RefreshInheritedFont() {
   if (directAccess_ || !ownFont_ || (assignedValues_ & vxStyleValueBit(svFont))) return;
   LockFontMark(true);
   TvxContainerStyle* controllerStyle = ControllerStyle();
-  TvxContainerStyle* owner = controllerStyle ? controllerStyle->FindValueOwner(svFont) : nullptr;
+  TFont* controllerFont = nullptr;
   IvxContainerStyleOwner* container = ContainerOwner();
-  if (owner) {
-    ownFont_->Assign(owner->GetFont());
+  if (controllerStyle && controllerStyle->LookUpFont(controllerFont) && controllerFont) {
+    ownFont_->Assign(controllerFont);
   } else if (!container || !container->StyledControl()->ParentFont()) {
     TFont fresh;
     ownFont_->Assign(&fresh);
@@ -496,10 +501,15 @@ void TvxContainerStyles::AssignChangeHandler(const TNotifyEvent& handler) {
 
 // --- TvxStyleController -------------------------------------------------------------------
 
-TvxStyleController::TvxStyleController(TComponent* owner, const TvxContainerStyleClass& styleClass)
-    : TComponent(owner) {
-  styles_ = std::make_unique<TvxContainerStyles>(this, styleClass);
-  styles_->AssignChangeHandler([this](TObject*) { NotifyStyleChanged(); });
+TvxStyleController::TvxStyleController(TComponent* owner) : TComponent(owner) {}
+
+TvxContainerStyles* TvxStyleController::Styles() const {
+  if (!styles_) {
+    auto self = const_cast<TvxStyleController*>(this);
+    styles_ = self->StylesClassToCreate()(self, self->StyleClassToCreate());
+    styles_->AssignChangeHandler([self](TObject* sender) { self->HandleStylesChanged(sender); });
+  }
+  return styles_.get();
 }
 
 TvxStyleController::~TvxStyleController() {
@@ -532,7 +542,7 @@ void TvxStyleController::UnregisterStyle(TvxContainerStyle* style) {
 
 void TvxStyleController::NotifyStyleChanged() {
   if (OnStyleChanged) OnStyleChanged(this);
-  if (IsDestroying()) return;
+  if (BeingDestroyed()) return;
   // A listener may unregister while it hears the change: walk a copy.
   const std::vector<TvxContainerStyle*> listeners = listeners_;
   for (TvxContainerStyle* style : listeners)
@@ -547,14 +557,24 @@ void TvxStyleController::Loaded() {
 void TvxStyleController::ApplyPixelsPerInch(int value) {
   if (value == pixelsPerInch_) return;
   pixelsPerInch_ = value;
-  const int screen = vxScreenPixelsPerInch();
   for (int state = 0; state < vxContainerStyleStateCount; ++state) {
     TvxContainerStyle* style = StyleForState(state);
     if (!(style->GetAssignedValues() & vxStyleValueBit(svFont)) || !style->IsRoot()) continue;
     TFont* font = style->GetFont();
-    font->SetHeight(vxScaleToScreenDpi(font->Height(), pixelsPerInch_, screen));
+    font->SetHeight(ScaleToScreenDpi(font->Height()));
   }
   NotifyStyleChanged();
+}
+
+int TvxStyleController::ScaleToScreenDpi(int x) const {
+  return vxScaleToScreenDpi(x, pixelsPerInch_, vxScreenPixelsPerInch());
+}
+
+void TvxStyleController::DeclarePixelsPerInchProperty(TFiler& filer) {
+  if (filer.Ancestor()) return;
+  filer.DefineProperty(
+      "PixelsPerInch", [this](TReader& reader) { ApplyPixelsPerInch(reader.ReadInteger()); },
+      [](TWriter& writer) { writer.WriteInteger(vxScreenPixelsPerInch()); }, true);
 }
 
 namespace {
@@ -574,10 +594,7 @@ TClass TvxStyleControllerClass() {
       {FakeStyleControllerProp<C>(&C::GetFakeStyleController, &C::SetFakeStyleController)},
       [](TComponent* owner) -> TComponent* { return new TvxStyleController(owner); },
       [](TPersistent& instance, TFiler& filer) {
-        auto& controller = static_cast<TvxStyleController&>(instance);
-        filer.DefineProperty(
-            "PixelsPerInch", [&controller](TReader& reader) { controller.ApplyPixelsPerInch(reader.ReadInteger()); },
-            [](TWriter& writer) { writer.WriteInteger(vxScreenPixelsPerInch()); }, true);
+        static_cast<TvxStyleController&>(instance).DeclarePixelsPerInchProperty(filer);
       });
   return &info;
 }
@@ -612,6 +629,19 @@ std::vector<String> StyleValueNames() {
 
 }  // namespace
 
+// Declared always and written only with a stored font: while a stream is
+// read the font is not marked yet, and a mark the style could not take
+// would stop the read.
+void TvxContainerStyle::DeclareIsFontAssignedProperty(TFiler& filer) {
+  filer.DefineProperty(
+      "IsFontAssigned",
+      [this](TReader& r) {
+        r.ReadBoolean();
+        SetAssignedValues(GetAssignedValues() | vxStyleValueBit(svFont));
+      },
+      [](TWriter& w) { w.WriteBoolean(true); }, StoresStyleValue(*this, "Font", svFont));
+}
+
 TClass TvxContainerStyleClassInfo() {
   using S = TStyle;
   static const TClassInfo info(
@@ -640,17 +670,7 @@ TClass TvxContainerStyleClassInfo() {
        StyleValue(BooleanProp<S>("TransparentBorder", &S::GetTransparentBorder, &S::SetTransparentBorder),
                   svTransparentBorder)},
       {},
-      // Written with a stored Font: reading it marks the font as set.
-      [](TPersistent& instance, TFiler& filer) {
-        auto& style = static_cast<S&>(instance);
-        filer.DefineProperty(
-            "IsFontAssigned",
-            [&style](TReader& r) {
-              r.ReadBoolean();
-              style.SetAssignedValues(style.GetAssignedValues() | vxStyleValueBit(svFont));
-            },
-            [](TWriter& w) { w.WriteBoolean(true); }, StoresStyleValue(style, "Font", svFont));
-      });
+      [](TPersistent& instance, TFiler& filer) { static_cast<S&>(instance).DeclareIsFontAssignedProperty(filer); });
   return &info;
 }
 

@@ -123,6 +123,10 @@ class TvxContainerStyle : public TvxInterfacedPersistent, public IvxSkinSupport 
 
   TNotifyEvent OnChanged;
 
+  // The stream's "IsFontAssigned", declared when Font is stored: written as
+  // true, and reading it marks Font as set.
+  virtual void DeclareIsFontAssignedProperty(TFiler& filer);
+
  protected:
   friend class TvxStyleController;
 
@@ -145,11 +149,39 @@ class TvxContainerStyle : public TvxInterfacedPersistent, public IvxSkinSupport 
   void FlushPendingChange();
   bool IsParentColored() const;
 
+  // The look-ups: the value set on this style, else the same look-up on the
+  // root's controller's style of this state (and on down its controller's);
+  // false when no style of the chain sets it.
+  bool LookUpBorderColor(TColor& value) { return LookUp(svBorderColor, &TvxContainerStyle::borderColor_, value); }
+  bool LookUpBorderStyle(TvxContainerBorderStyle& value) {
+    return LookUp(svBorderStyle, &TvxContainerStyle::borderStyle_, value);
+  }
+  bool LookUpColor(TColor& value) { return LookUp(svColor, &TvxContainerStyle::color_, value); }
+  bool LookUpEdges(TvxEdges& value) { return LookUp(svEdges, &TvxContainerStyle::edges_, value); }
+  bool LookUpFont(TFont*& value) {
+    TvxContainerStyle* owner = FindValueOwner(svFont);
+    if (owner) value = owner->GetFont();
+    return owner != nullptr;
+  }
+  bool LookUpHotTrack(bool& value) { return LookUp(svHotTrack, &TvxContainerStyle::hotTrack_, value); }
+  bool LookUpShadow(bool& value) { return LookUp(svShadow, &TvxContainerStyle::shadow_, value); }
+  bool LookUpTextColor(TColor& value) { return LookUp(svTextColor, &TvxContainerStyle::textColor_, value); }
+  bool LookUpTextStyle(TFontStyles& value) { return LookUp(svTextStyle, &TvxContainerStyle::textStyle_, value); }
+  bool LookUpTransparentBorder(bool& value) {
+    return LookUp(svTransparentBorder, &TvxContainerStyle::transparentBorder_, value);
+  }
+
  private:
   // The controller's style of the same state, nil without a controller.
   TvxContainerStyle* ControllerStyle();
   // Set here, or the first style down the controller chain that sets it.
   TvxContainerStyle* FindValueOwner(TvxContainerStyleValue value);
+  template <class T>
+  bool LookUp(TvxContainerStyleValue value, T TvxContainerStyle::*field, T& found) {
+    TvxContainerStyle* owner = FindValueOwner(value);
+    if (owner) found = owner->*field;
+    return owner != nullptr;
+  }
   void StoreValue(TvxContainerStyleValue value);
 
   TColor borderColor_ = clDefault;
@@ -181,6 +213,11 @@ using TvxContainerStyleClass =
                                      bool directAccess)>;
 TvxContainerStyle* vxCreateContainerStyle(TPersistent* owner, TvxContainerStyleState state,
                                           TvxContainerStyle* parent, bool directAccess);
+// Makes the four styles of an owner with a style class.
+using TvxContainerStylesClass =
+    std::function<std::unique_ptr<TvxContainerStyles>(TPersistent* owner, const TvxContainerStyleClass& styleClass)>;
+std::unique_ptr<TvxContainerStyles> vxCreateContainerStyles(TPersistent* owner,
+                                                            const TvxContainerStyleClass& styleClass);
 
 // The four styles of a container or a controller, by state.
 class TvxContainerStyles : public TObject {
@@ -212,18 +249,26 @@ class TvxContainerStyles : public TObject {
 // state.
 class TvxStyleController : public TComponent {
  public:
-  explicit TvxStyleController(TComponent* owner) : TvxStyleController(owner, vxCreateContainerStyle) {}
+  explicit TvxStyleController(TComponent* owner);
   ~TvxStyleController() override;
   const char* ClassName() const override { return "TvxStyleController"; }
 
-  TvxContainerStyle* NormalStyle() const { return styles_->NormalStyle(); }
-  TvxContainerStyle* StyleForState(int index) const { return styles_->StyleForState(index); }
-  TvxContainerStyles* Styles() const { return styles_.get(); }
-  // OnStyleChanged, then every registered style hears the change.
+  TvxContainerStyle* NormalStyle() const { return Styles()->NormalStyle(); }
+  TvxContainerStyle* StyleForState(int index) const { return Styles()->StyleForState(index); }
+  // The four styles, made on first use by StylesClassToCreate with
+  // StyleClassToCreate (a derived controller's answers are not reachable
+  // while the base is being built); their change handler is
+  // HandleStylesChanged.
+  TvxContainerStyles* Styles() const;
+  // OnStyleChanged, then, unless the controller is being destroyed, every
+  // registered style hears the change.
   void NotifyStyleChanged();
   virtual void RegisterStyle(TvxContainerStyle* style);
+  virtual TvxContainerStyleClass StyleClassToCreate() { return vxCreateContainerStyle; }
+  virtual TvxContainerStylesClass StylesClassToCreate() { return vxCreateContainerStyles; }
   virtual void UnregisterStyle(TvxContainerStyle* style);
   bool IsRegistered(TvxContainerStyle* style) const;
+  bool BeingDestroyed() const { return IsDestroying(); }
   TvxStyleController* GetFakeStyleController() { return NormalStyle()->GetStyleController(); }
   void SetFakeStyleController(TvxStyleController*) {}
 
@@ -232,18 +277,23 @@ class TvxStyleController : public TComponent {
   // the screen's.
   int StoredPixelsPerInch() const { return pixelsPerInch_; }
   void ApplyPixelsPerInch(int value);
+  // A font height stored at the stored pixels per inch, on this screen.
+  int ScaleToScreenDpi(int x) const;
+  // The stream's "PixelsPerInch", declared when the filer has no ancestor:
+  // written as the screen's, read through ApplyPixelsPerInch.
+  virtual void DeclarePixelsPerInchProperty(TFiler& filer);
 
   TNotifyEvent OnStyleChanged;
 
  protected:
-  // A controller whose four styles are made by styleClass.
-  TvxStyleController(TComponent* owner, const TvxContainerStyleClass& styleClass);
   void Loaded() override;
 
  private:
+  void HandleStylesChanged(TObject* sender) { NotifyStyleChanged(); }
+
   std::vector<TvxContainerStyle*> listeners_;
   int pixelsPerInch_ = 0;
-  std::unique_ptr<TvxContainerStyles> styles_;
+  mutable std::unique_ptr<TvxContainerStyles> styles_;
   bool initialized_ = false;
   friend class TvxContainerStyle;
 };

@@ -520,44 +520,24 @@ void TvxTimer::SetRunning(bool value) {
 
 namespace {
 
-// The tracking ticks every 10 ms while the pointer moves. Once it has rested
-// inside for a few ticks the timer slows to a rare check, and the next
-// pointer message the application's loop takes (a move, a press, or the
-// leave the system posts when the pointer quits the window) wakes it, so a
-// pointer left on a hot control does not wake the program a hundred times
-// a second. The rare check is left only what posts no message (the control
-// disabled or gone under the resting pointer) and what other loops take (a
-// menu's, a dialog box's): each check reads the pointer, a few round trips
-// to the window server under Wine.
-constexpr unsigned kTrackingInterval = 10, kRestingInterval = 2000;
-constexpr int kStillTicksBeforeRest = 5;
+// Every 10 ms the timer checks whether the pointer is still inside the
+// caller and the control still takes input; the first tick that finds
+// otherwise reports the leave and ends the tracking.
+constexpr unsigned kTrackingInterval = 10;
 
-class TMouseTrackingTimer : public TvxTimer, private IPointerMessageWatcher {
+class TMouseTrackingTimer : public TvxTimer {
  public:
   TMouseTrackingTimer(TWinControl* control, const TRect& bounds, IvxMouseTrackingCaller* caller)
       : TvxTimer(nullptr), Caller(caller), Control(control), Bounds(bounds) {
     SetInterval(kTrackingInterval);
     SetOnTimer([this](TObject*) { Tick(); });
   }
-  ~TMouseTrackingTimer() override {
-    if (resting_) UnwatchPointerMessages(this);
-  }
 
   IvxMouseTrackingCaller* const Caller;
   TWinControl* const Control;
   const TRect Bounds;
 
-  void Wake() {
-    if (!resting_) return;
-    resting_ = false;
-    stillTicks_ = 0;
-    UnwatchPointerMessages(this);
-    SetInterval(kTrackingInterval);
-  }
-
  private:
-  void PointerMessageTaken() override { Wake(); }
-
   bool Inside(const TPoint& cursor) {
     if (auto* hitTest = dynamic_cast<IvxMouseTrackingHitTest*>(Caller)) {
       if (!Control || !Control->HandleAllocated()) return false;
@@ -575,7 +555,7 @@ class TMouseTrackingTimer : public TvxTimer, private IPointerMessageWatcher {
   void Tick() {
     const bool gone = Gone();
     const TPoint cursor = vxGetCursorPosition();
-    if (Inside(cursor) && !gone) return NoteStillness(cursor);
+    if (Inside(cursor) && !gone) return;
     // The stop below frees this timer: keep what the rest needs.
     IvxMouseTrackingCaller* caller = Caller;
     if (Control && Control->HandleAllocated()) {
@@ -587,40 +567,6 @@ class TMouseTrackingTimer : public TvxTimer, private IPointerMessageWatcher {
     caller->MouseTrackingLeave();
     vxStopMouseTracking(caller);
   }
-
-  void NoteStillness(const TPoint& cursor) {
-    if (cursor != lastCursor_) {
-      lastCursor_ = cursor;
-      stillTicks_ = 0;
-      return;
-    }
-    if (resting_ || ++stillTicks_ < kStillTicksBeforeRest) return;
-    resting_ = true;
-    WatchPointerMessages(this);
-    WatchLeave(cursor);
-    SetInterval(kRestingInterval);
-  }
-
-  // Asks the system to post a leave to the thread's window under the
-  // pointer, so that the pointer quitting it for another program's window
-  // wakes the tracking too. Under Wine the system finds the leave by
-  // reading the pointer every hover time (400 ms: a few round trips to the
-  // window server each); a hover asked for at the resting interval spaces
-  // those reads out to the tracking's own rare check. The one hover it
-  // posts is left to the window (no control here needs it: a skinned
-  // button reads its unchanged state again).
-  static void WatchLeave(const TPoint& cursor) {
-    HWND window = WindowFromPoint(POINT{cursor.X, cursor.Y});
-    if (!window || GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId()) return;
-    const LRESULT hit = SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(cursor.X, cursor.Y));
-    TRACKMOUSEEVENT e{sizeof e, DWORD(TME_LEAVE | TME_HOVER | (hit == HTCLIENT ? 0 : TME_NONCLIENT)), window,
-                      kRestingInterval};
-    TrackMouseEvent(&e);
-  }
-
-  TPoint lastCursor_{-1, -1};
-  int stillTicks_ = 0;
-  bool resting_ = false;
 };
 
 std::vector<std::unique_ptr<TMouseTrackingTimer>>* MouseTrackingTimerList() {

@@ -5,6 +5,8 @@ TFormatSettings& FormatSettings() {
   return settings;
 }
 
+void GetFormatSettings() { FormatSettings() = LocaleFormatSettings(); }
+
 TSysLocale& SysLocale() {
   static TSysLocale locale = LocaleSysLocale();
   return locale;

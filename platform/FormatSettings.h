@@ -54,6 +54,9 @@ TFormatSettings& FormatSettings();
 // The conventions of the user's locale: read from the system on Windows,
 // the defaults above elsewhere.
 TFormatSettings LocaleFormatSettings();
+// Reads the process-wide settings from the user's locale again (after the
+// system announces a locale change).
+void GetFormatSettings();
 
 // The traits of the system's locale that controls follow. FarEast is set
 // for a Japanese, Chinese or Korean system locale, whose input methods

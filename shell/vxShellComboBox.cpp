@@ -302,7 +302,7 @@ TvxCustomShellComboBox* TvxShellComboBoxLookupData::Combo() const {
 
 int TvxShellComboBoxLookupData::GetLookupItemCount() {
   TvxCustomShellComboBox* combo = Combo();
-  if (!combo || !combo->ActiveProperties()->IncrementalSearch()) return 0;
+  if (!combo || !combo->GetActiveProperties()->IncrementalSearch()) return 0;
   int count = -1;
   combo->FindVisibleNode(count, nullptr);
   return count;
@@ -405,7 +405,7 @@ void TvxShellComboBoxPopupWindow::WMEnable(TMessage& m) {
 
 TvxCustomShellComboBox::TvxCustomShellComboBox(TComponent* owner, TvxCustomEditClass cls, bool inplace)
     : TvxCustomPopupEdit(owner, cls, inplace) {
-  TvxShellComboBoxRoot* root = ActiveProperties()->Root();
+  TvxShellComboBoxRoot* root = GetActiveProperties()->Root();
   root->OnRootUpdated = [this](TObject*) { HandleRootUpdated(); };
   root->OnChange = [this](TObject*) { HandleRootChange(); };
   if (IsDesigning()) return;
@@ -418,8 +418,7 @@ TvxCustomShellComboBox::TvxCustomShellComboBox(TComponent* owner, TvxCustomEditC
 // The popup tree goes with the popup window, after this part of the
 // control: it calls nothing here any more.
 TvxCustomShellComboBox::~TvxCustomShellComboBox() {
-  vxPidlFree(currentPidl_);
-  currentPidl_ = nullptr;
+  vxPidlFreeAndNil(currentPidl_);
   SetShellListView(nullptr);
   SetShellTreeView(nullptr);
   if (popupTree_) {
@@ -454,7 +453,7 @@ TvxPopupShellTreeView* TvxCustomShellComboBox::PopupTree() {
   };
   popupTree_->OnChange = [this](TObject* sender, TTreeNode* node) { HandlePopupTreeChange(sender, node); };
   ApplyPropertiesToPopupTree();
-  TvxCustomShellComboBoxProperties* p = ActiveProperties();
+  TvxCustomShellComboBoxProperties* p = GetActiveProperties();
   if (p->Root()->Pidl()) popupTree_->Root()->SetRootPidl(p->Root()->Pidl());
   return popupTree_;
 }
@@ -479,7 +478,7 @@ void TvxCustomShellComboBox::HandlePropertiesChange(TObject* sender) {
 }
 
 void TvxCustomShellComboBox::ApplyPropertiesToPopupTree() {
-  TvxCustomShellComboBoxProperties* p = ActiveProperties();
+  TvxCustomShellComboBoxProperties* p = GetActiveProperties();
   p->SetPopupControl(popupTree_);
   popupTree_->SetImeMode(p->ImeMode());
   popupTree_->SetImeName(p->ImeName());
@@ -503,8 +502,7 @@ void TvxCustomShellComboBox::ApplyPropertiesToPopupTree() {
 
 void TvxCustomShellComboBox::SetCurrentPidl(PCItemIDList list) {
   if (vxPidlsEqual(list, currentPidl_) || (!list && !currentPidl_)) return;
-  vxPidlFree(currentPidl_);
-  currentPidl_ = nullptr;
+  vxPidlFreeAndNil(currentPidl_);
   SetShownForCurrent(String(), nullptr);
   if (!list) return;
   currentPidl_ = vxPidlCopy(list);
@@ -522,7 +520,7 @@ void TvxCustomShellComboBox::ShowShellIcon(PCItemIDList list) {
 }
 
 void TvxCustomShellComboBox::UpdateShellIcon() {
-  auto* info = dynamic_cast<TvxShellComboBoxViewInfo*>(EditViewInfo());
+  auto* info = dynamic_cast<TvxShellComboBoxViewInfo*>(GetViewInfo());
   if (!info) return;
   info->ShellIconIndex = iconIndex_;
   info->ShellOverlayKind = overlayKind_;
@@ -530,7 +528,7 @@ void TvxCustomShellComboBox::UpdateShellIcon() {
 }
 
 void TvxCustomShellComboBox::InvalidateShellIcon() {
-  auto* info = dynamic_cast<TvxShellComboBoxViewInfo*>(EditViewInfo());
+  auto* info = dynamic_cast<TvxShellComboBoxViewInfo*>(GetViewInfo());
   if (!info || !HandleAllocated()) return;
   const TSize size = vxShellSmallIconSize();
   const TPoint o = info->ShellIconOrigin;
@@ -542,7 +540,7 @@ void TvxCustomShellComboBox::RefreshDisplayValue() {
     ShowShellIcon(nullptr);
     return;
   }
-  TvxCustomShellComboBoxProperties* p = ActiveProperties();
+  TvxCustomShellComboBoxProperties* p = GetActiveProperties();
   const Variant value = GetEditValue();
   PItemIDList list;
   if (VarIsNull(value) || VarIsEmpty(value)) {
@@ -639,7 +637,7 @@ String NamePathOf(PCItemIDList list, int skipItems, TvxComPtr<IShellFolder> fold
 }  // namespace
 
 void TvxCustomShellComboBox::ApplyFolder(PCItemIDList list, const String& text) {
-  TvxCustomShellComboBoxProperties* p = ActiveProperties();
+  TvxCustomShellComboBoxProperties* p = GetActiveProperties();
   TvxShellComboBoxRoot* root = p->Root();
   SetCurrentPidl(list);
   const bool full = p->ShowsFullPath(HasInputFocus());
@@ -749,7 +747,7 @@ bool TvxCustomShellComboBox::FolderProblemShown() const {
 }
 
 PItemIDList TvxCustomShellComboBox::TextToPidl() {
-  TvxCustomShellComboBoxProperties* p = ActiveProperties();
+  TvxCustomShellComboBoxProperties* p = GetActiveProperties();
   String upper = AnsiUpperCase(GetDisplayText());
   p->EnsureRootResolved();
   TvxShellComboBoxRoot* root = p->Root();
@@ -803,8 +801,7 @@ PItemIDList TvxCustomShellComboBox::TextToPidl() {
     case spkInvalid: break;
   }
   if (result && !vxShellIsBelowRoot(root->Pidl(), result)) {
-    vxPidlFree(result);
-    result = nullptr;
+    vxPidlFreeAndNil(result);
   }
   return result;
 }
@@ -861,7 +858,7 @@ void TvxCustomShellComboBox::HandlePopupTreeChange(TObject*, TTreeNode* node) {
   if (popupOpening_) return;
   if (!popupShowing_ && !DataBinding()->IsValueModified() && !AskEditPermission()) return;
   PItemIDList list = popupTree_->GetNodePidl(node);
-  const String shown = vxShellPidlToDisplayText(list, ActiveProperties()->ShowFullPath() == sfpAlways);
+  const String shown = vxShellPidlToDisplayText(list, GetActiveProperties()->ShowFullPath() == sfpAlways);
   vxPidlFree(list);
   DataBinding()->ShowDisplayValue(Variant(shown));
   if (popupShowing_)
@@ -872,13 +869,13 @@ void TvxCustomShellComboBox::HandlePopupTreeChange(TObject*, TTreeNode* node) {
   iconIndex_ = node->ImageIndex();
   overlayKind_ = node->OverlayIndex();
   UpdateShellIcon();
-  if (ActiveProperties()->ImmediatePost() && CanPostEditValue() && ValidateEditValue(true)) PostEditValue(false);
+  if (GetActiveProperties()->ImmediatePost() && CanPostEditValue() && ValidateEditValue(true)) PostEditValue(false);
 }
 
 void TvxCustomShellComboBox::HandlePopupTreeAddFolder(TObject*, TvxShellFolder* folder, bool& canAdd) {
   TvxCustomShellComboBoxProperties* own = static_cast<TvxCustomShellComboBoxProperties*>(Properties());
   if (own->OnAddFolder) own->OnAddFolder(this, folder, canAdd);
-  TvxCustomShellComboBoxProperties* active = ActiveProperties();
+  TvxCustomShellComboBoxProperties* active = GetActiveProperties();
   if (canAdd && active != own && active->OnAddFolder) active->OnAddFolder(this, folder, canAdd);
 }
 
@@ -902,7 +899,7 @@ void TvxCustomShellComboBox::SelectLookupItem() {
 
 void TvxCustomShellComboBox::PreparePopup() {
   TvxCustomPopupEdit::PreparePopup();
-  if (TvxPopupShellTreeView* tree = PopupTree()) ActiveProperties()->SetPopupControl(tree);
+  if (TvxPopupShellTreeView* tree = PopupTree()) GetActiveProperties()->SetPopupControl(tree);
 }
 
 void TvxCustomShellComboBox::OpenPopup() {
@@ -920,7 +917,7 @@ void TvxCustomShellComboBox::OpenPopup() {
 void TvxCustomShellComboBox::ApplyPopupWindowSettings() {
   TvxCustomPopupEdit::ApplyPopupWindowSettings();
   TvxCustomEditPopupWindow* popup = PopupWindow();
-  popup->SetSysPanelStyle(ActiveProperties()->DropDownSizeable());
+  popup->SetSysPanelStyle(GetActiveProperties()->DropDownSizeable());
   if (popupTree_) popupTree_->Style()->SetColor(GetBackgroundColor());
   popup->Font()->Assign(GetStyledFont());
 }
@@ -1022,7 +1019,7 @@ void TvxCustomShellComboBox::SyncLinkedViews() {
 }
 
 bool TvxCustomShellComboBox::AcceptsPidl(PCItemIDList& list) {
-  TvxCustomShellComboBoxProperties* p = ActiveProperties();
+  TvxCustomShellComboBoxProperties* p = GetActiveProperties();
   p->EnsureRootResolved();
   if (!list) {
     list = p->Root()->Pidl();
@@ -1067,12 +1064,12 @@ void TvxCustomShellComboBox::WMShellNavigate(TMessage& m) {
 }
 
 void TvxCustomShellComboBox::WMShellRootChanged(TMessage& m) {
-  if (!InLoadingState()) ActiveProperties()->Root()->AssignQuietly(m.WParamAs<TvxCustomShellRoot>());
+  if (!InLoadingState()) GetActiveProperties()->Root()->AssignQuietly(m.WParamAs<TvxCustomShellRoot>());
 }
 
 void TvxCustomShellComboBox::HandleRootChange() {
   if (InLoadingState()) return;
-  TvxShellComboBoxRoot* root = ActiveProperties()->Root();
+  TvxShellComboBoxRoot* root = GetActiveProperties()->Root();
   if (shellListView_ && shellListView_->InnerListView()->HandleAllocated())
     SendMessageA(shellListView_->InnerListView()->Handle(), VXSM_ROOTCHANGED, WPARAM(root), 0);
   if (shellTreeView_ && shellTreeView_->InnerTreeView()->HandleAllocated())
@@ -1083,7 +1080,7 @@ void TvxCustomShellComboBox::HandleRootChange() {
 // not its settings, which may name a folder that is gone (the desktop
 // stands in then).
 void TvxCustomShellComboBox::HandleRootUpdated() {
-  TvxCustomShellComboBoxProperties* p = ActiveProperties();
+  TvxCustomShellComboBoxProperties* p = GetActiveProperties();
   if (popupTree_ && !IsDesigning() && p->Root()->Pidl()) popupTree_->Root()->SetRootPidl(p->Root()->Pidl());
   if (!p->IsUpdateLocked() && !ModifiedAfterEnter()) RefreshDisplayValue();
 }
@@ -1130,7 +1127,7 @@ TvxCustomEditPropertiesClass TvxShellComboBoxProperties::ClassInfo() {
         std::vector<TPropInfo> rows = vxTextEditPublishedProperties({"HideSelection", "ImeMode", "ImeName"});
         rows.insert(rows.end(), {
           vxButtonGlyphProperty(),
-          EnumProp<P>("PopupAlignment", &P::PopupAlignment, &P::SetPopupAlignment, taLeftJustify,
+          EnumProp<P>("PopupAlignment", &P::GetPopupAlignment, &P::SetPopupAlignment, taLeftJustify,
                       {"taLeftJustify", "taRightJustify", "taCenter"}),
           BooleanProp<P>("DropDownSizeable", &P::DropDownSizeable, &P::SetDropDownSizeable, true),
           IntegerProp<P>("DropDownWidth", &P::DropDownWidth, &P::SetDropDownWidth, 250),

@@ -27,21 +27,23 @@ class TvxCustomShellComboBoxProperties;
 
 enum TvxShellComboBoxShowFullPath : uint8_t { sfpNever, sfpAlways, sfpNotFocused };
 
-// ViewOptions: which items the tree and the text resolution accept.
+// ViewOptions: which items the tree and the text resolution accept. Each
+// option is its set's bit: the option's ordinal is the bit's number.
+enum TvxShellComboBoxViewOption : uint8_t { scvoShowFiles = 1 << 0, scvoShowHidden = 1 << 1 };
 using TvxShellComboBoxViewOptions = uint8_t;
-constexpr TvxShellComboBoxViewOptions scvoShowFiles = 1 << 0;
-constexpr TvxShellComboBoxViewOptions scvoShowHidden = 1 << 1;
 
 // TreeViewOptions: the settings handed to the popup tree.
+enum TvxPopupShellTreeViewOption : uint8_t {
+  tvoContextMenus = 1 << 0,
+  tvoHotTrack = 1 << 1,
+  tvoShowButtons = 1 << 2,
+  tvoShowInfoTips = 1 << 3,
+  tvoShowLines = 1 << 4,
+  tvoShowRoot = 1 << 5,
+  tvoShowToolTip = 1 << 6,
+  tvoRightClickSelect = 1 << 7,
+};
 using TvxPopupShellTreeViewOptions = uint8_t;
-constexpr TvxPopupShellTreeViewOptions tvoContextMenus = 1 << 0;
-constexpr TvxPopupShellTreeViewOptions tvoHotTrack = 1 << 1;
-constexpr TvxPopupShellTreeViewOptions tvoShowButtons = 1 << 2;
-constexpr TvxPopupShellTreeViewOptions tvoShowInfoTips = 1 << 3;
-constexpr TvxPopupShellTreeViewOptions tvoShowLines = 1 << 4;
-constexpr TvxPopupShellTreeViewOptions tvoShowRoot = 1 << 5;
-constexpr TvxPopupShellTreeViewOptions tvoShowToolTip = 1 << 6;
-constexpr TvxPopupShellTreeViewOptions tvoRightClickSelect = 1 << 7;
 constexpr TvxPopupShellTreeViewOptions vxDefaultPopupTreeOptions =
     tvoContextMenus | tvoHotTrack | tvoShowButtons | tvoShowLines | tvoShowRoot | tvoShowToolTip;
 
@@ -244,7 +246,7 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   TvxCustomShellComboBox(TComponent* owner, TvxCustomEditClass cls = ClassInfo(), bool inplace = false);
   ~TvxCustomShellComboBox() override;
   static TvxCustomEditClass ClassInfo();
-  TvxCustomShellComboBoxProperties* ActiveProperties() {
+  TvxCustomShellComboBoxProperties* GetActiveProperties() {
     return static_cast<TvxCustomShellComboBoxProperties*>(ResolveActiveProperties());
   }
 

@@ -99,10 +99,10 @@ void vxShellCommonInitialize() {
     Bind(lib, e.GetFolderLocation, "SHGetFolderLocation");
     Bind(lib, e.GetPathFromIDListA, "SHGetPathFromIDListA");
     Bind(lib, e.GetPathFromIDListW, "SHGetPathFromIDListW");
-    Bind(lib, e.ChangeNotifyRegister, MAKEINTRESOURCEA(2));
-    Bind(lib, e.ChangeNotifyDeregister, MAKEINTRESOURCEA(4));
-    Bind(lib, e.ChangeNotificationLock, MAKEINTRESOURCEA(644));
-    Bind(lib, e.ChangeNotificationUnlock, MAKEINTRESOURCEA(645));
+    Bind(lib, e.SHChangeNotifyRegister, MAKEINTRESOURCEA(2));
+    Bind(lib, e.SHChangeNotifyDeregister, MAKEINTRESOURCEA(4));
+    Bind(lib, e.SHChangeNotification_Lock, MAKEINTRESOURCEA(644));
+    Bind(lib, e.SHChangeNotification_Unlock, MAKEINTRESOURCEA(645));
   }
 }
 
@@ -532,7 +532,7 @@ void TvxShellDetails::Build(int charWidth, IShellFolder* folder, bool fileSystem
       else
         vxShellStrRetToText(details.str, nullptr);  // frees the shell's title
       // Systems before XP list their extra columns after the default ones.
-      if (!onByDefault && seenDefault && !vdOSWinXPUp()) break;
+      if (!onByDefault && seenDefault && !vdIsWinXPOrLater()) break;
       seenDefault = seenDefault || onByDefault;
     }
     return;

@@ -90,10 +90,10 @@ struct TvxShellEntryPoints {
   HRESULT(WINAPI* GetFolderLocation)(HWND, int, HANDLE, DWORD, LPITEMIDLIST*) = nullptr;
   BOOL(WINAPI* GetPathFromIDListA)(LPCITEMIDLIST, LPSTR) = nullptr;
   BOOL(WINAPI* GetPathFromIDListW)(LPCITEMIDLIST, LPWSTR) = nullptr;
-  ULONG(WINAPI* ChangeNotifyRegister)(HWND, int, LONG, UINT, int, const SHChangeNotifyEntry*) = nullptr;  // 2
-  BOOL(WINAPI* ChangeNotifyDeregister)(ULONG) = nullptr;                                                   // 4
-  HANDLE(WINAPI* ChangeNotificationLock)(HANDLE, DWORD, LPITEMIDLIST**, LONG*) = nullptr;                // 644
-  BOOL(WINAPI* ChangeNotificationUnlock)(HANDLE) = nullptr;                                               // 645
+  ULONG(WINAPI* SHChangeNotifyRegister)(HWND, int, LONG, UINT, int, const SHChangeNotifyEntry*) = nullptr;  // 2
+  BOOL(WINAPI* SHChangeNotifyDeregister)(ULONG) = nullptr;                                                   // 4
+  HANDLE(WINAPI* SHChangeNotification_Lock)(HANDLE, DWORD, LPITEMIDLIST**, LONG*) = nullptr;                // 644
+  BOOL(WINAPI* SHChangeNotification_Unlock)(HANDLE) = nullptr;                                               // 645
 };
 const TvxShellEntryPoints& vxShellEntryPoints();
 

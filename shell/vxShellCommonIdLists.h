@@ -66,6 +66,11 @@ inline TvxHeapPidl vxPidlCopyHeap(PCItemIDList list) { return vxPidlConcatHeap(l
 // an empty vector. Freed with vxPidlFree.
 PCItemIDList* vxPidlArrayFromList(const std::vector<PCItemIDList>& lists);
 void vxPidlFree(const void* list);
+// Frees list and clears the pointer.
+inline void vxPidlFreeAndNil(PItemIDList& list) {
+  vxPidlFree(list);
+  list = nullptr;
+}
 
 // Lists from outside: the size of the items of the list in data, which
 // holds available bytes, or -1 when the list is malformed (an item or the

@@ -123,8 +123,7 @@ TvxCustomShellRoot::~TvxCustomShellRoot() {
 }
 
 void TvxCustomShellRoot::FreeRootList() {
-  vxPidlFree(rootList_);
-  rootList_ = nullptr;
+  vxPidlFreeAndNil(rootList_);
 }
 
 void TvxCustomShellRoot::CheckRoot() {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ui/InterfacedObject.h"
 #include "shell/vxShellCommon.h"
 
 // Without Shift, Ctrl or Alt held the effect becomes the settings' default
@@ -18,17 +19,10 @@ void vxApplyDefaultDropEffect(DWORD keyState, const TvxDragDropSettings* setting
 
 // The drop source of a drag started in a view: Escape cancels, releasing
 // the button that started the drag drops, and the system's cursors show.
-class TvxDropSource final : public IDropSource {
+class TvxDropSource final : public TInterfacedObject<IDropSource> {
  public:
-  virtual ~TvxDropSource() = default;
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override;
   HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escapePressed, DWORD keyState) override;
   HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD effect) override;
-
- private:
-  ULONG references_ = 1;
 };
 
 // Drags items (relative to folder) out of window with the settings'

@@ -142,8 +142,7 @@ PItemIDList vxShellPathToPidl(const String& text, TvxCustomShellRoot* root, TvxS
       break;
   }
   if (result && belowRootOnly && !vxShellIsBelowRoot(root->Pidl(), result)) {
-    vxPidlFree(result);
-    result = nullptr;
+    vxPidlFreeAndNil(result);
   }
   return result;
 }
@@ -316,37 +315,37 @@ void vxShellListViewFinalize() {
 // --- Change notification ------------------------------------------------------
 
 void vxShellStartChangeNotify(PCItemIDList list, HWND window, UINT message, bool recursive,
-                              TvxShellChangeRegistration& registration) {
+                              vxShellChangeRegistration& registration) {
   if (registration.Watched && vxPidlsEqual(registration.Watched, list)) return;
   vxShellStopChangeNotify(registration);
   if (!list) return;
   registration.Watched = vxPidlCopy(list);
   const TvxShellEntryPoints& entries = vxShellEntryPoints();
-  if (!entries.ChangeNotifyRegister) return;
+  if (!entries.SHChangeNotifyRegister) return;
   SHChangeNotifyEntry entry{};
   entry.pidl = vxNativePidl(registration.Watched);
   entry.fRecursive = recursive ? -1 : 0;
-  registration.Id = entries.ChangeNotifyRegister(window, int(vxShellChangeSources), LONG(vxShellChangeEvents), message,
-                                                 1, &entry);
+  registration.Id =
+      entries.SHChangeNotifyRegister(window, int(vxShellChangeSources), LONG(vxShellChangeEvents), message, 1, &entry);
 }
 
-void vxShellStopChangeNotify(TvxShellChangeRegistration& registration) {
-  if (registration.Id != 0 && vxShellEntryPoints().ChangeNotifyDeregister)
-    vxShellEntryPoints().ChangeNotifyDeregister(registration.Id);
+void vxShellStopChangeNotify(vxShellChangeRegistration& registration) {
+  if (registration.Id != 0 && vxShellEntryPoints().SHChangeNotifyDeregister)
+    vxShellEntryPoints().SHChangeNotifyDeregister(registration.Id);
   registration.Id = 0;
-  vxPidlFree(registration.Watched);
-  registration.Watched = nullptr;
+  vxPidlFreeAndNil(registration.Watched);
 }
 
 bool vxShellReadChangeNotification(const TMessage& message, LONG& event, PItemIDList& list1, PItemIDList& list2) {
   event = 0;
   list1 = list2 = nullptr;
   const TvxShellEntryPoints& entries = vxShellEntryPoints();
-  if (!entries.ChangeNotificationLock || !entries.ChangeNotificationUnlock) return false;
+  if (!entries.SHChangeNotification_Lock || !entries.SHChangeNotification_Unlock) return false;
   LPITEMIDLIST* lists = nullptr;
-  HANDLE lock = entries.ChangeNotificationLock(message.WParamAs<void>(), message.LParamNumber<DWORD>(), &lists, &event);
+  HANDLE lock =
+      entries.SHChangeNotification_Lock(message.WParamAs<void>(), message.LParamNumber<DWORD>(), &lists, &event);
   if (!lock) return false;
-  TScopeExit unlock([&] { entries.ChangeNotificationUnlock(lock); });
+  TScopeExit unlock([&] { entries.SHChangeNotification_Unlock(lock); });
   if (lists) {
     list1 = vxPidlCopy(reinterpret_cast<PCItemIDList>(lists[0]));
     list2 = vxPidlCopy(reinterpret_cast<PCItemIDList>(lists[1]));

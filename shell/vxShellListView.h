@@ -82,7 +82,7 @@ void vxShellListViewFinalize();
 
 // A view's registration with the shell's change notification: the id the
 // shell gave (0 for none) and the watched absolute list (owned).
-struct TvxShellChangeRegistration {
+struct vxShellChangeRegistration {
   ULONG Id = 0;
   PItemIDList Watched = nullptr;
 };
@@ -91,8 +91,8 @@ struct TvxShellChangeRegistration {
 // changes a view follows; the shell tells window by message. Watching the
 // list already watched keeps the registration.
 void vxShellStartChangeNotify(PCItemIDList list, HWND window, UINT message, bool recursive,
-                              TvxShellChangeRegistration& registration);
-void vxShellStopChangeNotify(TvxShellChangeRegistration& registration);
+                              vxShellChangeRegistration& registration);
+void vxShellStopChangeNotify(vxShellChangeRegistration& registration);
 // Reads a change message: its event and copies of its two lists (either
 // may be nullptr; the caller frees them), the shell's lock released before
 // it returns. False when the shell gives none.
@@ -269,7 +269,7 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   TvxDragDropSettings dragDropSettings_;
   HIMAGELIST systemLargeImages_ = nullptr;
   HIMAGELIST systemSmallImages_ = nullptr;
-  TvxShellChangeRegistration changeRegistration_;
+  vxShellChangeRegistration changeRegistration_;
   TWinControl* linkedTreeView_ = nullptr;
   TWinControl* linkedComboBox_ = nullptr;
   int dropItem_ = -1;

@@ -396,9 +396,6 @@ void TvxCustomInnerShellTreeView::WMItemsFetched(TMessage& m) {
       Items()->EndUpdate();
       producer->UnlockRead();
     });
-    // One message per row, and in a drop-down each would pass the popup's
-    // hooks.
-    const TvxPopupHooksPause quiet;
     // The items without nodes are the last ones: an item removed meanwhile
     // took its node with it, one added came last.
     while (node->Count() < producer->ItemCount()) {
@@ -433,10 +430,8 @@ void TvxCustomInnerShellTreeView::WMItemUpdated(TMessage& m) {
   TScopeExit unlock([producer] { producer->UnlockRead(); });
   // A report from before a merge of the folder may name another item
   // now, not completed yet (its own report follows).
-  if (index < producer->ItemCount() && producer->Items(index)->InfoFetched()) {
-    const TvxPopupHooksPause quiet;
+  if (index < producer->ItemCount() && producer->Items(index)->InfoFetched())
     ShowItem(producer->Node->Item(index), producer->Items(index));
-  }
 }
 
 void TvxCustomInnerShellTreeView::WMItemRemoved(TMessage& m) {

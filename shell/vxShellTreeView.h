@@ -202,7 +202,7 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   TThreadList producers_;
   HIMAGELIST systemSmallImages_ = nullptr;
   bool cancellingEdit_ = false;
-  TvxShellChangeRegistration changeRegistration_;
+  vxShellChangeRegistration changeRegistration_;
   TvxCustomInnerShellListView* linkedListView_ = nullptr;
   TWinControl* linkedComboBox_ = nullptr;
   TTreeNode* dropNode_ = nullptr;

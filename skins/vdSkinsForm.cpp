@@ -17,12 +17,8 @@ struct TModuleState {
   std::vector<TvdSkinController*> controllers;
   std::unique_ptr<TvdSkinFormControllers> registry;
   std::unique_ptr<TvdSkinWinControllerHelper> helper;
-  // The window hook, in place only while it has work (see
-  // RequireWindowHook), and the creation hook that puts it in place.
+  // The window hook, for the life of the module.
   HHOOK hook = nullptr;
-  HHOOK creationHook = nullptr;
-  bool releasePosted = false;
-  bool mdiClientMade = false;
   TvdSkinWinControllerClass (*chooseControllerClass)(HWND) = nullptr;
   int refCount = 0;
 };
@@ -40,17 +36,11 @@ String WindowClassName(HWND wnd) {
 
 bool IsFrameworkWindow(HWND wnd) { return TWinControl::FindControl(wnd) != nullptr; }
 
-// To the helper window: the window hook may go.
-constexpr UINT kReleaseWindowHookMessage = 0x8119;
-
 // What the window hook does with a message sent to window.
 struct TSkinHookCall {
   HWND Window;
 
-  void Created(TMessage&) {
-    if (TvdSkinWinController::IsMDIClient(Window)) State().mdiClientMade = true;
-    State().helper->RequestAttach(Window);
-  }
+  void Created(TMessage&) { State().helper->RequestAttach(Window); }
   void MDIChildCreated(TMessage&) { State().helper->RequestAttach(Window); }
   void Destroyed(TMessage& m) {
     if (m.WParam == 0) State().helper->Detach(Window);
@@ -76,33 +66,6 @@ LRESULT CALLBACK SkinHookProc(int code, WPARAM wParam, LPARAM lParam) {
   TMessage m{cwp->message, cwp->wParam, cwp->lParam, 0};
   RunMessageTable(&call, table, m.Msg, m, [] {});
   return result;
-}
-
-// The window hook sees every message the thread's windows are sent, and
-// under Wine each of them then costs three round trips to the server, most
-// of a wizard page's repaint; its work is only at a window's creation and
-// destruction, and at the activation of MDI children. So it is put in place
-// when the creation hook (called at those events alone) announces a window
-// made or destroyed, and goes once the thread takes its posted messages
-// again: the messages of a creation or a destruction are all sent before
-// CreateWindowEx or DestroyWindow returns. Once an MDI client exists it
-// stays, for the activation of the client's children.
-void RequireWindowHook() {
-  TModuleState& s = State();
-  if (!s.hook) vxInstallThreadHook(s.hook, WH_CALLWNDPROC, SkinHookProc);
-  if (s.releasePosted || s.mdiClientMade || !s.helper) return;
-  s.releasePosted = PostMessageA(s.helper->Handle(), kReleaseWindowHookMessage, 0, 0);
-}
-
-void ReleaseWindowHook() {
-  TModuleState& s = State();
-  s.releasePosted = false;
-  if (!s.mdiClientMade) vxRemoveThreadHook(s.hook);
-}
-
-LRESULT CALLBACK SkinCreationHookProc(int code, WPARAM wParam, LPARAM lParam) {
-  if (code == HCBT_CREATEWND || code == HCBT_DESTROYWND) RequireWindowHook();
-  return CallNextHookEx(State().creationHook, code, wParam, lParam);
 }
 
 template <class T>
@@ -431,18 +394,13 @@ void TvdSkinWinControllerHelper::HandleMessage(TMessage& message) {
   using H = TvdSkinWinControllerHelper;
   static constexpr TMessageEntry<H> table[] = {
       {vdSkinAttachMessage, TBaseCall::Instead, &H::WMAttach},
-      {kReleaseWindowHookMessage, TBaseCall::Instead, &H::WMReleaseWindowHook},
   };
   RunMessageTable(this, table, message.Msg, message, [this, &message] { TvxMessageWindow::HandleMessage(message); });
 }
 
 void TvdSkinWinControllerHelper::WMAttach(TMessage& message) { Attach(message.LParamWindow()); }
 
-void TvdSkinWinControllerHelper::WMReleaseWindowHook(TMessage&) { ReleaseWindowHook(); }
-
 TvdSkinWinControllerHelper* vdSkinWinControllerHelper() { return State().helper.get(); }
-
-bool vdSkinWindowHookInPlace() { return State().hook != nullptr; }
 
 // --- The module -------------------------------------------------------------------------
 
@@ -452,7 +410,7 @@ void vdSkinsFormInitialize() {
   s.chooseControllerClass = ChooseControllerClass;
   vdReplaceFlatScrollBarEntries();
   s.helper = std::make_unique<TvdSkinWinControllerHelper>();
-  vxInstallThreadHook(s.creationHook, WH_CBT, SkinCreationHookProc);
+  vxInstallThreadHook(s.hook, WH_CALLWNDPROC, SkinHookProc);
   s.registry = std::make_unique<TvdSkinFormControllers>();
   RegisterPersistentClass(TvdSkinControllerClass());
 }
@@ -462,10 +420,7 @@ void vdSkinsFormFinalize() {
   if (s.refCount == 0 || --s.refCount > 0) return;
   UnregisterPersistentClass(TvdSkinControllerClass());
   vdRestoreFlatScrollBarEntries();
-  vxRemoveThreadHook(s.creationHook);
   vxRemoveThreadHook(s.hook);
-  s.releasePosted = false;
-  s.mdiClientMade = false;
   // Freeing a controller unhooks it; the registry is gone only afterwards,
   // so that freed controllers can still clear their children's links.
   if (s.registry) s.registry->RemoveAllItems();

@@ -190,15 +190,9 @@ class TvdSkinWinControllerHelper : public TvxMessageWindow {
 
  private:
   void WMAttach(TMessage& message);
-  void WMReleaseWindowHook(TMessage& message);
 };
 
 TvdSkinWinControllerHelper* vdSkinWinControllerHelper();
-
-// Whether the window hook is in place now (for the tests): from a window's
-// creation or destruction until the thread takes its posted messages, and
-// for good once an MDI client exists.
-bool vdSkinWindowHookInPlace();
 
 // The module: the hook, the registry and the helper. Counted: the first
 // call sets up, the matching last one tears down.

@@ -22,11 +22,6 @@ int TMouse::WheelScrollLines() const {
 
 // --- Host, shift states ----------------------------------------------------------
 
-bool IsPointerMessage(UINT msg) {
-  return (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) || (msg >= WM_NCMOUSEMOVE && msg <= WM_NCXBUTTONDBLCLK) ||
-         msg == WM_MOUSELEAVE || msg == WM_NCMOUSELEAVE;
-}
-
 void SetControlsHost(TControlsHost* h) { controls_shared::host = h; }
 TControlsHost* ControlsHost() { return controls_shared::host; }
 

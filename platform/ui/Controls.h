@@ -248,10 +248,6 @@ struct TMessageEntry {
   UINT Code = kAnyCode;  // of a command message: the one notification code the entry takes
 };
 
-// Whether msg is a pointer message (client or frame area, leaves
-// included): the message loop tells its pointer watchers of these.
-bool IsPointerMessage(UINT msg);
-
 // One of the system's cursors (IDC_ARROW, IDC_IBEAM...), loaded once: the
 // system's cursors are shared and never freed, and each load is a round
 // trip to the window server under Wine.
@@ -606,6 +602,9 @@ class TWinControl : public TControl {
   void SetParentWindow(HWND window);
   // Destroys and remakes the window (after a style change).
   void RecreateWnd();
+  // Destroys the window and its children's; the next use of the handle
+  // makes them again.
+  void DestroyHandle();
   static TWinControl* FindControl(HWND window);
 
   int ControlCount() const { return int(controls_.size()); }
@@ -733,7 +732,6 @@ class TWinControl : public TControl {
   // Takes over the procedure and class data of a system control class.
   void CreateSubClass(TCreateParams& params, const char* controlClassName);
   void CreateHandle();
-  void DestroyHandle();
   // Shrinks the rectangle by the frame the system would give the window.
   void ExcludeSystemFrame(RECT& rect);
   // Paints the window's own content; the default lets the window do it.

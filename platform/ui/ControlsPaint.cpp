@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/ui/ControlsShared.h"
-#include "platform/ui/PaintNow.h"
 
 // --- TWinControl: painting ---------------------------------------------------------------
 
@@ -248,40 +247,4 @@ void TGraphicControl::Dispatch(TMessage& m) {
     return;
   }
   TControl::Dispatch(m);
-}
-
-// --- Painting a control's place at once ---------------------------------------------------
-
-bool PaintControlNow(TControl* control) {
-  if (!control || !control->Visible()) return false;
-  auto* own = dynamic_cast<TWinControl*>(control);
-  TWinControl* window = own ? own : control->Parent();
-  if (!window || !window->Showing()) return false;
-  const TRect area = own ? window->ClientRect() : control->BoundsRect();
-  if (area.Width() <= 0 || area.Height() <= 0) return false;
-  // The window's own child windows keep their pixels: they paint themselves.
-  HDC dc = GetDCEx(window->Handle(), nullptr, DCX_CACHE | DCX_CLIPSIBLINGS | DCX_CLIPCHILDREN);
-  if (!dc) return false;
-  // The paints' shared buffer: a bitmap made at every call would cost
-  // Wine round trips to the server (one matching the screen) or fresh
-  // memory (a DIB section). Asked for from inside a paint, which holds
-  // the buffer, the place is left to the paint that follows.
-  HDC buffer = paintBuffer.Acquire(dc, area.Width(), area.Height());
-  if (!buffer) {
-    ReleaseDC(window->Handle(), dc);
-    control->Invalidate();
-    return false;
-  }
-  const int saved = SaveDC(buffer);
-  // The buffer holds the place at the window's coordinates.
-  SetWindowOrgEx(buffer, area.Left, area.Top, nullptr);
-  IntersectClipRect(buffer, area.Left, area.Top, area.Right, area.Bottom);
-  window->Perform(WM_ERASEBKGND, WPARAM(buffer));
-  window->Perform(WM_PRINTCLIENT, WPARAM(buffer), PRF_CLIENT);
-  const bool painted =
-      BitBlt(dc, area.Left, area.Top, area.Width(), area.Height(), buffer, area.Left, area.Top, SRCCOPY) != 0;
-  RestoreDC(buffer, saved);
-  paintBuffer.Release();
-  ReleaseDC(window->Handle(), dc);
-  return painted;
 }

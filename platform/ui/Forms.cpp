@@ -793,37 +793,7 @@ constexpr UINT kSystemTimerMessage = 0x0118;
 
 bool IsTimerMessage(const MSG& msg) { return msg.message == WM_TIMER || msg.message == kSystemTimerMessage; }
 
-template <class TWatcher>
-std::vector<TWatcher*>& Watchers() {
-  thread_local std::vector<TWatcher*> watchers;
-  return watchers;
-}
-
-template <class TWatcher>
-void Watch(TWatcher* watcher) {
-  auto& watchers = Watchers<TWatcher>();
-  if (std::find(watchers.begin(), watchers.end(), watcher) == watchers.end()) watchers.push_back(watcher);
-}
-
-template <class TWatcher>
-void Unwatch(TWatcher* watcher) {
-  std::erase(Watchers<TWatcher>(), watcher);
-}
-
-template <class TWatcher>
-void TellWatchers(void (TWatcher::*told)()) {
-  // A watcher told may take itself, or another, off the list being walked.
-  const std::vector<TWatcher*> all = Watchers<TWatcher>();
-  for (TWatcher* watcher : all) {
-    const auto& now = Watchers<TWatcher>();
-    if (std::find(now.begin(), now.end(), watcher) != now.end()) (watcher->*told)();
-  }
-}
-
 }  // namespace
-
-void WatchPointerMessages(IPointerMessageWatcher* watcher) { Watch(watcher); }
-void UnwatchPointerMessages(IPointerMessageWatcher* watcher) { Unwatch(watcher); }
 
 bool TApplication::ProcessMessage(MSG& msg) {
   if (!TakeNextMessage(msg)) return false;
@@ -836,8 +806,6 @@ void TApplication::HandleTakenMessage(MSG& msg) {
     terminated_ = true;
     return;
   }
-  if (!Watchers<IPointerMessageWatcher>().empty() && IsPointerMessage(msg.message))
-    TellWatchers(&IPointerMessageWatcher::PointerMessageTaken);
   bool isInput = (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) || msg.message == WM_LBUTTONDOWN ||
                  msg.message == WM_RBUTTONDOWN || msg.message == WM_MBUTTONDOWN || msg.message == WM_NCLBUTTONDOWN;
   if (isInput && hintShowing_) CancelHint();

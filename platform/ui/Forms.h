@@ -287,24 +287,6 @@ using TShowHintEvent = std::function<void(String& hintStr, bool& canShow, THintI
 using TIdleEvent = std::function<void(TObject* sender, bool& done)>;
 using TExceptionEvent = std::function<void(TObject* sender, const Exception& e)>;
 
-// Told when the application's loop takes a pointer message (a move, a
-// press or release, a wheel turn, over a client area or a frame, or a
-// leave) off the queue of the thread it runs on, before the message is
-// handled: what a thread's message hook would tell, without its cost (under
-// Wine a hook costs every message of the thread a few round trips to the
-// window server). Loops other than the application's (the system's menus
-// and dialog boxes, a capture loop) do not tell.
-class IPointerMessageWatcher {
- public:
-  virtual ~IPointerMessageWatcher() = default;
-  virtual void PointerMessageTaken() = 0;
-};
-
-// The watchers are kept for the calling thread; a watcher told may stop
-// watching, or stop another, at once.
-void WatchPointerMessages(IPointerMessageWatcher* watcher);
-void UnwatchPointerMessages(IPointerMessageWatcher* watcher);
-
 class TApplication : public TComponent, private TControlsHost {
  public:
   explicit TApplication(TComponent* owner);

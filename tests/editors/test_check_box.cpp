@@ -16,6 +16,7 @@
 #include "foundation/PixelBounds.h"
 #include "support/RealInput.h"
 #include "foundation/TestSkinPainter.h"
+#include "foundation/vxLookAndFeelPaintersNative.h"
 #include "foundation/vxLookAndFeelPaintersRegistry.h"
 #include "platform/ColorContrast.h"
 
@@ -121,20 +122,23 @@ TEST_F(CheckBoxTest, DefaultsAndValueToStateMapping) {
   EXPECT_TRUE(VarIsNull(Props()->ValueGrayed()));
   EXPECT_EQ(Props()->NullStyle(), nssGrayedChecked);
   EXPECT_EQ(Props()->GlyphCount(), 6);
-  EXPECT_EQ(box_->State(), cbsUnchecked);
+  EXPECT_EQ(box_->GetState(), cbsUnchecked);
+  // Unknown: equal to none of the three values (Null is the grayed one).
   struct {
     Variant Value;
     TvxCheckBoxState State;
     const char* Text;
+    bool Unknown;
   } cases[] = {
-      {true, cbsChecked, "True"},     {false, cbsUnchecked, "False"}, {Null(), cbsGrayed, ""},
-      {Variant(), cbsGrayed, ""},     {String("True"), cbsChecked, "True"}, {42, cbsGrayed, ""},
+      {true, cbsChecked, "True", false},     {false, cbsUnchecked, "False", false}, {Null(), cbsGrayed, "", false},
+      {Variant(), cbsGrayed, "", true},      {String("True"), cbsChecked, "True", false}, {42, cbsGrayed, "", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Text);
     box_->SetEditValue(c.Value);
-    EXPECT_EQ(box_->State(), c.State);
-    EXPECT_EQ(box_->Checked(), c.State == cbsChecked);
+    EXPECT_EQ(box_->GetState(), c.State);
+    EXPECT_EQ(Props()->IsUnknownValue(c.Value), c.Unknown);
+    EXPECT_EQ(box_->GetChecked(), c.State == cbsChecked);
     EXPECT_EQ(Props()->GetDisplayTextFor(c.Value, true, false), String(c.Text));
     // The display value is the check state.
     EXPECT_TRUE(vxVariantsEqualWithSameType(Props()->PrepareDisplayValue(c.Value, false), Variant(int(c.State))));
@@ -144,14 +148,20 @@ TEST_F(CheckBoxTest, DefaultsAndValueToStateMapping) {
   // Drawn unchecked, but still grayed and not checked.
   Props()->SetNullStyle(nssUnchecked);
   box_->SetEditValue(Null());
-  EXPECT_EQ(box_->State(), cbsGrayed);
-  EXPECT_FALSE(box_->Checked());
+  EXPECT_EQ(box_->GetState(), cbsGrayed);
+  EXPECT_FALSE(box_->GetChecked());
   // State to value.
   box_->SetState(cbsChecked);
   EXPECT_TRUE(vxVariantsEqualWithSameType(box_->GetEditValue(), Variant(true)));
   box_->SetState(cbsUnchecked);
   EXPECT_TRUE(vxVariantsEqualWithSameType(box_->GetEditValue(), Variant(false)));
-  EXPECT_TRUE(VarIsEmpty(Props()->StateValue(3)));
+  Variant value = 1;
+  box_->NormalizeEditValue(Variant(3), value, false);
+  EXPECT_TRUE(VarIsEmpty(value));
+  // The default value is unchecked.
+  box_->SetState(cbsGrayed);
+  box_->ResetToDefaultValue();
+  EXPECT_EQ(box_->GetState(), cbsUnchecked);
 }
 
 TEST_F(CheckBoxTest, StateValuesRefuseNullAndDuplicates) {
@@ -162,7 +172,7 @@ TEST_F(CheckBoxTest, StateValuesRefuseNullAndDuplicates) {
   Props()->SetValueUnchecked(String("N"));
   Props()->SetValueGrayed(String("?"));
   box_->SetEditValue(String("Y"));
-  EXPECT_TRUE(box_->Checked());
+  EXPECT_TRUE(box_->GetChecked());
   box_->SetChecked(false);
   EXPECT_EQ(box_->GetEditValue(), Variant(String("N")));
   EXPECT_TRUE(Props()->IsEditValueValid(String("?")));
@@ -183,18 +193,18 @@ TEST_F(CheckBoxTest, ToggleCyclesAndFiresClickThenChangeOnce) {
   const std::vector<TvxCheckBoxState> twoState = {cbsChecked, cbsUnchecked, cbsChecked};
   for (TvxCheckBoxState expected : twoState) {
     box_->Toggle();
-    EXPECT_EQ(box_->State(), expected);
+    EXPECT_EQ(box_->GetState(), expected);
   }
   EXPECT_EQ(log_, (std::vector<std::string>{"click", "change", "click", "change", "click", "change"}));
   box_->SetEditValue(Null());
   box_->Toggle();
-  EXPECT_EQ(box_->State(), cbsChecked);
+  EXPECT_EQ(box_->GetState(), cbsChecked);
   Props()->SetAllowGrayed(true);
   box_->SetState(cbsUnchecked);
   const std::vector<TvxCheckBoxState> threeState = {cbsGrayed, cbsChecked, cbsUnchecked};
   for (TvxCheckBoxState expected : threeState) {
     box_->Toggle();
-    EXPECT_EQ(box_->State(), expected);
+    EXPECT_EQ(box_->GetState(), expected);
   }
   log_.clear();
   box_->SetChecked(true);
@@ -203,7 +213,7 @@ TEST_F(CheckBoxTest, ToggleCyclesAndFiresClickThenChangeOnce) {
   // A read-only box refuses the user's toggle.
   Props()->SetReadOnly(true);
   box_->Toggle();
-  EXPECT_TRUE(box_->Checked());
+  EXPECT_TRUE(box_->GetChecked());
 }
 
 // A check box whose binding notes each value posted to it.
@@ -237,7 +247,7 @@ TEST_F(CheckBoxTest, ImmediatePostPostsAfterClickAndChange) {
   box.SetFocus();
   Pump();
   box.Toggle();
-  EXPECT_TRUE(box.Checked());
+  EXPECT_TRUE(box.GetChecked());
   EXPECT_EQ(log_, (std::vector<std::string>{"click", "change", "post"}));
   TPostingCheckBox::Log = nullptr;
 }
@@ -261,12 +271,12 @@ TEST_F(CheckBoxTest, FilterRowChoosesTheCheckedOrTheUncheckedValue) {
   Props()->SetDisplayUnchecked("No");
   TvxComboBox combo(nullptr);
   combo.SetParent(&form_);
-  combo.Properties()->Items()->Add("stale");
+  combo.Properties()->GetItems()->Add("stale");
   combo.Properties()->OnChange = [](TObject*) {};
   helper.PrepareFilterProperties(combo.Properties(), *Props(), false);
-  ASSERT_EQ(combo.Properties()->Items()->Count(), 2);
-  EXPECT_EQ(combo.Properties()->Items()->Strings(0), "Yes");
-  EXPECT_EQ(combo.Properties()->Items()->Strings(1), "No");
+  ASSERT_EQ(combo.Properties()->GetItems()->Count(), 2);
+  EXPECT_EQ(combo.Properties()->GetItems()->Strings(0), "Yes");
+  EXPECT_EQ(combo.Properties()->GetItems()->Strings(1), "No");
   EXPECT_EQ(combo.Properties()->DropDownListStyle(), lsFixedList);
   EXPECT_FALSE(combo.Properties()->OnChange);
 
@@ -503,21 +513,137 @@ TEST_F(CheckBoxTest, ANativeBoxShowsItsParentsBackground) {
   Pump();
 }
 
-// The strip holds unchecked, checked, grayed, then the same pressed; a
-// cell beyond a short strip falls back inside it.
+// The strip holds unchecked, checked, grayed, then the same pressed (the
+// check box's three-state sets); without three states an even count not
+// divisible by 3 makes sets of two. A cell beyond a short strip falls
+// back inside it.
 TEST(CheckBoxGlyph, CellIndexStaysInsideTheStrip) {
   struct {
     TvxCheckBoxState State;
     TvxCheckBoxBoxState Box;
+    bool ThreeState;
     int Count, Index;
   } cases[] = {
-      {cbsChecked, cbbsNormal, 6, 1}, {cbsGrayed, cbbsPressed, 6, 5}, {cbsChecked, cbbsHot, 6, 1},
-      {cbsChecked, cbbsPressed, 3, 1}, {cbsGrayed, cbbsPressed, 4, 2}, {cbsGrayed, cbbsNormal, 2, 0},
-      {cbsChecked, cbbsPressed, 2, 0}, {cbsGrayed, cbbsPressed, 1, 0}, {cbsUnchecked, cbbsDisabled, 1, 0},
+      {cbsChecked, cbbsNormal, true, 6, 1},    {cbsGrayed, cbbsPressed, true, 6, 5},
+      {cbsChecked, cbbsHot, true, 6, 1},       {cbsChecked, cbbsPressed, true, 3, 1},
+      {cbsGrayed, cbbsPressed, true, 4, 2},    {cbsGrayed, cbbsNormal, true, 2, 0},
+      {cbsChecked, cbbsPressed, true, 2, 0},   {cbsGrayed, cbbsPressed, true, 1, 0},
+      {cbsUnchecked, cbbsDisabled, true, 1, 0}, {cbsChecked, cbbsPressed, false, 4, 3},
+      {cbsUnchecked, cbbsPressed, false, 4, 2}, {cbsChecked, cbbsPressed, false, 6, 4},
+      {cbsChecked, cbbsPressed, false, 5, 4},  {cbsChecked, cbbsPressed, false, 2, 1},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(int(c.State)) + " " + std::to_string(int(c.Box)) + " of " + std::to_string(c.Count));
-    EXPECT_EQ(vxCheckGlyphCellIndex(c.State, c.Box, c.Count), c.Index);
+    SCOPED_TRACE(std::to_string(int(c.State)) + " " + std::to_string(int(c.Box)) + (c.ThreeState ? " three" : " two") +
+                 " of " + std::to_string(c.Count));
+    EXPECT_EQ(vxCheckGlyphCellIndex(c.State, c.Box, c.ThreeState, c.Count), c.Index);
+  }
+}
+
+// A skin that fills its check box with a colour of each check state and
+// button state.
+class StateColorSkinPainter : public TvxFlatLookAndFeelPainter {
+ public:
+  void PaintCheckBox(TvxCanvas* canvas, const TRect& rect, TvxButtonState state,
+                     TvxCheckBoxState checkState) const override {
+    canvas->FillAreaWithColor(rect, TColor(RGB(40 * int(checkState), 40 * int(state), 200)));
+  }
+};
+
+// A skin draws the grayed state itself, whatever the null style, except
+// that nssUnchecked shows the unchecked square.
+TEST(CheckBoxSquare, ASkinDrawsTheGrayedStateItself) {
+  static const StateColorSkinPainter skin;
+  const auto draw = [](TvxCheckBoxState state, TvxCheckBoxNullValueShowingStyle nullStyle) {
+    TBitmap picture;
+    picture.SetPixelFormat(pf24bit);
+    picture.SetSize(16, 16);
+    TvxCanvas canvas(picture.Canvas());
+    canvas.FillAreaWithColor(TRect(0, 0, 16, 16), clWhite);
+    vxDrawCheckBoxSquare(&canvas, TRect(1, 1, 14, 14), state, cbbsNormal, nullptr, 0, ebsNone, false, clBtnShadow,
+                         clWhite, true, false, false, true, &skin, nullStyle);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) pixels.push_back(GetPixel(canvas.DeviceContext(), x, y));
+    return pixels;
+  };
+  const auto grayed = draw(cbsGrayed, nssGrayedChecked);
+  EXPECT_NE(grayed, draw(cbsUnchecked, nssGrayedChecked));
+  EXPECT_EQ(draw(cbsGrayed, nssInactive), grayed);
+  EXPECT_EQ(draw(cbsGrayed, nssUnchecked), draw(cbsUnchecked, nssGrayedChecked));
+}
+
+// The inset of a drawn frame is 2 less the frame style's border width; a
+// native, glyph or skinned square has none.
+TEST(CheckBoxLayout, FrameInsetFollowsTheBorderWidth) {
+  struct {
+    TvxEditBorderStyle Style;
+    bool Native, Glyph, Skinned;
+    int Inset;
+  } cases[] = {
+      {ebsNone, false, false, false, 2},      {ebsSingle, false, false, false, 1},
+      {ebsThick, false, false, false, 0},     {ebsFlat, false, false, false, 0},
+      {ebs3D, false, false, false, 0},        {ebsUltraFlat, false, false, false, 1},
+      {ebsOffice11, false, false, false, 1},  {ebsNone, true, false, false, 0},
+      {ebsSingle, false, true, false, 0},     {ebsNone, false, false, true, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(int(c.Style)) + (c.Native ? " native" : "") + (c.Glyph ? " glyph" : "") +
+                 (c.Skinned ? " skinned" : ""));
+    EXPECT_EQ(vxCheckBoxFrameInset(c.Style, c.Native, c.Glyph, c.Skinned), c.Inset);
+  }
+}
+
+// The square's size: a usable glyph's cell, else the skin's, the theme's
+// or the system's check box.
+TEST(CheckBoxLayout, SquareSizeComesFromTheGlyphOrThePainter) {
+  TBitmap strip;
+  strip.SetSize(26, 11);
+  EXPECT_EQ(vxCheckMarkSize(&strip, 2, nullptr, false), TSize(13, 11));
+  EXPECT_EQ(vxCheckMarkSize(&strip, 2, &TestSkinPainter::Painter(), true), TSize(13, 11));
+  const TSize system = vxSystemCheckBoxSize();
+  EXPECT_EQ(vxCheckMarkSize(&strip, 27, nullptr, false), system);
+  EXPECT_EQ(vxCheckMarkSize(nullptr, 6, nullptr, false), system);
+  EXPECT_EQ(vxCheckMarkSize(nullptr, 6, &TestSkinPainter::Painter(), true),
+            TestSkinPainter::Painter().CheckBoxGlyphExtent());
+  EXPECT_EQ(vxCheckMarkSize(nullptr, 6, nullptr, true), TvxWinXPLookAndFeelPainter::Painter().CheckBoxGlyphExtent());
+}
+
+// The focus rectangle: only when focused; centred, in place with paint
+// flag 16, the client less a pixel; beside the caption, the caption area
+// grown by a pixel and clamped to it, a pixel out stand-alone and a pixel
+// in, in place, vertically.
+TEST(CheckBoxLayout, FocusRectangleCases) {
+  TBitmap picture;
+  picture.SetSize(8, 8);
+  TvxCanvas canvas(picture.Canvas());
+  struct {
+    const char* Name;
+    TAlignment Alignment;
+    bool Focused, Inplace, CaptionInplace;
+    int PaintOptions;
+    const char* Caption;
+    TRect Expected;
+  } cases[] = {
+      {"centred in place", taCenter, true, true, false, 16, "", TRect(1, 1, 119, 19)},
+      {"centred in place without flag 16", taCenter, true, true, false, 0, "", TRect()},
+      {"centred stand-alone", taCenter, true, false, false, 16, "", TRect()},
+      {"beside the caption", taLeftJustify, true, false, false, 0, "Accept", TRect(19, 1, 101, 19)},
+      {"in place with its caption", taLeftJustify, true, true, true, 0, "Accept", TRect(19, 3, 101, 17)},
+      {"in place, caption not shown", taLeftJustify, true, true, false, 0, "Accept", TRect()},
+      {"no caption", taLeftJustify, true, false, false, 0, "", TRect()},
+      {"not focused", taLeftJustify, false, false, false, 0, "Accept", TRect()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TvxCustomCheckBoxViewInfo info;
+    info.ClientRect = TRect(0, 0, 120, 20);
+    info.BorderRect = info.ClientRect;
+    info.TextRect = TRect(20, 2, 100, 18);
+    info.CaptionAlignment = c.Alignment;
+    info.Focused = c.Focused;
+    info.PaintOptions = c.PaintOptions;
+    info.Text = c.Caption;
+    EXPECT_EQ(vxCalcCheckBoxFocusRect(&canvas, info, c.Inplace, c.CaptionInplace, true), c.Expected);
   }
 }
 
@@ -679,12 +805,22 @@ TEST_F(CheckBoxTest, HoverFollowsTheMouse) {
   ASSERT_TRUE(PumpUntil([&] { return box_->BoxState() == cbbsHot; }));
   MouseTo(TPoint(1, 1), false);
   ASSERT_TRUE(PumpUntil([&] { return box_->BoxState() == cbbsNormal; }));
+  // In design the box is neither hot nor pressed, and a click does not
+  // toggle it.
+  box_->SetDesigning(true);
+  MouseTo(inside, true);
+  Pump();
+  EXPECT_EQ(box_->BoxState(), cbbsNormal);
+  EXPECT_FALSE(box_->GetChecked());
+  box_->SetDesigning(false);
+  MouseTo(TPoint(1, 1), false);
+  Pump();
 }
 
 TEST_F(CheckBoxTest, ClickSpaceAndAcceleratorToggle) {
   const TPoint inside = ScreenPoint(box_, 8, 10);
   MouseTo(inside, true);
-  ASSERT_TRUE(PumpUntil([&] { return box_->Checked(); }));
+  ASSERT_TRUE(PumpUntil([&] { return box_->GetChecked(); }));
   EXPECT_EQ(log_, (std::vector<std::string>{"click", "change"}));
   // A press dragged out and released outside does not toggle; dragged back
   // in before the release, it does.
@@ -698,7 +834,7 @@ TEST_F(CheckBoxTest, ClickSpaceAndAcceleratorToggle) {
   EXPECT_EQ(box_->BoxState(), cbbsNormal);
   mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
   Pump();
-  EXPECT_TRUE(box_->Checked());
+  EXPECT_TRUE(box_->GetChecked());
   MouseTo(inside, false);
   Pump();
   mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
@@ -709,7 +845,7 @@ TEST_F(CheckBoxTest, ClickSpaceAndAcceleratorToggle) {
   Pump();
   EXPECT_EQ(box_->BoxState(), cbbsPressed);
   mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
-  ASSERT_TRUE(PumpUntil([&] { return !box_->Checked(); }));
+  ASSERT_TRUE(PumpUntil([&] { return !box_->GetChecked(); }));
   // Space: pressed while held, toggles on release.
   MouseTo(ScreenPoint(&form_, 300, 150), false);
   box_->SetFocus();
@@ -717,9 +853,9 @@ TEST_F(CheckBoxTest, ClickSpaceAndAcceleratorToggle) {
   Keys({{VK_SPACE, false}});
   Pump();
   EXPECT_EQ(box_->BoxState(), cbbsPressed);
-  EXPECT_FALSE(box_->Checked());
+  EXPECT_FALSE(box_->GetChecked());
   Keys({{VK_SPACE, true}});
-  ASSERT_TRUE(PumpUntil([&] { return box_->Checked(); }));
+  ASSERT_TRUE(PumpUntil([&] { return box_->GetChecked(); }));
   // Space held while the focus leaves: no toggle, the box back to normal.
   Keys({{VK_SPACE, false}});
   Pump();
@@ -728,13 +864,31 @@ TEST_F(CheckBoxTest, ClickSpaceAndAcceleratorToggle) {
   Keys({{VK_SPACE, true}});
   Pump();
   EXPECT_EQ(box_->BoxState(), cbbsNormal);
-  EXPECT_TRUE(box_->Checked());
+  EXPECT_TRUE(box_->GetChecked());
   // The accelerator focuses and toggles.
   Keys({{VK_MENU, false}, {'A', false}, {'A', true}, {VK_MENU, true}});
-  ASSERT_TRUE(PumpUntil([&] { return !box_->Checked(); }));
+  ASSERT_TRUE(PumpUntil([&] { return !box_->GetChecked(); }));
   EXPECT_TRUE(box_->Focused());
   // Leave the pointer in the screen's corner: a later test's first press
   // must not land where this one left it.
+  MouseTo(TPoint(1, 1), false);
+  Pump();
+}
+
+// Double clicks are not made: a quick second click toggles again, and
+// each click fires OnClick once.
+TEST_F(CheckBoxTest, AQuickSecondClickTogglesAgain) {
+  const TPoint inside = ScreenPoint(box_, 8, 10);
+  MouseTo(inside, false);
+  Pump();
+  for (int i = 0; i < 2; ++i) {
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+  }
+  ASSERT_TRUE(PumpUntil([&] { return log_.size() >= 4; }));
+  Pump();
+  EXPECT_FALSE(box_->GetChecked());
+  EXPECT_EQ(log_, (std::vector<std::string>{"click", "change", "click", "change"}));
   MouseTo(TPoint(1, 1), false);
   Pump();
 }
@@ -747,7 +901,7 @@ TEST_F(CheckBoxTest, AutoSizeMeasuresTheCaptionAndWrapsItWithMultiLine) {
   TvxCanvas* canvas = vxScreenCanvasInstance();
   canvas->AssignFontObject(box_->Style()->GetFont());
   const int row = canvas->MeasureTextHeight("Gg");
-  const int square = box_->CheckViewInfo()->SquarePainter()->CheckBoxGlyphExtent().cy;
+  const int square = box_->CheckRect().Height();
   box_->SetBounds(20, 20, 120, 60);
   EXPECT_EQ(box_->Height(), std::max(row, square) + 4);
   EXPECT_EQ(box_->Width(), 120);
@@ -768,6 +922,77 @@ TEST_F(CheckBoxTest, AutoSizeMeasuresTheCaptionAndWrapsItWithMultiLine) {
   box_->SetAutoSize(false);
   box_->SetBounds(20, 20, 120, 60);
   EXPECT_EQ(box_->Height(), 60);
+}
+
+// The caption is measured without its accelerator marks, within the width
+// left beside the square (square, 2 on each side and the gap of 3); a
+// disabled box that does not draw natively has one pixel less, so a
+// caption that just fits wraps when the box is disabled.
+TEST_F(CheckBoxTest, AutoSizeMeasuresTheCaptionWithoutMarksInTheWidthLeftForIt) {
+  TvxLookAndFeel* look = box_->Style()->GetLookAndFeel();
+  look->SetKind(lfStandard);
+  look->SetNativeStyle(false);
+  Props()->SetMultiLine(true);
+  box_->SetCaption("&Accept terms");
+  TvxCanvas* canvas = vxScreenCanvasInstance();
+  canvas->AssignFontObject(box_->Style()->EffectiveFont());
+  const int row = canvas->MeasureTextHeight("Zg");
+  const TSize square = vxCheckMarkSize(nullptr, 6, nullptr, false);
+  const int width = square.cx + 4 + 3 + canvas->MeasureTextWidth("Accept terms");
+  struct Case {
+    bool enabled;
+    int rows;
+  } cases[] = {{true, 1}, {false, 2}, {true, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.enabled);
+    box_->SetEnabled(c.enabled);
+    box_->SetBounds(20, 20, width, 21);
+    EXPECT_EQ(box_->Height(), std::max(c.rows * row, int(square.cy)) + 4);
+  }
+  Props()->SetMultiLine(false);
+}
+
+// Measured in place by a host, a check box is as high as the taller of its
+// square and a row of text, plus 1 less the frame inset above and below
+// (the inset: 2 less the frame's border width, none when drawn natively);
+// as wide as the square and 2 on each side, and with a caption also the
+// gap of 3 and the caption's width on one line, without its marks.
+TEST_F(CheckBoxTest, InPlaceTheMeasureFollowsTheFrameInsetAndTheCaption) {
+  // A captioned host is the control, whose style the view data takes: the
+  // two styles are alike, and the control is neither focused nor hot, so
+  // its frame keeps the style's border.
+  other_->SetFocus();
+  MouseTo(TPoint(1, 1), false);
+  Pump();
+  TvxCustomEditStyle host(nullptr, cssNormal, nullptr, true);
+  host.SetFont(box_->Style()->GetFont());
+  TvxCanvas* canvas = vxScreenCanvasInstance();
+  canvas->AssignFontObject(host.EffectiveFont());
+  const int row = canvas->MeasureTextHeight("Zg");
+  const int captionWidth = canvas->MeasureTextWidth("Accept");
+  struct Case {
+    TvxEditBorderStyle border;
+    bool native;
+    int inset;
+  } cases[] = {{ebsNone, false, 2},   {ebsSingle, false, 1},     {ebsThick, false, 0},
+               {ebsFlat, false, 0},   {ebs3D, false, 0},         {ebsUltraFlat, false, 1},
+               {ebsOffice11, false, 1}, {ebsNone, true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(int(c.border)) + (c.native ? " native" : ""));
+    for (TvxCustomEditStyle* style : {&host, static_cast<TvxCustomEditStyle*>(box_->Style())}) {
+      style->GetLookAndFeel()->SetKind(lfStandard);
+      style->GetLookAndFeel()->SetNativeStyle(c.native);
+      style->SetEditBorderStyle(c.border);
+    }
+    const TSize square = vxCheckMarkSize(nullptr, 6, nullptr, c.native);
+    const int height = std::max(row, int(square.cy)) + 2 * (1 - c.inset);
+    std::unique_ptr<TvxCustomEditViewData> data = Props()->CreateViewDataObject(&host, true);
+    EXPECT_EQ(data->CalculateEditSize(canvas, false, TvxEditSizeProperties{}, nullptr, false),
+              TSize(square.cx + 4, height));
+    data->Edit = box_;  // captioned "&Accept"
+    EXPECT_EQ(data->CalculateEditSize(canvas, false, TvxEditSizeProperties{}, nullptr, false),
+              TSize(square.cx + 4 + 3 + captionWidth, height));
+  }
 }
 
 // A host paints a check box in place without a control, through the
@@ -820,14 +1045,17 @@ TEST_F(CheckBoxTest, AHostPaintsTheSquareAsTheControlDoes) {
   }
 }
 
-// A change of state repaints the square alone, not the caption.
-TEST_F(CheckBoxTest, AChangeRepaintsTheCheckRectangleOnly) {
+// A change of state repaints the square, and the look is recalculated at
+// the mouse after it.
+TEST_F(CheckBoxTest, AChangeRepaintsTheCheckRectangle) {
   Shoot(box_);
   ValidateRect(box_->Handle(), nullptr);
   box_->SetChecked(true);
   RECT update{};
   ASSERT_TRUE(GetUpdateRect(box_->Handle(), &update, FALSE));
-  EXPECT_EQ(TRect(update), box_->CheckRect());
+  const TRect check = box_->CheckRect();
+  EXPECT_TRUE(TRect(update).Contains(check.TopLeft()) && TRect(update).Right >= check.Right &&
+              TRect(update).Bottom >= check.Bottom);
   ValidateRect(box_->Handle(), nullptr);
   box_->SetCaption("Other");
   ASSERT_TRUE(GetUpdateRect(box_->Handle(), &update, FALSE));
@@ -846,22 +1074,22 @@ TEST_F(CheckBoxTest, AnActionsCheckedFollowsTheBoxBothWays) {
   action.OnExecute = [&](TObject*) { ++executed; };
   box_->OnClick = nullptr;
   box_->SetAction(&action);
-  EXPECT_FALSE(box_->Checked());
+  EXPECT_FALSE(box_->GetChecked());
   action.SetChecked(true);
-  EXPECT_TRUE(box_->Checked());
+  EXPECT_TRUE(box_->GetChecked());
   EXPECT_EQ(executed, 0);
   EXPECT_EQ(log_, std::vector<std::string>());
   // Stored only where the action does not give it.
   EXPECT_FALSE(box_->ShouldStoreState());
   box_->Toggle();
-  EXPECT_FALSE(box_->Checked());
+  EXPECT_FALSE(box_->GetChecked());
   EXPECT_FALSE(action.Checked());
   EXPECT_EQ(executed, 1);
   EXPECT_EQ(log_, std::vector<std::string>{"change"});
   // A grayed box is not linked: the action leaves it alone.
   box_->SetState(cbsGrayed);
   action.SetChecked(true);
-  EXPECT_EQ(box_->State(), cbsGrayed);
+  EXPECT_EQ(box_->GetState(), cbsGrayed);
   EXPECT_TRUE(box_->ShouldStoreState());
   box_->SetAction(nullptr);
 }
@@ -885,7 +1113,7 @@ TEST_F(CheckBoxTest, MisuseIsRefusedWithAnError) {
   strip.SetSize(12, 4);
   Props()->SetGlyph(&strip);
   EXPECT_THROW(Props()->SetGlyph(nullptr), EvxEditError);
-  EXPECT_EQ(Props()->Glyph()->Width(), 12);
+  EXPECT_EQ(Props()->GetGlyph()->Width(), 12);
   EXPECT_THROW(box_->PopModifiedState(), EvxEditError);
   box_->PushModifiedState();
   EXPECT_NO_THROW(box_->PopModifiedState());

@@ -439,7 +439,7 @@ TEST_F(EditInput, ClipboardMessagesGoThroughTheEdit) {
 TEST_F(EditInput, APressAfterAStrayLeaveStillPressesTheButton) {
   edit.Properties()->Buttons()->AddButton();
   Pump();
-  const TRect r = edit.EditViewInfo()->Button(0)->Bounds;
+  const TRect r = edit.GetViewInfo()->Button(0)->Bounds;
   const TPoint on = edit.ClientToScreen(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
   MouseAt(on, 0);
   Pump();
@@ -456,7 +456,7 @@ TEST_F(EditInput, ButtonClicksOnReleaseOverItself) {
   edit.Properties()->Buttons()->AddButton();
   edit.Properties()->Buttons()->AddButton();
   Pump();
-  const TRect r = edit.EditViewInfo()->Button(0)->Bounds;
+  const TRect r = edit.GetViewInfo()->Button(0)->Bounds;
   const TPoint on = edit.ClientToScreen(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
   const TPoint off = edit.ClientToScreen(TPoint(20, 10));
   auto press = [&](TPoint p, DWORD button) {
@@ -481,7 +481,7 @@ TEST_F(EditInput, ButtonClicksOnReleaseOverItself) {
 
   // The states shown on the way: pressed, normal outside, pressed again,
   // hot once released.
-  auto state = [&] { return edit.EditViewInfo()->Button(0)->Data.State; };
+  auto state = [&] { return edit.GetViewInfo()->Button(0)->Data.State; };
   press(on, MOUSEEVENTF_LEFTDOWN);
   EXPECT_EQ(state(), ebstPressed);
   press(off, 0);
@@ -509,15 +509,15 @@ TEST_F(EditInput, PointerMovingBetweenButtonsRepaintsJustThoseTwo) {
   edit.Properties()->Buttons()->AddButton();
   edit.Properties()->Buttons()->AddButton();
   Pump();
-  const TRect first = edit.EditViewInfo()->Button(0)->Bounds, second = edit.EditViewInfo()->Button(1)->Bounds;
+  const TRect first = edit.GetViewInfo()->Button(0)->Bounds, second = edit.GetViewInfo()->Button(1)->Bounds;
   auto centre = [&](const TRect& r) { return edit.ClientToScreen(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2)); };
   MouseAt(centre(first));
   Pump();
-  ASSERT_EQ(edit.EditViewInfo()->HotIndex, 0);
+  ASSERT_EQ(edit.GetViewInfo()->HotIndex, 0);
   edit.Painted = CreateRectRgn(0, 0, 0, 0);
   MouseAt(centre(second));
   Pump();
-  EXPECT_EQ(edit.EditViewInfo()->HotIndex, 1);
+  EXPECT_EQ(edit.GetViewInfo()->HotIndex, 1);
   HRGN want = CreateRectRgn(first.Left, first.Top, first.Right, first.Bottom);
   HRGN other = CreateRectRgn(second.Left, second.Top, second.Right, second.Bottom);
   CombineRgn(want, want, other, RGN_OR);
@@ -540,7 +540,7 @@ TEST_F(EditInput, HintsComeFromThePartUnderTheMouse) {
   edit.SetHint("The number");
   edit.SetShowHint(true);
   Pump();
-  const TRect button = edit.EditViewInfo()->Button(0)->Bounds;
+  const TRect button = edit.GetViewInfo()->Button(0)->Bounds;
   auto show = [&](TPoint p, THintInfo& info) {
     info.CursorPos = p;
     return edit.Perform(CM_HINTSHOW, 0, LPARAM(&info));

@@ -148,6 +148,31 @@ TEST_F(EditPopup, GripSizesWithinTheLimitsOnRelease) {
   EXPECT_TRUE(reasons_.empty());
 }
 
+// A size asked of the window keeps its least size, unless the edit is
+// placing it or it is not sizeable.
+TEST_F(EditPopup, AskedSizesKeepTheLeastSizeUnlessTheEditIsPlacingTheWindow) {
+  struct TProbe : TvxCustomEditPopupWindow {
+    using TvxCustomEditPopupWindow::TvxCustomEditPopupWindow;
+    using TvxCustomEditPopupWindow::AdjustResize;
+  } probe(edit_);
+  probe.SetSizeable(true);
+  probe.SetMinSize(120, 90);
+  probe.SetBounds(0, 0, 200, 150);
+  const TSize least{std::max(120, probe.GetMinimalSize().cx), std::max(90, probe.GetMinimalSize().cy)};
+  struct Case {
+    bool sizeable, locked;
+    TSize expected;
+  } cases[] = {{true, false, least}, {true, true, {10, 10}}, {false, false, {10, 10}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.sizeable << c.locked);
+    probe.SetSizeable(c.sizeable);
+    probe.PositioningLock = c.locked;
+    int width = 10, height = 10;
+    EXPECT_TRUE(probe.AdjustResize(width, height));
+    EXPECT_EQ((TSize{width, height}), c.expected);
+  }
+}
+
 TEST_F(EditPopup, ClosesByItsButtonOnlyWhenReleasedOnIt) {
   WithPanel();
   Open();

@@ -46,8 +46,8 @@ class EditViewData : public testing::Test {
     std::unique_ptr<TvxCustomEditViewData> data = edit_->CreateViewData();
     data->Focused = focused;
     data->FillViewInfo(vxScreenCanvasInstance(), vxControlSizeRect(edit_), p, buttonCode, shift,
-                       *edit_->EditViewInfo(), false);
-    return *edit_->EditViewInfo();
+                       *edit_->GetViewInfo(), false);
+    return *edit_->GetViewInfo();
   }
 
   TvxFoundationModules foundation_;
@@ -225,14 +225,14 @@ TEST_F(EditViewData, MovingBetweenButtonsRepaintsJustThoseTwo) {
   edit_->UpdateStateAt({185, 10}, 0, true, 0);
   // Both buttons, side by side (the focused style's thick border around
   // them).
-  const TRect first = edit_->EditViewInfo()->Button(0)->Bounds, second = edit_->EditViewInfo()->Button(1)->Bounds;
+  const TRect first = edit_->GetViewInfo()->Button(0)->Bounds, second = edit_->GetViewInfo()->Button(1)->Bounds;
   ASSERT_EQ(first.Right, second.Left);
   HRGN region = CreateRectRgn(0, 0, 0, 0), want = CreateRectRgn(first.Left, first.Top, second.Right, second.Bottom);
   GetUpdateRgn(wnd, region, FALSE);
   EXPECT_TRUE(EqualRgn(region, want));
   DeleteObject(region);
   DeleteObject(want);
-  EXPECT_EQ(edit_->EditViewInfo()->HotIndex, 1);
+  EXPECT_EQ(edit_->GetViewInfo()->HotIndex, 1);
 }
 
 TEST_F(EditViewData, EveryLookPaintsBorderAndButtons) {
@@ -261,7 +261,7 @@ TEST_F(EditViewData, EveryLookPaintsBorderAndButtons) {
     HDC dc = bitmap.Canvas()->Handle();
     EXPECT_EQ(GetPixel(dc, 60, 12), RGB(255, 255, 0));
     EXPECT_NE(GetPixel(dc, 0, 12), RGB(255, 255, 0));
-    const TvxCustomEditViewInfo& info = *edit_->EditViewInfo();
+    const TvxCustomEditViewInfo& info = *edit_->GetViewInfo();
     for (const auto& button : info.ButtonsInfo) {
       int other = 0;
       for (int x = button->Bounds.Left; x < button->Bounds.Right; ++x)

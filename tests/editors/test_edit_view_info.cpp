@@ -15,9 +15,9 @@ constexpr COLORREF kFace = RGB(200, 200, 200), kShadow = RGB(128, 128, 128), kHi
                    kLight = RGB(220, 220, 220), kDark = RGB(64, 64, 64), kText = RGB(0, 0, 0),
                    kWindow = RGB(250, 250, 240), kSelection = RGB(0, 0, 160), kBackground = RGB(255, 255, 0);
 
-class EditViewInfo : public testing::Test {
+class GetViewInfo : public testing::Test {
  protected:
-  EditViewInfo() {
+  GetViewInfo() {
     bitmap_.SetPixelFormat(pf32bit);
     bitmap_.SetSize(120, 24);
     vxFillRectWithColor(&canvas_, {0, 0, 120, 24}, clFuchsia);
@@ -66,7 +66,7 @@ class EditViewInfo : public testing::Test {
   TvxCustomEditViewInfo info_;
 };
 
-TEST_F(EditViewInfo, BordersByStyleAroundTheFill) {
+TEST_F(GetViewInfo, BordersByStyleAroundTheFill) {
   struct Case {
     TvxEditBorderStyle Style;
     int Width;
@@ -91,7 +91,7 @@ TEST_F(EditViewInfo, BordersByStyleAroundTheFill) {
   }
 }
 
-TEST_F(EditViewInfo, ButtonStylesDrawTheirEdgesAndFaces) {
+TEST_F(GetViewInfo, ButtonStylesDrawTheirEdgesAndFaces) {
   struct Case {
     const char* Name;
     TvxEditButtonStyle Style;
@@ -131,7 +131,7 @@ TEST_F(EditViewInfo, ButtonStylesDrawTheirEdgesAndFaces) {
   EXPECT_EQ(At(b.Left + 8, b.Top + 11), hotUltraFlat);
 }
 
-TEST_F(EditViewInfo, PressedSimpleButtonLooksLikePressedFlat) {
+TEST_F(GetViewInfo, PressedSimpleButtonLooksLikePressedFlat) {
   auto picture = [&](TvxEditButtonStyle style) {
     info_.SetButtonCount(0);
     AddButton(17, style, ebstPressed, bkEllipsis);
@@ -144,7 +144,7 @@ TEST_F(EditViewInfo, PressedSimpleButtonLooksLikePressedFlat) {
   EXPECT_EQ(picture(btsSimple), picture(btsFlat));
 }
 
-TEST_F(EditViewInfo, DisabledContentIsEmbossed) {
+TEST_F(GetViewInfo, DisabledContentIsEmbossed) {
   struct Case {
     TvxEditButtonKind Kind;
     const char* Caption;
@@ -169,7 +169,7 @@ TEST_F(EditViewInfo, DisabledContentIsEmbossed) {
 // A lit hot-flat button's caption is the window colour, on the shadow grey
 // (hot) and on the text colour (pressed); a transparent hot one's is the
 // shadow grey, on the button's background.
-TEST_F(EditViewInfo, ALitHotFlatCaptionIsTheWindowColour) {
+TEST_F(GetViewInfo, ALitHotFlatCaptionIsTheWindowColour) {
   struct Case {
     TvxEditButtonState State;
     bool Transparent;
@@ -192,7 +192,7 @@ TEST_F(EditViewInfo, ALitHotFlatCaptionIsTheWindowColour) {
   }
 }
 
-TEST_F(EditViewInfo, ButtonsStickingOutAreClippedAndHiddenOnesSkipped) {
+TEST_F(GetViewInfo, ButtonsStickingOutAreClippedAndHiddenOnesSkipped) {
   TvxEditButtonViewInfo& cut = AddButton(17, bts3D, ebstNormal);
   cut.Bounds.Right += 6;  // past the border
   TvxEditButtonViewInfo& hidden = AddButton(17, bts3D, ebstNormal);
@@ -203,7 +203,7 @@ TEST_F(EditViewInfo, ButtonsStickingOutAreClippedAndHiddenOnesSkipped) {
   EXPECT_EQ(At(hidden.Bounds.Left + 8, 12), kBackground);
 }
 
-TEST_F(EditViewInfo, HitTestsAndPartRectangles) {
+TEST_F(GetViewInfo, HitTestsAndPartRectangles) {
   AddButton(17, bts3D, ebstNormal);
   info_.SetButtonCount(2);
   TvxEditButtonViewInfo& left = *info_.Button(1);
@@ -231,7 +231,7 @@ TEST_F(EditViewInfo, HitTestsAndPartRectangles) {
   EXPECT_FALSE(info_.GetButtonHintInfo(&canvas_, {103, 10}, {}, hint, multiLine, hintRect));
 }
 
-TEST_F(EditViewInfo, InvalidatesExactlyWhatChanged) {
+TEST_F(GetViewInfo, InvalidatesExactlyWhatChanged) {
   TForm form(nullptr);
   form.SetBounds(0, 0, 200, 100);
   form.Show();  // a hidden window keeps no update region

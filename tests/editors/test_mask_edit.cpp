@@ -58,7 +58,7 @@ class MaskEditControl : public ShownFormSuite<320, 160> {
 // nothing, and the value is the typed date.
 TEST_F(MaskEditControl, StandardDateMaskTakesATypedDate) {
   const String mask = vxFormatControllerInstance().DateMaskStandard();
-  edit.Properties()->SetEditMask(mask);
+  edit.GetProperties()->SetEditMask(mask);
   edit.SetEditValue(Null());
   Focus();
   Key(VK_HOME);
@@ -78,8 +78,8 @@ TEST_F(MaskEditControl, StandardDateMaskTakesATypedDate) {
 // value is invalid", and the focus stays. (The standard date mask has only
 // optional positions.)
 TEST_F(MaskEditControl, IncompleteDateIsReportedAtExit) {
-  edit.Properties()->SetMaskKind(emkRegExprEx);
-  edit.Properties()->SetEditMask(vxFormatControllerInstance().DateMaskRegExpr());
+  edit.GetProperties()->SetMaskKind(emkRegExprEx);
+  edit.GetProperties()->SetEditMask(vxFormatControllerInstance().DateMaskRegExpr());
   edit.SetEditValue(Null());
   Focus();
   Type("1225");
@@ -99,8 +99,8 @@ TEST_F(MaskEditControl, IncompleteDateIsReportedAtExit) {
 // separators come by themselves after the month and the day, and go with
 // the digit before them on Backspace.
 TEST_F(MaskEditControl, RegularExpressionDateMaskCompletesTheSeparators) {
-  edit.Properties()->SetMaskKind(emkRegExprEx);
-  edit.Properties()->SetEditMask(vxFormatControllerInstance().DateMaskRegExpr());
+  edit.GetProperties()->SetMaskKind(emkRegExprEx);
+  edit.GetProperties()->SetEditMask(vxFormatControllerInstance().DateMaskRegExpr());
   edit.SetEditValue(Null());
   Focus();
   Type("12");
@@ -122,7 +122,7 @@ TEST_F(MaskEditControl, RegularExpressionDateMaskCompletesTheSeparators) {
 // the literal; Ctrl+Left goes back to the first input position, and
 // Shift+Delete without a selection deletes backwards.
 TEST_F(MaskEditControl, PasteAndCaretKeys) {
-  edit.Properties()->SetEditMask("00-00;1;_");
+  edit.GetProperties()->SetEditMask("00-00;1;_");
   edit.SetEditValue(Null());
   Focus();
   Key(VK_HOME);
@@ -153,8 +153,8 @@ TEST_F(MaskEditControl, RegularExpressionDeleteRemovesOneCharacterAndUndoRestore
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "kind " << int(c.kind) << " at " << c.at);
-    edit.Properties()->SetMaskKind(c.kind);
-    edit.Properties()->SetEditMask("\\d{3}-\\d{4}");
+    edit.GetProperties()->SetMaskKind(c.kind);
+    edit.GetProperties()->SetEditMask("\\d{3}-\\d{4}");
     edit.SetEditValue(Variant("123-4567"));
     Focus();
     Key(VK_HOME);
@@ -182,8 +182,8 @@ TEST_F(MaskEditControl, RegularExpressionDeleteRemovesOneCharacterAndUndoRestore
 TEST_F(MaskEditControl, RegularExpressionUndoTakesBackOneTypedKeyAtATime) {
   for (TvxEditMaskKind kind : {emkRegExpr, emkRegExprEx}) {
     SCOPED_TRACE(int(kind));
-    edit.Properties()->SetMaskKind(kind);
-    edit.Properties()->SetEditMask("\\d{3}-\\d{4}");
+    edit.GetProperties()->SetMaskKind(kind);
+    edit.GetProperties()->SetEditMask("\\d{3}-\\d{4}");
     edit.SetEditValue(Variant("123-4567"));
     Focus();
     Chord(VK_CONTROL, 'A');
@@ -220,8 +220,8 @@ TEST_F(MaskEditControl, RegularExpressionPasteIsOneUndoStep) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "kind " << int(c.kind) << " key " << c.key);
-    edit.Properties()->SetMaskKind(c.kind);
-    edit.Properties()->SetEditMask("\\d{3}-\\d{4}");
+    edit.GetProperties()->SetMaskKind(c.kind);
+    edit.GetProperties()->SetEditMask("\\d{3}-\\d{4}");
     edit.SetEditValue(Null());
     errors.clear();
     Focus();
@@ -249,8 +249,8 @@ TEST_F(MaskEditControl, RegularExpressionPasteIsOneUndoStep) {
 TEST_F(MaskEditControl, AValueTheProgramSetsEndsTheUndoSteps) {
   for (TvxEditMaskKind kind : {emkRegExpr, emkRegExprEx}) {
     SCOPED_TRACE(int(kind));
-    edit.Properties()->SetMaskKind(kind);
-    edit.Properties()->SetEditMask("\\d{3}-\\d{4}");
+    edit.GetProperties()->SetMaskKind(kind);
+    edit.GetProperties()->SetEditMask("\\d{3}-\\d{4}");
     edit.SetEditValue(Null());
     Focus();
     Type("123-4567");
@@ -296,8 +296,8 @@ class TMenuItemChooser {
 TEST_F(MaskEditControl, TheMenusUndoTakesBackOneStepAsCtrlZDoes) {
   for (TvxEditMaskKind kind : {emkRegExpr, emkRegExprEx}) {
     SCOPED_TRACE(int(kind));
-    edit.Properties()->SetMaskKind(kind);
-    edit.Properties()->SetEditMask("\\d{3}-\\d{4}");
+    edit.GetProperties()->SetMaskKind(kind);
+    edit.GetProperties()->SetEditMask("\\d{3}-\\d{4}");
     edit.SetEditValue(Null());
     Focus();
     Type("123-4567");
@@ -347,8 +347,8 @@ TEST_F(MaskEditControl, ADigitTypedIntoAFullEntryKeepsTheRestOrIsRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "kind " << int(c.kind) << " " << c.mask << " at " << c.at);
-    edit.Properties()->SetMaskKind(c.kind);
-    edit.Properties()->SetEditMask(c.mask);
+    edit.GetProperties()->SetMaskKind(c.kind);
+    edit.GetProperties()->SetEditMask(c.mask);
     edit.SetEditValue(Variant(c.text));
     errors.clear();
     Focus();
@@ -376,8 +376,8 @@ TEST_F(MaskEditControl, ADigitTypedIntoAFullEntryKeepsTheRestOrIsRefused) {
 // typed; Home goes back to the first input position. A Tab out of the
 // half-typed entry is refused with the mask's message, and typing goes on.
 TEST_F(MaskEditControl, StandardMaskEndGoesBehindTheTextAndARefusedTabLeavesAWayOn) {
-  edit.Properties()->SetMaskKind(emkStandard);
-  edit.Properties()->SetEditMask("!(999) 000-0000;1;_");
+  edit.GetProperties()->SetMaskKind(emkStandard);
+  edit.GetProperties()->SetEditMask("!(999) 000-0000;1;_");
   edit.SetEditValue(Null());
   Focus();
   EXPECT_EQ(Text(), "(___) ___-____");
@@ -408,8 +408,8 @@ TEST_F(MaskEditControl, StandardMaskEndGoesBehindTheTextAndARefusedTabLeavesAWay
 // again at the position behind it, which takes it when it takes any
 // character and refuses it when it takes digits.
 TEST_F(MaskEditControl, AStandardMasksLiteralTypedStepsOverItAndIsTypedAgain) {
-  edit.Properties()->SetMaskKind(emkStandard);
-  edit.Properties()->SetEditMask("00-CC;1;_");
+  edit.GetProperties()->SetMaskKind(emkStandard);
+  edit.GetProperties()->SetEditMask("00-CC;1;_");
   edit.SetEditValue(Null());
   Focus();
   Key(VK_HOME);
@@ -421,7 +421,7 @@ TEST_F(MaskEditControl, AStandardMasksLiteralTypedStepsOverItAndIsTypedAgain) {
   edit.SetSelectionStart(2);
   Type("-");
   EXPECT_EQ(Text(), "12--_") << "on the literal";
-  edit.Properties()->SetEditMask("!(999) 000-0000;1;_");
+  edit.GetProperties()->SetEditMask("!(999) 000-0000;1;_");
   edit.SetEditValue(Null());
   edit.SetSelectionStart(0);
   Type("(555) 123-4567");
@@ -435,11 +435,11 @@ TEST_F(MaskEditControl, AStandardMasksLiteralTypedStepsOverItAndIsTypedAgain) {
 // properties ignore the blanks. A half-filled entry is refused with the
 // mask's message either way.
 TEST_F(MaskEditControl, AnEmptiedStandardMaskHoldsItsBlankValueText) {
-  edit.Properties()->SetMaskKind(emkStandard);
-  edit.Properties()->SetEditMask("!(999) 000-0000;1;_");
+  edit.GetProperties()->SetMaskKind(emkStandard);
+  edit.GetProperties()->SetEditMask("!(999) 000-0000;1;_");
   for (bool ignoreBlank : {false, true}) {
     SCOPED_TRACE(ignoreBlank);
-    edit.Properties()->SetIgnoreMaskBlank(ignoreBlank);
+    edit.GetProperties()->SetIgnoreMaskBlank(ignoreBlank);
     edit.SetEditValue(Variant("(555) 123-4567"));
     errors.clear();
     Focus();
@@ -470,7 +470,7 @@ TEST_F(MaskEditControl, AnEmptiedStandardMaskHoldsItsBlankValueText) {
     Key(VK_ESCAPE);
     Pump();
   }
-  edit.Properties()->SetIgnoreMaskBlank(false);
+  edit.GetProperties()->SetIgnoreMaskBlank(false);
 }
 
 // Ctrl+A selects the whole entry in each mask kind, as in the text edit;
@@ -488,8 +488,8 @@ TEST_F(MaskEditControl, CtrlASelectsTheWholeEntry) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.kind) << " " << c.mask);
-    edit.Properties()->SetMaskKind(c.kind);
-    edit.Properties()->SetEditMask(c.mask);
+    edit.GetProperties()->SetMaskKind(c.kind);
+    edit.GetProperties()->SetEditMask(c.mask);
     edit.SetEditValue(Variant("555-1212"));
     Focus();
     Key(VK_HOME);
@@ -522,8 +522,8 @@ TEST_F(MaskEditControl, ControlCharactersTypeNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.kind) << " " << c.mask);
-    edit.Properties()->SetMaskKind(c.kind);
-    edit.Properties()->SetEditMask(c.mask);
+    edit.GetProperties()->SetMaskKind(c.kind);
+    edit.GetProperties()->SetEditMask(c.mask);
     edit.SetEditValue(Null());
     Focus();
     Key(VK_HOME);
@@ -542,8 +542,8 @@ TEST_F(MaskEditControl, ControlCharactersTypeNothing) {
 TEST_F(MaskEditControl, RegularExpressionMaskTakesLongEntries) {
   for (const char* pattern : {"(\\d\\.)*\\d", "(\\d+\\.)*\\d+"}) {
     SCOPED_TRACE(pattern);
-    edit.Properties()->SetMaskKind(emkRegExpr);
-    edit.Properties()->SetEditMask(pattern);
+    edit.GetProperties()->SetMaskKind(emkRegExpr);
+    edit.GetProperties()->SetEditMask(pattern);
     edit.SetEditValue(Null());
     Focus();
     String typed;
@@ -565,8 +565,8 @@ TEST_F(MaskEditControl, RegularExpressionMaskTakesLongEntries) {
 // w0079), and a pattern that forces a thousand characters behind the one
 // typed puts them in with it.
 TEST_F(MaskEditControl, AutoCompleteTakesRetypedFixedCharactersAndLongRuns) {
-  edit.Properties()->SetMaskKind(emkRegExprEx);
-  edit.Properties()->SetEditMask("w0\\d{3}");
+  edit.GetProperties()->SetMaskKind(emkRegExprEx);
+  edit.GetProperties()->SetEditMask("w0\\d{3}");
   edit.SetEditValue(Null());
   Focus();
   Key(VK_END);
@@ -577,14 +577,14 @@ TEST_F(MaskEditControl, AutoCompleteTakesRetypedFixedCharactersAndLongRuns) {
   EXPECT_EQ(VarToStr(edit.GetEditValue()), "w0799");
 
   // The pattern is all fixed characters: they are the text from the start.
-  edit.Properties()->SetEditMask("((a{10}){10}){10}");
+  edit.GetProperties()->SetEditMask("((a{10}){10}){10}");
   edit.SetEditValue(Null());
   Focus();
   Key(VK_END);
   Type("a");
   EXPECT_EQ(Text(), String(1000, 'a'));
   ASSERT_TRUE(Leave());
-  edit.Properties()->SetEditMask("b((a{10}){10}){10}");
+  edit.GetProperties()->SetEditMask("b((a{10}){10}){10}");
   edit.SetEditValue(Null());
   Focus();
   Type("b");
@@ -624,8 +624,8 @@ TEST_F(MaskEditControl, RegularExpressionPasteIsLaidIntoTheMaskAndJudgedOnLeavin
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.text << " " << c.selStart << "+" << c.selLength << " " << c.pasted);
-    edit.Properties()->SetMaskKind(c.kind);
-    edit.Properties()->SetEditMask(c.mask);
+    edit.GetProperties()->SetMaskKind(c.kind);
+    edit.GetProperties()->SetEditMask(c.mask);
     edit.SetEditValue(*c.text ? Variant(c.text) : Null());
     errors.clear();
     Focus();
@@ -742,7 +742,7 @@ TEST(MaskEditProperties, FilterHelper) {
 // A new kind alone drops a mask of the other syntax; set together in one
 // update, the new mask stays.
 TEST_F(MaskEditControl, KindChangeAndMask) {
-  TvxMaskEditProperties* p = edit.Properties();
+  TvxMaskEditProperties* p = edit.GetProperties();
   p->SetMaskKind(emkStandard);
   p->SetEditMask("000");
   p->SetMaskKind(emkRegExpr);
@@ -772,7 +772,7 @@ TEST_F(MaskEditControl, BackInNormalCaseTheNativeEditStopsConvertingBeforeTheVal
   probe.SetParent(form);
   probe.SetBounds(10, 100, 160, 21);
   Pump();
-  TvxMaskEditProperties* p = probe.Properties();
+  TvxMaskEditProperties* p = probe.GetProperties();
   p->SetEditMask("cccccc;0; ");
   p->SetCharCase(ecUpperCase);
   probe.SetEditValue(Variant("abc"));

@@ -17,6 +17,9 @@ TEST(EditorsModules, DefaultStyleControllerLivesWithTheModules) {
     TvxEditorsModules editors;
     TvxStyleController* controller = vxDefaultStyleController();
     ASSERT_NE(controller, nullptr);
+    // The editors' own default is that controller, an editor style
+    // controller.
+    EXPECT_EQ(vxDefaultEditStyleController(), controller);
     TvxContainer container(nullptr);
     EXPECT_EQ(container.Style()->EffectiveStyleController(), controller);
     // A value the controller sets reaches a style that sets none itself.
@@ -24,6 +27,7 @@ TEST(EditorsModules, DefaultStyleControllerLivesWithTheModules) {
     EXPECT_EQ(container.Style()->GetBorderColor(), clRed);
   }
   EXPECT_EQ(vxDefaultStyleController(), nullptr);
+  EXPECT_EQ(vxDefaultEditStyleController(), nullptr);
 }
 
 // The wheel cursor is the program's own resource, in the screen's table

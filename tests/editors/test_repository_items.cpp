@@ -61,7 +61,7 @@ TEST_F(RepositoryItems, AnEditorLeavesAnItemWhosePropertiesNoLongerFit) {
     EXPECT_EQ(item->Properties()->ClassName(), String(c.then));
     EXPECT_EQ(edit->RepositoryItem(), nullptr);
     EXPECT_EQ(edit->ResolveActiveProperties(), edit->Properties());
-    EXPECT_EQ(edit->EditViewInfo()->Properties, edit->Properties()) << "laid out anew, before any paint";
+    EXPECT_EQ(edit->GetViewInfo()->Properties, edit->Properties()) << "laid out anew, before any paint";
     edit->Repaint();
     edit->SetFocus();
     Pump();

@@ -108,8 +108,8 @@ TEST_F(TextEdit, PropertiesStreamWhatIsSetAndReadItBack) {
   p.SetImeMode(imHira);
   p.SetImeName("Input");
   p.SetIncrementalSearch(false);
-  p.LookupItems()->Add("Pear");
-  p.LookupItems()->Add("Apple");
+  p.GetLookupItems()->Add("Pear");
+  p.GetLookupItems()->Add("Apple");
   p.SetLookupItemsSorted(true);
   p.SetMaxLength(0);
   p.SetOEMConvert(true);
@@ -128,8 +128,8 @@ TEST_F(TextEdit, PropertiesStreamWhatIsSetAndReadItBack) {
   EXPECT_EQ(q.ImeName(), "Input");
   EXPECT_FALSE(q.IncrementalSearch());
   EXPECT_TRUE(q.LookupItemsSorted());
-  ASSERT_EQ(q.LookupItems()->Count(), 2);
-  EXPECT_EQ(q.LookupItems()->Strings(0), "Apple");
+  ASSERT_EQ(q.GetLookupItems()->Count(), 2);
+  EXPECT_EQ(q.GetLookupItems()->Strings(0), "Apple");
   // An assigned length of 0 is stored; an unassigned one is not.
   EXPECT_TRUE(q.AssignedValues()->MaxLength());
   EXPECT_TRUE(q.OEMConvert());
@@ -233,8 +233,8 @@ TEST_F(TextEdit, TypedTextIsAcceptedByTheEditingStyle) {
                                          {tesListOnly, "BANANA", true, "BANANA"},
                                          {tesNoText, "x", true, "X"}}) {
     TStyledProperties p(c.style);
-    p.LookupItems()->Add("Apple");
-    p.LookupItems()->Add("Banana");
+    p.GetLookupItems()->Add("Apple");
+    p.GetLookupItems()->Add("Banana");
     p.SetCharCase(ecUpperCase);
     Variant value(c.text);
     EXPECT_EQ(p.PrepareTextValue(value, true), c.accepted) << c.text;
@@ -307,7 +307,7 @@ TEST_F(TextEdit, NumericEditorsFormatAndBoundTheirValues) {
 
 TEST_F(TextEdit, CopyKeepsOrderAndWhatWasAssigned) {
   TvxTextEditProperties source(nullptr);
-  for (const char* item : {"pear", "apple", "fig"}) source.LookupItems()->Add(item);
+  for (const char* item : {"pear", "apple", "fig"}) source.GetLookupItems()->Add(item);
   source.SetLookupItemsSorted(true);
   source.SetMaxLength(-4);
   EXPECT_EQ(source.GetMaxLength(), 0);
@@ -325,7 +325,7 @@ TEST_F(TextEdit, CopyKeepsOrderAndWhatWasAssigned) {
   copy.Assign(&source);
   EXPECT_EQ(changes, 1);
   EXPECT_TRUE(copy.LookupItemsSorted());
-  EXPECT_EQ(copy.LookupItems()->CommaText(), "apple,fig,pear");
+  EXPECT_EQ(copy.GetLookupItems()->CommaText(), "apple,fig,pear");
   EXPECT_TRUE(copy.AssignedValues()->MaxLength());
   EXPECT_EQ(copy.GetMaxLength(), 0);
   EXPECT_FALSE(copy.AssignedValues()->EditFormat());
@@ -339,7 +339,7 @@ TEST_F(TextEdit, CopyKeepsOrderAndWhatWasAssigned) {
   copy.SetEchoMode(eemPassword);
   copy.SetMaxLength(0);
   EXPECT_EQ(changes, 0);
-  copy.LookupItems()->Add("kiwi");
+  copy.GetLookupItems()->Add("kiwi");
   copy.SetViewStyle(vsButtonsOnly);
   EXPECT_EQ(changes, 2);
   EXPECT_EQ(copy.GetViewStyle(), vsButtonsOnly);
@@ -382,7 +382,7 @@ TEST_F(TextEdit, TheModuleRegistersTheTextEditor) {
 struct LookupFixture {
   explicit LookupFixture(TvxTextEditingStyle style, std::vector<String> items = {"Apple", "apricot", "Banana"})
       : properties(style), lookup(&properties) {
-    for (const String& item : items) properties.LookupItems()->Add(item);
+    for (const String& item : items) properties.GetLookupItems()->Add(item);
     lookup.SetOnSelectItem([this](TObject*) { ++selections; });
   }
   TStyledProperties properties;
@@ -463,13 +463,13 @@ TEST_F(TextEdit, LookupMovesAndSelections) {
 
   // Items that go take the keys along.
   f.lookup.ChangeCurrentKey(11);
-  for (int i = 0; i < 9; ++i) f.properties.LookupItems()->Delete(0);
+  for (int i = 0; i < 9; ++i) f.properties.GetLookupItems()->Delete(0);
   f.lookup.NotifyItemsChanged();
   EXPECT_EQ(f.lookup.CurrentKey(), 2);
   EXPECT_EQ(f.lookup.ListItemIndex(), 2);
   f.lookup.Go(egdNext, false);
   EXPECT_EQ(f.lookup.CurrentKey(), 2);
-  f.properties.LookupItems()->Clear();
+  f.properties.GetLookupItems()->Clear();
   f.lookup.Go(egdFirst, false);
   EXPECT_TRUE(f.lookup.IsEmpty());
   EXPECT_EQ(f.lookup.GetVisualControl(), nullptr);
@@ -523,7 +523,7 @@ class TListLookupData : public TvxCustomTextEditLookupData {
 
 TEST_F(TextEdit, TheListBoxShowsAndSearchesTheItems) {
   TStyledProperties properties(tesListOnly);
-  for (const char* item : {"Alpha", "Beta", "Gamma", "Delta", "Epsilon"}) properties.LookupItems()->Add(item);
+  for (const char* item : {"Alpha", "Beta", "Gamma", "Delta", "Epsilon"}) properties.GetLookupItems()->Add(item);
   TListLookupData lookup(&properties);
   TForm form(nullptr);
   form.SetBounds(100, 100, 260, 240);
@@ -617,7 +617,7 @@ TEST_F(TextEdit, TheListBoxShowsAndSearchesTheItems) {
   EXPECT_EQ(lookup.CurrentKey(), 4);
 
   // The wheel scrolls by the system's lines, without moving the selection.
-  for (int i = 0; i < 35; ++i) properties.LookupItems()->Add("more " + IntToStr(i));
+  for (int i = 0; i < 35; ++i) properties.GetLookupItems()->Add("more " + IntToStr(i));
   lookup.NotifyItemsChanged();
   EXPECT_EQ(list->Items()->Count(), 40);
   UINT lines = 0;

@@ -648,7 +648,7 @@ TEST_F(TextEditControl, TheContextMenuIsTheEditorsAndComesAfterItsEvent) {
 // wheel. Each move to another item is the user's change: the editor
 // clicks; a move that stops at an end does not.
 TEST_F(TextEditControl, LookupItemsCompleteAndMoveByKeys) {
-  TStringList* items = edit.Properties()->LookupItems();
+  TStringList* items = edit.Properties()->GetLookupItems();
   items->Add("Alpha");
   items->Add("Beta");
   items->Add("Gamma");
@@ -749,6 +749,86 @@ TEST_F(TextEditControl, TheNotificationListenerHearsWhatTheNativeEditDoes) {
   Pump();
   Type("c");
   EXPECT_TRUE(listener.Heard.empty());
+}
+
+// A repaint of the native edit is told after the native edit has painted,
+// never from inside its painting, and once for all the painting and
+// colouring messages pending by then; an undo is told as it arrives, by
+// either of its messages.
+TEST_F(TextEditControl, TheListenerHearsOfARepaintAfterItAndOfEachUndo) {
+  TRecordingListener listener;
+  listener.Inner = edit.InnerControl();
+  struct TSet {
+    explicit TSet(IvxEditNotificationListener* l) { vxEditNotificationListener = l; }
+    ~TSet() { vxEditNotificationListener = nullptr; }
+  } set(&listener);
+  edit.SetEditValue("text");
+  Pump();
+  const HWND inner = edit.InnerControl()->Handle();
+  auto appearances = [&] { return std::count(listener.Heard.begin(), listener.Heard.end(), "appearance"); };
+
+  struct Case {
+    const char* name;
+    std::function<void()> cause;
+  } cases[] = {
+      {"paint",
+       [&] {
+         for (int i = 0; i < 3; ++i) {
+           InvalidateRect(inner, nullptr, TRUE);
+           UpdateWindow(inner);
+         }
+       }},
+      {"colour",
+       [&] {
+         HDC dc = GetDC(inner);
+         SendMessageA(inner, WM_CTLCOLOREDIT, WPARAM(dc), LPARAM(inner));
+         SendMessageA(inner, CN_CTLCOLOREDIT, WPARAM(dc), LPARAM(inner));
+         ReleaseDC(inner, dc);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    listener.Heard.clear();
+    c.cause();
+    EXPECT_EQ(appearances(), 0) << "told before the native edit painted";
+    Pump();
+    EXPECT_EQ(appearances(), 1);
+  }
+
+  for (UINT undo : {UINT(WM_UNDO), UINT(EM_UNDO)}) {
+    SCOPED_TRACE(undo);
+    listener.Heard.clear();
+    SendMessageA(inner, undo, 0, 0);
+    EXPECT_EQ(std::count(listener.Heard.begin(), listener.Heard.end(), "undone"), 1);
+  }
+  EXPECT_FALSE(listener.OtherControl);
+}
+
+// A request to replace a range of the text replaces it as typing would:
+// the caret goes where the request says and the native edit can undo it;
+// a focused edit keeps the replaced text as typed text when the
+// properties' HideSelection, forced on for the replacement, comes back.
+TEST_F(TextEditControl, AReplaceTextRequestReplacesTheRangeUndoably) {
+  edit.SetEditValue("abcdef");
+  Pump();
+  TvxReplaceTextRequest request{u"XY", 1, 2, 3};
+  SendMessageA(edit.Handle(), VXM_REPLACETEXT, 0, LPARAM(&request));
+  EXPECT_EQ(edit.GetDisplayText(), "aXYdef");
+  EXPECT_EQ(edit.GetSelectionStart(), 3);
+  EXPECT_EQ(edit.GetSelectionLength(), 0);
+  SendMessageA(edit.InnerControl()->Handle(), WM_UNDO, 0, 0);
+  EXPECT_EQ(edit.GetDisplayText(), "abcdef");
+
+  edit.SetFocus();
+  Pump();
+  edit.Properties()->SetHideSelection(false);
+  changes.clear();
+  SendMessageA(edit.Handle(), VXM_REPLACETEXT, 0, LPARAM(&request));
+  EXPECT_EQ(edit.GetDisplayText(), "aXYdef");
+  EXPECT_EQ(edit.GetSelectionStart(), 3);
+  EXPECT_FALSE(edit.Properties()->HideSelection());
+  EXPECT_EQ(changes, std::vector<std::string>{"aXYdef"});
+  edit.Properties()->SetHideSelection(true);
 }
 
 }  // namespace
@@ -897,7 +977,7 @@ class TextEditStyles : public ShownFormSuite<320, 160> {
   }
   void MakeEdit(TvxTextEditingStyle style, std::initializer_list<const char*> items) {
     edit->SetStyle(style);
-    for (const char* item : items) edit->Styled()->LookupItems()->Add(item);
+    for (const char* item : items) edit->Styled()->GetLookupItems()->Add(item);
     edit->SetEditValue("");
     edit->SetFocus();
     Pump();
@@ -1045,8 +1125,8 @@ TEST_F(TextEditStyles, TheNativeEditIsHiddenWithoutATextArea) {
 TEST_F(TextEditStyles, ANewFreeTextIsAnnouncedAndTheItemsObjectFollows) {
   MakeEdit(tesFreeText, {});
   TObject first, second;
-  edit->Styled()->LookupItems()->AddObject("Alpha", &first);
-  edit->Styled()->LookupItems()->AddObject("Beta", &second);
+  edit->Styled()->GetLookupItems()->AddObject("Alpha", &first);
+  edit->Styled()->GetLookupItems()->AddObject("Beta", &second);
   edit->Styled()->SignalChange();
   std::vector<String> announced;
   edit->Styled()->OnNewLookupDisplayText = [&](TObject* sender, const String& text) {
@@ -1087,7 +1167,7 @@ TEST_F(TextEditStyles, TextThatLeavesTheItemsIsDroppedByAListBoundEditor) {
     other.SetFocus();
     Pump();
     ASSERT_EQ(edit->GetDisplayText(), "Beta");
-    edit->Styled()->LookupItems()->Delete(1);
+    edit->Styled()->GetLookupItems()->Delete(1);
     edit->Styled()->SignalChange();
     EXPECT_EQ(edit->GetDisplayText(), c.after);
     EXPECT_EQ(VarToStr(edit->GetEditValue()), c.after);

@@ -44,7 +44,7 @@ class DropDownEdit : public ShownFormSuite<360, 240> {
     other.SetParent(form);
     other.SetBounds(10, 180, 100, 21);
     auto* p = combo.Properties();
-    for (const char* item : {"Apple", "Banana", "Cherry"}) p->Items()->Add(item);
+    for (const char* item : {"Apple", "Banana", "Cherry"}) p->GetItems()->Add(item);
     auto log = [this](const char* what) { return [this, what](TObject*) { events.push_back(what); }; };
     p->OnInitPopup = log("init");
     p->OnPopup = log("popup");
@@ -75,7 +75,7 @@ class DropDownEdit : public ShownFormSuite<360, 240> {
   TvxCustomEditListBox* List() { return combo.GetComboLookupData()->List(); }
   int TopRow() { return int(SendMessageA(List()->Handle(), LB_GETTOPINDEX, 0, 0)); }
   // The screen centre of the drop-down button.
-  TPoint ButtonPoint() { return combo.ClientToScreen(vxRectCenterPoint(combo.EditViewInfo()->Button(0)->Bounds)); }
+  TPoint ButtonPoint() { return combo.ClientToScreen(vxRectCenterPoint(combo.GetViewInfo()->Button(0)->Bounds)); }
   // Turns the wheel by delta with the pointer at p.
   static void Wheel(TPoint p, int delta) {
     MouseTo(p, false);
@@ -87,10 +87,10 @@ class DropDownEdit : public ShownFormSuite<360, 240> {
     SendInput(1, &in, sizeof(INPUT));
   }
   void AddItems(int count) {
-    for (int i = 0; i < count; ++i) combo.Properties()->Items()->Add("Item " + std::to_string(i));
+    for (int i = 0; i < count; ++i) combo.Properties()->GetItems()->Add("Item " + std::to_string(i));
   }
   void RemoveAddedItems() {
-    auto* items = combo.Properties()->Items();
+    auto* items = combo.Properties()->GetItems();
     while (items->Count() > 3) items->Delete(items->Count() - 1);
   }
   // The pixel at p of the combo box painted into a bitmap (its hidden
@@ -171,6 +171,19 @@ TEST_F(DropDownEdit, AnOpenEditorCountsAsFocused) {
   EXPECT_FALSE(combo.Focused());
 }
 
+// The focus is within the editor while its form's active control is the
+// editor or its native edit; the native edit's window is the editor's own.
+TEST_F(DropDownEdit, FocusWithinAndOwnWindows) {
+  other.SetFocus();
+  Pump();
+  EXPECT_FALSE(combo.HasFocusWithin());
+  Focus();
+  ASSERT_EQ(GetFocus(), combo.InnerControl()->Handle());
+  EXPECT_TRUE(combo.HasFocusWithin());
+  EXPECT_TRUE(combo.IsOwnWindow(combo.InnerControl()->Handle()));
+  EXPECT_FALSE(combo.IsOwnWindow(other.Handle()));
+}
+
 // Two open requests before the popup shows make one cycle; an OnInitPopup
 // that raises leaves the popup closed, and the next request starts a new
 // cycle.
@@ -195,6 +208,52 @@ TEST_F(DropDownEdit, OpenRequestsMakeOneCycle) {
   combo.SetPopupVisible(true);
   ASSERT_TRUE(PumpUntil([&] { return combo.PopupVisible(); }));
   EXPECT_EQ(events.front(), "init");
+}
+
+// When the editor's window goes (the editor's own, or its form's with it),
+// an open popup closes with reason 0 and the popup's window goes too; the
+// next opening makes the popup and its list again, with every item, and
+// an item is chosen from them as before.
+TEST_F(DropDownEdit, ThePopupsWindowGoesWithTheEditorsAndComesBackWithItsList) {
+  struct Case {
+    const char* name;
+    std::function<void()> remake;
+  } cases[] = {
+      {"editor", [&] { combo.RecreateWnd(); }},
+      // A form's window made again is shown by the form.
+      {"form",
+       [&] {
+         form->RecreateWnd();
+         ShowWindow(form->Handle(), SW_SHOWNORMAL);
+         SetForegroundWindow(form->Handle());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    combo.SetEditValue("Apple");
+    Focus();
+    Open();
+    ASSERT_TRUE(List()->HandleAllocated());
+    const HWND oldPopup = combo.PopupWindow()->Handle();
+    events.clear();
+    c.remake();
+    EXPECT_FALSE(combo.PopupVisible());
+    EXPECT_EQ(combo.CloseReason(), 0);
+    EXPECT_EQ(events, (std::vector<std::string>{"finalize", "closed 0", "closeup"}));
+    EXPECT_FALSE(IsWindow(oldPopup));
+    EXPECT_FALSE(combo.PopupWindow()->HandleAllocated());
+    Pump();
+
+    Focus();
+    Open();
+    ASSERT_TRUE(List()->HandleAllocated());
+    EXPECT_EQ(SendMessageA(List()->Handle(), LB_GETCOUNT, 0, 0), 3);
+    MouseTo(ItemPoint(1), true);
+    ASSERT_TRUE(PumpUntil([&] { return !combo.PopupVisible(); }));
+    EXPECT_EQ(combo.GetDisplayText(), "Banana");
+    MouseTo(other.ClientToScreen({5, 30}), false);
+    Pump();
+  }
 }
 
 // A click on another control closes with reason 0 and keeps the value.
@@ -360,7 +419,7 @@ TEST_F(DropDownEdit, ComboPicksByClickKeysAndTyping) {
 // before it (B, then C, finds no item and keeps Banana), and Backspace
 // takes the typed letter back, after which C finds Cherry.
 TEST_F(DropDownEdit, AFixedListsLetterSearchStartsAnewWithEachUse) {
-  combo.Properties()->Items()->Add("Date");
+  combo.Properties()->GetItems()->Add("Date");
   combo.Properties()->SetDropDownListStyle(lsFixedList);
   combo.SetItemIndex(3);
   Focus();
@@ -413,7 +472,7 @@ TEST_F(DropDownEdit, KeysChooseAnItemOfAnEmptyCombo) {
 // next one. Home and End choose the first and the last item. The value is
 // the item shown.
 TEST_F(DropDownEdit, AFixedListSearchesFromTheFirstItemAndHomeAndEndChoose) {
-  combo.Properties()->Items()->Add("Blueberry");
+  combo.Properties()->GetItems()->Add("Blueberry");
   combo.Properties()->SetDropDownListStyle(lsFixedList);
   combo.SetEditValue(Null());
   Focus();
@@ -454,14 +513,14 @@ TEST_F(DropDownEdit, TheButtonOpensAndASecondClickCloses) {
   MouseTo(ButtonPoint(), true);
   ASSERT_TRUE(PumpUntil([&] { return combo.PopupVisible(); }));
   Pump();
-  EXPECT_EQ(combo.EditViewInfo()->Button(0)->Data.State, ebstPressed);
+  EXPECT_EQ(combo.GetViewInfo()->Button(0)->Data.State, ebstPressed);
   MouseTo(ButtonPoint(), true);
   ASSERT_TRUE(PumpUntil([&] { return !combo.PopupVisible(); }));
   Pump();
   EXPECT_FALSE(combo.PopupVisible());
   EXPECT_FALSE(combo.IsShowRequestQueued());
   EXPECT_EQ(events, (std::vector<std::string>{"init", "popup", "finalize", "closed 0", "closeup"}));
-  EXPECT_NE(combo.EditViewInfo()->Button(0)->Data.State, ebstPressed);
+  EXPECT_NE(combo.GetViewInfo()->Button(0)->Data.State, ebstPressed);
   combo.Properties()->SetDropDownButtonStaysPressed(false);
 }
 
@@ -523,7 +582,7 @@ TEST_F(DropDownEdit, TheOpenListFollowsTheTypedText) {
 TEST_F(DropDownEdit, AFocusedFixedListShowsTheSelectionBar) {
   combo.Properties()->SetDropDownListStyle(lsFixedList);
   combo.SetItemIndex(1);
-  auto* info = static_cast<TvxCustomTextEditViewInfo*>(combo.EditViewInfo());
+  auto* info = static_cast<TvxCustomTextEditViewInfo*>(combo.GetViewInfo());
   other.SetFocus();
   Pump();
   EXPECT_FALSE(info->DrawSelectionBar);
@@ -577,7 +636,7 @@ TEST_F(DropDownEdit, AThemedStandaloneComboKeepsAPixelAndAFixedListsButtonStaysN
       }
       Pump();
     }
-    const TvxCustomEditViewInfo* info = combo.EditViewInfo();
+    const TvxCustomEditViewInfo* info = combo.GetViewInfo();
     ASSERT_EQ(info->ButtonCount(), 1);
     EXPECT_EQ(info->Button(0)->Bounds.Left - info->ClientRect.Right, c.gap);
     EXPECT_EQ(info->Button(0)->Data.NativeState, c.state);
@@ -596,8 +655,8 @@ TEST_F(DropDownEdit, AThemedStandaloneComboKeepsAPixelAndAFixedListsButtonStaysN
   inplace.SetBounds(10, 120, 150, 21);
   inplace.Style()->GetLookAndFeel()->SetNativeStyle(true);
   Pump();
-  ASSERT_EQ(inplace.EditViewInfo()->ButtonCount(), 1);
-  EXPECT_EQ(inplace.EditViewInfo()->Button(0)->Bounds.Left - inplace.EditViewInfo()->ClientRect.Right, 0);
+  ASSERT_EQ(inplace.GetViewInfo()->ButtonCount(), 1);
+  EXPECT_EQ(inplace.GetViewInfo()->Button(0)->Bounds.Left - inplace.GetViewInfo()->ClientRect.Right, 0);
 }
 
 // A focused editor without a text area of its own shows where the focus
@@ -606,7 +665,7 @@ TEST_F(DropDownEdit, AThemedStandaloneComboKeepsAPixelAndAFixedListsButtonStaysN
 TEST_F(DropDownEdit, AFocusedFixedListDrawsItsFocusRectangle) {
   combo.Properties()->SetDropDownListStyle(lsFixedList);
   combo.SetItemIndex(1);
-  auto* info = static_cast<TvxCustomTextEditViewInfo*>(combo.EditViewInfo());
+  auto* info = static_cast<TvxCustomTextEditViewInfo*>(combo.GetViewInfo());
   // Pixels of the focus rectangle's top edge that are not the fill below.
   auto dottedPixels = [&](TColor fill) {
     TBitmap picture;
@@ -656,7 +715,7 @@ TEST_F(DropDownEdit, OwnerDrawnItemInTheEditor) {
   combo.SetItemIndex(2);
   other.SetFocus();
   Pump();
-  auto* info = static_cast<TvxCustomComboBoxViewInfo*>(combo.EditViewInfo());
+  auto* info = static_cast<TvxCustomComboBoxViewInfo*>(combo.GetViewInfo());
   EXPECT_TRUE(info->OwnerDrawing);
   const TRect area = vxInflatedRect(info->ClientRect, -1, -1);
   calls.clear();
@@ -728,7 +787,7 @@ TEST_F(DropDownEdit, ComboListIsSizedByRows) {
   EXPECT_EQ(combo.CalculatePopupContentSize(), (TSize{List()->GetItemWidth(1) + 4, 3 * row}));  // no scroll bar
   Key(VK_ESCAPE);
   Pump();
-  auto* items = combo.Properties()->Items();
+  auto* items = combo.Properties()->GetItems();
   for (int i = 0; i < 17; ++i) items->Add("An item much wider than the editor itself " + std::to_string(i));
   Open();
   EXPECT_EQ(List()->Height(), 8 * row);
@@ -750,7 +809,7 @@ TEST_F(DropDownEdit, InplaceActivationByATypedKeyOpensTheList) {
   inplace.SetVisible(false);
   inplace.SetParent(&host);
   inplace.SetBounds(5, 5, 150, 21);
-  for (const char* item : {"Apple", "Banana", "Cherry"}) inplace.Properties()->Items()->Add(item);
+  for (const char* item : {"Apple", "Banana", "Cherry"}) inplace.Properties()->GetItems()->Add(item);
   std::unique_ptr<TvxCustomEditData> data;
   inplace.ActivateInplaceByKey('b', data);
   ASSERT_TRUE(PumpUntil([&] { return inplace.PopupVisible(); }));
@@ -792,10 +851,10 @@ TEST_F(DropDownEdit, AFilterRowComboOpensByItsButton) {
   filter.SetBounds(10, 60, 150, 21);
   helper.InitializeEditForFilter(&filter, *combo.Properties());
   ASSERT_EQ(filter.Properties()->Buttons()->Count(), 1);
-  EXPECT_EQ(filter.Properties()->Items()->Count(), 3);
+  EXPECT_EQ(filter.Properties()->GetItems()->Count(), 3);
   filter.SetFocus();
   Pump();
-  const TPoint button = filter.ClientToScreen(vxRectCenterPoint(filter.EditViewInfo()->Button(0)->Bounds));
+  const TPoint button = filter.ClientToScreen(vxRectCenterPoint(filter.GetViewInfo()->Button(0)->Bounds));
   MouseTo(button, false);
   Pump();
   MouseTo(button, true);

@@ -627,7 +627,7 @@ TEST_F(BlobEditTest, TheButtonsStandInThePanelBesideTheGrip) {
     EXPECT_EQ(ok->Anchors(), anchors);
   };
   const auto clickDropDown = [&] {
-    const TRect button = edit_->EditViewInfo()->ButtonsInfo[0]->Bounds;
+    const TRect button = edit_->GetViewInfo()->ButtonsInfo[0]->Bounds;
     real_input::MouseTo(edit_->ClientToScreen(TPoint(button.Left + button.Width() / 2, button.Top + button.Height() / 2)),
                         true);
     ASSERT_TRUE(PumpUntil([&] { return edit_->PopupVisible(); }));

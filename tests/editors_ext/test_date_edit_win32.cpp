@@ -72,7 +72,7 @@ class DateEditWin32 : public ShownFormSuite<420, 360> {
   void WaitClosed() { ASSERT_TRUE(PumpUntil([&] { return !edit->PopupVisible(); })); }
   // The pointer rests on the button before it presses it.
   void OpenByButton() {
-    const TPoint at = edit->ClientToScreen(vxRectCenterPoint(edit->EditViewInfo()->Button(0)->Bounds));
+    const TPoint at = edit->ClientToScreen(vxRectCenterPoint(edit->GetViewInfo()->Button(0)->Bounds));
     MouseTo(at, false);
     Pump();
     real_input::MouseAt(at, MOUSEEVENTF_LEFTDOWN);
@@ -372,7 +372,7 @@ TEST_F(DateEditWin32, ATextThatIsNoDateIsRefusedAndDropped) {
     EXPECT_EQ(errors[0], "Invalid Date");
     EXPECT_TRUE(edit->HasInputFocus());
     EXPECT_EQ(vxDatePartOf(edit->Date()), before);
-    EXPECT_EQ(edit->GetDisplayText(), VarToStr(edit->ActiveProperties()->PrepareDisplayValue(edit->GetEditValue(), true)));
+    EXPECT_EQ(edit->GetDisplayText(), VarToStr(edit->GetActiveProperties()->PrepareDisplayValue(edit->GetEditValue(), true)));
     // The date before shows, and leaving now takes it.
     errors.clear();
     Key(VK_TAB);

@@ -107,7 +107,7 @@ TEST_F(ImageTest, PillowsJpegLoadsShowsAndSaves) {
   EXPECT_EQ(VarToStr(image_->GetEditValue()), jpeg);
 
   // Shown scaled down in proportion and centred: red left, blue right.
-  const TRect client = image_->EditViewInfo()->ClientRect;
+  const TRect client = image_->GetViewInfo()->ClientRect;
   const TColor left = ShownAt(client.Left + 10, client.Top + client.Height() / 2);
   const TColor right = ShownAt(client.Right - 10, client.Top + client.Height() / 2);
   EXPECT_GT(GetRValue(left), 150);
@@ -145,7 +145,7 @@ TEST_F(ImageTest, PillowsPngLoadsShowsAndSaves) {
 
   // Centred at its own size; its see-through rows show the background.
   image_->Style()->SetColor(clYellow);
-  const TRect client = image_->EditViewInfo()->ClientRect;
+  const TRect client = image_->GetViewInfo()->ClientRect;
   const int left = client.Left + (client.Width() - 120) / 2, top = client.Top + (client.Height() - 80) / 2;
   EXPECT_EQ(ShownAt(left + 20, top + 50), TColor(RGB(200, 30, 40)));
   EXPECT_EQ(ShownAt(left + 100, top + 50), TColor(RGB(30, 60, 200)));
@@ -562,10 +562,10 @@ TEST_F(ImageTest, TheCustomItemRunsTheOwnThenTheRepositoryHandler) {
 
 TEST_F(ImageTest, ALargePictureIsScaledOrScrolled) {
   // 300 x 200 in a 150 x 150 client area: 150 x 100, 25 pixels down.
-  const TRect around = image_->EditViewInfo()->ClientRect;
+  const TRect around = image_->GetViewInfo()->ClientRect;
   image_->SetBounds(20, 20, 150 + 160 - around.Width(), 150 + 160 - around.Height());
   image_->SetEditValue(Variant(TwoColourBitmap(300, 200)));
-  const TRect client = image_->EditViewInfo()->ClientRect;
+  const TRect client = image_->GetViewInfo()->ClientRect;
   ASSERT_EQ(client.Width(), 150);
   ASSERT_EQ(client.Height(), 150);
   EXPECT_EQ(ShownAt(client.Left + 5, client.Top + 25 + 2), TColor(clRed));
@@ -582,7 +582,7 @@ TEST_F(ImageTest, ALargePictureIsScaledOrScrolled) {
   EXPECT_TRUE(image_->IsVScrollBarShown());
   // The bars take their room from the client area, and the picture stays
   // inside what is left.
-  const TRect inside = image_->EditViewInfo()->ClientRect;
+  const TRect inside = image_->GetViewInfo()->ClientRect;
   EXPECT_EQ(inside.Width(), 150 - GetSystemMetrics(SM_CXVSCROLL));
   EXPECT_EQ(inside.Height(), 150 - GetSystemMetrics(SM_CYHSCROLL));
   EXPECT_EQ(ShownAt(inside.Left + 5, inside.Top + 5), TColor(clRed));

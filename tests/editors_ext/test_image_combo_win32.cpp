@@ -98,7 +98,7 @@ class ImageComboWindow : public ShownFormSuite<360, 260> {
   }
   TvxCustomEditListBox* List() { return combo.GetComboLookupData()->List(); }
   TPoint ItemPoint(int index) { return List()->ClientToScreen(vxRectCenterPoint(List()->ItemRect(index))); }
-  TvxImageComboBoxViewInfo* Info() { return static_cast<TvxImageComboBoxViewInfo*>(combo.EditViewInfo()); }
+  TvxImageComboBoxViewInfo* Info() { return static_cast<TvxImageComboBoxViewInfo*>(combo.GetViewInfo()); }
   // The colour in the middle of the editor's image, read from the screen:
   // a picture of the control would show the native edit that its window
   // region hides.

@@ -202,7 +202,7 @@ TEST_F(MemoTest, VisibleLineCountSetsTheHeight) {
   ReleaseDC(nullptr, dc);
   memo_->Properties()->SetVisibleLineCount(3);
   Pump();
-  const TRect client = memo_->EditViewInfo()->ClientRect;
+  const TRect client = memo_->GetViewInfo()->ClientRect;
   EXPECT_GE(client.Height(), vxMemoLinesHeight(3, zg.cy, false));
   EXPECT_LT(memo_->Height(), 120);
 }

@@ -22,7 +22,7 @@ class MRUEditControl : public ShownFormSuite<360, 240> {
   void SetUp() override {
     edit.SetParent(form);
     edit.SetBounds(10, 10, 150, 21);
-    for (const char* item : {"a", "b", "c"}) edit.Properties()->Items()->Add(item);
+    for (const char* item : {"a", "b", "c"}) edit.Properties()->GetItems()->Add(item);
     edit.Properties()->OnDeleteLookupItem = [this](TvxCustomMRUEditProperties*, int index) {
       deleted.push_back(index);
     };
@@ -41,7 +41,7 @@ class MRUEditControl : public ShownFormSuite<360, 240> {
     Key(VK_RETURN);
     Pump();
   }
-  String Items() { return edit.Properties()->Items()->CommaText(); }
+  String Items() { return edit.Properties()->GetItems()->CommaText(); }
   TvxCustomEditListBox* List() { return edit.GetComboLookupData()->List(); }
   TPoint ItemPoint(int index) { return List()->ClientToScreen(vxRectCenterPoint(List()->ItemRect(index))); }
 
@@ -77,15 +77,15 @@ TEST_F(MRUEditControl, EnteredAndChosenTextsMoveToTheTop) {
   // The texts gathered go to other MRU properties as a copy, to nothing
   // else.
   TvxMRUEditProperties other(nullptr);
-  other.Items()->Add("old");
+  other.GetItems()->Add("old");
   edit.Properties()->TransferItemsTo(&other);
-  EXPECT_EQ(other.Items()->CommaText(), "a,d,b");
+  EXPECT_EQ(other.GetItems()->CommaText(), "a,d,b");
   Enter("e");
-  EXPECT_EQ(other.Items()->CommaText(), "a,d,b");
+  EXPECT_EQ(other.GetItems()->CommaText(), "a,d,b");
   TvxComboBoxProperties combo(nullptr);
-  combo.Items()->Add("kept");
+  combo.GetItems()->Add("kept");
   edit.Properties()->TransferItemsTo(&combo);
-  EXPECT_EQ(combo.Items()->CommaText(), "kept");
+  EXPECT_EQ(combo.GetItems()->CommaText(), "kept");
 }
 
 // A text validated as the focus leaves, with no Enter, joins the list at
@@ -111,7 +111,7 @@ TEST_F(MRUEditControl, AClickOnTheEllipsisFiresButtonClick) {
   std::vector<TObject*> clicked;
   edit.Properties()->OnButtonClick = [&](TObject* sender) { clicked.push_back(sender); };
   auto buttonPoint = [&](int index) {
-    TvxCustomEditViewInfo* info = edit.EditViewInfo();
+    TvxCustomEditViewInfo* info = edit.GetViewInfo();
     for (int i = 0; i < info->ButtonCount(); ++i)
       if (info->Button(i)->Index == index) return edit.ClientToScreen(vxRectCenterPoint(info->Button(i)->Bounds));
     return TPoint(-1, -1);
@@ -155,8 +155,8 @@ TEST_F(MRUEditControl, TheButtonGlyphSitsOnTheEllipsis) {
   EXPECT_EQ(p->GlyphButtonIndex(), 0);
   EXPECT_EQ(kinds(), (std::vector<int>{bkGlyph, bkEllipsis}));
   EXPECT_FALSE(buttons->ButtonAt(1)->HasGlyph());
-  ASSERT_NE(p->ButtonGlyph(), nullptr);
-  EXPECT_EQ(p->ButtonGlyph()->Width(), 8);
+  ASSERT_NE(p->GetButtonGlyph(), nullptr);
+  EXPECT_EQ(p->GetButtonGlyph()->Width(), 8);
 
   p->SetShowEllipsis(true);
   p->SetButtonGlyph(nullptr);

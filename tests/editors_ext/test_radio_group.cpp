@@ -352,7 +352,7 @@ TEST_F(RadioGroupTest, AnEventDrawnGroundFillsTheButtons) {
   inplace.HandleNeeded();
   ASSERT_EQ(inplace.ButtonCount(), 2);
   std::vector<TRect> clips;
-  inplace.EditViewInfo()->SetDrawBackgroundHandler([&](TObject*, TvxCanvas* canvas, bool& handled) {
+  inplace.GetViewInfo()->SetDrawBackgroundHandler([&](TObject*, TvxCanvas* canvas, bool& handled) {
     RECT clip;
     GetClipBox(canvas->DeviceContext(), &clip);
     clips.push_back(TRect(clip.left, clip.top, clip.right, clip.bottom));
@@ -367,7 +367,7 @@ TEST_F(RadioGroupTest, AnEventDrawnGroundFillsTheButtons) {
     ground = GetPixel(picture.dc, button->Width() - 2, button->Height() / 2);
     GetWindowOrgEx(picture.dc, &origin);
   }
-  inplace.EditViewInfo()->SetDrawBackgroundHandler(nullptr);
+  inplace.GetViewInfo()->SetDrawBackgroundHandler(nullptr);
   ASSERT_FALSE(clips.empty());
   EXPECT_EQ(ground, RGB(200, 0, 200));
   // The button's place in the group, and the origin put back.
@@ -1163,12 +1163,12 @@ TEST_F(RadioGroupTest, FilterHelperChoosesInAComboBox) {
   ASSERT_EQ(helper.GetEditorClassForFilter(), TvxComboBox::ClassInfo());
   TvxComboBox filter(&form_);
   filter.SetParent(&form_);
-  filter.Properties()->Items()->Add("left over");
+  filter.Properties()->GetItems()->Add("left over");
   radio->OnChange = [](TObject*) {};
   helper.InitializeEditForFilter(&filter, *radio);
   EXPECT_FALSE(filter.Properties()->OnChange);
   EXPECT_EQ(filter.Properties()->DropDownListStyle(), lsFixedList);
-  EXPECT_EQ(filter.Properties()->Items()->Text(), "Any\r\nOne\r\nTwo\r\n");
+  EXPECT_EQ(filter.Properties()->GetItems()->Text(), "Any\r\nOne\r\nTwo\r\n");
   const struct {
     Variant applied;
     int index;

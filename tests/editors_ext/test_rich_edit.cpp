@@ -941,7 +941,7 @@ TEST_F(RichEditTest, TheEditorsStateShowsInTheBackgroundOnly) {
     SendMessageA(Inner()->Handle(), EM_SETSEL, 2, 4);
     edit_->SetEnabled(enabled);
     Pump();
-    EXPECT_EQ(Inner()->Color(), edit_->EditViewInfo()->BackgroundColor);
+    EXPECT_EQ(Inner()->Color(), edit_->GetViewInfo()->BackgroundColor);
     if (enabled)
       EXPECT_EQ(Inner()->Color(), enabledGround);
     else
@@ -1241,7 +1241,7 @@ TEST_F(RichEditTest, APressSelectsAndTheEditorsBarScrollsTheLines) {
 TEST_F(RichEditTest, AnyChangeRepaintsTheWholeEditor) {
   edit_->SetEditValue(Variant(String("text")));
   Pump();
-  TvxCustomEditViewInfo* info = edit_->EditViewInfo();
+  TvxCustomEditViewInfo* info = edit_->GetViewInfo();
   ASSERT_TRUE(dynamic_cast<TvxCustomRichEditViewInfo*>(info));
   const std::unique_ptr<TvxRegion> region = info->ChangedRegionSince(*info);
   RECT box{};
@@ -1390,8 +1390,8 @@ TEST_F(RichEditTest, TheThemedFrameIsThePlainEditBackground) {
   edit_->Style()->GetLookAndFeel()->SetNativeStyle(true);
   edit_->SetFocus();
   Pump();
-  ASSERT_TRUE(edit_->EditViewInfo()->NativeStyle);
-  const TRect bounds = edit_->EditViewInfo()->Bounds;
+  ASSERT_TRUE(edit_->GetViewInfo()->NativeStyle);
+  const TRect bounds = edit_->GetViewInfo()->Bounds;
   TBitmap shown, expected, focusedFrame;
   for (TBitmap* bitmap : {&shown, &expected, &focusedFrame}) {
     bitmap->SetPixelFormat(pf32bit);

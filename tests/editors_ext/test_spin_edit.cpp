@@ -133,7 +133,7 @@ TEST_F(SpinEdit, ValidationForcesTheBounds) {
 TEST_F(SpinEdit, HeldButtonRepeatsAfter400AndThenEvery100Ms) {
   edit.SetFocus();
   Pump();
-  const TRect r = edit.EditViewInfo()->Button(skIncrement)->Bounds;
+  const TRect r = edit.GetViewInfo()->Button(skIncrement)->Bounds;
   const TPoint on = edit.ClientToScreen(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
   real_input::MouseAt(on, MOUSEEVENTF_LEFTDOWN);
   Pump();
@@ -395,10 +395,10 @@ TEST_F(SpinEdit, BoundsAndCastsInTheValueType) {
 TEST_F(SpinEdit, SpinButtonsTakeTheirPlacesBySettings) {
   TvxSpinEditProperties* p = edit.Properties();
   TvxSpinEditButtons* spin = p->SpinButtons();
-  auto bounds = [&](int index) { return edit.EditViewInfo()->Button(index)->Bounds; };
-  auto buttonIndex = [&](int i) { return edit.EditViewInfo()->Button(i)->Index; };
+  auto bounds = [&](int index) { return edit.GetViewInfo()->Button(index)->Bounds; };
+  auto buttonIndex = [&](int i) { return edit.GetViewInfo()->Button(i)->Index; };
   Pump();
-  ASSERT_EQ(edit.EditViewInfo()->ButtonCount(), 2);
+  ASSERT_EQ(edit.GetViewInfo()->ButtonCount(), 2);
   EXPECT_EQ(buttonIndex(0), skDecrement);
   EXPECT_EQ(bounds(skIncrement).Left, bounds(skDecrement).Left);
   EXPECT_EQ(bounds(skIncrement).Right, bounds(skDecrement).Right);
@@ -415,7 +415,7 @@ TEST_F(SpinEdit, SpinButtonsTakeTheirPlacesBySettings) {
   spin->SetShowFastButtons(true);
   Pump();
   ASSERT_EQ(p->Buttons()->Count(), 4);
-  ASSERT_EQ(edit.EditViewInfo()->ButtonCount(), 4);
+  ASSERT_EQ(edit.GetViewInfo()->ButtonCount(), 4);
   // From the right: fast increment, increment, decrement, fast decrement.
   EXPECT_EQ(bounds(skFastIncrement).Left, bounds(skIncrement).Right);
   EXPECT_EQ(bounds(skIncrement).Left, bounds(skDecrement).Right);
@@ -438,7 +438,7 @@ TEST_F(SpinEdit, SpinButtonsTakeTheirPlacesBySettings) {
   spin->SetVisible(false);
   Pump();
   EXPECT_EQ(p->Buttons()->Count(), 0);
-  EXPECT_EQ(edit.EditViewInfo()->ButtonCount(), 0);
+  EXPECT_EQ(edit.GetViewInfo()->ButtonCount(), 0);
 }
 
 // A held spin key shows its button pressed, and meanwhile the mouse
@@ -448,9 +448,9 @@ TEST_F(SpinEdit, HeldKeyShowsItsButtonPressedAndLocksTheMouse) {
   Pump();
   real_input::Keys({{VK_UP, false}});
   ASSERT_TRUE(real_input::PumpUntil([&] { return edit.KeyPressedButton() == skIncrement + 1; }));
-  EXPECT_EQ(edit.EditViewInfo()->Button(skIncrement)->Data.State, ebstPressed);
+  EXPECT_EQ(edit.GetViewInfo()->Button(skIncrement)->Data.State, ebstPressed);
   EXPECT_EQ(edit.Value().AsInt64(), 1);
-  const TRect r = edit.EditViewInfo()->Button(skDecrement)->Bounds;
+  const TRect r = edit.GetViewInfo()->Button(skDecrement)->Bounds;
   const TPoint on = edit.ClientToScreen(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
   real_input::MouseAt(on, MOUSEEVENTF_LEFTDOWN);
   Pump();
@@ -460,7 +460,7 @@ TEST_F(SpinEdit, HeldKeyShowsItsButtonPressedAndLocksTheMouse) {
   EXPECT_EQ(edit.RepeatTimer(), nullptr);
   real_input::Keys({{VK_UP, true}});
   ASSERT_TRUE(real_input::PumpUntil([&] { return edit.KeyPressedButton() == 0; }));
-  EXPECT_NE(edit.EditViewInfo()->Button(skIncrement)->Data.State, ebstPressed);
+  EXPECT_NE(edit.GetViewInfo()->Button(skIncrement)->Data.State, ebstPressed);
 }
 
 // With ExceptionOnInvalidInput, Enter on a value beyond the bounds shows
@@ -615,8 +615,8 @@ TEST_F(SpinEdit, AdjoiningFlatButtonsShareOneEdge) {
   real_input::MouseTo(edit.ClientToScreen(TPoint(0, 40)), false);
   Pump();
   edit.RefreshFromCursor(false);
-  const TRect up = edit.EditViewInfo()->Button(skIncrement)->Bounds;
-  const TRect down = edit.EditViewInfo()->Button(skDecrement)->Bounds;
+  const TRect up = edit.GetViewInfo()->Button(skIncrement)->Bounds;
+  const TRect down = edit.GetViewInfo()->Button(skDecrement)->Bounds;
   ASSERT_EQ(up.Bottom, down.Top);
   const int x = (up.Left + up.Right) / 2;
   auto pixel = [&](int y) {
@@ -626,13 +626,13 @@ TEST_F(SpinEdit, AdjoiningFlatButtonsShareOneEdge) {
     ReleaseDC(edit.Handle(), dc);
     return c;
   };
-  EXPECT_EQ(pixel(up.Bottom - 1), ColorToRGB(edit.EditViewInfo()->Button(skIncrement)->Data.BackgroundColor));
+  EXPECT_EQ(pixel(up.Bottom - 1), ColorToRGB(edit.GetViewInfo()->Button(skIncrement)->Data.BackgroundColor));
   EXPECT_EQ(pixel(down.Top), ColorToRGB(clBtnFace));
   for (const TRect* hovered : {&down, &up}) {
     real_input::MouseTo(edit.ClientToScreen(TPoint(x, (hovered->Top + hovered->Bottom) / 2)), false);
     Pump();
     const int index = hovered == &up ? skIncrement : skDecrement;
-    ASSERT_EQ(edit.EditViewInfo()->Button(index)->Data.State, ebstHot);
+    ASSERT_EQ(edit.GetViewInfo()->Button(index)->Data.State, ebstHot);
     EXPECT_EQ(pixel(up.Bottom - 1), ColorToRGB(vxEditHighlightedBorderColor(false))) << index;
     EXPECT_NE(pixel(down.Top), ColorToRGB(vxEditHighlightedBorderColor(false))) << index;
   }
@@ -650,7 +650,7 @@ TEST_F(SpinEdit, ThePairShowsArrowsOfOneSize) {
   RedrawWindow(edit.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   HDC dc = GetDC(edit.Handle());
   auto arrowPixels = [&](int kind) {
-    const TRect r = edit.EditViewInfo()->Button(kind)->Bounds;
+    const TRect r = edit.GetViewInfo()->Button(kind)->Bounds;
     int n = 0;
     for (int y = r.Top; y < r.Bottom; ++y)
       for (int x = r.Left; x < r.Right; ++x) n += GetPixel(dc, x, y) == ColorToRGB(clBtnText);
@@ -779,7 +779,7 @@ TEST(SpinEditThemed, PairsArePartedByALineInTheBackground) {
     SCOPED_TRACE(int(position));
     buttons->SetPosition(position);
     Pump();
-    auto* info = static_cast<TvxSpinEditViewInfo*>(edit.EditViewInfo());
+    auto* info = static_cast<TvxSpinEditViewInfo*>(edit.GetViewInfo());
     ASSERT_NE(info->Button(skDecrement)->Data.NativePart, 0);
     const TRect down = info->Button(skDecrement)->Bounds, up = info->Button(skIncrement)->Bounds;
     const TRect fast = info->Button(skFastIncrement)->Bounds;

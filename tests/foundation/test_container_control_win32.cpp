@@ -377,21 +377,71 @@ TEST_F(Container, NoDragObjectOutlivesADropOnALibraryControl) {
 TEST_F(Container, DisabledStateAndStyles) {
   ContainerScene scene;
   TvxContainer* c = scene.Container;
+  // A scroll bar on the container takes its enabled state with it.
+  auto bar = new TvxScrollBar(c);
+  bar->SetParent(c);
+  bar->SetBounds(0, 0, 10, 10);
   c->StyleDisabled()->SetColor(clYellow);
   c->SetEnabled(false);
   Pump();
+  EXPECT_FALSE(bar->Enabled());
   EXPECT_EQ(c->LastState(), csfDisabled);
   EXPECT_EQ(c->GetCurrentStyle(), c->StyleDisabled());
   EXPECT_EQ(c->ViewInfo()->BackgroundColor, clYellow);
   EXPECT_EQ(scene.Inner->Color(), clYellow);
   c->SetEnabled(true);
   Pump();
+  EXPECT_TRUE(bar->Enabled());
   EXPECT_EQ(c->GetCurrentStyle(), c->Style());
   // The hot style is used only while the Normal style hot-tracks.
   c->Style()->SetHotTrack(false);
   EXPECT_EQ(c->ChooseStyleForState(csfNormal | csfHot), c->Style());
   c->Style()->SetHotTrack(true);
   EXPECT_EQ(c->ChooseStyleForState(csfNormal | csfHot), c->StyleHot());
+}
+
+// What the inner control's own handling leaves is offered to the container
+// first: a message its table takes goes no further. Only the container's
+// inner control offers its messages, and only to a container that has one.
+class TWatchingContainer : public TvxContainer {
+ public:
+  using TvxContainer::TvxContainer;
+  static constexpr UINT kAsked = WM_APP + 5;
+  void FilterInnerControlMessage(TvxInnerMessage& m) override {
+    if (m.Message.Msg != kAsked) return TvxContainer::FilterInnerControlMessage(m);
+    ++Taken;
+    m.Message.Result = 7;
+  }
+  int Taken = 0;
+};
+
+TEST_F(Container, TheInnerControlsMessagesAreOfferedToTheContainerFirst) {
+  TForm form(nullptr);
+  auto container = new TWatchingContainer(&form);
+  container->SetParent(&form);
+  container->SetBounds(10, 10, 200, 40);
+  auto inner = new TInnerEdit(container);
+  inner->SetParent(container);
+  container->SetInnerControl(inner);
+  auto other = new TEdit(container);
+  other->SetParent(container);
+  container->LinkInnerControl(other);
+  form.Show();
+  Pump();
+
+  EXPECT_EQ(SendMessageA(inner->Handle(), TWatchingContainer::kAsked, 0, 0), 7);
+  EXPECT_EQ(container->Taken, 1);
+  SendMessageA(other->Handle(), TWatchingContainer::kAsked, 0, 0);
+  EXPECT_EQ(container->Taken, 1);
+  // The text the inner control is sent still reaches it.
+  SetWindowTextA(inner->Handle(), "typed");
+  EXPECT_EQ(inner->Text(), "typed");
+
+  TWatchingContainer bare(nullptr);
+  TMessage m{TWatchingContainer::kAsked, 0, 0, 0};
+  TvxInnerMessage offered(m, &bare, inner, nullptr);
+  EXPECT_FALSE(bare.OfferInnerDefaultMessage(offered));
+  EXPECT_EQ(bare.Taken, 0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "FoundationModulesTest.h"
 #include "foundation/vxContainer.h"
+#include "platform/FormStreams.h"
 
 namespace {
 
@@ -251,6 +252,125 @@ TEST_F(ContainerStyles, StoredPixelsPerInchRescalesAssignedFonts) {
   controller.ApplyPixelsPerInch(120);
   EXPECT_EQ(controller.NormalStyle()->GetFont()->Height(), -12);
   EXPECT_EQ(notices, heard);
+}
+
+// A style of a class of its own, and a controller that makes its styles of
+// that class through its own set of four.
+class TMarkedStyle : public TvxContainerStyle {
+ public:
+  using TvxContainerStyle::TvxContainerStyle;
+};
+
+class TMarkedController : public TvxStyleController {
+ public:
+  using TvxStyleController::TvxStyleController;
+  TvxContainerStyleClass StyleClassToCreate() override {
+    return [](TPersistent* owner, TvxContainerStyleState state, TvxContainerStyle* parent, bool direct) {
+      return new TMarkedStyle(owner, state, parent, direct);
+    };
+  }
+  TvxContainerStylesClass StylesClassToCreate() override {
+    return [this](TPersistent* owner, const TvxContainerStyleClass& styleClass) {
+      ++SetsMade;
+      return vxCreateContainerStyles(owner, styleClass);
+    };
+  }
+  int SetsMade = 0;
+};
+
+TEST_F(ContainerStyles, ADerivedControllerMakesItsStylesOfItsOwnClass) {
+  TMarkedController controller(nullptr);
+  int notices = 0;
+  controller.OnStyleChanged = [&](TObject*) { ++notices; };
+  for (int state = 0; state < vxContainerStyleStateCount; ++state) {
+    TvxContainerStyle* style = controller.StyleForState(state);
+    EXPECT_NE(dynamic_cast<TMarkedStyle*>(style), nullptr) << state;
+    EXPECT_EQ(style->State(), state);
+  }
+  EXPECT_EQ(controller.SetsMade, 1);
+  // A change of any of the four is the controller's change.
+  controller.StyleForState(cssDisabled)->SetColor(clYellow);
+  EXPECT_EQ(notices, 1);
+  // A style that uses the controller finds its values there.
+  auto styles = MakeStyles();
+  styles->NormalStyle()->SetStyleController(&controller);
+  EXPECT_EQ(styles->DisabledStyle()->GetColor(), clYellow);
+}
+
+// The controller's pixels per inch are written only for a stream that has
+// no ancestor to compare with; read back, they rescale the assigned fonts.
+TEST_F(ContainerStyles, PixelsPerInchIsStoredWithoutAnAncestorAndRescalesWhenRead) {
+  ASSERT_EQ(vxScreenPixelsPerInch(), 96);
+  TvxStyleController written(nullptr);
+  TMemoryStream plain;
+  TWriter(plain).WriteRootComponent(written);
+  const String bytes(plain.Bytes().begin(), plain.Bytes().end());
+  EXPECT_NE(bytes.find("PixelsPerInch"), String::npos);
+
+  TvxStyleController ancestor(nullptr);
+  TMemoryStream inherited;
+  TWriter(inherited).WriteDescendent(written, ancestor);
+  const String inheritedBytes(inherited.Bytes().begin(), inherited.Bytes().end());
+  EXPECT_EQ(inheritedBytes.find("PixelsPerInch"), String::npos);
+
+  // The same stream with 120 in place of 96, read on this 96 screen.
+  const size_t at = bytes.find("PixelsPerInch") + String("PixelsPerInch").size();
+  ASSERT_EQ(uint8_t(bytes[at]), uint8_t(vaInt8));
+  ASSERT_EQ(uint8_t(bytes[at + 1]), 96);
+  String at120 = bytes;
+  at120[at + 1] = char(120);
+  TvxStyleController read(nullptr);
+  read.NormalStyle()->GetFont()->SetHeight(-15);  // assigned
+  // A state style's mask may name the font too (a stream can set it); the
+  // font is the root's all the same, and is scaled once.
+  TvxContainerStyle* focused = read.StyleForState(cssFocused);
+  focused->SetAssignedValues(focused->GetAssignedValues() | vxStyleValueBit(svFont));
+  TStringStream in(at120);
+  TReader(in).ReadRootComponent(read);
+  EXPECT_EQ(read.StoredPixelsPerInch(), 120);
+  EXPECT_EQ(read.NormalStyle()->GetFont()->Height(), -12);
+  EXPECT_EQ(focused->GetFont()->Height(), -12);
+  EXPECT_EQ(read.ScaleToScreenDpi(-15), -12);
+}
+
+// A container's style writes its font with "IsFontAssigned"; reading that
+// marks the font as set on the style, whatever else the stream holds.
+TEST_F(ContainerStyles, AStoredFontComesBackAssigned) {
+  TvxContainer written(nullptr);
+  written.Style()->GetFont()->SetHeight(-20);
+  ASSERT_TRUE(written.Style()->GetAssignedValues() & vxStyleValueBit(svFont));
+  TMemoryStream stream;
+  TWriter(stream).WriteRootComponent(written);
+  const String bytes(stream.Bytes().begin(), stream.Bytes().end());
+  EXPECT_NE(bytes.find("Style.IsFontAssigned"), String::npos);
+
+  TvxContainer plain(nullptr);
+  TMemoryStream plainStream;
+  TWriter(plainStream).WriteRootComponent(plain);
+  const String plainBytes(plainStream.Bytes().begin(), plainStream.Bytes().end());
+  EXPECT_EQ(plainBytes.find("IsFontAssigned"), String::npos);
+
+  TvxContainer read(nullptr);
+  ASSERT_FALSE(read.Style()->GetAssignedValues() & vxStyleValueBit(svFont));
+  TStringStream in(bytes);
+  TReader(in).ReadRootComponent(read);
+  EXPECT_TRUE(read.Style()->GetAssignedValues() & vxStyleValueBit(svFont));
+  EXPECT_EQ(read.Style()->GetFont()->Height(), -20);
+
+  // A font set to what a new font is: reading it changes nothing in the
+  // font, and the mark alone says it was set.
+  TvxContainer defaulted(nullptr);
+  TFont fresh;
+  defaulted.Style()->SetFont(&fresh);
+  ASSERT_TRUE(defaulted.Style()->GetAssignedValues() & vxStyleValueBit(svFont));
+  TMemoryStream defaultedStream;
+  TWriter(defaultedStream).WriteRootComponent(defaulted);
+  const String defaultedBytes(defaultedStream.Bytes().begin(), defaultedStream.Bytes().end());
+  ASSERT_NE(defaultedBytes.find("IsFontAssigned"), String::npos);
+  TvxContainer readDefaulted(nullptr);
+  TStringStream defaultedIn(defaultedBytes);
+  TReader(defaultedIn).ReadRootComponent(readDefaulted);
+  EXPECT_TRUE(readDefaulted.Style()->GetAssignedValues() & vxStyleValueBit(svFont));
 }
 
 }  // namespace

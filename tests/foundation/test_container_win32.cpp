@@ -21,6 +21,7 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/MdiForms.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/WndProcThunk.h"
 
 namespace container_window_test {
@@ -687,10 +688,9 @@ TEST_F(ContainerWin32, ClosingAPopupFiresNoActivationEventOnTheOwnerForm) {
   }
 }
 
-// The popup hooks come with the first open popup and go once the last
-// has closed, from inside the hook that closed it: the thread's older
-// hooks still see that message, and the hooks are back for the next popup.
-TEST_F(ContainerWin32, PopupHooksComeAndGoWithoutCuttingTheChain) {
+// A popup closed from inside the popup hooks leaves the thread's other
+// hooks that message, round after round.
+TEST_F(ContainerWin32, PopupHooksLeaveTheChainWhole) {
   static std::vector<std::pair<HWND, WPARAM>> hidden;
   hidden.clear();
   HHOOK older = SetWindowsHookExA(
@@ -715,58 +715,6 @@ TEST_F(ContainerWin32, PopupHooksComeAndGoWithoutCuttingTheChain) {
     EXPECT_NE(std::find(hidden.begin(), hidden.end(), std::make_pair(scene.Owner->Handle(), WPARAM(0))), hidden.end());
   }
   UnhookWindowsHookEx(older);
-}
-
-// A pause holds off the window hook alone, and only while it lasts: a
-// click outside still closes the popup, a popup opened during the pause
-// is watched once it ends, and pauses nest.
-TEST_F(ContainerWin32, APauseOfThePopupHooksHoldsOffTheWindowHookAlone) {
-  PopupScene scene;
-  scene.Open();
-  {
-    TvxPopupHooksPause outer;
-    { TvxPopupHooksPause inner; }
-    ClickAt(scene.Other->ClientToScreen(TPoint(10, 10)));
-    EXPECT_TRUE(PumpUntil([&] { return scene.OtherDowns == 1; }));
-    EXPECT_FALSE(scene.Popup->IsOpen());
-    scene.Open();
-    ASSERT_TRUE(scene.Popup->IsOpen());
-  }
-  scene.Owner->Hide();
-  Pump();
-  EXPECT_FALSE(scene.Popup->IsOpen());
-}
-
-// What the window hook did not hear during a pause is caught up when the
-// pause ends: an owner that went out of sight meanwhile (its form closed,
-// itself hidden or moved away) closes its popup then.
-TEST_F(ContainerWin32, APauseEndingClosesThePopupOfAnOwnerThatWentOutOfSight) {
-  const std::pair<const char*, std::function<void(PopupScene&)>> cases[] = {
-      {"owner form closed", [](PopupScene& s) { s.Form.Close(); }},
-      {"owner hidden", [](PopupScene& s) { s.Owner->Hide(); }},
-      {"owner moved out of sight",
-       [](PopupScene& s) {
-         SetWindowPos(s.Owner->Handle(), nullptr, 0, 0, 0, 0,
-                      SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-       }},
-  };
-  for (const auto& [name, away] : cases) {
-    SCOPED_TRACE(name);
-    PopupScene scene;
-    scene.Open();
-    {
-      TvxPopupHooksPause pause;
-      away(scene);
-      Pump();
-    }
-    EXPECT_FALSE(scene.Popup->IsOpen());
-  }
-  // An owner still in sight keeps its popup.
-  PopupScene scene;
-  scene.Open();
-  { TvxPopupHooksPause pause; }
-  EXPECT_TRUE(scene.Popup->IsOpen());
-  scene.Popup->HidePopup();
 }
 
 // A popup that fits itself into the work area the test gives it.
@@ -1329,6 +1277,35 @@ TEST_F(ContainerWin32, ParentFontSurvivesTheStyleBeingApplied) {
   form.Font()->SetSize(10);
   EXPECT_TRUE(container->ParentFont());
   EXPECT_EQ(container->Font()->Size(), 10);
+}
+
+// The mouse entering and leaving the popup or a control on it reaches the
+// popup's handlers with the control the message names, the popup itself
+// when it names none.
+class MouseWatchingPopup : public TvxCustomPopupWindow {
+ public:
+  using TvxCustomPopupWindow::TvxCustomPopupWindow;
+  void HandleMouseEnter(TControl* control) override { Heard.push_back({"enter", control}); }
+  void HandleMouseLeave(TControl* control) override { Heard.push_back({"leave", control}); }
+  std::vector<std::pair<std::string, TControl*>> Heard;
+};
+
+TEST_F(ContainerWin32, ThePopupHearsTheMouseEnterAndLeaveWithTheControlNamed) {
+  TForm form(nullptr);
+  form.SetBounds(100, 100, 300, 200);
+  auto owner = new TEdit(&form);
+  owner->SetParent(&form);
+  form.Show();
+  Pump();
+  MouseWatchingPopup popup(owner);
+  popup.SetTakesFocus(false);
+  auto child = new TPanel(&popup);
+  child->SetParent(&popup);
+  popup.HandleNeeded();
+  popup.Perform(CM_MOUSEENTER, 0, 0);
+  child->Perform(CM_MOUSELEAVE, 0, 0);
+  const std::vector<std::pair<std::string, TControl*>> expected = {{"enter", &popup}, {"leave", child}};
+  EXPECT_EQ(popup.Heard, expected);
 }
 
 }  // namespace

@@ -992,10 +992,10 @@ TEST_F(ControlsTest, MouseLeaveArrivesWhenThePointerLeaves) {
   ExpectOneLeave(tracked, caller);
 }
 
-// A pointer resting on a tracked control stops the 10 ms ticks (the program
-// sleeps); the next move wakes them, and leaving after a rest, whether
-// straight out of the window or by steps inside it, still reports the leave.
-TEST_F(ControlsTest, ARestingPointerSleepsTheTrackingAndItsNextMoveWakesIt) {
+// A pointer resting on a tracked control keeps the check at every 10 ms;
+// leaving after a rest, whether straight out of the window or by steps
+// inside it, still reports the leave.
+TEST_F(ControlsTest, ARestingPointerKeepsTheTenMillisecondCheck) {
   TrackedForm tracked(true);
   const TPoint outside(600, 600), besideChild = tracked.Child->ClientToScreen(TPoint(-10, 25));
   for (const TPoint leaveTo : {outside, besideChild}) {
@@ -1005,19 +1005,8 @@ TEST_F(ControlsTest, ARestingPointerSleepsTheTrackingAndItsNextMoveWakesIt) {
     tracked.Track(&caller);
     TvxTimer* timer = vxFindMouseTrackingTimer(&caller);
     for (int tick = 0; tick < 8; ++tick) timer->Fire();
-    EXPECT_GT(timer->Interval(), 100u) << "still ticking fast while the pointer rests";
-    // The system's own watch for the leave (Wine reads the pointer every
-    // hover time for it) keeps the resting pace too.
-    TRACKMOUSEEVENT asked{sizeof asked, TME_QUERY, nullptr, 0};
-    ASSERT_TRUE(TrackMouseEvent(&asked));
-    EXPECT_EQ(asked.hwndTrack, tracked.Child->Handle());
-    EXPECT_TRUE(asked.dwFlags & TME_LEAVE);
-    EXPECT_EQ(asked.dwHoverTime, timer->Interval());
-    MoveMouseTo(tracked.Child->ClientToScreen(TPoint(53, 25)));
-    EXPECT_TRUE(PumpUntil([&] { return timer->Interval() == 10u; }));
+    EXPECT_EQ(timer->Interval(), 10u);
     EXPECT_EQ(caller.Leaves, 0);
-    for (int tick = 0; tick < 8; ++tick) timer->Fire();
-    ASSERT_GT(timer->Interval(), 100u);
     MoveMouseTo(leaveTo);
     EXPECT_TRUE(PumpUntil([&] { return caller.Leaves > 0; }));
     ExpectOneLeave(tracked, caller);

@@ -798,7 +798,7 @@ TEST_F(Catalogue, AnEditReadsBackWithItsRepositoryItem) {
   auto* item = new TvxEditRepositoryItem(&form, TvxComboBoxProperties::ClassInfo());
   item->SetName("Choices");
   item->SetRepository(repository);
-  static_cast<TvxComboBoxProperties*>(item->Properties())->Items()->SetText("Un\r\nDeux");
+  static_cast<TvxComboBoxProperties*>(item->Properties())->GetItems()->SetText("Un\r\nDeux");
   auto* combo = new TvxComboBox(&form);
   combo->SetName("Combo");
   combo->SetParent(&form);
@@ -809,7 +809,7 @@ TEST_F(Catalogue, AnEditReadsBackWithItsRepositoryItem) {
   ASSERT_NE(copy, nullptr);
   ASSERT_NE(copy->RepositoryItem(), nullptr);
   EXPECT_EQ(copy->RepositoryItem()->GetPropertiesClass(), TvxComboBoxProperties::ClassInfo());
-  EXPECT_EQ(static_cast<TvxComboBoxProperties*>(copy->RepositoryItem()->Properties())->Items()->Count(), 2);
+  EXPECT_EQ(static_cast<TvxComboBoxProperties*>(copy->RepositoryItem()->Properties())->GetItems()->Count(), 2);
 }
 
 // A component linked through a fake link that goes is no longer linked:

@@ -340,7 +340,7 @@ TEST_F(CatalogueEvents, ADropDownOpenedAndClosedFromTheKeyboardFiresItsEvents) {
   auto* combo = new TvxComboBox(&form);
   combo->SetParent(&form);
   combo->SetBounds(20, 20, 200, 24);
-  combo->ActiveProperties()->Items()->SetText("Un\r\nDeux\r\nTrois");
+  combo->GetActiveProperties()->GetItems()->SetText("Un\r\nDeux\r\nTrois");
   const TFiredEvents fired = CountedEvents(TvxComboBox::ClassInfo(), combo);
   Application->ProcessMessages();
   real_input::MouseTo(OnScreen(form, combo->Left() + 40, combo->Top() + combo->Height() / 2), true);

@@ -36,7 +36,7 @@ TEST_F(CatalogueEvents, AComboBoxClicksWhenAKeyChoosesItsNextItem) {
   auto* combo = static_cast<TvxComboBox*>(TvxComboBox::ClassInfo()->ComponentFactory()(&form));
   combo->SetParent(&form);
   combo->SetBounds(20, 20, 150, 21);
-  for (const char* item : {"Apple", "Banana", "Cherry"}) combo->Properties()->Items()->Add(item);
+  for (const char* item : {"Apple", "Banana", "Cherry"}) combo->Properties()->GetItems()->Add(item);
   const TFiredEvents fired = CountedEvents(TvxComboBox::ClassInfo(), combo);
   form.Show();
   SetForegroundWindow(form.Handle());

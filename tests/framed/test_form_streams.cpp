@@ -293,8 +293,8 @@ const StreamCase kCases[] = {
     {"EditorTextEdit", TvxTextEdit::ClassInfo(),
      [](TComponent& c, TForm&) {
        auto& edit = static_cast<TvxTextEdit&>(c);
-       edit.Properties()->LookupItems()->Add("Quillor");
-       edit.Properties()->LookupItems()->Add("Mervaldo");
+       edit.Properties()->GetLookupItems()->Add("Quillor");
+       edit.Properties()->GetLookupItems()->Add("Mervaldo");
        edit.SetEditValue(String("Quillor Pro"));
      }},
     {"EditorMemo", TvxMemo::ClassInfo(),

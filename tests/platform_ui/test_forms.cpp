@@ -408,50 +408,6 @@ TEST_F(FormsTest, HintsShowThroughTheReplaceableHintWindow) {
   Application->SetShowHint(true);
 }
 
-// The application's loop tells its watchers of the pointer messages it
-// takes (real moves and presses), of nothing else, and a watcher told may
-// stop watching, itself and another, at once.
-TEST_F(FormsTest, TheLoopTellsItsWatchersOfPointerMessagesOnly) {
-  struct Watcher : IPointerMessageWatcher {
-    int Told = 0;
-    Watcher* Drops = nullptr;
-    ~Watcher() override { UnwatchPointerMessages(this); }
-    void PointerMessageTaken() override {
-      ++Told;
-      if (Drops) UnwatchPointerMessages(Drops);
-    }
-  } first, second;
-  TForm form(nullptr);
-  form.SetBounds(100, 100, 300, 200);
-  form.Show();
-  real_input::MouseTo(form.ClientToScreen(TPoint(20, 20)), false);
-  real_input::Pump();
-  WatchPointerMessages(&first);
-  WatchPointerMessages(&second);
-  WatchPointerMessages(&first);  // once is enough
-  PostMessageA(form.Handle(), WM_NULL, 0, 0);
-  PostMessageA(form.Handle(), WM_KEYUP, VK_SHIFT, 0);
-  Application->ProcessMessages();
-  EXPECT_EQ(first.Told + second.Told, 0) << "told of a message that is not the pointer's";
-
-  real_input::MouseTo(form.ClientToScreen(TPoint(60, 40)), false);
-  EXPECT_TRUE(real_input::PumpUntil([&] { return first.Told > 0; }));
-  EXPECT_EQ(second.Told, first.Told) << "each watcher is told once a message";
-  // The first one told stops the second before its turn, then itself.
-  first.Drops = &second;
-  const int secondTold = second.Told, firstBefore = first.Told;
-  real_input::MouseTo(form.ClientToScreen(TPoint(80, 50)), true);
-  EXPECT_TRUE(real_input::PumpUntil([&] { return first.Told > firstBefore; }));
-  EXPECT_EQ(second.Told, secondTold) << "told after another watcher stopped it";
-  first.Drops = &first;
-  real_input::MouseTo(form.ClientToScreen(TPoint(30, 30)), false);
-  real_input::Pump();
-  const int firstTold = first.Told;
-  real_input::MouseTo(form.ClientToScreen(TPoint(40, 35)), false);
-  real_input::Pump();
-  EXPECT_EQ(first.Told, firstTold) << "told after it stopped watching";
-}
-
 // A timer's message comes only when nothing else waits, so Run's loop
 // idles after one at once; its wait still returns for a message already
 // queued (posted here behind a timer's message, which the system would not

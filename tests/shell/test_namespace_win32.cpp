@@ -17,12 +17,12 @@ TEST(ShellModule, BindsTheOptionalEntryPointsAndCountsStarts) {
   const TvxShellEntryPoints& e = vxShellEntryPoints();
   EXPECT_NE(e.GetFolderLocation, nullptr);
   EXPECT_NE(e.GetPathFromIDListW, nullptr);
-  EXPECT_NE(e.ChangeNotifyRegister, nullptr);
-  EXPECT_NE(e.ChangeNotificationLock, nullptr);
+  EXPECT_NE(e.SHChangeNotifyRegister, nullptr);
+  EXPECT_NE(e.SHChangeNotification_Lock, nullptr);
   // A nested start and stop leaves the module running.
   vxShellCommonInitialize();
   vxShellCommonFinalize();
-  EXPECT_NE(vxShellEntryPoints().ChangeNotifyDeregister, nullptr);
+  EXPECT_NE(vxShellEntryPoints().SHChangeNotifyDeregister, nullptr);
   char title[32] = {};
   for (auto [id, text] : {std::pair{0, "Name"}, {1, "Size"}, {2, "Type"}, {3, "Modified"}}) {
     LoadStringA(GetModuleHandleA(nullptr), vxShellNameColumnTitleId + id, title, sizeof(title));

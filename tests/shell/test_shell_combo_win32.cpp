@@ -771,7 +771,7 @@ TEST_F(ShellComboTest, ALongPathStaysWholeInTheNativeEdit) {
   const String whole = Ansi(deep);
   ASSERT_EQ(combo_->Text(), whole);
   TWinControl* inner = combo_->InnerControl();
-  EXPECT_EQ(inner->Left() + inner->Width(), combo_->EditViewInfo()->ClientRect.Right + 1);
+  EXPECT_EQ(inner->Left() + inner->Width(), combo_->GetViewInfo()->ClientRect.Right + 1);
 
   MouseTo(inner->ClientToScreen(TPoint(inner->Width() / 2, inner->Height() / 2)), true);
   ASSERT_TRUE(PumpUntil([&] { return combo_->HasInputFocus(); }));
@@ -795,7 +795,7 @@ TEST_F(ShellComboTest, TheNativeEditKeepsItsPlaceAsTheDropDownOpensAndCloses) {
   Pump();
   TWinControl* inner = combo_->InnerControl();
   const TRect place = inner->BoundsRect();
-  EXPECT_EQ(place.Right, combo_->EditViewInfo()->ClientRect.Right + 1);
+  EXPECT_EQ(place.Right, combo_->GetViewInfo()->ClientRect.Right + 1);
   TSentMessageCount moves(inner->Handle(), [](const CWPSTRUCT& sent) {
     if (sent.message != WM_WINDOWPOSCHANGING) return false;
     const auto* pos = reinterpret_cast<const WINDOWPOS*>(sent.lParam);

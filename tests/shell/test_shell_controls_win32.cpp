@@ -1105,7 +1105,16 @@ TEST(ShellDropEffect, WithoutAKeyTheDefaultEffectReplacesTheProposalThatAllowsIt
   EXPECT_EQ(source->QueryContinueDrag(FALSE, MK_LBUTTON), S_OK);
   EXPECT_EQ(source->QueryContinueDrag(FALSE, 0), DRAGDROP_S_DROP);
   EXPECT_EQ(source->GiveFeedback(DROPEFFECT_MOVE), DRAGDROP_S_USEDEFAULTCURSORS);
-  source->Release();
+  // Its references are counted; it answers its own interface and IUnknown.
+  void* asked = nullptr;
+  EXPECT_EQ(source->QueryInterface(IID_IDropTarget, &asked), E_NOINTERFACE);
+  EXPECT_EQ(asked, nullptr);
+  ASSERT_EQ(source->QueryInterface(IID_IDropSource, &asked), S_OK);
+  EXPECT_EQ(asked, static_cast<IDropSource*>(source));
+  ASSERT_EQ(source->QueryInterface(IID_IUnknown, &asked), S_OK);
+  EXPECT_EQ(source->Release(), 2u);
+  EXPECT_EQ(source->Release(), 1u);
+  EXPECT_EQ(source->Release(), 0u);
 }
 
 // Every published property of the tree, its sub-objects' included, goes

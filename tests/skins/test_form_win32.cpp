@@ -190,24 +190,17 @@ TEST_F(SkinnedForms, OneControllerPerFormButtonAndPanelWindow) {
   EXPECT_EQ(ControllerOf(buttonWnd), nullptr);
 }
 
-// The window hook is there only around creations and destructions: a
-// window made or destroyed after the thread took its messages still gets
-// or loses its controller, its children's included.
-TEST_F(SkinnedForms, TheWindowHookComesForCreationsAndDestructions) {
+// A window made after its form, or destroyed with it, gets or loses its
+// controller, its children's included.
+TEST_F(SkinnedForms, WindowsMadeAndDestroyedLaterGetAndLoseTheirControllers) {
   auto form = MakeForm(true);
-  EXPECT_FALSE(vdSkinWindowHookInPlace());
   TPanel* later = Add<TPanel>(form.get(), 240, 20, 100, 40);
   later->HandleNeeded();
-  EXPECT_TRUE(vdSkinWindowHookInPlace());
   EXPECT_TRUE(dynamic_cast<TvdSkinPanelController*>(ControllerOf(later->Handle())));
   PumpMessages();
-  EXPECT_FALSE(vdSkinWindowHookInPlace());
-
   HWND formWnd = form->Handle(), buttonWnd = button->Handle(), laterWnd = later->Handle();
   form.reset();
   for (HWND wnd : {formWnd, buttonWnd, laterWnd}) EXPECT_EQ(ControllerOf(wnd), nullptr);
-  PumpMessages();
-  EXPECT_FALSE(vdSkinWindowHookInPlace());
 }
 
 TEST_F(SkinnedForms, WithoutAPainterTheControllerStaysUnhooked) {
@@ -857,9 +850,6 @@ TEST_F(SkinnedForms, MdiChildrenArePaintedWithTheFramesSkin) {
   }
   frame.Tile();
   PumpMessages();
-  // The children's activation is reported through the window hook: with an
-  // MDI client it stays.
-  EXPECT_TRUE(vdSkinWindowHookInPlace());
   TvdSkinWinController* frameController = ControllerOf(frame.Handle());
   TvdSkinWinController* client = ControllerOf(frame.ClientHandle());
   ASSERT_TRUE(frameController && client);

@@ -5,7 +5,6 @@
 #include <iterator>
 #include <memory>
 #include <utility>
-#include <optional>
 #include <vector>
 
 #include "editors/vxCheckBox.h"
@@ -46,26 +45,26 @@ const bool checkBoxRegistered = gallery::RegisterSheet("checkbox", [](TForm* pag
   gallery::StartSkins();
   page->SetColor(clBtnFace);
   constexpr int kLeft = 92, kTop = 36, kColumn = 30, kGroup = 4 * kColumn + 16, kRow = 28, kSquare = 20;
-  // The painters come from hidden boxes of each look.
+  // The looks come from hidden boxes.
   auto* holder = new TForm(page);
-  std::vector<TvxLookAndFeelPainterClass> painters;
-  // The frame of a square the editor draws itself, in the look's border
-  // style; none where a skin or the theme draws it.
-  std::vector<std::optional<TvxCheckBoxFrame>> frames;
+  // Each look's square as its box lays it out: the skin, the theme or the
+  // editor's own frame in the look's border style.
+  struct TSquareLook {
+    TvxLookAndFeelPainterClass Skin;
+    bool Native;
+    TvxEditBorderStyle FrameStyle;
+    TSize Size;
+  };
+  std::vector<TSquareLook> squares;
   for (const NamedLook& look : kLooks) {
     auto* box = new TvxCheckBox(holder);
     ApplyLook(box->Style()->GetLookAndFeel(), look);
     box->CheckRect();  // lays the view info out
     const TvxCustomCheckBoxViewInfo* info = box->CheckViewInfo();
-    painters.push_back(info->SquarePainter());
-    std::optional<TvxCheckBoxFrame> frame;
-    if (!info->SkinPainter && !info->NativeStyle) {
-      frame.emplace();
-      frame->Style = static_cast<TvxCustomEditStyle*>(box->Style())->GetEditBorderStyle();
-    }
-    frames.push_back(frame);
+    squares.push_back({info->SkinPainter, info->NativeStyle, info->FrameStyle,
+                       vxCheckMarkSize(nullptr, 0, info->SkinPainter, info->NativeStyle)});
   }
-  new TPaintedArea(page, TRect(0, 0, gallery::kPageWidth, kTop + kLooksCount * kRow), [painters, frames](TCanvas* c) {
+  new TPaintedArea(page, TRect(0, 0, gallery::kPageWidth, kTop + kLooksCount * kRow), [squares](TCanvas* c) {
     TvxCanvas canvas(c);
     for (int state = 0; state < 3; ++state) {
       Caption(c, kLeft + state * kGroup, 2, kCheckNames[state]);
@@ -74,16 +73,15 @@ const bool checkBoxRegistered = gallery::RegisterSheet("checkbox", [](TForm* pag
     for (int look = 0; look < kLooksCount; ++look) {
       const int y = kTop + look * kRow;
       Caption(c, 4, y + 2, kLooks[look].Name);
-      const TColor background = *kLooks[look].Skin ? painters[size_t(look)]->ContentColor() : clBtnFace;
+      const TSquareLook& square = squares[size_t(look)];
+      const TColor background = square.Skin ? square.Skin->ContentColor() : clBtnFace;
       for (int state = 0; state < 3; ++state)
         for (int box = 0; box < 4; ++box) {
-          const TSize size = painters[size_t(look)]->CheckBoxGlyphExtent();
           const int x = kLeft + state * kGroup + box * kColumn;
           canvas.FillAreaWithColor(Bounds(x - 2, y - 2, kSquare + 4, kSquare + 4), background);
-          const std::optional<TvxCheckBoxFrame>& frame = frames[size_t(look)];
-          vxDrawCheckBoxSquare(&canvas, Bounds(x, y, size.cx, size.cy), TvxCheckBoxState(state),
-                               TvxCheckBoxBoxState(box), painters[size_t(look)], background, true, nssGrayedChecked,
-                               nullptr, 0, frame ? &*frame : nullptr);
+          vxDrawCheckBoxSquare(&canvas, Bounds(x, y, square.Size.cx, square.Size.cy), TvxCheckBoxState(state),
+                               TvxCheckBoxBoxState(box), nullptr, 0, square.FrameStyle, square.Native, clBtnShadow,
+                               background, true, false, false, true, square.Skin, nssGrayedChecked);
         }
     }
   });
@@ -91,7 +89,7 @@ const bool checkBoxRegistered = gallery::RegisterSheet("checkbox", [](TForm* pag
     const int y = kTop + look * kRow;
     // A control's outline reads at 3:1: the unchecked square, with the
     // ground around it.
-    const TSize size = painters[size_t(look)]->CheckBoxGlyphExtent();
+    const TSize size = squares[size_t(look)].Size;
     gallery::ExpectReadable(Bounds(kLeft - 2, y - 2, size.cx + 4, size.cy + 4), colorcontrast::kLegible,
                             String(kLooks[look].Name) + ": the unchecked square's outline");
     gallery::ExpectDifferent(Bounds(kLeft, y, kSquare, kSquare), Bounds(kLeft + kGroup, y, kSquare, kSquare),

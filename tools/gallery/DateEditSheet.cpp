@@ -23,7 +23,7 @@ class TSheetDateEdit : public TvxDateEdit {
   using TvxDateEdit::TvxDateEdit;
   void LayOutPopup() {
     CreateCalendar();
-    ActiveProperties()->SetPopupControl(Calendar());
+    GetActiveProperties()->SetPopupControl(Calendar());
     PositionPopupWindow();
   }
 };

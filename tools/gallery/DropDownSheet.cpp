@@ -65,7 +65,7 @@ TSheetCombo* AddCombo(TForm* page, const TLook& look, int x, int y, bool sizeabl
   combo->SetParent(page);
   combo->SetBounds(x, y, kEditWidth, 21);
   TvxComboBoxProperties* p = combo->Properties();
-  for (const char* item : {"Apple", "Banana", "Cherry", "Damson", "Elderberry", "Fig", "Grape"}) p->Items()->Add(item);
+  for (const char* item : {"Apple", "Banana", "Cherry", "Damson", "Elderberry", "Fig", "Grape"}) p->GetItems()->Add(item);
   p->SetDropDownRows(sizeable ? 3 : 5);
   p->SetDropDownSizeable(sizeable);
   p->SetDropDownButtonStaysPressed(sizeable);
@@ -118,7 +118,7 @@ void AddFixedLists(TForm* page, const TLook& look, int x, int y) {
     combo->SetParent(page);
     combo->SetBounds(x, y + i * 36, kEditWidth, 21);
     TvxComboBoxProperties* p = combo->Properties();
-    for (const char* item : {"Apple", "Banana", "Cherry"}) p->Items()->Add(item);
+    for (const char* item : {"Apple", "Banana", "Cherry"}) p->GetItems()->Add(item);
     p->SetDropDownListStyle(lsFixedList);
     if (i == 0) {
       combo->DrawFocused();
@@ -131,7 +131,7 @@ void AddFixedLists(TForm* page, const TLook& look, int x, int y) {
         TCanvas* target = canvas->Canvas();
         target->Brush()->SetStyle(bsClear);
         target->TextOut(r.Left + side + 6, r.Top + (r.Height() - target->TextHeight("Zg")) / 2,
-                        p->Items()->Strings(index));
+                        p->GetItems()->Strings(index));
       };
     }
     combo->SetItemIndex(i == 0 ? 1 : 2);
@@ -152,7 +152,7 @@ void BuildSheet(TForm* page) {
                                   y + 21));
     TSheetCombo* held = AddCombo(page, kLooks[l], 4 + kColumnWidth, y, true);
     for (TSheetCombo* c : {combo, held})
-      buttons[c == held].push_back(vxShiftedRect(c->EditViewInfo()->Button(0)->Bounds, c->Left(), c->Top()));
+      buttons[c == held].push_back(vxShiftedRect(c->GetViewInfo()->Button(0)->Bounds, c->Left(), c->Top()));
     TvxCustomEditPopupWindow* popup = AddPopupEdit(page, kLooks[l], 4 + 2 * kColumnWidth, y);
     if (*kLooks[l].Skin) skinned.push_back(popup);
     hosted.push_back(vxShiftedRect(popup->ViewInfo()->ClientRect, 4 + 2 * kColumnWidth, y + 21));

@@ -26,7 +26,7 @@ class TStateEdit : public TvxCustomEdit {
   bool HasInputFocus() override { return state_ == ssFocused; }
   bool RecalculateState(TPoint p, int buttonCode, bool mouseEvent, TShiftState) override {
     if (state_ == ssHot || state_ == ssPressed) p = TPoint(Width() / 2, Height() / 2);
-    EditViewInfo()->OnButtonState = [this](TObject*, int, TvxEditButtonState& state) {
+    GetViewInfo()->ButtonStateHandler = [this](TObject*, int, TvxEditButtonState& state) {
       if (state == ebstDisabled) return;
       if (state_ == ssHot) state = ebstHot;
       if (state_ == ssPressed) state = ebstPressed;
@@ -168,14 +168,14 @@ void BuildSheet(TForm* page, const TLook& look) {
       // The first button's caption reads on its face in every state but
       // disabled (embossed, not read).
       if (!row.Single && s != ssDisabled) {
-        const TRect go = edit->EditViewInfo()->Button(0)->Bounds;
+        const TRect go = edit->GetViewInfo()->Button(0)->Bounds;
         gallery::ExpectReadable(TRect(bounds.Left + go.Left + 2, bounds.Top + go.Top + 2, bounds.Left + go.Right - 2,
                                       bounds.Top + go.Bottom - 2),
                                 colorcontrast::kLegible, String(row.Name) + ", " + kStateNames[s] + ": Go");
       }
       if (s == ssNormal)
         normal = edit;
-      else if (ShouldDiffer(look, *normal->EditViewInfo(), *edit->EditViewInfo(), TSheetState(s)))
+      else if (ShouldDiffer(look, *normal->GetViewInfo(), *edit->GetViewInfo(), TSheetState(s)))
         gallery::ExpectDifferent(normal->BoundsRect(), bounds, String(row.Name) + ": normal and " + kStateNames[s]);
     }
   }

@@ -95,7 +95,7 @@ void BuildSheet(TForm* page) {
       mru->SetTabStop(false);
       mru->SetBounds(kLeft + row * kMRUColumn, kMRUTop + state * kRow, kMRUWidth, 21);
       ApplyLook(mru, look);
-      for (const char* item : {"report.txt", "notes.txt"}) mru->Properties()->Items()->Add(item);
+      for (const char* item : {"report.txt", "notes.txt"}) mru->Properties()->GetItems()->Add(item);
       mru->SetEditValue(Variant(String("report.txt")));
       mru->SetEnabled(state == 0);
     }

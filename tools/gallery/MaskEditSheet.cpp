@@ -54,7 +54,7 @@ class TLitSpinEdit : public TvxSpinEdit {
  public:
   TLitSpinEdit(TComponent* owner, int kind, TvxEditButtonState state) : TvxSpinEdit(owner), kind_(kind), state_(state) {}
   bool RecalculateState(TPoint p, int buttonCode, bool mouseEvent, TShiftState shift) override {
-    EditViewInfo()->OnButtonState = [this](TObject*, int index, TvxEditButtonState& state) {
+    GetViewInfo()->ButtonStateHandler = [this](TObject*, int index, TvxEditButtonState& state) {
       if (state != ebstDisabled && index == kind_) state = state_;
     };
     return TvxSpinEdit::RecalculateState(p, buttonCode, mouseEvent, shift);
@@ -92,7 +92,7 @@ TvxCustomMaskEdit* MakeEdit(TForm* page, size_t row) {
     return edit;
   }
   auto* edit = new TvxMaskEdit(page);
-  TvxMaskEditProperties* properties = edit->Properties();
+  TvxMaskEditProperties* properties = edit->GetProperties();
   if (row == 0) {
     properties->SetEditMask(vxFormatControllerInstance().DateMaskStandard());
   } else {

@@ -137,6 +137,16 @@ TEST(CalendarTables, CacheHoldsOneTableOfEachKind) {
     EXPECT_EQ(vxCalendarIsGregorianFamily(&t), c.gregorianFamily) << c.id;
   }
   EXPECT_TRUE(vxCalendarIsGregorianFamily());
+  // The locale's numbers read as numbers are the ones their texts name (the
+  // currency digits, 0x19, are no 0 or 1 in most locales); a type the locale
+  // does not know gives the default.
+  EXPECT_EQ(vxThreadLocaleNumber(0x19, -1), StrToIntDef(vxThreadLocaleInfo(0x19, ""), -1));
+  EXPECT_EQ(vxThreadLocaleNumber(0xFFFF, -7), -7);
+#ifdef _WIN32
+  EXPECT_GE(vxThreadLocaleNumber(0x19, -1), 0);
+#endif
+  EXPECT_EQ(vxLocaleCalendarType(), StrToIntDef(vxThreadLocaleInfo(vxLocaleICalendarType, "1"), 1));
+  EXPECT_EQ(&vxLocaleCalendarTable(), &CalendarTable(vxLocaleCalendarType()));
 }
 
 TEST(CalendarTables, TwoDigitYearsFallInTheCalendarsWindow) {

@@ -10,6 +10,7 @@
 #include "editors/vxLibraryStrs.h"
 #include "editors/vxRegExpr.h"
 #include "editors/vxStandardMask.h"
+#include "foundation/vxClasses.h"
 #include "platform/DateTime.h"
 #include "platform/Numbers.h"
 #include "platform/Streams.h"
@@ -349,20 +350,44 @@ TEST_F(FormatController, ListenersAreToldOncePerChange) {
   EXPECT_NE(seen.find("('heute'|"), String::npos) << seen;
   plain.onChange = nullptr;
 
-  controller.SystemTimeChanged();
+  controller.NotifyTimeChanged();
   EXPECT_EQ(timed.timeChanges, 1);
   EXPECT_EQ(plain.formatChanges, 1);
 
-  // The locale is read again: away from Windows, the English defaults.
-  controller.LocaleChanged();
-  EXPECT_EQ(plain.formatChanges, 2);
-  EXPECT_EQ(FormatSettings().ShortDateFormat, LocaleFormatSettings().ShortDateFormat);
-
   controller.RemoveChangeListener(&plain);
   controller.RemoveChangeListener(&timed);
-  controller.LocaleChanged();
-  EXPECT_EQ(plain.formatChanges, 2);
+  controller.HandleTranslationChange();
+  EXPECT_EQ(plain.formatChanges, 1);
   EXPECT_EQ(controller.WindowHandle(), nullptr);
+}
+
+// The first controller becomes the shared one as it builds its formats,
+// and takes the shared reference with it when it goes.
+TEST_F(FormatController, TheFirstControllerIsTheSharedOneUntilItGoes) {
+  vxFormatsFinalize();
+  ASSERT_EQ(vxFormatControllerIfMade(), nullptr);
+  {
+    TvxFormatController first;
+    EXPECT_EQ(vxFormatControllerIfMade(), &first);
+    TvxFormatController second;
+    EXPECT_EQ(&vxFormatControllerInstance(), &first);
+  }
+  EXPECT_EQ(vxFormatControllerIfMade(), nullptr);
+  TvxFormatController& shared = vxFormatControllerInstance();
+  EXPECT_EQ(vxFormatControllerIfMade(), &shared);
+}
+
+TEST_F(FormatController, CharacterLengthsInAFormat) {
+  EXPECT_EQ(vxCharLengthAt("dd/MM", 1), 1);
+  EXPECT_EQ(vxCharLengthAt("dd/MM", 5), 1);
+  for (int outside : {0, 6}) {
+    try {
+      vxCharLengthAt("dd/MM", outside);
+      ADD_FAILURE() << outside;
+    } catch (const EAssertionFailed& e) {
+      EXPECT_STREQ(e.what(), "Assertion failure (vxFormats, line 217)");
+    }
+  }
 }
 
 TEST_F(FormatController, AListenerMayLeaveWhileBeingTold) {
@@ -373,7 +398,7 @@ TEST_F(FormatController, AListenerMayLeaveWhileBeingTold) {
     controller.RemoveChangeListener(&second);
   };
   for (FmtListener* l : {&first, &second, &third}) controller.AddChangeListener(l);
-  controller.TranslationChanged();
+  controller.HandleTranslationChange();
   EXPECT_EQ(first.formatChanges, 1);
   EXPECT_EQ(second.formatChanges, 0);
   EXPECT_EQ(third.formatChanges, 1);

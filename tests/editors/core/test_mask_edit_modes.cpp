@@ -402,6 +402,21 @@ TEST_F(MaskEditModes, RegExprCaretKeysKeepHeadAndTail) {
   EXPECT_EQ(edit.Shown(), "b|");
 }
 
+TEST_F(MaskEditModes, RegExprCutAfterCaretEndsTheTextThere) {
+  TMaskLineEdit edit(emkRegExpr, "\\d+");
+  edit.Type("123");
+  edit.Click(2);
+  edit.Press(mlkLeft);
+  auto& mode = dynamic_cast<TvxMaskEditRegExprMode&>(edit.Mode());
+  ASSERT_EQ(mode.Tail(), "23");
+  mode.CutAfterCaret();
+  EXPECT_EQ(edit.Shown(), "1|");
+  EXPECT_EQ(mode.Tail(), "");
+  ExpectInStep(edit);
+  edit.Type("4");
+  EXPECT_EQ(edit.Shown(), "14|");
+}
+
 TEST_F(MaskEditModes, RegExprPasteKeepsWhatThePatternAccepts) {
   TMaskLineEdit edit(emkRegExpr, "\\d+");
   edit.Type("12");
@@ -435,6 +450,9 @@ TEST_F(MaskEditModes, RegExprFormattingAndCompleteness) {
   EXPECT_EQ(strict.FormatText("1a2b3", false), "12");
   EXPECT_EQ(strict.FormatForDisplay("1a", true), "1a");
   EXPECT_EQ(strict.GetEmptyText(), "");
+  TvxMaskEditRegExprMode uncompiled(nullptr, {});
+  EXPECT_FALSE(uncompiled.IsTextComplete("1"));
+  EXPECT_TRUE(uncompiled.IsTextComplete(""));
 
   // Literals take the pattern's case.
   TvxMaskEditRegExprMode cased(nullptr, {});
@@ -663,6 +681,20 @@ TEST_F(MaskEditModes, ExFormatsTextsWithAndWithoutTheirLiterals) {
     EXPECT_EQ(mode.FormatText(c.text, true), c.formatted);
     EXPECT_EQ(mode.FormatText(c.formatted, true), c.formatted) << "formatting again changes nothing";
   }
+}
+
+// The empty text is what the pattern starts with as the locale stands when
+// it is asked, and that text counts as complete.
+TEST_F(MaskEditModes, ExEmptyTextFollowsTheLocale) {
+  TvxMaskEditRegExprExMode mode(nullptr, {});
+  EXPECT_EQ(mode.GetEmptyText(), "") << "nothing compiled";
+  mode.CompileMask("x/\\d");
+  EXPECT_EQ(mode.GetEmptyText(), "x/");
+  FormatSettings().DateSeparator = '.';
+  EXPECT_EQ(mode.GetEmptyText(), "x.");
+  EXPECT_TRUE(mode.IsTextComplete("x."));
+  EXPECT_FALSE(mode.IsTextComplete("x/"));
+  EXPECT_TRUE(mode.IsTextComplete("x.5"));
 }
 
 TEST_F(MaskEditModes, ExDateMaskOfTheFormatController) {

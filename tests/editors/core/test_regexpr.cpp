@@ -406,6 +406,21 @@ TEST_F(RegExprTest, PatternsThatBlowUpBacktrackersStayLinear) {
   CompilePattern(engine, "(a?){1,20}a{20}");
   EXPECT_EQ(engine.FeedText(std::string(40, 'a')), std::string(40, 'a'));
   EXPECT_TRUE(engine.IsComplete());
+  // Groups that match empty, one after another: every step passes through
+  // all of them, each reachable by ever more paths.
+  std::string chain;
+  for (int i = 0; i < 1300; ++i) chain += "(a?)";
+  CompilePattern(engine, chain + "b");
+  EXPECT_EQ(engine.FeedText("b"), "b");
+  EXPECT_TRUE(engine.IsComplete());
+  engine.Restart();
+  EXPECT_EQ(engine.FeedText(std::string(1300, 'a') + "b"), std::string(1300, 'a') + "b");
+  EXPECT_TRUE(engine.IsComplete());
+  chain.clear();
+  for (int i = 0; i < 40; ++i) chain += "(a?)?";
+  CompilePattern(engine, chain + "b");
+  EXPECT_EQ(engine.FeedText("aab"), "aab");
+  EXPECT_TRUE(engine.IsComplete());
 }
 
 }  // namespace
