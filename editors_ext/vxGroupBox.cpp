@@ -487,8 +487,8 @@ void TvxGroupBoxViewInfo::PaintBackground(TvxCanvas* canvas) {
     if (panel) return SkinPainter->PaintGroupPanel(canvas, bounds, true);
     // A group without a frame is all content.
     if (info.BorderStyle == cbsNone) return SkinPainter->PaintGroupBoxContent(canvas, bounds, bounds);
-    if (SkinPainter->GroupBoxCaptionTailLength(false, CaptionSide) > 0 ||
-        SkinPainter->GroupBoxCaptionTailLength(true, CaptionSide) > 0)
+    if (SkinPainter->GroupBoxNeedsParentBackground(false, CaptionSide) ||
+        SkinPainter->GroupBoxNeedsParentBackground(true, CaptionSide))
       vxDrawParentBackgroundBehind(&box, canvas, bounds, false);
     SkinPainter->PaintGroupBoxBorder(canvas, BorderRect, CaptionSide, vxAllBorders & ~SideBorder(CaptionSide));
     return;

@@ -468,7 +468,7 @@ void TvxCustomImage::CalculateScrollBarParams() {
   SetScrollBarParams(sbVertical, 0, size.cy - 1, 8, client.Height(), offsets_.Y, true, true);
 }
 
-void TvxCustomImage::ScrollContentBy(TvxScrollBarKind kind, TScrollCode scrollCode, int& scrollPos) {
+void TvxCustomImage::ScrollContentBy(TScrollBarKind kind, TScrollCode scrollCode, int& scrollPos) {
   if (scrollCode == scLineUp) scrollPos -= 8;
   if (scrollCode == scLineDown) scrollPos += 8;
   const TRect client = GetContentArea();

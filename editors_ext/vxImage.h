@@ -237,7 +237,7 @@ class TvxCustomImage : public TvxCustomEdit {
   bool HasBuiltInScrollBars() override { return true; }
   void CalculateViewInfo(TPoint p, bool hotTrackAllowed) override;
   void CalculateScrollBarParams() override;
-  void ScrollContentBy(TvxScrollBarKind kind, TScrollCode scrollCode, int& scrollPos) override;
+  void ScrollContentBy(TScrollBarKind kind, TScrollCode scrollCode, int& scrollPos) override;
   void HandleEditKeyDown(uint16_t& key, TShiftState shift) override;
   void HandleEditKeyPress(char& key) override;
   bool NeedsAfterKeyDownEvent(uint16_t key, TShiftState shift) override;

@@ -458,7 +458,7 @@ void TvxInnerMemoControl<P>::SyncContainerScrollBars() {
 }
 
 template <class P>
-void TvxInnerMemoControl<P>::ScrollWithBar(TvxScrollBarKind kind, TScrollCode code, int& position, HWND bar) {
+void TvxInnerMemoControl<P>::ScrollWithBar(TScrollBarKind kind, TScrollCode code, int& position, HWND bar) {
   if (!this->HandleAllocated()) return;
   if (kind == sbVertical && (code == scLineUp || code == scLineDown))
     helper_->CallNativeWindowProc(EM_LINESCROLL, 0, code == scLineUp ? -1 : 1);
@@ -633,7 +633,7 @@ bool TvxCustomMemo::HasBuiltInScrollBars() {
   return scrollBarsConfigured_ && Properties() && GetActiveProperties()->ScrollBars() != ssNone;
 }
 
-void TvxCustomMemo::ScrollContentBy(TvxScrollBarKind kind, TScrollCode scrollCode, int& scrollPos) {
+void TvxCustomMemo::ScrollContentBy(TScrollBarKind kind, TScrollCode scrollCode, int& scrollPos) {
   auto* inner = dynamic_cast<TvxInnerMemoAccess*>(InnerControl());
   if (!inner || !InnerControl()->HandleAllocated()) return;
   TvxControlScrollBar* bar = kind == sbHorizontal ? HScrollBar() : VScrollBar();

@@ -191,7 +191,7 @@ class TvxInnerMemoAccess {
  public:
   // Scrolls as the container's scroll bar asks; position becomes the
   // native bar's position.
-  virtual void ScrollWithBar(TvxScrollBarKind kind, TScrollCode code, int& position, HWND bar) = 0;
+  virtual void ScrollWithBar(TScrollBarKind kind, TScrollCode code, int& position, HWND bar) = 0;
   // Escape is going through the control's key handling.
   virtual bool ProcessingEscape() const = 0;
 
@@ -232,7 +232,7 @@ class TvxInnerMemoControl : public TPlatformMemo,
   // A drag over the lines is one over the memo editor, at the same place.
   void DragOver(TObject* source, int x, int y, TDragState state, bool& accept) override;
   void DragDrop(TObject* source, int x, int y) override;
-  void ScrollWithBar(TvxScrollBarKind kind, TScrollCode code, int& position, HWND bar) override;
+  void ScrollWithBar(TScrollBarKind kind, TScrollCode code, int& position, HWND bar) override;
   bool ProcessingEscape() const override { return processingEscape_; }
 
   // Fires after EM_SETSEL has set the selection.
@@ -324,7 +324,7 @@ class TvxCustomMemo : public TvxCustomTextEdit {
   bool CanScrollWithoutBars(TvxDirection direction) override {
     return direction == dirUp || direction == dirDown;
   }
-  void ScrollContentBy(TvxScrollBarKind kind, TScrollCode scrollCode, int& scrollPos) override;
+  void ScrollContentBy(TScrollBarKind kind, TScrollCode scrollCode, int& scrollPos) override;
   void Dispatch(TMessage& message) override;
   // The native memo takes the text in place of the selection. Focused,
   // the maximum length counts only the text before the selection and the

@@ -65,7 +65,7 @@ void TvxButtonGroupItems::Notify(TCollectionItem* item, TCollectionNotification 
   pending_ = true;
 }
 
-void TvxButtonGroupItems::Update(TCollectionItem* item) {
+void TvxButtonGroupItems::HandleItemUpdate(TCollectionItem* item) {
   if (item) {
     ReportChange(item->Index(), bgcChanged);
   } else {

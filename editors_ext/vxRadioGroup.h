@@ -71,7 +71,7 @@ class TvxButtonGroupItems : public TvxCaptionItems {
 
  protected:
   void Notify(TCollectionItem* item, TCollectionNotification action) override;
-  void Update(TCollectionItem* item) override;
+  void HandleItemUpdate(TCollectionItem* item) override;
 
  private:
   void ReportChange(int index, TvxButtonGroupChange operation);

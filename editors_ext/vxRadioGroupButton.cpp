@@ -380,7 +380,7 @@ void TvxCustomRadioGroupButton::DrawButton(bool focusOnly) {
   const TvxLookAndFeelPainterClass skin = LookAndFeel()->SkinPainter();
   if (!skin) return TvxRadioButton::DrawButton(focusOnly);
   const TRect client(0, 0, Width(), Height());
-  TvxBitmap32 bitmap(client.Width(), client.Height());
+  TvxBitmap32 bitmap(TvxBitmap32::CreateSized, client.Width(), client.Height());
   TvxCanvas* target = bitmap.VxCanvas();
   group_->drawingButtonBackground_ = true;
   try {

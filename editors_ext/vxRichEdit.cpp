@@ -494,7 +494,7 @@ bool TvxCustomRichEdit::CanFocusOnClick() {
 
 // The message goes to the rich edit's own procedure: through the inner
 // edit it would come back to the bars.
-void TvxCustomRichEdit::ScrollContentBy(TvxScrollBarKind kind, TScrollCode scrollCode, int& scrollPos) {
+void TvxCustomRichEdit::ScrollContentBy(TScrollBarKind kind, TScrollCode scrollCode, int& scrollPos) {
   TvxRichInnerEdit* inner = RichInner();
   if (!inner || !inner->HandleAllocated()) return;
   TvxControlScrollBar* bar = kind == sbHorizontal ? HScrollBar() : VScrollBar();

@@ -501,7 +501,7 @@ class TvxCustomRichEdit : public TvxCustomMemo {
   void RestoreValueOnEnter() override;
   // The editor's bars scroll the rich edit itself; while the thumb is
   // dragged the bar keeps its own position.
-  void ScrollContentBy(TvxScrollBarKind kind, TScrollCode scrollCode, int& scrollPos) override;
+  void ScrollContentBy(TScrollBarKind kind, TScrollCode scrollCode, int& scrollPos) override;
   // The bars follow the rich edit where it reports a move
   // (RefreshScrollBarArea), not on the container's refresh.
   void RefreshScrollBars() override {}

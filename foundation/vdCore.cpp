@@ -93,19 +93,19 @@ TvdResourceStringsRepository& vdResStringRepositoryInstance() {
 TvdOSFlags vdComputeOSFlags(const TvdOSVersion& v) {
   TvdOSFlags f;
   f.Version = v;
-  f.OS9xFamily = v.PlatformId == 1;
-  f.Win95 = f.OS9xFamily && v.MinorVersion == 0;
-  f.Win98 = f.OS9xFamily && v.MinorVersion == 10;
-  f.WinMe = f.OS9xFamily && v.MinorVersion == 90;
-  f.NTFamily = v.PlatformId == 2;
-  f.Win2000 = f.NTFamily && v.MajorVersion == 5 && v.MinorVersion == 0;
-  f.Win2000Up = f.NTFamily && v.MajorVersion >= 5;
-  f.WinXP = f.NTFamily && v.MajorVersion == 5 && v.MinorVersion > 0;
-  f.WinXPUp = f.NTFamily && v.MajorVersion >= 5 && !f.Win2000;
+  f.OS9xFamily = v.Win32Platform == 1;
+  f.Win95 = f.OS9xFamily && v.Win32MinorVersion == 0;
+  f.Win98 = f.OS9xFamily && v.Win32MinorVersion == 10;
+  f.WinMe = f.OS9xFamily && v.Win32MinorVersion == 90;
+  f.NTFamily = v.Win32Platform == 2;
+  f.Win2000 = f.NTFamily && v.Win32MajorVersion == 5 && v.Win32MinorVersion == 0;
+  f.Win2000Up = f.NTFamily && v.Win32MajorVersion >= 5;
+  f.WinXP = f.NTFamily && v.Win32MajorVersion == 5 && v.Win32MinorVersion > 0;
+  f.WinXPUp = f.NTFamily && v.Win32MajorVersion >= 5 && !f.Win2000;
   f.Win2000OrXP = f.Win2000 || f.WinXP;
-  f.Vista = f.NTFamily && v.MajorVersion == 6;
-  f.VistaUp = f.NTFamily && v.MajorVersion >= 6;
-  f.Win7 = f.NTFamily && v.MajorVersion == 6 && v.MinorVersion == 1;
+  f.Vista = f.NTFamily && v.Win32MajorVersion == 6;
+  f.VistaUp = f.NTFamily && v.Win32MajorVersion >= 6;
+  f.Win7 = f.NTFamily && v.Win32MajorVersion == 6 && v.Win32MinorVersion == 1;
   f.Wow64 = v.Wow64;
   return f;
 }

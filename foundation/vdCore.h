@@ -96,9 +96,9 @@ TvdResourceStringsRepository& vdResStringRepositoryInstance();
 
 // What the system reports about itself.
 struct TvdOSVersion {
-  uint32_t PlatformId = 2;  // 1 the 95 family, 2 the NT family
-  uint32_t MajorVersion = 0;
-  uint32_t MinorVersion = 0;
+  uint32_t Win32Platform = 2;  // 1 the 95 family, 2 the NT family
+  uint32_t Win32MajorVersion = 0;
+  uint32_t Win32MinorVersion = 0;
   bool Wow64 = false;  // a 32-bit process on 64-bit Windows
 };
 
@@ -134,7 +134,7 @@ inline bool vdOSVista() { return vdOSFlags().Vista; }
 inline bool vdOSVistaUp() { return vdOSFlags().VistaUp; }
 inline bool vdOSWin7() { return vdOSFlags().Win7; }
 inline bool vdOSWow64() { return vdOSFlags().Wow64; }
-inline uint32_t vdWin32MajorVersion() { return vdOSFlags().Version.MajorVersion; }
+inline uint32_t vdWin32MajorVersion() { return vdOSFlags().Version.Win32MajorVersion; }
 
 // --- Text conversions -----------------------------------------------------------------
 

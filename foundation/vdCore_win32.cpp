@@ -20,9 +20,9 @@ TvdOSVersion vdReadOSVersion() {
       reinterpret_cast<RtlGetVersionProc>(
       reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "RtlGetVersion")));
   if (rtlGetVersion && rtlGetVersion(&info) == 0) {
-    v.PlatformId = info.dwPlatformId;
-    v.MajorVersion = info.dwMajorVersion;
-    v.MinorVersion = info.dwMinorVersion;
+    v.Win32Platform = info.dwPlatformId;
+    v.Win32MajorVersion = info.dwMajorVersion;
+    v.Win32MinorVersion = info.dwMinorVersion;
   }
   using IsWow64ProcessProc = BOOL(WINAPI*)(HANDLE, BOOL*);
   auto isWow64 =

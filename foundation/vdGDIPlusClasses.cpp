@@ -289,16 +289,15 @@ void vdGpTileImage(GpGraphics* graphics, const TRect& destRect, const TRect& sou
 
 // --- Images ------------------------------------------------------------------------
 
+TvdGPImageClass vdGpImageClass = vdGpNewImageOf<TvdGPNullImage>;
+
 namespace {
 
-bool gdiPlusImages = false;  // the image class: TvdGPImage, else TvdGPNullImage
+bool GdiPlusImages() { return vdGpImageClass == vdGpNewImageOf<TvdGPImage>; }
 
 }  // namespace
 
-std::unique_ptr<TvdGPImage> vdGpNewImage() {
-  if (gdiPlusImages) return std::make_unique<TvdGPImage>();
-  return std::make_unique<TvdGPNullImage>();
-}
+std::unique_ptr<TvdGPImage> vdGpNewImage() { return vdGpImageClass(); }
 
 std::unique_ptr<TvdGPImage> vdGpImageFromBitmap(TBitmap* bitmap) {
   vdGpIsLibraryAvailable();
@@ -315,7 +314,7 @@ void TvdGPImage::ReleaseImageHandle() {
 
 std::unique_ptr<TvdGPImage> TvdGPImage::CreateFromBitmap(TBitmap* bitmap) {
   std::unique_ptr<TvdGPImage> image = vdGpNewImage();
-  if (gdiPlusImages) vdGpLookupPngEncoder();
+  if (GdiPlusImages()) vdGpLookupPngEncoder();
   image->LoadFromBitmap(bitmap);
   return image;
 }
@@ -331,7 +330,7 @@ std::unique_ptr<TvdGPImage> TvdGPImage::CreateFromStream(TStream& stream) {
   std::unique_ptr<TvdGPImage> image = vdGpNewImage();
   // A bitmap file header alone is 14 bytes.
   constexpr int kSniff = 14;
-  if (!gdiPlusImages || stream.Size() - stream.Position() < kSniff) return image;
+  if (!GdiPlusImages() || stream.Size() - stream.Position() < kSniff) return image;
   uint8_t head[kSniff];
   stream.ReadBuffer(head, kSniff);
   stream.Seek(-kSniff, soCurrent);
@@ -581,10 +580,10 @@ TClass TvdPNGImageClass() {
 }
 
 void vdPNGImageRegister() {
-  gdiPlusImages = false;
+  vdGpImageClass = vdGpNewImageOf<TvdGPNullImage>;
   if (!vdGpIsLibraryAvailable()) return;
   vdGpLookupPngEncoder();
-  gdiPlusImages = true;
+  vdGpImageClass = vdGpNewImageOf<TvdGPImage>;
   RegisterPersistentClass(TvdPNGImageClass());
   TPicture::RegisterFileFormat("PNG", "Portable Network Graphics", [] { return std::make_unique<TvdPNGImage>(); });
 }
@@ -592,7 +591,7 @@ void vdPNGImageRegister() {
 void vdPNGImageUnregister() {
   TPicture::UnregisterFileFormat("PNG");
   UnregisterPersistentClass(TvdPNGImageClass());
-  gdiPlusImages = false;
+  vdGpImageClass = vdGpNewImageOf<TvdGPNullImage>;
 }
 
 void vdGDIPlusClassesInitialize() {

@@ -172,6 +172,17 @@ class TvdGPNullImage : public TvdGPImage {
   int GetHeight() override { return 0; }
 };
 
+// A class reference of the images: makes an empty image of its class.
+using TvdGPImageClass = std::unique_ptr<TvdGPImage> (*)();
+template <class T>
+std::unique_ptr<TvdGPImage> vdGpNewImageOf() {
+  return std::make_unique<T>();
+}
+// The image class used to create images: TvdGPNullImage at first,
+// TvdGPImage once GDI+ was found available at registration.
+extern TvdGPImageClass vdGpImageClass;
+
+// An empty image of vdGpImageClass.
 std::unique_ptr<TvdGPImage> vdGpNewImage();
 std::unique_ptr<TvdGPImage> vdGpImageFromBitmap(TBitmap* bitmap);
 
@@ -185,9 +196,9 @@ class TvdPNGImage : public TGraphic {
   void Assign(const TPersistent* source) override;
   std::unique_ptr<TGraphic> NewEmpty() const override { return std::make_unique<TvdPNGImage>(); }
 
-  bool Empty() const override { return Width() < 1 || Height() < 1; }
+  bool GetEmpty() const override { return Width() < 1 || Height() < 1; }
   // The alpha channel decides, so a PNG is always drawn as transparent.
-  bool Transparent() const override { return true; }
+  bool GetTransparent() const override { return true; }
   int Width() const override;
   int Height() const override;
   void SetWidth(int) override {}

@@ -170,8 +170,10 @@ TvdOffice11Colors vdOffice11ColorsFor(TvdOffice11Scheme scheme, bool themed, con
 void vdOffice11Store(TvdOffice11Scheme scheme, bool themed, const TvdOffice11Colors& colors) {
   Office11() = {scheme, themed, colors};
 }
-TvdOffice11Scheme vdCurrentOffice11Scheme() { return Office11().scheme; }
-bool vdIsOffice11Themed() { return Office11().themed; }
+const TvdOffice11Scheme& vdOffice11Scheme = Office11().scheme;
+const bool& vdOffice11Themed = Office11().themed;
+TvdOffice11Scheme vdCurrentOffice11Scheme() { return vdOffice11Scheme; }
+bool vdIsOffice11Themed() { return vdOffice11Themed; }
 const TvdOffice11Colors& vdOffice11Colors() { return Office11().colors; }
 
 const TvdRGBColor& vdOffice11GradientBeginColor = Office11().colors.GradientBegin;

@@ -79,6 +79,10 @@ TvdOffice11Scheme vdCurrentOffice11Scheme();
 bool vdIsOffice11Themed();
 const TvdOffice11Colors& vdOffice11Colors();
 
+// The stored scheme and themed flag themselves, which the two queries read.
+extern const TvdOffice11Scheme& vdOffice11Scheme;
+extern const bool& vdOffice11Themed;
+
 extern const TvdRGBColor& vdOffice11GradientBeginColor;
 extern const TvdRGBColor& vdOffice11GradientEndColor;
 extern const TvdRGBColor& vdOffice11FaceColor;

@@ -39,7 +39,7 @@ int TvxGlyphList::AddImage(TBitmap* image, TBitmap* mask) {
     if (Count() < count) {
       // The old image went and the new one was refused: an empty image
       // keeps the place, so that the images after it keep theirs.
-      TvxBitmap32 blank(Width(), Height(), true);
+      TvxBitmap32 blank(TvxBitmap32::CreateSizedCleared, Width(), Height(), true);
       InsertImage(index, &blank, nullptr);
       return -1;
     }
@@ -55,7 +55,7 @@ namespace {
 // The colour bytes of an image of list drawn transparently over a field of
 // one grey level, rows bottom-up.
 std::vector<uint32_t> DrawnOver(HIMAGELIST list, int index, int width, int height, uint8_t level) {
-  TvxBitmap32 field(width, height);
+  TvxBitmap32 field(TvxBitmap32::CreateSized, width, height);
   std::vector<uint32_t> pixels(size_t(width) * size_t(height), 0x010101u * level);
   field.WritePixels(pixels);
   ImageList_DrawEx(list, index, field.Canvas()->Handle(), 0, 0, 0, 0, CLR_NONE, CLR_NONE, ILD_TRANSPARENT);
@@ -102,7 +102,7 @@ void TvxGlyphList::KeepBlendImage(int index) {
     std::copy(kept.begin(), kept.end(), strip.end() - std::ptrdiff_t(kept.size()));
   }
   std::copy(cell.begin(), cell.end(), strip.begin() + std::ptrdiff_t(size_t(rows - (index + 1) * h) * size_t(w)));
-  if (!blendImages_ || blendImages_->Height() != rows) blendImages_ = std::make_unique<TvxBitmap32>(w, rows);
+  if (!blendImages_ || blendImages_->Height() != rows) blendImages_ = std::make_unique<TvxBitmap32>(TvxBitmap32::CreateSized, w, rows);
   blendImages_->WritePixels(strip);
 }
 
@@ -229,7 +229,7 @@ namespace {
 // entry has alpha): an image without any would then draw nothing. With
 // an alpha of its own every image draws as its mask says, in any entry.
 void GiveAlphaOfMask(TvxBitmap32& image, TBitmap& mask) {
-  TvxBitmap32 maskPixels(image.Width(), image.Height());
+  TvxBitmap32 maskPixels(TvxBitmap32::CreateSized, image.Width(), image.Height());
   BitBlt(maskPixels.Canvas()->Handle(), 0, 0, image.Width(), image.Height(), mask.Canvas()->Handle(), 0, 0, SRCCOPY);
   std::vector<uint32_t> pixels, masked;
   image.ReadPixels(pixels);
@@ -247,7 +247,7 @@ int TvxButtonGlyph::PrepareStateImage(TvxButtonState state) {
 
   const TSize size = GetGlyphSize();
   const TRect r(0, 0, size.cx, size.cy);
-  TvxBitmap32 image(size.cx, size.cy, true);
+  TvxBitmap32 image(TvxBitmap32::CreateSizedCleared, size.cx, size.cy, true);
   TBitmap mask;
   mask.SetSize(size.cx, size.cy);
   HDC dc = image.Canvas()->Handle();
@@ -275,7 +275,7 @@ int TvxButtonGlyph::PrepareStateImage(TvxButtonState state) {
   return index;
 }
 
-void TvxButtonGlyph::GetTextMargins(TvxButtonLayout, TRect& r) { r = vxButtonTextMargins(HasGlyph()); }
+void TvxButtonGlyph::GetTextMargins(TButtonLayout, TRect& r) { r = vxButtonTextMargins(HasGlyph()); }
 
 void TvxButtonGlyph::DrawGlyph(TvxCanvas* canvas, TPoint p, TvxButtonState state) {
   if (!HasGlyph()) return;
@@ -303,7 +303,7 @@ void TvxButtonGlyph::DrawCaption(TvxCanvas* canvas, const String& caption, bool 
 }
 
 void TvxButtonGlyph::Draw(TvxCanvas* canvas, const TRect& client, bool isSkin, bool wordWrap, bool isNative,
-                          UINT textFlags, TvxButtonState state, int spacing, int margin, TvxButtonLayout layout,
+                          UINT textFlags, TvxButtonState state, int spacing, int margin, TButtonLayout layout,
                           const String& caption, TPoint offset) {
   const bool rightToLeft = (textFlags & DT_RIGHT) != 0;
   const bool hasCaption = HasCaption();
@@ -512,7 +512,7 @@ void TvxCustomButton::SetKind(TvxButtonKind value) {
   RecreateWnd();
 }
 
-void TvxCustomButton::SetLayout(TvxButtonLayout value) {
+void TvxCustomButton::SetLayout(TButtonLayout value) {
   if (layout_ == value) return;
   layout_ = value;
   Invalidate();
@@ -802,7 +802,7 @@ void TvxCustomButton::DrawItem(const DRAWITEMSTRUCT& item) {
   drawAsDefault_ = ((item.itemState & ODS_FOCUS) || (Default() && IsDesigning()) || defaultLook_) && CanBeFocused();
   if (UsesNativeDrawing()) return;
 
-  itemCanvas_.SetHandle(item.hDC);
+  controlCanvas_.SetHandle(item.hDC);
   TvxLookAndFeelPainterClass painter = PainterClass();
   TRect r = ClientRect();
   const bool isNative = painter == &TvxWinXPLookAndFeelPainter::Painter();
@@ -875,7 +875,7 @@ void TvxCustomButton::DrawItem(const DRAWITEMSTRUCT& item) {
 
   if (CanFocus() && (item.itemState & ODS_FOCUS) && !menuShowing)
     canvas_.DrawFocusFrame(painter->ButtonFocusBounds(&canvas_, r));
-  itemCanvas_.SetHandle(nullptr);
+  controlCanvas_.SetHandle(nullptr);
 }
 
 // --- Mouse and keyboard ----------------------------------------------------------------------

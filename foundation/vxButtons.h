@@ -89,14 +89,14 @@ class TvxButtonGlyph : public TObject {
   TvxGlyphList* GlyphList() const { return glyphList_; }
 
   // The space kept free around the caption.
-  virtual void GetTextMargins(TvxButtonLayout layout, TRect& r);
+  virtual void GetTextMargins(TButtonLayout layout, TRect& r);
   virtual void DrawGlyph(TvxCanvas* canvas, TPoint p, TvxButtonState state);
   virtual void DrawCaption(TvxCanvas* canvas, const String& caption, bool isSkin, bool wordWrap, bool isNative,
                            UINT textFlags, TvxButtonState state, const TRect& r);
   // Places glyph and caption in client (the button's client coordinates)
   // and draws them.
   virtual void Draw(TvxCanvas* canvas, const TRect& client, bool isSkin, bool wordWrap, bool isNative,
-                    UINT textFlags, TvxButtonState state, int spacing, int margin, TvxButtonLayout layout,
+                    UINT textFlags, TvxButtonState state, int spacing, int margin, TButtonLayout layout,
                     const String& caption, TPoint offset);
 
   TNotifyEvent OnChange;
@@ -221,8 +221,8 @@ class TvxCustomButton : public TButton, public IvxMouseTrackingCaller, public Iv
 
   TvxButtonKind Kind() const { return kind_; }
   void SetKind(TvxButtonKind value);
-  TvxButtonLayout Layout() const { return layout_; }
-  void SetLayout(TvxButtonLayout value);
+  TButtonLayout Layout() const { return layout_; }
+  void SetLayout(TButtonLayout value);
   // Pixels from the edge to the glyph (-1: glyph and caption centred).
   int Margin() const { return margin_; }
   void SetMargin(int value);
@@ -263,7 +263,7 @@ class TvxCustomButton : public TButton, public IvxMouseTrackingCaller, public Iv
   // The system's default-button look, which the focus gives (SetButtonStyle).
   bool DefaultLook() const { return defaultLook_; }
   // An action's check mark is the button's Down.
-  bool Checked() const override { return Down(); }
+  bool GetChecked() const override { return Down(); }
   void SetChecked(bool value) override { SetDown(value); }
   // Also shows the image of the action's list.
   void UpdateAction() override;
@@ -388,8 +388,9 @@ class TvxCustomButton : public TButton, public IvxMouseTrackingCaller, public Iv
 
   uint8_t buttonFlags_ = 0;
   std::optional<String> paintedCaption_;
-  TCanvas itemCanvas_;
-  TvxCanvas canvas_{&itemCanvas_};
+  // Bound to the button; drawing an item points it at the item's DC.
+  TControlCanvas controlCanvas_{this};
+  TvxCanvas canvas_{&controlCanvas_};
   std::unique_ptr<TvxButtonColors> colors_;
   TPopupMenu* dropDownMenu_ = nullptr;
   bool defaultLook_ = false;
@@ -403,7 +404,7 @@ class TvxCustomButton : public TButton, public IvxMouseTrackingCaller, public Iv
   std::unique_ptr<TvxSpeedButtonOptions> speedButtonOptions_;
   bool useSystemPaint_ = false;
   mutable std::unique_ptr<TvxButtonGlyph> glyph_;
-  TvxButtonLayout layout_ = blGlyphLeft;
+  TButtonLayout layout_ = blGlyphLeft;
   int margin_ = -1;
   int spacing_ = 4;
   bool wordWrap_ = false;

@@ -26,10 +26,10 @@ TRect vxButtonTextMargins(bool hasGlyph) { return hasGlyph ? TRect() : TRect(1, 
 
 namespace {
 
-bool Horizontal(TvxButtonLayout layout) { return layout == blGlyphLeft || layout == blGlyphRight; }
+bool Horizontal(TButtonLayout layout) { return layout == blGlyphLeft || layout == blGlyphRight; }
 
 // Right-to-left reading puts a glyph that leads the caption on its right.
-TvxButtonLayout Mirrored(TvxButtonLayout layout, bool rightToLeft) {
+TButtonLayout Mirrored(TButtonLayout layout, bool rightToLeft) {
   if (!rightToLeft) return layout;
   if (layout == blGlyphLeft) return blGlyphRight;
   if (layout == blGlyphRight) return blGlyphLeft;
@@ -38,7 +38,7 @@ TvxButtonLayout Mirrored(TvxButtonLayout layout, bool rightToLeft) {
 
 }  // namespace
 
-TRect vxButtonCaptionMeasureRect(const TRect& client, TvxButtonLayout layout, bool rightToLeft, int glyphWidth,
+TRect vxButtonCaptionMeasureRect(const TRect& client, TButtonLayout layout, bool rightToLeft, int glyphWidth,
                                  int spacing, const TRect& textMargins) {
   TRect r(0, 0, client.Width(), 0);
   if (Horizontal(Mirrored(layout, rightToLeft))) r.Right -= glyphWidth + spacing;
@@ -46,7 +46,7 @@ TRect vxButtonCaptionMeasureRect(const TRect& client, TvxButtonLayout layout, bo
   return TRect(r.Left + m.Left, r.Top + m.Top, r.Right - m.Right, r.Bottom - m.Bottom);
 }
 
-TvxButtonGlyphPlace vxPlaceButtonGlyph(const TRect& client, TvxButtonLayout layout, bool rightToLeft,
+TvxButtonGlyphPlace vxPlaceButtonGlyph(const TRect& client, TButtonLayout layout, bool rightToLeft,
                                        TSize glyphSize, bool hasCaption, const TRect& measured,
                                        const TRect& textMargins, int margin, int spacing, TPoint offset) {
   layout = Mirrored(layout, rightToLeft);

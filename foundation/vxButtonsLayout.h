@@ -8,7 +8,7 @@
 
 #include "platform/Geometry.h"
 
-enum TvxButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
+enum TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
 
 // The button states in the painters' order (vxbsDefault .. vxbsDisabled).
 constexpr int vxButtonStateDefault = 0;
@@ -33,7 +33,7 @@ int vxGlyphStripSegment(TvxGlyphSlot slot, int numGlyphs);
 TRect vxButtonTextMargins(bool hasGlyph);
 // The rectangle a caption is measured in (DT_CALCRECT), the text margins
 // taken off: the client's width, less the glyph and spacing beside it.
-TRect vxButtonCaptionMeasureRect(const TRect& client, TvxButtonLayout layout, bool rightToLeft, int glyphWidth,
+TRect vxButtonCaptionMeasureRect(const TRect& client, TButtonLayout layout, bool rightToLeft, int glyphWidth,
                                  int spacing, const TRect& textMargins);
 
 struct TvxButtonGlyphPlace {
@@ -44,7 +44,7 @@ struct TvxButtonGlyphPlace {
 // Places glyph and caption inside client. measured is the caption's
 // rectangle from vxButtonCaptionMeasureRect after measuring, or empty
 // without a caption. margin and spacing of -1 share the free room evenly.
-TvxButtonGlyphPlace vxPlaceButtonGlyph(const TRect& client, TvxButtonLayout layout, bool rightToLeft,
+TvxButtonGlyphPlace vxPlaceButtonGlyph(const TRect& client, TButtonLayout layout, bool rightToLeft,
                                        TSize glyphSize, bool hasCaption, const TRect& measured,
                                        const TRect& textMargins, int margin, int spacing, TPoint offset);
 

@@ -8,8 +8,12 @@
 // --- TvxComponent ---------------------------------------------------------------
 
 TvxComponent::~TvxComponent() {
-  if (!IsDestroying()) Destroying();
+  BeforeDestruction();
   vxResetObjectLinks(this);
+}
+
+void TvxComponent::BeforeDestruction() {
+  if (!IsDestroying()) Destroying();
 }
 
 void TvxComponent::SetFakeComponentLink(int index, TComponent* component) {
@@ -64,7 +68,7 @@ int TvxOwnedInterfacedCollection::CompareOrder(TCollectionItem* item1, TCollecti
   return d < 0 ? -1 : (d > 0 ? 1 : 0);
 }
 
-void TvxOwnedInterfacedCollection::Update(TCollectionItem* item) {
+void TvxOwnedInterfacedCollection::HandleItemUpdate(TCollectionItem* item) {
   if (state_ & stUpdating) return;
   state_ |= stUpdating;
   try {

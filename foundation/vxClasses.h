@@ -30,7 +30,7 @@ class TvxIUnknownObject : public TObject, public IInterface {
 
 // A persistent object that names its owner (the look-and-feel, container
 // styles, editor properties).
-class TvxInterfacedPersistent : public TPersistent, public IInterface {
+class TvxInterfacedPersistent : public TInterfacedPersistent {
  public:
   explicit TvxInterfacedPersistent(TPersistent* owner) : owner_(owner) {}
   const char* ClassName() const override { return "TvxInterfacedPersistent"; }
@@ -49,7 +49,7 @@ class TvxComponent : public TComponent {
   static constexpr int FakeLinkCount = 3;
 
   explicit TvxComponent(TComponent* owner) : TComponent(owner) {}
-  // Marks itself destroying and resets every weak link to itself first.
+  // BeforeDestruction, then every weak link to itself is reset.
   ~TvxComponent() override;
   const char* ClassName() const override { return "TvxComponent"; }
 
@@ -68,6 +68,9 @@ class TvxComponent : public TComponent {
   // links from GetFakeComponentLinks (nil past its end).
   void UpdateFakeLinks();
   void Loaded() override;
+  // The first step of destruction: marks the component as being destroyed
+  // (Destroying) unless it already is.
+  void BeforeDestruction();
 
  private:
   TComponent* fakeLinks_[FakeLinkCount] = {};
@@ -94,7 +97,7 @@ class TvxOwnedInterfacedCollection : public TOwnedCollection, public IInterface 
   bool Sorted() const { return sorted_; }
   void SetSorted(bool value);
   // Whether the collection is being destroyed (its items go one by one).
-  bool IsDestroying() const { return state_ & stDestroying; }
+  bool InDestruction() const { return state_ & stDestroying; }
 
   TChangeEvent OnChange;
   TCompareEvent OnCompare;
@@ -102,7 +105,11 @@ class TvxOwnedInterfacedCollection : public TOwnedCollection, public IInterface 
  protected:
   // The sign of index1 - index2.
   virtual int CompareOrder(TCollectionItem* item1, TCollectionItem* item2);
-  void Update(TCollectionItem* item) override;
+  // The collection's change notification (item nil: the whole collection):
+  // ignored while one runs; sorts a sorted collection on a whole change,
+  // runs the platform's update, then OnChange unless being destroyed.
+  virtual void HandleItemUpdate(TCollectionItem* item);
+  void Update(TCollectionItem* item) final { HandleItemUpdate(item); }
 
  private:
   enum : unsigned { stDestroying = 1, stUpdating = 2, stSorting = 4 };

@@ -185,7 +185,11 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
   virtual TvxContainerStyle* ChooseStyleForState(TvxContainerState state);
   virtual TvxContainerStyleValues GetUnsupportedStyleValues() { return 0; }
   virtual bool IsNativeScrollBarShown(const SCROLLBARINFO& info) { return vxNativeScrollBarShown(info); }
-  bool IsFocusedWithInner() override;
+  // The control's focused test is the container's own query: false at
+  // design time or while the window is being destroyed, else whether the
+  // container or its inner control has the focus.
+  bool HasInputFocus() final { return IsFocusedWithInner(); }
+  virtual bool IsFocusedWithInner();
   // Whether the container or its inner control has the focus, for SetFocus
   // alone: a focus already inside is not taken again.
   virtual bool FocusIsInside() { return ContainerOrInnerFocused(); }
@@ -206,7 +210,7 @@ class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public Iv
   virtual int GetNativeState();
   virtual TRect GetNativeScrollBarBounds(const SCROLLBARINFO& info);
   virtual bool IsNativeScrollBarEnabled(TvxControlScrollBar* bar, const SCROLLBARINFO& info);
-  virtual bool QueryInnerScrollBarInfo(SCROLLBARINFO& info, TvxScrollBarKind kind);
+  virtual bool QueryInnerScrollBarInfo(SCROLLBARINFO& info, TScrollBarKind kind);
   virtual void FocusInnerControl();
   virtual void ShowScrollBar(TvxControlScrollBar* bar, bool visible);
   void ForgetInnerWindowRegion() { innerRegion_.None = true; }

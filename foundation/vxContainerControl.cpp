@@ -614,7 +614,7 @@ bool TvxContainer::HandleContextPopup(TPoint mousePos) {
 
 // --- Scroll-bar mirroring -----------------------------------------------------------------------------
 
-bool TvxContainer::QueryInnerScrollBarInfo(SCROLLBARINFO& info, TvxScrollBarKind kind) {
+bool TvxContainer::QueryInnerScrollBarInfo(SCROLLBARINFO& info, TScrollBarKind kind) {
   if (IsDestroying() || !Parent() || !HandleAllocated() || !innerControl_ || !innerControl_->HandleAllocated())
     return false;
   return vxQueryScrollBarInfo(innerControl_->Handle(), kind == sbHorizontal ? OBJID_HSCROLL : OBJID_VSCROLL, info);

@@ -10,7 +10,7 @@
 
 namespace {
 
-TvxScrollBar* MakeScrollBar(TvxCustomInnerListBox* owner, TvxScrollBarKind kind) {
+TvxScrollBar* MakeScrollBar(TvxCustomInnerListBox* owner, TScrollBarKind kind) {
   auto bar = new TvxScrollBar(owner);
   bar->SetKind(kind);
   bar->SetSmallChange(1);

@@ -27,7 +27,8 @@ bool vxCanAllocateHandle(TWinControl* control) {
 bool vxThemeServicesEnabled() { return vdThemeClassesUsable(0); }
 
 bool vxIsPointInDragDetectArea(TPoint downPoint, int x, int y) {
-  return std::abs(x - downPoint.X) < vxDragThreshold && std::abs(y - downPoint.Y) < vxDragThreshold;
+  const int threshold = Mouse->DragThreshold();
+  return std::abs(x - downPoint.X) < threshold && std::abs(y - downPoint.Y) < threshold;
 }
 
 namespace {
@@ -39,8 +40,8 @@ class TDragDetect {
  public:
   TDragDetect(HWND wnd, TPoint screenPoint)
       : wnd_(wnd),
-        square_(screenPoint.X - vxDragThreshold, screenPoint.Y - vxDragThreshold, screenPoint.X + vxDragThreshold,
-                screenPoint.Y + vxDragThreshold) {}
+        square_(screenPoint.X - Mouse->DragThreshold(), screenPoint.Y - Mouse->DragThreshold(),
+                screenPoint.X + Mouse->DragThreshold(), screenPoint.Y + Mouse->DragThreshold()) {}
 
   // The answer once one came (vxDragStartClick, Drag or Cancelled).
   std::optional<int> Answer(const MSG& msg) {
@@ -659,15 +660,11 @@ TPoint vxCalculatePopupPosition(const TvxPopupPlacement& p, const std::function<
 
 TvxPopupWindow::TvxPopupWindow() : TForm(nullptr) {
   SetBorderStyle(bsNone);
+  SetFormStyle(fsStayOnTop);
   vxCanvas_ = std::make_unique<TvxCanvas>(Canvas());
 }
 
 TvxPopupWindow::~TvxPopupWindow() = default;
-
-void TvxPopupWindow::CreateParams(TCreateParams& params) {
-  TForm::CreateParams(params);
-  params.ExStyle |= WS_EX_TOPMOST;
-}
 
 void TvxPopupWindow::SetFrameStyle(TvxPopupFrameStyle value) {
   const int left = GetSideIndent(bLeft), top = GetSideIndent(bTop);

@@ -33,12 +33,9 @@ bool vxCanAllocateHandle(TWinControl* control);
 // Visual styles are on and the theme library is loaded.
 bool vxThemeServicesEnabled();
 
-// How far (in pixels, each way) the mouse moves from a press before a drag
-// starts.
-constexpr int vxDragThreshold = 5;
 enum : int { vxDragStartClick = 0, vxDragStartDrag = 1, vxDragStartCancelled = 2 };
 // Captures the mouse for wnd and runs a message loop until the pointer
-// leaves the square of side 2 * vxDragThreshold around screenPoint (drag), a
+// leaves the square of side 2 * Mouse->DragThreshold() around screenPoint (drag), a
 // button is released (click), or Escape or a lost capture cancels.
 int vxDetectDragStart(HWND wnd, TPoint screenPoint);
 bool vxIsPointInDragDetectArea(TPoint downPoint, int x, int y);
@@ -366,7 +363,6 @@ class TvxPopupWindow : public TForm {
   void Dispatch(TMessage& message) override;
 
  protected:
-  void CreateParams(TCreateParams& params) override;
   void Paint() override;
   virtual void VisibilityChanged() {}
 

@@ -87,9 +87,14 @@ void TvxControl::HandleComponentRemoval(TComponent* component, TOperation operat
 
 // --- Window procedure --------------------------------------------------------------------
 
-// Descendants take messages in Dispatch only: the platform's bookkeeping,
-// then the message tables.
-void TvxControl::WndProc(TMessage& message) { TCustomControl::WndProc(message); }
+// Descendants take messages in Dispatch: the platform's bookkeeping, then
+// the message tables.
+void TvxControl::ProcessWindowMessage(TMessage& message) {
+  TvxObjectLinkScope self(this);
+  TCustomControl::WndProc(message);
+}
+
+TPopupMenu* TvxControl::PlatformPopupMenu() const { return TControl::PopupMenu(); }
 
 void TvxControl::Dispatch(TMessage& message) {
   using B = TBaseCall;
@@ -130,7 +135,7 @@ void TvxControl::WMPaint(TMessage& message) {
     TCustomControl::Dispatch(message);
     ShowPlatformDragImage();
   }
-  if (!self.Alive() || IsDestroying()) return;
+  if (!self.Alive() || InDestroyingState()) return;
   const bool parentBackground = (ControlStyle() & csParentBackground) != 0;
   if (parentBackground == lastParentBackground_) return;
   lastParentBackground_ = parentBackground;
@@ -153,9 +158,9 @@ bool TvxControl::FollowFocusMessage(TMessage& message) {
   }
   TvxObjectLinkScope self(this);
   TCustomControl::Dispatch(message);
-  if (!self.Alive() || IsDestroying()) return false;
+  if (!self.Alive() || InDestroyingState()) return false;
   FocusStateChanged();
-  return self.Alive() && !IsDestroying();
+  return self.Alive() && !InDestroyingState();
 }
 
 void TvxControl::WMLButtonDown(TMessage& message) { FollowButtonPress(message, 0); }
@@ -165,7 +170,7 @@ void TvxControl::WMMButtonDown(TMessage& message) { FollowButtonPress(message, 2
 void TvxControl::FollowButtonPress(TMessage& message, int button) {
   TvxObjectLinkScope self(this);
   TCustomControl::Dispatch(message);
-  if (!self.Alive() || IsDestroying()) return;
+  if (!self.Alive() || InDestroyingState()) return;
   const TPoint p = PressPoint(message);
   AfterMouseButtonPress(button, p.X, p.Y);
 }
@@ -210,7 +215,7 @@ void TvxControl::CMDesignHitTest(TMessage& message) {
 }
 
 void TvxControl::CMInvalidate(TMessage& message) {
-  if (HandleAllocated() && !IsDestroying()) InvalidateWithChildren(this, message.WParam == 0, NeedsFullRepaint());
+  if (HandleAllocated() && !InDestroyingState()) InvalidateWithChildren(this, message.WParam == 0, NeedsFullRepaint());
 }
 
 void TvxControl::CNSysKeyDown(TMessage& message) {
@@ -282,8 +287,8 @@ void TvxControl::HandleMouseDown(TMouseButton button, TShiftState shift, int x, 
     SetFocus();
     if (!self.Alive()) return;
     TCustomForm* form = GetParentForm(this);
-    if (form && form->ActiveControl() == this && !IsFocusedWithInner()) ::SetFocus(Handle());
-    if (!IsFocusedWithInner() && !AllowsMouseDownUnfocused()) {
+    if (form && form->ActiveControl() == this && !HasInputFocus()) ::SetFocus(Handle());
+    if (!HasInputFocus() && !AllowsMouseDownUnfocused()) {
       SetMouseCapture(false);
       return;
     }
@@ -481,7 +486,7 @@ void TvxControl::PaintThroughBitmap(TMessage& message) {
   std::unique_ptr<TvxBitmap> own;
   TvxBitmap* bitmap;
   if (ownBuffer) {
-    own = std::make_unique<TvxBitmap>(update);
+    own = std::make_unique<TvxBitmap>(TvxBitmap::CreateForRect, update);
     bitmap = own.get();
   } else {
     if (!shared.Bitmap) shared.Bitmap = std::make_unique<TvxBitmap>();

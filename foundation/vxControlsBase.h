@@ -69,16 +69,25 @@ class IvxLookAndFeelHolder : public IInterface {
 
 // A component that belongs to a TvxControl (not owned by it): streamed as
 // the control's child, and told when the control lets it go.
+// The tag of TvxControlChildComponent's constructor for a control.
+struct TvxControlChildComponentCreateForControl {};
+
 class TvxControlChildComponent : public TvxComponent {
  public:
+  static constexpr TvxControlChildComponentCreateForControl CreateForControl{};
+
   explicit TvxControlChildComponent(TComponent* owner);
-  // With the control's owner as owner when assignOwner, else without one.
-  TvxControlChildComponent(TvxControl* control, bool assignOwner);
+  // With the control's owner as owner when assignOwner, else without one;
+  // then SetOwningControl (control):
+  //   new TvxControlChildComponent(TvxControlChildComponent::CreateForControl, control, true)
+  TvxControlChildComponent(TvxControlChildComponentCreateForControl, TvxControl* control, bool assignOwner);
   ~TvxControlChildComponent() override;
   const char* ClassName() const override { return "TvxControlChildComponent"; }
 
   TvxControl* Control() const { return control_; }
 
+  // The component is being destroyed.
+  virtual bool InDestroyingState() const { return IsDestroying(); }
   // Called at the end of construction.
   virtual void InitializeHook() {}
   virtual void SetOwningControl(TvxControl* control) { control_ = control; }
@@ -181,6 +190,11 @@ class TvxControlScrollBar : public TvxScrollBar {
   const TvxControlScrollBarParams& Pending() const { return pending_; }
   void ApplyPendingParams();
 
+  // The window procedure: with a weak link to the bar held, a left press
+  // first focuses the parent (FocusParentOnPress); the message then goes on
+  // only while the bar still exists.
+  virtual void ProcessWindowMessage(TMessage& message);
+  void WndProc(TMessage& message) final { ProcessWindowMessage(message); }
   void Dispatch(TMessage& message) override;
 
  protected:
@@ -188,7 +202,6 @@ class TvxControlScrollBar : public TvxScrollBar {
   virtual void FocusParentOnPress();
 
  private:
-  void WMLButtonDown(TMessage& message);
   void CMDesignHitTest(TMessage& message);
 
   TvxControlScrollBarParams pending_;
@@ -292,8 +305,6 @@ class TvxControl : public TCustomControl, public IvdResourceStringsListener, pub
   TPoint MouseDownPos() const { return mouseDownPos_; }
   TCursor DefaultCursor() const { return defaultCursor_; }
 
-  bool InLoadingState() const { return IsLoading(); }
-
   // Drag and drop.
   TvxDragAndDropObject* GetDragAndDropObject();
   void SetDragAndDropState(TvxDragDropPhase phase);
@@ -310,7 +321,7 @@ class TvxControl : public TCustomControl, public IvdResourceStringsListener, pub
   bool IsHScrollBarShown() const;
   bool IsVScrollBarShown() const;
   void ScrollContent(TvxDirection direction);
-  void SetScrollBarParams(TvxScrollBarKind kind, int min, int max, int smallChange, int pageSize, int position,
+  void SetScrollBarParams(TScrollBarKind kind, int min, int max, int smallChange, int pageSize, int position,
                           bool allowShow, bool allowHide);
   void RebuildScrollBars();
   // Runs the middle-button mode now (a descendant or a test may start it).
@@ -330,10 +341,14 @@ class TvxControl : public TCustomControl, public IvdResourceStringsListener, pub
   virtual TRect GetContentArea();
   virtual TCursor CursorAtPoint(int x, int y) { return defaultCursor_; }
   virtual bool IsInDesignMode() { return IsDesigning(); }
+  // The component is being destroyed / being loaded from a form stream.
+  bool InDestroyingState() const { return IsDestroying(); }
+  bool InLoadingState() const { return IsLoading(); }
+
   // Whether the focus is on the control or within it (a container's inner
   // control, a group's buttons): the one question for the control's focus,
   // which painting, clicks and keys ask.
-  virtual bool IsFocusedWithInner() { return Focused(); }
+  virtual bool HasInputFocus() { return Focused(); }
   // A window that is part of the control for the focus (a container's
   // inner control): the focus moving to or from it is no change.
   virtual bool IsOwnFocusWindow(HWND window) { return false; }
@@ -341,7 +356,7 @@ class TvxControl : public TCustomControl, public IvdResourceStringsListener, pub
   // it on to its inner control.
   virtual void FocusTaken() {}
   virtual int WheelScrollKind();
-  virtual TvxControlScrollBarClass ScrollBarClassRef(TvxScrollBarKind kind);
+  virtual TvxControlScrollBarClass ScrollBarClassRef(TScrollBarKind kind);
   virtual void AttachScrollBarsToWindow();
   virtual bool CanFocusOnClick();
   virtual bool CanFocusOnClickAt(int x, int y) { return CanFocusOnClick(); }
@@ -359,10 +374,10 @@ class TvxControl : public TCustomControl, public IvdResourceStringsListener, pub
   virtual TRect GetSizeGripBounds();
   virtual TRect GetVScrollBarBounds();
   virtual void CalculateScrollBarParams() {}
-  virtual bool ScrollsByPixels(TvxScrollBarKind kind) { return false; }
+  virtual bool ScrollsByPixels(TScrollBarKind kind) { return false; }
   virtual bool HasBuiltInScrollBars() { return true; }
   virtual bool KeepScrollBarsOnTop() { return true; }
-  virtual void ScrollContentBy(TvxScrollBarKind kind, TScrollCode scrollCode, int& scrollPos) {}
+  virtual void ScrollContentBy(TScrollBarKind kind, TScrollCode scrollCode, int& scrollPos) {}
   virtual void PlaceScrollBars();
   virtual void RefreshScrollBarStates();
   virtual void UpdateScrollBars();
@@ -434,7 +449,15 @@ class TvxControl : public TCustomControl, public IvdResourceStringsListener, pub
   virtual void HandleDragOver(TObject* source, int x, int y, TDragState state, bool& accept);
   virtual TDragImageList* ProvideDragImages();
 
-  void WndProc(TMessage& message) final;
+  // The window procedure. A weak link to the control is held for the whole
+  // call; the platform's window procedure brings the message to Dispatch,
+  // whose handlers run what follows a press, a paint or a focus change only
+  // while the control still exists and is not being destroyed.
+  virtual void ProcessWindowMessage(TMessage& message);
+  // The platform's menu: PopupMenu when it is a TPopupMenu, else nil.
+  virtual TPopupMenu* PlatformPopupMenu() const;
+
+  void WndProc(TMessage& message) final { ProcessWindowMessage(message); }
   void Dispatch(TMessage& message) override;
 
   // IvdResourceStringsListener, IvxLookAndFeelHolder.
@@ -465,6 +488,7 @@ class TvxControl : public TCustomControl, public IvdResourceStringsListener, pub
     HandleDragOver(source, x, y, state, accept);
   }
   TDragImageList* GetDragImages() final { return ProvideDragImages(); }
+  TPopupMenu* GetPopupMenu() const final { return PlatformPopupMenu(); }
   // The press is handled as any other; AfterMouseButtonPress starts the drag.
   bool BeginAutoDrag() final { return false; }
 

@@ -98,7 +98,8 @@ void TvxControl::StopDragAndDrop(bool accepted) {
 
 TvxControlChildComponent::TvxControlChildComponent(TComponent* owner) : TvxComponent(owner) { InitializeHook(); }
 
-TvxControlChildComponent::TvxControlChildComponent(TvxControl* control, bool assignOwner)
+TvxControlChildComponent::TvxControlChildComponent(TvxControlChildComponentCreateForControl, TvxControl* control,
+                                                   bool assignOwner)
     : TvxControlChildComponent(assignOwner ? control->Owner() : nullptr) {
   SetOwningControl(control);
 }

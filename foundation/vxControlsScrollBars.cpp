@@ -48,13 +48,14 @@ TvxControlScrollBar::TvxControlScrollBar(TComponent* owner) : TvxScrollBar(owner
 TvxControlScrollBar::~TvxControlScrollBar() { vxResetObjectLinks(this); }
 
 void TvxControlScrollBar::ApplyPendingParams() {
-  if (pending_.Visible) {
-    SetScrollParams(pending_.Min, pending_.Max, pending_.PageSize, pending_.Position, true);
-    SetSmallChange(pending_.SmallChange);
-    SetLargeChange(pending_.LargeChange);
+  if (pending_.PendingVisible) {
+    SetScrollParams(pending_.PendingMin, pending_.PendingMax, pending_.PendingPageSize, pending_.PendingPosition,
+                    true);
+    SetSmallChange(pending_.PendingSmallChange);
+    SetLargeChange(pending_.PendingLargeChange);
   }
-  SetEnabled(pending_.Enabled);
-  if (Visible() != pending_.Visible) SetVisible(pending_.Visible);
+  SetEnabled(pending_.PendingEnabled);
+  if (Visible() != pending_.PendingVisible) SetVisible(pending_.PendingVisible);
 }
 
 
@@ -71,16 +72,15 @@ void TvxControlScrollBar::FocusParentOnPress() {
 void TvxControlScrollBar::Dispatch(TMessage& message) {
   using C = TvxControlScrollBar;
   static constexpr TMessageEntry<TvxControlScrollBar> table[] = {
-      {WM_LBUTTONDOWN, TBaseCall::Instead, &C::WMLButtonDown},
       {CM_DESIGNHITTEST, TBaseCall::Instead, &C::CMDesignHitTest},
   };
   DispatchMessageTable<TvxScrollBar>(this, table, message);
 }
 
-void TvxControlScrollBar::WMLButtonDown(TMessage& message) {
+void TvxControlScrollBar::ProcessWindowMessage(TMessage& message) {
   TvxObjectLinkScope self(this);
-  FocusParentOnPress();
-  if (self.Alive()) TvxScrollBar::Dispatch(message);
+  if (message.Msg == WM_LBUTTONDOWN) FocusParentOnPress();
+  if (self.Alive()) TvxScrollBar::WndProc(message);
 }
 
 void TvxControlScrollBar::CMDesignHitTest(TMessage& message) { message.Result = 1; }
@@ -182,13 +182,13 @@ void vxControlsBaseFinalize() {
 
 // --- Creation, parenting, destruction -----------------------------------------------------------
 
-TvxControlScrollBarClass TvxControl::ScrollBarClassRef(TvxScrollBarKind) {
+TvxControlScrollBarClass TvxControl::ScrollBarClassRef(TScrollBarKind) {
   return vxNewControlScrollBar<TvxControlScrollBar>;
 }
 
 void TvxControl::CreateScrollBars() {
   if (!HasBuiltInScrollBars() || sizeGrip_) return;
-  for (TvxScrollBarKind kind : {sbHorizontal, sbVertical}) {
+  for (TScrollBarKind kind : {sbHorizontal, sbVertical}) {
     TvxControlScrollBar* bar = ScrollBarClassRef(kind)(nullptr);
     bar->SetKind(kind);
     bar->OnScroll = [this](TObject* sender, TScrollCode code, int& pos) { HandleScrollBarScroll(sender, code, pos); };
@@ -242,15 +242,15 @@ void TvxControl::HandleScrollBarScroll(TObject* sender, TScrollCode scrollCode, 
 
 bool TvxControl::IsHScrollBarShown() const {
   if (!hScrollBar_ || !const_cast<TvxControl*>(this)->HasBuiltInScrollBars()) return false;
-  return calculatingScrollBarParams_ ? hScrollBar_->Pending().Visible : hScrollBar_->Visible();
+  return calculatingScrollBarParams_ ? hScrollBar_->Pending().PendingVisible : hScrollBar_->Visible();
 }
 
 bool TvxControl::IsVScrollBarShown() const {
   if (!vScrollBar_ || !const_cast<TvxControl*>(this)->HasBuiltInScrollBars()) return false;
-  return calculatingScrollBarParams_ ? vScrollBar_->Pending().Visible : vScrollBar_->Visible();
+  return calculatingScrollBarParams_ ? vScrollBar_->Pending().PendingVisible : vScrollBar_->Visible();
 }
 
-void TvxControl::SetScrollBarParams(TvxScrollBarKind kind, int min, int max, int smallChange, int pageSize,
+void TvxControl::SetScrollBarParams(TScrollBarKind kind, int min, int max, int smallChange, int pageSize,
                                     int position, bool allowShow, bool allowHide) {
   TvxControlScrollBar* bar = kind == sbHorizontal ? hScrollBar_ : vScrollBar_;
   if (bar) vxRecordScrollBarParams(bar->Pending(), min, max, smallChange, pageSize, position, allowShow, allowHide);
@@ -280,7 +280,8 @@ void TvxControl::UpdateScrollBars() {
   if (!scrollBarsStabilized_) {
     if (!calculatingScrollBarParams_) CalculateScrollBarWishes();
     const TvxControlScrollBarParams &h = hScrollBar_->Pending(), &v = vScrollBar_->Pending();
-    const bool backToStart = h.Visible == initialHScrollBarVisible_ && v.Visible == initialVScrollBarVisible_;
+    const bool backToStart =
+        h.PendingVisible == initialHScrollBarVisible_ && v.PendingVisible == initialVScrollBarVisible_;
     if ((!outermost && backToStart) || nestedScrollBarUpdates_ >= kMaxNestedUpdates) {
       // The layout would flip back to where it started (or keeps changing):
       // a bar whose visibility changed stays, shown and disabled.
@@ -313,16 +314,16 @@ void TvxControl::CalculateScrollBarWishes() {
   } reset{calculatingScrollBarParams_};
   calculatingScrollBarParams_ = true;
   TvxControlScrollBarParams &h = hScrollBar_->Pending(), &v = vScrollBar_->Pending();
-  h.Visible = v.Visible = false;
+  h.PendingVisible = v.PendingVisible = false;
   for (int pass = 0;; ++pass) {
     const bool hBefore = IsHScrollBarShown(), vBefore = IsVScrollBarShown();
     CalculateScrollBarParams();
-    if (h.Visible == hBefore && v.Visible == vBefore) break;
+    if (h.PendingVisible == hBefore && v.PendingVisible == vBefore) break;
     if (pass + 1 == kMaxCalculationPasses) {
       for (auto [params, before] : {std::pair{&h, hBefore}, {&v, vBefore}})
-        if (params->Visible != before) {
-          params->Visible = true;
-          params->Enabled = false;
+        if (params->PendingVisible != before) {
+          params->PendingVisible = true;
+          params->PendingEnabled = false;
         }
       break;
     }
@@ -334,16 +335,18 @@ void TvxControl::CalculateScrollBarWishes() {
 // takes room both go: without them the content fits.
 void TvxControl::ReclaimScrollBarSpace() {
   TvxControlScrollBarParams h = hScrollBar_->Pending(), v = vScrollBar_->Pending();
-  auto eligible = [](const TvxControlScrollBarParams& p) { return p.Visible && p.Enabled && p.AllowHide; };
+  auto eligible = [](const TvxControlScrollBarParams& p) {
+    return p.PendingVisible && p.PendingEnabled && p.PendingAllowHide;
+  };
   if (!eligible(h) || !eligible(v)) return;
   const int hThickness = hScrollBar_->Height(), vThickness = vScrollBar_->Width();
   const bool hOnlyForV = ScrollsByPixels(sbHorizontal) && vxScrollBarNeededOnlyForOther(h, vThickness);
   const bool vOnlyForH = ScrollsByPixels(sbVertical) && vxScrollBarNeededOnlyForOther(v, hThickness);
   if (!hOnlyForV || !vOnlyForH) return;
-  SetScrollBarParams(sbHorizontal, h.Min, h.Max, h.SmallChange, h.PageSize + vThickness, h.Position, h.AllowShow,
-                     h.AllowHide);
-  SetScrollBarParams(sbVertical, v.Min, v.Max, v.SmallChange, v.PageSize + hThickness, v.Position, v.AllowShow,
-                     v.AllowHide);
+  SetScrollBarParams(sbHorizontal, h.PendingMin, h.PendingMax, h.PendingSmallChange, h.PendingPageSize + vThickness,
+                     h.PendingPosition, h.PendingAllowShow, h.PendingAllowHide);
+  SetScrollBarParams(sbVertical, v.PendingMin, v.PendingMax, v.PendingSmallChange, v.PendingPageSize + hThickness,
+                     v.PendingPosition, v.PendingAllowShow, v.PendingAllowHide);
 }
 
 // --- Geometry ------------------------------------------------------------------------------------
@@ -397,7 +400,7 @@ void TvxControl::ScrollContent(TvxDirection direction) {
   if (direction == dirNone) return;
   const bool withBars = HasBuiltInScrollBars() && sizeGrip_;
   if (!withBars && !CanScrollWithoutBars(direction)) return;
-  const TvxScrollBarKind kind = direction == dirUp || direction == dirDown ? sbVertical : sbHorizontal;
+  const TScrollBarKind kind = direction == dirUp || direction == dirDown ? sbVertical : sbHorizontal;
   const TScrollCode code = direction == dirLeft || direction == dirUp ? scLineUp : scLineDown;
   int pos = withBars ? (kind == sbHorizontal ? hScrollBar_ : vScrollBar_)->Position() : 0;
   ScrollContentBy(kind, code, pos);
@@ -410,11 +413,10 @@ bool TvxControl::HandleMouseWheel(TShiftState shift, int wheelDelta, TPoint mous
   if (TCustomControl::DoMouseWheel(shift, wheelDelta, mousePos)) return true;
   const int kind = WheelScrollKind();
   if (kind == 0 || wheelDelta == 0) return false;
-  UINT lines = 3;
-  SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+  const int lines = Mouse->WheelScrollLines();
   const TvxDirection direction =
       kind == 1 ? (wheelDelta > 0 ? dirLeft : dirRight) : (wheelDelta > 0 ? dirUp : dirDown);
-  for (UINT i = 0; i < lines; ++i) ScrollContent(direction);
+  for (int i = 0; i < lines; ++i) ScrollContent(direction);
   return true;
 }
 

@@ -82,31 +82,31 @@ TvxDragDropPhase vxDragDropPhaseAfter(TvxDragDropPhase phase, TvxDragDropEvent e
 
 void vxRecordScrollBarParams(TvxControlScrollBarParams& params, int32_t min, int32_t max, int32_t smallChange,
                              int32_t pageSize, int32_t position, bool allowShow, bool allowHide) {
-  params.AllowShow = allowShow;
-  params.AllowHide = allowHide;
+  params.PendingAllowShow = allowShow;
+  params.PendingAllowHide = allowHide;
   if (!allowShow) {
-    params.Visible = false;
+    params.PendingVisible = false;
     return;
   }
   // 64-bit: a range of the whole 32-bit span must not wrap.
   const bool nothingToScroll = max < min || int64_t(pageSize) >= int64_t(max) - min + 1 || position < min;
   if (nothingToScroll) {
-    params.Visible = !allowHide;
-    if (!allowHide) params.Enabled = false;
+    params.PendingVisible = !allowHide;
+    if (!allowHide) params.PendingEnabled = false;
     return;
   }
-  params.Min = min;
-  params.Max = max;
-  params.Position = position;
-  params.PageSize = pageSize;
-  params.SmallChange = smallChange;
-  params.LargeChange = pageSize;
-  params.Enabled = true;
-  params.Visible = true;
+  params.PendingMin = min;
+  params.PendingMax = max;
+  params.PendingPosition = position;
+  params.PendingPageSize = pageSize;
+  params.PendingSmallChange = smallChange;
+  params.PendingLargeChange = pageSize;
+  params.PendingEnabled = true;
+  params.PendingVisible = true;
 }
 
 bool vxScrollBarNeededOnlyForOther(const TvxControlScrollBarParams& params, int otherThickness) {
-  return int64_t(otherThickness) + params.PageSize >= int64_t(params.Max) - params.Min + 1;
+  return int64_t(otherThickness) + params.PendingPageSize >= int64_t(params.PendingMax) - params.PendingMin + 1;
 }
 
 TvxScrollAnchorMove vxScrollAnchorMoveAt(int anchorX, int anchorY, int x, int y, int zoneSize, int screenWidth,

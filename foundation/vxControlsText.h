@@ -55,9 +55,9 @@ TvxDragDropPhase vxDragDropPhaseAfter(TvxDragDropPhase phase, TvxDragDropEvent e
 // What a control wants one of its built-in bars to show, recorded while it
 // calculates and applied by the next update.
 struct TvxControlScrollBarParams {
-  int32_t Min = 0, Max = 100, Position = 0, PageSize = 0;
-  int32_t SmallChange = 1, LargeChange = 1;
-  bool Enabled = true, Visible = false, AllowShow = true, AllowHide = true;
+  int32_t PendingMin = 0, PendingMax = 100, PendingPosition = 0, PendingPageSize = 0;
+  int32_t PendingSmallChange = 1, PendingLargeChange = 1;
+  bool PendingEnabled = true, PendingVisible = false, PendingAllowShow = true, PendingAllowHide = true;
 };
 // Records a wish. A bar with nothing to scroll (max < min, a page that
 // covers the range, or a position below min) hides when allowHide, else

@@ -236,6 +236,9 @@ int vxPaintMultilineCanvasText(TCanvas* canvas, const String& text, TRect& rect,
                                TFont* font, int maxRows, int leftIndent, int rightIndent, TColor textColor,
                                float lineSpacingFactor);
 
+// Wide text in the ANSI code page; count -1: up to the terminating zero, as
+// the platform's functions take it.
+String vxWideToAnsiText(const char16_t* text, int count);
 // The platform's text functions for wide text: the wide functions on the NT
 // family, the 8-bit ones over the ANSI code page elsewhere. The tabbed
 // output writes a long text in pieces, each narrow enough for the

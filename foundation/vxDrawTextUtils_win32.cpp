@@ -20,12 +20,6 @@ constexpr int kTabbedTextLimit = 4096;
 constexpr char16_t kEllipsis[] = u"...";
 constexpr int kEllipsisLength = 3;
 
-// count -1: up to the terminating zero, as the platform's functions take it.
-String ToAnsi(const char16_t* text, int count) {
-  const std::u16string_view view = count < 0 ? std::u16string_view(text) : std::u16string_view(text, size_t(count));
-  return vdWideToAnsiString(view, 0);
-}
-
 bool IsMetafileDC(HDC dc) {
   const DWORD type = GetObjectType(dc);
   return type == OBJ_METADC || type == OBJ_ENHMETADC || type == OBJ_METAFILE || type == OBJ_ENHMETAFILE;
@@ -41,29 +35,34 @@ TSize LogicalSize(HDC dc, int width, int height) {
 bool UsableColor(TColor color) { return color != clNone && color != clDefault; }
 }  // namespace
 
+String vxWideToAnsiText(const char16_t* text, int count) {
+  const std::u16string_view view = count < 0 ? std::u16string_view(text) : std::u16string_view(text, size_t(count));
+  return vdWideToAnsiString(view, 0);
+}
+
 // --- Wide-character text functions ---------------------------------------------------------
 
 int vxDrawTextWide(HDC dc, const char16_t* text, int count, RECT* rect, UINT format) {
   if (vdOSNTFamily()) return DrawTextW(dc, W(text), count, rect, format);
-  const String ansi = ToAnsi(text, count);
+  const String ansi = vxWideToAnsiText(text, count);
   return DrawTextA(dc, ansi.data(), int(ansi.size()), rect, format);
 }
 
 bool vxGetTextExtentWide(HDC dc, const char16_t* text, int count, SIZE* size) {
   if (vdOSNTFamily()) return GetTextExtentPoint32W(dc, W(text), count, size);
-  const String ansi = ToAnsi(text, count);
+  const String ansi = vxWideToAnsiText(text, count);
   return GetTextExtentPoint32A(dc, ansi.data(), int(ansi.size()), size);
 }
 
 bool vxGetTextExtentExWide(HDC dc, const char16_t* text, int count, int maxExtent, int* fit, int* dx, SIZE* size) {
   if (vdOSNTFamily()) return GetTextExtentExPointW(dc, W(text), count, maxExtent, fit, dx, size);
-  const String ansi = ToAnsi(text, count);
+  const String ansi = vxWideToAnsiText(text, count);
   return GetTextExtentExPointA(dc, ansi.data(), int(ansi.size()), maxExtent, fit, dx, size);
 }
 
 DWORD vxGetTabbedTextExtentWide(HDC dc, const char16_t* text, int count, int tabCount, const int* tabStops) {
   if (vdOSNTFamily()) return GetTabbedTextExtentW(dc, W(text), count, tabCount, tabStops);
-  const String ansi = ToAnsi(text, count);
+  const String ansi = vxWideToAnsiText(text, count);
   return GetTabbedTextExtentA(dc, ansi.data(), int(ansi.size()), tabCount, tabStops);
 }
 
@@ -72,20 +71,20 @@ LONG vxTabbedTextOutWide(HDC dc, int x, int y, const char16_t* text, int count, 
                          int tabOrigin) {
   count = std::min(count, kTabbedTextLimit);
   if (vdOSNTFamily()) return TabbedTextOutW(dc, x, y, W(text), count, tabCount, tabStops, tabOrigin);
-  const String ansi = ToAnsi(text, count);
+  const String ansi = vxWideToAnsiText(text, count);
   return TabbedTextOutA(dc, x, y, ansi.data(), int(ansi.size()), tabCount, tabStops, tabOrigin);
 }
 
 bool vxTextOutWide(HDC dc, int x, int y, const char16_t* text, int count) {
   if (vdOSNTFamily()) return TextOutW(dc, x, y, W(text), count);
-  const String ansi = ToAnsi(text, count);
+  const String ansi = vxWideToAnsiText(text, count);
   return TextOutA(dc, x, y, ansi.data(), int(ansi.size()));
 }
 
 bool vxExtTextOutWide(HDC dc, int x, int y, UINT options, const RECT* rect, const char16_t* text, int count,
                       const int* dx) {
   if (vdOSNTFamily()) return ExtTextOutW(dc, x, y, options, rect, W(text), UINT(count), dx);
-  const String ansi = ToAnsi(text, count);
+  const String ansi = vxWideToAnsiText(text, count);
   return ExtTextOutA(dc, x, y, options, rect, ansi.data(), UINT(ansi.size()), dx);
 }
 
@@ -336,7 +335,7 @@ void vxPaintTextRowsHighlighted(HDC dc, const TRect& rect, const TvxTextLayoutPa
     const int last = std::min(highlightStart + highlightLength - row.StartOffset, row.Length);
     if (highlight && first < last) {
       int x1 = SpanWidth(dc, params, row.Text, first), x2 = SpanWidth(dc, params, row.Text, last);
-      const bool wholeText = vxIsCharsetNeedingWholeText(params.CharSet, ToAnsi(row.Text, row.Length));
+      const bool wholeText = vxIsCharsetNeedingWholeText(params.CharSet, vxWideToAnsiText(row.Text, row.Length));
       if (wholeText) {
         const int left = row.Width - x2, right = row.Width - x1;
         x1 = left;

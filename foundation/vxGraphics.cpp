@@ -460,18 +460,8 @@ TSize vxFontTextExtent(const TFont* font, const String& text, int fontSize) {
   return size;
 }
 
-namespace {
-// The character set of the system's ANSI code page.
-uint8_t DefaultCharset() {
-  CHARSETINFO info{};
-  if (!TranslateCharsetInfo(reinterpret_cast<DWORD*>(uintptr_t(GetACP())), &info, TCI_SRCCODEPAGE))
-    return ANSI_CHARSET;
-  return uint8_t(info.ciCharset);
-}
-}  // namespace
-
 bool vxIsCharsetNeedingWholeText(uint8_t charset, const String& text) {
-  if (charset == DEFAULT_CHARSET) charset = DefaultCharset();
+  if (charset == DEFAULT_CHARSET) charset = GetDefFontCharSet();
   if (!text.empty() && uint8_t(text[0]) < 0x80 && vxCharByteLength(text, 1) == 1) return false;
   return charset == GB2312_CHARSET || charset == CHINESEBIG5_CHARSET || charset == ARABIC_CHARSET;
 }
@@ -554,21 +544,10 @@ TSize vxCurrentCursorSize() {
   BITMAP mask{};
   if (info.hbmMask && vxQueryBitmapInfo(info.hbmMask, mask) && mask.bmBitsPixel == 1 && mask.bmPlanes == 1) {
     const int width = mask.bmWidth, rows = mask.bmHeight;
-    struct {
-      BITMAPINFOHEADER header;
-      RGBQUAD colors[2];
-    } dib{};
-    dib.header.biSize = sizeof dib.header;
-    dib.header.biWidth = width;
-    dib.header.biHeight = rows;
-    dib.header.biPlanes = 1;
-    dib.header.biBitCount = 1;
-    std::vector<uint8_t> bits(size_t((width + 31) / 32) * 4 * size_t(rows));
-    HDC dc = GetDC(nullptr);
-    const int read = GetDIBits(dc, info.hbmMask, 0, UINT(rows), bits.data(), reinterpret_cast<BITMAPINFO*>(&dib),
-                               DIB_RGB_COLORS);
-    ReleaseDC(nullptr, dc);
-    if (read == rows) {
+    DWORD headerSize = 0, imageSize = 0;
+    GetDIBSizes(info.hbmMask, headerSize, imageSize);
+    std::vector<uint8_t> header(headerSize), bits(imageSize);
+    if (!header.empty() && GetDIB(info.hbmMask, nullptr, header.data(), bits.data())) {
       size.cx = width;
       const int row = vxCursorMaskLowestRow(bits.data(), bits.size(), width, rows);
       if (row >= 0) size.cy = row - int(info.yHotspot);

@@ -203,10 +203,12 @@ class TvxCanvas {
     std::unique_ptr<TBrush> Brush;
     std::unique_ptr<TPen> Pen;
   };
+  using TvxDCStates = std::vector<TvxDCState>;
+  using TvxCanvasStates = std::vector<TvxCanvasState>;
 
   TCanvas* canvas_;
-  std::vector<TvxDCState> savedDCs_;
-  std::vector<TvxCanvasState> savedStates_;
+  TvxDCStates savedDCs_;
+  TvxCanvasStates savedStates_;
 };
 
 // A platform canvas on the desktop; its DC is released after each use.
@@ -249,9 +251,11 @@ class TvxPaintCanvas : public TvxCanvas {
     HDC DC;
     int SavedIndex;
   };
+  using TvxPaintCanvasStates = std::vector<TvxPaintState>;
+
   std::unique_ptr<TCanvas> own_;
   int counter_ = 0;
-  std::vector<TvxPaintState> states_;
+  TvxPaintCanvasStates states_;
 };
 
 // The shared canvases, made on first use; nil once the module stops.

@@ -18,7 +18,11 @@ uint32_t vxColorToPixel(TColor color, uint8_t alpha) {
 
 // --- TvxBitmap -------------------------------------------------------------------
 
-TvxBitmap::TvxBitmap(int width, int height, TPixelFormat format) {
+TvxBitmap::TvxBitmap(TvxBitmapCreateSizedFormat, int width, int height, TPixelFormat format) {
+  Initialize(width, height, format);
+}
+
+void TvxBitmap::Initialize(int width, int height, TPixelFormat format) {
   vxCanvas_ = std::make_unique<TvxCanvas>(Canvas());
   LockChanges();
   SetPixelFormat(format);
@@ -82,7 +86,8 @@ void TvxBitmap::ReadData(TStream& stream) {
 
 // --- TvxBitmap32 -------------------------------------------------------------------
 
-TvxBitmap32::TvxBitmap32(int width, int height, bool clear) : TvxBitmap(width, height, pf32bit) {
+TvxBitmap32::TvxBitmap32(TvxBitmapCreateSizedCleared, int width, int height, bool clear)
+    : TvxBitmap32(CreateSized, width, height) {
   if (clear) Clear();
 }
 
@@ -142,7 +147,7 @@ void TvxBitmap32::Update() {
 void TvxColorList::AddColor(TColor color) { colors_.push_back(vxColorToPixel(color, 0) & 0xFFFFFF); }
 
 std::unique_ptr<TvxAlphaBitmap> TvxAlphaBitmap::CreateWithBkColor(int width, int height, uint32_t bkColor) {
-  auto bitmap = std::make_unique<TvxAlphaBitmap>(width, height);
+  auto bitmap = std::make_unique<TvxAlphaBitmap>(CreateSized, width, height);
   bitmap->SetTransparentBkColor(bkColor);
   return bitmap;
 }
@@ -193,7 +198,7 @@ void TvxAlphaBitmap::DrawOffsetShape(TBitmap* mask, int offset, TColor color, bo
   work->SetTransparentBkColor(0);
   work->ApplyPixelOperation(vxpoSolidAlpha);
 
-  TvxBitmap32 result(w + d, h + d, true);
+  TvxBitmap32 result(CreateSizedCleared, w + d, h + d, true);
   HDC resultDC = result.Canvas()->Handle();
   BitBlt(resultDC, 0, 0, w, h, Canvas()->Handle(), 0, 0, SRCCOPY);
   BitBlt(resultDC, 0, 0, w + d, h + d, workDC, d, d, SRCPAINT);

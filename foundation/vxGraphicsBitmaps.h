@@ -20,11 +20,34 @@
 
 class TvxCanvas;
 
+// The named ways of making one of these bitmaps. Each class carries them as
+// members (TvxBitmap::CreateSized and so on); a bitmap is made by handing
+// one to its constructor, stack or heap alike:
+//   TvxBitmap32 bitmap(TvxBitmap32::CreateSizedCleared, w, h, true);
+//   std::make_unique<TvxBitmap>(TvxBitmap::CreateForRect, r);
+// A descendant answers an inherited one its own way, as TvxBitmap32 makes
+// CreateSized 32-bit.
+struct TvxBitmapCreateSized {};
+struct TvxBitmapCreateSizedFormat {};
+struct TvxBitmapCreateForRect {};
+struct TvxBitmapCreateForRectAndFormat {};
+struct TvxBitmapCreateSizedCleared {};
+
 class TvxBitmap : public TBitmap {
  public:
-  TvxBitmap() : TvxBitmap(0, 0) {}
-  TvxBitmap(int width, int height, TPixelFormat format = pf24bit);
-  explicit TvxBitmap(const TRect& r, TPixelFormat format = pf24bit) : TvxBitmap(r.Width(), r.Height(), format) {}
+  static constexpr TvxBitmapCreateSized CreateSized{};
+  static constexpr TvxBitmapCreateSizedFormat CreateSizedFormat{};
+  static constexpr TvxBitmapCreateForRect CreateForRect{};
+  static constexpr TvxBitmapCreateForRectAndFormat CreateForRectAndFormat{};
+
+  // Empty: CreateSized (0, 0).
+  TvxBitmap() : TvxBitmap(CreateSized, 0, 0) {}
+  // 24 bits per pixel.
+  TvxBitmap(TvxBitmapCreateSized, int width, int height) : TvxBitmap(CreateSizedFormat, width, height, pf24bit) {}
+  TvxBitmap(TvxBitmapCreateForRect, const TRect& r) : TvxBitmap(CreateSized, r.Width(), r.Height()) {}
+  TvxBitmap(TvxBitmapCreateSizedFormat, int width, int height, TPixelFormat format);
+  TvxBitmap(TvxBitmapCreateForRectAndFormat, const TRect& r, TPixelFormat format)
+      : TvxBitmap(CreateSizedFormat, r.Width(), r.Height(), format) {}
   ~TvxBitmap() override;
   const char* ClassName() const override { return "TvxBitmap"; }
   std::unique_ptr<TGraphic> NewEmpty() const override { return std::make_unique<TvxBitmap>(); }
@@ -55,6 +78,9 @@ class TvxBitmap : public TBitmap {
   void WriteData(TStream& stream);
 
  protected:
+  // What every constructor ends in: the canvas, then under the change lock
+  // the pixel format and the size; the unlock fires one change.
+  void Initialize(int width, int height, TPixelFormat format);
   void Changed() override;
   // Runs after every change notification.
   virtual void Update() {}
@@ -68,9 +94,15 @@ class TvxBitmap : public TBitmap {
 
 class TvxBitmap32 : public TvxBitmap {
  public:
-  TvxBitmap32() : TvxBitmap32(0, 0) {}
-  TvxBitmap32(int width, int height, bool clear = false);
-  explicit TvxBitmap32(const TRect& r, bool clear = false) : TvxBitmap32(r.Width(), r.Height(), clear) {}
+  static constexpr TvxBitmapCreateSizedCleared CreateSizedCleared{};
+
+  TvxBitmap32() : TvxBitmap32(CreateSized, 0, 0) {}
+  // 32 bits per pixel here.
+  TvxBitmap32(TvxBitmapCreateSized, int width, int height) : TvxBitmap(CreateSizedFormat, width, height, pf32bit) {}
+  // 32-bit, all bytes 0 when clear.
+  TvxBitmap32(TvxBitmapCreateSizedCleared, int width, int height, bool clear);
+  TvxBitmap32(TvxBitmapCreateForRect, const TRect& r, bool clear)
+      : TvxBitmap32(CreateSizedCleared, r.Width(), r.Height(), clear) {}
   const char* ClassName() const override { return "TvxBitmap32"; }
   std::unique_ptr<TGraphic> NewEmpty() const override { return std::make_unique<TvxBitmap32>(); }
 
@@ -111,8 +143,11 @@ class TvxColorList {
 
 class TvxAlphaBitmap : public TvxBitmap32 {
  public:
-  TvxAlphaBitmap() : TvxAlphaBitmap(0, 0) {}
-  TvxAlphaBitmap(int width, int height, bool clear = false) : TvxBitmap32(width, height, clear) {}
+  TvxAlphaBitmap() : TvxAlphaBitmap(CreateSized, 0, 0) {}
+  TvxAlphaBitmap(TvxBitmapCreateSized, int width, int height) : TvxBitmap32(CreateSized, width, height) {}
+  TvxAlphaBitmap(TvxBitmapCreateSizedCleared, int width, int height, bool clear)
+      : TvxBitmap32(CreateSizedCleared, width, height, clear) {}
+  TvxAlphaBitmap(TvxBitmapCreateForRect, const TRect& r, bool clear) : TvxBitmap32(CreateForRect, r, clear) {}
   // A bitmap whose pixels equal to bkColor are transparent.
   static std::unique_ptr<TvxAlphaBitmap> CreateWithBkColor(int width, int height, uint32_t bkColor);
   const char* ClassName() const override { return "TvxAlphaBitmap"; }

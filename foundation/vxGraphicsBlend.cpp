@@ -75,7 +75,7 @@ void vxPaintBitmapToDC(HDC destDC, TBitmap* bitmap, const TRect& destRect, DWORD
 void vxBitBltBitmapToDC(HDC destDC, TBitmap* bitmap, const TRect& destRect, DWORD rop, TPoint srcPoint) {
   // Windows 9x leaves garbage in the alpha byte of a 32-bit device.
   if (vdOSFlags().OS9xFamily && GetDeviceCaps(destDC, BITSPIXEL) == 32 && vdBitsPerPixelOf(*bitmap) < 32) {
-    TvxAlphaBitmap area(destRect.Width(), destRect.Height());
+    TvxAlphaBitmap area(TvxAlphaBitmap::CreateSized, destRect.Width(), destRect.Height());
     vxBitBltRect(area.Canvas()->Handle(), bitmap->Canvas()->Handle(), area.GetFullRect(), srcPoint, SRCCOPY);
     area.ApplyPixelOperation(vxpoClearAlpha);
     vxBitBltRect(destDC, area.Canvas()->Handle(), destRect, TPoint(0, 0), rop);
@@ -122,7 +122,7 @@ void vxStretchBitmapInto(TBitmap* dest, TBitmap* src) {
 }
 
 std::unique_ptr<TvxBitmap32> vxCaptureDCArea(HDC srcDC, const TRect& srcRect) {
-  auto area = std::make_unique<TvxBitmap32>(srcRect.Width(), srcRect.Height(), true);
+  auto area = std::make_unique<TvxBitmap32>(TvxBitmap32::CreateSizedCleared, srcRect.Width(), srcRect.Height(), true);
   vxBitBltRect(area->Canvas()->Handle(), srcDC, area->GetFullRect(), srcRect.TopLeft(), SRCCOPY);
   return area;
 }
@@ -156,7 +156,7 @@ void vxAlphaBlendDCs(HDC destDC, HDC srcDC, const TRect& destRect, uint8_t alpha
     return;
   }
   std::unique_ptr<TvxBitmap32> dest = vxCaptureDCArea(destDC, destRect);
-  TvxBitmap32 scaled(destRect.Width(), destRect.Height());
+  TvxBitmap32 scaled(TvxBitmap32::CreateSized, destRect.Width(), destRect.Height());
   if (smooth) {
     vxResampleBitmap(source.get(), &scaled, true);
     if (scaled.HasAlpha()) {
@@ -229,7 +229,7 @@ void vxResampleBitmap(TBitmap* src, TBitmap* dest, bool forceSoftware) {
 // --- Masks -------------------------------------------------------------------------
 
 std::unique_ptr<TvxAlphaBitmap> vxAlphaCopyOfBitmap32(TBitmap* bitmap) {
-  auto copy = std::make_unique<TvxAlphaBitmap>(bitmap->Width(), bitmap->Height());
+  auto copy = std::make_unique<TvxAlphaBitmap>(TvxAlphaBitmap::CreateSized, bitmap->Width(), bitmap->Height());
   std::vector<RGBQUAD> pixels;
   if (vdGetBitmapPixelArray(*bitmap, pixels, false)) vdPutBitmapPixelArray(*copy, pixels, false);
   return copy;
@@ -259,7 +259,7 @@ TvxScratchBitmaps& Scratch() {
 
 void vxPrepareScratchBitmap(std::unique_ptr<TvxAlphaBitmap>& bitmap, int width, int height) {
   if (!bitmap)
-    bitmap = std::make_unique<TvxAlphaBitmap>(width, height, true);
+    bitmap = std::make_unique<TvxAlphaBitmap>(TvxAlphaBitmap::CreateSizedCleared, width, height, true);
   else
     bitmap->ResetSized(width, height);
 }
@@ -308,7 +308,7 @@ void vxDrawGlyphOrImage(HDC dc, const TRect& glyphRect, const TRect& destRect, b
   s.mask->CopyFromBitmap(s.glyph.get(), SRCCOPY);
   if (!hasAlpha) {
     if (!hasGlyph) {
-      TvxAlphaBitmap listMask(w, h);
+      TvxAlphaBitmap listMask(TvxAlphaBitmap::CreateSized, w, h);
       TvxBitmap32 image;
       vxGetImageListImage(images, imageIndex, &image, &listMask);
       if (!listMask.Empty()) {

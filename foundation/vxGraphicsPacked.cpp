@@ -294,10 +294,10 @@ float vxResampleScale(int sourceLength, int destLength) {
   return float(destLength - 1) / float(sourceLength - 1);
 }
 
-TvxContributorList vxBuildContributors(int sourceLength, int destLength, float scale) {
+TContributorList vxBuildContributors(int sourceLength, int destLength, float scale) {
   const float width = scale >= 1.0f ? 1.0f : 1.0f / scale;
   const float radius = 3.0f * width;
-  TvxContributorList list(size_t(std::max(destLength, 0)));
+  TContributorList list(size_t(std::max(destLength, 0)));
   std::vector<int64_t> taps;
   std::vector<float> weights;
   for (int i = 0; i < destLength; ++i) {
@@ -313,10 +313,9 @@ TvxContributorList vxBuildContributors(int sourceLength, int destLength, float s
       weights.push_back(w);
       total += w;
     }
-    TvxContributors& c = list[size_t(i)];
+    TContributors& c = list[size_t(i)];
     if (!(total > 0.0f)) {
-      c.index.push_back(MirrorIndex(int64_t(std::lround(centre)), sourceLength));
-      c.weight.push_back(256);
+      c.contributors.push_back({MirrorIndex(int64_t(std::lround(centre)), sourceLength), 256});
       continue;
     }
     // Normalised to 256 and rounded on the running sum, so that the integer
@@ -329,8 +328,7 @@ TvxContributorList vxBuildContributors(int sourceLength, int destLength, float s
       const int w = upTo - given;
       given = upTo;
       if (w == 0) continue;
-      c.index.push_back(MirrorIndex(taps[t], sourceLength));
-      c.weight.push_back(w);
+      c.contributors.push_back({MirrorIndex(taps[t], sourceLength), w});
     }
   }
   return list;
@@ -374,8 +372,8 @@ void AddWeightedRow(int32_t* sums, const uint8_t* bytes, size_t n, int32_t weigh
 
 void vxLanczosResample(const uint32_t* source, int sw, int sh, uint32_t* dest, int dw, int dh) {
   if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
-  const TvxContributorList horizontal = vxBuildContributors(sw, dw, vxResampleScale(sw, dw));
-  const TvxContributorList vertical = vxBuildContributors(sh, dh, vxResampleScale(sh, dh));
+  const TContributorList horizontal = vxBuildContributors(sw, dw, vxResampleScale(sw, dw));
+  const TContributorList vertical = vxBuildContributors(sh, dh, vxResampleScale(sh, dh));
 
   // Horizontal pass: sw x sh into dw x sh.
   std::vector<uint32_t> work(size_t(dw) * size_t(sh));
@@ -383,11 +381,11 @@ void vxLanczosResample(const uint32_t* source, int sw, int sh, uint32_t* dest, i
     const uint8_t* row = reinterpret_cast<const uint8_t*>(source + size_t(y) * size_t(sw));
     uint32_t* out = work.data() + size_t(y) * size_t(dw);
     for (int x = 0; x < dw; ++x) {
-      const TvxContributors& c = horizontal[size_t(x)];
+      const TContributors& c = horizontal[size_t(x)];
       int32_t sum[4] = {0, 0, 0, 0};
-      for (size_t t = 0; t < c.index.size(); ++t) {
-        const uint8_t* p = row + size_t(c.index[t]) * 4;
-        const int32_t w = c.weight[t];
+      for (const TContributor& t : c.contributors) {
+        const uint8_t* p = row + size_t(t.pixel) * 4;
+        const int32_t w = t.weight;
         sum[0] += w * p[0];
         sum[1] += w * p[1];
         sum[2] += w * p[2];
@@ -402,10 +400,10 @@ void vxLanczosResample(const uint32_t* source, int sw, int sh, uint32_t* dest, i
   std::vector<int32_t> sums(size_t(dw) * 4);
   for (int y = 0; y < dh; ++y) {
     std::fill(sums.begin(), sums.end(), 0);
-    const TvxContributors& c = vertical[size_t(y)];
-    for (size_t t = 0; t < c.index.size(); ++t) {
-      const uint8_t* row = reinterpret_cast<const uint8_t*>(work.data() + size_t(c.index[t]) * size_t(dw));
-      AddWeightedRow(sums.data(), row, sums.size(), c.weight[t]);
+    const TContributors& c = vertical[size_t(y)];
+    for (const TContributor& t : c.contributors) {
+      const uint8_t* row = reinterpret_cast<const uint8_t*>(work.data() + size_t(t.pixel) * size_t(dw));
+      AddWeightedRow(sums.data(), row, sums.size(), t.weight);
     }
     uint32_t* out = dest + size_t(y) * size_t(dw);
     for (int x = 0; x < dw; ++x) out[x] = PackSums(sums.data() + size_t(x) * 4);

@@ -105,17 +105,24 @@ uint32_t vxGrayPixel(uint32_t pixel, float wr, float wg, float wb);
 
 // --- Lanczos3 resampling -----------------------------------------------------------
 
-// One destination pixel's taps: source indices and weights, 256 = 1.0.
-struct TvxContributors {
-  std::vector<int> index;
-  std::vector<int> weight;
+// One tap: a source pixel index and its weight, 256 = 1.0.
+struct TContributor {
+  int pixel;
+  int weight;
 };
-using TvxContributorList = std::vector<TvxContributors>;
+using TContributorArray = std::vector<TContributor>;
+// One destination pixel's taps; n is their count.
+struct TContributors {
+  TContributorArray contributors;
+  int n() const { return int(contributors.size()); }
+};
+// One entry per destination pixel of a line.
+using TContributorList = std::vector<TContributors>;
 
 // The taps for resampling a line of sourceLength into destLength pixels at
 // scale. Every list's weights sum to exactly 256, and every index lies in
 // 0..sourceLength-1.
-TvxContributorList vxBuildContributors(int sourceLength, int destLength, float scale);
+TContributorList vxBuildContributors(int sourceLength, int destLength, float scale);
 // The scale the resampler uses for one direction.
 float vxResampleScale(int sourceLength, int destLength);
 // Scales the pixels of a sw x sh image into dw x dh (rows bottom-up in both

@@ -3,8 +3,9 @@
 // embossed disabled text and text turned by quarter turns.
 #include "foundation/vxGraphics.h"
 
-static_assert(vxdt::Center == DT_CENTER && vxdt::Right == DT_RIGHT && vxdt::VCenter == DT_VCENTER &&
-              vxdt::Bottom == DT_BOTTOM && vxdt::WordBreak == DT_WORDBREAK && vxdt::SingleLine == DT_SINGLELINE &&
+static_assert(vxdt::Top == DT_TOP && vxdt::Left == DT_LEFT && vxdt::Center == DT_CENTER && vxdt::Right == DT_RIGHT &&
+              vxdt::VCenter == DT_VCENTER && vxdt::Bottom == DT_BOTTOM && vxdt::WordBreak == DT_WORDBREAK &&
+              vxdt::SingleLine == DT_SINGLELINE &&
               vxdt::ExpandTabs == DT_EXPANDTABS && vxdt::NoClip == DT_NOCLIP && vxdt::CalcRect == DT_CALCRECT &&
               vxdt::NoPrefix == DT_NOPREFIX && vxdt::EditControl == DT_EDITCONTROL &&
               vxdt::PathEllipsis == DT_PATH_ELLIPSIS && vxdt::EndEllipsis == DT_END_ELLIPSIS &&

@@ -154,11 +154,11 @@ void TvxImageList::RecordImageInfo(TBitmap* image, TBitmap* mask, TColor maskCol
   const int columns = image->Width() / Width();
   for (int i = 0; i < cells; ++i) {
     const TPoint from((i % columns) * Width(), (i / columns) * Height());
-    TvxBitmap cell(Width(), Height(), image->PixelFormat());
+    TvxBitmap cell(TvxBitmap::CreateSizedFormat, Width(), Height(), image->PixelFormat());
     cell.CopyFromBitmapRect(image, cell.GetFullRect(), SRCCOPY, from);
     std::unique_ptr<TvxBitmap> maskCell;
     if (mask) {
-      maskCell = std::make_unique<TvxBitmap>(Width(), Height(), mask->PixelFormat());
+      maskCell = std::make_unique<TvxBitmap>(TvxBitmap::CreateSizedFormat, Width(), Height(), mask->PixelFormat());
       maskCell->CopyFromBitmapRect(mask, maskCell->GetFullRect(), SRCCOPY, from);
     }
     collection_->AppendItem(&cell, maskCell.get(), maskColor);
@@ -256,7 +256,7 @@ void TvxImageList::AddFromImageList(TCustomImageList* source, int first, int las
   } else {
     for (int i = std::max(first, 0); i <= last; ++i) {
       TvxBitmap32 image;
-      TvxBitmap mask(0, 0, pf1bit);
+      TvxBitmap mask(TvxBitmap::CreateSizedFormat, 0, 0, pf1bit);
       ReadNativeImage(source->Handle(), i, &image, &mask);
       AddWithMask(&image, &mask);
     }
@@ -364,7 +364,7 @@ void TvxImageList::RebuildImageInfoFromList() {
   collection_->DeleteItem(-1);
   for (int i = 0; i < Count(); ++i) {
     TvxBitmap32 image;
-    TvxBitmap mask(0, 0, pf1bit);
+    TvxBitmap mask(TvxBitmap::CreateSizedFormat, 0, 0, pf1bit);
     ReadNativeImage(Handle(), i, &image, &mask);
     collection_->AppendItem(&image, &mask, clNone);
   }

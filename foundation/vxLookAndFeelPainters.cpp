@@ -349,7 +349,7 @@ void TvxPainterExpandButtons::PaintChevronButton(TvxCanvas* canvas, const TRect&
                                                  bool expanded, TvxRotation rotation) const {
   PaintPushButton(canvas, rect, "", state, true, clDefault, clDefault, false);
   const bool quarterTurn = rotation == raPlus90 || rotation == raMinus90;
-  TvxBitmap bitmap(quarterTurn ? rect.Height() : rect.Width(), quarterTurn ? rect.Width() : rect.Height());
+  TvxBitmap bitmap(TvxBitmap::CreateSized, quarterTurn ? rect.Height() : rect.Width(), quarterTurn ? rect.Width() : rect.Height());
   TvxCanvas* bitmapCanvas = bitmap.VxCanvas();
   bitmapCanvas->FillAreaWithColor(bitmap.GetFullRect(), ButtonFaceColor(state));
   PaintGroupToggleMark(bitmapCanvas, bitmap.GetFullRect(), expanded, state);

@@ -502,9 +502,10 @@ class TvxPainterGroupBoxes : public TvxPainterEditors {
                                   TvxBorders borders) const;
   virtual TRect GroupBoxFrameWidths(bool captionPart, int captionPosition) const;
   virtual TColor GroupBoxCaptionTextColor(bool enabled, int captionPosition) const;
-  // 1 when that part is not opaque, else 0: the group box then paints its
-  // parent's background under itself before the border.
-  virtual int GroupBoxCaptionTailLength(bool captionPart, int captionPosition) const;
+  // True when that part (the caption, or else the frame) is not opaque: the
+  // group box then paints its parent's background under itself before the
+  // border.
+  virtual bool GroupBoxNeedsParentBackground(bool captionPart, int captionPosition) const;
   virtual void PaintGroupBoxBackground(TvxCanvas* canvas, TWinControl* control, const TRect& rect, TColor color1,
                                        TColor color2) const;
   virtual void PaintGroupPanelBorder(TvxCanvas* canvas, const TRect& rect) const;

@@ -321,7 +321,7 @@ void TvxPainterScrollBars::PaintSizeGripAtCorner(TvxCanvas* canvas, const TRect&
                                                  TvxCorner corner) const {
   // The grip is drawn for the bottom-right corner, then turned and flipped
   // into the asked one.
-  TvxBitmap bitmap(rect);
+  TvxBitmap bitmap(TvxBitmap::CreateForRect, rect);
   TvxCanvas* bitmapCanvas = bitmap.VxCanvas();
   bitmapCanvas->AssignBrushObject(canvas->BrushObject());
   if (backgroundColor == clNone)

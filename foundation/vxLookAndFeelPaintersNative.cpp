@@ -64,7 +64,7 @@ bool ThemeColor(TvdThemeClass cls, int part, int state, int prop, TColor& color)
 // the middle of a face drawn off screen: a theme's fill colour property
 // need not be what its pictures show.
 TColor DrawnButtonFaceColor(HTHEME theme, int state) {
-  TvxBitmap face(40, 24);
+  TvxBitmap face(TvxBitmap::CreateSized, 40, 24);
   TvxCanvas* canvas = face.VxCanvas();
   canvas->FillAreaWithColor(face.GetFullRect(), clBtnFace);
   Draw(theme, canvas, 1, state, face.GetFullRect());
@@ -102,7 +102,7 @@ int ThumbPart(bool horizontal, int shape) {
 template <typename DrawTurned>
 void DrawTurnedPart(TvxCanvas* canvas, const TRect& rect, TvxRotation rotation, bool flip, DrawTurned draw) {
   if (rect.IsEmpty()) return;
-  TvxBitmap bitmap(rect, pf32bit);
+  TvxBitmap bitmap(TvxBitmap::CreateForRectAndFormat, rect, pf32bit);
   bitmap.VxCanvas()->CopyAreaFrom(bitmap.GetFullRect(), canvas->Canvas(), rect);
   bitmap.RotatePixels(rotation, flip);
   draw(bitmap.VxCanvas(), bitmap.GetFullRect());

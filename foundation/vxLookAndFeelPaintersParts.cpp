@@ -37,7 +37,7 @@ uint32_t InvertedInkOn(uint32_t ground) {
 // part alike, and every pixel outside the glyphs stays as it was.
 void WriteInvertedText(TvxCanvas* canvas, const String& text, const TRect& textRect, TPoint origin) {
   if (textRect.Width() <= 0 || textRect.Height() <= 0) return;
-  TvxBitmap32 mask(textRect), ground(textRect);
+  TvxBitmap32 mask(TvxBitmap32::CreateForRect, textRect, false), ground(TvxBitmap32::CreateForRect, textRect, false);
   TCanvas* maskCanvas = mask.Canvas();
   maskCanvas->Brush()->SetColor(clBlack);
   maskCanvas->FillRect(mask.GetFullRect());
@@ -116,7 +116,7 @@ TColor TvxPainterGroupBoxes::GroupBoxCaptionTextColor(bool enabled, int) const {
   return enabled ? clWindowText : clBtnShadow;
 }
 
-int TvxPainterGroupBoxes::GroupBoxCaptionTailLength(bool, int) const { return 0; }
+bool TvxPainterGroupBoxes::GroupBoxNeedsParentBackground(bool, int) const { return false; }
 
 void TvxPainterGroupBoxes::PaintGroupBoxBackground(TvxCanvas* canvas, TWinControl*, const TRect& rect, TColor,
                                                    TColor) const {
@@ -165,7 +165,7 @@ void TvxPainterProgressBars::PaintProgressBarText(TvxCanvas* canvas, bool vertic
     platform->TextOut(origin.X, origin.Y, text);
     return;
   }
-  TvxBitmap saved(overlap);
+  TvxBitmap saved(TvxBitmap::CreateForRect, overlap);
   saved.Canvas()->CopyRect(saved.GetFullRect(), platform, overlap);
   canvas->FontObject()->SetColor(ProgressBarTextColor(false));
   platform->TextOut(origin.X, origin.Y, text);

@@ -89,11 +89,17 @@ HBRUSH vxScrollBarPatternBrush(int index) {
 
 // --- System check box ----------------------------------------------------------------------
 
+// The system's check-box bitmap; the headers give the OEM bitmap ids only
+// on request.
+#ifndef OBM_CHECKBOXES
+#define OBM_CHECKBOXES 32759
+#endif
+
 void vxMeasureSystemCheckBox() {
   // The system bitmap holds the check-box glyphs in 4 columns and 3 rows.
   TvxPainterResources& resources = Resources();
   resources.CheckBoxMeasured = true;
-  HBITMAP bitmap = LoadBitmapA(nullptr, MAKEINTRESOURCEA(32759));
+  HBITMAP bitmap = LoadBitmapA(nullptr, MAKEINTRESOURCEA(OBM_CHECKBOXES));
   if (!bitmap) return;
   BITMAP info{};
   if (GetObjectA(bitmap, sizeof(info), &info)) resources.CheckBoxSize = {info.bmWidth / 4, info.bmHeight / 3};

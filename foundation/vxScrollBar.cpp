@@ -53,7 +53,7 @@ TvxScrollBarMetrics TvxScrollBar::Metrics() const {
           GetSystemMetrics(vertical ? SM_CYVTHUMB : SM_CXHTHUMB), Info().ThumbnailSize};
 }
 
-void TvxScrollBar::SetKind(TvxScrollBarKind kind) {
+void TvxScrollBar::SetKind(TScrollBarKind kind) {
   if (kind_ == kind) return;
   kind_ = kind;
   if (IsLoading())

@@ -41,8 +41,8 @@ class TvxScrollBar : public TCustomControl, public IvxSkinSupport {
   ~TvxScrollBar() override;
   const char* ClassName() const override { return "TvxScrollBar"; }
 
-  TvxScrollBarKind Kind() const { return kind_; }
-  void SetKind(TvxScrollBarKind kind);
+  TScrollBarKind Kind() const { return kind_; }
+  void SetKind(TScrollBarKind kind);
   int Min() const { return range_.Min; }
   void SetMin(int value) { SetScrollParams(value, range_.Max, range_.PageSize, range_.Position, true); }
   int Max() const { return range_.Max; }
@@ -140,7 +140,7 @@ class TvxScrollBar : public TCustomControl, public IvxSkinSupport {
   void ThemeChanged();
   bool CursorOverPressedPart();
 
-  TvxScrollBarKind kind_ = sbHorizontal;
+  TScrollBarKind kind_ = sbHorizontal;
   TvxScrollBarRange range_{0, 100, 0, 0};
   // The range held before a form's values came in, kept while it is read:
   // values that do not fit together leave it in place.

@@ -11,14 +11,14 @@
 
 namespace {
 
-int32_t& StartOf(TRect& r, TvxScrollBarKind kind) { return kind == sbVertical ? r.Top : r.Left; }
-int32_t& EndOf(TRect& r, TvxScrollBarKind kind) { return kind == sbVertical ? r.Bottom : r.Right; }
-int32_t StartOf(const TRect& r, TvxScrollBarKind kind) { return kind == sbVertical ? r.Top : r.Left; }
-int32_t EndOf(const TRect& r, TvxScrollBarKind kind) { return kind == sbVertical ? r.Bottom : r.Right; }
-int32_t LengthOf(const TRect& r, TvxScrollBarKind kind) { return EndOf(r, kind) - StartOf(r, kind); }
+int32_t& StartOf(TRect& r, TScrollBarKind kind) { return kind == sbVertical ? r.Top : r.Left; }
+int32_t& EndOf(TRect& r, TScrollBarKind kind) { return kind == sbVertical ? r.Bottom : r.Right; }
+int32_t StartOf(const TRect& r, TScrollBarKind kind) { return kind == sbVertical ? r.Top : r.Left; }
+int32_t EndOf(const TRect& r, TScrollBarKind kind) { return kind == sbVertical ? r.Bottom : r.Right; }
+int32_t LengthOf(const TRect& r, TScrollBarKind kind) { return EndOf(r, kind) - StartOf(r, kind); }
 
 // A rectangle across the bar's thickness from start to end along it.
-TRect Span(TvxScrollBarKind kind, const TRect& across, int32_t start, int32_t end) {
+TRect Span(TScrollBarKind kind, const TRect& across, int32_t start, int32_t end) {
   TRect r = across;
   StartOf(r, kind) = start;
   EndOf(r, kind) = end;
@@ -38,7 +38,7 @@ int32_t vxClampScrollPosition(int32_t position, int32_t min, int32_t max) {
   return std::clamp(position, min, std::max(min, max));
 }
 
-void vxComputeScrollBarParts(TvxScrollBarKind kind, const TRect& client, bool enabled,
+void vxComputeScrollBarParts(TScrollBarKind kind, const TRect& client, bool enabled,
                              const TvxScrollBarRange& range, const TvxScrollBarMetrics& metrics,
                              TvxScrollBarPartRects& parts) {
   const int32_t arrow = std::min(metrics.ArrowSize, LengthOf(client, kind) / 2);
@@ -47,7 +47,7 @@ void vxComputeScrollBarParts(TvxScrollBarKind kind, const TRect& client, bool en
   vxComputeScrollBarThumb(kind, enabled, range, metrics, parts);
 }
 
-void vxComputeScrollBarThumb(TvxScrollBarKind kind, bool enabled, const TvxScrollBarRange& range,
+void vxComputeScrollBarThumb(TScrollBarKind kind, bool enabled, const TvxScrollBarRange& range,
                              const TvxScrollBarMetrics& metrics, TvxScrollBarPartRects& parts) {
   parts.ThumbnailRect = TRect();
   vxComputeScrollBarPageAreas(kind, parts);
@@ -77,7 +77,7 @@ void vxComputeScrollBarThumb(TvxScrollBarKind kind, bool enabled, const TvxScrol
   vxComputeScrollBarPageAreas(kind, parts);
 }
 
-void vxComputeScrollBarPageAreas(TvxScrollBarKind kind, TvxScrollBarPartRects& parts) {
+void vxComputeScrollBarPageAreas(TScrollBarKind kind, TvxScrollBarPartRects& parts) {
   if (parts.ThumbnailRect.IsEmpty()) {
     parts.PageUpRect = TRect();
     parts.PageDownRect = TRect();
@@ -99,7 +99,7 @@ TvxScrollBarHitPart vxScrollBarPartAt(const TvxScrollBarPartRects& parts, const 
   return sbhNone;
 }
 
-int32_t vxScrollBarPositionFromThumb(TvxScrollBarKind kind, const TvxScrollBarPartRects& parts,
+int32_t vxScrollBarPositionFromThumb(TScrollBarKind kind, const TvxScrollBarPartRects& parts,
                                      const TvxScrollBarRange& range) {
   const int32_t track = StartOf(parts.BottomRightArrowRect, kind) - EndOf(parts.TopLeftArrowRect, kind);
   const int32_t free = track - LengthOf(parts.ThumbnailRect, kind);
@@ -112,7 +112,7 @@ int32_t vxScrollBarPositionFromThumb(TvxScrollBarKind kind, const TvxScrollBarPa
   return vxClampScrollPosition(int32_t(std::clamp<int64_t>(position, INT32_MIN, INT32_MAX)), range.Min, range.Max);
 }
 
-void vxMoveScrollBarThumb(TvxScrollBarKind kind, TvxScrollBarPartRects& parts, const TRect& thumbOrigin,
+void vxMoveScrollBarThumb(TScrollBarKind kind, TvxScrollBarPartRects& parts, const TRect& thumbOrigin,
                           int32_t offset) {
   const int32_t length = LengthOf(thumbOrigin, kind);
   const int32_t first = EndOf(parts.TopLeftArrowRect, kind);
@@ -137,7 +137,7 @@ int32_t vxScrollStepPosition(TScrollCode code, const TvxScrollBarRange& range, i
   return int32_t(std::clamp<int64_t>(position, range.Min, std::max(range.Min, range.Max)));
 }
 
-TRect vxScrollBarTrackingArea(TvxScrollBarKind kind, const TRect& client) {
+TRect vxScrollBarTrackingArea(TScrollBarKind kind, const TRect& client) {
   const int32_t dx = kind == sbHorizontal ? vxScrollTrackingAlong : vxScrollTrackingAcross;
   const int32_t dy = kind == sbHorizontal ? vxScrollTrackingAcross : vxScrollTrackingAlong;
   return TRect(client.Left - dx, client.Top - dy, client.Right + dx, client.Bottom + dy);

@@ -8,7 +8,7 @@
 
 #include "platform/Geometry.h"
 
-enum TvxScrollBarKind { sbHorizontal = 0, sbVertical = 1 };
+enum TScrollBarKind { sbHorizontal = 0, sbVertical = 1 };
 
 enum TScrollCode {
   scLineUp = 0,
@@ -61,24 +61,24 @@ void vxCheckScrollBarRange(int32_t min, int32_t max, int32_t pageSize);
 int32_t vxClampScrollPosition(int32_t position, int32_t min, int32_t max);
 
 // Arrows at both ends of the client rectangle, then the thumb.
-void vxComputeScrollBarParts(TvxScrollBarKind kind, const TRect& client, bool enabled,
+void vxComputeScrollBarParts(TScrollBarKind kind, const TRect& client, bool enabled,
                              const TvxScrollBarRange& range, const TvxScrollBarMetrics& metrics,
                              TvxScrollBarPartRects& parts);
 // The thumb and the page areas between the arrows already placed.
-void vxComputeScrollBarThumb(TvxScrollBarKind kind, bool enabled, const TvxScrollBarRange& range,
+void vxComputeScrollBarThumb(TScrollBarKind kind, bool enabled, const TvxScrollBarRange& range,
                              const TvxScrollBarMetrics& metrics, TvxScrollBarPartRects& parts);
 // The page areas around the thumb as it stands (also while it is dragged).
-void vxComputeScrollBarPageAreas(TvxScrollBarKind kind, TvxScrollBarPartRects& parts);
+void vxComputeScrollBarPageAreas(TScrollBarKind kind, TvxScrollBarPartRects& parts);
 
 TvxScrollBarHitPart vxScrollBarPartAt(const TvxScrollBarPartRects& parts, const TRect& client, TPoint point);
 
 // The position the thumb's place stands for; Min when the thumb fills the
 // track and cannot move.
-int32_t vxScrollBarPositionFromThumb(TvxScrollBarKind kind, const TvxScrollBarPartRects& parts,
+int32_t vxScrollBarPositionFromThumb(TScrollBarKind kind, const TvxScrollBarPartRects& parts,
                                      const TvxScrollBarRange& range);
 // Moves the thumb by offset pixels along the bar from where it started,
 // kept between the arrows.
-void vxMoveScrollBarThumb(TvxScrollBarKind kind, TvxScrollBarPartRects& parts, const TRect& thumbOrigin,
+void vxMoveScrollBarThumb(TScrollBarKind kind, TvxScrollBarPartRects& parts, const TRect& thumbOrigin,
                           int32_t offset);
 
 // Where a scroll code takes the position, clamped to the range. The steps
@@ -90,7 +90,7 @@ int32_t vxScrollStepPosition(TScrollCode code, const TvxScrollBarRange& range, i
 // along the bar at both ends, and across it on both sides.
 constexpr int32_t vxScrollTrackingAlong = 34;
 constexpr int32_t vxScrollTrackingAcross = 136;
-TRect vxScrollBarTrackingArea(TvxScrollBarKind kind, const TRect& client);
+TRect vxScrollBarTrackingArea(TScrollBarKind kind, const TRect& client);
 
 // Auto-repeat of a held arrow or page area: the first step at the press,
 // the second after the first delay, then one per repeat interval.

@@ -56,6 +56,12 @@ class IInterface {
   virtual ~IInterface() = default;
 };
 
+// A persistent object that implements interfaces; its owner frees it.
+class TInterfacedPersistent : public TPersistent, public IInterface {
+ public:
+  const char* ClassName() const override { return "TInterfacedPersistent"; }
+};
+
 // The interface I of object, or nullptr.
 template <class I>
 I* Supports(TObject* object) {

@@ -150,7 +150,7 @@ void TvxInnerShellTreeView::DestroyWnd() {
   TvxCustomInnerShellTreeView::DestroyWnd();
 }
 
-void TvxInnerShellTreeView::ScrollWithBar(TvxScrollBarKind kind, TScrollCode code, int& position, HWND bar) {
+void TvxInnerShellTreeView::ScrollWithBar(TScrollBarKind kind, TScrollCode code, int& position, HWND bar) {
   const int native = kind == sbHorizontal ? SB_HORZ : SB_VERT;
   // Newer systems take the thumb's place from the bar, not the message.
   if (kind == sbVertical && code == scTrack && IsVistaOrLater()) {
@@ -268,7 +268,7 @@ PItemIDList TvxCustomShellTreeView::GetNodePidl(TTreeNode* node) {
 
 PItemIDList TvxCustomShellTreeView::GetCurrentPidl() { return IsDestroying() ? nullptr : inner_->CurrentFolder(); }
 
-void TvxCustomShellTreeView::ScrollContentBy(TvxScrollBarKind kind, TScrollCode scrollCode, int& scrollPos) {
+void TvxCustomShellTreeView::ScrollContentBy(TScrollBarKind kind, TScrollCode scrollCode, int& scrollPos) {
   TvxCustomEditContainer::ScrollContentBy(kind, scrollCode, scrollPos);
   if (!Enabled() || !inner_->HandleAllocated()) return;
   TvxControlScrollBar* bar = kind == sbHorizontal ? HScrollBar() : VScrollBar();
@@ -366,7 +366,7 @@ void TvxInnerShellListView::DoSelectItem(TListItem* item, bool selected) {
   if (container_ && container_->OnSelectItem) container_->OnSelectItem(container_, item, selected);
 }
 
-void TvxInnerShellListView::ScrollWithBar(TvxScrollBarKind kind, TScrollCode code, int& position, HWND bar) {
+void TvxInnerShellListView::ScrollWithBar(TScrollBarKind kind, TScrollCode code, int& position, HWND bar) {
   const int current = GetScrollPos(Handle(), kind == sbHorizontal ? SB_HORZ : SB_VERT);
   auto send = [this, bar](UINT message, int scrollCode, int pos) {
     CallWindowProcA(defWndProc_, Handle(), message, MAKEWPARAM(scrollCode, pos), LPARAM(bar));
@@ -612,7 +612,7 @@ void TvxCustomShellListView::HandleRootSwitched() {
 
 PItemIDList TvxCustomShellListView::GetCurrentPidl() { return IsDestroying() ? nullptr : inner_->CurrentFolder(); }
 
-void TvxCustomShellListView::ScrollContentBy(TvxScrollBarKind kind, TScrollCode scrollCode, int& scrollPos) {
+void TvxCustomShellListView::ScrollContentBy(TScrollBarKind kind, TScrollCode scrollCode, int& scrollPos) {
   TvxCustomEditContainer::ScrollContentBy(kind, scrollCode, scrollPos);
   if (!Enabled() || !inner_->HandleAllocated()) return;
   TvxControlScrollBar* bar = kind == sbHorizontal ? HScrollBar() : VScrollBar();

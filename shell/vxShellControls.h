@@ -47,7 +47,7 @@ class TvxInnerShellTreeView : public TvxCustomInnerShellTreeView,
   PItemIDList CurrentFolder();
   // The container's bar was used: the tree scrolls by the window's own
   // scrolling.
-  void ScrollWithBar(TvxScrollBarKind kind, TScrollCode code, int& position, HWND bar);
+  void ScrollWithBar(TScrollBarKind kind, TScrollCode code, int& position, HWND bar);
 
   TWinControl* GetControl() override { return this; }
   TWinControl* GetControlContainer() override;
@@ -134,7 +134,7 @@ class TvxCustomShellTreeView : public TvxCustomEditContainer {
   virtual TvxDataBindingClass GetDataBindingClass() const;
 
   bool HasBuiltInScrollBars() override { return true; }
-  void ScrollContentBy(TvxScrollBarKind kind, TScrollCode scrollCode, int& scrollPos) override;
+  void ScrollContentBy(TScrollBarKind kind, TScrollCode scrollCode, int& scrollPos) override;
   void FilterInnerControlMessage(TvxInnerMessage& message) override;
 
  protected:
@@ -170,7 +170,7 @@ class TvxInnerShellListView : public TvxCustomInnerShellListView,
   PItemIDList CurrentFolder();
   // Follows a folder; before the window exists it is kept for it.
   void BrowseTo(PCItemIDList list);
-  void ScrollWithBar(TvxScrollBarKind kind, TScrollCode code, int& position, HWND bar);
+  void ScrollWithBar(TScrollBarKind kind, TScrollCode code, int& position, HWND bar);
 
   // The header window (nullptr until the list made it) and its painting.
   HWND Header() const { return header_; }
@@ -256,7 +256,7 @@ class TvxCustomShellListView : public TvxCustomEditContainer {
   virtual TvxDataBindingClass GetDataBindingClass() const;
 
   bool HasBuiltInScrollBars() override { return true; }
-  void ScrollContentBy(TvxScrollBarKind kind, TScrollCode scrollCode, int& scrollPos) override;
+  void ScrollContentBy(TScrollBarKind kind, TScrollCode scrollCode, int& scrollPos) override;
   void FilterInnerControlMessage(TvxInnerMessage& message) override;
   void HandleLookAndFeelChange(TvxLookAndFeel* sender, TvxLookAndFeelValues changedValues) override;
 

@@ -312,7 +312,7 @@ void TvdSkinElementCache::CheckCacheState(TvdSkinElement* element, const TRect& 
     canvas.BeginPaintOnGraphics(graphics);
     element->DrawCore(canvas, local, imageIndex, state);
   } else {
-    bitmap_ = std::make_unique<TvxBitmap>(r, pf32bit);
+    bitmap_ = std::make_unique<TvxBitmap>(TvxBitmap::CreateForRectAndFormat, r, pf32bit);
     TvdSkinCanvas canvas;
     canvas.BeginPaint(bitmap_->Canvas()->Handle(), local);
     element->DrawCore(canvas, local, imageIndex, state);

@@ -491,7 +491,12 @@ TRect TvdSkinLookAndFeelPainter::GroupBoxFrameWidths(bool captionPart, int capti
 // A translucent part shows what lies under the group box.
 int TvdSkinLookAndFeelPainter::GroupBoxCaptionTailLength(bool captionPart, int captionPosition) const {
   const TvdSkinElement* element = GroupBoxElement(GetPainterData(), captionPart, captionPosition);
-  return element ? (element->IsAlphaUsed() ? 1 : 0) : Office11::GroupBoxCaptionTailLength(captionPart, captionPosition);
+  return element ? (element->IsAlphaUsed() ? 1 : 0)
+                 : (Office11::GroupBoxNeedsParentBackground(captionPart, captionPosition) ? 1 : 0);
+}
+
+bool TvdSkinLookAndFeelPainter::GroupBoxNeedsParentBackground(bool captionPart, int captionPosition) const {
+  return GroupBoxCaptionTailLength(captionPart, captionPosition) != 0;
 }
 
 TSize TvdSkinLookAndFeelPainter::TrackBarThumbExtent(bool horizontal) const {
@@ -891,7 +896,7 @@ void TvdSkinLookAndFeelPainter::PaintClockFace(TvxCanvas* canvas, const TRect& r
   TvdSkinElement* face = SLOT(Editors.ClockFace);
   TvdSkinElement* glass = SLOT(Editors.ClockGlass);
   if (!face || !glass) return Office11::PaintClockFace(canvas, rect, time, backgroundColor);
-  TvxBitmap bitmap(rect.Width(), rect.Height(), pf32bit);
+  TvxBitmap bitmap(TvxBitmap::CreateSizedFormat, rect.Width(), rect.Height(), pf32bit);
   const TRect r = bitmap.GetFullRect();
   TvxCanvas* b = bitmap.VxCanvas();
   b->FillAreaWithColor(r, backgroundColor);
@@ -973,7 +978,7 @@ void TvdSkinLookAndFeelPainter::PaintNavigatorButtonGlyph(TvxCanvas* canvas, Tvx
     index -= navigator->ImageCount();
   }
   if (enabled) return DrawElement(canvas, element, rect, index);
-  TvxBitmap32 bitmap(rect.Width(), rect.Height(), true);
+  TvxBitmap32 bitmap(TvxBitmap32::CreateSizedCleared, rect.Width(), rect.Height(), true);
   element->Draw(bitmap.Canvas()->Handle(), bitmap.GetFullRect(), index, esNormal);
   std::vector<uint32_t> pixels;
   bitmap.ReadPixels(pixels);
@@ -1036,7 +1041,7 @@ void TvdSkinLookAndFeelPainter::PaintGroupBoxExpandButton(TvxCanvas* canvas, con
   const int index = expanded ? 0 : 1;
   if (rotation == raNone) return DrawElement(canvas, button, rect, index, vdSkinElementStateOf(state));
   const bool quarterTurn = rotation == raPlus90 || rotation == raMinus90;
-  TvxBitmap32 bitmap(quarterTurn ? rect.Height() : rect.Width(), quarterTurn ? rect.Width() : rect.Height(), true);
+  TvxBitmap32 bitmap(TvxBitmap32::CreateSizedCleared, quarterTurn ? rect.Height() : rect.Width(), quarterTurn ? rect.Width() : rect.Height(), true);
   button->Draw(bitmap.Canvas()->Handle(), bitmap.GetFullRect(), index, vdSkinElementStateOf(state));
   bitmap.RotatePixels(rotation, false);
   BlendBitmap(canvas, bitmap, rect);

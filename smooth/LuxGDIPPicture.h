@@ -18,7 +18,7 @@ class TLuxGDIPPicture : public TGraphic {
   // its own file format; nil clears the picture.
   void Assign(const TPersistent* source) override;
 
-  bool Empty() const override { return empty_; }
+  bool GetEmpty() const override { return empty_; }
   int Width() const override { return width_; }
   int Height() const override { return height_; }
   // The size is the image's own.

@@ -11,10 +11,11 @@ class TButtonControl : public TWinControl {
   const char* ClassName() const override { return "TButtonControl"; }
 
   // The check state an action's Checked sets; a push button has none.
-  virtual bool Checked() const { return false; }
+  bool Checked() const { return GetChecked(); }
   virtual void SetChecked(bool) {}
 
  protected:
+  virtual bool GetChecked() const { return false; }
   void ActionChange(TObject* sender, bool checkDefaults) override;
   TControlActionLinkClass GetActionLinkClass() override;
 };
@@ -67,7 +68,7 @@ class TCheckBox : public TButtonControl {
   explicit TCheckBox(TComponent* owner);
   const char* ClassName() const override { return "TCheckBox"; }
 
-  bool Checked() const override { return state_ == cbChecked; }
+  bool GetChecked() const override { return state_ == cbChecked; }
   void SetChecked(bool value) override { SetState(value ? cbChecked : cbUnchecked); }
   TCheckBoxState State() const { return state_; }
   // A change fires OnClick, as a click by the user does.
@@ -101,7 +102,7 @@ class TRadioButton : public TButtonControl {
   explicit TRadioButton(TComponent* owner);
   const char* ClassName() const override { return "TRadioButton"; }
 
-  bool Checked() const override { return checked_; }
+  bool GetChecked() const override { return checked_; }
   // A button that becomes checked unchecks the other radio buttons of its
   // parent, becomes their tab stop and, unless clicks are disabled, clicks.
   void SetChecked(bool value) override;

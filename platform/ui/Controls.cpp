@@ -6,6 +6,20 @@
 #include "platform/ui/ControlsShared.h"
 #include "platform/ui/Forms.h"
 
+// --- Mouse settings ------------------------------------------------------------
+
+namespace {
+TMouse mouseSettings;
+}  // namespace
+
+TMouse* const Mouse = &mouseSettings;
+
+int TMouse::WheelScrollLines() const {
+  UINT lines = 3;
+  if (!SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &lines, 0)) lines = 3;
+  return int(lines);
+}
+
 // --- Host, shift states ----------------------------------------------------------
 
 void SetControlsHost(TControlsHost* h) { controls_shared::host = h; }

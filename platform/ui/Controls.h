@@ -393,6 +393,9 @@ class TControl : public TComponent {
   // control (nullptr: none; forgotten when it is freed).
   TPopupMenu* PopupMenu() const;
   void SetPopupMenu(TPopupMenu* value);
+  // The menu a context request shows: PopupMenu here; a descendant may
+  // answer another.
+  virtual TPopupMenu* GetPopupMenu() const { return PopupMenu(); }
   // Where the program's help finds the control's topic: by number or by
   // keyword, as HelpType says.
   THelpType HelpType() const { return helpType_; }
@@ -829,6 +832,21 @@ class TWinControl : public TControl {
 
 // The canvas of a control: the window's DC, or for a graphic control its
 // parent's DC moved and clipped to the control.
+// The mouse's settings: how far (in pixels, each way) the pointer moves
+// from a press before a drag starts, and how many lines one notch of the
+// wheel scrolls (the system's setting, 3 when it cannot be read).
+class TMouse {
+ public:
+  int DragThreshold() const { return dragThreshold_; }
+  void SetDragThreshold(int value) { dragThreshold_ = value; }
+  int WheelScrollLines() const;
+
+ private:
+  int dragThreshold_ = 5;
+};
+
+extern TMouse* const Mouse;
+
 class TControlCanvas : public TCanvas {
  public:
   explicit TControlCanvas(TControl* control) : control_(control) {}

@@ -178,7 +178,7 @@ bool TControl::TakeContextPopup(TPoint screen, const TRect& area) {
   bool handled = false;
   DoContextPopup(p, handled);
   if (handled) return true;
-  TPopupMenu* menu = PopupMenu();
+  TPopupMenu* menu = GetPopupMenu();
   if (!menu || !menu->AutoPopup()) return false;
   const TPoint at = fromKeyboard ? ClientToScreen(TPoint(0, 0)) : screen;
   menu->SetPopupComponent(this);

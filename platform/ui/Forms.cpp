@@ -94,6 +94,15 @@ void TCustomForm::CreateParams(TCreateParams& p) {
   bool isMain = Application && Application->MainForm() == this;
   p.WndParent = isMain || !Application ? nullptr : Application->Handle();
   if (position_ == poDefault || position_ == poDefaultPosOnly) p.X = p.Y = CW_USEDEFAULT;
+  if (formStyle_ == fsStayOnTop) p.ExStyle |= WS_EX_TOPMOST;
+}
+
+void TCustomForm::SetFormStyle(TFormStyle value) {
+  if (formStyle_ == value) return;
+  formStyle_ = value;
+  if (HandleAllocated() && !Parent())
+    SetWindowPos(Handle(), value == fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void TCustomForm::CreateWnd() {

@@ -1,11 +1,70 @@
 #include "platform/ui/Graphics.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
 #include "platform/OsFiles.h"
 #include "platform/ui/PictureFormats.h"
+
+uint8_t GetDefFontCharSet() {
+  CHARSETINFO info{};
+  if (!TranslateCharsetInfo(reinterpret_cast<DWORD*>(uintptr_t(GetACP())), &info, TCI_SRCCODEPAGE))
+    return ANSI_CHARSET;
+  return uint8_t(info.ciCharset);
+}
+
+namespace {
+
+// The header of a DIB of the bitmap: its size and its depth, rounded up to
+// one the DIB format has.
+bool DIBHeaderOf(HBITMAP bitmap, BITMAPINFOHEADER& header) {
+  BITMAP b{};
+  if (!bitmap || !GetObjectA(bitmap, sizeof b, &b)) return false;
+  const int depth = b.bmBitsPixel * b.bmPlanes;
+  header = {};
+  header.biSize = sizeof header;
+  header.biWidth = b.bmWidth;
+  header.biHeight = b.bmHeight;
+  header.biPlanes = 1;
+  header.biBitCount = WORD(depth <= 1 ? 1 : depth <= 4 ? 4 : depth <= 8 ? 8 : depth <= 16 ? 16 : depth <= 24 ? 24 : 32);
+  header.biCompression = BI_RGB;
+  header.biSizeImage = DWORD((int64_t(b.bmWidth) * header.biBitCount + 31) / 32 * 4 * std::abs(b.bmHeight));
+  return true;
+}
+
+DWORD ColorTableSize(const BITMAPINFOHEADER& header) {
+  return header.biBitCount <= 8 ? DWORD(sizeof(RGBQUAD)) << header.biBitCount : 0;
+}
+
+}  // namespace
+
+void GetDIBSizes(HBITMAP bitmap, DWORD& infoHeaderSize, DWORD& imageSize) {
+  BITMAPINFOHEADER header{};
+  if (!DIBHeaderOf(bitmap, header)) {
+    infoHeaderSize = imageSize = 0;
+    return;
+  }
+  infoHeaderSize = header.biSize + ColorTableSize(header);
+  imageSize = header.biSizeImage;
+}
+
+bool GetDIB(HBITMAP bitmap, HPALETTE palette, void* bitmapInfo, void* bits) {
+  auto& header = *static_cast<BITMAPINFOHEADER*>(bitmapInfo);
+  if (!DIBHeaderOf(bitmap, header)) return false;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HPALETTE oldPalette = nullptr;
+  if (palette) {
+    oldPalette = SelectPalette(dc, palette, FALSE);
+    RealizePalette(dc);
+  }
+  const int rows = std::abs(header.biHeight);
+  const int read = GetDIBits(dc, bitmap, 0, UINT(rows), bits, static_cast<BITMAPINFO*>(bitmapInfo), DIB_RGB_COLORS);
+  if (oldPalette) SelectPalette(dc, oldPalette, FALSE);
+  DeleteDC(dc);
+  return read == rows;
+}
 
 COLORREF ColorToRGB(TColor color) {
   if (color == clNone) return 0;

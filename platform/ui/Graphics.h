@@ -80,6 +80,16 @@ constexpr TColor clDefault = 0x20000000;
 // The RGB value of a colour: system colours resolve through the current
 // scheme; clNone gives black and clDefault the window colour.
 COLORREF ColorToRGB(TColor color);
+// The character set that DEFAULT_CHARSET stands for: that of the system's
+// ANSI code page.
+uint8_t GetDefFontCharSet();
+// The sizes a DIB of the bitmap needs at the bitmap's own depth: the header
+// with its colour table, and the pixel rows (each a multiple of 4 bytes).
+void GetDIBSizes(HBITMAP bitmap, DWORD& infoHeaderSize, DWORD& imageSize);
+// Fills bitmapInfo (infoHeaderSize bytes) and bits (imageSize bytes) with
+// the bitmap as a bottom-up DIB of that depth, through palette when given.
+// False when the system does not hand over every row.
+bool GetDIB(HBITMAP bitmap, HPALETTE palette, void* bitmapInfo, void* bits);
 constexpr TColor RGBColor(uint8_t r, uint8_t g, uint8_t b) { return TColor(r | (g << 8) | (b << 16)); }
 
 // --- Graphics objects ----------------------------------------------------------------
@@ -329,13 +339,13 @@ class TCanvas : public TPersistent {
 class TGraphic : public TPersistent {
  public:
   const char* ClassName() const override { return "TGraphic"; }
-  virtual bool Empty() const = 0;
+  bool Empty() const { return GetEmpty(); }
   virtual int Width() const = 0;
   virtual int Height() const = 0;
   virtual void SetWidth(int width) = 0;
   virtual void SetHeight(int height) = 0;
   // A graphic whose pixels carry their own alpha answers True whatever was set.
-  virtual bool Transparent() const { return transparent_; }
+  bool Transparent() const { return GetTransparent(); }
   virtual void SetTransparent(bool value);
 
   virtual void LoadFromStream(TStream& stream) = 0;
@@ -348,6 +358,9 @@ class TGraphic : public TPersistent {
   TNotifyEvent OnChange;
 
  protected:
+  // The getters of Empty and Transparent, which a graphic class answers.
+  virtual bool GetEmpty() const = 0;
+  virtual bool GetTransparent() const { return transparent_; }
   friend class TCanvas;
   virtual void Draw(TCanvas& canvas, const TRect& rect) = 0;
   // Fires OnChange; a descendant may batch or follow up the notification.
@@ -368,7 +381,7 @@ class TBitmap : public TGraphic {
   const char* ClassName() const override { return "TBitmap"; }
   void Assign(const TPersistent* source) override;
 
-  bool Empty() const override { return width_ == 0 || height_ == 0; }
+  bool GetEmpty() const override { return width_ == 0 || height_ == 0; }
   int Width() const override { return width_; }
   int Height() const override { return height_; }
   void SetWidth(int width) override { SetSize(width, height_); }
@@ -430,7 +443,7 @@ class TIcon : public TGraphic {
   const char* ClassName() const override { return "TIcon"; }
   void Assign(const TPersistent* source) override;
 
-  bool Empty() const override { return handle_ == nullptr; }
+  bool GetEmpty() const override { return handle_ == nullptr; }
   int Width() const override { return width_; }
   int Height() const override { return height_; }
   // An icon's size comes from its image.

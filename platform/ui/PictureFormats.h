@@ -20,7 +20,7 @@ class TJPEGImage : public TGraphic {
   // compressed when saved or asked to (Compress).
   void Assign(const TPersistent* source) override;
 
-  bool Empty() const override { return bitmap_->Empty(); }
+  bool GetEmpty() const override { return bitmap_->Empty(); }
   int Width() const override { return bitmap_->Width(); }
   int Height() const override { return bitmap_->Height(); }
   // A JPEG picture's size comes from its image.
@@ -57,7 +57,7 @@ class TMetafile : public TGraphic {
   const char* ClassName() const override { return "TMetafile"; }
   void Assign(const TPersistent* source) override;
 
-  bool Empty() const override { return handle_ == nullptr; }
+  bool GetEmpty() const override { return handle_ == nullptr; }
   // In pixels at 96 dots an inch, from the metafile's frame.
   int Width() const override { return width_; }
   int Height() const override { return height_; }

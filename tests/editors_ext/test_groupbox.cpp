@@ -363,7 +363,7 @@ class DarkGroupSkin : public TvxFlatLookAndFeelPainter {
   void PaintGroupBoxBorder(TvxCanvas* canvas, const TRect& rect, int, TvxBorders) const override {
     canvas->FillAreaWithColor(rect, TColor(kDark));
   }
-  int GroupBoxCaptionTailLength(bool, int) const override { return 0; }
+  bool GroupBoxNeedsParentBackground(bool, int) const override { return false; }
   TColor ContentTextColor() const override { return TColor(RGB(255, 255, 0)); }
 };
 

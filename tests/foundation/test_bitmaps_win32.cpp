@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -85,8 +86,55 @@ TEST(VxBitmap, SizesAndChangeBatching) {
   EXPECT_EQ(bitmap.GetFullRect(), TRect(0, 0, 4, 4));
 }
 
+// Each named way of making a bitmap gives its size and format; a 32-bit
+// class makes CreateSized 32-bit, and the cleared ones hold only zeros.
+TEST(VxBitmap, NamedConstructorsGiveSizeFormatAndClearing) {
+  const TRect r(3, 4, 10, 9);
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<TvxBitmap>()> make;
+    int width, height, bits;
+    bool cleared;
+  };
+  const Case cases[] = {
+      {"Create", [] { return std::make_unique<TvxBitmap>(); }, 0, 0, 24, false},
+      {"CreateSized", [] { return std::make_unique<TvxBitmap>(TvxBitmap::CreateSized, 5, 6); }, 5, 6, 24, false},
+      {"CreateForRect", [&] { return std::make_unique<TvxBitmap>(TvxBitmap::CreateForRect, r); }, 7, 5, 24, false},
+      {"CreateSizedFormat",
+       [] { return std::make_unique<TvxBitmap>(TvxBitmap::CreateSizedFormat, 5, 6, pf8bit); }, 5, 6, 8, false},
+      {"CreateForRectAndFormat",
+       [&] { return std::make_unique<TvxBitmap>(TvxBitmap::CreateForRectAndFormat, r, pf32bit); }, 7, 5, 32, false},
+      {"32: Create", [] { return std::make_unique<TvxBitmap32>(); }, 0, 0, 32, false},
+      {"32: CreateSized", [] { return std::make_unique<TvxBitmap32>(TvxBitmap32::CreateSized, 5, 6); }, 5, 6, 32,
+       false},
+      {"32: CreateSizedCleared",
+       [] { return std::make_unique<TvxBitmap32>(TvxBitmap32::CreateSizedCleared, 5, 6, true); }, 5, 6, 32, true},
+      {"32: CreateForRect", [&] { return std::make_unique<TvxBitmap32>(TvxBitmap32::CreateForRect, r, true); }, 7, 5,
+       32, true},
+      {"alpha: CreateSized", [] { return std::make_unique<TvxAlphaBitmap>(TvxAlphaBitmap::CreateSized, 5, 6); }, 5,
+       6, 32, false},
+      {"alpha: CreateSizedCleared",
+       [] { return std::make_unique<TvxAlphaBitmap>(TvxAlphaBitmap::CreateSizedCleared, 5, 6, true); }, 5, 6, 32,
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<TvxBitmap> bitmap = c.make();
+    EXPECT_EQ(bitmap->Width(), c.width);
+    EXPECT_EQ(bitmap->Height(), c.height);
+    if (c.width > 0) {
+      EXPECT_EQ(vdBitsPerPixelOf(*bitmap), c.bits);
+    }
+    ASSERT_NE(bitmap->VxCanvas(), nullptr);
+    if (!c.cleared) continue;
+    std::vector<uint32_t> pixels;
+    static_cast<TvxBitmap32*>(bitmap.get())->ReadPixels(pixels);
+    EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0u), std::ptrdiff_t(pixels.size()));
+  }
+}
+
 TEST(VxBitmap, ThirtyTwoBitBitmapsRefuseOtherFormats) {
-  TvxBitmap32 bitmap(4, 4);
+  TvxBitmap32 bitmap(TvxBitmap32::CreateSized, 4, 4);
   try {
     bitmap.SetPixelFormat(pf24bit);
     FAIL() << "no error";
@@ -99,7 +147,7 @@ TEST(VxBitmap, ThirtyTwoBitBitmapsRefuseOtherFormats) {
 // it must give them in the same bottom-up order, or every caller that
 // indexes rows would read the bitmap upside down.
 TEST(VxBitmap, PixelsFromScanLinesComeInTheSystemsOrder) {
-  TvxBitmap32 bitmap(3, 4, true);
+  TvxBitmap32 bitmap(TvxBitmap32::CreateSizedCleared, 3, 4, true);
   std::vector<uint32_t> written(12);
   for (size_t i = 0; i < written.size(); ++i) written[i] = 0x80000000u | uint32_t(i * 0x010203);
   bitmap.WritePixels(written);
@@ -118,7 +166,7 @@ TEST(VxBitmap, DataRoundTripsPackedAndPlain) {
   for (const Case c : {Case{pf24bit, true}, Case{pf24bit, false}, Case{pf32bit, true}, Case{pf8bit, true},
                        Case{pf16bit, true}}) {
     SCOPED_TRACE(testing::Message() << "format " << c.format << " compress " << c.compress);
-    TvxBitmap source(37, 11, c.format);
+    TvxBitmap source(TvxBitmap::CreateSizedFormat, 37, 11, c.format);
     Fill(source, TRect(0, 0, 37, 11), clWhite);
     Fill(source, TRect(3, 2, 20, 9), clRed);
     source.Canvas()->SetPixel(30, 5, clBlue);
@@ -142,7 +190,7 @@ TEST(VxBitmap, DataRoundTripsPackedAndPlain) {
 
 TEST(VxBitmap, DataTravelsInFormStreams) {
   vxRegisterBitmapClasses();
-  TvxBitmap source(5, 3);
+  TvxBitmap source(TvxBitmap::CreateSized, 5, 3);
   Fill(source, TRect(0, 0, 5, 3), clLime);
   source.SetCompressData(true);
   TMemoryStream stream;
@@ -155,8 +203,8 @@ TEST(AlphaBitmap, OffsetShapeDrawsBehindTheGlyph) {
   PinnedColors pinned;
   // A 4 x 4 opaque square at (1, 1) of an 8 x 8 glyph; the mask is white
   // around it.
-  TvxAlphaBitmap glyph(8, 8, true);
-  TvxAlphaBitmap mask(8, 8);
+  TvxAlphaBitmap glyph(TvxAlphaBitmap::CreateSizedCleared, 8, 8, true);
+  TvxAlphaBitmap mask(TvxAlphaBitmap::CreateSized, 8, 8);
   std::vector<uint32_t> maskPixels(64, 0xFFFFFFFF);
   for (int y = 1; y < 5; ++y)
     for (int x = 1; x < 5; ++x) maskPixels[size_t((7 - y) * 8 + x)] = 0;  // rows bottom-up
@@ -178,13 +226,13 @@ namespace {
 // A 16 x 16 white destination; an 8 x 8 glyph with a 4 x 4 red square at
 // (2, 2), drawn at (4, 4).
 struct GlyphScene {
-  TvxBitmap32 dest{16, 16};
+  TvxBitmap32 dest{TvxBitmap32::CreateSized, 16, 16};
   TRect glyphRect{4, 4, 12, 12};
 
   GlyphScene() { Fill(dest, TRect(0, 0, 16, 16), clWhite); }
 
   void DrawOpaque(int mode) {
-    TvxBitmap glyph(8, 8, pf24bit);
+    TvxBitmap glyph(TvxBitmap::CreateSizedFormat, 8, 8, pf24bit);
     Fill(glyph, TRect(0, 0, 8, 8), clFuchsia);
     Fill(glyph, TRect(2, 2, 6, 6), clRed);
     vxDrawGlyphOrImage(dest.Canvas()->Handle(), glyphRect, dest.GetFullRect(), false, clFuchsia, nullptr, false,
@@ -192,7 +240,7 @@ struct GlyphScene {
   }
 
   void DrawWithAlpha(int mode) {
-    TvxBitmap32 glyph(8, 8, true);
+    TvxBitmap32 glyph(TvxBitmap32::CreateSizedCleared, 8, 8, true);
     std::vector<uint32_t> pixels(64, 0);
     for (int y = 2; y < 6; ++y)
       for (int x = 2; x < 6; ++x) pixels[size_t(y * 8 + x)] = 0xFFFF0000;
@@ -261,11 +309,11 @@ TEST(GlyphModes, GlyphsWithAlpha) {
 }
 
 TEST(Blending, SoftwareAndHardwarePathsAgree) {
-  TvxBitmap32 source(8, 8, true);
+  TvxBitmap32 source(TvxBitmap32::CreateSizedCleared, 8, 8, true);
   std::vector<uint32_t> pixels(64, 0x80400000);  // red 0x40 at half alpha, premultiplied
   source.WritePixels(pixels);
   auto blend = [&](bool software) {
-    TvxBitmap32 dest(8, 8);
+    TvxBitmap32 dest(TvxBitmap32::CreateSized, 8, 8);
     Fill(dest, TRect(0, 0, 8, 8), clWhite);
     const TvdOSFlags saved = vdOSFlags();
     TvdOSFlags flags = saved;
@@ -280,7 +328,7 @@ TEST(Blending, SoftwareAndHardwarePathsAgree) {
   ExpectNear(hardware, 0xBF7F7F, 1, "AlphaBlend");
   ExpectNear(software, 0xBF7F7F, 1, "software");
   // Without the platform's blend, pixel by pixel with the blend formula.
-  TvxBitmap32 dest(8, 8);
+  TvxBitmap32 dest(TvxBitmap32::CreateSized, 8, 8);
   Fill(dest, TRect(0, 0, 8, 8), clWhite);
   vxBlendPixelsByAlpha(&dest, &source, 255);
   ExpectNear(PixelAt(dest, 3, 3), 0xBF7F7F, 1, "pixel by pixel");
@@ -290,7 +338,7 @@ TEST(Blending, DuplicatedHandlesKeepTheAlphaBytes) {
   // 0xAARRGGBB, one pixel of each alpha a row.
   std::vector<uint32_t> pixels(4 * 4);
   for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint32_t(i * 16) << 24 | 0x00204080u;
-  TvxBitmap32 section(4, 4);
+  TvxBitmap32 section(TvxBitmap32::CreateSized, 4, 4);
   section.WritePixels(pixels);
   HBITMAP device = CreateBitmap(4, 4, 1, 32, pixels.data());
   for (bool nine : {false, true}) {
@@ -320,9 +368,9 @@ TEST(Blending, DuplicatedHandlesKeepTheAlphaBytes) {
 }
 
 TEST(Resampling, SoftwareResamplerScalesBitmaps) {
-  TvxBitmap32 source(16, 16);
+  TvxBitmap32 source(TvxBitmap32::CreateSized, 16, 16);
   Fill(source, TRect(0, 0, 16, 16), clBlue);
-  TvxBitmap32 same(16, 16), small(4, 4);
+  TvxBitmap32 same(TvxBitmap32::CreateSized, 16, 16), small(TvxBitmap32::CreateSized, 4, 4);
   vxResampleBitmap(&source, &same, true);
   vxResampleBitmap(&source, &small, true);
   EXPECT_TRUE(SamePixels(same, source));

@@ -364,7 +364,7 @@ TEST(ButtonGlyphCache, ARefusedImageLeavesTheEntriesInStep) {
   EXPECT_EQ(list.AddImage(nullptr, nullptr), -1);
   EXPECT_EQ(list.UsedCount(), 0);
   // Opaque images with alpha, as the glyph objects make them.
-  TvxBitmap32 red(16, 16), blue(16, 16);
+  TvxBitmap32 red(TvxBitmap32::CreateSized, 16, 16), blue(TvxBitmap32::CreateSized, 16, 16);
   red.WritePixels(std::vector<uint32_t>(256, 0xFFFF0000u));
   blue.WritePixels(std::vector<uint32_t>(256, 0xFF0000FFu));
   ASSERT_EQ(list.AddImage(&red, nullptr), 0);

@@ -62,7 +62,7 @@ TEST(ButtonGlyph, StateColoursFallBack) {
 }
 
 // A caption measured as w x h in the rectangle the button would measure in.
-TRect Measured(const TRect& client, TvxButtonLayout layout, bool rtl, TSize glyph, int spacing, int w, int h) {
+TRect Measured(const TRect& client, TButtonLayout layout, bool rtl, TSize glyph, int spacing, int w, int h) {
   const TRect r = vxButtonCaptionMeasureRect(client, layout, rtl, glyph.cx, spacing, vxButtonTextMargins(glyph.cx > 0));
   return TRect(r.Left, r.Top, r.Left + w, r.Top + h);
 }
@@ -71,7 +71,7 @@ TEST(ButtonGlyph, PlacesGlyphAndCaption) {
   const TRect client(2, 2, 102, 32);  // 100 x 30
   struct Case {
     const char* name;
-    TvxButtonLayout layout;
+    TButtonLayout layout;
     bool rtl;
     TSize glyph;
     int captionWidth;  // 0: no caption

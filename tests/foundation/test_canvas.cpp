@@ -454,6 +454,41 @@ TEST(Helpers, CursorMaskScan) {
   EXPECT_GT(size.cy, 0);
 }
 
+// The cursor's mask is read as a DIB of its own depth: the header with its
+// colour table, then whole 4-byte rows from the bottom up.
+TEST(Canvas, BitmapsAreReadAsDIBsOfTheirOwnDepth) {
+  struct Case {
+    int width, height, depth;
+    DWORD header, image;
+  };
+  for (const Case c : {Case{20, 3, 1, 40 + 2 * 4, 4 * 3}, Case{5, 2, 24, 40, 16 * 2}, Case{3, 2, 32, 40, 12 * 2}}) {
+    SCOPED_TRACE(c.depth);
+    HBITMAP bitmap = CreateBitmap(c.width, c.height, 1, UINT(c.depth), nullptr);
+    ASSERT_NE(bitmap, nullptr);
+    DWORD header = 0, image = 0;
+    GetDIBSizes(bitmap, header, image);
+    EXPECT_EQ(header, c.header);
+    EXPECT_EQ(image, c.image);
+    std::vector<uint8_t> info(header), bits(image);
+    EXPECT_TRUE(GetDIB(bitmap, nullptr, info.data(), bits.data()));
+    EXPECT_EQ(reinterpret_cast<BITMAPINFOHEADER*>(info.data())->biBitCount, c.depth);
+    DeleteObject(bitmap);
+  }
+  // A 1-bit mask whose top row is black: the last row of the DIB.
+  const uint8_t rows[3][2] = {{0x00, 0x00}, {0xFF, 0xFF}, {0xFF, 0xFF}};  // 16 pixels, word-aligned rows
+  HBITMAP mask = CreateBitmap(16, 3, 1, 1, rows);
+  DWORD header = 0, image = 0;
+  GetDIBSizes(mask, header, image);
+  std::vector<uint8_t> info(header), bits(image);
+  ASSERT_TRUE(GetDIB(mask, nullptr, info.data(), bits.data()));
+  EXPECT_EQ(bits[0], 0xFF);
+  EXPECT_EQ(bits[8], 0x00);
+  DeleteObject(mask);
+  DWORD none = 1;
+  GetDIBSizes(nullptr, none, image);
+  EXPECT_EQ(none, 0u);
+}
+
 TEST(Module, BindsAlphaBlendAndDropsTheSharedCanvasesWhenItStops) {
   vxGraphicsInitialize();
   EXPECT_NE(vxAlphaBlendEntry(), nullptr);

@@ -2,6 +2,7 @@
 // helpers of the core classes.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <utility>
 
 #include "foundation/vxClasses.h"
@@ -143,6 +144,25 @@ TEST(OwnedInterfacedCollection, SortsWhenTheUpdateEnds) {
   EXPECT_EQ(static_cast<Item*>(items.Items(0))->key, 1);
   EXPECT_EQ(static_cast<Item*>(items.Items(2))->key, 3);
   EXPECT_GE(changes, 1);
+}
+
+// The items a dying collection frees are no change to report: OnChange
+// would reach an owner that is going too.
+TEST(OwnedInterfacedCollection, ReportsNothingWhileItIsDestroyed) {
+  auto items = std::make_unique<TvxOwnedInterfacedCollection>(nullptr, [](TCollection* c) { return new Item(c); });
+  int changes = 0;
+  bool seenDestroying = false;
+  items->OnChange = [&](TvxOwnedInterfacedCollection* sender, TCollectionItem*) {
+    ++changes;
+    seenDestroying |= sender->InDestruction();
+  };
+  items->Add();
+  items->Add();
+  EXPECT_EQ(changes, 2);
+  EXPECT_FALSE(items->InDestruction());
+  items.reset();
+  EXPECT_EQ(changes, 2);
+  EXPECT_FALSE(seenDestroying);
 }
 
 TEST(ObjectList, FreesWhatItOwns) {

@@ -66,11 +66,11 @@ TEST(ControlLogic, ScrollBarWishes) {
     SCOPED_TRACE(c.name);
     TvxControlScrollBarParams p;
     vxRecordScrollBarParams(p, c.min, c.max, 7, c.page, c.position, c.allowShow, c.allowHide);
-    EXPECT_EQ(p.Visible, c.visible);
-    EXPECT_EQ(p.Enabled, c.enabled);
-    EXPECT_EQ(p.Max, c.wantMax);
-    EXPECT_EQ(p.LargeChange, c.wantLarge);
-    EXPECT_EQ(p.AllowHide, c.allowHide);
+    EXPECT_EQ(p.PendingVisible, c.visible);
+    EXPECT_EQ(p.PendingEnabled, c.enabled);
+    EXPECT_EQ(p.PendingMax, c.wantMax);
+    EXPECT_EQ(p.PendingLargeChange, c.wantLarge);
+    EXPECT_EQ(p.PendingAllowHide, c.allowHide);
   }
 }
 

@@ -26,15 +26,15 @@ class TContentControl : public TvxControl {
 
   int ContentWidth = 0, ContentHeight = 0;
   int ScrollLeft = 0, ScrollTop = 0;
-  std::vector<std::pair<TvxScrollBarKind, TScrollCode>> Scrolls;
+  std::vector<std::pair<TScrollBarKind, TScrollCode>> Scrolls;
 
   void CalculateScrollBarParams() override {
     const TRect r = GetContentArea();
     SetScrollBarParams(sbHorizontal, 0, ContentWidth - 1, 10, r.Width(), ScrollLeft, true, true);
     SetScrollBarParams(sbVertical, 0, ContentHeight - 1, 10, r.Height(), ScrollTop, true, true);
   }
-  bool ScrollsByPixels(TvxScrollBarKind) override { return true; }
-  void ScrollContentBy(TvxScrollBarKind kind, TScrollCode code, int& pos) override {
+  bool ScrollsByPixels(TScrollBarKind) override { return true; }
+  void ScrollContentBy(TScrollBarKind kind, TScrollCode code, int& pos) override {
     Scrolls.push_back({kind, code});
     const TRect r = GetContentArea();
     const bool horizontal = kind == sbHorizontal;
@@ -353,10 +353,10 @@ class DragAndDropTest : public ControlTest {
 TEST_F(DragAndDropTest, PendingUntilTheThresholdThenActiveUntilRelease) {
   Send(WM_LBUTTONDOWN, 50, 50);
   EXPECT_EQ(drag_->DragAndDropPhase(), ddpPending);
-  Send(WM_MOUSEMOVE, 50 + vxDragThreshold - 1, 50 - vxDragThreshold + 1);
+  Send(WM_MOUSEMOVE, 50 + Mouse->DragThreshold() - 1, 50 - Mouse->DragThreshold() + 1);
   EXPECT_EQ(drag_->DragAndDropPhase(), ddpPending);
   EXPECT_EQ(log_.prepared, 0);
-  Send(WM_MOUSEMOVE, 50, 50 + vxDragThreshold);
+  Send(WM_MOUSEMOVE, 50, 50 + Mouse->DragThreshold());
   EXPECT_EQ(drag_->DragAndDropPhase(), ddpActive);
   EXPECT_EQ(log_.prepared, 1);
   EXPECT_EQ(log_.steps, 1);
@@ -548,7 +548,7 @@ TEST_F(PlatformDragTest, EmptyImagesAndRefusedObjects) {
 // drag square, is a click: no drag starts and the capture goes.
 TEST_F(PlatformDragTest, APressReleasedNearWhereItWasIsAClick) {
   const TPoint from = source_->ClientToScreen(TPoint(40, 40));
-  for (const int dx : {0, vxDragThreshold - 1}) {
+  for (const int dx : {0, Mouse->DragThreshold() - 1}) {
     real_input::MouseAt(from, MOUSEEVENTF_LEFTDOWN);
     real_input::MouseAt(TPoint(from.X + dx, from.Y), MOUSEEVENTF_LEFTUP);
     real_input::Pump();
@@ -613,6 +613,7 @@ TEST_F(ControlTest, PopupMenuTakesOnlyMenus) {
   auto* menu = new TMenuComponent(nullptr);
   control_->SetPopupMenu(menu);
   EXPECT_EQ(control_->PopupMenu(), menu);
+  EXPECT_EQ(control_->PlatformPopupMenu(), nullptr);  // not the platform's kind
   // The keyboard's context menu opens at the client origin.
   SendMessageA(control_->Handle(), WM_CONTEXTMENU, WPARAM(control_->Handle()), MAKELPARAM(-1, -1));
   EXPECT_EQ(menu->PoppedAt, control_->ClientToScreen({0, 0}));
@@ -622,6 +623,7 @@ TEST_F(ControlTest, PopupMenuTakesOnlyMenus) {
   TPopupMenu platformMenu(nullptr);
   control_->SetPopupMenu(&platformMenu);
   EXPECT_EQ(control_->PopupMenu(), &platformMenu);
+  EXPECT_EQ(control_->PlatformPopupMenu(), &platformMenu);
   control_->SetPopupMenu(nullptr);
 }
 
@@ -800,7 +802,7 @@ TEST_F(ControlTest, InvalidateReachesTransparentChildrenOnly) {
 }
 
 TEST_F(ControlTest, ChildComponentsFollowTheirControl) {
-  auto* child = new TvxControlChildComponent(control_, true);
+  auto* child = new TvxControlChildComponent(TvxControlChildComponent::CreateForControl, control_, true);
   EXPECT_EQ(child->Control(), control_);
   EXPECT_EQ(child->Owner(), &form_);
   EXPECT_EQ(child->GetParentComponent(), control_);

@@ -755,6 +755,12 @@ TEST_F(ControlsTest, PopupShowsNextToItsOwnerAndFitsItsChildren) {
   EXPECT_EQ(popup.Top(), origin.Y + 30);
   EXPECT_TRUE(IsWindowVisible(popup.Handle()));
   EXPECT_TRUE(GetWindowLongPtrA(popup.Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+  EXPECT_EQ(popup.FormStyle(), fsStayOnTop);
+  // The style follows on a window that exists.
+  popup.SetFormStyle(fsNormal);
+  EXPECT_FALSE(GetWindowLongPtrA(popup.Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+  popup.SetFormStyle(fsStayOnTop);
+  EXPECT_TRUE(GetWindowLongPtrA(popup.Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
 
   // A new frame style moves the children back first: fitting again gives
   // the new indents, not the old ones added up.

@@ -77,7 +77,7 @@ TEST(VersionFlags, ComputedFromPlatformAndVersion) {
   };
   for (const Case& c : cases) {
     const TvdOSFlags f = vdComputeOSFlags(c.v);
-    SCOPED_TRACE(testing::Message() << c.v.PlatformId << " " << c.v.MajorVersion << "." << c.v.MinorVersion);
+    SCOPED_TRACE(testing::Message() << c.v.Win32Platform << " " << c.v.Win32MajorVersion << "." << c.v.Win32MinorVersion);
     EXPECT_EQ(f.WinXP, c.xp);
     EXPECT_EQ(f.WinXPUp, c.xpUp);
     EXPECT_EQ(f.VistaUp, c.vistaUp);

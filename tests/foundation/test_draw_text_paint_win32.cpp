@@ -309,6 +309,9 @@ TEST(TextPaint, EightBitTextAndTheOlderSystemsGiveTheSamePicture) {
   older.Paint(wide, TRect(0, 0, 150, 20), vxtlWordWrap);
   vdSetOSFlags(saved);
   EXPECT_EQ(older.Pixels(), reference.Pixels());
+  // A count of -1 runs to the terminating zero.
+  EXPECT_EQ(vxWideToAnsiText(wide.c_str(), -1), String("Précédent suivant"));
+  EXPECT_EQ(vxWideToAnsiText(wide.c_str(), 4), String("Préc"));
 }
 
 TEST(TextPaint, TabbedTextIsMeasuredWholeAndWrittenUpTo4096Characters) {

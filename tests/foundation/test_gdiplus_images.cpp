@@ -86,6 +86,19 @@ TEST_F(GdiPlusImages, WrappersLiveInGdiPlusMemoryWhileItIsStarted) {
   null.reset();
 }
 
+// Images are made of the class that registration found: the GDI+ image
+// while the PNG graphic is registered, the empty one before and after.
+TEST_F(GdiPlusImages, TheImageClassFollowsRegistration) {
+  const std::vector<uint32_t> pixels(4, 0xFF102030);
+  EXPECT_EQ(dynamic_cast<TvdGPNullImage*>(vdGpImageClass().get()), nullptr);
+  EXPECT_EQ(TvdGPImage::CreateFromPixels(2, 2, pixels, true)->GetWidth(), 2);
+  vdPNGImageUnregister();
+  EXPECT_NE(dynamic_cast<TvdGPNullImage*>(vdGpImageClass().get()), nullptr);
+  EXPECT_EQ(TvdGPImage::CreateFromPixels(2, 2, pixels, true)->GetWidth(), 0);
+  vdPNGImageRegister();
+  EXPECT_EQ(dynamic_cast<TvdGPNullImage*>(vdGpImageClass().get()), nullptr);
+}
+
 TEST_F(GdiPlusImages, ShortStreamsGiveEmptyImagesAndBitmapsLoadOpaque) {
   TMemoryStream shortStream;
   shortStream.WriteBuffer("\x89PNG\r\n\x1a\n12345", 13);
@@ -115,7 +128,7 @@ TEST_F(GdiPlusImages, AlphaScalesThroughTheColourMatrix) {
   TvdPNGImage png;
   png.ReplaceImage(TwoHalves());
   auto draw = [&](uint8_t alpha) {
-    TvxBitmap32 dest(16, 16);
+    TvxBitmap32 dest(TvxBitmap32::CreateSized, 16, 16);
     dest.Canvas()->Brush()->SetColor(clWhite);
     dest.Canvas()->FillRect(TRect(0, 0, 16, 16));
     TvdGPGraphics graphics(dest.Canvas()->Handle());
@@ -136,7 +149,7 @@ TEST_F(GdiPlusImages, TilingByTextureAndByDrawingAgree) {
   pixels[0] = 0xFFFF0000;
   std::unique_ptr<TvdGPImage> image = TvdGPImage::CreateFromPixels(16, 16, pixels, true);
   auto tile = [&](bool texture) {
-    auto dest = std::make_unique<TvxBitmap32>(48, 48);
+    auto dest = std::make_unique<TvxBitmap32>(TvxBitmap32::CreateSized, 48, 48);
     dest->Canvas()->Brush()->SetColor(clWhite);
     dest->Canvas()->FillRect(TRect(0, 0, 48, 48));
     TvdGPGraphics graphics(dest->Canvas()->Handle());

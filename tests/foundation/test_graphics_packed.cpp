@@ -249,15 +249,17 @@ TEST(Lanczos, ContributorsStayInsideAndSumTo256) {
   };
   for (const Case c : {Case{10, 2}, Case{1000, 1}, Case{2, 1000}, Case{1, 7}, Case{3, 2}, Case{16, 16}, Case{7, 1}}) {
     SCOPED_TRACE(testing::Message() << c.n << " to " << c.m);
-    const TvxContributorList list = vxBuildContributors(c.n, c.m, vxResampleScale(c.n, c.m));
+    const TContributorList list = vxBuildContributors(c.n, c.m, vxResampleScale(c.n, c.m));
     ASSERT_EQ(list.size(), size_t(c.m));
-    for (const TvxContributors& taps : list) {
-      ASSERT_FALSE(taps.index.empty());
-      EXPECT_EQ(std::accumulate(taps.weight.begin(), taps.weight.end(), 0), 256);
-      for (int i : taps.index) {
-        EXPECT_GE(i, 0);
-        EXPECT_LT(i, c.n);
+    for (const TContributors& taps : list) {
+      ASSERT_GT(taps.n(), 0);
+      int sum = 0;
+      for (const TContributor& t : taps.contributors) {
+        sum += t.weight;
+        EXPECT_GE(t.pixel, 0);
+        EXPECT_LT(t.pixel, c.n);
       }
+      EXPECT_EQ(sum, 256);
     }
   }
   EXPECT_FLOAT_EQ(vxResampleScale(10, 1), 0.1f);

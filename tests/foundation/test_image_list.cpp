@@ -13,7 +13,7 @@ namespace {
 
 // A 32-bit strip of cells of 16 x 16, cell i filled with colours[i].
 std::unique_ptr<TvxBitmap32> Strip(const std::vector<TColor>& colours) {
-  auto strip = std::make_unique<TvxBitmap32>(16 * int(colours.size()), 16);
+  auto strip = std::make_unique<TvxBitmap32>(TvxBitmap32::CreateSized, 16 * int(colours.size()), 16);
   for (size_t i = 0; i < colours.size(); ++i) {
     strip->Canvas()->Brush()->SetColor(colours[i]);
     strip->Canvas()->FillRect(Bounds(int(i) * 16, 0, 16, 16));
@@ -57,7 +57,7 @@ TEST_F(ImageListTest, StripsAreCutIntoCells) {
   EXPECT_EQ(NativeColour(list, 2), 0x0000FFu);
   EXPECT_EQ(changes, 1);
 
-  TvxBitmap32 odd(20, 16);
+  TvxBitmap32 odd(TvxBitmap32::CreateSized, 20, 16);
   list.AddWithMask(&odd, nullptr);
   EXPECT_EQ(list.ImageInfo()->Count(), 4);
   EXPECT_EQ(list.ImageInfo()->Item(3)->ImageInfo()->Image()->Width(), 20);
@@ -120,7 +120,7 @@ TEST_F(ImageListTest, DisabledImagesDrawThroughTheGlyphRenderer) {
   TvxImageList list(nullptr);
   auto strip = Strip({clRed});
   list.AddWithMask(strip.get(), nullptr);
-  TvxBitmap32 dest(20, 20);
+  TvxBitmap32 dest(TvxBitmap32::CreateSized, 20, 20);
   dest.Canvas()->Brush()->SetColor(clWhite);
   dest.Canvas()->FillRect(TRect(0, 0, 20, 20));
   list.Draw(dest.Canvas(), 2, 2, 0, true);
@@ -136,7 +136,7 @@ TEST_F(ImageListTest, TheCanvasDrawsAnImageInRangeOnly) {
   TvxImageList list(nullptr);
   auto strip = Strip({clRed});
   list.AddWithMask(strip.get(), nullptr);
-  TvxBitmap32 dest(40, 20);
+  TvxBitmap32 dest(TvxBitmap32::CreateSized, 40, 20);
   dest.Canvas()->Brush()->SetColor(clWhite);
   dest.Canvas()->FillRect(TRect(0, 0, 40, 20));
   TvxCanvas* canvas = dest.VxCanvas();
@@ -173,7 +173,7 @@ TEST_F(ImageListTest, PublishedSettingsReachTheNativeListAndTravelInFormData) {
   EXPECT_EQ(ImageList_GetBkColor(list.Handle()), RGB(255, 0, 0));
   list.SetSize(24, 24);
   EXPECT_EQ(ImageList_GetBkColor(list.Handle()), RGB(255, 0, 0));
-  TvxBitmap32 image(24, 24, true);
+  TvxBitmap32 image(TvxBitmap32::CreateSizedCleared, 24, 24, true);
   list.AddWithMask(&image, nullptr);
   TMemoryStream stream;
   TWriter(stream).WriteRootComponent(list);
@@ -258,7 +258,7 @@ void FillPlatformList(TImageList& list) {
 
 // The pixels of a list's image drawn on white.
 std::vector<uint32_t> Drawn(TCustomImageList& list, int index) {
-  TvxBitmap32 dest(16, 16);
+  TvxBitmap32 dest(TvxBitmap32::CreateSized, 16, 16);
   dest.Canvas()->Brush()->SetColor(clWhite);
   dest.Canvas()->FillRect(TRect(0, 0, 16, 16));
   list.Draw(dest.Canvas(), 0, 0, index, true);

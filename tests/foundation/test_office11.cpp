@@ -134,12 +134,16 @@ TEST(Office11Colors, StoredStateIsWhatTheVariablesRead) {
   const TvdOffice11Colors olive = vdOffice11ColorsFor(vdo11Olive, true, kClassic, Same);
   vdOffice11Store(vdo11Olive, true, olive);
   EXPECT_EQ(vdCurrentOffice11Scheme(), vdo11Olive);
+  EXPECT_EQ(vdOffice11Scheme, vdo11Olive);
   EXPECT_TRUE(vdIsOffice11Themed());
+  EXPECT_TRUE(vdOffice11Themed);
   EXPECT_EQ(vdOffice11FaceColor, 0xA7D9D9);
   EXPECT_EQ(vdOffice11GroupRowTextColor, 0x548973);
   EXPECT_EQ(vdOffice11HeaderShadeColor, olive.HeaderShade);
   vdOffice11Store(vdo11None, false, vdOffice11ColorsFor(vdo11None, false, kClassic, Same));
   EXPECT_FALSE(vdIsOffice11Themed());
+  EXPECT_FALSE(vdOffice11Themed);
+  EXPECT_EQ(vdOffice11Scheme, vdo11None);
   EXPECT_EQ(vdOffice11FaceColor, 0xC0C0C0);
 }
 

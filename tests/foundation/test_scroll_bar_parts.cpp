@@ -16,7 +16,7 @@ constexpr TvxScrollBarMetrics kMetrics{17, 17, 8};
 // The same rectangle along a vertical bar: the axes exchanged.
 TRect Turned(const TRect& r) { return TRect(r.Top, r.Left, r.Bottom, r.Right); }
 
-TvxScrollBarPartRects Parts(TvxScrollBarKind kind, int length, TvxScrollBarRange range, bool enabled = true,
+TvxScrollBarPartRects Parts(TScrollBarKind kind, int length, TvxScrollBarRange range, bool enabled = true,
                             TvxScrollBarMetrics metrics = kMetrics) {
   TvxScrollBarPartRects parts;
   const TRect client = kind == sbHorizontal ? TRect(0, 0, length, 17) : TRect(0, 0, 17, length);
@@ -99,7 +99,7 @@ TEST(ScrollBarParts, HitTestInOrder) {
 TEST(ScrollBarParts, PositionFromTheThumb) {
   struct Case {
     const char* name;
-    TvxScrollBarKind kind;
+    TScrollBarKind kind;
     int length;
     TvxScrollBarRange range;
     int offset;  // thumb moved from the track's start

@@ -84,7 +84,7 @@ TEST_F(CatalogueEvents, ImagesAddedToAnImageListFireItsChange) {
   TForm form(nullptr);
   auto* list = static_cast<TvxImageList*>(TvxImageListClass()->ComponentFactory()(&form));
   const TFiredEvents fired = CountedEvents(TvxImageListClass(), list);
-  TvxBitmap32 strip(48, 16, true);
+  TvxBitmap32 strip(TvxBitmap32::CreateSizedCleared, 48, 16, true);
   EXPECT_EQ(list->AddWithMask(&strip, nullptr), 0);
   EXPECT_EQ(list->Count(), 3);
   EXPECT_EQ(TimesFired(fired, "OnChange"), 1);

@@ -59,7 +59,7 @@ TvdSkinPicture NinePartPicture() {
 // A white 32-bit target of w x h.
 struct TTarget {
   TvxBitmap32 bitmap;
-  TTarget(int w, int h, uint32_t fill = kWhite) : bitmap(w, h) {
+  TTarget(int w, int h, uint32_t fill = kWhite) : bitmap(TvxBitmap32::CreateSized, w, h) {
     std::vector<uint32_t> pixels(size_t(w * h), fill);
     bitmap.WritePixels(pixels);
   }

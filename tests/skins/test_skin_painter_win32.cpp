@@ -395,8 +395,8 @@ std::vector<std::pair<const char*, TAnswer>> FallbackCases() {
       {"GroupBoxFrameWidths",
        [](P p, bool up) { return Text(CALL(GroupBoxFrameWidths(true, vxgcpTop))) +
               Text(CALL(GroupBoxFrameWidths(false, vxgcpRight))); }},
-      {"GroupBoxCaptionTailLength",
-        [](P p, bool up) { return Text(CALL(GroupBoxCaptionTailLength(true, vxgcpBottom))); }},
+      {"GroupBoxNeedsParentBackground",
+        [](P p, bool up) { return Text(CALL(GroupBoxNeedsParentBackground(true, vxgcpBottom))); }},
       {"TrackBarThumbExtent",
        [](P p, bool up) { return Text(CALL(TrackBarThumbExtent(true))) + Text(CALL(TrackBarThumbExtent(false))); }},
       {"TrackBarTrackThickness", [](P p, bool up) { return Text(CALL(TrackBarTrackThickness())); }},

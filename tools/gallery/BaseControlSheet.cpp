@@ -19,8 +19,8 @@ class TGridView : public TvxControl {
     SetScrollBarParams(sbHorizontal, 0, columns_ * 60 - 1, 10, r.Width(), left_, true, true);
     SetScrollBarParams(sbVertical, 0, rows_ * 30 - 1, 10, r.Height(), top_, true, true);
   }
-  bool ScrollsByPixels(TvxScrollBarKind) override { return true; }
-  void ScrollContentBy(TvxScrollBarKind kind, TScrollCode, int& pos) override {
+  bool ScrollsByPixels(TScrollBarKind) override { return true; }
+  void ScrollContentBy(TScrollBarKind kind, TScrollCode, int& pos) override {
     (kind == sbHorizontal ? left_ : top_) = pos;
     UpdateScrollBars();
     Invalidate();

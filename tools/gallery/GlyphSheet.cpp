@@ -21,7 +21,7 @@ constexpr int kGlyph = 24;
 TvxBitmap32* AlphaGlyph() {
   static std::unique_ptr<TvxBitmap32> glyph;
   if (glyph) return glyph.get();
-  glyph = std::make_unique<TvxBitmap32>(kGlyph, kGlyph, true);
+  glyph = std::make_unique<TvxBitmap32>(TvxBitmap32::CreateSizedCleared, kGlyph, kGlyph, true);
   std::vector<uint32_t> pixels(size_t(kGlyph * kGlyph));
   for (int y = 0; y < kGlyph; ++y)
     for (int x = 0; x < kGlyph; ++x) {
@@ -41,7 +41,7 @@ TvxBitmap32* AlphaGlyph() {
 TvxBitmap* MaskedGlyph() {
   static std::unique_ptr<TvxBitmap> glyph;
   if (glyph) return glyph.get();
-  glyph = std::make_unique<TvxBitmap>(kGlyph, kGlyph, pf24bit);
+  glyph = std::make_unique<TvxBitmap>(TvxBitmap::CreateSizedFormat, kGlyph, kGlyph, pf24bit);
   TCanvas* c = glyph->Canvas();
   c->Brush()->SetColor(clFuchsia);
   c->FillRect(TRect(0, 0, kGlyph, kGlyph));
@@ -111,7 +111,7 @@ void GlyphModes(TForm* page) {
 TvxBitmap32* Picture() {
   static std::unique_ptr<TvxBitmap32> picture;
   if (picture) return picture.get();
-  picture = std::make_unique<TvxBitmap32>(160, 120);
+  picture = std::make_unique<TvxBitmap32>(TvxBitmap32::CreateSized, 160, 120);
   std::vector<uint32_t> pixels(160 * 120);
   for (int y = 0; y < 120; ++y)
     for (int x = 0; x < 160; ++x) {
@@ -129,7 +129,7 @@ void Resampling(TForm* page) {
     TvxBitmap32* source = Picture();
     BitBlt(c->Handle(), 0, 20, 160, 120, source->Canvas()->Handle(), 0, 0, SRCCOPY);
     Caption(c, 0, 145, "source 160 x 120");
-    TvxBitmap32 small(60, 45), smallPlain(60, 45), large(320, 240), largePlain(320, 240);
+    TvxBitmap32 small(TvxBitmap32::CreateSized, 60, 45), smallPlain(TvxBitmap32::CreateSized, 60, 45), large(TvxBitmap32::CreateSized, 320, 240), largePlain(TvxBitmap32::CreateSized, 320, 240);
     vxResampleBitmap(source, &small, true);
     vxResampleBitmap(source, &large, true);
     vxStretchBitmapInto(&smallPlain, source);

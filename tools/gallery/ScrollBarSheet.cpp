@@ -27,7 +27,7 @@ const char* const kStates[] = {"normal", "hot", "pressed", "disabled"};
 const TvxButtonState kStateValues[] = {vxbsNormal, vxbsHot, vxbsPressed, vxbsDisabled};
 
 // One bar at (x, y) whose parts all show one state.
-void PaintBar(TvxCanvas* canvas, const TvxCustomLookAndFeelPainter& painter, TvxScrollBarKind kind, int x, int y,
+void PaintBar(TvxCanvas* canvas, const TvxCustomLookAndFeelPainter& painter, TScrollBarKind kind, int x, int y,
               TvxButtonState state) {
   const bool horizontal = kind == sbHorizontal;
   const TRect client = horizontal ? Bounds(x, y, 150, 17) : Bounds(x, y, 17, 110);
