@@ -495,9 +495,6 @@ class TSplashScreenWindow : public TForm {
   void WMMouseActivate(TMessage& m);
 
   TLuxSmoothSplashScreen* splash_;
-  // The form's style, taken from the splash when the window is made: a
-  // later change of the splash's StayOnTop leaves it alone.
-  const bool stayOnTop_;
   TLuxSplashProgressBar* progress_ = nullptr;
   bool layered_ = false;
   // The layered buffer, 32-bit ARGB, the window's size.

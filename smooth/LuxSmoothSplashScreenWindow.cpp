@@ -16,7 +16,9 @@ using namespace splash_shared;
 // --- The window -----------------------------------------------------------------------------
 
 TSplashScreenWindow::TSplashScreenWindow(TComponent* owner, TLuxSmoothSplashScreen* splash)
-    : TForm(owner), splash_(splash), stayOnTop_(splash->StayOnTop()) {}
+    : TForm(owner), splash_(splash) {
+  if (splash->StayOnTop()) SetFormStyle(fsStayOnTop);
+}
 
 TSplashScreenWindow::~TSplashScreenWindow() { FreeBuffer(); }
 
@@ -37,7 +39,7 @@ void TSplashScreenWindow::FreeBuffer() { buffer_.reset(); }
 void TSplashScreenWindow::CreateParams(TCreateParams& p) {
   TForm::CreateParams(p);
   p.Style = WS_POPUP;
-  p.ExStyle = WS_EX_NOACTIVATE | (stayOnTop_ ? WS_EX_TOPMOST : 0);
+  p.ExStyle = WS_EX_NOACTIVATE | (FormStyle() == fsStayOnTop ? WS_EX_TOPMOST : 0);
   p.Caption = "";
 }
 
@@ -112,7 +114,7 @@ void TSplashScreenWindow::UpdateLayered() {
     TGPGraphics g(buffer_.get());
     g.Clear(0);
   }
-  SetWindowPos(Handle(), stayOnTop_ ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+  SetWindowPos(Handle(), FormStyle() == fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE);
   {
     TGPGraphics g(buffer_.get());

@@ -526,12 +526,14 @@ TEST_F(TSplashTest, TheWindowKeepsTheStayOnTopItWasMadeWith) {
   splash.Show();
   const HWND window = splash.Window()->Handle();
   ASSERT_NE(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+  EXPECT_EQ(splash.Window()->FormStyle(), fsStayOnTop);
   splash.SetStayOnTop(false);
   splash.ProgressBar()->SetPosition(40);
   EXPECT_NE(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
   splash.Close();
   splash.Show();
   EXPECT_EQ(GetWindowLongA(splash.Window()->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+  EXPECT_EQ(splash.Window()->FormStyle(), fsNormal);
   splash.Close();
 }
 
