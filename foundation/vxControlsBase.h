@@ -203,6 +203,7 @@ class TvxControlScrollBar : public TvxScrollBar {
 
  private:
   void CMDesignHitTest(TMessage& message);
+  void WMLButtonDownFocusesParent(TMessage& message);
 
   TvxControlScrollBarParams pending_;
 };

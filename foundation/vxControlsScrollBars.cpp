@@ -79,9 +79,15 @@ void TvxControlScrollBar::Dispatch(TMessage& message) {
 
 void TvxControlScrollBar::ProcessWindowMessage(TMessage& message) {
   TvxObjectLinkScope self(this);
-  if (message.Msg == WM_LBUTTONDOWN) FocusParentOnPress();
+  using C = TvxControlScrollBar;
+  static constexpr TMessageEntry<C> table[] = {
+      {WM_LBUTTONDOWN, TBaseCall::Instead, &C::WMLButtonDownFocusesParent},
+  };
+  RunMessageTable(this, table, message.Msg, message, [] {});
   if (self.Alive()) TvxScrollBar::WndProc(message);
 }
+
+void TvxControlScrollBar::WMLButtonDownFocusesParent(TMessage&) { FocusParentOnPress(); }
 
 void TvxControlScrollBar::CMDesignHitTest(TMessage& message) { message.Result = 1; }
 
