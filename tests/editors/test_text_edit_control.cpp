@@ -718,16 +718,19 @@ class TRecordingListener : public IvxEditNotificationListener {
   }
 };
 
+// The listener for the life of a scope.
+struct TListenerSet {
+  explicit TListenerSet(IvxEditNotificationListener* l) { vxEditNotificationListener = l; }
+  ~TListenerSet() { vxEditNotificationListener = nullptr; }
+};
+
 // The listener a host may set hears of the native edit's focus, repaints,
 // text, selection and undo, as real input makes them; with none set
 // nothing is told.
 TEST_F(TextEditControl, TheNotificationListenerHearsWhatTheNativeEditDoes) {
   TRecordingListener listener;
   listener.Inner = edit.InnerControl();
-  struct TSet {
-    explicit TSet(IvxEditNotificationListener* l) { vxEditNotificationListener = l; }
-    ~TSet() { vxEditNotificationListener = nullptr; }
-  } set(&listener);
+  const TListenerSet set(&listener);
   edit.SetFocus();
   Pump();
   EXPECT_TRUE(listener.HeardOf("focus entered"));
@@ -758,10 +761,7 @@ TEST_F(TextEditControl, TheNotificationListenerHearsWhatTheNativeEditDoes) {
 TEST_F(TextEditControl, TheListenerHearsOfARepaintAfterItAndOfEachUndo) {
   TRecordingListener listener;
   listener.Inner = edit.InnerControl();
-  struct TSet {
-    explicit TSet(IvxEditNotificationListener* l) { vxEditNotificationListener = l; }
-    ~TSet() { vxEditNotificationListener = nullptr; }
-  } set(&listener);
+  const TListenerSet set(&listener);
   edit.SetEditValue("text");
   Pump();
   const HWND inner = edit.InnerControl()->Handle();
