@@ -298,9 +298,7 @@ void TvxContainerStyle::SetFont(TFont* value) {
     font_ = value;
     return;
   }
-  ++fontMarkLock_;
   font_->Assign(value);
-  --fontMarkLock_;
   StoreValue(svFont);
 }
 

@@ -196,6 +196,24 @@ TEST_F(ContainerStyles, ChangeBracketFiresOnce) {
   EXPECT_EQ(changes, 2);
 }
 
+// A font written to the root marks the value assigned before anyone hears
+// of the change: every notice finds the Font bit set.
+TEST_F(ContainerStyles, AFontWrittenIsAssignedAtEveryNoticeOfIt) {
+  auto styles = MakeStyles();
+  TvxContainerStyle* normal = styles->NormalStyle();
+  std::vector<bool> assignedAtNotice;
+  normal->OnChanged = [&](TObject*) {
+    assignedAtNotice.push_back(normal->GetAssignedValues() & vxStyleValueBit(svFont));
+  };
+  TFont font;
+  font.SetName("Arial");
+  font.SetSize(14);
+  normal->SetFont(&font);
+  ASSERT_FALSE(assignedAtNotice.empty());
+  for (bool assigned : assignedAtNotice) EXPECT_TRUE(assigned);
+  EXPECT_EQ(normal->GetFont()->Size(), 14);
+}
+
 TEST_F(ContainerStyles, PublishedPropertiesOfStateStyles) {
   auto styles = MakeStyles();
   TvxContainerStyle* hot = styles->HotStyle();
