@@ -410,7 +410,6 @@ bool TvxContainerStyle::PublishesStyleProperty(const String& name) {
 }
 
 bool TvxContainerStyle::HasAssignedValue(TvxContainerStyleValue value) {
-  if (!IsRoot() && (vxRootOnlyStyleValues & vxStyleValueBit(value))) return RootStyle()->HasAssignedValue(value);
   return FindValueOwner(value) != nullptr;
 }
 
