@@ -5,7 +5,8 @@
 # and after, which a shared machine's figures need beside them.
 # Arguments: rows to append, rows to scan, lookups, memo rows, rows of each
 # of six writers, rows appended for the peak memory; or --writers ROWS
-# [TURNS], or --memory ROWS alone; or --lookups [ROWS [LOOKUPS]] for the
+# [TURNS], or --memory ROWS alone, or --walks ROWS LOOKUPS (the walks with
+# their floor, and the lookups); or --lookups [ROWS [LOOKUPS]] for the
 # lookups' separate check (tabledb_sqlite_lookups).
 # QE_BENCH_BUILD names the build folder (default: a folder under $TMPDIR);
 # QE_BENCH_CPUS the cores (default 2,3).

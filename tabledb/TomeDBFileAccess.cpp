@@ -148,8 +148,6 @@ void TTomeDBFileIO::Close() {
   DropWrites();
   ownedStream_.reset();
   stream_ = nullptr;
-  cache_.Clear();
-  cacheEnabled_ = false;
 }
 
 void TTomeDBFileIO::Flush() {
@@ -174,20 +172,13 @@ bool TTomeDBFileIO::CheckPassword(const String& password) {
 
 // --- Byte lock ------------------------------------------------------------------------------
 
-namespace {
-
-THandle DiskHandle(TStream* stream) {
-  auto* disk = dynamic_cast<TTomeDBFileStream*>(stream);
-  return disk ? disk->Handle() : InvalidHandle;
-}
-
-}  // namespace
+THandle TTomeDBFileIO::DiskHandle() const { return ownedStream_ ? ownedStream_->Handle() : InvalidHandle; }
 
 // Tried once, then again after each pause of WaitTime while the failures
 // do not pass RetryCount (RetryCount 0: no limit): the defaults (20 and
 // 100) try 21 times with 20 pauses of 100 ms between them.
 void TTomeDBFileIO::Lock() {
-  const THandle handle = DiskHandle(stream_);
+  const THandle handle = DiskHandle();
   if (handle == InvalidHandle) return;
   const TTomeLockPolicy policy = LockPolicy();
   int64_t failures = 0;
@@ -201,11 +192,10 @@ void TTomeDBFileIO::Lock() {
 }
 
 void TTomeDBFileIO::Unlock() {
-  cacheEnabled_ = false;
   DropWrites();
   locked_ = false;
   knownSize_ = -1;
-  const THandle handle = DiskHandle(stream_);
+  const THandle handle = DiskHandle();
   if (handle == InvalidHandle) return;
   os::FileUnlockRange(handle, kLockOffset, 1);
 }
@@ -220,7 +210,6 @@ bool TTomeDBFileIO::IssueWrites(bool commitIsEnough) {
   try {
     for (; stage < wsStageCount; ++stage) WriteRuns(pending_[stage]);
   } catch (const EWriteError&) {
-    cache_.Clear();  // it holds the bytes that did not reach the file
     if (!commitIsEnough || stage <= wsCommit) throw;
     return false;
   }
@@ -228,6 +217,7 @@ bool TTomeDBFileIO::IssueWrites(bool commitIsEnough) {
 }
 
 void TTomeDBFileIO::WritePending(TTomeWriteStage last) {
+  if (!heldBack_) return;
   for (int stage = wsBody; stage <= last; ++stage) WriteRuns(pending_[stage]);
 }
 
@@ -261,6 +251,7 @@ void TTomeDBFileIO::WriteRuns(std::vector<TPendingWrite>& pending) {
 }
 
 void TTomeDBFileIO::OverlayHeldBack(void* buffer, int64_t position, int64_t count) const {
+  if (!heldBack_) return;
   for (int stage = wsBody + 1; stage < wsStageCount; ++stage)
     for (const TPendingWrite& w : pending_[stage]) {
       const int64_t from = std::max(position, w.Position);
@@ -271,15 +262,11 @@ void TTomeDBFileIO::OverlayHeldBack(void* buffer, int64_t position, int64_t coun
     }
 }
 
-// Their bytes are in the read cache already, which must not keep them.
 void TTomeDBFileIO::DropWrites() {
   collecting_ = false;
-  bool any = false;
-  for (auto& pending : pending_) {
-    any = any || !pending.empty();
-    pending.clear();
-  }
-  if (any) cache_.Clear();
+  if (!heldBack_) return;
+  for (auto& pending : pending_) pending.clear();
+  heldBack_ = false;
 }
 
 // --- Positioned access -------------------------------------------------------------------
@@ -332,18 +319,11 @@ void TTomeDBFileIO::WriteBuffer(const void* buffer, int64_t position, int64_t co
   if (collecting_) {
     const auto* bytes = static_cast<const uint8_t*>(buffer);
     pending_[stage].push_back({position, std::vector<uint8_t>(bytes, bytes + count)});
+    heldBack_ = true;
   } else if (WriteAt(buffer, position, count) != count) {
     WriteFailed();
   }
   if (knownSize_ >= 0) knownSize_ = std::max(knownSize_, position + count);
-  cache_.Write(buffer, position, count);
-}
-
-void TTomeDBFileIO::ReadStored(void* buffer, int64_t position, int64_t count) {
-  if (!stream_) DatabaseError("Cannot perform this operation on a closed database");
-  const auto readAt = [this](void* block, int64_t at, int64_t n) { return ReadAt(block, at, n); };
-  // A range the file does not hold fails as a direct read does.
-  if (!cacheEnabled_ || !cache_.Read(buffer, position, count, readAt)) ReadBuffer(buffer, position, count);
 }
 
 bool TTomeDBFileIO::ReadTableHeader(int tableIndex, TTomeTableHeader& header, const TTomeTableHeader* checked) {
@@ -495,11 +475,11 @@ void TTomeDBFileIO::ReadFieldValue(TMemoryStream& target, int64_t position, bool
   TMemoryStream stored;
   if (isBlob) {
     uint8_t raw[kBlobDescriptorSize];
-    ReadStored(raw, position, kBlobDescriptorSize);
+    ReadBuffer(raw, position, kBlobDescriptorSize);
     const TBlobDescriptor d = LoadBlobDescriptor(raw);
     ValidateBlobDescriptor(d, FileSize(), fileName_);
     stored.SetSize(d.DataSize);
-    ReadStored(stored.Memory(), d.DataPos, d.DataSize);
+    ReadBuffer(stored.Memory(), d.DataPos, d.DataSize);
     try {
       DecodeFieldStream(stored, target, compressed, encrypted);
     } catch (const EDatabaseError&) {
@@ -516,19 +496,19 @@ void TTomeDBFileIO::ReadFieldValue(TMemoryStream& target, int64_t position, bool
   }
   if (!encrypted) {
     target.SetSize(width);
-    ReadStored(target.Memory(), position, width);
+    ReadBuffer(target.Memory(), position, width);
     target.SetPosition(width);
     return;
   }
   stored.SetSize(width);
-  ReadStored(stored.Memory(), position, width);
+  ReadBuffer(stored.Memory(), position, width);
   DecodeFieldStream(stored, target, false, encrypted);
 }
 
 void TTomeDBFileIO::ReadFieldViaRecordTab(TMemoryStream& target, int64_t itemPosition, bool compressed,
                                           bool encrypted, bool isBlob, int32_t width, int32_t fieldOffset) {
   uint8_t raw[kRecordTabItemSize];
-  ReadStored(raw, itemPosition, kRecordTabItemSize);
+  ReadBuffer(raw, itemPosition, kRecordTabItemSize);
   ReadFieldValue(target, int64_t(LoadRecordTabItem(raw).DataPos) + fieldOffset, compressed, encrypted, isBlob,
                  width);
 }

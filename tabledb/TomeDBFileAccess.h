@@ -19,7 +19,6 @@
 #include "platform/Streams.h"
 #include "platform/Threads.h"
 #include "tabledb/DataProcess.h"
-#include "tabledb/TomeDBFileCache.h"
 #include "tabledb/TomeDBFileFormat.h"
 
 // The disk stream under a database: a file stream whose positions start at
@@ -114,11 +113,12 @@ class TTomeDBFileIO : public TObject {
   // Asks the system once per taking of the lock: while the lock is held
   // only this object's writes change the size.
   int64_t FileSize();
-  // Always reads the file (after issuing the collected writes).
+  // Always reads the file (after issuing the collected writes): nothing
+  // read is kept.
   void ReadBuffer(void* buffer, int64_t position, int64_t count);
-  // Refuses, before writing, a write that would end past 2 GiB. Cached
-  // bytes take the written values. The stage says when a collected write
-  // goes out (see CollectWrites); uncollected writes go out at once.
+  // Refuses, before writing, a write that would end past 2 GiB. The stage
+  // says when a collected write goes out (see CollectWrites); uncollected
+  // writes go out at once.
   void WriteBuffer(const void* buffer, int64_t position, int64_t count, TTomeWriteStage stage = wsBody);
 
   // With the lock held on a disk file, the writes between these two calls
@@ -131,24 +131,15 @@ class TTomeDBFileIO : public TObject {
   // as it was. A read issues the collected wsBody writes first and sees the
   // later stages' bytes over the file's. When the lock is released with
   // writes still collected (an operation that failed half-way), they are
-  // dropped and the read cache emptied.
+  // dropped.
   void CollectWrites();
   // Throws when a write fails, except that with commitIsEnough a failure
-  // of the writes after wsCommit returns false (the read cache emptied):
-  // the commit point is in the file and readers make the links themselves.
+  // of the writes after wsCommit returns false: the commit point is in the
+  // file and readers make the links themselves.
   bool IssueWrites(bool commitIsEnough = false);
-  // Forgets the collected writes that did not go out (the read cache
-  // emptied when there were any); later writes go out at once.
+  // Forgets the collected writes that did not go out; later writes go out
+  // at once.
   void DropWrites();
-
-  // The read cache (TomeDBFileCache.h). While it is on, ReadStored and the
-  // field value reads below serve bytes from it. Whoever turns it on holds
-  // the lock and knows that nobody else wrote what it will read since the
-  // cache was filled, else clears it first; it goes off with the lock.
-  void SetReadCacheEnabled(bool enabled) { cacheEnabled_ = enabled; }
-  void ClearReadCache() { cache_.Clear(); }
-  // ReadBuffer through the read cache when it is on.
-  void ReadStored(void* buffer, int64_t position, int64_t count);
 
   // The whole record tab of a table (record count items) and its chunks.
   // Every item's fixed part of recordSize bytes must lie in the data area
@@ -192,6 +183,8 @@ class TTomeDBFileIO : public TObject {
 
  private:
   TTomeLockPolicy LockPolicy() const;
+  // The handle the byte lock is taken on: a disk file's, else none.
+  THandle DiskHandle() const;
   void OpenDisk(const String& fileName, bool readOnly, bool exclusive);
   void OpenMemory(const String& fileName);
   void ReadFileHeader(const String& fileName);
@@ -221,8 +214,6 @@ class TTomeDBFileIO : public TObject {
   TTomeExtensionHeader extHeader_;
   TTomeTableDirectory tableDir_;
   TCriticalSection codecLock_;
-  TTomeDBReadCache cache_;
-  bool cacheEnabled_ = false;
   bool locked_ = false;
   int64_t knownSize_ = -1;  // while locked: the file's size, -1 not asked yet
   struct TPendingWrite {
@@ -231,6 +222,7 @@ class TTomeDBFileIO : public TObject {
   };
   bool collecting_ = false;
   std::vector<TPendingWrite> pending_[wsStageCount];  // by stage
+  bool heldBack_ = false;  // a write was collected since the last drop
   // Issues the collected writes of the stages up to last, in stage order.
   void WritePending(TTomeWriteStage last);
   void WriteRuns(std::vector<TPendingWrite>& writes);

@@ -167,7 +167,7 @@ void TTomeTableIO::Load() {
 }
 
 void TTomeTableIO::Unload() {
-  // A table loaded again trusts no cached byte until its first lock.
+  // A table loaded again checks the header its first write reads.
   cachedHeader_ = {};
   cachedHeaderRead_ = false;
   fieldDefs_.Clear();
@@ -332,7 +332,7 @@ void TTomeTableIO::MakeInOrderLinks(int index, int32_t count) {
 
 void TTomeTableIO::EnsureIndexList(int index) {
   if (indexListLoaded_.at(size_t(index))) return;
-  TLockScope lock(*this, TLockScope::Read);
+  TLockScope lock(*this, TLockScope::Refresh);
   RefreshLocked();
   ReadIndexOrder(index);
 }
@@ -749,34 +749,25 @@ void TTomeTableIO::BuildIndexList(int index, int32_t without) {
                                            {tableName_, indexDefs_.Items(index)->Name(), steps, count}));
 }
 
-void TTomeTableIO::EnterLock() {
-  if (lockDepth_ > 0) {
-    ++lockDepth_;
-    return;
+void TTomeTableIO::EnterLock(bool header) {
+  if (lockDepth_ == 0) {
+    fileIO_.Lock();
+    lockThread_ = std::this_thread::get_id();
+    headerLocked_ = false;
   }
   ++lockDepth_;
-  lockThread_ = std::this_thread::get_id();
-  try {
-    fileIO_.Lock();
-  } catch (...) {
-    --lockDepth_;
-    throw;
-  }
+  if (!header || headerLocked_) return;
   try {
     ReadLockedHeader();
   } catch (...) {
-    --lockDepth_;
-    fileIO_.Unlock();
+    LeaveLock();
     throw;
   }
-  // Nothing read under an earlier taking is served again: another writer
-  // may have changed any byte since, raising nothing that tells.
-  fileIO_.ClearReadCache();
-  fileIO_.SetReadCacheEnabled(true);
+  headerLocked_ = true;
 }
 
-// The table header is read whole at every taking; one the same as read
-// last, which passed its checks then, is not checked again.
+// One the same as read last, which passed its checks then, is not checked
+// again.
 void TTomeTableIO::ReadLockedHeader() {
   fileIO_.ReadTableHeader(tableIndex_, lockedHeader_, cachedHeaderRead_ ? &cachedHeader_ : nullptr);
   cachedHeader_ = lockedHeader_;
@@ -785,7 +776,7 @@ void TTomeTableIO::ReadLockedHeader() {
 
 void TTomeTableIO::LeaveLock() {
   if (--lockDepth_ > 0) return;
-  fileIO_.SetReadCacheEnabled(false);
+  headerLocked_ = false;
   fileIO_.Unlock();
 }
 
@@ -798,7 +789,7 @@ void TTomeTableIO::NoteOwnWrite() {
 }
 
 void TTomeTableIO::Refresh() {
-  TLockScope lock(*this, TLockScope::Read);
+  TLockScope lock(*this, TLockScope::Refresh);
   RefreshLocked();
 }
 
@@ -941,7 +932,7 @@ std::vector<std::vector<uint8_t>> TTomeTableIO::TakeAppendedRecords(const TAppen
   const uint8_t* spanRead = a.Reads.Find(spanFrom, span);
   if (!spanRead && span <= kLongestFixedPartSpan) {
     spanBytes.resize(size_t(span));
-    fileIO_.ReadStored(spanBytes.data(), spanFrom, span);
+    fileIO_.ReadBuffer(spanBytes.data(), spanFrom, span);
     spanRead = spanBytes.data();
   }
   std::vector<std::vector<uint8_t>> fixedParts;
@@ -953,7 +944,7 @@ std::vector<std::vector<uint8_t>> TTomeTableIO::TakeAppendedRecords(const TAppen
     if (spanRead)
       std::memcpy(fixedPart.data(), spanRead + (dataPos - spanFrom), size_t(recordSize_));
     else
-      fileIO_.ReadStored(fixedPart.data(), dataPos, recordSize_);
+      fileIO_.ReadBuffer(fixedPart.data(), dataPos, recordSize_);
   }
   return fixedParts;
 }

@@ -7,18 +7,18 @@
 // list j + 1 the same records in the key order of index j. Every data set on
 // the table reads them; only this object changes them.
 //
-// Each taking of the lock reads the table header again. Before a write,
-// when another writer (another process, or another file object of this
-// one) changed the table's header since it was loaded, the table is
-// loaded again, so that appends never overwrite each other and unique
-// checks see every record; when the other writers only appended (the
-// header's change stamp rose by the number of new records), only their
-// records are read and placed. Reads under the lock go through the file's
-// read cache, which is emptied at every taking: nothing read under one
-// taking is served under the next, as another writer may have changed a
-// record in place without a trace in the header. A key search takes no
-// lock of its own: inside an append or a modify it runs under the write's
-// taking; elsewhere each probe reads its record from the file unlocked.
+// A record read takes the lock, reads the record and unlocks: it reads no
+// table header, so writes made through another file object or another
+// process are not seen until the table is loaded again. A write (and a
+// refresh) reads the table header again under its taking of the lock:
+// when another writer changed it since it was loaded, the table is loaded
+// again before the write, so that appends never overwrite each other and
+// unique checks see every record; when the other writers only appended
+// (the header's change stamp rose by the number of new records), only
+// their records are read and placed. A key search takes no lock of its
+// own: inside an append or a modify it runs under the write's taking;
+// elsewhere each probe reads its record from the file unlocked. Every
+// probe reads the probed record from the file: nothing read is kept.
 #pragma once
 
 #include <functional>
@@ -194,7 +194,7 @@ class TTomeTableIO : public TObject {
   // each would read the header again.
   void BeginWrite() {
     CheckCanWrite();
-    EnterLock();
+    EnterLock(true);
   }
   void EndWrite() { LeaveLock(); }
   // Decodes one stored value of one record into target.
@@ -214,10 +214,11 @@ class TTomeTableIO : public TObject {
   struct TBlobPlan;
   class TLockScope;
 
-  // The outermost entry takes the file lock, reads the header into
-  // lockedHeader_ and turns the read cache on, emptied; the last leave
-  // unlocks.
-  void EnterLock();
+  // The outermost entry takes the file lock; the last leave unlocks. With
+  // header, the table header is read into lockedHeader_ once per taking
+  // (a write and a refresh look for other writers' changes in it); a
+  // record read reads none.
+  void EnterLock(bool header);
   void ReadLockedHeader();
   void LeaveLock();
   // Whether this thread holds the lock to write: what every write to the
@@ -225,8 +226,7 @@ class TTomeTableIO : public TObject {
   bool WriteLockHeldHere() const {
     return lockDepth_ > 0 && lockThread_ == std::this_thread::get_id();
   }
-  // After a write of ours: the file's header is header_, and the cached
-  // bytes are what the file holds.
+  // After a write of ours: the file's header is header_.
   void NoteOwnWrite();
   // The error of a field buffer or record buffer laid out for another
   // schema than the one loaded now: field names the field that changed
@@ -440,6 +440,7 @@ class TTomeTableIO : public TObject {
   bool naturalListMade_ = false;       // lists_[0] stands
   int lockDepth_ = 0;
   std::thread::id lockThread_;  // the holder while lockDepth_ > 0
+  bool headerLocked_ = false;  // lockedHeader_ was read under this taking
   TTomeTableHeader lockedHeader_;
   TTomeTableHeader cachedHeader_;
   bool cachedHeaderRead_ = false;  // cachedHeader_ came from the file, checked

@@ -60,7 +60,7 @@ int TTomeTableIO::CompareKey(TFieldBuffers& key, int32_t recNo, bool partial, in
   if (recNo < 0 || size_t(recNo) >= recordTab_.size()) throw std::out_of_range("TTomeTableIO::CompareKey");
   std::vector<uint8_t>& fixedPart = probeScratch_;
   fixedPart.resize(size_t(recordSize_));
-  fileIO_.ReadStored(fixedPart.data(), recordTab_.DataPos(size_t(recNo)), recordSize_);
+  fileIO_.ReadBuffer(fixedPart.data(), recordTab_.DataPos(size_t(recNo)), recordSize_);
   TMemoryStream stored;
   std::vector<uint8_t> decoded;
   return CompareKeyWith(key, partial, fieldCount, index,
@@ -163,7 +163,7 @@ const uint8_t* TTomeTableIO::GatherKey(int index, size_t width, CopyField copyFi
 const uint8_t* TTomeTableIO::RecordKey(int32_t recNo, int index, size_t width) {
   if (recNo < 0 || size_t(recNo) >= recordTab_.size()) throw std::out_of_range("TTomeTableIO::RecordKey");
   probeScratch_.resize(size_t(recordSize_));
-  fileIO_.ReadStored(probeScratch_.data(), recordTab_.DataPos(size_t(recNo)), recordSize_);
+  fileIO_.ReadBuffer(probeScratch_.data(), recordTab_.DataPos(size_t(recNo)), recordSize_);
   return GatherKey(index, width, [&](uint8_t* to, int field, int32_t fieldWidth) {
     std::memcpy(to, probeScratch_.data() + fieldOffsets_[size_t(field)], size_t(fieldWidth));
   });

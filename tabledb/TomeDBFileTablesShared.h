@@ -24,12 +24,13 @@ inline int64_t TabItemPos(const TIntegerAry& chunks, int32_t item, int32_t itemS
 
 }  // namespace tome_tables
 
-// Holds the table's lock for its lifetime, shared for reads and exclusive
-// for writes; scopes nest.
+// Holds the table's lock for its lifetime; scopes nest. Read: a record
+// read, which reads no table header. Refresh and Write: the table header
+// is read under the taking, to take in other writers' changes.
 class TTomeTableIO::TLockScope {
  public:
-  enum TMode { Read, Write };
-  TLockScope(TTomeTableIO& table, TMode) : table_(table) { table_.EnterLock(); }
+  enum TMode { Read, Refresh, Write };
+  TLockScope(TTomeTableIO& table, TMode mode) : table_(table) { table_.EnterLock(mode != Read); }
   ~TLockScope() { table_.LeaveLock(); }
   TLockScope(const TLockScope&) = delete;
   TLockScope& operator=(const TLockScope&) = delete;

@@ -403,7 +403,7 @@ void TTomeTableIO::ModifyRecord(TFieldBuffers& fields, int naturalPosition, cons
   const int fieldCount = fieldDefs_.Count();
   const int32_t dataPos = recordTab_.DataPos(size_t(recNo));
   std::vector<uint8_t> fixedPart(static_cast<size_t>(recordSize_));
-  fileIO_.ReadStored(fixedPart.data(), dataPos, recordSize_);
+  fileIO_.ReadBuffer(fixedPart.data(), dataPos, recordSize_);
   const std::vector<uint8_t> storedFixedPart = fixedPart;
 
   // Plan every value before the first write.
@@ -539,7 +539,7 @@ void TTomeTableIO::WriteModified(TFieldBuffers& fields, int32_t recNo, int32_t c
 bool TTomeTableIO::SameStoredBytes(const TBlobDescriptor& old, TMemoryStream& stored) {
   if (old.AreaSize == 0 || old.DataSize != stored.Size()) return false;
   std::vector<uint8_t> bytes(static_cast<size_t>(old.DataSize));
-  fileIO_.ReadStored(bytes.data(), old.DataPos, old.DataSize);
+  fileIO_.ReadBuffer(bytes.data(), old.DataPos, old.DataSize);
   return old.DataSize == 0 || std::memcmp(bytes.data(), stored.Memory(), bytes.size()) == 0;
 }
 
@@ -632,7 +632,7 @@ void TTomeTableIO::ReadFixedPart(const TPositionList& list, int position, std::v
                                  TRecordPosition& record) {
   record = list.at(size_t(position));
   bytes.resize(size_t(recordSize_));
-  fileIO_.ReadStored(bytes.data(), record.DataPos, recordSize_);
+  fileIO_.ReadBuffer(bytes.data(), record.DataPos, recordSize_);
 }
 
 int TTomeTableIO::CompareFixedKeys(int index, const uint8_t* a, const uint8_t* b, bool gathered) const {
@@ -681,7 +681,7 @@ void TTomeTableIO::CheckOrderInWalk(int index, const TPositionList& list, int po
 }
 
 void TTomeTableIO::CheckOrderInChain(int index, int32_t recNo) {
-  TLockScope lock(*this, TLockScope::Read);
+  TLockScope lock(*this, TLockScope::Refresh);
   RefreshLocked();  // another writer's changes since this object last looked
   const int p = PositionInList(index + 1, recNo);
   if (p < 0) return;

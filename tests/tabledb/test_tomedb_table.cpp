@@ -218,8 +218,10 @@ TEST_F(TomeDBTable, AWalkSeesAnotherWritersChangesWhereverItGoes) {
 // Another program writes the whole file anew under an open data set: a
 // refresh takes in what the file now holds while the data set's record
 // buffer still fits its fields, and otherwise fails with a database error,
-// as every read and post does then, without writing past a field's place
-// in the buffer or anything into the file.
+// as every post does then, without writing past a field's place in the
+// buffer or anything into the file. A record read reads no table header:
+// it fails as the schema taken in says, or, in a file cut short, with the
+// short read's own error.
 TEST_F(TomeDBTable, AFileWrittenAnewUnderAnOpenDataSetIsTakenInOrRefused) {
   const String changed =
       "Table 'Plain' was changed by another program: field 'Label' no longer matches the open data set "
@@ -230,13 +232,15 @@ TEST_F(TomeDBTable, AFileWrittenAnewUnderAnOpenDataSetIsTakenInOrRefused) {
     int rows;
     const char* label;  // each row's label: this and its number
     const char* error;  // "" when the data set takes the new file in
+    const char* readError;
   } cases[] = {
-      {"a field widened", "field Code integer\n field Label string 30\n", 30, "a longer label ", changed.c_str()},
-      {"a field retyped", "field Code integer\n field Label integer\n", 30, "", changed.c_str()},
+      {"a field widened", "field Code integer\n field Label string 30\n", 30, "a longer label ", changed.c_str(),
+       changed.c_str()},
+      {"a field retyped", "field Code integer\n field Label integer\n", 30, "", changed.c_str(), changed.c_str()},
       {"a field added at the end", "field Code integer\n field Label string 10\n field Extra integer\n", 30, "n",
-       ""},
-      {"fewer rows", "field Code integer\n field Label string 10\n", 3, "n", ""},
-      {"the file cut short", nullptr, 0, "", "the file ends inside its headers"},
+       "", ""},
+      {"fewer rows", "field Code integer\n field Label string 10\n", 3, "n", "", ""},
+      {"the file cut short", nullptr, 0, "", "the file ends inside its headers", "Stream read error"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -284,20 +288,30 @@ TEST_F(TomeDBTable, AFileWrittenAnewUnderAnOpenDataSetIsTakenInOrRefused) {
       mine->Close();
       continue;
     }
-    auto failsClearly = [&](auto step) {
-      const String message = tomedb_test::DatabaseErrorOf(step);
-      EXPECT_NE(message.find(c.error), String::npos) << message;
+    // Each step fails with one of the errors given.
+    auto failsClearly = [&](auto step, std::initializer_list<const char*> errors) {
+      try {
+        step();
+        ADD_FAILURE() << "no error";
+      } catch (const Exception& e) {
+        EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
+                                [&](const char* error) { return e.Message().find(error) != String::npos; }))
+            << e.Message();
+      }
     };
-    failsClearly([&] { mine->Refresh(); });
-    failsClearly([&] { Column(*mine, "Label"); });
+    // A refresh that fails reads the records again, which may fail first.
+    failsClearly([&] { mine->Refresh(); }, {c.error, c.readError});
+    failsClearly([&] { Column(*mine, "Label"); }, {c.readError});
+    // Append reads the records around the new one; the post's write reads
+    // the table header.
     failsClearly([&] {
       mine->Append();
       mine->FieldByName("Code")->SetAsInteger(99);
       mine->FieldByName("Label")->SetAsString("mine");
       mine->Post();
-    });
+    }, {c.error, c.readError});
     // Going back to browsing reads the record again, which fails as well.
-    if (mine->State() != dsBrowse) tomedb_test::DatabaseErrorOf([&] { mine->Cancel(); });
+    if (mine->State() != dsBrowse) failsClearly([&] { mine->Cancel(); }, {c.error, c.readError});
     mine->Close();
     EXPECT_EQ(tomedb_test::FileBytes(file), image);
     os::RemoveFile(file);

@@ -1,6 +1,6 @@
-// Reads through the file's read cache: cached bytes serve reads only while
-// the cache is on, our own writes update them, and every taking of the lock
-// empties them.
+// Reads of a database file: each read reads the file, a record read reads
+// no table header, and collected writes reach the file together or not at
+// all.
 #include "support/TestSupport.h"
 #include "tabledb/TomeDBFileCheck.h"
 #include "test_tomedb_file_util.h"
@@ -19,51 +19,56 @@ table Items
   index ByName Name
 )";
 
-// count bytes at position, read through one of the file's read paths.
-String ReadText(TTomeDBFileIO& io, int64_t position, int64_t count,
-                void (TTomeDBFileIO::*read)(void*, int64_t, int64_t) = &TTomeDBFileIO::ReadStored) {
-  String text(size_t(count), '\0');
-  (io.*read)(text.data(), position, count);
-  return text;
+// A record read takes the lock and reads the record alone: a table header
+// that another program damaged after the load leaves record reads as they
+// were, while a write, which reads the header to take in other writers'
+// changes, refuses the file.
+TEST(TomeDBFileReads, ARecordReadReadsNoTableHeader) {
+  TempDir dir;
+  const String file = dir.File("h.tdb");
+  MakeDatabase(file, kItems);
+  OpenTable t(file, "Items");
+  for (int i = 0; i < 3; ++i) Row(t.table).SetText("Name", "n" + IntToStr(i)).Set<int32_t>("Qty", i).Append();
+  const int64_t headerAt = t.fileIO.TableDirectory().TablePos(t.table.TableIndex());
+  PatchInt32(file, headerAt + kThRecordTabPos, int32_t(t.fileIO.FileSize()) + 100000);
+
+  Row r(t.table);
+  r.Read(1, 2);
+  EXPECT_EQ(r.Text("Name"), "n2");
+  EXPECT_EQ(r.Get<int32_t>("Qty"), 2);
+  const Bytes before = FileBytes(file);
+  EXPECT_NE(DatabaseErrorOf([&] { Row(t.table).SetText("Name", "n3").Append(); }), "");
+  EXPECT_EQ(FileBytes(file), before);
 }
 
-TEST(TomeDBFileCache, CachedBytesServeReadsOnlyWhileOnAndFollowOurWrites) {
+// Every probe of a key search reads its record from the file, also under
+// one taking of the lock for a write, where a write's searches run: a key
+// rewritten in place between two searches is found where it now is.
+TEST(TomeDBFileReads, EveryProbeReadsItsRecordFromTheFile) {
   TempDir dir;
-  const String file = dir.File("c.tdb");
+  const String file = dir.File("p.tdb");
   MakeDatabase(file, kItems);
-  TTomeDBFileIO io(nullptr);
-  io.Open(file, mtDisk, 0, false, false);
-  // A spot that spans two cache blocks, past everything the file holds.
-  const int64_t block = TTomeDBReadCache::kBlockSize;
-  const int64_t at = (io.FileSize() / block + 2) * block - 3;
-  const String first(8, 'a');
-  io.WriteBuffer(first.data(), at, 8);
-
-  io.SetReadCacheEnabled(true);
-  EXPECT_EQ(ReadText(io, at, 8), first);
-  PatchFile(file, at, "bbbbbbbb", 8);  // behind the cache's back
-  EXPECT_EQ(ReadText(io, at, 8), first);
-  io.SetReadCacheEnabled(false);
-  EXPECT_EQ(ReadText(io, at, 8), "bbbbbbbb");
-
-  io.SetReadCacheEnabled(true);
-  io.WriteBuffer("cc", at + 2, 2);  // our own write, across the block edge
-  EXPECT_EQ(ReadText(io, at, 8), "aaccaaaa");
-  // The file grows past the cached tail: the tail block is read again.
-  PatchFile(file, at + 8, "dd", 2);
-  EXPECT_EQ(ReadText(io, at + 6, 4), "bbdd");
-  io.ClearReadCache();
-  EXPECT_EQ(ReadText(io, at, 10), "bbccbbbbdd");
-  // Past the end a cached read fails as a direct one does.
-  char buffer[4];
-  EXPECT_ANY_THROW(io.ReadStored(buffer, at + 8, 4));
-  EXPECT_ANY_THROW(io.ReadBuffer(buffer, at + 8, 4));
+  OpenTable t(file, "Items");
+  for (const char* name : {"b", "d", "f", "h", "j"}) Row(t.table).SetText("Name", name).Append();
+  const int byName = FindDefIndex(t.table.IndexDefs(), "ByName");
+  const TPositionList& order = t.table.IndexList(byName + 1);
+  const int name = FindDefIndex(t.table.FieldDefs(), "Name");
+  Row key(t.table);
+  key.SetText("Name", "e");
+  t.table.BeginWrite();
+  int side = 0;
+  EXPECT_EQ(t.table.SearchKey(key.Buffers(), order, false, 0, side, byName), 1);
+  EXPECT_EQ(side, 1);  // behind "d"
+  PatchFile(file, int64_t(order[1].DataPos) + t.table.FieldOffsets()[size_t(name)], "e", 1);
+  EXPECT_EQ(t.table.SearchKey(key.Buffers(), order, false, 0, side, byName), 1);
+  EXPECT_EQ(side, 0);
+  t.table.EndWrite();
 }
 
 // Another file object stands for another process: its modify of a value
 // that no index holds is seen by the next read, and so is a value
 // rewritten in place by a writer that leaves the table header as it is.
-TEST(TomeDBFileCache, ReadsSeeAnotherWritersChanges) {
+TEST(TomeDBFileReads, ReadsSeeAnotherWritersChanges) {
   TempDir dir;
   const String file = dir.File("two.tdb");
   MakeDatabase(file, kItems);
@@ -102,9 +107,8 @@ String FileText(const String& file, int64_t position, size_t count) {
 
 // Collected writes reach the file only when issued (or when a read needs
 // them), in one piece where they touch, the later of two overlapping ones
-// winning; released with the lock unissued, they are dropped from the file
-// and from the cache alike.
-TEST(TomeDBFileCache, CollectedWritesIssueTogetherOrDropWithTheLock) {
+// winning; released with the lock unissued, they are dropped.
+TEST(TomeDBFileReads, CollectedWritesIssueTogetherOrDropWithTheLock) {
   TempDir dir;
   const String file = dir.File("w.tdb");
   MakeDatabase(file, kItems);
@@ -135,8 +139,6 @@ TEST(TomeDBFileCache, CollectedWritesIssueTogetherOrDropWithTheLock) {
   io.IssueWrites();
 
   const Bytes before = FileBytes(file);
-  io.SetReadCacheEnabled(true);
-  EXPECT_EQ(ReadText(io, at, 4), "rbba");  // cached now
   io.CollectWrites();
   io.WriteBuffer("zz", at, 2);
   io.WriteBuffer("zz", at + 20, 2);  // past the end
@@ -144,8 +146,7 @@ TEST(TomeDBFileCache, CollectedWritesIssueTogetherOrDropWithTheLock) {
   EXPECT_EQ(FileBytes(file), before);
   io.Lock();
   EXPECT_EQ(io.FileSize(), at + 16);
-  io.SetReadCacheEnabled(true);
-  EXPECT_EQ(ReadText(io, at, 4), "rbba");
+  EXPECT_EQ(FileText(file, at, 4), "rbba");
   io.Unlock();
 }
 
