@@ -884,16 +884,20 @@ TEST_F(FramedInput, GroupBoxCheckBoxRightToLeftAndHeldDown) {
   EXPECT_EQ(band(), focused);
 }
 
-// The hint waits for the pointer to move: it is not hidden by the hide
-// pause before then, however slow the machine.
+// However slow the machine, the hint waits for the pointer to move: the
+// hide pause is longer than the test.
 TEST_F(FramedInput, BalloonHintShowsOverAnEditAndHidesWhenThePointerMoves) {
+  struct TKeptPauses {
+    int show = Application->HintPause(), hide = Application->HintHidePause();
+    ~TKeptPauses() {
+      Application->SetHintPause(show);
+      Application->SetHintHidePause(hide);
+    }
+  } kept;
+  const int longerThanTheTest = int(testing_support::WaitCeilingMs(60000));
   Application->SetShowHint(true);
   Application->SetHintPause(0);
-  struct TKeptHidePause {
-    int pause = Application->HintHidePause();
-    ~TKeptHidePause() { Application->SetHintHidePause(pause); }
-  } kept;
-  Application->SetHintHidePause(int(testing_support::WaitCeilingMs(60000)));
+  Application->SetHintHidePause(longerThanTheTest);
   auto hints = std::make_unique<TFmBalloonHints>(form_);
   hints->SetCenterThreshold(0);
   hints->SetFrameColor(cl3DDkShadow);
@@ -939,7 +943,12 @@ TEST_F(FramedInput, BalloonHintShowsOverAnEditAndHidesWhenThePointerMoves) {
   HRGN region = CreateRectRgn(0, 0, 0, 0);
   EXPECT_NE(GetWindowRgn(window->Handle(), region), ERROR);
   DeleteObject(region);
-  // Three pixels up, over the balloon: it goes.
+  // Three pixels up, over the balloon: it goes. A busy machine may deliver
+  // the pointer's setting and its input as two moves, the second over the
+  // edit once the balloon has gone, which starts the hint's pause anew:
+  // that pause too is longer than the test, so what is seen is the
+  // balloon gone.
+  Application->SetHintPause(longerThanTheTest);
   Mouse(window->Handle(), 11, r.bottom - r.top - 3, false);
   Pump();
   EXPECT_TRUE(real_input::PumpUntil([&] { return !shown(); }));
