@@ -37,8 +37,9 @@ void TSplashScreenWindow::CreateBuffer() {
 void TSplashScreenWindow::FreeBuffer() { buffer_.reset(); }
 
 // The extended style is replaced, not combined; a splash that stays on top
-// keeps the top-most style the form's own parameters gave it, or nothing
-// would keep it above other windows until its first layered render.
+// keeps the top-most style the form's own parameters gave it: replaced
+// with the rest, a splash in alpha-blend mode would never stay above other
+// windows, and a layered one only from its first render.
 void TSplashScreenWindow::CreateParams(TCreateParams& p) {
   TForm::CreateParams(p);
   p.ExStyle = WS_EX_NOACTIVATE | (FormStyle() == fsStayOnTop ? WS_EX_TOPMOST : 0);
