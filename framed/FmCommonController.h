@@ -26,7 +26,6 @@ constexpr bool HasNotification(TFmFrameControllerNotifications n, TFmFrameContro
 class IFmFrameControllerClient {
  public:
   virtual void UpdateFrameFromController() = 0;
-  virtual TFmFrameControllerNotifications FrameControllerNotifications() const = 0;
 
  protected:
   ~IFmFrameControllerClient() = default;

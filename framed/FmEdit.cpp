@@ -127,12 +127,12 @@ void TFmCustomEdit::SetFocusColor(TColor value) {
 
 void TFmCustomEdit::SetReadOnlyColor(TColor value) {
   readOnlyColor_ = value;
-  if (ReadOnly()) ApplyStateColor();
+  if (IsReadOnly()) ApplyStateColor();
 }
 
 void TFmCustomEdit::SetReadOnlyColorOnFocus(bool value) {
   readOnlyColorOnFocus_ = value;
-  if (ReadOnly()) ApplyStateColor();
+  if (IsReadOnly()) ApplyStateColor();
 }
 
 void TFmCustomEdit::SetReadOnly(bool value) {
@@ -178,28 +178,6 @@ bool TFmCustomEdit::IsThemedFraming() const { return framingPreference_ == fpXPT
 
 bool TFmCustomEdit::PaintsOwnFrame() const { return frameVisible_ && !IsThemedFraming(); }
 
-void TFmCustomEdit::UpdateFrameFromController() {
-  const TFmFrameController* c = controller_.Get();
-  if (!c) return;
-  auto on = [this](TFmFrameControllerProperty p) { return HasNotification(notifications_, p); };
-  if (on(fcpParentColor)) SetParentColor(c->ParentColor());
-  if (on(fcpColor) && !c->ParentColor()) SetColor(c->Color());
-  if (on(fcpDisabledColor)) SetDisabledColor(c->DisabledColor());
-  if (on(fcpReadOnlyColor)) SetReadOnlyColor(c->ReadOnlyColor());
-  if (on(fcpReadOnlyColorOnFocus)) SetReadOnlyColorOnFocus(c->ReadOnlyColorOnFocus());
-  if (on(fcpFocusColor)) SetFocusColor(c->FocusColor());
-  if (on(fcpFlatButtonColor)) flatButtonColor_ = c->FlatButtonColor();
-  if (on(fcpFlatButtons)) flatButtons_ = c->FlatButtons();
-  if (on(fcpFrameColor)) SetFrameColor(c->FrameColor());
-  if (on(fcpFrameHotColor)) SetFrameHotColor(c->FrameHotColor());
-  if (on(fcpFrameHotTrack)) SetFrameHotTrack(c->FrameHotTrack());
-  if (on(fcpFrameHotStyle)) SetFrameHotStyle(c->FrameHotStyle());
-  if (on(fcpFrameSides)) SetFrameSides(c->FrameSides());
-  if (on(fcpFrameStyle)) SetFrameStyle(c->FrameStyle());
-  if (on(fcpFrameVisible)) SetFrameVisible(c->FrameVisible());
-  if (on(fcpFramingPreference)) SetFramingPreference(c->FramingPreference());
-}
-
 void TFmCustomEdit::ApplyTextHint(const String& text) {
   if (!IsWindowsAtLeast(5) || !fm_themes::Enabled() || !HandleAllocated()) return;
   const int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
@@ -215,8 +193,8 @@ void TFmCustomEdit::ApplyStateColor() {
   // the parent's next colour as its normal one.
   const bool parentColor = ParentColor();
   if (!Enabled()) SetColor(disabledColor_);
-  else if (inControl_) SetColor(ReadOnly() && readOnlyColorOnFocus_ ? readOnlyColor_ : focusColor_);
-  else if (ReadOnly()) SetColor(readOnlyColor_);
+  else if (inControl_) SetColor(IsReadOnly() && readOnlyColorOnFocus_ ? readOnlyColor_ : focusColor_);
+  else if (IsReadOnly()) SetColor(readOnlyColor_);
   else SetColor(normalColor_);
   KeepParentColorLink(parentColor);
 }
@@ -252,7 +230,7 @@ void TFmCustomEdit::HideDropButton() { SetShowDropButton(false); }
 void TFmCustomEdit::RestoreDropButton() { SetShowDropButton(dropButtonVisible_); }
 
 void TFmCustomEdit::ReadOnlyChanged() {
-  if (ReadOnly())
+  if (IsReadOnly())
     HideDropButton();
   else
     RestoreDropButton();
@@ -349,7 +327,7 @@ void TFmCustomEdit::DoExit() {
 
 void TFmCustomEdit::SetDropButtonVisible(bool value) {
   dropButtonVisible_ = value;
-  SetShowDropButton(value && !ReadOnly());
+  SetShowDropButton(value && !IsReadOnly());
 }
 
 void TFmCustomEdit::SetShowDropButton(bool value) {
@@ -371,6 +349,12 @@ TRect TFmCustomEdit::DropButtonRect() const {
 void TFmCustomEdit::SetButtonState(bool down) {
   if (buttonDown_ == down) return;
   buttonDown_ = down;
+  ForceNonClientPaint();
+}
+
+void TFmCustomEdit::SetFlatButtons(bool value) {
+  if (flatButtons_ == value) return;
+  flatButtons_ = value;
   ForceNonClientPaint();
 }
 
@@ -799,7 +783,7 @@ void TFmNumericEdit::DoExit() {
 }
 
 void TFmNumericEdit::DropDown() {
-  if (ReadOnly()) return;
+  if (IsReadOnly()) return;
   // The calculator's coming and going is no visit of the field; whatever
   // fails on the way leaves the field as it was.
   try {
@@ -870,7 +854,7 @@ void TFmNumericEdit::Dispatch(TMessage& m) {
 }
 
 void TFmNumericEdit::EditUnlessReadOnly(TMessage& m) {
-  if (!ReadOnly()) TFmEdit::Dispatch(m);
+  if (!IsReadOnly()) TFmEdit::Dispatch(m);
 }
 
 void TFmNumericEdit::CMReclaimFocus(TMessage&) {

@@ -19,7 +19,7 @@ class TFmCalculatorColors;
 
 using TFmValidateErrorEvent = std::function<void(TObject* sender, String& message)>;
 
-class TFmCustomEdit : public TCustomMaskEdit, public IFmFrameControllerClient {
+class TFmCustomEdit : public TCustomMaskEdit {
  public:
   explicit TFmCustomEdit(TComponent* owner);
   ~TFmCustomEdit() override;
@@ -47,6 +47,8 @@ class TFmCustomEdit : public TCustomMaskEdit, public IFmFrameControllerClient {
   bool ReadOnlyColorOnFocus() const { return readOnlyColorOnFocus_; }
   void SetReadOnlyColorOnFocus(bool value);
   void SetReadOnly(bool value);
+  // The masked edit's read-only flag.
+  virtual bool IsReadOnly() const { return ReadOnly(); }
 
   TColor FrameColor() const { return frameColor_; }
   virtual void SetFrameColor(TColor value) { SetFrameValue(frameColor_, value); }
@@ -66,11 +68,10 @@ class TFmCustomEdit : public TCustomMaskEdit, public IFmFrameControllerClient {
   virtual void SetFramingPreference(TFramingPreference value);
   TFmFrameController* FrameController() const { return controller_.Get(); }
   virtual void SetFrameController(TFmFrameController* controller) { controller_.Set(controller); }
-  TFmFrameControllerNotifications FrameControllerNotifications() const override { return notifications_; }
+  // The controller sets what the edit publishes by name, one setting at a
+  // time (its flat buttons are not published, so it leaves them alone).
+  TFmFrameControllerNotifications FrameControllerNotifications() const { return notifications_; }
   void SetFrameControllerNotifications(TFmFrameControllerNotifications v) { notifications_ = v; }
-  // Takes every controller setting that the notifications select, as if
-  // set through its property.
-  void UpdateFrameFromController() override;
 
   const String& TextHint() const { return textHint_; }
   void SetTextHint(const String& value);
@@ -83,6 +84,8 @@ class TFmCustomEdit : public TCustomMaskEdit, public IFmFrameControllerClient {
   bool PaintsOwnFrame() const;
   bool InControl() const { return inControl_; }
   bool OverControl() const { return overControl_; }
+  // Flat drop buttons: set by code only, no property publishes them.
+  bool FlatButtons() const { return flatButtons_; }
 
   TNotifyEvent OnMouseEnter;
   TNotifyEvent OnMouseLeave;
@@ -130,12 +133,15 @@ class TFmCustomEdit : public TCustomMaskEdit, public IFmFrameControllerClient {
   virtual void PaintDropButton(TCanvas* canvas, const TRect& r);
   // Draws the button up or down (down while a drop-down runs).
   virtual void SetButtonState(bool down);
+  virtual void SetFlatButtons(bool value);
   virtual void DropDown();
   virtual void CloseUp();
 
   // The drop button beside the text.
   bool DropButtonVisible() const { return dropButtonVisible_; }
-  void SetDropButtonVisible(bool value);
+  virtual void SetDropButtonVisible(bool value);
+  // Makes or takes away the button's strip (the window is made again).
+  virtual void SetShowDropButton(bool value);
   bool DroppedDown() const { return droppedDown_; }
   void DoDropDown();
 
@@ -146,7 +152,6 @@ class TFmCustomEdit : public TCustomMaskEdit, public IFmFrameControllerClient {
     field = value;
     InvalidateFrame();
   }
-  void SetShowDropButton(bool value);
   void DropUnheldCharacter();
   void Paste(TMessage& message);
   // The message table's handlers.

@@ -66,7 +66,7 @@ class TFmLabel : public TLabel, public IFmFrameControllerClient {
   const char* ClassName() const override { return "TFmLabel"; }
 
   void UpdateFrameFromController() override;
-  TFmFrameControllerNotifications FrameControllerNotifications() const override { return notifications_; }
+  TFmFrameControllerNotifications FrameControllerNotifications() const { return notifications_; }
   void SetFrameControllerNotifications(TFmFrameControllerNotifications v) { notifications_ = v; }
   TFmFrameController* FrameController() const { return controller_.Get(); }
   virtual void SetFrameController(TFmFrameController* controller) { controller_.Set(controller); }

@@ -80,7 +80,7 @@ class TFmCustomPanel : public TCustomPanel, public IFmFrameControllerClient {
 
   TFmFrameController* FrameController() const { return controller_.Get(); }
   void SetFrameController(TFmFrameController* controller) { controller_.Set(controller); }
-  TFmFrameControllerNotifications FrameControllerNotifications() const override { return notifications_; }
+  TFmFrameControllerNotifications FrameControllerNotifications() const { return notifications_; }
   void SetFrameControllerNotifications(TFmFrameControllerNotifications v) { notifications_ = v; }
   void UpdateFrameFromController() override;
 

@@ -24,7 +24,7 @@ class TFmCustomProgressBar : public TGraphicControl, public IFmFrameControllerCl
   const char* ClassName() const override { return "TFmCustomProgressBar"; }
 
   void UpdateFrameFromController() override;
-  TFmFrameControllerNotifications FrameControllerNotifications() const override { return notifications_; }
+  TFmFrameControllerNotifications FrameControllerNotifications() const { return notifications_; }
   void SetFrameControllerNotifications(TFmFrameControllerNotifications v) { notifications_ = v; }
   TFmFrameController* FrameController() const { return controller_.Get(); }
   virtual void SetFrameController(TFmFrameController* controller) { controller_.Set(controller); }

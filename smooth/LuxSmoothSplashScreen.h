@@ -134,11 +134,6 @@ class TSplashCollection : public TOwnedCollection {
   }
   const char* ClassName() const override { return className_; }
   TItem* Add() { return static_cast<TItem*>(TCollection::Add()); }
-  // Calls the owner back even when the collection is already empty.
-  void Clear() {
-    if (Count() == 0) Update(nullptr);
-    else TCollection::Clear();
-  }
   TItem* Items(int index) const { return static_cast<TItem*>(TCollection::Items(index)); }
   void NotifyOwner() {
     if (changed_) changed_();

@@ -36,11 +36,13 @@ void TSplashScreenWindow::CreateBuffer() {
 
 void TSplashScreenWindow::FreeBuffer() { buffer_.reset(); }
 
+// The extended style is replaced, not combined; a splash that stays on top
+// keeps the top-most style the form's own parameters gave it: replaced
+// with the rest, a splash in alpha-blend mode would never stay above other
+// windows, and a layered one only from its first render.
 void TSplashScreenWindow::CreateParams(TCreateParams& p) {
   TForm::CreateParams(p);
-  p.Style = WS_POPUP;
   p.ExStyle = WS_EX_NOACTIVATE | (FormStyle() == fsStayOnTop ? WS_EX_TOPMOST : 0);
-  p.Caption = "";
 }
 
 // The window never takes the activation.
@@ -219,6 +221,7 @@ void TSplashScreenWindow::ApplyWindowRegion() {
 }
 
 void TSplashScreenWindow::Paint() {
+  TForm::Paint();
   // A layered window shows the buffer it was pushed; what is drawn on its
   // device context is never seen (a paint waits in the queue from the
   // window's show until the sequence ends, and the whole picture drawn

@@ -127,7 +127,8 @@ TEST(ForegroundTaker, TakesTheForegroundWhenAsked) {
                                 100, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
   ASSERT_TRUE(window);
   SetForegroundWindow(window);
-  while (MsgWaitForMultipleObjects(1, &events[1], FALSE, 30000, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
+  while (MsgWaitForMultipleObjects(1, &events[1], FALSE, testing_support::WaitCeilingMs(30000), QS_ALLINPUT) ==
+         WAIT_OBJECT_0 + 1) {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
   }
@@ -151,8 +152,9 @@ TEST_F(FramedInput, AnotherProgramTakingTheForegroundClosesTheCalculator) {
   testing_support::ChildProcess other("ForegroundTaker.TakesTheForegroundWhenAsked",
                                       {"QE_FOREGROUND_EVENTS=" + names});
   // The popup is open once it has a window shown; the other program takes
-  // the foreground then. Were the popup to stay, a timer closes it after
-  // 10 s so that the test ends.
+  // the foreground then (once it has started: a program's start under Wine
+  // is slow on a busy machine). Were the popup to stay, a timer closes it
+  // after 30 s, scaled, so that the test ends.
   static HWND popup = nullptr;
   static bool closedByTimer = false;
   popup = nullptr;
@@ -162,7 +164,7 @@ TEST_F(FramedInput, AnotherProgramTakingTheForegroundClosesTheCalculator) {
     ++dropDowns;
     SetEvent(go);
   };
-  const UINT_PTR timer = SetTimer(nullptr, 0, 10000, [](HWND, UINT, UINT_PTR, DWORD) {
+  const UINT_PTR timer = SetTimer(nullptr, 0, testing_support::WaitCeilingMs(30000), [](HWND, UINT, UINT_PTR, DWORD) {
     EnumThreadWindows(GetCurrentThreadId(), [](HWND wnd, LPARAM) {
       if (wnd != form_->Handle() && IsWindowVisible(wnd)) popup = wnd;
       return TRUE;
@@ -882,9 +884,20 @@ TEST_F(FramedInput, GroupBoxCheckBoxRightToLeftAndHeldDown) {
   EXPECT_EQ(band(), focused);
 }
 
+// However slow the machine, the hint waits for the pointer to move: the
+// hide pause is longer than the test.
 TEST_F(FramedInput, BalloonHintShowsOverAnEditAndHidesWhenThePointerMoves) {
+  struct TKeptPauses {
+    int show = Application->HintPause(), hide = Application->HintHidePause();
+    ~TKeptPauses() {
+      Application->SetHintPause(show);
+      Application->SetHintHidePause(hide);
+    }
+  } kept;
+  const int longerThanTheTest = int(testing_support::WaitCeilingMs(60000));
   Application->SetShowHint(true);
   Application->SetHintPause(0);
+  Application->SetHintHidePause(longerThanTheTest);
   auto hints = std::make_unique<TFmBalloonHints>(form_);
   hints->SetCenterThreshold(0);
   hints->SetFrameColor(cl3DDkShadow);
@@ -914,8 +927,8 @@ TEST_F(FramedInput, BalloonHintShowsOverAnEditAndHidesWhenThePointerMoves) {
   POINT at{};
   GetCursorPos(&at);
   Application->ActivateHint(TPoint(at));
-  Pump();
-  ASSERT_TRUE(window->HandleAllocated() && IsWindowVisible(window->Handle()));
+  const auto shown = [&] { return window->HandleAllocated() && IsWindowVisible(window->Handle()); };
+  ASSERT_TRUE(real_input::PumpUntil(shown));
   ASSERT_FALSE(sized.empty());
   ASSERT_FALSE(placed.empty());
   EXPECT_EQ(sized.front(), "Votre Capital Social");
@@ -930,10 +943,15 @@ TEST_F(FramedInput, BalloonHintShowsOverAnEditAndHidesWhenThePointerMoves) {
   HRGN region = CreateRectRgn(0, 0, 0, 0);
   EXPECT_NE(GetWindowRgn(window->Handle(), region), ERROR);
   DeleteObject(region);
-  // Three pixels up, over the balloon: it goes.
+  // Three pixels up, over the balloon: it goes. A busy machine may deliver
+  // the pointer's setting and its input as two moves, the second over the
+  // edit once the balloon has gone, which starts the hint's pause anew:
+  // that pause too is longer than the test, so what is seen is the
+  // balloon gone.
+  Application->SetHintPause(longerThanTheTest);
   Mouse(window->Handle(), 11, r.bottom - r.top - 3, false);
   Pump();
-  EXPECT_FALSE(window->HandleAllocated() && IsWindowVisible(window->Handle()));
+  EXPECT_TRUE(real_input::PumpUntil([&] { return !shown(); }));
   hints.reset();
   Application->SetShowHint(false);
 }

@@ -1382,6 +1382,80 @@ TEST_F(FramedForm, FrameControllerPushesItsSettings) {
   EXPECT_EQ(controller.AttachedCount(), 1);
 }
 
+// The framed edit knows no controller: it takes each setting the
+// controller changes by the name it publishes, and only that one. Its flat
+// buttons are not published, so the controller leaves them alone.
+TEST_F(FramedForm, AFramedEditTakesOnlyTheChangedSettingByItsName) {
+  TFmFrameController controller(nullptr);
+  controller.SetFrameStyle(fsGroove);
+  TFmEdit edit(form_);
+  edit.SetParent(form_);
+  edit.SetBounds(20, 20, 160, 21);
+  edit.SetFrameController(&controller);
+  EXPECT_EQ(edit.FrameStyle(), fsGroove);
+  EXPECT_EQ(edit.FrameColor(), clBtnShadow);
+  EXPECT_TRUE(controller.FlatButtons());
+  EXPECT_FALSE(edit.FlatButtons());
+
+  edit.SetFrameColor(clRed);
+  controller.SetColor(RGBColor(1, 2, 3));
+  EXPECT_EQ(edit.Color(), RGBColor(1, 2, 3));
+  EXPECT_EQ(edit.FrameColor(), clRed);
+  controller.SetFrameHotColor(clLime);
+  EXPECT_EQ(edit.FrameHotColor(), clLime);
+  EXPECT_EQ(edit.FrameColor(), clRed);
+  controller.SetFlatButtons(false);
+  controller.SetFlatButtons(true);
+  EXPECT_FALSE(edit.FlatButtons());
+
+  // A setting its notifications leave out stays the edit's own.
+  edit.SetFrameControllerNotifications(fcnAll & ~(1 << fcpFrameColor));
+  controller.SetFrameColor(clBlue);
+  EXPECT_EQ(edit.FrameColor(), clRed);
+  edit.SetFrameControllerNotifications(fcnAll);
+  controller.SetFrameColor(clYellow);
+  EXPECT_EQ(edit.FrameColor(), clYellow);
+  edit.SetFrameController(nullptr);
+  EXPECT_EQ(controller.AttachedCount(), 0);
+}
+
+// The drop button's flat look and the read-only state, as code of the
+// edit's own sets and asks them: a change of the flat look repaints the
+// non-client area, the same value nothing; the state colours ask the
+// read-only flag through IsReadOnly.
+class TFlatButtonsEdit : public TFmEdit {
+ public:
+  using TFmEdit::TFmEdit;
+  using TFmCustomEdit::SetFlatButtons;
+  bool IsReadOnly() const override { return readOnly; }
+  void Dispatch(TMessage& m) override {
+    if (m.Msg == WM_NCPAINT) ++nonClientPaints;
+    TFmEdit::Dispatch(m);
+  }
+  bool readOnly = false;
+  int nonClientPaints = 0;
+};
+
+TEST_F(FramedForm, FlatButtonsRepaintTheFrameAndReadOnlyIsAskedOfTheEdit) {
+  TFlatButtonsEdit edit(form_);
+  edit.SetParent(form_);
+  edit.SetBounds(20, 20, 160, 21);
+  edit.HandleNeeded();
+  edit.nonClientPaints = 0;
+  edit.SetFlatButtons(true);
+  EXPECT_TRUE(edit.FlatButtons());
+  EXPECT_EQ(edit.nonClientPaints, 1);
+  edit.SetFlatButtons(true);
+  EXPECT_EQ(edit.nonClientPaints, 1);
+  edit.SetFlatButtons(false);
+  EXPECT_EQ(edit.nonClientPaints, 2);
+
+  edit.readOnly = true;
+  edit.SetReadOnlyColor(RGBColor(4, 5, 6));
+  EXPECT_EQ(edit.Color(), RGBColor(4, 5, 6));
+  EXPECT_FALSE(edit.ReadOnly());
+}
+
 TEST_F(FramedForm, DestroyedControllerIsForgotten) {
   TFmProgressBar bar(form_);
   {

@@ -1012,36 +1012,43 @@ TEST_F(SkinnedForms, DefaultNonClientHandlingLeavesTheWindowVisible) {
 }
 
 // With visual styles the skin draws its own frame and sets the client area
-// itself; a top-level form keeps the client size it was laid out for when
-// the skin comes and goes.
-TEST_F(SkinnedForms, OwnFrameKeepsTheFormsClientSize) {
+// itself; a top-level form keeps its window's size when the skin comes and
+// goes (the frame's refresh moves nothing), and its client area is what
+// the frame leaves.
+TEST_F(SkinnedForms, ANewFrameKeepsTheFormsWindowSize) {
   if (!std::getenv("QE_THEME_CHILD")) {
-    EXPECT_EQ(RunWithLightTheme("SkinnedForms.OwnFrameKeepsTheFormsClientSize"), 0);
+    EXPECT_EQ(RunWithLightTheme("SkinnedForms.ANewFrameKeepsTheFormsWindowSize"), 0);
     return;
   }
   ASSERT_TRUE(ThemeChildHasVisualStyles());
+  controller_->SetUseSkins(false);
   TForm form(nullptr);
   form.SetBorderStyle(bsDialog);
-  form.SetBounds(50, 50, 320, 240);
-  form.SetClientSize(300, 200);
+  form.SetBounds(50, 50, 400, 300);
   form.HandleNeeded();
-  TvdSkinFormController* c = FormController(&form);
-  ASSERT_TRUE(c && c->IsHooked());
-  ASSERT_TRUE(c->NonClientInfo()->Layout().UsesOwnClientLayout());
+  auto windowSize = [&] {
+    RECT r{};
+    GetWindowRect(form.Handle(), &r);
+    return TSize{r.right - r.left, r.bottom - r.top};
+  };
   auto clientSize = [&] {
     RECT r{};
     GetClientRect(form.Handle(), &r);
     return TSize{r.right, r.bottom};
   };
-  EXPECT_EQ(clientSize(), TSize(300, 200));
-  // The Black skin's sides are 4 pixels wide.
-  RECT w{};
-  GetWindowRect(form.Handle(), &w);
-  EXPECT_EQ(w.right - w.left, 308);
-  controller_->SetUseSkins(false);
-  EXPECT_EQ(clientSize(), TSize(300, 200));
+  ASSERT_EQ(windowSize(), TSize(400, 300));
   controller_->SetUseSkins(true);
-  EXPECT_EQ(clientSize(), TSize(300, 200));
+  TvdSkinFormController* c = FormController(&form);
+  ASSERT_TRUE(c && c->IsHooked());
+  ASSERT_TRUE(c->NonClientInfo()->Layout().UsesOwnClientLayout());
+  EXPECT_EQ(windowSize(), TSize(400, 300));
+  // The Black skin's sides are 4 pixels wide.
+  EXPECT_EQ(clientSize().cx, 392);
+  controller_->SetUseSkins(false);
+  EXPECT_EQ(windowSize(), TSize(400, 300));
+  controller_->SetUseSkins(true);
+  EXPECT_EQ(windowSize(), TSize(400, 300));
+  EXPECT_EQ(clientSize().cx, 392);
 }
 
 // The message dialog is a framework form of a standard class: the skin

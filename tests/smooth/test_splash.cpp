@@ -208,6 +208,60 @@ TEST_F(TSplashTest, OnlyTheAlphaBlendWindowDrawsWhenPainted) {
   }
 }
 
+// The alpha-blend window's paint runs the form's own paint first, then
+// draws its layers over what that drew.
+TEST_F(TSplashTest, TheFormsOwnPaintRunsBeforeTheLayers) {
+  splash.DisplayStyle = dsNormal;
+  splash.Fill()->SetOpacity(255);
+  splash.Show();
+  ASSERT_FALSE(splash.Window()->Layered());
+  int painted = 0;
+  splash.Window()->OnPaint = [&](TObject*) {
+    ++painted;
+    TCanvas* canvas = splash.Window()->Canvas();
+    canvas->Brush()->SetColor(RGBColor(1, 2, 3));
+    canvas->FillRect(TRect(0, 0, 300, 200));
+  };
+  TBitmap picture;
+  picture.SetPixelFormat(pf32bit);
+  picture.SetSize(300, 200);
+  splash.Window()->PaintTo(picture.Canvas()->Handle(), 0, 0);
+  EXPECT_EQ(painted, 1);
+  EXPECT_NE(GetPixel(picture.Canvas()->Handle(), 150, 100), RGB(1, 2, 3));
+  splash.Window()->OnPaint = nullptr;
+  splash.Close();
+}
+
+// The window is made with the form's own style and only the extended style
+// replaced: no activation, and top-most while the splash stays on top.
+TEST_F(TSplashTest, TheWindowKeepsTheFormsStyleAndReplacesItsExtendedStyle) {
+  for (const bool onTop : {true, false}) {
+    splash.DisplayStyle = dsNormal;
+    splash.SetStayOnTop(onTop);
+    splash.Show();
+    const HWND window = splash.Window()->Handle();
+    const LONG style = GetWindowLongA(window, GWL_STYLE), ex = GetWindowLongA(window, GWL_EXSTYLE);
+    EXPECT_EQ(style & (WS_POPUP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS), WS_POPUP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS);
+    EXPECT_EQ(ex & ~LONG(WS_EX_LAYERED), WS_EX_NOACTIVATE | (onTop ? WS_EX_TOPMOST : 0)) << onTop;
+    splash.Close();
+  }
+}
+
+// Emptying a collection that is empty already changes nothing: nothing is
+// called back, nothing pushed.
+TEST_F(TSplashTest, ClearingAnEmptyCollectionPushesNothing) {
+  splash.DisplayStyle = dsNormal;
+  splash.Show();
+  alphas.clear();
+  splash.ListItems()->Clear();
+  splash.Items()->Clear();
+  EXPECT_TRUE(alphas.empty());
+  splash.Items()->Add();
+  splash.Items()->Clear();
+  EXPECT_EQ(alphas.size(), 1u);
+  splash.Close();
+}
+
 // A progress step renders every layer anew: a change that did not repaint
 // (the fill's) shows with the step.
 TEST_F(TSplashTest, AProgressStepRendersTheWholeWindowAnew) {
