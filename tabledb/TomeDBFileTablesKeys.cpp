@@ -83,12 +83,6 @@ int TTomeTableIO::SearchPositions(size_t count, CompareAt compareAt, int& side, 
   side = -2;
   if (count == 0) return -1;
   int low = 0, high = int(count) - 1, result = -1, found = -1;
-  // A key past the last one (an ascending key appended, as auto-increment
-  // numbers are) ends where the search would, after one probe.
-  if (compareAt(size_t(high)) > 0) {
-    side = 1;
-    return high;
-  }
   while (low <= high) {
     const int probe = (low + high) / 2;
     result = probe;
