@@ -41,7 +41,6 @@ TForm_Finish::TForm_Finish(TComponent* owner) : TPageForm(owner, "Installation t
   Image3 = Make<TImage>(FmGroupBox1, 533, 195, 81, 88);
   Image3->SetStretch(true);
   pictures::Load(Image3->Picture()->Bitmap(), pictures::kFinishPicture);
-  Image3->SetTransparent(true);
 
   const std::pair<TComponent*, const char*> names[] = {{Image1, "Image1"},   {Image2, "Image2"},
                                                        {FmLabel1, "FmLabel1"}, {FmLabel2, "FmLabel2"},

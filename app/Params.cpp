@@ -44,42 +44,17 @@ constexpr TColor kPhoneRuleColor = RGBColor(234, 0, 0);
 constexpr TColor kMandatoryMarkColor = RGBColor(185, 0, 0);
 constexpr TColor kFrameColor = RGBColor(132, 193, 255);
 
-const char kCodePageText[] =
-    "Attention, ce champ n'accepte que les caractères de l'alphabet latin (page de code Windows-1252), les seuls "
-    "que l'application enregistre : %s. Le texte du champ n'a pas été modifié. Veuillez SVP saisir ces "
-    "informations en caractères latins.";
-
-// The refused characters, as the Unicode standard names their code points
-// (the message box cannot show them): "le caractère U+6771 a été refusé",
-// or for several, "les caractères U+5317 U+4EAC ont été refusés".
-String RefusedCharacters(const WideString& refused) {
-  std::vector<char16_t> seen;
-  String codes;
-  for (const char16_t c : refused) {
-    const WideString one(1, c);
-    if (AnsiToWide(WideToAnsi(one)) == one || std::find(seen.begin(), seen.end(), c) != seen.end()) continue;
-    seen.push_back(c);
-    if (seen.size() <= 6) codes += " U+" + IntToHex(int(c), 4);
-  }
-  if (seen.size() > 6) codes += " ...";
-  return seen.size() == 1 ? "le caractère" + codes + " a été refusé" : "les caractères" + codes + " ont été refusés";
-}
-
 // The folder box refuses a pasted text its code page lacks, as the fields
 // do; its message is the editors' own, said here in the page's language.
 const char kPasteRefusalText[] =
     "Attention, le texte du presse-papiers contient des caractères que ce champ ne peut pas recevoir (%s). Rien "
     "n'a été collé. Veuillez SVP choisir un chemin écrit en caractères latins.";
 
-// The instructions, their third line in two parts: the mandatory mark
-// stands between its brackets, "(  )", which hold as many blanks as it
-// needs.
-const char kInstructionsHead[] =
+// The instructions, a line each, with an empty line after the first.
+const char kInstructions[] =
     "Veuillez SVP faire suivre les étapes nécessaires pour une installation complète.\r"
     "\r"
-    "1- Remplir les champs par les informations correctes. (";
-const char kInstructionsTail[] =
-    ") => Champ obligatoire\r"
+    "1- Remplir les champs par les informations correctes. (  ) => Champ obligatoire\r"
     "2- Choisir le chemin d'installation (Exp : \"D:\").\r"
     "3- Cliquer sur [Installer] puis choisir [Oui] pour terminer l'installation.";
 
@@ -164,7 +139,7 @@ void TForm_Params::MakeLabels() {
     l->SetCaption(caption);
     return l;
   };
-  FmLabel1 = label("FmLabel1", 8, 8, 569, 112, "");
+  FmLabel1 = label("FmLabel1", 8, 8, 569, 112, kInstructions);
   FmLabel1->SetWordWrap(true);
   AssignFont(FmLabel1->Font(), "Tahoma", -12, fsBold, kInstructionColor);
   FmLabel7 = label("FmLabel7", 8, 124, 605, 14,
@@ -195,10 +170,14 @@ void TForm_Params::MakeLabels() {
     AssignFont(m->Font(), "MS Sans Serif", -15, fsBold, kMandatoryMarkColor);
     return m;
   };
-  // The marks of the mandatory fields, then the instructions' own.
-  marks_ = {mark("FmLabel29", 114, 153), mark("FmLabel30", 115, 177), mark("FmLabel2", 115, 201),
-            mark("FmLabel33", 115, 225)};
-  PlaceMarkInBrackets(mark("FmLabel32", 341, 38));
+  // The marks of the mandatory fields, then the instructions' own, inside
+  // their brackets.
+  const struct {
+    const char* Name;
+    int Left, Top;
+  } marks[] = {{"FmLabel29", 114, 153}, {"FmLabel30", 115, 177}, {"FmLabel2", 115, 201},
+               {"FmLabel33", 115, 225}, {"FmLabel32", 341, 38}};
+  for (const auto& m : marks) mark(m.Name, m.Left, m.Top);
 }
 
 namespace {
@@ -213,58 +192,16 @@ SIZE TextExtent(TFont* font, const String& text) {
   return size;
 }
 
-bool SameRow(const TControl* a, const TControl* b) {
-  return a->Top() < b->Top() + b->Height() && b->Top() < a->Top() + a->Height();
-}
-
 }  // namespace
 
-// The labels' widths suit the face the page was first drawn with; the
-// system may give another, wider one (with no font files, its default
-// face). Each one-line label takes its text's width in the face given, its
-// row's mark makes way, and where the field on its right leaves too little
-// room, the label's face is made smaller until the text fits.
+// The labels' widths suit the face the page was drawn with; the system may
+// give another, wider one (with no font files, its default face), which
+// would cut a label's text at its right edge. Only such a label's face is
+// made smaller, until its text fits the label.
 void TForm_Params::FitLabels() {
-  constexpr int kGap = 1, kMarkGap = 3;
-  for (TFmLabel* label : oneLineLabels_) {
-    TControl* field = nullptr;
-    TFmLabel* mark = nullptr;
-    for (int i = 0; i < FmGroupBox2->ControlCount(); ++i) {
-      TControl* c = FmGroupBox2->Controls(i);
-      if (dynamic_cast<TWinControl*>(c) && c->Left() > label->Left() && SameRow(c, label) &&
-          (!field || c->Left() < field->Left()))
-        field = c;
-    }
-    for (TFmLabel* m : marks_)
-      if (SameRow(m, label) && m->Left() > label->Left() && m->Left() < field->Left()) mark = m;
-    const int room = field->Left() - kGap - (mark ? mark->Width() + kGap : 0) - label->Left();
-    int width = TextExtent(label->Font(), label->Caption()).cx;
-    while (width > room && label->Font()->Height() < -8) {
+  for (TFmLabel* label : oneLineLabels_)
+    while (TextExtent(label->Font(), label->Caption()).cx > label->Width() && label->Font()->Height() < -8)
       label->Font()->SetHeight(label->Font()->Height() + 1);
-      width = TextExtent(label->Font(), label->Caption()).cx;
-    }
-    label->SetWidth(std::max(label->Width(), width));
-    if (mark)
-      mark->SetLeft(std::min(std::max(mark->Left(), label->Left() + width + kMarkGap),
-                             field->Left() - kGap - mark->Width()));
-  }
-}
-
-// The instruction line's mark stands between its brackets: the place given
-// (341) suits the widths of the font the page was first drawn with, and
-// its two blanks there a narrower mark. The brackets get the blanks the
-// mark needs with two pixels each side (a bold made from a face's regular
-// reaches a pixel past its width), and the mark their middle, after the
-// measured width of the line up to its opening bracket.
-void TForm_Params::PlaceMarkInBrackets(TFmLabel* mark) {
-  const String line = String(kInstructionsHead).substr(String(kInstructionsHead).rfind('\r') + 1);
-  const SIZE lead = TextExtent(FmLabel1->Font(), line);
-  const SIZE blank = TextExtent(FmLabel1->Font(), " ");
-  const SIZE star = TextExtent(mark->Font(), "*");
-  const int blanks = std::max(2, int((star.cx + 4 + blank.cx - 1) / std::max(1L, blank.cx)));
-  FmLabel1->SetCaption(kInstructionsHead + String(size_t(blanks), ' ') + kInstructionsTail);
-  mark->SetLeft(FmLabel1->Left() + lead.cx + (blanks * blank.cx - star.cx) / 2);
-  mark->SetWidth(star.cx);
 }
 
 TFmEdit* TForm_Params::MakeEdit(TFmEdit* edit, int left, int top, int width, int maxLength, int tabOrder,
@@ -318,9 +255,6 @@ void TForm_Params::MakeFields() {
   Edit_CapitalS->SetIntegersOnly(true);
 
   for (TFmEdit* mandatory : {Edit_Societe, Edit_Activite, Edit_Adresse, Edit_Tel}) mandatory->SetColor(kEmptyFieldColor);
-  for (TFmEdit* field : {Edit_Societe, Edit_Activite, Edit_Adresse, Edit_Tel, Edit_Fax, Edit_Email, Edit_URL,
-                         Edit_CBank, Edit_RC, Edit_MF, Edit_AI, Edit_NIF, Edit_NIS, static_cast<TFmEdit*>(Edit_CapitalS)})
-    field->OnCodePageRefusal = [this](TObject*, const WideString& refused) { RefuseCodePage(refused); };
   Edit_Societe->OnChange = [this](TObject* s) { Edit_SocieteChange(s); };
   Edit_Activite->OnChange = [this](TObject* s) { Edit_ActiviteChange(s); };
   Edit_Adresse->OnChange = [this](TObject* s) { Edit_AdresseChange(s); };
@@ -337,16 +271,6 @@ void TForm_Params::MakeFields() {
   Combo_Path->Properties()->OnChange = [this](TObject* s) { Combo_PathPropertiesChange(s); };
   svxPasteCharsOutsideAnsi.Text = kPasteRefusalText;
   svxCharOutsideAnsiNamed.Text = "%s";  // the kinds are English words
-}
-
-// Said once for a burst of input: the keys typed while the box shows go to
-// the box, and a refusal among them would only stack a second one.
-void TForm_Params::RefuseCodePage(const WideString& refused) {
-  if (tellingCodePage_) return;
-  tellingCodePage_ = true;
-  Application->MessageBox(Format(kCodePageText, {RefusedCharacters(refused)}), "Erreur d'installation",
-                          MB_OK | MB_ICONEXCLAMATION);
-  tellingCodePage_ = false;
 }
 
 void TForm_Params::FormShow(TObject*) { PostMessageA(Handle(), WM_FOCUSFIRSTFIELD, 0, 0); }

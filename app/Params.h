@@ -87,7 +87,6 @@ class TForm_Params : public TPageForm {
  private:
   void WMFocusFirstField(TMessage& message);
   void MakeLabels();
-  void PlaceMarkInBrackets(TFmLabel* mark);
   void MakeFields();
   void FitLabels();
   TFmEdit* MakeEdit(TFmEdit* edit, int left, int top, int width, int maxLength, int tabOrder, const char* hint);
@@ -100,12 +99,8 @@ class TForm_Params : public TPageForm {
   void WriteConfigurationRows(const String& productFolder, const String& storedPath);
   void ShowEndPage();
   static void ColourField(TFmEdit* edit, bool filled);
-  // A field refused text its code page cannot hold: the user is told why.
-  void RefuseCodePage(const WideString& refused);
-  bool tellingCodePage_ = false;
-  // The labels of the fields, and the marks of the mandatory ones.
+  // The labels of the fields.
   std::vector<TFmLabel*> oneLineLabels_;
-  std::vector<TFmLabel*> marks_;
 };
 
 extern TForm_Params* Form_Params;

@@ -1,7 +1,4 @@
-// The splash sequence's waits. Each wait lasts its whole length from when
-// it is asked, whatever the drawing before it took. The first wait with
-// enough time left runs the preparation (what the wizard's pages will
-// need) and sleeps the rest of its length.
+// The splash sequence's waits, and the test switch that shortens them.
 #pragma once
 
 #include <cstdint>
@@ -9,21 +6,16 @@
 
 class TSplashSchedule {
  public:
-  using TClock = std::function<double()>;  // milliseconds, from any origin
   using TSleep = std::function<void(uint32_t ms)>;
 
   // percent (0 to 100) shortens every wait to that share (the test
-  // switch); prepare runs once, in a wait of at least prepareMs.
-  TSplashSchedule(uint32_t percent, TClock clock, TSleep sleep, std::function<void()> prepare = nullptr,
-                  double prepareMs = 500);
+  // switch).
+  TSplashSchedule(uint32_t percent, TSleep sleep);
 
-  // Waits ms (its share), the preparation included when it runs here.
+  // Sleeps ms (its share); a share under a millisecond is no wait.
   void Wait(uint32_t ms);
 
  private:
   uint32_t percent_;
-  TClock clock_;
   TSleep sleep_;
-  std::function<void()> prepare_;
-  double prepareMs_;
 };

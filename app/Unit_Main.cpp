@@ -16,8 +16,6 @@
 #include "platform/OsFiles.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ModalLoop.h"
-#include "shell/vxShellComboBox.h"
-#include "shell/vxShellCommon.h"
 
 TForm_Main* Form_Main = nullptr;
 
@@ -85,31 +83,6 @@ bool SkinnedForms() {
   char text[4] = {};
   const DWORD n = GetEnvironmentVariableA("QE_SETUP_SKIN", text, sizeof text);
   return !(n == 1 && text[0] == '0');
-}
-
-// What the splash's waits prepare for the pages: the parameters page's
-// folder box needs the system's shell image list, and its tree, when it
-// first drops down, the icons of the desktop's folders, which it lists
-// first. The system takes a while to make them the first time they are
-// asked for, and keeps them for the process's life.
-void PrepareForPages() {
-  vxShellSystemSmallImages();
-  timeline::Mark("splash wait: shell images");
-  IShellFolder* desktop = nullptr;
-  if (FAILED(SHGetDesktopFolder(&desktop)) || !desktop) return;
-  IEnumIDList* items = nullptr;
-  if (desktop->EnumObjects(nullptr, SHCONTF_FOLDERS, &items) == S_OK && items) {
-    LPITEMIDLIST item = nullptr;
-    while (items->Next(1, &item, nullptr) == S_OK) {
-      SHFILEINFOA info{};
-      vxShellGetFileInfo(item, 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_PIDL);
-      vxShellGetFileInfo(item, 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_PIDL | SHGFI_OPENICON);
-      CoTaskMemFree(item);
-    }
-    items->Release();
-  }
-  desktop->Release();
-  timeline::Mark("splash wait: desktop icons");
 }
 
 // Halves go to the even neighbour, as the platform's Round does.
@@ -271,30 +244,10 @@ void TForm_Main::KeepSplashPushes() {
   };
 }
 
-// The wizard's first paint costs what no later paint does: the window and
-// its controls' windows made, the skin's pictures of the frame and the
-// buttons decoded, the fonts and the themes' data opened. A wait of the
-// splash does that work instead: the main window is made hidden (it shows
-// when the sequence ends, as it would have), and it is painted, frame and
-// controls, into a memory bitmap.
-void TForm_Main::PrepareFirstPaint() {
-  HandleNeeded();
-  TBitmap picture;
-  picture.SetPixelFormat(pf32bit);
-  picture.SetSize(Width(), Height());
-  const HDC dc = picture.Canvas()->Handle();
-  Perform(WM_PRINT, WPARAM(dc), PRF_NONCLIENT);
-  PaintTo(dc, 0, 0);
-  timeline::Mark("splash wait: first paint");
-}
-
 void TForm_Main::SetSplashProgress(int percent) { Splash->ProgressBar()->SetPosition(double(percent)); }
 
 void TForm_Main::FormCreate(TObject*) {
-  TSplashSchedule schedule(SplashWaitPercent(), os::ElapsedMs, os::SleepMs, [this] {
-    PrepareForPages();
-    PrepareFirstPaint();
-  });
+  TSplashSchedule schedule(SplashWaitPercent(), os::SleepMs);
   Splash->Show();
   Splash->BeginUpdate();
   TSplashHeadingText& version = Splash->BasicProgramInfo()->ProgramVersion;

@@ -68,7 +68,6 @@ class TForm_Main : public TForm, public IWizardHost {
 
  private:
   void CreateSplash();
-  void PrepareFirstPaint();
   void KeepSplashPushes();
 };
 

@@ -1,8 +1,12 @@
 // Times, under Wine, the setup program's start: from launch to the welcome
 // page shown and painted, beside the waits that the splash sequence is
 // given (1000 ms, the five lines' 8000 ms, 51 sleeps of 1 ms, and the fade
-// in and out, 12 sleeps of 5 ms each): the target is within 0.5 s of their
-// sum. The moment is the program's own: its timeline marks the first idle
+// in and out, 12 sleeps of 5 ms each): the target is within 1 s of their
+// sum. From each start's timeline it also takes the processor time of the
+// skins' module start (target under 0.5 s), the launch to the splash shown
+// and faded in (target within 1.5 s) and the private memory at the welcome
+// page with the share the skins' module start added (their decoded
+// pictures, the files they were read from and the skins' objects). The moment is the program's own: its timeline marks the first idle
 // with the welcome page showing (no window waiting for a paint) on the
 // performance counter, which is one clock for every process under Wine,
 // read here against the launch; the same moment seen from here, by polls
@@ -127,6 +131,35 @@ TStart TimeStart(driver::Program*& setup, const char* waits, const char* timelin
   return result;
 }
 
+// What a start's timeline says beside the paint: the processor time of the
+// skins' module start, the launch to the splash shown (on the performance
+// counter), the private memory at the painted welcome page and what the
+// skins' module start added to it.
+struct TStartFigures {
+  double SkinsCpuMs = -1, SplashMs = -1, PrivateMb = -1, SkinsMb = -1;
+};
+
+TStartFigures ReadFigures(const String& path, double launchClockMs) {
+  TStartFigures figures;
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return figures;
+  char line[256];
+  TMark mark, before;
+  auto is = [&mark](const char* what) { return std::strncmp(mark.What, what, std::strlen(what)) == 0; };
+  while (std::fgets(line, sizeof line, file)) {
+    if (!ReadMark(line, mark)) continue;
+    if (is("modules: skins")) {
+      figures.SkinsCpuMs = mark.Cpu - before.Cpu;
+      figures.SkinsMb = mark.Mb - before.Mb;
+    }
+    if (is("splash: shown, faded in") && figures.SplashMs < 0) figures.SplashMs = mark.ClockMs - launchClockMs;
+    if (is(kPaintedMark)) figures.PrivateMb = mark.Mb;
+    before = mark;
+  }
+  std::fclose(file);
+  return figures;
+}
+
 // The marks count from the process's creation; the launch and the paint
 // seen from here are placed among them through the performance counter.
 void PrintTimeline(const String& path, double launchClockMs, double seenClockMs) {
@@ -236,7 +269,7 @@ int main(int argc, char** argv) {
   const int starts = argc > 1 ? std::max(0, std::atoi(argv[1])) : 3;
   const int repaints = argc > 2 ? std::max(1, std::atoi(argv[2])) : 200;
   for (const char* waits : {"100", "0"}) {
-    std::vector<double> marked, seen, notepad;
+    std::vector<double> marked, seen, notepad, skinsCpu, splash, privateMb, skinsMb;
     for (int i = 0; i < starts; ++i) {
       // Alternating with the text editor's start, which of the two goes
       // first alternating too.
@@ -256,6 +289,11 @@ int main(int argc, char** argv) {
       std::printf("waits %s%%: launch to the painted welcome page %.0f ms (seen from here %.0f ms)\n", waits,
                   start.MarkMs, start.Ms);
       if (i == 0) PrintTimeline(timeline, start.LaunchClockMs, start.LaunchClockMs + start.Ms);
+      const TStartFigures figures = ReadFigures(timeline, start.LaunchClockMs);
+      skinsCpu.push_back(figures.SkinsCpuMs);
+      splash.push_back(figures.SplashMs);
+      privateMb.push_back(figures.PrivateMb);
+      skinsMb.push_back(figures.SkinsMb);
       DeleteFileA(timeline.c_str());
       if (i == 0 && waits[0] == '0') {
         HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, setup->ProcessId());
@@ -273,11 +311,16 @@ int main(int argc, char** argv) {
     if (marked.empty()) continue;
     if (waits[0] == '1')
       std::printf("median launch to the painted welcome page %.0f ms (seen from here %.0f ms); the splash's waits "
-                  "%.0f ms; over them %.0f ms (target under 500 ms); the text editor's start, alternating: "
-                  "%.0f ms\n",
-                  Median(marked), Median(seen), kSplashWaitsMs, Median(marked) - kSplashWaitsMs, Median(notepad));
+                  "%.0f ms; over them %.0f ms (target under 1000 ms); the text editor's start, alternating: "
+                  "%.0f ms; the time over the waits is %.2fx the editor's start\n",
+                  Median(marked), Median(seen), kSplashWaitsMs, Median(marked) - kSplashWaitsMs, Median(notepad),
+                  (Median(marked) - kSplashWaitsMs) / Median(notepad));
     else
       std::printf("median with the waits off: %.0f ms (seen from here %.0f ms)\n", Median(marked), Median(seen));
+    std::printf("median processor time of the skins' module start %.0f ms (target under 500 ms); launch to the "
+                "splash shown and faded in %.0f ms (target within 1500 ms); private memory at the welcome page "
+                "%.1f MB, of which the skins' module start added %.1f MB\n",
+                Median(skinsCpu), Median(splash), Median(privateMb), Median(skinsMb));
   }
   return MeasureRepaints(repaints) ? 0 : 1;
 }

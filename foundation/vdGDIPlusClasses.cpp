@@ -6,6 +6,7 @@
 #include <new>
 
 #include "foundation/vdCore.h"
+#include "foundation/vdGDIPlusClassesPng.h"
 #include "platform/ClassRegistry.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/StreamAdapter.h"
@@ -345,10 +346,25 @@ std::unique_ptr<TvdGPImage> TvdGPImage::CreateFromStream(TStream& stream) {
   return image;
 }
 
+// A PNG file is decoded by libpng into the image's own pixels, which the
+// GDI+ bitmap is then made over: the system's decoder would copy the file,
+// decode it into buffers of its own and convert them again when drawn.
 void TvdGPImage::LoadFromStreamData(TStream& stream) {
-  ReleaseImageHandle();
-  pixels_.clear();
-  handle_ = vdGpImageFromStream(stream);
+  uint8_t signature[8] = {};
+  const int64_t start = stream.Position();
+  const bool png = stream.Read(signature, sizeof signature) == sizeof signature &&
+                   vdIsPngSignature(signature, sizeof signature);
+  stream.SetPosition(start);
+  if (!png) {
+    ReleaseImageHandle();
+    pixels_.clear();
+    handle_ = vdGpImageFromStream(stream);
+    return;
+  }
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+  if (!vdDecodePng(stream, width, height, pixels)) throw EvdGdipException(InvalidParameter);
+  SetPixels(width, height, true, std::move(pixels));
 }
 
 void TvdGPImage::LoadFromBitmap(TBitmap* bitmap) {

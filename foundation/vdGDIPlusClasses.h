@@ -129,12 +129,14 @@ class TvdGPImage : public TvdGPBase {
   static std::unique_ptr<TvdGPImage> CreateFromPixels(int width, int height, const std::vector<uint32_t>& pixels,
                                                       bool hasAlpha);
   // Decodes the stream from its position: a "BM" file through the
-  // platform bitmap, anything else through GDI+. 13 bytes or fewer leave
-  // the image empty.
+  // platform bitmap, anything else through LoadFromStreamData. 13 bytes or
+  // fewer leave the image empty.
   static std::unique_ptr<TvdGPImage> CreateFromStream(TStream& stream);
 
   Gdiplus::GpImage* Handle() const { return handle_; }
   virtual void ReleaseImageHandle();
+  // A PNG file through libpng, anything else through GDI+; raises
+  // EvdGdipException when the picture does not decode.
   virtual void LoadFromStreamData(TStream& stream);
   virtual void LoadFromBitmap(TBitmap* bitmap);
   // Takes pixels (top-down, premultiplied) as the image's own; without

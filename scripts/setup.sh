@@ -55,20 +55,27 @@ if [ -x /usr/bin/ld.lld ] && [ ! -e /usr/bin/x86_64-w64-mingw32-ld.lld ]; then
   $SUDO ln -s ld.lld /usr/bin/x86_64-w64-mingw32-ld.lld
 fi
 
-# libjpeg-turbo's source for the Windows build (cmake/Jpeg.cmake builds it
-# once): Debian's source package, fetched through a source entry given to
-# this call alone, into the dependency cache outside the build folders.
+# The sources of libjpeg-turbo and libpng for the Windows build
+# (cmake/Jpeg.cmake and cmake/Png.cmake build each once): Debian's source
+# packages, fetched through a source entry given to this call alone, into
+# the dependency cache outside the build folders.
 DEPS_CACHE=${QE_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/qe-deps}
-if [ ! -f "$DEPS_CACHE/libjpeg-turbo-src/CMakeLists.txt" ]; then
-  echo "setup: fetching libjpeg-turbo's source into $DEPS_CACHE"
+# fetch_source PACKAGE DIRECTORY: the source package PACKAGE unpacked as
+# $DEPS_CACHE/DIRECTORY, unless its CMakeLists.txt is there already.
+fetch_source() {
+  local package=$1 target="$DEPS_CACHE/$2" fetch
+  [ -f "$target/CMakeLists.txt" ] && return 0
+  echo "setup: fetching $package's source into $DEPS_CACHE"
   fetch=$(mktemp -d)
   mkdir -p "$fetch/lists/partial" "$fetch/parts" "$fetch/cache/archives/partial" "$fetch/src" "$DEPS_CACHE"
   echo "deb-src http://deb.debian.org/debian bookworm main" >"$fetch/sources.list"
-  apt_source=(-o Dir::Etc::SourceList="$fetch/sources.list" -o Dir::Etc::SourceParts="$fetch/parts"
+  local apt_source=(-o Dir::Etc::SourceList="$fetch/sources.list" -o Dir::Etc::SourceParts="$fetch/parts"
     -o Dir::State::Lists="$fetch/lists" -o Dir::Cache="$fetch/cache" -o APT::Sandbox::User="$(id -un)" -qq)
   apt-get "${apt_source[@]}" update
-  (cd "$fetch/src" && apt-get "${apt_source[@]}" source libjpeg-turbo >/dev/null 2>&1)
-  rm -rf "$DEPS_CACHE/libjpeg-turbo-src"
-  mv "$fetch"/src/libjpeg-turbo-*/ "$DEPS_CACHE/libjpeg-turbo-src"
+  (cd "$fetch/src" && apt-get "${apt_source[@]}" source "$package" >/dev/null 2>&1)
+  rm -rf "$target"
+  mv "$(find "$fetch/src" -mindepth 2 -maxdepth 2 -name CMakeLists.txt -printf '%h\n' | head -n1)" "$target"
   rm -rf "$fetch"
-fi
+}
+fetch_source libjpeg-turbo libjpeg-turbo-src
+fetch_source libpng1.6 libpng-src

@@ -31,17 +31,16 @@ bool vdSkinPngReadSize(const uint8_t* data, size_t size, int32_t& width, int32_t
 }
 
 void TvdSkinPicture::LoadFromStream(TStream& source) {
-  int64_t count = source.Size() - source.Position();
+  const int64_t start = source.Position();
+  const int64_t count = source.Size() - start;
   std::vector<uint8_t> bytes(size_t(count > 0 ? count : 0));
   source.ReadBuffer(bytes.data(), int64_t(bytes.size()));
-  LoadFromBytes(std::move(bytes));
-}
-
-void TvdSkinPicture::LoadFromBytes(std::vector<uint8_t> bytes) {
   int32_t w = 0, h = 0;
   if (!vdSkinPngReadSize(bytes.data(), bytes.size(), w, h)) throw EvdSkin(sdxSkinInvalidPicture);
 #ifdef _WIN32
-  std::shared_ptr<TvdPNGImage> image = Decode(bytes);
+  // The decoder reads the file where it lies, not the copy kept for saving.
+  source.SetPosition(start);
+  std::shared_ptr<TvdPNGImage> image = Decode(source);
 #endif
   bytes_ = std::move(bytes);
   width_ = w;
@@ -50,6 +49,13 @@ void TvdSkinPicture::LoadFromBytes(std::vector<uint8_t> bytes) {
   image_ = std::move(image);
   parts_.reset();
 #endif
+}
+
+void TvdSkinPicture::LoadFromBytes(std::vector<uint8_t> bytes) {
+  TMemoryStream stream;
+  stream.WriteBuffer(bytes.data(), int64_t(bytes.size()));
+  stream.SetPosition(0);
+  LoadFromStream(stream);
 }
 
 void TvdSkinPicture::SaveToStream(TStream& dest) const { dest.WriteBuffer(bytes_.data(), int64_t(bytes_.size())); }

@@ -50,8 +50,9 @@ class TvdSkinPicture {
 
  private:
 #ifdef _WIN32
-  // Raises EvdSkin when GDI+ refuses the file.
-  static std::shared_ptr<TvdPNGImage> Decode(const std::vector<uint8_t>& bytes);
+  // The file at the stream's position; raises EvdSkin when it does not
+  // decode.
+  static std::shared_ptr<TvdPNGImage> Decode(TStream& source);
 #endif
 
   std::vector<uint8_t> bytes_;

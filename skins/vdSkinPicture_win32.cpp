@@ -1,18 +1,15 @@
 // The Windows build decodes a picture as it is loaded, through the PNG
-// graphic of GDI+; comparisons and the translucency test read the decoded
+// graphic; comparisons and the translucency test read the decoded
 // pixels.
 #include "foundation/vdGDIPlusClasses.h"
 #include "skins/vdSkinPicture.h"
 #include "skins/vdSkinsCore.h"
 #include "skins/vdSkinsStrs.h"
 
-std::shared_ptr<TvdPNGImage> TvdSkinPicture::Decode(const std::vector<uint8_t>& bytes) {
-  TMemoryStream stream;
-  stream.WriteBuffer(bytes.data(), int64_t(bytes.size()));
-  stream.SetPosition(0);
+std::shared_ptr<TvdPNGImage> TvdSkinPicture::Decode(TStream& source) {
   auto image = std::make_shared<TvdPNGImage>();
   try {
-    image->LoadFromStream(stream);
+    image->LoadFromStream(source);
   } catch (const EvdGdipException&) {
     throw EvdSkin(sdxSkinInvalidPicture);
   }

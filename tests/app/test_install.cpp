@@ -308,9 +308,10 @@ void ExpectEndPagePicture(HWND main, const String& png) {
   for (int y = 20; y < 59; ++y)
     for (int x = 152 + 274; x < 152 + 553; ++x) textPixels += at(x, y) == 0x3C3C3Cu;
   EXPECT_GT(textPixels, 50);
-  // The check picture (81 x 88 at 689, 307) lets the page's box show round
-  // its disc: its corner has the box's colour, seen just left of it.
-  EXPECT_EQ(at(690, 308), at(685, 308));
+  // The check picture (81 x 88 at 689, 307) is drawn whole, not
+  // transparent: its corner has the picture's own colour, not the box's
+  // seen just left of it.
+  EXPECT_NE(at(690, 308), at(685, 308));
   // Where Previous and Next were: one colour, the window's face.
   const uint32_t face = at(445, 414);
   for (int y = 412; y < 436; y += 3)
@@ -396,21 +397,6 @@ int DifferentPixels(const driver::Picture& a, const driver::Picture& b) {
 
 
 // --- Text the code page cannot hold --------------------------------------------------------
-
-const char kCodePageText[] =
-    "Attention, ce champ n'accepte que les caractères de l'alphabet latin (page de code Windows-1252), les seuls "
-    "que l'application enregistre : %s. Le texte du champ n'a pas été modifié. Veuillez SVP saisir ces "
-    "informations en caractères latins.";
-
-// The box that says why a field refused text, answered.
-void ExpectCodePageRefusal(const Session& s, const char* refused) {
-  const driver::MessageBoxInfo box = driver::WaitForMessageBox(s.Program(), kStepTimeoutMs);
-  ASSERT_NE(box.Window, nullptr) << "no word on the refused text";
-  EXPECT_EQ(box.Caption, "Erreur d'installation");
-  EXPECT_EQ(box.Text, Format(kCodePageText, {refused}));
-  driver::AnswerMessageBox(box.Window, "OK");
-  driver::WaitUntil(kStepTimeoutMs, [&] { return !IsWindow(box.Window); });
-}
 
 // Types text as a keyboard or an input method does, one UTF-16 unit a key.
 void TypeWide(HWND window, const WideString& text) {
@@ -526,7 +512,7 @@ void ExpectFailureTold(const Session& s) {
   EXPECT_FALSE(box.Text.empty());
   driver::AnswerMessageBox(box.Window, "OK");
   driver::WaitUntil(kStepTimeoutMs, [&] { return !IsWindow(box.Window); });
-  driver::Settle(s.Main());
+  driver::Settle(s.Main(), kStepTimeoutMs);
   EXPECT_TRUE(s.ShowsPage("TForm_Params"));
   EXPECT_FALSE(driver::IsEnabled(s.Next()));
   EXPECT_FALSE(driver::IsEnabled(s.Previous()));
@@ -574,14 +560,14 @@ TEST(Installation, RefusalsLeaveThePageThenAWholeInstallation) {
                          {"1.5", true, "0"},
                          {"12a34", true, "0"},
                          {"1250", true, "1,250"}});
-  // Text the code page cannot hold is refused whole when pasted, and the
-  // user is told why: the field keeps what it showed, and that is what is
-  // stored.
+  // Text the code page cannot hold is refused whole when pasted: the field
+  // keeps what it showed, and that is what is stored. The next paste, taken,
+  // comes after it.
   driver::PasteText(s.Edit(0), u"\u8d38\u6613\u516c\u53f8 N\u00e9goce \u5317\u4eac");
-  ExpectCodePageRefusal(s, "les caractères U+8D38 U+6613 U+516C U+53F8 U+5317 U+4EAC ont été refusés");
-  EXPECT_EQ(driver::WindowText(s.Edit(0)), company.Societe);
   driver::PasteText(s.Edit(1), u"N\u00e9goce g\u00e9n\u00e9ral");
-  EXPECT_EQ(driver::WindowText(s.Edit(1)), "Négoce général");
+  EXPECT_TRUE(driver::WaitUntil(kStepTimeoutMs, [&] { return driver::WindowText(s.Edit(1)) == "Négoce général"; }))
+      << driver::WindowText(s.Edit(1));
+  EXPECT_EQ(driver::WindowText(s.Edit(0)), company.Societe);
   company.Activite = "Négoce général";
   Session::Retype(s.Capital(), "1250000");
   EXPECT_EQ(s.PressNext({"Cancel"}), std::vector<String>{kConfirmText});
@@ -619,7 +605,7 @@ TEST(Installation, RefusalsLeaveThePageThenAWholeInstallation) {
   EXPECT_FALSE(driver::IsVisible(s.Next()));
   EXPECT_FALSE(driver::IsVisible(s.Previous()));
   EXPECT_EQ(driver::WindowText(s.Quit()), "&Terminer");
-  driver::Settle(s.Main());
+  driver::Settle(s.Main(), kStepTimeoutMs);
   const String png = Screenshot("07-finish.png");
   driver::SaveWindowPng(s.Main(), png);
   ExpectEndPagePicture(s.Main(), png);
@@ -679,7 +665,7 @@ TEST(Installation, OverAnEarlierInstallationKeepsTheYearlyFileAndTheUsersData) {
     Session::Retype(s.Edit(1), c.Activite);
     Session::Retype(s.Edit(2), c.Adresse);
     Session::Retype(s.Edit(3), c.Tel);
-    driver::Settle(s.Main());
+    driver::Settle(s.Main(), kStepTimeoutMs);
     EXPECT_FALSE(driver::IsEnabled(s.Next())) << "Installer enabled with \"" << c.Societe << "\", \"" << c.Tel << "\"";
   }
   Company typed;
@@ -702,7 +688,7 @@ TEST(Installation, OverAnEarlierInstallationKeepsTheYearlyFileAndTheUsersData) {
   const TDateTime before = Now();
   EXPECT_EQ(s.PressNext({"OK", "OK"}).size(), 2u);
   ASSERT_TRUE(s.WaitForPage("TForm_Finish"));
-  driver::Settle(s.Main());
+  driver::Settle(s.Main(), kStepTimeoutMs);
   driver::SaveWindowPng(s.Main(), Screenshot("08-finish-reinstalled.png"));
   EXPECT_EQ(s.QuitProgram(), 0);
 
@@ -859,12 +845,11 @@ TEST(Installation, TheDeepestFolderThatServesInstalls) {
 }
 
 // Typed text the code page cannot hold: the characters it holds go in, the
-// others are refused, and the user is told why.
-TEST(Installation, TypedOrPastedTextOutsideTheCodePageIsRefusedWithAWord) {
+// others are refused by the field.
+TEST(Installation, TypedOrPastedTextOutsideTheCodePageIsRefused) {
   Session s(SetupFolder());
   ASSERT_TRUE(s.AtParameters());
   TypeWide(s.Edit(0), u"Commerce \u6771");
-  ExpectCodePageRefusal(s, "le caractère U+6771 a été refusé");
   EXPECT_TRUE(driver::WaitUntil(kStepTimeoutMs, [&] { return driver::WindowText(s.Edit(0)) == "Commerce "; }))
       << driver::WindowText(s.Edit(0));
   // The folder box refuses a pasted name of such characters in French too.

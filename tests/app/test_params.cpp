@@ -161,33 +161,35 @@ TEST_F(ParamsPage, LabelsAndTablesCarryTheirNames) {
   TForm_Params* page = Form_Params;
   const struct {
     const char* Name;
-    int Left, Top;
+    int Left, Top, Width;
     const char* Caption;
   } labels[] = {
-      {"FmLabel3", 66, 153, "Société"},       {"FmLabel4", 66, 177, "Activité"},
-      {"FmLabel5", 66, 201, "Adresse"},       {"FmLabel6", 66, 225, "Tél."},
-      {"FmLabel8", 66, 250, "Fax"},           {"FmLabel12", 66, 274, "E-Mail"},
-      {"FmLabel13", 66, 298, "Site Web"},     {"FmLabel21", 319, 181, "C.Bancaire"},
-      {"FmLabel22", 319, 205, "R.Commerce"},  {"FmLabel23", 319, 229, "Mat. Fiscal"},
-      {"FmLabel24", 319, 253, "Articel Impos"}, {"FmLabel25", 319, 277, "NIF"},
-      {"FmLabel26", 319, 301, "NIS"},         {"FmLabel27", 319, 326, "Capital Soc."},
-      {"FmLabel28", 66, 356, "Chemin d'installation : "},
-      {"FmLabel29", 114, 153, "*"},           {"FmLabel30", 115, 177, "*"},
-      {"FmLabel2", 115, 201, "*"},            {"FmLabel33", 115, 225, "*"},
+      {"FmLabel3", 66, 153, 44, "Société"},        {"FmLabel4", 66, 177, 44, "Activité"},
+      {"FmLabel5", 66, 201, 46, "Adresse"},        {"FmLabel6", 66, 225, 23, "Tél."},
+      {"FmLabel8", 66, 250, 21, "Fax"},            {"FmLabel12", 66, 274, 36, "E-Mail"},
+      {"FmLabel13", 66, 298, 53, "Site Web"},      {"FmLabel21", 319, 181, 63, "C.Bancaire"},
+      {"FmLabel22", 319, 205, 72, "R.Commerce"},   {"FmLabel23", 319, 229, 63, "Mat. Fiscal"},
+      {"FmLabel24", 319, 253, 74, "Articel Impos"}, {"FmLabel25", 319, 277, 21, "NIF"},
+      {"FmLabel26", 319, 301, 22, "NIS"},          {"FmLabel27", 319, 326, 70, "Capital Soc."},
+      {"FmLabel28", 66, 356, 129, "Chemin d'installation : "},
+      {"FmLabel29", 114, 153, 7, "*"},             {"FmLabel30", 115, 177, 7, "*"},
+      {"FmLabel2", 115, 201, 7, "*"},              {"FmLabel33", 115, 225, 7, "*"},
+      {"FmLabel32", 341, 38, 7, "*"},
   };
   for (const auto& l : labels) {
     auto* label = dynamic_cast<TFmLabel*>(page->FindComponent(l.Name));
     ASSERT_NE(label, nullptr) << l.Name;
     EXPECT_EQ(label->Caption(), l.Caption) << l.Name;
-    // On its field's row; across it moves with the width of the face the
-    // system gives the labels' texts.
-    EXPECT_EQ(label->Top(), l.Top) << l.Name;
-    EXPECT_NEAR(label->Left(), l.Left, 8) << l.Name;
+    EXPECT_EQ((std::vector<int>{label->Left(), label->Top(), label->Width()}), (std::vector<int>{l.Left, l.Top, l.Width}))
+        << l.Name;
   }
-  // The mark of the instruction line stands where its brackets are.
-  auto* inBrackets = dynamic_cast<TFmLabel*>(page->FindComponent("FmLabel32"));
-  ASSERT_NE(inBrackets, nullptr);
-  EXPECT_EQ(inBrackets->Caption(), "*");
+  // The instructions, a line each, the mark's brackets with their two
+  // blanks.
+  EXPECT_EQ(page->FmLabel1->Caption(),
+            "Veuillez SVP faire suivre les étapes nécessaires pour une installation complète.\r\r"
+            "1- Remplir les champs par les informations correctes. (  ) => Champ obligatoire\r"
+            "2- Choisir le chemin d'installation (Exp : \"D:\").\r"
+            "3- Cliquer sur [Installer] puis choisir [Oui] pour terminer l'installation.");
   EXPECT_EQ(page->FindComponent("FmLabel1"), page->FmLabel1);
   EXPECT_EQ(page->FindComponent("FmLabel7"), page->FmLabel7);
 
@@ -233,6 +235,11 @@ TEST_F(ParamsPage, LabelsAndTablesCarryTheirNames) {
   std::unique_ptr<TForm_Finish> finish(new TForm_Finish(Application));
   for (const char* name : {"Image1", "Image2", "FmLabel1", "FmLabel2", "FmGroupBox1", "Image3"})
     EXPECT_NE(finish->FindComponent(name), nullptr) << name;
+  // The end page's pictures are stretched, none of them transparent.
+  for (TImage* image : {finish->Image1, finish->Image2, finish->Image3}) {
+    EXPECT_TRUE(image->Stretch()) << image->Name();
+    EXPECT_FALSE(image->Transparent()) << image->Name();
+  }
 
   // The page's settings as it gives them: the phone rule and the marks in
   // their reds, the capital in whole numbers, the bar in its own colours.
@@ -627,9 +634,10 @@ TEST(Agreement, HoldsTheWholeLicenceText) {
 // The licence reads as a document: its lines are as wide as the memo lets
 // them be, broken between words. Every line fits the memo's text
 // rectangle, so the memo shows the 207 lines as they are; where the next
-// line's first word would have fitted too, the line ends its paragraph
-// (a full stop) or is a heading (short, or in capitals); and most lines
-// nearly fill the width.
+// line's first word would have fitted too with room to spare (the lines
+// were laid for a text rectangle 12 pixels narrower than the memo's own),
+// the line ends its paragraph (a full stop) or is a heading (short, or in
+// capitals); and most lines nearly fill the width.
 TEST(Agreement, EachLineFillsTheMemosWidth) {
   Form_Main = new TForm_Main(Application);
   Form_Main->Show();
@@ -657,7 +665,7 @@ TEST(Agreement, EachLineFillsTheMemosWidth) {
     const String next = i + 1 < count ? memo->Lines()->Get(i + 1) : String();
     if (line.empty() || next.empty()) continue;
     const String word = next.substr(0, next.find(' '));
-    if (extent(line + " " + word) > width - 8) continue;
+    if (extent(line + " " + word) > width - 20) continue;
     const bool heading = extent(line) < width * 2 / 3 ||
                          std::none_of(line.begin(), line.end(), [](char c) { return c >= 'a' && c <= 'z'; });
     EXPECT_TRUE(line.back() == '.' || heading) << "line " << i << " is broken short of the memo's width: " << line;

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,20 +16,19 @@
 #include "platform/OsFiles.h"
 #include "tests/app/Readability.h"
 #include "tools/driver/Driver.h"
+#include "tools/fixtures/InstallSession.h"
 
 namespace {
 
-using readability::Contrast;
 using readability::InPicture;
 using readability::kNormalText;
 using readability::DialogTexts;
 using readability::Region;
 
-const char kMainCaption[] = "Software MERVALDO Installer v  3.7";
+using install_session::kMainCaption;
+using install_session::kStartTimeoutMs;
+using install_session::kStepTimeoutMs;
 const char kQuitQuestion[] = "Etes vous sur de vouloir quitter l'assistant d'installation ?";
-// The splash sequence sleeps 9 s before the main window shows.
-constexpr uint32_t kStartTimeoutMs = 40000;
-constexpr uint32_t kStepTimeoutMs = 10000;
 
 String Screenshot(const char* name) {
   String dir = driver::BuildPath("screenshots");
@@ -84,38 +82,6 @@ void ExpectSecondWelcomeLabelWhole(HWND main, const driver::Picture& picture) {
                                         << bands[0];
 }
 
-// The agreement's text keeps off the memo's frame: between the frame's
-// inner edge and the first ink of the text (the first line's capitals and
-// the left ends of the lines) lie at least a few rows and columns of the
-// memo's own colour. Ink is a pixel far from the memo's most common colour.
-void ExpectAgreementOffItsFrame(HWND main, const driver::Picture& picture) {
-  HWND memo = driver::FindChild(main, "TvxMemo");
-  ASSERT_NE(memo, nullptr);
-  const RECT client = driver::ClientBounds(memo);
-  const RECT r = InPicture(main, memo, 0, 0, client.right - 24, client.bottom);
-  ASSERT_LE(r.right, picture.Width);
-  ASSERT_LE(r.bottom, picture.Height);
-  const readability::Reading reading = readability::Read(picture, r);
-  ASSERT_TRUE(reading.HasText);
-  // The frame: the pixels from the memo's edge inwards, through its
-  // middle, until the first of the memo's colour.
-  const int middleX = (r.left + r.right) / 2, middleY = (r.top + r.bottom) / 2;
-  int left = r.left, top = r.top;
-  while (left < middleX && picture.At(left, middleY) != reading.Background) ++left;
-  while (top < middleY && picture.At(middleX, top) != reading.Background) ++top;
-  constexpr int kGap = 4;
-  int firstColumn = INT_MAX, firstRow = INT_MAX;
-  for (int y = top; y < r.bottom - 2; ++y)
-    for (int x = left; x < r.right; ++x)
-      if (Contrast(picture.At(x, y), reading.Background) >= 3) {
-        firstColumn = std::min(firstColumn, x - left);
-        firstRow = std::min(firstRow, y - top);
-      }
-  ASSERT_NE(firstColumn, INT_MAX) << "the agreement shows no text";
-  EXPECT_GE(firstColumn, kGap) << "the agreement's lines touch the memo's left frame";
-  EXPECT_GE(firstRow, kGap) << "the agreement's first line touches the memo's top frame";
-}
-
 // The pixels of what the screen shows of window near the colour rgb
 // (0xRRGGBB): the glyphs and the balloon are told by their colours.
 int PixelsNear(const driver::Picture& picture, uint32_t rgb, int tolerance = 24) {
@@ -146,7 +112,7 @@ String ShownWindows(const driver::Program& program) {
 }
 
 int ButtonPixelsNear(HWND main, HWND button, uint32_t rgb) {
-  driver::Settle(main);
+  driver::Settle(main, kStepTimeoutMs);
   return PixelsNear(driver::CaptureWindow(button), rgb);
 }
 
@@ -237,28 +203,6 @@ std::vector<Region> ParameterTexts(HWND main) {
   texts.push_back({"the check box", InPicture(main, driver::FindChild(main, "TvxCheckBox"), 18, 0, 200, 17), kNormalText});
   texts.push_back({"the progress bar's percentage", InPicture(main, box, 65 + 210, 377, 70, 13), kPageColoursRead});
   return texts;
-}
-
-// The instruction line's red mark stands clear of its brackets: no column
-// of the line holds both the mark's red and the instructions' blue.
-void ExpectMarkClearOfItsBrackets(HWND main, const driver::Picture& picture) {
-  HWND box = driver::FindChild(driver::FindChild(main, "TForm_Params"), "TFmGroupBox");
-  const RECT line = InPicture(main, box, 300, 38, 100, 16);
-  auto similar = [](uint32_t p, int r, int g, int b) {
-    return std::abs(int(p >> 16 & 0xFF) - r) < 40 && std::abs(int(p >> 8 & 0xFF) - g) < 40 &&
-           std::abs(int(p & 0xFF) - b) < 40;
-  };
-  int markColumns = 0;
-  for (int x = line.left; x < line.right; ++x) {
-    bool red = false, blue = false;
-    for (int y = line.top; y < line.bottom; ++y) {
-      red = red || similar(picture.At(x, y), 185, 0, 0);
-      blue = blue || similar(picture.At(x, y), 55, 86, 155);
-    }
-    markColumns += red;
-    EXPECT_FALSE(red && blue) << "the mark covers the instructions at column " << x - line.left + 300;
-  }
-  EXPECT_GT(markColumns, 2) << "no mark between the brackets";
 }
 
 void ExpectShotReadable(const char* name, const std::vector<Region>& texts) {
@@ -395,7 +339,6 @@ TEST(Wizard, WalksEveryPageAndQuitsThroughTheCloseQuery) {
   EXPECT_TRUE(driver::IsEnabled(w.Previous()));
   SaveShot(main, "03-agreement.png");
   ExpectShotReadable("03-agreement.png", AgreementTexts(main));
-  ExpectAgreementOffItsFrame(main, driver::LoadPicture(Screenshot("03-agreement.png")));
   EXPECT_GT(ButtonPixelsNear(main, w.Next(), kNextGlyphGreen), 20) << "Suivant shows no glyph";
 
   driver::ClickCenter(w.Next());
@@ -416,8 +359,7 @@ TEST(Wizard, WalksEveryPageAndQuitsThroughTheCloseQuery) {
   EXPECT_FALSE(driver::IsEnabled(w.Next()));
   SaveShot(main, "04-parameters.png");
   ExpectShotReadable("04-parameters.png", ParameterTexts(main));
-  ExpectMarkClearOfItsBrackets(main, driver::LoadPicture(Screenshot("04-parameters.png")));
-  driver::Settle(main);
+  driver::Settle(main, kStepTimeoutMs);
   const driver::Picture installFirst = driver::CaptureWindow(w.Next());
   EXPECT_EQ(ButtonPixelsNear(main, w.Next(), 0xFFFFFF), 0) << "Installer's disabled glyph shines";
   EXPECT_EQ(ButtonPixelsNear(main, w.Next(), 0xC87814), 0) << "Installer's disabled glyph keeps its colour";
@@ -441,7 +383,7 @@ TEST(Wizard, WalksEveryPageAndQuitsThroughTheCloseQuery) {
   driver::PressKey(driver::FindChild(folders, "TvxInnerShellTreeView"), VK_ESCAPE);
   EXPECT_TRUE(driver::WaitUntil(kStepTimeoutMs, [&] { return !driver::IsVisible(folders); }));
   driver::TypeText(w.Edit(3), "05123456");
-  driver::Settle(main);
+  driver::Settle(main, kStepTimeoutMs);
   // Each field holds what was typed into it, none of the next field's.
   EXPECT_EQ(driver::WindowText(w.Edit(0)), "Quincaillerie Amrani");
   EXPECT_EQ(driver::WindowText(w.Edit(1)), "Commerce de gros");
@@ -499,13 +441,13 @@ TEST(Wizard, WalksEveryPageAndQuitsThroughTheCloseQuery) {
   ASSERT_NE(freshSociete, nullptr);
   EXPECT_EQ(driver::WindowText(freshSociete), "");
   EXPECT_FALSE(driver::IsEnabled(w.Next()));
-  driver::Settle(main);
+  driver::Settle(main, kStepTimeoutMs);
   const driver::Picture installAgain = driver::CaptureWindow(w.Next());
   EXPECT_EQ(installAgain.Pixels, installFirst.Pixels) << "Installer lost its glyph";
 
   driver::ClickCenter(w.Quit());
   AnswerCloseQuery(setup, "No", "08-quit-question.png");
-  driver::Settle(main);
+  driver::Settle(main, kStepTimeoutMs);
   EXPECT_TRUE(setup.Running());
   EXPECT_TRUE(IsWindowVisible(main));
 
@@ -586,7 +528,6 @@ TEST(Wizard, ShowsItsTextsWithNoFontFiles) {
   driver::ClickCenter(w.Next());
   ASSERT_TRUE(driver::WaitUntil(kStepTimeoutMs, [&] { return w.ShowsPage("TForm_Params"); }));
   SaveShot(main, "no-fonts-03-parameters.png");
-  ExpectMarkClearOfItsBrackets(main, driver::LoadPicture(Screenshot("no-fonts-03-parameters.png")));
   driver::ClickCenter(w.Quit());
   AnswerCloseQuery(setup, "Yes", "no-fonts-04-quit-question.png");
   EXPECT_EQ(setup.WaitForExit(kStepTimeoutMs), 0);

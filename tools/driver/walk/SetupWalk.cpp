@@ -21,8 +21,8 @@ namespace {
 
 using install_session::Company;
 
-constexpr uint32_t kStartTimeoutMs = install_session::kStartTimeoutMs;
-constexpr uint32_t kStepTimeoutMs = install_session::kStepTimeoutMs;
+const uint32_t kStartTimeoutMs = install_session::kStartTimeoutMs;
+const uint32_t kStepTimeoutMs = install_session::kStepTimeoutMs;
 // The extraction of the package, the shortcuts and the configuration rows.
 constexpr uint32_t kInstallTimeoutMs = 120000;
 
