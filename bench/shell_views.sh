@@ -10,7 +10,8 @@
 # it on cores 4 and 5 (COMPILE_CORES: two compilers at a time, again and
 # again), each RUNS times. Outside CI.
 # Arguments: the number of turns of each run (default 3; the medians
-# count), the number of runs of each condition (default 1).
+# count), the number of runs of each condition (default 1), and "list" for
+# the list's routes alone.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -34,11 +35,11 @@ trap stop EXIT
 
 run() {
   echo "=== $1 (load average $(cut -d' ' -f1-3 /proc/loadavg))"
-  rm -f "$person"/*
+  rm -f "$person"/orders "$person"/sent-* "$person"/handled-* "$person"/done-*
   : >"$person/orders"
   python3 bench/shell_keys.py "$person" &
   KEYS_PID=$!
-  taskset -c "$program_cores" cmake/wine-run.sh "$build" "$build/tests/shell/shell_views_bench.exe" "${2:-3}" "Z:${person//\//\\}" || echo "the bench failed"
+  taskset -c "$program_cores" cmake/wine-run.sh "$build" "$build/tests/shell/shell_views_bench.exe" "${2:-3}" "Z:${person//\//\\}" ${3:-} || echo "the bench failed"
   echo quit >>"$person/orders"
   echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
   wait "$KEYS_PID" || true
@@ -46,10 +47,15 @@ run() {
 }
 
 program_cores=${PROGRAM_CORES:-2,3} compile_cores=${COMPILE_CORES:-4,5}
-for i in $(seq "${2:-1}"); do run "quiet, run $i" "${1:-3}"; done
+for i in $(seq "${2:-1}"); do run "quiet, run $i" "${1:-3}" "${3:-}"; done
+# The compile works on a copy of the sources in a scratch folder, outside
+# the source folder.
+scratch="$person/compile"
+mkdir -p "$scratch"
+cp -r archive platform "$scratch/"
 for job in 1 2; do
-  setsid taskset -c "$compile_cores" bash -c 'while :; do c++ -std=c++20 -O2 -I. -finput-charset=UTF-8 \
-    -c archive/ZipArchiverFormat.cpp -o /dev/null; done' &
+  (cd "$scratch" && exec setsid taskset -c "$compile_cores" bash -c 'while :; do c++ -std=c++20 -O2 -I. \
+    -finput-charset=UTF-8 -c archive/ZipArchiverFormat.cpp -o /dev/null; done') &
   COMPILE_PIDS+=($!)
 done
-for i in $(seq "${2:-1}"); do run "with a compile on cores $compile_cores beside, run $i" "${1:-3}"; done
+for i in $(seq "${2:-1}"); do run "with a compile on cores $compile_cores beside, run $i" "${1:-3}" "${3:-}"; done

@@ -21,7 +21,8 @@
 // view after the key's press (a key a view holds counts until it handles
 // it). Targets: first paint and the whole folder within 1 s, the node
 // within 0.5 s, every key within 100 ms. The medians of the turns count.
-//   shell_views_bench.exe TURNS KEYS_FOLDER   (KEYS_FOLDER: shell_keys.py's)
+//   shell_views_bench.exe TURNS KEYS_FOLDER [list]   (KEYS_FOLDER: shell_keys.py's;
+//   list: the list's routes alone)
 #include <windows.h>
 #include <commctrl.h>
 #include <commdlg.h>
@@ -103,15 +104,28 @@ class TPerson {
   std::wstring folder_;
 };
 
-// The views' key-ups of Down, in the order they were handled.
+// The views' key-ups of Down, in the order they were handled; each is
+// told to the person too (a line of the stretch's handled file), who
+// presses the next key only once the last one was handled.
 class TKeyUps {
  public:
   void Watch(TWinControl* control) {
     control->OnKeyUp = [this](TObject*, uint16_t& key, TShiftState) {
       if (key != VK_DOWN) return;
+      const double at = EpochSeconds();
       std::lock_guard<std::mutex> lock(mutex_);
-      handled_.push_back(EpochSeconds());
+      handled_.push_back(at);
+      if (told_) {
+        std::fputs("1\n", told_);
+        std::fflush(told_);
+      }
     };
+  }
+  // The file the handled keys are told in from now on (none: not told).
+  void TellTo(const std::wstring& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (told_) std::fclose(told_);
+    told_ = path.empty() ? nullptr : _wfopen(path.c_str(), L"wb");
   }
   size_t Count() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -125,17 +139,22 @@ class TKeyUps {
  private:
   std::mutex mutex_;
   std::vector<double> handled_;
+  FILE* told_ = nullptr;
 };
 
 TKeyUps keyUps;
 
-// A stretch of Down pressed every 50 ms from its making until Stop; Stop
-// answers each press's wait in ms, the n-th key sent matched with the n-th
-// key-up handled.
+// A stretch of Down pressed from its making until Stop, one key at a time:
+// each key is pressed 50 ms after the one before, and not before that one
+// was handled, so that a key is matched with its own handling (the n-th
+// key sent with the n-th key-up handled) and keys never pile up. Stop
+// answers each press's wait in ms.
 class TKeyStretch {
  public:
   explicit TKeyStretch(const TPerson& person) : person_(person), stretch_(std::to_string(++stretches)) {
     first_ = keyUps.Count();
+    const std::wstring tail(stretch_.begin(), stretch_.end());
+    keyUps.TellTo(person_.Folder() + L"\\handled-" + tail);
     person_.Order("keys " + stretch_);
   }
   std::vector<double> Stop() {
@@ -150,12 +169,12 @@ class TKeyStretch {
     // The last presses on their way, handled.
     const double limit = NowMs() + 10000;
     while (keyUps.Count() - first_ < sent.size() && NowMs() < limit) Sleep(10);
+    keyUps.TellTo(std::wstring());
     const std::vector<double> handled = keyUps.Since(first_);
     std::vector<double> waits;
     for (size_t i = 0; i < sent.size() && i < handled.size(); ++i) waits.push_back((handled[i] - sent[i]) * 1000);
-    // A key-up that reached a window the bench does not watch (the focus
-    // between two) leaves the keys after it matched with later handlings:
-    // their waits are counted longer, never shorter.
+    // A key the person gave up on (its key-up never came within 30 s)
+    // ends the stretch.
     if (handled.size() != sent.size())
       std::printf("  (stretch %s: %zu keys sent, %zu seen handled)\n", stretch_.c_str(), sent.size(), handled.size());
     return waits;
@@ -188,6 +207,33 @@ void TypeInto(const std::wstring& text) {
     for (DWORD up : {DWORD(0), DWORD(KEYEVENTF_KEYUP)}) add(0, c, KEYEVENTF_UNICODE | up);
   SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
 }
+
+// A thread that asks window every 20 ms for an answer (WM_NULL) and keeps
+// the longest it waited for one: how long the window answered nothing.
+class TAnswerWatch {
+ public:
+  explicit TAnswerWatch(HWND window)
+      : thread_([this, window] {
+          while (!stop_) {
+            const double start = NowMs();
+            DWORD_PTR answer = 0;
+            SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 600000, &answer);
+            worst_ = std::max(worst_.load(), NowMs() - start);
+            Sleep(20);
+          }
+        }) {}
+  ~TAnswerWatch() { Stop(); }
+  double Stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    return worst_;
+  }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::atomic<double> worst_{0};
+  std::thread thread_;
+};
 
 struct TPidlFree {
   void operator()(const void* list) const { vxPidlFree(list); }
@@ -348,6 +394,8 @@ int main(int argc, char** argv) {
   const int turns = std::max(argc > 1 ? std::atoi(argv[1]) : 3, 1);
   if (argc < 3) return std::printf("usage: shell_views_bench TURNS KEYS_FOLDER\n"), 2;
   const TPerson person(std::wstring(argv[2], argv[2] + std::strlen(argv[2])));
+  // "list" as a third argument: the list's routes alone.
+  const bool listOnly = argc > 3 && std::strcmp(argv[3], "list") == 0;
   TvxFoundationModules foundation;
   TvxEditorsModules editors;
   TvxShellModules shell;
@@ -396,7 +444,6 @@ int main(int argc, char** argv) {
   auto* list = new TvxCustomShellListView(&form);
   list->SetParent(&form);
   list->SetBounds(290, 4, 600, 560);
-  list->InnerListView()->SetViewStyle(vsReport);
   auto* combo = new TvxShellComboBox(&form);
   combo->SetParent(&form);
   combo->SetBounds(4, 530, 280, 22);
@@ -411,14 +458,19 @@ int main(int argc, char** argv) {
   keyUps.Watch(combo);
 
   TSeries plain("plain enumeration of 10,000 files (peer)", 0), system("system's file dialog shows them (peer)", 0),
-      alone("list, double click: first paint of 10,000 files", 1000),
-      aloneWhole("list: the folder shown whole", 1000),
+      iconFirst("list, large icons: first paint of 10,000 files", 1000),
+      iconWhole("list, large icons: the folder shown whole", 1000),
+      iconAnswer("list, large icons: its longest time answering nothing", 1000),
+      alone("list, report: first paint of 10,000 files", 1000),
+      aloneWhole("list, report: the folder shown whole", 1000),
+      reportAnswer("list, report: its longest time answering nothing", 1000),
       plus("tree: a click on '+' opens 500 folders, painted", 500),
       twice("tree: a double click opens them, painted", 500),
       dropNode("combo's drop-down: a click on '+' opens them", 500),
       picked("combo's drop-down: a pick, the linked tree there", 500),
       typedNode("combo linked to the tree: a typed path there", 500);
-  TSeries waitAll("a key's wait, every route", 100), waitLoad("  list: double click on the folder", 100),
+  TSeries waitAll("a key's wait, every route", 100), waitIcon("  list, large icons: double click", 100),
+      waitLoad("  list, report: double click", 100),
       waitPlus("  tree: click on '+'", 100),
       waitTwice("  tree: double click", 100), waitDrop("  combo: drop-down, '+', pick", 100),
       waitTyped("  combo: typed path", 100);
@@ -449,10 +501,15 @@ int main(int argc, char** argv) {
         plain.Values.push_back(PlainEnumeration(bigList.get()));
         system.Values.push_back(SystemDialog(big, kFiles));
         OnUiDo([&] { SetForegroundWindow(form.Handle()); });
-        {
-          // The list alone shows the root: a double click on Big.
-          OnUiDo([&] {
+        // The list alone shows the root: a double click on Big, in the
+        // list's default view style (large icons), then in the report
+        // style.
+        for (auto [style, first, whole, answers, waits] :
+             {std::tuple{vsIcon, &iconFirst, &iconWhole, &iconAnswer, &waitIcon},
+              std::tuple{vsReport, &alone, &aloneWhole, &reportAnswer, &waitLoad}}) {
+          OnUiDo([&, style = style] {
             tree->SetShellListView(nullptr);
+            inner->SetViewStyle(style);
             inner->Navigate(rootList.get());
           });
           Sleep(300);
@@ -467,22 +524,26 @@ int main(int argc, char** argv) {
           });
           if (bigRow.X < 0) return fail("the list does not show the folder");
           OnUiDo([&] { inner->SetFocus(); });
+          TAnswerWatch answer(inner->Handle());
           TKeyStretch keys(person);
           Sleep(100);
           double start = NowMs();
           person.Click(bigRow, 2);
-          WaitUntil(10000, [&] {
-            // The root's folders are 3.
-            return inner->Items()->Count() != 3 && Painted(inner);
+          WaitUntil(200000, [&] { return inner->Items()->Count() == kFiles && Painted(inner); });
+          first->Values.push_back(NowMs() - start);
+          WaitUntil(200000, [&] {
+            // Every row shown complete, its icon and overlay too.
+            RECT client{};
+            GetClientRect(inner->Handle(), &client);
+            const int top = ListView_GetTopIndex(inner->Handle());
+            return Painted(inner) && !GetUpdateRect(inner->Handle(), &client, FALSE) && top >= 0;
           });
-          alone.Values.push_back(NowMs() - start);
-          WaitUntil(60000, [&] {
-            return Painted(inner);
-          });
-          aloneWhole.Values.push_back(NowMs() - start);
+          whole->Values.push_back(NowMs() - start);
           Sleep(1000);
-          keep(waitLoad, keys.Stop());
+          keep(*waits, keys.Stop());
+          answers->Values.push_back(answer.Stop());
         }
+        if (listOnly) continue;
         OnUiDo([&] { tree->SetShellListView(list); });
         // The node of 500 folders in the tree linked to the list, opened
         // afresh by a click on its button, then by a double click on it.
@@ -600,11 +661,12 @@ int main(int argc, char** argv) {
   if (failed) return 1;
 
   std::printf("medians of %d turns\n", turns);
-  for (const TSeries* s : {&plain, &system, &alone, &aloneWhole, &plus, &twice,
+  for (const TSeries* s : {&plain, &system, &iconFirst, &iconWhole, &iconAnswer, &alone, &aloneWhole, &reportAnswer,
+                           &plus, &twice,
                            &dropNode, &picked, &typedNode})
     Print(*s);
   std::printf("Down pressed from outside every 50 ms, from its sending to the view's handling it:\n");
-  for (const TSeries* s : {&waitAll, &waitLoad, &waitPlus, &waitTwice, &waitDrop, &waitTyped})
+  for (const TSeries* s : {&waitAll, &waitIcon, &waitLoad, &waitPlus, &waitTwice, &waitDrop, &waitTyped})
     PrintWaits(*s);
   form.Hide();
   for (const std::wstring& file : files) DeleteFileW(file.c_str());

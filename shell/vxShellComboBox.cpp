@@ -4,15 +4,14 @@
 
 #include <commctrl.h>
 
-#include <cstring>
 #include <string>
 
 #include "editors/vxEditConsts.h"
 #include "editors/vxEditPaint.h"
 #include "editors/vxExtEditConsts.h"
+#include "foundation/vxContainerInner.h"
 #include "foundation/vxControls.h"
 #include "platform/FormStreams.h"
-#include "platform/ui/HintWindow.h"
 
 // --- Icons -----------------------------------------------------------------------------------
 
@@ -22,7 +21,8 @@ void vxShellGetIconAndOverlay(PCItemIDList list, int& iconIndex, int& overlayKin
   SHFILEINFOA info{};
   info.dwAttributes = SFGAO_LINK | SFGAO_SHARE;
   constexpr UINT flags = SHGFI_PIDL | SHGFI_SMALLICON | SHGFI_SYSICONINDEX | SHGFI_ATTRIBUTES | SHGFI_ATTR_SPECIFIED;
-  if (!list || !vxShellGetFileInfo(list, 0, &info, sizeof(info), flags)) return;
+  // Asked directly, outside the file-information lock.
+  if (!list || !SHGetFileInfoA(reinterpret_cast<LPCSTR>(list), 0, &info, sizeof(info), flags)) return;
   iconIndex = info.iIcon;
   if (info.dwAttributes & SFGAO_LINK)
     overlayKind = vxShellOverlayLink;
@@ -32,11 +32,12 @@ void vxShellGetIconAndOverlay(PCItemIDList list, int& iconIndex, int& overlayKin
 
 HIMAGELIST vxShellSystemSmallImages() {
   // The system's own list: shared by every program, never destroyed here.
+  // Asked directly, outside the file-information lock.
   static const HIMAGELIST images = [] {
     PItemIDList desktop = vxPidlCreateEmpty();
     SHFILEINFOA info{};
-    const auto list = HIMAGELIST(
-        vxShellGetFileInfo(desktop, 0, &info, sizeof(info), SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+    const auto list = HIMAGELIST(SHGetFileInfoA(reinterpret_cast<LPCSTR>(desktop), 0, &info,
+                                                sizeof(info), SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
     vxPidlFree(desktop);
     return list;
   }();
@@ -109,8 +110,9 @@ TvxShellObjectKinds TvxCustomShellComboBoxProperties::GetObjectKinds() const {
 }
 
 // A root that names no folder (a custom path that is gone, a drive the
-// machine does not have) falls back to the desktop, so that the box still
-// opens and chooses.
+// machine does not have) falls back to the desktop: left invalid, every
+// paint of the box would resolve it again, and each resolution asks for
+// another paint, without end.
 void TvxCustomShellComboBoxProperties::EnsureRootResolved() {
   if (root_->ShellFolder() && root_->Pidl()) return;
   BeginPropertiesUpdate();
@@ -355,35 +357,29 @@ bool TvxPopupShellTreeView::InterceptInnerKeyMessage(TMessage& m) {
   return TvxShellTreeView::InterceptInnerKeyMessage(m);
 }
 
-// A click on a node's label takes the node (a right click with
-// RightClickSelect); on its icon alone, or its button, it does not. The native tree follows the button itself until it
-// is released and keeps the release; it reports the click before it
-// selects the node, so the node is taken once the click is over.
-void TvxPopupShellTreeView::Dispatch(TMessage& m) {
-  using B = TBaseCall;
+// The native tree follows a right press itself until the button comes up
+// and keeps the release on the way: a press over once the tree gives it
+// back ends here with its release, as a left one does in the tree.
+void TvxPopupShellTreeView::FilterInnerControlMessage(TvxInnerMessage& m) {
   using C = TvxPopupShellTreeView;
-  static constexpr TMessageEntry<C> table[] = {
-      {VXSM_TAKECLICKEDNODE, B::Before, &C::VXSMTakeClickedNode},
-      {WM_NOTIFY, B::Before, &C::WMNotify},
-  };
-  DispatchMessageTable<TvxShellTreeView>(this, table, m);
+  static constexpr TvxInnerMessageEntry<C> table[] = {{WM_RBUTTONDOWN, TBaseCall::Before, &C::InnerRightPressed}};
+  vxDispatchInnerMessageTable<TvxShellTreeView>(this, table, m);
 }
 
-void TvxPopupShellTreeView::VXSMTakeClickedNode(TMessage&) { ClosePopup(pcrAccept); }
+void TvxPopupShellTreeView::InnerRightPressed(TvxInnerMessage& m) {
+  if (!m.PartiesLive() || GetKeyState(VK_RBUTTON) < 0) return;
+  const TPoint p = ScreenToClient(InnerTreeView()->ClientToScreen(m.Message.Point()));
+  HandleMouseUp(mbRight, MouseKeysToShiftState(m.Message.MouseKeys()), p.X, p.Y);
+}
 
-void TvxPopupShellTreeView::WMNotify(TMessage& m) {
+void TvxPopupShellTreeView::HandleMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  TvxShellTreeView::HandleMouseUp(button, shift, x, y);
   TvxInnerShellTreeView* inner = InnerTreeView();
-  if (inner->HandleAllocated()) {
-    const NMHDR& header = m.Notify();
-    // The left button takes a node, or the right one with RightClickSelect.
-    const UINT click = RightClickSelect() ? UINT(NM_RCLICK) : UINT(NM_CLICK);
-    if (header.hwndFrom != inner->Handle() || header.code != click) return;
-    const DWORD at = GetMessagePos();
-    const TPoint p = inner->ScreenToClient(TPoint(int16_t(LOWORD(at)), int16_t(HIWORD(at))));
-    const THitTests hit = inner->GetHitTestInfoAt(p.X, p.Y);
-    if ((hit & (htOnItem | htOnIcon | htOnLabel)) && hit != (htOnItem | htOnIcon))
-      PostMessageA(Handle(), VXSM_TAKECLICKEDNODE, 0, 0);
-  }
+  if (!inner->HandleAllocated()) return;
+  if (button != (RightClickSelect() ? mbRight : mbLeft)) return;
+  const TPoint p = inner->ScreenToClient(ClientToScreen(TPoint(x, y)));
+  const THitTests hit = inner->GetHitTestInfoAt(p.X, p.Y);
+  if ((hit & (htOnItem | htOnIcon | htOnLabel)) && hit != (htOnItem | htOnIcon)) ClosePopup(pcrAccept);
 }
 
 void TvxShellComboBoxPopupWindow::Dispatch(TMessage& m) {
@@ -459,17 +455,6 @@ TvxPopupShellTreeView* TvxCustomShellComboBox::PopupTree() {
 }
 
 bool TvxCustomShellComboBox::IsFocusedWithInner() { return TvxCustomPopupEdit::IsFocusedWithInner() || PopupVisible(); }
-
-// The word on why no folder is chosen is for the one typing in the box.
-void TvxCustomShellComboBox::FocusStateChanged() {
-  if (!IsFocusedWithInner() && problemWindow_) problemWindow_->ReleaseHandle();
-  TvxCustomPopupEdit::FocusStateChanged();
-}
-
-void TvxCustomShellComboBox::HandleInnerEditChange(TObject* sender) {
-  TvxCustomPopupEdit::HandleInnerEditChange(sender);
-  HideFolderProblem();
-}
 
 void TvxCustomShellComboBox::HandlePropertiesChange(TObject* sender) {
   TvxCustomPopupEdit::HandlePropertiesChange(sender);
@@ -565,6 +550,26 @@ void TvxCustomShellComboBox::RefreshDisplayValue() {
   PopModifiedState();
   vxPidlFree(list);
   RecalculateTextLayout();
+}
+
+// A folder is taken into the value at once (Enter, the drop-down, a linked
+// view): the value is the folder taken last, and Escape shows it again,
+// taking back only what was typed since. Going back to the value the box
+// had when the focus came in would give up the folder taken meanwhile,
+// and the box would name another folder than the one chosen.
+void TvxCustomShellComboBox::RestoreValueOnEnter() {
+  if (IsDataStorageBound()) return TvxCustomPopupEdit::RestoreValueOnEnter();
+  if (!ModifiedAfterEnter() || !ResolveActiveProperties()->CanRestoreValueOnEnter()) return;
+  LockChangeEvents(true);
+  try {
+    StoreModifiedAfterEnterFlag(false);
+    RefreshDisplayValue();
+    SelectAllText();
+  } catch (...) {
+    LockChangeEvents(false);
+    throw;
+  }
+  LockChangeEvents(false);
 }
 
 void TvxCustomShellComboBox::SetShownForCurrent(const String& text, PCItemIDList list) {
@@ -690,60 +695,7 @@ void TvxCustomShellComboBox::ApplyFolder(PCItemIDList list, const String& text) 
   } else {
     ShowShellIcon(list);
   }
-  if (list)
-    HideFolderProblem();
-  else
-    SayFolderProblem(text);
   if (changed) NotifyEditValueChange();
-}
-
-namespace {
-
-// Why a text that resolved to no folder names none: the first fault the
-// text itself shows, else where it leads. A folder box's user can read
-// from it what to mend.
-String WhyNoFolder(const String& text) {
-  const String lead = "Le dossier ne peut pas \xEAtre affich\xE9 : ";
-  if (text.size() >= MAX_PATH)
-    return lead + "son chemin compte " + std::to_string(text.size()) + " caract\xE8res, " +
-           std::to_string(MAX_PATH - 1) + " au plus sont permis.";
-  const bool drive = text.size() >= 2 && text[1] == ':' && IsCharAlphaA(text[0]);
-  for (size_t i = 0; i < text.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c < 0x20 || std::strchr("<>\"|?*", c) || (c == ':' && !(drive && i == 1)))
-      return lead + "son chemin contient \xAB " + (c < 0x20 ? String("un caract\xE8re de contr\xF4le") : String(1, char(c))) +
-             " \xBB, qu'aucun nom de dossier ne peut contenir.";
-  }
-  if (text.rfind("\\\\", 0) == 0) return lead + "aucun partage du r\xE9seau ne r\xE9pond \xE0 ce nom.";
-  // A file of that name is no folder: the folder does not exist.
-  const DWORD attributes = drive ? GetFileAttributesA(text.c_str()) : INVALID_FILE_ATTRIBUTES;
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
-    return lead + "il n'est pas sous la racine de cette bo\xEEte.";
-  return lead + "il n'existe pas.";
-}
-
-}  // namespace
-
-void TvxCustomShellComboBox::SayFolderProblem(const String& text) {
-  if (text.empty()) return HideFolderProblem();
-  folderProblem_ = WhyNoFolder(text);
-  // Only a text the user took in the box: one set from code is said to no
-  // one.
-  if (!HandleAllocated() || !IsWindowVisible(Handle()) || !IsFocusedWithInner()) return;
-  if (!problemWindow_) problemWindow_ = std::make_unique<THintWindow>(nullptr);
-  TRect r = problemWindow_->CalcHintRect(std::max(Width(), 320), folderProblem_, nullptr);
-  // Above the box: what lies under it on its form stays in sight.
-  const TPoint above = ClientToScreen(TPoint(0, -r.Height()));
-  problemWindow_->ActivateHint(TRect(above.X, above.Y, above.X + r.Width(), above.Y + r.Height()), folderProblem_);
-}
-
-void TvxCustomShellComboBox::HideFolderProblem() {
-  folderProblem_.clear();
-  if (problemWindow_) problemWindow_->ReleaseHandle();
-}
-
-bool TvxCustomShellComboBox::FolderProblemShown() const {
-  return problemWindow_ && problemWindow_->HandleAllocated() && IsWindowVisible(problemWindow_->Handle());
 }
 
 PItemIDList TvxCustomShellComboBox::TextToPidl() {
@@ -924,8 +876,6 @@ void TvxCustomShellComboBox::ApplyPopupWindowSettings() {
 
 void TvxCustomShellComboBox::PopupWindowShowing(TObject*) {
   popupShowing_ = true;
-  // The tree takes the place below the box.
-  if (problemWindow_) problemWindow_->ReleaseHandle();
   TScopeExit opened([this] { popupOpening_ = false; });
   // A long name shown before left the tree scrolled sideways, its icons
   // and lines out of view: it opens at its left edge again, and the walk

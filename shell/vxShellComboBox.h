@@ -21,7 +21,6 @@
 #include "editors/vxPopupEdit.h"
 #include "shell/vxShellControls.h"
 
-class THintWindow;
 class TvxCustomShellComboBox;
 class TvxCustomShellComboBoxProperties;
 
@@ -46,9 +45,6 @@ enum TvxPopupShellTreeViewOption : uint8_t {
 using TvxPopupShellTreeViewOptions = uint8_t;
 constexpr TvxPopupShellTreeViewOptions vxDefaultPopupTreeOptions =
     tvoContextMenus | tvoHotTrack | tvoShowButtons | tvoShowLines | tvoShowRoot | tvoShowToolTip;
-
-// Posted by the popup tree to itself: the clicked node is taken.
-constexpr UINT VXSM_TAKECLICKEDNODE = 0xB150;
 
 // The overlay kinds of the icon beside the text.
 enum : int { vxShellOverlayNone = -1, vxShellOverlayShare = 0, vxShellOverlayLink = 1 };
@@ -218,15 +214,18 @@ class TvxPopupShellTreeView : public TvxShellTreeView {
   TvxCustomShellComboBox* OwnerComboBox() const;
   virtual void ClosePopup(TvxPopupCloseReason reason);
 
-  void Dispatch(TMessage& message) override;
   bool InterceptInnerKeyMessage(TMessage& message) override;
+  // After the container's handling, a release on a node's label or icon
+  // (not the icon alone) takes the node: the left button, or the right one
+  // with RightClickSelect.
+  void HandleMouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void FilterInnerControlMessage(TvxInnerMessage& message) override;
 
  protected:
   void KeyDown(uint16_t& key, TShiftState shift) override;
 
  private:
-  void VXSMTakeClickedNode(TMessage& m);
-  void WMNotify(TMessage& m);
+  void InnerRightPressed(TvxInnerMessage& m);
 };
 
 class TvxShellComboBoxPopupWindow : public TvxCustomEditPopupWindow {
@@ -261,7 +260,6 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   int ShellOverlayKind() const { return overlayKind_; }
   // The focus is in the control or in its open popup.
   bool IsFocusedWithInner() override;
-  void FocusStateChanged() override;
 
   TvxCustomShellListView* ShellListView() const { return shellListView_; }
   void SetShellListView(TvxCustomShellListView* value);
@@ -271,11 +269,6 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   // Makes list (or none) the current folder and shows it; text is shown
   // and stored when list is none.
   virtual void ApplyFolder(PCItemIDList list, const String& text);
-  // Why the text taken last names no folder, in words (empty when it names
-  // one); said under the box while the focus stays in it and the text is
-  // not changed.
-  const String& FolderProblem() const { return folderProblem_; }
-  bool FolderProblemShown() const;
   // The folder the shown text names (the caller frees it); nullptr when it
   // names none below the root.
   PItemIDList TextToPidl();
@@ -292,6 +285,8 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   bool CanTextEditOpenPopup() override;
   void SynchronizeEditValueFromText() override;
   void RefreshDisplayValue() override;
+  // Escape: back to the folder taken last, whatever was typed since.
+  void RestoreValueOnEnter() override;
 
  protected:
   virtual void HandlePopupTreeChange(TObject* sender, TTreeNode* node);
@@ -305,7 +300,6 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   void SelectLookupItem() override;
   void HandleComponentRemoval(TComponent* component, TOperation operation) override;
   void Dispatch(TMessage& message) override;
-  void HandleInnerEditChange(TObject* sender) override;
 
  private:
   friend class TvxPopupShellTreeView;
@@ -328,17 +322,11 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   void HandlePopupTreeAddFolder(TObject* sender, TvxShellFolder* folder, bool& canAdd);
   void WMShellNavigate(TMessage& m);
   void WMShellRootChanged(TMessage& m);
-  // Says why text names no folder (nothing for an empty text), under the
-  // box while the focus is in it.
-  void SayFolderProblem(const String& text);
-  void HideFolderProblem();
 
   PItemIDList currentPidl_ = nullptr;
   // The text last shown for currentPidl_ (empty without one).
   String shownForCurrent_;
   void SetShownForCurrent(const String& text, PCItemIDList list);
-  String folderProblem_;
-  std::unique_ptr<THintWindow> problemWindow_;
   TvxPopupShellTreeView* popupTree_ = nullptr;
   TvxCustomShellListView* shellListView_ = nullptr;
   TvxCustomShellTreeView* shellTreeView_ = nullptr;

@@ -474,8 +474,16 @@ void TvxShellItemsInfoGatherer::Run() {
         }
       }
       if (IsSet(terminateEvent_)) break;
-      if (IsSet(pauseRequestEvent_)) SetEvent(pausedEvent_);
-      Sleep(10);
+      if (IsSet(pauseRequestEvent_)) {
+        SetEvent(pausedEvent_);
+        Sleep(10);
+      } else {
+        // The pass's 10 ms, ended early by a pause asked for meanwhile (the
+        // next pass acknowledges it at once, where the UI thread waits) or
+        // by the end.
+        HANDLE wake[2] = {pauseRequestEvent_, terminateEvent_};
+        WaitForMultipleObjects(2, wake, FALSE, 10);
+      }
     }
   } catch (...) {
     // The view goes on with fetching on demand.

@@ -1,5 +1,6 @@
 #include "shell/vxShellListView.h"
 
+#include "platform/ui/ViewSupport.h"
 #include "shell/vxShellHeader.h"
 
 #include <shlwapi.h>
@@ -255,7 +256,8 @@ bool vxShellItemExists(PCItemIDList list) {
   const WideString path = vxPidlToPath(list);
   if (!path.empty()) return GetFileAttributesW(reinterpret_cast<LPCWSTR>(path.c_str())) != INVALID_FILE_ATTRIBUTES;
   SHFILEINFOA info{};
-  return vxShellGetFileInfo(list, 0, &info, sizeof(info), SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON) != 0;
+  return SHGetFileInfoA(reinterpret_cast<LPCSTR>(list), 0, &info, sizeof(info),
+                        SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON) != 0;
 }
 
 const TvxShellSpecialFolderInfoTableItem& vxShellSpecialFolders(int csidl) {
@@ -446,8 +448,10 @@ void TvxShellListRoot::RootUpdated() {
 
 TvxCustomInnerShellListView::TvxCustomInnerShellListView(TComponent* owner) : TCustomListView(owner) {
   SHFILEINFOA info{};
-  systemLargeImages_ = HIMAGELIST(vxShellGetFileInfo("C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX));
-  systemSmallImages_ = HIMAGELIST(vxShellGetFileInfo("C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+  // The system's image lists, asked once here outside the file-information
+  // lock.
+  systemLargeImages_ = HIMAGELIST(SHGetFileInfoA("C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX));
+  systemSmallImages_ = HIMAGELIST(SHGetFileInfoA("C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
   gatherer_ = std::make_unique<TvxShellItemsInfoGatherer>(this);
   producer_ = std::make_unique<TvxShellListViewProducer>(this);
   options_ = std::make_unique<TvxShellListViewOptions>(this);
@@ -473,6 +477,9 @@ TvxCustomInnerShellListView::~TvxCustomInnerShellListView() {
 void TvxCustomInnerShellListView::CreateWnd() {
   TCustomListView::CreateWnd();
   SetRowsWindow(Handle());
+  // Wide notifications, so that a row shows a name the code page cannot
+  // hold as written.
+  SendMessageA(Handle(), LVM_SETUNICODEFORMAT, TRUE, 0);
   if (systemSmallImages_) SetSmallImages(systemSmallImages_);
   if (systemLargeImages_) SetLargeImages(systemLargeImages_);
   RegisterDropTarget(Handle());
@@ -929,6 +936,25 @@ void TvxCustomInnerShellListView::WMContextMenu(TMessage& m) {
   vxShellShowContextMenu(Handle(), producer_->FolderIntf(), items.Lists(), at);
 }
 
+void TvxCustomInnerShellListView::CNNotify(TMessage& m) {
+  using V = TvxCustomInnerShellListView;
+  static constexpr TNotifyEntry<V, TMessage> table[] = {{LVN_GETDISPINFOW, true, &V::NotifyWideName}};
+  RunNotifyTable(this, table, m.Notify().code, m);
+}
+
+// The caption is the name in the code page (a letter outside it a '?'),
+// which the program reads; the row shows the name itself.
+void TvxCustomInnerShellListView::NotifyWideName(TMessage& m, bool) {
+  LVITEMW& it = m.NotifyAs<NMLVDISPINFOW>().item;
+  if (!(it.mask & LVIF_TEXT) || it.iSubItem != 0 || !it.pszText) return;
+  producer_->LockRead();
+  TScopeExit unlock([this] { producer_->UnlockRead(); });
+  if (it.iItem < 0 || it.iItem >= producer_->ItemCount()) return;
+  const WideString& name = producer_->Items(it.iItem)->DisplayName;
+  String ansi;
+  if (!vxWideToAnsiExact(name, ansi)) CopyNotifyText(name, it.pszText, it.cchTextMax);
+}
+
 void TvxCustomInnerShellListView::Dispatch(TMessage& m) {
   if (IsDestroying()) return TCustomListView::Dispatch(m);
   using B = TBaseCall;
@@ -938,6 +964,7 @@ void TvxCustomInnerShellListView::Dispatch(TMessage& m) {
       {VXSM_OPTIONSCHANGED, B::Instead, &V::WMOptionsChanged}, {VXSM_REFRESHFOLDER, B::Instead, &V::WMRefreshFolder},
       {VXSM_NAVIGATE, B::Instead, &V::WMNavigate},           {VXSM_ROOTCHANGED, B::Instead, &V::WMRootChanged},
       {VXSM_SHELLCHANGE, B::Instead, &V::WMShellChange},   {WM_CONTEXTMENU, B::Instead, &V::WMContextMenu},
+      {CN_NOTIFY, B::Before, &V::CNNotify},
   };
   DispatchMessageTable<TCustomListView>(this, table, m);
 }

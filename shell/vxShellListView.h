@@ -249,6 +249,9 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   std::vector<PItemIDList> CopySelectedItems();
   void SetDropHighlight(int index);
   void WMContextMenu(TMessage& m);
+  void CNNotify(TMessage& m);
+  // A row's name the code page cannot hold is shown as written.
+  void NotifyWideName(TMessage& m, bool wide);
   void HandleShellChange(LONG event, PCItemIDList list1, PCItemIDList list2);
   void ReloadForChange(LONG event, PCItemIDList list1, PCItemIDList list2);
   void RenameInPlace(TListItem* item, String& s);

@@ -140,7 +140,8 @@ TvxCustomInnerShellTreeView::TvxCustomInnerShellTreeView(TComponent* owner) : TC
     UpdateStyle();
   };
   SHFILEINFOA info{};
-  systemSmallImages_ = HIMAGELIST(vxShellGetFileInfo("C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+  // Asked once here, outside the file-information lock.
+  systemSmallImages_ = HIMAGELIST(SHGetFileInfoA("C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
   if (systemSmallImages_) {
     ImageList_SetBkColor(systemSmallImages_, CLR_NONE);
     SetImages(systemSmallImages_);
@@ -355,14 +356,30 @@ void TvxCustomInnerShellTreeView::ShowFolderLook(TTreeNode* node, IShellFolder* 
   vxShellGetFileInfo(list, 0, &closed, sizeof(closed), SHGFI_SYSICONINDEX | SHGFI_DISPLAYNAME | SHGFI_PIDL);
   vxShellGetFileInfo(list, 0, &open, sizeof(open), SHGFI_SYSICONINDEX | SHGFI_OPENICON | SHGFI_PIDL);
   TTreeNodeLook look;
-  look.Text = parentFolder ? vdWideToAnsiString(vxShellGetItemName(parentFolder, vxPidlLastItem(list)), 0)
-                           : String(closed.szDisplayName);
+  const WideString name = parentFolder ? vxShellGetItemName(parentFolder, vxPidlLastItem(list)) : WideString();
+  look.Text = parentFolder ? vdWideToAnsiString(name, 0) : String(closed.szDisplayName);
   look.ImageIndex = closed.iIcon;
   look.SelectedIndex = open.iIcon;
   look.HasChildren = node->HasChildren();
   look.Cut = node->Cut();
   look.OverlayIndex = node->OverlayIndex();
   node->SetLook(look);
+  if (parentFolder) ShowWideName(node, name);
+}
+
+void TvxCustomInnerShellTreeView::ShowItem(TTreeNode* node, TvxShellItemInfo* item) {
+  node->SetLook(LookOf(item));
+  ShowWideName(node, item->DisplayName);
+}
+
+void TvxCustomInnerShellTreeView::ShowWideName(TTreeNode* node, const WideString& name) {
+  String ansi;
+  if (!node->ItemId() || !HandleAllocated() || vxWideToAnsiExact(name, ansi)) return;
+  TVITEMW it{};
+  it.mask = TVIF_TEXT | TVIF_HANDLE;
+  it.hItem = node->ItemId();
+  it.pszText = const_cast<LPWSTR>(reinterpret_cast<LPCWSTR>(name.c_str()));
+  SendMessageW(Handle(), TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&it));
 }
 
 TTreeNodeLook TvxCustomInnerShellTreeView::LookOf(TvxShellItemInfo* item) {
@@ -405,7 +422,8 @@ void TvxCustomInnerShellTreeView::WMItemsFetched(TMessage& m) {
       // made comes without its name.
       item->LoadBasics(producer->FolderIntf());
       if (!item->InfoFetched() && producer->UsesBackgroundInfo()) producer->RequestItemInfo(i, vxNormalPriority);
-      Items()->AddChildObject(node, LookOf(item), new TvxShellTreeItemProducer(this));
+      ShowWideName(Items()->AddChildObject(node, LookOf(item), new TvxShellTreeItemProducer(this)),
+                   item->DisplayName);
     }
   }
   if (node->Count() == 0) node->SetHasChildren(false);
@@ -454,7 +472,7 @@ void TvxCustomInnerShellTreeView::WMItemAdded(TMessage& m) {
   look.ImageIndex = item->ClosedIcon;
   look.SelectedIndex = item->OpenIcon;
   look.HasChildren = item->ChildrenFlag;
-  Items()->AddChildObject(node, look, new TvxShellTreeItemProducer(this));
+  ShowWideName(Items()->AddChildObject(node, look, new TvxShellTreeItemProducer(this)), item->DisplayName);
 }
 
 void TvxCustomInnerShellTreeView::WMOptionsChanged(TMessage&) {

@@ -157,11 +157,14 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   // An item's text, images, button, cut state and overlay, as its node
   // shows them.
   static TTreeNodeLook LookOf(TvxShellItemInfo* item);
-  void ShowItem(TTreeNode* node, TvxShellItemInfo* item) { node->SetLook(LookOf(item)); }
+  void ShowItem(TTreeNode* node, TvxShellItemInfo* item);
+  // A name the code page cannot hold (the node's text holds '?' for what
+  // it lacks, which the program reads) is shown as written.
+  void ShowWideName(TTreeNode* node, const WideString& name);
   // A node's name and icons as its children load: those the shell gives
   // its folder, the name the parent folder's (the top node, without one,
   // takes the file information's).
-  static void ShowFolderLook(TTreeNode* node, IShellFolder* parentFolder, PCItemIDList list);
+  void ShowFolderLook(TTreeNode* node, IShellFolder* parentFolder, PCItemIDList list);
   // Selects the folder of list, level by level (VXSM_NAVIGATE).
   void SelectPath(PCItemIDList list);
   void UpdateChangeNotification(TTreeNode* node);

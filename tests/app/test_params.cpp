@@ -516,11 +516,41 @@ TEST_F(ParamsPage, TheFolderBoxChoosesInItsShellTree) {
   EXPECT_EQ(combo->ShellIconIndex(), -1);
 }
 
-// A typed path that names no folder, be it missing or a file, is told in
-// the box's tip by the installer's own reason, that it does not exist; the
-// tip holds its whole text, descenders of its last line and all, and lies
-// clear of the progress bar under the box.
-TEST_F(ParamsPage, TheFolderBoxTellsAPathThatNamesNoFolder) {
+// A folder typed and taken with Return, then another path typed and given
+// up with Escape: the folder taken comes back, in the text and the value,
+// and Installer stays enabled.
+TEST_F(ParamsPage, EscapeInTheFolderBoxBringsBackTheFolderTaken) {
+  using namespace folder_box;
+  TForm_Params* page = Form_Params;
+  TvxShellComboBox* combo = page->Combo_Path;
+  const String root = MakeFolders();
+  page->Edit_Societe->SetText("ACME");
+  page->Edit_Activite->SetText("Vente");
+  page->Edit_Adresse->SetText("1 rue");
+  page->Edit_Tel->SetText("123456789");
+  SetForegroundWindow(Form_Main->Handle());
+  real_input::Pump();
+  combo->SetFocus();
+  real_input::Pump();
+  real_input::Chord(VK_CONTROL, 'A');
+  TypeKeys(LowerCase(root + "\\Alpha"));
+  real_input::Key(VK_RETURN);
+  real_input::Pump();
+  ASSERT_EQ(VarToStr(combo->GetEditValue()), root + "\\Alpha");
+  ASSERT_TRUE(Form_Main->Btn_Next->Enabled());
+  real_input::Chord(VK_CONTROL, 'A');
+  TypeKeys(LowerCase(root + "\\Zzz\\typed"));
+  ASSERT_EQ(combo->Text(), LowerCase(root + "\\Zzz\\typed"));
+  real_input::Key(VK_ESCAPE);
+  real_input::Pump();
+  EXPECT_EQ(VarToStr(combo->GetEditValue()), root + "\\Alpha");
+  EXPECT_EQ(combo->Text(), "Alpha");
+  EXPECT_TRUE(Form_Main->Btn_Next->Enabled());
+}
+
+// A typed path that names no folder, be it missing or a file, is kept and
+// shown as typed, without icon, and no tip or other window tells of it.
+TEST_F(ParamsPage, TheFolderBoxKeepsAPathThatNamesNoFolderAsTyped) {
   using namespace folder_box;
   TvxShellComboBox* combo = Form_Params->Combo_Path;
   const String root = MakeFolders();
@@ -538,30 +568,10 @@ TEST_F(ParamsPage, TheFolderBoxTellsAPathThatNamesNoFolder) {
     real_input::Key(VK_RETURN);
     real_input::Pump();
     EXPECT_EQ(VarToStr(combo->GetEditValue()), LowerCase(path));
-    EXPECT_EQ(combo->FolderProblem(), "Le dossier ne peut pas \xEAtre affich\xE9 : il n'existe pas.");
-    ASSERT_TRUE(combo->FolderProblemShown());
+    EXPECT_EQ(combo->Text(), LowerCase(path));
+    EXPECT_EQ(combo->ShellIconIndex(), -1);
     HWND tip = FindWindowA("THintWindow", nullptr);
-    ASSERT_TRUE(tip && IsWindowVisible(tip));
-    char shown[512] = {};
-    GetWindowTextA(tip, shown, sizeof shown);
-    EXPECT_EQ(String(shown), combo->FolderProblem());
-    // The text as the tip draws it: two pixels inside its client area.
-    RECT client{};
-    GetClientRect(tip, &client);
-    const HDC dc = GetDC(tip);
-    const HGDIOBJ font = SelectObject(dc, Screen->HintFont()->Handle());
-    RECT text{0, 0, client.right - 4, 0};
-    DrawTextA(dc, shown, -1, &text, DT_CALCRECT | DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
-    SelectObject(dc, font);
-    ReleaseDC(tip, dc);
-    EXPECT_LE(text.bottom + 4, client.bottom);
-    EXPECT_LE(text.right + 4, client.right);
-    RECT bounds{}, meet{};
-    GetWindowRect(tip, &bounds);
-    TFmProgressBar* pbar = Form_Params->PBar;
-    const TPoint barTop = pbar->Parent()->ClientToScreen(TPoint(pbar->Left(), pbar->Top()));
-    const RECT bar{barTop.X, barTop.Y, barTop.X + pbar->Width(), barTop.Y + pbar->Height()};
-    EXPECT_FALSE(IntersectRect(&meet, &bounds, &bar)) << "the tip lies over the progress bar";
+    EXPECT_FALSE(tip && IsWindowVisible(tip)) << "a tip tells of the path";
   }
   DeleteFileA(file.c_str());
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ShellFixture.h"
+#include "support/TestSupport.h"
 #include "shell/vxShellListView.h"
 
 namespace {
@@ -205,8 +206,9 @@ TEST_F(ShellPathText, RootListsResolveInsideTheRootAndWhileTheyExist) {
   EXPECT_FALSE(vxShellResolveRootPidl(list, &root_, true, false));
   EXPECT_TRUE(vxShellResolveRootPidl(list, &root_, false, false));
 
-  // An item without a path is asked of the shell, inside the lock that a
-  // gatherer's thread asks it under too: not while another holds it.
+  // An item without a path is asked of the shell directly, outside the
+  // lock a gatherer's thread asks it under: while another holds the lock,
+  // it is answered.
   PItemIDList drives = nullptr;
   ASSERT_EQ(vxShellGetFolderLocation(nullptr, CSIDL_DRIVES, drives), S_OK);
   TOwnedPidl ownedDrives(drives);
@@ -215,8 +217,9 @@ TEST_F(ShellPathText, RootListsResolveInsideTheRootAndWhileTheyExist) {
   {
     std::lock_guard<std::mutex> held(vxShellFileInfoLock());
     asker = std::thread([&] { exists = vxShellItemExists(drives) ? 1 : 0; });
-    Sleep(300);
-    EXPECT_EQ(exists, -1) << "the shell was asked while the lock was held";
+    const DWORD start = GetTickCount();
+    while (exists == -1 && GetTickCount() - start < DWORD(testing_support::WaitCeilingMs(5000))) Sleep(10);
+    EXPECT_NE(exists, -1) << "the shell was asked inside the lock";
   }
   asker.join();
   EXPECT_EQ(exists, 1);

@@ -129,10 +129,6 @@ TEST_F(ShellComboTest, TheValueTakesTheFormOfWhereTheFolderLies) {
     // The text the layout measures is the one the value names.
     EXPECT_EQ(combo_->CreateViewData()->EditValueToDisplayText(combo_->GetEditValue()),
               combo_->Properties()->GetValueDisplayText(combo_->GetEditValue(), false));
-    // Set from code, out of focus: why it names no folder is known and
-    // said to no one.
-    EXPECT_EQ(combo_->FolderProblem().empty(), c.Icon);
-    EXPECT_FALSE(combo_->FolderProblemShown());
   }
   // The same value under another root names the folder there.
   CreateDirectoryW((folder_ + L"\\RootBeside\\A").c_str(), nullptr);
@@ -145,12 +141,23 @@ TEST_F(ShellComboTest, TheValueTakesTheFormOfWhereTheFolderLies) {
   EXPECT_EQ(combo_->CreateViewData()->EditValueToDisplayText(combo_->GetEditValue()), beside + "\\A");
 }
 
-// A path that names no folder, taken with Enter, is kept as typed, without
-// an icon, and the box says why below itself while the focus stays in it:
-// a path longer than any folder's, one holding a character no name holds,
-// a network share that does not answer, a folder that does not exist.
-// Typing takes the word away, and so does a folder taken.
-TEST_F(ShellComboTest, APathNamingNoFolderIsKeptAndTheBoxSaysWhy) {
+// The windows of this thread shown now.
+std::vector<HWND> ShownWindows() {
+  std::vector<HWND> shown;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM found) {
+        if (IsWindowVisible(window)) reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+        return TRUE;
+      },
+      LPARAM(&shown));
+  return shown;
+}
+
+// A path that names no folder, taken with Enter, is kept and shown as
+// typed, without an icon, and nothing else is shown: no error, no window
+// of any kind beside the form.
+TEST_F(ShellComboTest, APathNamingNoFolderIsKeptAndShownUnchanged) {
   // Put on the clipboard (as from another program), pasted over the text
   // and taken, with keys.
   auto pasteAndEnter = [](const String& text) {
@@ -166,35 +173,21 @@ TEST_F(ShellComboTest, APathNamingNoFolderIsKeptAndTheBoxSaysWhy) {
     Key(VK_RETURN);
     Pump();
   };
-  const String tooLong = Path(L"\\Root\\A\\") + String(300, 'x');
-  const struct {
-    const char* What;
-    String Text, Why;
-  } cases[] = {
-      {"longer than a folder's path", tooLong, std::to_string(tooLong.size()) + " caract\xE8res"},
-      {"a character no name holds", Path(L"\\Root\\a<b"), "\xAB < \xBB"},
-      {"a network share", "\\\\nowhere\\share", "r\xE9seau"},
-      {"a folder that does not exist", Path(L"\\Root\\Nowhere"), "n'existe pas"},
-  };
+  const String cases[] = {Path(L"\\Root\\A\\") + String(300, 'x'), Path(L"\\Root\\a<b"), "\\\\nowhere\\share",
+                          Path(L"\\Root\\Nowhere")};
   combo_->Properties()->SetStoreRelativePath(false);
   combo_->SetFocus();
   Pump();
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.What);
-    pasteAndEnter(c.Text);
-    EXPECT_EQ(combo_->Text(), c.Text);
-    EXPECT_EQ(Value(), c.Text);
+  const std::vector<HWND> before = ShownWindows();
+  for (const String& text : cases) {
+    SCOPED_TRACE(text);
+    pasteAndEnter(text);
+    EXPECT_EQ(combo_->Text(), text);
+    EXPECT_EQ(Value(), text);
     EXPECT_EQ(combo_->ShellIconIndex(), -1);
-    EXPECT_NE(combo_->FolderProblem().find(c.Why), String::npos) << combo_->FolderProblem();
-    EXPECT_TRUE(combo_->FolderProblemShown());
+    EXPECT_TRUE(combo_->Focused() || combo_->IsFocusedWithInner());
+    EXPECT_EQ(ShownWindows(), before);
   }
-  real_input::Type("x");
-  EXPECT_FALSE(combo_->FolderProblemShown());
-  pasteAndEnter(Path(L"\\Root\\Nowhere"));
-  ASSERT_TRUE(combo_->FolderProblemShown());
-  pasteAndEnter(Path(L"\\Root\\A"));
-  EXPECT_EQ(combo_->FolderProblem(), "");
-  EXPECT_FALSE(combo_->FolderProblemShown());
 }
 
 // The drop-down's tree takes the box's input method settings, and its
@@ -402,6 +395,45 @@ TEST_F(ShellComboTest, TheMouseTakesANodeByItsLabelAndTypedTextByItsCaption) {
   EXPECT_NE(combo_->ShellIconIndex(), -1);
 }
 
+// Escape after a folder was taken with Enter brings that folder back, not
+// the value the box had when the focus came in: typed, taken, then another
+// path typed and given up.
+TEST_F(ShellComboTest, EscapeAfterAFolderWasTakenBringsThatFolderBack) {
+  combo_->SetFocus();
+  Pump();
+  real_input::Chord(VK_CONTROL, 'A');
+  TypeKeys(Path(L"\\Root\\A"));
+  Key(VK_RETURN);
+  Pump();
+  ASSERT_EQ(Value(), "A");
+  real_input::Chord(VK_CONTROL, 'A');
+  TypeKeys(Path(L"\\Zzz\\typed"));
+  ASSERT_TRUE(PumpUntil([&] { return combo_->Text() == Path(L"\\Zzz\\typed"); })) << combo_->Text();
+  Key(VK_ESCAPE);
+  Pump();
+  EXPECT_EQ(Value(), "A");
+  EXPECT_EQ(combo_->Text(), "A");
+  EXPECT_NE(combo_->ShellIconIndex(), -1);
+
+  // Escape in the drop-down closes it and leaves the folder browsed to in
+  // the text, not taken; Escape in the box then takes the text back to the
+  // folder taken.
+  Key(VK_F4);
+  ASSERT_TRUE(PumpUntil([&] { return combo_->PopupVisible() && PopupTree()->Selected(); }));
+  ASSERT_TRUE(PumpUntil([&] { return PopupTree()->Selected()->Text() == "A"; }));
+  Key(VK_DOWN);
+  ASSERT_TRUE(PumpUntil([&] { return combo_->Text() == "B"; })) << combo_->Text();
+  Key(VK_ESCAPE);
+  ASSERT_TRUE(Closed());
+  Pump();
+  EXPECT_EQ(combo_->Text(), "B");
+  EXPECT_EQ(Value(), "A");
+  Key(VK_ESCAPE);
+  Pump();
+  EXPECT_EQ(combo_->Text(), "A");
+  EXPECT_EQ(Value(), "A");
+}
+
 // With RightClickSelect among the tree's options the right button takes a
 // node by its label, and the left one takes none.
 TEST_F(ShellComboTest, WithRightClickSelectTheRightButtonTakesANode) {
@@ -424,50 +456,6 @@ TEST_F(ShellComboTest, WithRightClickSelectTheRightButtonTakesANode) {
   EXPECT_EQ(Value(), "B");
 }
 
-// Escape takes the box back to the value it had when the focus came in,
-// the folders taken since included (the edit's revert). Escape in the
-// drop-down closes it and leaves the folder browsed to in the text, not
-// taken; Escape in the box then takes the text back too.
-TEST_F(ShellComboTest, EscapeGoesBackToTheValueTheFocusCameInWith) {
-  combo_->Properties()->Root()->SetBrowseFolder(bfDesktop);
-  combo_->Properties()->SetShowFullPath(sfpNotFocused);
-  const String a = Path(L"\\Root\\A"), b = Path(L"\\Root\\B");
-  combo_->SetText(a);
-  ASSERT_EQ(Value(), a);
-  combo_->SetFocus();
-  Pump();
-  ASSERT_EQ(combo_->Text(), "A");
-  combo_->SelectAllText();
-  TypeKeys(LowerCase(b));
-  Key(VK_RETURN);
-  Pump();
-  ASSERT_EQ(Value(), b);
-  ASSERT_EQ(combo_->Text(), "B");
-  Key(VK_ESCAPE);
-  Pump();
-  EXPECT_EQ(Value(), a);
-  EXPECT_EQ(combo_->Text(), "A");
-
-  Key(VK_F4);
-  ASSERT_TRUE(PumpUntil([&] { return combo_->PopupVisible() && PopupTree()->Selected(); }));
-  ASSERT_TRUE(PumpUntil([&] { return PopupTree()->Selected()->Text() == "A"; }));
-  Key(VK_DOWN);
-  ASSERT_TRUE(PumpUntil([&] { return combo_->Text() == "B"; })) << combo_->Text();
-  Key(VK_ESCAPE);
-  ASSERT_TRUE(Closed());
-  Pump();
-  EXPECT_EQ(combo_->Text(), "B");
-  EXPECT_EQ(Value(), a);
-  Key(VK_ESCAPE);
-  Pump();
-  EXPECT_EQ(combo_->Text(), "A");
-  EXPECT_EQ(Value(), a);
-
-  Key(VK_TAB);
-  Pump();
-  ASSERT_FALSE(combo_->Focused());
-  EXPECT_EQ(combo_->Text(), a);
-}
 
 // A folder chosen in the drop-down of a box that has none yet (as the setup
 // program's folder box is used) ends as the text: clicked, it is shown;

@@ -468,12 +468,34 @@ TEST_F(ShellControlsTest, F5ReloadsTheListAndANameTypedInPlaceRenamesTheFile) {
       << "the list does not show the renamed folder";
 }
 
+// The text the native tree holds for node, which it draws.
+std::wstring NativeText(TCustomTreeView* tree, TTreeNode* node) {
+  wchar_t text[MAX_PATH] = {};
+  TVITEMW it{};
+  it.mask = TVIF_TEXT | TVIF_HANDLE;
+  it.hItem = node->ItemId();
+  it.pszText = text;
+  it.cchTextMax = MAX_PATH;
+  SendMessageW(tree->Handle(), TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&it));
+  return text;
+}
+
+// The text the native list draws for a row.
+std::wstring NativeText(TCustomListView* list, int row) {
+  wchar_t text[MAX_PATH] = {};
+  LVITEMW it{};
+  it.pszText = text;
+  it.cchTextMax = MAX_PATH;
+  SendMessageW(list->Handle(), LVM_GETITEMTEXTW, WPARAM(row), reinterpret_cast<LPARAM>(&it));
+  return text;
+}
+
 // Names in letters the code page has not (Greek, a letter the system
-// gives a look-alike for) show in both views as they read in the code
-// page. Enter on such a name unchanged, in place, leaves the item its name
-// (taken as typed, the look-alike's would replace it); a name typed over
-// it renames the item.
-TEST_F(ShellControlsTest, NamesOutsideTheCodePageShowInItAndEnterUnchangedKeepsThem) {
+// gives a look-alike for) read in the code page for the program, and both
+// views draw them as written. Enter on such a name unchanged, in place,
+// leaves the item its name (taken as typed, the look-alike's would replace
+// it); a name typed over it renames the item.
+TEST_F(ShellControlsTest, NamesOutsideTheCodePageShowAsWrittenAndEnterUnchangedKeepsThem) {
   const std::wstring names[] = {L"\u0391\u03bb\u03c6\u03b1", L"Ku\u015f"};
   for (const std::wstring& name : names) ASSERT_TRUE(CreateDirectoryW(Path(name).c_str(), nullptr));
   InnerTree()->RefreshFromRoot();
@@ -489,8 +511,12 @@ TEST_F(ShellControlsTest, NamesOutsideTheCodePageShowInItAndEnterUnchangedKeepsT
   const String lookAlike = inCodePage(names[1]);
   ASSERT_NE(AnsiToWide(lookAlike), std::u16string(names[1].begin(), names[1].end()));
   for (const std::wstring& name : names) {
-    EXPECT_NE(Child(Top(), inCodePage(name).c_str()), nullptr) << "the tree shows " << inCodePage(name);
-    EXPECT_GE(IndexOf(inCodePage(name).c_str()), 0) << "the list shows " << inCodePage(name);
+    TTreeNode* shown = Child(Top(), inCodePage(name).c_str());
+    ASSERT_NE(shown, nullptr) << "the tree holds " << inCodePage(name);
+    EXPECT_EQ(NativeText(InnerTree(), shown), name);
+    const int row = IndexOf(inCodePage(name).c_str());
+    ASSERT_GE(row, 0) << "the list holds " << inCodePage(name);
+    EXPECT_EQ(NativeText(InnerList(), row), name);
   }
 
   TTreeNode* node = Child(Top(), lookAlike.c_str());
