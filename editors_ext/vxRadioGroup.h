@@ -331,6 +331,7 @@ class TvxRadioButton : public TRadioButton, public IvxMouseTrackingCaller {
   void NotifyMouseLeave(TControl* control) override;
 
  private:
+  void MouseLeft();
   void CNDrawItem(TMessage& m);
   void CNMeasureItem(TMessage& m);
   void CNKeyDown(TMessage& m);

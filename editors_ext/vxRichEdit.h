@@ -475,6 +475,9 @@ class TvxCustomRichEdit : public TvxCustomMemo {
   // Writes the selection alone. Raises EOutOfResources "Failed to selection
   // Save Stream".
   void SaveSelectionToStream(TStream& stream);
+  // The editor's undo step is the rich edit's own undo (the context
+  // menu's Undo), not a revert to the value held on enter.
+  void RevertEditValue() override;
   // PageUp, PageDown, End and Home; arrows without Shift, Ctrl or Alt.
   bool IsNavigationKey(uint16_t key, TShiftState shift);
 
@@ -525,8 +528,6 @@ class TvxCustomRichEdit : public TvxCustomMemo {
   void ClearSelectedText() override;
   void CutSelectionToClipboard() override;
   void PasteClipboardText() override;
-  // The rich edit's own undo (the context menu's Undo).
-  bool UndoLastEdit() override;
   void HandleEditKeyDown(uint16_t& key, TShiftState shift) override;
 
  private:
