@@ -67,6 +67,8 @@ void TvxDateEditPropertiesValues::SetInputKind(bool value) {
 
 // --- Properties ---------------------------------------------------------------------------------
 
+TvxCustomEditClass TvxCustomDateEditProperties::GetEditControlClass() { return TvxDateEdit::ClassInfo(); }
+
 TvxCustomDateEditProperties::TvxCustomDateEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls)
     : TvxCustomPopupEditProperties(owner, cls) {
   SetCaseInsensitive(true);

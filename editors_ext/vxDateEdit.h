@@ -38,6 +38,8 @@ class TvxDateEditPropertiesValues : public TvxTextEditPropertiesValues {
 
 class TvxCustomDateEditProperties : public TvxCustomPopupEditProperties {
  public:
+  // The editor these properties make: TvxDateEdit.
+  TvxCustomEditClass GetEditControlClass() override;
   explicit TvxCustomDateEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls = ClassInfo());
   static TvxCustomEditPropertiesClass ClassInfo();
   // From other date properties, in one update: the calendar settings, and

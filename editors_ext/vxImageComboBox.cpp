@@ -15,6 +15,8 @@ TSize ImageSize(const TCustomImageList* images) { return images ? TSize{images->
 
 // --- Properties ----------------------------------------------------------------------------
 
+TvxCustomEditClass TvxCustomImageComboBoxProperties::GetEditControlClass() { return TvxImageComboBox::ClassInfo(); }
+
 TvxCustomImageComboBoxProperties::TvxCustomImageComboBoxProperties(TPersistent* owner,
                                                                    TvxCustomEditPropertiesClass cls)
     : TvxCustomComboBoxProperties(owner, cls),

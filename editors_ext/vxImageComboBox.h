@@ -17,6 +17,8 @@ class TvxCustomImageComboBox;
 
 class TvxCustomImageComboBoxProperties : public TvxCustomComboBoxProperties {
  public:
+  // The editor these properties make: TvxImageComboBox.
+  TvxCustomEditClass GetEditControlClass() override;
   explicit TvxCustomImageComboBoxProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls = ClassInfo());
   static TvxCustomEditPropertiesClass ClassInfo();
   // From other image combo properties as well: the defaults, the image

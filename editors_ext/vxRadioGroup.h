@@ -380,6 +380,8 @@ class TvxRadioGroupItems : public TvxButtonGroupItems {
 
 class TvxCustomRadioGroupProperties : public TvxCustomButtonGroupProperties {
  public:
+  // The editor these properties make: TvxRadioGroup.
+  TvxCustomEditClass GetEditControlClass() override;
   explicit TvxCustomRadioGroupProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls = ClassInfo());
   static TvxCustomEditPropertiesClass ClassInfo();
   // The button-group assignment, then DefaultCaption and DefaultValue.

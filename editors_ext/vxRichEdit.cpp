@@ -183,6 +183,8 @@ void TvxRichEditStrings::LoadText(std::string_view text) {
 
 // --- Properties --------------------------------------------------------------------------
 
+TvxCustomEditClass TvxCustomRichEditProperties::GetEditControlClass() { return TvxRichEdit::ClassInfo(); }
+
 TvxCustomRichEditProperties::TvxCustomRichEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls)
     : TvxCustomMemoProperties(owner, cls) {}
 

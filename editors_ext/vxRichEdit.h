@@ -354,6 +354,8 @@ void vxSetRichOleActive(TvxRichInnerEdit* edit, bool active);
 // The rich editor's settings beyond the memo's.
 class TvxCustomRichEditProperties : public TvxCustomMemoProperties {
  public:
+  // The editor these properties make: TvxRichEdit.
+  TvxCustomEditClass GetEditControlClass() override;
   explicit TvxCustomRichEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls = ClassInfo());
   static TvxCustomEditPropertiesClass ClassInfo();
   void Assign(const TPersistent* source) override;

@@ -61,6 +61,8 @@ void TvxSpinEditButtons::Changed() { owner_->SignalChange(); }
 
 // --- Properties --------------------------------------------------------------------------
 
+TvxCustomEditClass TvxCustomSpinEditProperties::GetEditControlClass() { return TvxSpinEdit::ClassInfo(); }
+
 TvxCustomSpinEditProperties::TvxCustomSpinEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls)
     : TvxCustomMaskEditProperties(owner, cls), spinButtons_(std::make_unique<TvxSpinEditButtons>(this)) {
   for (int i = skDecrement; i <= skIncrement; ++i) Buttons()->AddButton()->SetKind(bkGlyph);

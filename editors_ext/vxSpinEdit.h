@@ -69,6 +69,8 @@ class TvxSpinEditPropertiesValues : public TvxTextEditPropertiesValues {
 
 class TvxCustomSpinEditProperties : public TvxCustomMaskEditProperties {
  public:
+  // The editor these properties make: TvxSpinEdit.
+  TvxCustomEditClass GetEditControlClass() override;
   explicit TvxCustomSpinEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls = ClassInfo());
   static TvxCustomEditPropertiesClass ClassInfo();
   void Assign(const TPersistent* source) override;
