@@ -833,6 +833,8 @@ bool TvxCustomCheckBoxProperties::IsEditValueValid(const Variant& value) {
          vxVariantsEqualWithSameType(value, valueGrayed_);
 }
 
+TvxCustomEditClass TvxCustomCheckBoxProperties::GetEditControlClass() { return TvxCheckBox::ClassInfo(); }
+
 TvxCustomEditViewInfoClass TvxCustomCheckBoxProperties::GetEditViewInfoClass() {
   return [] { return std::make_unique<TvxCustomCheckBoxViewInfo>(); };
 }

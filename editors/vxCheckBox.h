@@ -165,6 +165,7 @@ class TvxCustomCheckBoxProperties : public TvxCustomEditProperties {
   bool CanRestoreValueOnEnter() override { return true; }
   bool SupportsValidation() override { return true; }
   bool IsChangeHandledByInnerEdit() override { return true; }
+  TvxCustomEditClass GetEditControlClass() override;
   // A check box is laid out with no editor border.
   TvxCustomEditViewDataClass GetViewDataClass() override;
   TvxCustomEditViewInfoClass GetEditViewInfoClass() override;

@@ -64,6 +64,8 @@ TvxTextEditLookupDataClass TvxCustomComboBoxProperties::GetLookupDataClass() {
   };
 }
 
+TvxCustomEditClass TvxCustomComboBoxProperties::GetEditControlClass() { return TvxComboBox::ClassInfo(); }
+
 TvxEditPopupWindowClass TvxCustomComboBoxProperties::GetPopupWindowClass() {
   return [](TvxCustomDropDownEdit* edit) -> std::unique_ptr<TvxCustomEditPopupWindow> {
     return std::make_unique<TvxComboBoxPopupWindow>(static_cast<TvxCustomComboBox*>(edit));

@@ -61,6 +61,7 @@ class TvxCustomComboBoxProperties : public TvxCustomDropDownEditProperties {
   TvxTextEditLookupDataClass GetLookupDataClass() override;
   TvxEditPopupWindowClass GetPopupWindowClass() override;
   bool HasLookupItems() override { return true; }
+  TvxCustomEditClass GetEditControlClass() override;
   TvxCustomEditViewDataClass GetViewDataClass() override;
   TvxCustomEditViewInfoClass GetEditViewInfoClass() override;
 

@@ -134,6 +134,8 @@ void TvxCustomDropDownEditProperties::SetPopupMinWidth(int value) {
   SetPopupWidth(popupWidth_);
 }
 
+TvxCustomEditClass TvxCustomDropDownEditProperties::GetEditControlClass() { return TvxCustomDropDownEdit::ClassInfo(); }
+
 TvxCustomEditViewDataClass TvxCustomDropDownEditProperties::GetViewDataClass() {
   return [](TvxCustomEditProperties* properties, TvxCustomEditStyle* style,
             bool inplace) -> std::unique_ptr<TvxCustomEditViewData> {

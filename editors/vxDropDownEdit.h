@@ -73,6 +73,7 @@ class TvxCustomDropDownEditProperties : public TvxCustomMaskEditProperties {
   virtual bool CanShrinkPopupToFit() { return true; }
   virtual bool PopupCapturesFocus() { return false; }
   bool HasPopup() override { return true; }
+  TvxCustomEditClass GetEditControlClass() override;
   TvxCustomEditViewDataClass GetViewDataClass() override;
 
   TCloseQueryEvent OnCloseQuery;

@@ -94,9 +94,7 @@ class IvxInnerEditProvider : public IInterface {
 
 // --- The edit ----------------------------------------------------------------------------
 
-class TvxEditClassInfo;
 struct TvxEditContentParams;
-using TvxCustomEditClass = const TvxEditClassInfo*;
 
 // The inner control an editor class wraps, made with the edit as owner;
 // an empty factory means none.

@@ -193,8 +193,10 @@ void TvxCustomEdit::CollectTabOrder(std::vector<TWinControl*>& list) {
 // --- Edit buttons ------------------------------------------------------------------------
 
 int TvxCustomEdit::FindButtonAtPoint(TPoint p) {
-  const int part = GetViewInfo()->HitTestPart(p);
-  return part >= 0 ? part : -1;
+  const TvxCustomEditViewInfo* info = GetViewInfo();
+  for (int i = 0; i < info->ButtonCount(); ++i)
+    if (vxIsPointInRect(info->Button(i)->Bounds, p)) return i;
+  return -1;
 }
 
 int TvxCustomEdit::FindDefaultButtonIndex() {

@@ -139,6 +139,8 @@ TvxCustomEditProperties::~TvxCustomEditProperties() {
   std::erase(LiveProperties(), this);
 }
 
+TvxCustomEditClass TvxCustomEditProperties::GetEditControlClass() { return TvxCustomEdit::ClassInfo(); }
+
 std::unique_ptr<TvxCustomEditProperties> TvxCustomEditProperties::CreateSameClassInstance() const {
   return class_->CreateProperties(nullptr);
 }

@@ -21,6 +21,8 @@
 #include "platform/ui/Menus.h"
 
 class TvxCustomEdit;
+class TvxEditClassInfo;
+using TvxCustomEditClass = const TvxEditClassInfo*;
 class TvxCustomEditProperties;
 class TvxCustomEditViewData;
 class TvxCustomEditViewInfo;
@@ -321,6 +323,9 @@ class TvxCustomEditProperties : public TvxInterfacedPersistent {
   virtual Variant PrepareDisplayValue(const Variant& value, bool focused) { return value; }
   virtual void ResetToDefaults();
   virtual bool IsTextBased(bool flag) { return false; }
+
+  // The editor class these properties are made for.
+  virtual TvxCustomEditClass GetEditControlClass();
 
   // --- View (vxEditViewData.cpp) ---
   virtual TvxCustomEditViewDataClass GetViewDataClass();

@@ -140,8 +140,6 @@ void TvxCustomEditStyle::SetGradient(bool value) {
 }
 
 void TvxCustomEditStyle::SetGradientDirection(TvxEditGradientDirection value) {
-  if (value < vxEditGradientDirectionFirst || value > vxEditGradientDirectionLast)
-    throw EInvalidArgument("Invalid gradient direction");
   if (!IsRoot()) return GetRootStyle()->SetGradientDirection(value);
   StoreEditValue(&TvxCustomEditStyle::gradientDirection_, svGradientDirection, value);
 }
@@ -239,14 +237,16 @@ TClass TvxEditStyleClass() {
                                         {"ebtNone", "ebtInactive", "ebtAlways", "ebtHideInactive", "ebtHideUnselected"}),
                          &S::ShouldStoreButtonTransparency),
           EditStyleValue(BooleanProp<S>("Gradient", &S::GetGradient, &S::SetGradient), &S::ShouldStoreGradient),
-          // Streamed by the names of dirLeft to dirDown alone: a stored dirNone is refused.
+          // The directions dirLeft to dirDown at their ordinals 1 to 4: dirNone
+          // (0) is no identifier of the type, and a stream naming it is refused.
           EditStyleValue(OrdinalProp<S>(
-                             "GradientDirection", TPropKind::Enum,
-                             [](S& s) { return int(s.GetGradientDirection()) - vxEditGradientDirectionFirst; },
+                             "GradientDirection", TPropKind::Enum, &S::GetGradientDirection,
                              [](S& s, int v) {
-                               s.SetGradientDirection(TvxEditGradientDirection(v + vxEditGradientDirectionFirst));
+                               if (v < vxEditGradientDirectionFirst || v > vxEditGradientDirectionLast)
+                                 throw EReadError("Invalid property value");
+                               s.SetGradientDirection(TvxEditGradientDirection(v));
                              },
-                             std::nullopt, {"dirLeft", "dirRight", "dirUp", "dirDown"}),
+                             std::nullopt, {"", "dirLeft", "dirRight", "dirUp", "dirDown"}),
                          &S::ShouldStoreGradientDirection),
           EditStyleValue(OrdinalProp<S>("PopupBorderStyle", TPropKind::Enum, &S::GetPopupBorderStyle,
                                         &S::SetPopupBorderStyle, std::nullopt,

@@ -89,7 +89,7 @@ void TvxCustomEditViewData::FillViewInfo(TvxCanvas* canvas, const TRect& bounds,
   viewInfo.Bounds = bounds;
   viewInfo.TakeSkinPainter(style_);
   const uint8_t areaMode = properties_->ButtonAreaMode();
-  StretchButtons = inplace_ ? bounds.Right != INT_MAX && areaMode != 0 : areaMode == 1;
+  StretchesButtons = inplace_ ? bounds.Right != INT_MAX && areaMode != 0 : areaMode == 1;
   viewInfo.Edit = Edit;
   viewInfo.Enabled = Enabled;
   viewInfo.Focused = Focused;
@@ -240,7 +240,14 @@ void TvxCustomEditViewData::LayoutButtons(TvxCanvas* canvas, const TRect& bounds
     SetupButtonViewInfo(canvas, viewInfo, index);
   }
 
-  SetButtonBounds(canvas, bounds, viewInfo);
+  // The drop-down part of a themed combo covers the border of a
+  // stand-alone editor.
+  const bool comboCoversBorder =
+      !inplace_ && Native && vdOSVistaUp() && count == 1 && viewInfo.Button(0)->Data.ComboStyle;
+  TRect free = comboCoversBorder ? bounds : vxRectInsideMargins(bounds, GetButtonAreaOffsets(canvas));
+  const int areaWidth = std::max(0, free.Width());
+  SetButtonBounds(canvas, free, viewInfo);
+  StretchButtons(viewInfo, areaWidth, std::max(0, free.Width()));
   CalculateButtonStates(viewInfo, p, buttonCode, shift, keptPressed);
 
   auto mark = [&](int index, bool TvxEditButtonViewInfoData::*flag) {
@@ -248,40 +255,53 @@ void TvxCustomEditViewData::LayoutButtons(TvxCanvas* canvas, const TRect& bounds
   };
   const bool hasLeft = Sides.LeftLeftmost >= 0, hasRight = Sides.RightRightmost >= 0;
   mark(Sides.LeftLeftmost, &TvxEditButtonViewInfoData::Leftmost);
-  if (!(StretchButtons && hasRight)) mark(Sides.LeftRightmost, &TvxEditButtonViewInfoData::Rightmost);
-  if (!(StretchButtons && hasLeft)) mark(Sides.RightLeftmost, &TvxEditButtonViewInfoData::Leftmost);
+  if (!(StretchesButtons && hasRight)) mark(Sides.LeftRightmost, &TvxEditButtonViewInfoData::Rightmost);
+  if (!(StretchesButtons && hasLeft)) mark(Sides.RightLeftmost, &TvxEditButtonViewInfoData::Leftmost);
   mark(Sides.RightRightmost, &TvxEditButtonViewInfoData::Rightmost);
-  if (StretchButtons)
+  if (StretchesButtons)
     for (auto& info : viewInfo.ButtonsInfo) info->Data.LeftAlignment = false;
 }
 
-void TvxCustomEditViewData::SetButtonBounds(TvxCanvas* canvas, const TRect& bounds,
-                                            TvxCustomEditViewInfo& viewInfo) {
-  const int count = viewInfo.ButtonCount();
-  // The drop-down part of a themed combo covers the border of a
-  // stand-alone editor.
-  const bool comboCoversBorder =
-      !inplace_ && Native && vdOSVistaUp() && count == 1 && viewInfo.Button(0)->Data.ComboStyle;
-  TRect free = bounds;
-  if (!comboCoversBorder) free = vxRectInsideMargins(bounds, GetButtonAreaOffsets(canvas));
-  const int areaWidth = std::max(0, free.Width());
-  std::vector<TvxEditButtonSlot> slots(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    TvxEditButtonViewInfo& info = *viewInfo.Button(i);
-    TvxEditButtonSlot& slot = slots[size_t(i)];
-    slot.Width = vxCalcEditButtonWidth(canvas, info);
-    slot.LeftAligned = info.Data.LeftAlignment;
-    slot.Stretchable = info.Stretchable;
-    slot.WidthFixed = IsButtonWidthFixed(i);
+// The buttons as slots of the portable layout, and back.
+namespace {
+
+std::vector<TvxEditButtonSlot> ButtonSlots(TvxCustomEditViewInfo& viewInfo) {
+  std::vector<TvxEditButtonSlot> slots(static_cast<size_t>(viewInfo.ButtonCount()));
+  for (size_t i = 0; i < slots.size(); ++i) {
+    const TvxEditButtonViewInfo& info = *viewInfo.Button(int(i));
+    slots[i].Width = info.Width;
+    slots[i].LeftAligned = info.Data.LeftAlignment;
+    slots[i].Stretchable = info.Stretchable;
+    slots[i].Bounds = info.Bounds;
+    slots[i].VisibleBounds = info.VisibleBounds;
   }
+  return slots;
+}
+
+void TakeButtonSlots(TvxCustomEditViewInfo& viewInfo, const std::vector<TvxEditButtonSlot>& slots) {
+  for (size_t i = 0; i < slots.size(); ++i) {
+    TvxEditButtonViewInfo& info = *viewInfo.Button(int(i));
+    info.Width = slots[i].Width;
+    info.Bounds = slots[i].Bounds;
+    info.VisibleBounds = slots[i].VisibleBounds;
+  }
+}
+
+}  // namespace
+
+void TvxCustomEditViewData::SetButtonBounds(TvxCanvas* canvas, TRect& free, TvxCustomEditViewInfo& viewInfo) {
+  std::vector<TvxEditButtonSlot> slots = ButtonSlots(viewInfo);
+  for (size_t i = 0; i < slots.size(); ++i) slots[i].Width = vxCalcEditButtonWidth(canvas, *viewInfo.Button(int(i)));
   Sides = vxPlaceEditButtons(slots, free);
-  if (StretchButtons) vxStretchEditButtons(slots, areaWidth, std::max(0, free.Width()));
-  for (int i = 0; i < count; ++i) {
-    TvxEditButtonViewInfo& info = *viewInfo.Button(i);
-    info.Width = slots[size_t(i)].Width;
-    info.Bounds = slots[size_t(i)].Bounds;
-    info.VisibleBounds = slots[size_t(i)].VisibleBounds;
-  }
+  TakeButtonSlots(viewInfo, slots);
+}
+
+void TvxCustomEditViewData::StretchButtons(TvxCustomEditViewInfo& viewInfo, int areaWidth, int extra) {
+  if (!StretchesButtons) return;
+  std::vector<TvxEditButtonSlot> slots = ButtonSlots(viewInfo);
+  for (size_t i = 0; i < slots.size(); ++i) slots[i].WidthFixed = IsButtonWidthFixed(int(i));
+  vxStretchEditButtons(slots, areaWidth, extra);
+  TakeButtonSlots(viewInfo, slots);
 }
 
 void TvxCustomEditViewData::SetupButtonViewInfo(TvxCanvas*, TvxCustomEditViewInfo& viewInfo, int index) {

@@ -55,9 +55,13 @@ class TvxCustomEditViewData : public TPersistent {
                                                 bool keepPressed);
   virtual void LayoutButtons(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode, TShiftState shift,
                              TvxCustomEditViewInfo& viewInfo, bool keepPressed);
-  // Places the shown buttons in bounds' button area: their bounds, visible
-  // bounds and widths, and Sides.
-  virtual void SetButtonBounds(TvxCanvas* canvas, const TRect& bounds, TvxCustomEditViewInfo& viewInfo);
+  // Places the shown buttons in the free part of the button area, which
+  // each button placed narrows: their bounds, visible bounds and widths,
+  // and Sides.
+  virtual void SetButtonBounds(TvxCanvas* canvas, TRect& free, TvxCustomEditViewInfo& viewInfo);
+  // With StretchesButtons, shares the extra width left free in an area of
+  // areaWidth among the buttons (vxStretchEditButtons).
+  virtual void StretchButtons(TvxCustomEditViewInfo& viewInfo, int areaWidth, int extra);
   virtual void SetupButtonViewInfo(TvxCanvas* canvas, TvxCustomEditViewInfo& viewInfo, int index);
   virtual void SetupNativeButtonParts(TvxEditButtonViewInfo& button);
   virtual bool CanPressButton(TvxCustomEditViewInfo& viewInfo, int index) { return true; }
@@ -128,7 +132,7 @@ class TvxCustomEditViewData : public TPersistent {
   TvxEditButtonSides Sides;
   TvxCustomEdit* Edit = nullptr;
   TRect Bounds;
-  bool StretchButtons = false;
+  bool StretchesButtons = false;
   int VisibleButtonCount = 0;
   TvxContainerState ContainerState = csfNormal;
   TRect InplaceOffsets;

@@ -26,7 +26,7 @@ TvdResourceString vxSEditCheckGroupGrayed("Grayed");
 TvdResourceString vxSEditCheckGroupUnchecked("Unchecked");
 TvdResourceString vxSCheckComboBoxStatesItemsPropertyDlgCaption("vxCheckComboBox - CheckStates editor");
 TvdResourceString vxSCheckControlIncorrectItemCount(
-    "The number of items cannot be greater than 64, if the EditValueFormat is cvfInteger");
+    "The number\xA0of items cannot be greater than 64, if the EditValueFormat is cvfInteger");
 TvdResourceString vxSCheckGroupStatesItemsPropertyDlgCaption("vxCheckGroup - CheckStates editor");
 TvdResourceString vxSCheckComboBoxEmptySelectionText("None selected");
 TvdResourceString vxSColorComboBoxDefaultDescription("Color not selected");

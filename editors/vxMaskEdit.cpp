@@ -158,6 +158,8 @@ void TvxCustomMaskEditProperties::HandleMaxLengthChange() {
   maxLengthGuard_ = false;
 }
 
+TvxCustomEditClass TvxCustomMaskEditProperties::GetEditControlClass() { return TvxMaskEdit::ClassInfo(); }
+
 bool TvxCustomMaskEditProperties::HasLookupItems() {
   return !IsMasked() && TvxCustomTextEditProperties::HasLookupItems();
 }
@@ -308,7 +310,6 @@ void TvxCustomMaskEdit::UpdateLookupText() {
 }
 
 void TvxCustomMaskEdit::SetEditingValue(const Variant& v) {
-  ForgetUndoStepsUnlessUserEdit();
   if (!mode_ || !IsMasked() || IsLoading()) return TvxCustomTextEdit::SetEditingValue(v);
   const String text = FormatWithMode(*mode_, *GetActiveProperties(), vdAnyVariantToAnsiString(v), IsFocusedWithInner(), true);
   TvxCustomTextEdit::SetEditingValue(Variant(text));
@@ -328,7 +329,6 @@ void TvxCustomMaskEdit::NormalizeEditValue(const Variant& display, Variant& valu
 }
 
 void TvxCustomMaskEdit::RefreshDisplayValue() {
-  ForgetUndoStepsUnlessUserEdit();
   TvxCustomTextEdit::RefreshDisplayValue();
   if (mode_) HandOverWindowText();
 }
@@ -385,7 +385,6 @@ void TvxCustomMaskEdit::HandleEditKeyDown(uint16_t& key, TShiftState shift) {
       break;
     }
     case VK_DELETE:
-      NoteUndoStep();
       // Shift+Delete with a selection is the native cut.
       if (!(shift & ssShift)) {
         if (!mode_->DeleteForward()) key = 0;
@@ -396,7 +395,7 @@ void TvxCustomMaskEdit::HandleEditKeyDown(uint16_t& key, TShiftState shift) {
       break;
     case VK_INSERT:
       // Shift+Insert pastes as Ctrl+V does, through the editor's paste
-      // (the native edit would paste past the mask and the undo steps).
+      // (the native edit would paste past the mask).
       if ((shift & ssShift) && !ctrl) {
         if (InnerControl()) SendMessageA(InnerControl()->Handle(), WM_PASTE, 0, 0);
         key = 0;
@@ -421,22 +420,10 @@ void TvxCustomMaskEdit::HandleEditKeyPress(char& key) {
   }
   FilterKeyPress(key);
   if (key == 0 || key == '\r') return;
-  if (key == 26) {
-    UndoLastEdit();
-    key = 0;
-    return;
-  }
-  // Select all, copy, paste and cut (Ctrl+A, C, V, X): the control does
-  // them, and the mode takes the text it is left with at the next key.
-  if (key == 1 || key == 3 || key == 22 || key == 24) return TvxCustomTextEdit::HandleEditKeyPress(key);
-  // Any other control character (Ctrl+U is 0x15) is no character of an
-  // entry, whatever the mask's literals or classes would match.
-  if (uint8_t(key) < 0x20 && key != vxMaskEditBackspace) {
-    key = 0;
-    return;
-  }
+  // Copy, paste and cut (Ctrl+C, V, X): the control does them, and the
+  // mode takes the text it is left with at the next key.
+  if (key == 3 || key == 22 || key == 24) return TvxCustomTextEdit::HandleEditKeyPress(key);
   mode_->KeyRefused = false;
-  NoteUndoStep();
   const bool goOn = key == vxMaskEditBackspace ? mode_->DeleteBackward() : mode_->TypeChar(key);
   if (!goOn) key = 0;
 }
@@ -469,7 +456,6 @@ void TvxCustomMaskEdit::DblClick() {
 }
 
 void TvxCustomMaskEdit::DoEnter() {
-  undoSteps_.clear();
   if (mode_ && IsMasked() && GetActiveProperties()->AutoSelect()) mode_->PrepareOnEnter();
   TvxCustomTextEdit::DoEnter();
 }
@@ -482,7 +468,6 @@ void TvxCustomMaskEdit::CutSelectionToClipboard() {
   if (!mode_ || !IsMasked()) return TvxCustomTextEdit::CutSelectionToClipboard();
   if (IsFocusedWithInner() && !AskEditPermission()) return;
   CopySelectionToClipboard();
-  NoteUndoStep();
   if (mode_->DeleteForward()) SimulateChar(vxMaskEditBackspace);
 }
 
@@ -495,35 +480,10 @@ void TvxCustomMaskEdit::PasteClipboardText() {
 // by the mode.
 void TvxCustomMaskEdit::InsertTextAtCaret(const String& text) {
   if (!mode_ || !IsMasked()) return TvxCustomTextEdit::InsertTextAtCaret(text);
-  NoteUndoStep();
   mode_->ClipboardTextLength = int(text.size());
   mode_->PrepareForPaste();
   TvxCustomTextEdit::InsertTextAtCaret(text);
   mode_->FinishPaste();
-}
-
-void TvxCustomMaskEdit::NoteUndoStep() {
-  undoSteps_.push_back({GetDisplayText(), GetSelectionStart(), GetSelectionLength()});
-}
-
-// A paste is a step of the user's: the text it sets keeps the steps.
-void TvxCustomMaskEdit::ForgetUndoStepsUnlessUserEdit() {
-  if (!UserEditInProgress()) undoSteps_.clear();
-}
-
-// A step that left the text as it was (a refused key) is no step.
-bool TvxCustomMaskEdit::UndoLastEdit() {
-  if (!mode_ || !IsMasked()) return false;
-  const String shown = GetDisplayText();
-  while (!undoSteps_.empty() && undoSteps_.back().Text == shown) undoSteps_.pop_back();
-  if (undoSteps_.empty() || !AskEditPermission()) return true;
-  const UndoStep step = undoSteps_.back();
-  undoSteps_.pop_back();
-  SetSelection(0, int(shown.size()));
-  SimulateText(step.Text);
-  SetSelection(step.SelStart, step.SelLength);
-  mode_->HandleTextSet(step.Text);
-  return true;
 }
 
 // --- Edit: the services the mode uses -----------------------------------------------------

@@ -52,6 +52,7 @@ class TvxCustomMaskEditProperties : public TvxCustomTextEditProperties {
   virtual std::unique_ptr<TvxMaskEditCustomMode> CreateMode(TvxEditMaskKind kind, IvxMaskEditServices* edit);
   TvxMaskModeProperties ModeProperties() const;
 
+  TvxCustomEditClass GetEditControlClass() override;
   void SetCharCase(TEditCharCase value) override;
   void HandleMaxLengthChange() override;
   bool HasLookupItems() override;
@@ -145,7 +146,8 @@ class TvxCustomMaskEdit : public TvxCustomTextEdit, public IvxMaskEditServices {
   void DoEnter() override;
   void CutSelectionToClipboard() override;
   void PasteClipboardText() override;
-  bool UndoLastEdit() override;
+  // The native edit undid its last change: the mode takes the text.
+  void AfterInnerUndo() override { HandOverWindowText(); }
   void Loaded() override;
 
  private:
@@ -181,13 +183,6 @@ class TvxCustomMaskEdit : public TvxCustomTextEdit, public IvxMaskEditServices {
   void ApplyCharCase();
   void HandOverWindowText();
   void UpdateLookupText();
-  // Each of the user's edits (a typed key, Delete, a cut or a paste) is one
-  // undo step, as typing is in a plain edit: the native edit's one undo
-  // would take back every key typed since its text was last deleted. Ctrl+Z
-  // and the native edit's Undo (UndoLastEdit) take back one step. A text
-  // the program or the editor itself sets ends the steps before it.
-  void NoteUndoStep();
-  void ForgetUndoStepsUnlessUserEdit();
 
   // Raised while the edit moves the caret for the mode.
   bool modeCaretGuard_ = false;
@@ -196,14 +191,6 @@ class TvxCustomMaskEdit : public TvxCustomTextEdit, public IvxMaskEditServices {
   // The display text without the mask's literals and blanks.
   String lookupText_;
   TvxEditEchoMode modeEchoMode_ = eemNormal;
-  // The text and selection before each edit since the focus came or the
-  // program set the text, the latest last.
-  struct UndoStep {
-    String Text;
-    int SelStart;
-    int SelLength;
-  };
-  std::vector<UndoStep> undoSteps_;
 };
 
 class TvxMaskEdit : public TvxCustomMaskEdit {

@@ -10,30 +10,16 @@
 
 // --- Popup window --------------------------------------------------------------------------
 
-// The hosted control has the focus and takes the keys, and one of the form
-// (a panel, a grid) knows nothing of the popup: the window sees the keys
-// first, so that Escape closes it as it closes the editors' own popups.
 TvxPopupEditPopupWindow::TvxPopupEditPopupWindow(TvxContainer* edit) : TvxCustomEditPopupWindow(edit) {
   RecreateViewInfo();
-  SetKeyPreview(true);
 }
 
 TvxContainerViewInfoClass TvxPopupEditPopupWindow::GetViewInfoClass() {
   return [] { return std::make_unique<TvxPopupEditPopupWindowViewInfo>(); };
 }
 
-void TvxPopupEditPopupWindow::KeyDown(uint16_t& key, TShiftState shift) {
-  if (key == VK_ESCAPE && !IsSizing() && shift == 0) {
-    RequestClose(pcrCancel);
-    key = 0;
-    return;
-  }
-  TvxCustomEditPopupWindow::KeyDown(key, shift);
-}
-
 void TvxPopupEditPopupWindowViewInfo::DrawBorder(TvxCanvas* canvas, TRect& r) {
-  if (PopupBorderStyle != epbsFrame3D || NativeStyle || SkinPainter)
-    return TvxCustomEditPopupWindowViewInfo::DrawBorder(canvas, r);
+  if (PopupBorderStyle != epbsFrame3D || NativeStyle) return TvxCustomEditPopupWindowViewInfo::DrawBorder(canvas, r);
   canvas->DrawEdge3D(r, false, true, vxAllBorders);
   canvas->DrawEdge3D(vxInflatedRect(r, -1, -1), false, false, vxAllBorders);
   canvas->DrawFrameSides(vxInflatedRect(r, -2, -2), clInactiveBorder, 1, vxAllBorders, false);
@@ -69,6 +55,8 @@ void TvxCustomPopupEditProperties::SetPopupControl(TControl* value) {
   popupControl_ = value;
   if (popupControl_) controlWatch_->Subscribe(popupControl_);
 }
+
+TvxCustomEditClass TvxCustomPopupEditProperties::GetEditControlClass() { return TvxPopupEdit::ClassInfo(); }
 
 TvxEditPopupWindowClass TvxCustomPopupEditProperties::GetPopupWindowClass() {
   return [](TvxCustomDropDownEdit* edit) -> std::unique_ptr<TvxCustomEditPopupWindow> {

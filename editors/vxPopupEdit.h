@@ -20,7 +20,6 @@ class TvxPopupEditPopupWindow : public TvxCustomEditPopupWindow {
 
  protected:
   TvxContainerViewInfoClass GetViewInfoClass() override;
-  void KeyDown(uint16_t& key, TShiftState shift) override;
 };
 
 class TvxCustomPopupEditProperties : public TvxCustomDropDownEditProperties {
@@ -34,6 +33,7 @@ class TvxCustomPopupEditProperties : public TvxCustomDropDownEditProperties {
   TControl* PopupControl() const { return popupControl_; }
   void SetPopupControl(TControl* value);
 
+  TvxCustomEditClass GetEditControlClass() override;
   TvxEditPopupWindowClass GetPopupWindowClass() override;
   bool HasPopup() override { return false; }
   bool PopupCapturesFocus() override { return true; }

@@ -690,12 +690,6 @@ void TvxCustomTextEdit::MoveLookup(TvxEditGoDirection direction) {
 void TvxCustomTextEdit::HandleEditKeyDown(uint16_t& key, TShiftState shift) {
   IvxInnerTextEdit* inner = QueryInnerTextEdit();
   const TvxTextEditingStyle style = EditingStyle();
-  // Ctrl+A selects the whole text; the native edit does not everywhere.
-  if (key == 'A' && (shift & (ssCtrl | ssAlt | ssShift)) == ssCtrl) {
-    SelectAllText();
-    key = 0;
-    return;
-  }
   if (style == tesListOnly && !IsClearOrClickKey(key, shift) &&
       (key == VK_LEFT || key == VK_RIGHT || key == VK_DELETE)) {
     SetLookupTextMode(false);

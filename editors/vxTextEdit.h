@@ -457,8 +457,8 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   virtual Variant ItemIndexToValue(int index) { return Variant(index); }
   virtual Variant LookupItemToEditValue(int index);
   virtual int ValueToItemIndex(const Variant& key) { return int(key.AsInteger()); }
-  // Undoes the user's last edit where the editor keeps undo steps of its
-  // own; false leaves the undo to the native edit.
+  // The rich editor's undo step, until it takes the slot the inner edit's
+  // undo overrides; nothing calls it here.
   virtual bool UndoLastEdit() { return false; }
   // After the native edit undid its last change (nothing here).
   virtual void AfterInnerUndo() {}

@@ -319,7 +319,6 @@ void TvxCustomInnerTextEdit::WMImeComposition(TMessage& m) {
 
 void TvxCustomInnerTextEdit::WMUndo(TMessage& m) {
   TvxCustomTextEdit* edit = TextContainer();
-  if (edit && edit->UndoLastEdit()) return;
   TCustomEdit::Dispatch(m);
   if (edit) edit->AfterInnerUndo();
 }

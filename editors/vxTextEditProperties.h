@@ -196,6 +196,7 @@ class TvxCustomTextEditProperties : public TvxCustomEditProperties, public IvxFo
 
   // --- Answers to the editor properties' questions ---
   bool SupportsValidation() override { return true; }
+  TvxCustomEditClass GetEditControlClass() override;
   // The text view (vxTextEditView.cpp).
   TvxCustomEditViewDataClass GetViewDataClass() override;
   TvxCustomEditViewInfoClass GetEditViewInfoClass() override;

@@ -236,7 +236,8 @@ TvxLookupKeyResult TvxLookupTyping::TypeChar(TvxLookupTextState& state, char ch)
 
 // In lookup text mode Backspace takes the selected tail and the last typed
 // character away and searches again; with nothing typed before the tail
-// it does nothing.
+// the search text is empty, which empties the text outside a list-only
+// editor.
 TvxLookupKeyResult TvxLookupTyping::Backspace(TvxLookupTextState& state) const {
   if (Style == tesListOnly && !FixedListSelection) {
     state.LookupTextMode = false;
@@ -250,8 +251,7 @@ TvxLookupKeyResult TvxLookupTyping::Backspace(TvxLookupTextState& state) const {
     }
     if (state.LookupTextMode) {
       String text = state.Text.substr(0, state.Text.size() - size_t(state.SelLength));
-      if (text.empty()) return lkrDropped;
-      text.pop_back();
+      if (!text.empty()) text.pop_back();
       matched = Complete(state, text);
     }
   }

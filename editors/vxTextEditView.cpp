@@ -32,6 +32,8 @@ TColor vxInverseColor(TColor color) {
   return TColor(ColorToRGB(color == clDefault ? clWindowText : color) ^ 0xFFFFFF);
 }
 
+TvxCustomEditClass TvxCustomTextEditProperties::GetEditControlClass() { return TvxTextEdit::ClassInfo(); }
+
 // The text properties lay their editors out as text.
 TvxCustomEditViewDataClass TvxCustomTextEditProperties::GetViewDataClass() {
   return [](TvxCustomEditProperties* properties, TvxCustomEditStyle* style, bool inplace) -> std::unique_ptr<TvxCustomEditViewData> {

@@ -7,6 +7,8 @@
 
 // --- Properties --------------------------------------------------------------------------
 
+TvxCustomEditClass TvxCustomBlobEditProperties::GetEditControlClass() { return TvxBlobEdit::ClassInfo(); }
+
 TvxCustomBlobEditProperties::TvxCustomBlobEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls)
     : TvxCustomPopupEditProperties(owner, cls) {
   SetImmediatePopup(true);

@@ -19,6 +19,8 @@ class TvxCustomBlobEdit;
 
 class TvxCustomBlobEditProperties : public TvxCustomPopupEditProperties {
  public:
+  // The editor these properties make: TvxBlobEdit.
+  TvxCustomEditClass GetEditControlClass() override;
   explicit TvxCustomBlobEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls = ClassInfo());
   static TvxCustomEditPropertiesClass ClassInfo();
   void Assign(const TPersistent* source) override;

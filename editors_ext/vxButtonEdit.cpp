@@ -14,6 +14,8 @@ constexpr TvxContainerStyleValues kButtonStyleValues = (1 << 10) | (1 << 11) | (
 
 }  // namespace
 
+TvxCustomEditClass TvxCustomButtonEditProperties::GetEditControlClass() { return TvxButtonEdit::ClassInfo(); }
+
 TvxCustomButtonEditProperties::TvxCustomButtonEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls)
     : TvxCustomMaskEditProperties(owner, cls) {
   TvxEditButton* button = Buttons()->AddButton();

@@ -8,6 +8,8 @@
 
 class TvxCustomButtonEditProperties : public TvxCustomMaskEditProperties {
  public:
+  // The editor these properties make: TvxButtonEdit.
+  TvxCustomEditClass GetEditControlClass() override;
   explicit TvxCustomButtonEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls = ClassInfo());
   static TvxCustomEditPropertiesClass ClassInfo();
 };

@@ -402,6 +402,8 @@ void TvxCalcEditPropertiesValues::SetPrecision(bool value) {
 
 // --- Properties --------------------------------------------------------------------------
 
+TvxCustomEditClass TvxCustomCalcEditProperties::GetEditControlClass() { return TvxCalcEdit::ClassInfo(); }
+
 TvxCustomCalcEditProperties::TvxCustomCalcEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls)
     : TvxCustomPopupEditProperties(owner, cls) {
   SetPopupSizeable(false);

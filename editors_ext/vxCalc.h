@@ -173,6 +173,8 @@ TClass TvxCalcEditPropertiesValuesClass();
 
 class TvxCustomCalcEditProperties : public TvxCustomPopupEditProperties {
  public:
+  // The editor these properties make: TvxCalcEdit.
+  TvxCustomEditClass GetEditControlClass() override;
   explicit TvxCustomCalcEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls = ClassInfo());
   static TvxCustomEditPropertiesClass ClassInfo();
   // From other calculator properties the calculator settings as well, the

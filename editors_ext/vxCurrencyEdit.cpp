@@ -29,6 +29,8 @@ void TvxCurrencyEditPropertiesValues::SetDecimalPlaces(bool value) {
 
 // --- Properties --------------------------------------------------------------------------
 
+TvxCustomEditClass TvxCustomCurrencyEditProperties::GetEditControlClass() { return TvxCurrencyEdit::ClassInfo(); }
+
 TvxCustomCurrencyEditProperties::TvxCustomCurrencyEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls)
     : TvxCustomTextEditProperties(owner, cls) {
   SetValidateOnEnter(true);

@@ -25,6 +25,8 @@ class TvxCurrencyEditPropertiesValues : public TvxTextEditPropertiesValues {
 
 class TvxCustomCurrencyEditProperties : public TvxCustomTextEditProperties {
  public:
+  // The editor these properties make: TvxCurrencyEdit.
+  TvxCustomEditClass GetEditControlClass() override;
   explicit TvxCustomCurrencyEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls = ClassInfo());
   static TvxCustomEditPropertiesClass ClassInfo();
 

@@ -127,8 +127,8 @@ Variant vxCurrencyTextToEditValue(std::string_view text, bool nullable, std::str
 double vxCurrencyEditValueToValue(const Variant& editValue) {
   if (VarIsNull(editValue)) return 0;
   if (VarIsStr(editValue)) {
-    double value;
-    return TryStrToFloat(editValue.AsString(), value) ? value : 0;
+    Currency amount;
+    return TryStrToCurr(editValue.AsString(), amount) && amount != Currency() ? editValue.AsDouble() : 0;
   }
   return editValue.AsDouble();
 }

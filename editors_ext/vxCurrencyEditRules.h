@@ -71,8 +71,9 @@ bool vxCurrencyPrepareTextValue(String& text, bool check, bool editFormatApplies
 // otherwise Null when nullable, else the Currency 0.
 Variant vxCurrencyTextToEditValue(std::string_view text, bool nullable, std::string_view nullString);
 
-// The Value of an edit value: Null gives 0, a string its amount (0 when it
-// is none), any other value its number.
+// The Value of an edit value: Null gives 0, a string its number when its
+// currency conversion (default 0) is not 0, else 0; any other value its
+// number.
 double vxCurrencyEditValueToValue(const Variant& editValue);
 
 // The display text of an edit value. Null and an empty text show nothing

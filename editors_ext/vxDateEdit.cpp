@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "editors/vxDateUtils.h"
 #include "editors/vxEditConsts.h"
@@ -65,6 +66,8 @@ void TvxDateEditPropertiesValues::SetInputKind(bool value) {
 }
 
 // --- Properties ---------------------------------------------------------------------------------
+
+TvxCustomEditClass TvxCustomDateEditProperties::GetEditControlClass() { return TvxDateEdit::ClassInfo(); }
 
 TvxCustomDateEditProperties::TvxCustomDateEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls)
     : TvxCustomPopupEditProperties(owner, cls) {
@@ -216,6 +219,7 @@ void TvxCustomDateEditProperties::ValidateDisplayValueFor(Variant& value, String
     message = text;
     if (dateEdit) value = PrepareDisplayValue(dateEdit->GetEditValue(), true);
   };
+  if (dateEdit) value = Variant(dateEdit->TakeTypedText(VarToStr(value)));
   const TDateTime savedTime = dateEdit ? dateEdit->savedTime_ : 0;
   TvxDateEditValidation v;
   if (edit && edit->HasValidateHandler()) {
@@ -407,6 +411,48 @@ void TvxCustomDateEdit::InputHook() {
 void TvxCustomDateEdit::DoExit() {
   InputHook();
   TvxCustomPopupEdit::DoExit();
+}
+
+void TvxCustomDateEdit::HandleEditKeyPress(char& key) {
+  if (uint8_t(key) < uint8_t(' ')) {
+    // A deletion or an undo: what shows is no longer what was typed.
+    if (key != '\r' && key != '\t' && key != char(VK_ESCAPE)) typed_.InOrder = false;
+    return TvxCustomPopupEdit::HandleEditKeyPress(key);
+  }
+  const String shown = GetDisplayText();
+  const int start = GetSelectionStart(), length = GetSelectionLength();
+  const bool whole = !shown.empty() && start == 0 && length == int(shown.size());
+  const String emptyText = vxDateEditEmptyText(GetActiveProperties()->Settings(), GetEmptyMaskText(), true);
+  if (shown.empty() || whole || (shown == emptyText && start == 0)) {
+    typed_ = TypedKeys();
+    typed_.InOrder = true;
+  } else if (start != typed_.CaretAfter || length != typed_.SelectedAfter || shown != typed_.ShownAfter) {
+    typed_.InOrder = false;
+  }
+  const char c = key;
+  TvxCustomPopupEdit::HandleEditKeyPress(key);
+  if (!typed_.InOrder) return;
+  typed_.Text += c;
+  if (key != 0) {
+    // The native edit puts the key in place of the selection.
+    typed_.ShownAfter = shown.substr(0, size_t(start)) + key + shown.substr(size_t(start + length));
+    typed_.CaretAfter = start + 1;
+    typed_.SelectedAfter = 0;
+    return;
+  }
+  typed_.ShownAfter = GetDisplayText();
+  typed_.CaretAfter = GetSelectionStart();
+  typed_.SelectedAfter = GetSelectionLength();
+  if (typed_.ShownAfter != shown) return;
+  // Refused: the text stays as it was. A first key refused typed nothing
+  // over what was there.
+  typed_.Refused = true;
+  if (typed_.Text.size() == 1) typed_.InOrder = false;
+}
+
+String TvxCustomDateEdit::TakeTypedText(const String& shown) {
+  const TypedKeys typed = std::exchange(typed_, TypedKeys());
+  return typed.InOrder && typed.Refused && shown == typed.ShownAfter ? typed.Text : shown;
 }
 
 void TvxCustomDateEdit::PassTabKey(TShiftState shift) {

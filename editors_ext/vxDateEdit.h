@@ -38,6 +38,8 @@ class TvxDateEditPropertiesValues : public TvxTextEditPropertiesValues {
 
 class TvxCustomDateEditProperties : public TvxCustomPopupEditProperties {
  public:
+  // The editor these properties make: TvxDateEdit.
+  TvxCustomEditClass GetEditControlClass() override;
   explicit TvxCustomDateEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls = ClassInfo());
   static TvxCustomEditPropertiesClass ClassInfo();
   // From other date properties, in one update: the calendar settings, and
@@ -206,10 +208,29 @@ class TvxCustomDateEdit : public TvxCustomPopupEdit {
   void PopupWindowShown(TObject* sender) override;
   void PopupWindowClosed(TObject* sender) override;
   void DoExit() override;
+  // Follows the keys typed one after the other.
+  void HandleEditKeyPress(char& key) override;
 
  private:
-  // Validation sets the saved time.
+  // Validation sets the saved time and reads the keys typed.
   friend class TvxCustomDateEditProperties;
+
+  // The characters typed one after the other, each where the one before
+  // left the caret, from an empty or wholly selected text on, while
+  // nothing else changed the text. A mask shows only what fits it: where
+  // it refused one of them, what shows is not the text typed ("13/45/2024"
+  // shows as 1/4/5202), and the text typed is the one validation reads.
+  struct TypedKeys {
+    bool InOrder = false;
+    bool Refused = false;
+    String Text;
+    String ShownAfter;  // the text, caret and selection they left
+    int CaretAfter = -1, SelectedAfter = 0;
+  };
+  // The text typed, when what shows (shown) is what the keys left and the
+  // mask refused one of them; else shown. Forgets the keys.
+  String TakeTypedText(const String& shown);
+  TypedKeys typed_;
 
   TvxPopupCalendar* calendar_ = nullptr;
   TDateTime savedTime_ = 0;

@@ -8,6 +8,8 @@
 
 // --- Properties --------------------------------------------------------------------------
 
+TvxCustomEditClass TvxCustomHyperLinkEditProperties::GetEditControlClass() { return TvxHyperLinkEdit::ClassInfo(); }
+
 TvxCustomHyperLinkEditProperties::TvxCustomHyperLinkEditProperties(TPersistent* owner,
                                                                    TvxCustomEditPropertiesClass cls)
     : TvxCustomTextEditProperties(owner, cls), prefix_(vxHyperLinkDefaultPrefix()) {

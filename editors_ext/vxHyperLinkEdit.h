@@ -12,6 +12,8 @@ class TvxCustomHyperLinkEdit;
 
 class TvxCustomHyperLinkEditProperties : public TvxCustomTextEditProperties {
  public:
+  // The editor these properties make: TvxHyperLinkEdit.
+  TvxCustomEditClass GetEditControlClass() override;
   explicit TvxCustomHyperLinkEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls = ClassInfo());
   static TvxCustomEditPropertiesClass ClassInfo();
 

@@ -197,6 +197,8 @@ TClass TvxPopupMenuLayout::ClassInfo() {
   return &info;
 }
 
+TvxCustomEditClass TvxCustomImageProperties::GetEditControlClass() { return TvxImage::ClassInfo(); }
+
 TvxCustomImageProperties::TvxCustomImageProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls)
     : TvxCustomEditProperties(owner, cls) {}
 

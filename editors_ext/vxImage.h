@@ -93,6 +93,8 @@ using TvxGetGraphicClassEvent = std::function<void(TObject* sender, bool pasting
 
 class TvxCustomImageProperties : public TvxCustomEditProperties {
  public:
+  // The editor these properties make: TvxImage.
+  TvxCustomEditClass GetEditControlClass() override;
   explicit TvxCustomImageProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls = ClassInfo());
   static TvxCustomEditPropertiesClass ClassInfo();
   void Assign(const TPersistent* source) override;

@@ -15,6 +15,8 @@ TSize ImageSize(const TCustomImageList* images) { return images ? TSize{images->
 
 // --- Properties ----------------------------------------------------------------------------
 
+TvxCustomEditClass TvxCustomImageComboBoxProperties::GetEditControlClass() { return TvxImageComboBox::ClassInfo(); }
+
 TvxCustomImageComboBoxProperties::TvxCustomImageComboBoxProperties(TPersistent* owner,
                                                                    TvxCustomEditPropertiesClass cls)
     : TvxCustomComboBoxProperties(owner, cls),
@@ -282,7 +284,7 @@ String TvxImageComboBoxViewData::EditValueToDisplayText(const Variant& value) {
   return vxImageComboValueDisplayInfo(*properties->Items(), value, properties->DisplaySettings()).Text;
 }
 
-void TvxImageComboBoxViewData::AssignDisplayTextToViewInfo(const Variant& value, TvxCustomTextEditViewInfo& viewInfo) {
+void TvxImageComboBoxViewData::GetDrawTextFlagsOffset(const Variant& value, TvxCustomTextEditViewInfo& viewInfo) {
   auto* edit = dynamic_cast<TvxCustomImageComboBox*>(Edit);
   auto* info = dynamic_cast<TvxImageComboBoxViewInfo*>(&viewInfo);
   if (!edit || !info) return TvxCustomTextEditViewData::AssignDisplayTextToViewInfo(value, viewInfo);

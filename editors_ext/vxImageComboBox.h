@@ -17,6 +17,8 @@ class TvxCustomImageComboBox;
 
 class TvxCustomImageComboBoxProperties : public TvxCustomComboBoxProperties {
  public:
+  // The editor these properties make: TvxImageComboBox.
+  TvxCustomEditClass GetEditControlClass() override;
   explicit TvxCustomImageComboBoxProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls = ClassInfo());
   static TvxCustomEditPropertiesClass ClassInfo();
   // From other image combo properties as well: the defaults, the image
@@ -169,9 +171,14 @@ class TvxImageComboBoxViewData : public TvxCustomTextEditViewData {
   // A host's painting: the image and text of the item holding value.
   void ApplyValueToViewInfo(TvxCanvas* canvas, const Variant& value, TvxCustomEditViewInfo& viewInfo) override;
   String EditValueToDisplayText(const Variant& value) override;
+  // The text editor's step of a value into the view info is, while the
+  // editor is in use, GetDrawTextFlagsOffset.
+  void AssignDisplayTextToViewInfo(const Variant& value, TvxCustomTextEditViewInfo& viewInfo) override {
+    GetDrawTextFlagsOffset(value, viewInfo);
+  }
   // While the editor is in use: the text and image of its current item,
   // else of the item holding its value.
-  void AssignDisplayTextToViewInfo(const Variant& value, TvxCustomTextEditViewInfo& viewInfo) override;
+  void GetDrawTextFlagsOffset(const Variant& value, TvxCustomTextEditViewInfo& viewInfo);
   // At least as high as the image, wider by it.
   void GetButtonsAndBorderExtents(TvxCanvas* canvas, const TvxEditSizeProperties& limits, TSize& minContentSize,
                                   TvxCustomEditViewInfo& viewInfo, TSize& extents) override;

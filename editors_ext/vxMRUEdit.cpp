@@ -11,6 +11,8 @@ constexpr int kEllipsisButton = 1;
 
 }  // namespace
 
+TvxCustomEditClass TvxCustomMRUEditProperties::GetEditControlClass() { return TvxMRUEdit::ClassInfo(); }
+
 TvxCustomMRUEditProperties::TvxCustomMRUEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls)
     : TvxCustomComboBoxProperties(owner, cls) {
   TvxEditButton* ellipsis = Buttons()->AddButton();

@@ -13,6 +13,8 @@ using TvxMRUEditDeleteLookupItemEvent = std::function<void(TvxCustomMRUEditPrope
 
 class TvxCustomMRUEditProperties : public TvxCustomComboBoxProperties {
  public:
+  // The editor these properties make: TvxMRUEdit.
+  TvxCustomEditClass GetEditControlClass() override;
   explicit TvxCustomMRUEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls = ClassInfo());
   static TvxCustomEditPropertiesClass ClassInfo();
   // From other MRU properties as well: the count, the ellipsis and the two

@@ -10,6 +10,8 @@
 
 // --- Properties --------------------------------------------------------------------------
 
+TvxCustomEditClass TvxCustomMemoProperties::GetEditControlClass() { return TvxMemo::ClassInfo(); }
+
 TvxCustomMemoProperties::TvxCustomMemoProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls)
     : TvxCustomTextEditProperties(owner, cls) {
   GetAlignment()->SetVert(taTopJustify);

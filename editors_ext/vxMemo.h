@@ -42,6 +42,8 @@ class IvxInnerMemo : public IvxInnerTextEdit {
 // The memo's settings beyond the text editor's.
 class TvxCustomMemoProperties : public TvxCustomTextEditProperties {
  public:
+  // The editor these properties make: TvxMemo.
+  TvxCustomEditClass GetEditControlClass() override;
   explicit TvxCustomMemoProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls = ClassInfo());
   static TvxCustomEditPropertiesClass ClassInfo();
 

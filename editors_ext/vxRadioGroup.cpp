@@ -364,6 +364,8 @@ TClass TvxRadioGroupItemClass() {
   return &info;
 }
 
+TvxCustomEditClass TvxCustomRadioGroupProperties::GetEditControlClass() { return TvxRadioGroup::ClassInfo(); }
+
 TvxCustomRadioGroupProperties::TvxCustomRadioGroupProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls)
     : TvxCustomButtonGroupProperties(owner, cls) {
   MakeItems();

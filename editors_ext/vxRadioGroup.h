@@ -331,6 +331,7 @@ class TvxRadioButton : public TRadioButton, public IvxMouseTrackingCaller {
   void NotifyMouseLeave(TControl* control) override;
 
  private:
+  void MouseLeft();
   void CNDrawItem(TMessage& m);
   void CNMeasureItem(TMessage& m);
   void CNKeyDown(TMessage& m);
@@ -379,6 +380,8 @@ class TvxRadioGroupItems : public TvxButtonGroupItems {
 
 class TvxCustomRadioGroupProperties : public TvxCustomButtonGroupProperties {
  public:
+  // The editor these properties make: TvxRadioGroup.
+  TvxCustomEditClass GetEditControlClass() override;
   explicit TvxCustomRadioGroupProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls = ClassInfo());
   static TvxCustomEditPropertiesClass ClassInfo();
   // The button-group assignment, then DefaultCaption and DefaultValue.

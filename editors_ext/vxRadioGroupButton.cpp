@@ -130,10 +130,14 @@ void TvxRadioButton::MouseMove(TShiftState shift, int x, int y) {
   if (HandleAllocated()) vxStartMouseTracking(this, TRect(0, 0, Width(), Height()), this);
 }
 
-// Leaving is read from the pointer: a leave notice can come while the
-// pointer still is over the button (Wine sends one when the tracking moves
-// from a window that went away).
-void TvxRadioButton::MouseTrackingLeave() { RefreshStateFromCursor(); }
+// The pointer left: it counts as nowhere over the button, and the
+// tracking ends.
+void TvxRadioButton::MouseLeft() {
+  UpdateState(kNoButton, vxCurrentShiftState(), TPoint(-1, -1));
+  vxStopMouseTracking(this);
+}
+
+void TvxRadioButton::MouseTrackingLeave() { MouseLeft(); }
 
 // --- Drawing --------------------------------------------------------------------------------------
 
@@ -329,8 +333,7 @@ void TvxRadioButton::NotifyMouseEnter(TControl* control) {
 
 void TvxRadioButton::NotifyMouseLeave(TControl* control) {
   TRadioButton::NotifyMouseLeave(control);
-  RefreshStateFromCursor();
-  if (state_ == 2) vxStopMouseTracking(this);
+  MouseLeft();
 }
 
 // --- The radio group's buttons ------------------------------------------------------------------------

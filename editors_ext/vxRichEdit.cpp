@@ -183,6 +183,8 @@ void TvxRichEditStrings::LoadText(std::string_view text) {
 
 // --- Properties --------------------------------------------------------------------------
 
+TvxCustomEditClass TvxCustomRichEditProperties::GetEditControlClass() { return TvxRichEdit::ClassInfo(); }
+
 TvxCustomRichEditProperties::TvxCustomRichEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls)
     : TvxCustomMemoProperties(owner, cls) {}
 
@@ -610,9 +612,8 @@ void TvxCustomRichEdit::SaveSelectionToStream(TStream& stream) {
   if (TvxRichEditStrings* lines = RichLines()) lines->SaveToStream(stream, vxStreamMode(resmSelection));
 }
 
-bool TvxCustomRichEdit::UndoLastEdit() {
+void TvxCustomRichEdit::RevertEditValue() {
   if (TvxRichInnerEdit* inner = RichInner()) inner->Undo();
-  return true;
 }
 
 bool TvxCustomRichEdit::IsNavigationKey(uint16_t key, TShiftState shift) {
@@ -807,7 +808,7 @@ void TvxCustomRichEdit::PopupMenuItemClick(TObject* sender) {
   TvxRichInnerEdit* inner = RichInner();
   if (!item || !inner) return;
   switch (item->Tag()) {
-    case kMenuUndo: UndoLastEdit(); break;
+    case kMenuUndo: RevertEditValue(); break;
     case kMenuRedo: inner->Redo(); break;
     case kMenuCut: CutSelectionToClipboard(); break;
     case kMenuCopy: CopySelectionToClipboard(); break;

@@ -354,6 +354,8 @@ void vxSetRichOleActive(TvxRichInnerEdit* edit, bool active);
 // The rich editor's settings beyond the memo's.
 class TvxCustomRichEditProperties : public TvxCustomMemoProperties {
  public:
+  // The editor these properties make: TvxRichEdit.
+  TvxCustomEditClass GetEditControlClass() override;
   explicit TvxCustomRichEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls = ClassInfo());
   static TvxCustomEditPropertiesClass ClassInfo();
   void Assign(const TPersistent* source) override;
@@ -475,6 +477,9 @@ class TvxCustomRichEdit : public TvxCustomMemo {
   // Writes the selection alone. Raises EOutOfResources "Failed to selection
   // Save Stream".
   void SaveSelectionToStream(TStream& stream);
+  // The editor's undo step is the rich edit's own undo (the context
+  // menu's Undo), not a revert to the value held on enter.
+  void RevertEditValue() override;
   // PageUp, PageDown, End and Home; arrows without Shift, Ctrl or Alt.
   bool IsNavigationKey(uint16_t key, TShiftState shift);
 
@@ -525,8 +530,6 @@ class TvxCustomRichEdit : public TvxCustomMemo {
   void ClearSelectedText() override;
   void CutSelectionToClipboard() override;
   void PasteClipboardText() override;
-  // The rich edit's own undo (the context menu's Undo).
-  bool UndoLastEdit() override;
   void HandleEditKeyDown(uint16_t& key, TShiftState shift) override;
 
  private:

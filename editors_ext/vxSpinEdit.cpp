@@ -61,6 +61,8 @@ void TvxSpinEditButtons::Changed() { owner_->SignalChange(); }
 
 // --- Properties --------------------------------------------------------------------------
 
+TvxCustomEditClass TvxCustomSpinEditProperties::GetEditControlClass() { return TvxSpinEdit::ClassInfo(); }
+
 TvxCustomSpinEditProperties::TvxCustomSpinEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls)
     : TvxCustomMaskEditProperties(owner, cls), spinButtons_(std::make_unique<TvxSpinEditButtons>(this)) {
   for (int i = skDecrement; i <= skIncrement; ++i) Buttons()->AddButton()->SetKind(bkGlyph);
@@ -256,6 +258,13 @@ Variant TvxCustomSpinEditProperties::ClampToBounds(const Variant& value) {
 }
 
 bool TvxCustomSpinEditProperties::CheckEditValue(const Variant& value, Variant* normalized) {
+  // A number the value type cannot hold (1.7E308 in whole numbers) is
+  // the value held as it is: read as 0, one step would store 1 in its
+  // place.
+  if (BeyondValueType(value)) {
+    if (normalized) *normalized = value;
+    return true;
+  }
   Variant v = value;
   if (VarIsStr(value) && !value.AsString().empty()) {
     if (!TextToValue(value.AsString(), v)) return false;
@@ -271,6 +280,11 @@ bool TvxCustomSpinEditProperties::CheckEditValue(const Variant& value, Variant* 
     return false;
   }
   return true;
+}
+
+int TvxCustomSpinEditProperties::BeyondValueType(const Variant& value) const {
+  if (!VarIsNumeric(value) || VarIsOrdinal(value)) return 0;
+  return vxSpinTypeSide(ValueType(), value.AsDouble());
 }
 
 Variant TvxCustomSpinEditProperties::GetEmptyEditValue() {
@@ -320,7 +334,9 @@ bool TvxSpinEditViewData::IsButtonShownPressed(TvxCustomEditViewInfo& viewInfo, 
   return viewInfo.Button(index)->Index + 1 == KeyPressedButton();
 }
 
-bool TvxSpinEditViewData::IsButtonWidthFixed(int) { return Position() == sbpVert; }
+// The lower button of a pair one over the other keeps its width; the
+// upper one may stretch, and the lower takes its edges afterwards.
+bool TvxSpinEditViewData::IsButtonWidthFixed(int index) { return Position() == sbpVert && index == 0; }
 
 void TvxSpinEditViewData::SetupButtonViewInfo(TvxCanvas* canvas, TvxCustomEditViewInfo& viewInfo, int index) {
   TvxCustomTextEditViewData::SetupButtonViewInfo(canvas, viewInfo, index);
@@ -333,19 +349,18 @@ void TvxSpinEditViewData::SetupButtonViewInfo(TvxCanvas* canvas, TvxCustomEditVi
 // The widths follow the arrow that fits half the area's height: a
 // themed button takes half the text line's height, a skinned one half the
 // skin's button and the arrow, a drawn one four arrows.
-void TvxSpinEditViewData::SetButtonBounds(TvxCanvas* canvas, const TRect& bounds, TvxCustomEditViewInfo& viewInfo) {
+void TvxSpinEditViewData::SetButtonBounds(TvxCanvas* canvas, TRect& free, TvxCustomEditViewInfo& viewInfo) {
   const int count = viewInfo.ButtonCount();
   bool allSpin = count > 0;
   for (int i = 0; i < count; ++i) allSpin &= viewInfo.Button(i)->Index <= skFastIncrement;
-  if (!allSpin) return TvxCustomTextEditViewData::SetButtonBounds(canvas, bounds, viewInfo);
+  if (!allSpin) return TvxCustomTextEditViewData::SetButtonBounds(canvas, free, viewInfo);
 
-  TRect area = vxRectInsideMargins(bounds, GetButtonAreaOffsets(canvas));
   canvas->AssignFontObject(CurrentStyle()->EffectiveFont());
   TvxSpinButtonLayout layout;
   layout.Position = Position();
   layout.FastButtons = count == 4;
   layout.ButtonWidth = vxCalcEditButtonWidth(canvas, *viewInfo.Button(0));
-  const int arrow = vxCalcArrowDimensions(TSize{layout.ButtonWidth + 2, area.Height() / 2 + 2}, adUp).cy;
+  const int arrow = vxCalcArrowDimensions(TSize{layout.ButtonWidth + 2, free.Height() / 2 + 2}, adUp).cy;
   static_cast<TvxSpinEditViewInfo&>(viewInfo).ArrowSize = arrow;
   const bool native = viewInfo.Button(0)->Data.Native;
   const bool customDrawn = viewInfo.IsButtonCustomDrawn(0);
@@ -369,24 +384,40 @@ void TvxSpinEditViewData::SetButtonBounds(TvxCanvas* canvas, const TRect& bounds
   // stops a pixel above the area's bottom.
   layout.BottomCorrection = native && !customDrawn && vdOSVistaUp() ? 1 : 0;
 
-  const std::array<TRect, 4> rects = vxSpinButtonBounds(layout, area);
+  const std::array<TRect, 4> rects = vxSpinButtonBounds(layout, free);
   Sides = TvxEditButtonSides();
+  HTHEME theme = native ? vdOpenThemeClass(tcSpin) : nullptr;
   for (int i = 0; i < count; ++i) {
     TvxEditButtonViewInfo& button = *viewInfo.Button(i);
-    button.Bounds = rects[size_t(button.Index)];
-    vxIntersectRects(button.VisibleBounds, button.Bounds, bounds);
+    button.Bounds = button.VisibleBounds = rects[size_t(button.Index)];
     button.Width = button.Bounds.Width();
+    button.Data.NativePart = theme ? vxSpinThemePart(button.Index, layout.Position) : 0;
     const bool left = button.Data.LeftAlignment;
     int& leftmost = left ? Sides.LeftLeftmost : Sides.RightLeftmost;
     int& rightmost = left ? Sides.LeftRightmost : Sides.RightRightmost;
     if (leftmost < 0 || button.Bounds.Left < viewInfo.Button(leftmost)->Bounds.Left) leftmost = i;
     if (rightmost < 0 || button.Bounds.Right > viewInfo.Button(rightmost)->Bounds.Right) rightmost = i;
   }
+}
+
+void TvxSpinEditViewData::StretchButtons(TvxCustomEditViewInfo& viewInfo, int areaWidth, int extra) {
+  TvxCustomTextEditViewData::StretchButtons(viewInfo, areaWidth, extra);
+  const int count = viewInfo.ButtonCount();
+  const TvxSpinEditButtonsPosition position = Position();
+  if (position == sbpVert && count >= 2) {
+    viewInfo.Button(0)->Bounds.Left = viewInfo.Button(1)->Bounds.Left;
+    viewInfo.Button(0)->Bounds.Right = viewInfo.Button(1)->Bounds.Right;
+  }
+  for (int i = 0; i < count; ++i) {
+    TvxEditButtonViewInfo& button = *viewInfo.Button(i);
+    vxIntersectRects(button.VisibleBounds, button.Bounds, Bounds);
+  }
   auto& spinInfo = static_cast<TvxSpinEditViewInfo&>(viewInfo);
-  spinInfo.HasDelimiter = native && count >= 2 && layout.Position != sbpHorzLeftRight;
-  const TRect& down = rects[skDecrement];
-  const TRect& up = rects[skIncrement];
-  if (layout.Position == sbpHorzRight) {
+  spinInfo.HasDelimiter = viewInfo.NativeStyle && count >= 2 && position != sbpHorzLeftRight;
+  if (!spinInfo.HasDelimiter) return;
+  const TRect& down = viewInfo.Button(0)->Bounds;
+  const TRect& up = viewInfo.Button(1)->Bounds;
+  if (position == sbpHorzRight) {
     spinInfo.DelimiterFrom = TPoint(down.Right, down.Top);
     spinInfo.DelimiterTo = TPoint(down.Right, down.Bottom - 1);
   } else {
@@ -395,14 +426,17 @@ void TvxSpinEditViewData::SetButtonBounds(TvxCanvas* canvas, const TRect& bounds
   }
 }
 
-void TvxSpinEditViewData::SetupNativeButtonParts(TvxEditButtonViewInfo& button) {
-  TvxEditButtonViewInfoData& data = button.Data;
-  HTHEME theme = data.Native && button.Index <= skFastIncrement ? vdOpenThemeClass(tcSpin) : nullptr;
-  if (!theme) return TvxCustomTextEditViewData::SetupNativeButtonParts(button);
-  data.NativePart = vxSpinThemePart(button.Index, Position());
-  data.NativeState = vxEditButtonThemeState(data.State);
-  data.BackgroundPartiallyTransparent =
-      vdUxIsThemeBackgroundPartiallyTransparent(theme, data.NativePart, data.NativeState);
+void TvxSpinEditViewData::FillViewInfo(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode,
+                                       TShiftState shift, TvxCustomEditViewInfo& viewInfo, bool keepPressed) {
+  TvxCustomTextEditViewData::FillViewInfo(canvas, bounds, p, buttonCode, shift, viewInfo, keepPressed);
+  HTHEME theme = nullptr;
+  for (int i = 0; i < viewInfo.ButtonCount(); ++i) {
+    TvxEditButtonViewInfoData& data = viewInfo.Button(i)->Data;
+    if (data.NativePart != 0 && !theme) theme = vdOpenThemeClass(tcSpin);
+    data.NativeState = data.NativePart != 0 ? vxEditButtonThemeState(data.State) : 0;
+    data.BackgroundPartiallyTransparent =
+        data.NativePart != 0 && vdUxIsThemeBackgroundPartiallyTransparent(theme, data.NativePart, data.NativeState);
+  }
 }
 
 // --- View info ---------------------------------------------------------------------------
@@ -414,6 +448,14 @@ int TvxSpinEditViewInfo::GetSkinButtonKind(const TvxEditButtonViewInfo& button) 
   const bool up = vxIsIncreasingSpinKind(button.Index);
   if (ButtonsPosition == sbpVert && button.Index <= skIncrement) return up ? 4 : 5;
   return up ? 7 : 6;
+}
+
+int TvxSpinEditViewInfo::HitTestPart(TPoint p) { return vxIsPointInRect(BorderRect, p) ? -1 : -2; }
+
+TRect TvxSpinEditViewInfo::GetPartRect(int part) {
+  if (part == -1) return BorderRect;
+  if (part == -2) return TRect();
+  return TvxCustomTextEditViewInfo::GetPartRect(part);
 }
 
 void TvxSpinEditViewInfo::DrawButtonBorderNative(TvxCanvas* canvas, TvxEditButtonViewInfo& button, TRect& background,
@@ -650,14 +692,19 @@ void TvxCustomSpinEdit::AsTyping(F&& f) {
 }
 
 void TvxCustomSpinEdit::SetSpinValue(const Variant& value) {
-  if (!vxVarIsNumericOrBcd(value) || !GetActiveProperties()->IsEditValueValid(value)) return;
+  TvxCustomSpinEditProperties* p = GetActiveProperties();
+  if (!vxVarIsNumericOrBcd(value) || p->BeyondValueType(value) || !p->IsEditValueValid(value)) return;
   TvxCustomEdit::AssignEditValue(value);
 }
 
 // Beyond a bound a step goes back to it; another step beyond it is refused
 // unless the range wraps around.
 bool TvxCustomSpinEdit::ComputeSpinValue(int kind, TvxSpinValue& result) {
-  return vxSpinStep(GetActiveProperties()->Range(), GetSpinValue(), kind, GetSpinIncrement(kind), result);
+  TvxCustomSpinEditProperties* p = GetActiveProperties();
+  // A number held beyond what the type can hold is beyond the bound there.
+  const bool typed = IsFocusedWithInner() && typedText_;
+  const int beyond = typed ? 0 : p->BeyondValueType(IsFocusedWithInner() ? internalValue_ : GetEditValue());
+  return vxSpinStep(p->Range(), GetSpinValue(), kind, GetSpinIncrement(kind), result, beyond);
 }
 
 // The step shows its value as text, and the value is taken from the text

@@ -69,6 +69,8 @@ class TvxSpinEditPropertiesValues : public TvxTextEditPropertiesValues {
 
 class TvxCustomSpinEditProperties : public TvxCustomMaskEditProperties {
  public:
+  // The editor these properties make: TvxSpinEdit.
+  TvxCustomEditClass GetEditControlClass() override;
   explicit TvxCustomSpinEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls = ClassInfo());
   static TvxCustomEditPropertiesClass ClassInfo();
   void Assign(const TPersistent* source) override;
@@ -132,6 +134,9 @@ class TvxCustomSpinEditProperties : public TvxCustomMaskEditProperties {
   // NormalizeEditValue when it is valid (nullptr: not wanted).
   bool IsEditValueValid(const Variant& value) override { return CheckEditValue(value, nullptr); }
   bool CheckEditValue(const Variant& value, Variant* normalized);
+  // The side (-1 below, 1 above) of a number the value type cannot hold;
+  // 0 for any other value.
+  int BeyondValueType(const Variant& value) const;
   // 0 held inside the bounds, as the editor shows it.
   Variant GetEmptyEditValue() override;
   // A step beyond a bound stops there when the range is limited, and is
@@ -197,9 +202,17 @@ class TvxSpinEditViewData : public TvxCustomTextEditViewData {
   using TvxCustomTextEditViewData::TvxCustomTextEditViewData;
   const char* ClassName() const override { return "TvxSpinEditViewData"; }
 
-  void SetButtonBounds(TvxCanvas* canvas, const TRect& bounds, TvxCustomEditViewInfo& viewInfo) override;
+  // The text editor's pass, then the theme states of the buttons' parts.
+  void FillViewInfo(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode, TShiftState shift,
+                    TvxCustomEditViewInfo& viewInfo, bool keepPressed) override;
+  void SetButtonBounds(TvxCanvas* canvas, TRect& free, TvxCustomEditViewInfo& viewInfo) override;
   void SetupButtonViewInfo(TvxCanvas* canvas, TvxCustomEditViewInfo& viewInfo, int index) override;
-  void SetupNativeButtonParts(TvxEditButtonViewInfo& button) override;
+  // After the framework's stretch: the lower of a pair one over the other
+  // as wide as the upper, every button seen only within the editor, and
+  // the themed pair's parting line.
+  void StretchButtons(TvxCustomEditViewInfo& viewInfo, int areaWidth, int extra) override;
+  // The layout sets the parts.
+  void SetupNativeButtonParts(TvxEditButtonViewInfo&) override {}
   bool CanPressButton(TvxCustomEditViewInfo& viewInfo, int index) override;
   bool IsButtonShownPressed(TvxCustomEditViewInfo& viewInfo, int index) override;
   bool IsButtonWidthFixed(int index) override;
@@ -224,6 +237,10 @@ class TvxSpinEditViewInfo : public TvxCustomTextEditViewInfo {
   TPoint DelimiterFrom, DelimiterTo;
 
   int GetSkinButtonKind(const TvxEditButtonViewInfo& button) const override;
+  // The spin buttons are no parts of their own: -1 inside the border
+  // rectangle, -2 outside; the part -1 is the border rectangle.
+  int HitTestPart(TPoint p) override;
+  TRect GetPartRect(int part) override;
   // Themed, the spin buttons of one pair are parted by a line in the
   // editor's background colour.
   void PaintContents(TvxCanvas* canvas) override;

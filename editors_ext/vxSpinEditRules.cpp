@@ -157,10 +157,11 @@ TvxSpinValue vxSpinClampToRange(const TvxSpinRange& range, const TvxSpinValue& v
   return side < 0 ? range.Min : side > 0 ? range.Max : value;
 }
 
-bool vxSpinStep(const TvxSpinRange& range, const TvxSpinValue& value, int kind, double step, TvxSpinValue& result) {
+bool vxSpinStep(const TvxSpinRange& range, const TvxSpinValue& value, int kind, double step, TvxSpinValue& result,
+                int beyond) {
   const bool increasing = vxIsIncreasingSpinKind(kind);
   const bool wraps = range.Behaviour == srbWrap;
-  const int side = vxSpinRangeSide(range, value);
+  const int side = beyond != 0 ? beyond : vxSpinRangeSide(range, value);
   const bool belowMin = side < 0, aboveMax = side > 0;
   if (belowMin) {
     if (!increasing && !wraps) return false;

@@ -97,8 +97,11 @@ int vxSpinTypeSide(TvxSpinEditValueType type, double number);
 
 // The new value after a step of the given kind from value (in the range's
 // type); the step is the kind's increment. False when the range refuses
-// the step.
-bool vxSpinStep(const TvxSpinRange& range, const TvxSpinValue& value, int kind, double step, TvxSpinValue& result);
+// the step. A number held beyond what the type can hold (beyond: its
+// vxSpinTypeSide) lies beyond the bound on that side, whatever value
+// the type made of it.
+bool vxSpinStep(const TvxSpinRange& range, const TvxSpinValue& value, int kind, double step, TvxSpinValue& result,
+                int beyond = 0);
 
 // The plain text of a value: decimal digits of an integer, the shortest
 // text of a double.

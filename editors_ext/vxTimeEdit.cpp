@@ -56,6 +56,8 @@ TDateTime TimeOnDate(TDateTime t, double datePart) {
 
 // --- Properties --------------------------------------------------------------------------
 
+TvxCustomEditClass TvxCustomTimeEditProperties::GetEditControlClass() { return TvxTimeEdit::ClassInfo(); }
+
 TvxCustomTimeEditProperties::TvxCustomTimeEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls)
     : TvxCustomSpinEditProperties(owner, cls) {
   SetValueType(vtFloat);

@@ -14,6 +14,8 @@
 
 class TvxCustomTimeEditProperties : public TvxCustomSpinEditProperties {
  public:
+  // The editor these properties make: TvxTimeEdit.
+  TvxCustomEditClass GetEditControlClass() override;
   explicit TvxCustomTimeEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls = ClassInfo());
   static TvxCustomEditPropertiesClass ClassInfo();
 

@@ -123,7 +123,7 @@ class TvxCustomShellComboBoxProperties : public TvxCustomPopupEditProperties {
   TvxTextEditLookupDataClass GetLookupDataClass() override;
   TvxEditPopupWindowClass GetPopupWindowClass() override;
   // The control these properties make: the shell combo box.
-  virtual TvxCustomEditClass GetEditControlClass();
+  TvxCustomEditClass GetEditControlClass() override;
   bool HasLookupItems() override { return incrementalSearch_; }
 
   // Asked for each folder the popup tree adds.

@@ -7,8 +7,13 @@
 #include <memory>
 #include <vector>
 
+#include "editors/vxCheckBox.h"
+#include "editors/vxComboBox.h"
 #include "editors/vxEdit.h"
 #include "editors/vxEditorsModules.h"
+#include "editors/vxMaskEdit.h"
+#include "editors/vxPopupEdit.h"
+#include "editors/vxTextEdit.h"
 #include "editors/vxTextEditProperties.h"
 #include "platform/FormStreams.h"
 #include "platform/Streams.h"
@@ -631,6 +636,24 @@ TEST_F(EditCore, TheViewsBindingAnnouncesOnlyAChange) {
   EXPECT_EQ(announced, 1);
   EXPECT_FALSE(binding.CanModifyData());
   EXPECT_TRUE(binding.IsControlReadOnly());
+}
+
+// Each properties class names the editor class it is made for.
+TEST_F(EditCore, EachPropertiesClassNamesItsEditorClass) {
+  const struct {
+    std::unique_ptr<TvxCustomEditProperties> properties;
+    TvxCustomEditClass editor;
+  } cases[] = {
+      {std::make_unique<TvxCustomEditProperties>(nullptr), TvxCustomEdit::ClassInfo()},
+      {std::make_unique<TvxTextEditProperties>(nullptr), TvxTextEdit::ClassInfo()},
+      {std::make_unique<TvxCheckBoxProperties>(nullptr), TvxCheckBox::ClassInfo()},
+      {std::make_unique<TvxMaskEditProperties>(nullptr), TvxMaskEdit::ClassInfo()},
+      {std::make_unique<TvxCustomDropDownEditProperties>(nullptr), TvxCustomDropDownEdit::ClassInfo()},
+      {std::make_unique<TvxComboBoxProperties>(nullptr), TvxComboBox::ClassInfo()},
+      {std::make_unique<TvxPopupEditProperties>(nullptr), TvxPopupEdit::ClassInfo()},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.properties->GetEditControlClass(), c.editor) << c.properties->ClassName();
 }
 
 TEST_F(EditCore, ThePropertiesRegistryIsSorted) {

@@ -149,12 +149,20 @@ TEST_F(EditStyles, TheControllersStylesGoThroughAFormStream) {
   EXPECT_EQ(read->StyleFocused()->GetColor(), clInfoBk);
 }
 
-// A gradient runs one of four ways, stored by the direction's name; no
-// gradient direction is refused by the setter and by a form stream alike.
+// A gradient runs one of four ways, dirLeft to dirDown (1 to 4), stored by
+// the direction's name; no gradient direction (dirNone, 0) is no value of
+// the published property, and a form stream naming it is refused.
 TEST_F(EditStyles, AGradientRunsLeftRightUpOrDown) {
   TvxEditStyle* style = controller_.Style();
-  EXPECT_THROW(style->SetGradientDirection(dirNone), EInvalidArgument);
-  EXPECT_EQ(style->GetAssignedValues(), 0u);
+  const TPropInfo* published = TvxEditStyleClass()->FindProperty("GradientDirection");
+  ASSERT_NE(published, nullptr);
+  EXPECT_EQ(std::get<int64_t>(published->Get(*style)), 4);
+  for (int64_t v = 1; v <= 4; ++v) {
+    published->Set(*style, v);
+    EXPECT_EQ(std::get<int64_t>(published->Get(*style)), v);
+    EXPECT_EQ(int64_t(style->GetGradientDirection()), v);
+  }
+  EXPECT_THROW(published->Set(*style, int64_t(0)), EReadError);
   EXPECT_EQ(style->GetGradientDirection(), dirDown);
 
   RegisterPersistentClasses({TFormClass()});

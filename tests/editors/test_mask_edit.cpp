@@ -138,9 +138,9 @@ TEST_F(MaskEditControl, PasteAndCaretKeys) {
 
 // In a regular-expression mask Delete takes away the character after the
 // caret and nothing more, whether or not the rest still fits the pattern
-// (the auto-complete kind takes a digit with the literal it brought), and
-// Ctrl+Z brings it back. Both kinds.
-TEST_F(MaskEditControl, RegularExpressionDeleteRemovesOneCharacterAndUndoRestoresIt) {
+// (the auto-complete kind takes a digit with the literal it brought). Both
+// kinds.
+TEST_F(MaskEditControl, RegularExpressionDeleteRemovesOneCharacter) {
   struct Case {
     TvxEditMaskKind kind;
     int at;
@@ -162,52 +162,14 @@ TEST_F(MaskEditControl, RegularExpressionDeleteRemovesOneCharacterAndUndoRestore
     Key(VK_DELETE);
     Pump();
     EXPECT_EQ(Text(), c.after);
-    Chord(VK_CONTROL, 'Z');
+    Key(VK_ESCAPE);
     Pump();
-    EXPECT_EQ(Text(), "123-4567");
-    // The mode goes on from the restored text: the end of it is complete.
-    Key(VK_END);
-    Type("9");
-    EXPECT_EQ(Text(), "123-4567");
-    ASSERT_TRUE(Leave());
-    EXPECT_TRUE(errors.empty());
-    EXPECT_EQ(VarToStr(edit.GetEditValue()), "123-4567");
   }
 }
 
-// Each typed key is one undo step, in both regular-expression kinds: after
-// the entry was emptied and typed again, Ctrl+Z takes back the last key,
-// not everything typed since the entry was emptied, and a second Ctrl+Z
-// the key before it.
-TEST_F(MaskEditControl, RegularExpressionUndoTakesBackOneTypedKeyAtATime) {
-  for (TvxEditMaskKind kind : {emkRegExpr, emkRegExprEx}) {
-    SCOPED_TRACE(int(kind));
-    edit.GetProperties()->SetMaskKind(kind);
-    edit.GetProperties()->SetEditMask("\\d{3}-\\d{4}");
-    edit.SetEditValue(Variant("123-4567"));
-    Focus();
-    Chord(VK_CONTROL, 'A');
-    Key(VK_DELETE);
-    Type("555-1212");
-    Chord(VK_CONTROL, 'Z');
-    EXPECT_EQ(Text(), "555-121");
-    Chord(VK_CONTROL, 'A');
-    Key(VK_DELETE);
-    Type("111-1111");
-    Chord(VK_CONTROL, 'Z');
-    Chord(VK_CONTROL, 'Z');
-    EXPECT_EQ(Text(), "111-11");
-    Type("22");
-    EXPECT_EQ(Text(), "111-1122");
-    ASSERT_TRUE(Leave());
-    EXPECT_EQ(VarToStr(edit.GetEditValue()), "111-1122");
-  }
-}
-
-// A paste is one undo step, by Ctrl+V and by Shift+Insert alike, and the
-// keys typed before it stay steps of their own: Ctrl+Z takes back the
-// paste, then one typed key at a time.
-TEST_F(MaskEditControl, RegularExpressionPasteIsOneUndoStep) {
+// A paste by Ctrl+V and by Shift+Insert alike goes into the mask after
+// the keys typed before it.
+TEST_F(MaskEditControl, RegularExpressionPasteGoesOnFromTheTypedKeys) {
   struct Case {
     TvxEditMaskKind kind;
     uint16_t modifier, key;
@@ -226,38 +188,11 @@ TEST_F(MaskEditControl, RegularExpressionPasteIsOneUndoStep) {
     errors.clear();
     Focus();
     Type("123");
-    const String typed = Text();
     Clipboard()->SetAsText(c.pasted);
     Chord(c.modifier, c.key);
     Pump();
     ASSERT_TRUE(errors.empty());
     EXPECT_EQ(Text(), "123-456");
-    Chord(VK_CONTROL, 'Z');
-    EXPECT_EQ(Text(), typed);
-    Chord(VK_CONTROL, 'Z');
-    EXPECT_EQ(Text(), "12");
-    Chord(VK_CONTROL, 'Z');
-    EXPECT_EQ(Text(), "1");
-    Key(VK_ESCAPE);
-    Pump();
-  }
-}
-
-// A value the program sets ends the undo steps of what was typed before
-// it: undoing all that was typed since goes back to the program's value,
-// and no further.
-TEST_F(MaskEditControl, AValueTheProgramSetsEndsTheUndoSteps) {
-  for (TvxEditMaskKind kind : {emkRegExpr, emkRegExprEx}) {
-    SCOPED_TRACE(int(kind));
-    edit.GetProperties()->SetMaskKind(kind);
-    edit.GetProperties()->SetEditMask("\\d{3}-\\d{4}");
-    edit.SetEditValue(Null());
-    Focus();
-    Type("123-4567");
-    edit.SetEditValue(Variant(""));
-    Type("555-1212");
-    for (int i = 0; i < 10; ++i) Chord(VK_CONTROL, 'Z');
-    EXPECT_EQ(Text(), "");
     Key(VK_ESCAPE);
     Pump();
   }
@@ -291,34 +226,40 @@ class TMenuItemChooser {
   UINT_PTR timer_;
 };
 
-// The native edit's menu Undo takes back one step, as Ctrl+Z does, not
-// everything typed.
-TEST_F(MaskEditControl, TheMenusUndoTakesBackOneStepAsCtrlZDoes) {
+// The native edit's menu Undo is the native edit's own: after a Backspace
+// it gives the character back, and the mode goes on from the text it
+// brought back (the end of it is complete, a digit typed there is refused).
+TEST_F(MaskEditControl, TheMenusUndoIsTheNativeEditsAndTheModeTakesItsText) {
   for (TvxEditMaskKind kind : {emkRegExpr, emkRegExprEx}) {
     SCOPED_TRACE(int(kind));
     edit.GetProperties()->SetMaskKind(kind);
     edit.GetProperties()->SetEditMask("\\d{3}-\\d{4}");
-    edit.SetEditValue(Null());
+    edit.SetEditValue(Variant("123-4567"));
+    errors.clear();
     Focus();
-    Type("123-4567");
+    Key(VK_END);
+    Key(VK_BACK);
+    Pump();
+    ASSERT_EQ(Text(), "123-456");
     {
       TMenuItemChooser undo('U');
       real_input::RightClick(edit.ClientToScreen(TPoint(30, 10)));
-      ASSERT_TRUE(PumpUntil([&] { return Text() != "123-4567"; }));
+      ASSERT_TRUE(PumpUntil([&] { return Text() != "123-456"; }));
     }
-    EXPECT_EQ(Text(), "123-456");
-    Chord(VK_CONTROL, 'Z');
-    EXPECT_EQ(Text(), "123-45");
-    Key(VK_ESCAPE);
-    Pump();
+    EXPECT_EQ(Text(), "123-4567");
+    Key(VK_END);
+    Type("9");
+    EXPECT_EQ(Text(), "123-4567");
+    ASSERT_TRUE(Leave());
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(VarToStr(edit.GetEditValue()), "123-4567");
   }
 }
 
 // A digit typed into a full entry, at its start, inside it and at its end,
 // in each mask kind: a regular expression inserts it and keeps the rest
 // when the whole still fits, and refuses it otherwise, nothing lost; a
-// standard mask overwrites. Ctrl+Z gives back the text before the key,
-// and the value taken on leaving is the text shown.
+// standard mask overwrites. The value taken on leaving is the text shown.
 TEST_F(MaskEditControl, ADigitTypedIntoAFullEntryKeepsTheRestOrIsRefused) {
   struct Case {
     TvxEditMaskKind kind;
@@ -352,19 +293,12 @@ TEST_F(MaskEditControl, ADigitTypedIntoAFullEntryKeepsTheRestOrIsRefused) {
     edit.SetEditValue(Variant(c.text));
     errors.clear();
     Focus();
-    auto typeAtThePlace = [&] {
-      Key(VK_HOME);
-      if (c.at < 0) Key(VK_END);
-      for (int i = 0; i < c.at; ++i) Key(VK_RIGHT);
-      Type("9");
-    };
-    typeAtThePlace();
+    Key(VK_HOME);
+    if (c.at < 0) Key(VK_END);
+    for (int i = 0; i < c.at; ++i) Key(VK_RIGHT);
+    Type("9");
     EXPECT_EQ(Text(), c.after);
     EXPECT_EQ(edit.Mode()->KeyRefused, String(c.after) == c.text);
-    Chord(VK_CONTROL, 'Z');
-    Pump();
-    EXPECT_EQ(Text(), c.text) << "Ctrl+Z gives back the text before the key";
-    typeAtThePlace();
     ASSERT_TRUE(Leave());
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(VarToStr(edit.GetEditValue()), c.after);
@@ -443,7 +377,7 @@ TEST_F(MaskEditControl, AnEmptiedStandardMaskHoldsItsBlankValueText) {
     edit.SetEditValue(Variant("(555) 123-4567"));
     errors.clear();
     Focus();
-    Chord(VK_CONTROL, 'A');
+    edit.SelectAllText();
     Key(VK_DELETE);
     Pump();
     EXPECT_EQ(Text(), "(___) ___-____");
@@ -471,70 +405,6 @@ TEST_F(MaskEditControl, AnEmptiedStandardMaskHoldsItsBlankValueText) {
     Pump();
   }
   edit.GetProperties()->SetIgnoreMaskBlank(false);
-}
-
-// Ctrl+A selects the whole entry in each mask kind, as in the text edit;
-// a digit typed then replaces it.
-TEST_F(MaskEditControl, CtrlASelectsTheWholeEntry) {
-  struct Case {
-    TvxEditMaskKind kind;
-    const char* mask;
-    const char* after;
-  } const cases[] = {
-      {emkRegExpr, "\\d{3}-\\d{4}", "9"},
-      {emkRegExprEx, "\\d{3}-\\d{4}", "9"},
-      {emkStandard, "000-0000;1;_", "9__-____"},
-      {emkStandard, "", "9"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << int(c.kind) << " " << c.mask);
-    edit.GetProperties()->SetMaskKind(c.kind);
-    edit.GetProperties()->SetEditMask(c.mask);
-    edit.SetEditValue(Variant("555-1212"));
-    Focus();
-    Key(VK_HOME);
-    Key(VK_RIGHT);
-    Chord(VK_CONTROL, 'A');
-    EXPECT_EQ(edit.GetSelectionStart(), 0);
-    EXPECT_EQ(edit.GetSelectionLength(), 8);
-    Type("9");
-    EXPECT_EQ(Text(), c.after);
-  }
-}
-
-// A control character (Ctrl+U is 0x15) is no character of an entry: it
-// types nothing where the mask would take any character, nor at a
-// literal, in each mask kind.
-TEST_F(MaskEditControl, ControlCharactersTypeNothing) {
-  struct Case {
-    TvxEditMaskKind kind;
-    const char* mask;
-    const char* before;
-    const char* after;
-    const char* text;
-  } const cases[] = {
-      {emkRegExpr, ".*", "ab", "c", "abc"},
-      {emkRegExprEx, ".*", "ab", "c", "abc"},
-      {emkStandard, "ccc;1;_", "ab", "c", "abc"},
-      {emkRegExpr, "\\d{3}-\\d{4}", "123", "-4567", "123-4567"},
-      {emkRegExprEx, "\\d{3}-\\d{4}", "123", "4567", "123-4567"},
-      {emkStandard, "000-0000;1;_", "123", "4567", "123-4567"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << int(c.kind) << " " << c.mask);
-    edit.GetProperties()->SetMaskKind(c.kind);
-    edit.GetProperties()->SetEditMask(c.mask);
-    edit.SetEditValue(Null());
-    Focus();
-    Key(VK_HOME);
-    Type(c.before);
-    Chord(VK_CONTROL, 'U');
-    Chord(VK_CONTROL, 'B');
-    Type(c.after);
-    EXPECT_EQ(Text(), c.text);
-    ASSERT_TRUE(Leave());
-    EXPECT_EQ(VarToStr(edit.GetEditValue()), c.text);
-  }
 }
 
 // A long entry in a regular-expression mask: every group typed stays, far

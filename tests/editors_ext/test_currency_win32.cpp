@@ -174,6 +174,21 @@ TEST_F(CurrencyEditControl, ValueKeepsInsideTheBounds) {
   EXPECT_EQ(edit.Value(), 52);
 }
 
+// Away from the focus a text held as the edit value is read through the
+// currency conversion: an amount it cannot hold, or holds as 0, is 0.
+TEST_F(CurrencyEditControl, AnUnfocusedTextValueReadsThroughTheCurrencyConversion) {
+  other.SetFocus();
+  Pump();
+  const struct {
+    const char* held;
+    double value;
+  } cases[] = {{"2,5", 2.5}, {"1e20", 0}, {"0,00001", 0}, {"abc", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.held);
+    edit.SetEditValue(Variant(c.held));
+    EXPECT_DOUBLE_EQ(edit.Value(), c.value);
+  }
+}
 
 // Each editor's module enters its properties class with its description
 // and its filter helper, and takes both out again.

@@ -321,11 +321,11 @@ TEST_F(DateEditWin32, TypedDatesAndTheBounds) {
 // as the focus leaves with "Invalid Date": the typed text is dropped, the
 // value before shows again and the focus stays until it leaves again. No
 // year is made of a day and a month. In every input kind, the one the
-// editor is created with (a regular-expression mask) first: what is read is
-// the text shown, which under a mask that refuses a key is not the one
-// typed. US settings, then French ones; a date taken is the value and what
-// shows. With DateOnError deToday or deNull a text that is no date gives
-// today or no date, with no error.
+// editor is created with (a regular-expression mask) first: where the mask
+// refuses a key the text it shows is not the one typed, and the typed text
+// is the one read. US settings, then French ones; a date taken is the
+// value and what shows. With DateOnError deToday or deNull a text that is
+// no date gives today or no date, with no error.
 TEST_F(DateEditWin32, ATextThatIsNoDateIsRefusedAndDropped) {
   std::vector<String> errors;
   Application->OnException = [&](TObject*, const Exception& e) { errors.push_back(e.Message()); };
@@ -351,18 +351,10 @@ TEST_F(DateEditWin32, ATextThatIsNoDateIsRefusedAndDropped) {
     const char* text;
     TDateTime date;
   };
-  auto check = [&](Case c) {
+  auto check = [&](const Case& c) {
     SCOPED_TRACE(c.text);
-    const String shown = typeAndLeave(c.text);
-    // Under a mask the text shown is the one read.
-    bool taken = c.date != 0;
-    TDateTime parsed = 0;
-    if (edit->Properties()->InputKind() != ikStandard) {
-      taken = vxTryParseDateText(shown, parsed);
-      c.date = vxDatePartOf(parsed);
-    }
-    SCOPED_TRACE(shown);
-    if (taken) {
+    SCOPED_TRACE(typeAndLeave(c.text));
+    if (c.date != 0) {
       EXPECT_TRUE(errors.empty()) << (errors.empty() ? String() : errors[0]);
       EXPECT_EQ(vxDatePartOf(edit->Date()), c.date);
       EXPECT_EQ(edit->GetDisplayText(), DateToStr(c.date));
@@ -420,6 +412,63 @@ TEST_F(DateEditWin32, ATextThatIsNoDateIsRefusedAndDropped) {
     }
   }
   edit->Properties()->SetDateOnError(deNoChange);
+  Application->OnException = nullptr;
+}
+
+// "13/45/2024" typed key by key into the editor as created (a regular-
+// expression mask): the mask refuses the 3, the second slash and the last
+// 4 and shows another date as the keys come (1/4/5202), but the text typed
+// is no date, and as the focus leaves DateOnError decides: "Invalid Date"
+// with the date before, today, or no date; 1/4/5202 is never taken. A key
+// the mask refused and then erased leaves the text shown to be read.
+TEST_F(DateEditWin32, ATextTheMaskShowsOtherwiseIsReadAsTyped) {
+  std::vector<String> errors;
+  Application->OnException = [&](TObject*, const Exception& e) { errors.push_back(e.Message()); };
+  const TDateTime before = Ymd(2021, 4, 3);
+  auto typeAndLeave = [&](std::initializer_list<const char*> parts) {
+    edit->SetDate(before);
+    errors.clear();
+    Focus();
+    Key(VK_HOME);
+    Chord(VK_SHIFT, VK_END);
+    for (const char* part : parts) {
+      if (*part == '\b')
+        Key(VK_BACK);
+      else
+        real_input::Type(part);
+    }
+    Pump();
+    const String shown = edit->GetDisplayText();
+    Key(VK_TAB);
+    PumpUntil([&] { return !errors.empty() || GetFocus() == other->Handle(); });
+    return shown;
+  };
+  ASSERT_EQ(edit->Properties()->InputKind(), ikRegExpr);
+  for (const TDateOnError onError : {deNoChange, deToday, deNull}) {
+    SCOPED_TRACE(int(onError));
+    edit->Properties()->SetDateOnError(onError);
+    EXPECT_EQ(typeAndLeave({"13/45/2024"}), "1/4/5202");
+    EXPECT_NE(vxDatePartOf(edit->Date()), Ymd(5202, 1, 4));
+    if (onError == deNoChange) {
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_EQ(errors[0], "Invalid Date");
+      EXPECT_TRUE(edit->IsFocusedWithInner());
+      EXPECT_EQ(vxDatePartOf(edit->Date()), before);
+      EXPECT_EQ(edit->GetDisplayText(), DateToStr(before));
+      continue;
+    }
+    EXPECT_TRUE(errors.empty()) << (errors.empty() ? String() : errors[0]);
+    EXPECT_EQ(GetFocus(), other->Handle());
+    if (onError == deToday)
+      EXPECT_EQ(vxDatePartOf(edit->Date()), Date());
+    else
+      EXPECT_TRUE(VarIsNull(edit->GetEditValue())) << VarToStr(edit->GetEditValue());
+  }
+  edit->Properties()->SetDateOnError(deNoChange);
+  // The 3 refused, then erased with the 1 before it, and a date typed.
+  EXPECT_EQ(typeAndLeave({"13", "\b", "12/25/2024"}), "12/25/2024");
+  EXPECT_TRUE(errors.empty()) << (errors.empty() ? String() : errors[0]);
+  EXPECT_EQ(vxDatePartOf(edit->Date()), Ymd(2024, 12, 25));
   Application->OnException = nullptr;
 }
 

@@ -1326,6 +1326,29 @@ TEST_F(RadioButtonTest, DraggingOutsideShowsHotAndReleasingThereLeavesItUnchecke
   EXPECT_EQ(button_->ButtonState(), 2);
 }
 
+// The pointer over the button makes it hot and tracks it; a leave, even
+// one told while the pointer still is over it, counts the pointer as
+// nowhere on the button and ends the tracking. Moving off it does the
+// same.
+TEST_F(RadioButtonTest, LeavingShowsItNormalAndEndsTheTracking) {
+  const TRect circle = button_->ButtonRect();
+  const TPoint inside = button_->ClientToScreen(TPoint(circle.Left + 5, circle.Top + 5));
+  auto enter = [&] {
+    MouseTo(inside, false);
+    ASSERT_TRUE(PumpUntil([&] { return button_->ButtonState() == 1; }));
+    ASSERT_TRUE(vxIsMouseTrackingActive(button_));
+  };
+  enter();
+  SendMessageA(button_->Handle(), CM_MOUSELEAVE, 0, LPARAM(static_cast<TControl*>(button_)));
+  EXPECT_EQ(button_->ButtonState(), 2);
+  EXPECT_FALSE(vxIsMouseTrackingActive(button_));
+  MouseTo(edit_->ClientToScreen(TPoint(5, 5)), false);
+  Pump();
+  enter();
+  MouseTo(edit_->ClientToScreen(TPoint(5, 5)), false);
+  EXPECT_TRUE(PumpUntil([&] { return button_->ButtonState() == 2 && !vxIsMouseTrackingActive(button_); }));
+}
+
 // A right click runs OnContextPopup first, at the client point: handled
 // there, the button's menu stays shut; left alone, the menu shows at the
 // click. A request from the keyboard shows it at the client origin.

@@ -1538,6 +1538,11 @@ TEST_F(RichEditTest, TheContextMenuItemsDoWhatTheyNameWhenTheyMay) {
   EXPECT_EQ(enabled().substr(0, 2), "11");
   click(1);
   EXPECT_EQ(WindowText(), "wo");
+  // The editor's undo step is that same undo: the last edit comes back,
+  // not the value the editor held on entering.
+  edit_->RevertEditValue();
+  EXPECT_EQ(WindowText(), "two");
+  click(1);
   // A read-only editor offers no cut or delete.
   edit_->Properties()->SetReadOnly(true);
   SendMessageA(Inner()->Handle(), EM_SETSEL, 0, 3);

@@ -441,6 +441,54 @@ TEST_F(SpinEdit, SpinButtonsTakeTheirPlacesBySettings) {
   EXPECT_EQ(edit.GetViewInfo()->ButtonCount(), 0);
 }
 
+// Buttons only (the buttons share the area): one over the other, the
+// upper button takes the whole free width and the lower one its edges; side
+// by side, both widen. Every button is seen only within the editor. The
+// spin buttons are no parts of their own: inside the border rectangle,
+// on a button too, the part is -1 (the border rectangle), outside -2 (an
+// empty rectangle). Drawn plain, no button has a theme part.
+TEST_F(SpinEdit, ButtonsStretchAndTheEditorIsOnePart) {
+  TvxSpinEditProperties* p = edit.Properties();
+  TvxSpinEditButtons* spin = p->SpinButtons();
+  auto button = [&](int index) { return edit.GetViewInfo()->Button(index); };
+  spin->SetPosition(sbpVert);
+  Pump();
+  const TRect down = button(skDecrement)->Bounds, up = button(skIncrement)->Bounds;
+  const int width = up.Width();
+  p->SetButtonAreaMode(1);
+  Pump();
+  TvxCustomEditViewInfo* info = edit.GetViewInfo();
+  EXPECT_EQ(button(skIncrement)->Bounds.Right, up.Right);
+  EXPECT_LT(button(skIncrement)->Bounds.Left, up.Left - 100);
+  EXPECT_EQ(button(skDecrement)->Bounds.Left, button(skIncrement)->Bounds.Left);
+  EXPECT_EQ(button(skDecrement)->Bounds.Right, button(skIncrement)->Bounds.Right);
+  EXPECT_EQ(button(skDecrement)->Bounds.Top, down.Top);
+  EXPECT_EQ(button(skDecrement)->Bounds.Bottom, down.Bottom);
+
+  spin->SetPosition(sbpHorzRight);
+  Pump();
+  const TRect d = button(skDecrement)->Bounds, u = button(skIncrement)->Bounds;
+  EXPECT_GT(d.Width(), width);
+  EXPECT_GT(u.Width(), width);
+  EXPECT_EQ(d.Right, u.Left);
+  for (int i = 0; i < info->ButtonCount(); ++i) {
+    TRect seen;
+    vxIntersectRects(seen, button(i)->Bounds, info->Bounds);
+    EXPECT_EQ(button(i)->VisibleBounds, seen);
+    EXPECT_EQ(button(i)->Data.NativePart, 0);
+    EXPECT_EQ(button(i)->Data.NativeState, 0);
+  }
+
+  const TPoint onButton((u.Left + u.Right) / 2, (u.Top + u.Bottom) / 2);
+  EXPECT_EQ(info->HitTestPart(onButton), -1);
+  EXPECT_EQ(info->HitTestPart(TPoint(5, 5)), -1);
+  EXPECT_EQ(info->HitTestPart(TPoint(-1, -1)), -2);
+  EXPECT_EQ(info->GetPartRect(-1), info->BorderRect);
+  EXPECT_EQ(info->GetPartRect(-2), TRect());
+  p->SetButtonAreaMode(0);
+  spin->SetPosition(sbpVert);
+}
+
 // A held spin key shows its button pressed, and meanwhile the mouse
 // presses no button; the key's release ends both.
 TEST_F(SpinEdit, HeldKeyShowsItsButtonPressedAndLocksTheMouse) {
@@ -662,24 +710,33 @@ TEST_F(SpinEdit, ThePairShowsArrowsOfOneSize) {
   EXPECT_EQ(up, down);
 }
 
-// An edit value that reads as no number of the value type (a fraction or
-// 1.7E308 in whole numbers) is no value of the editor: focused it shows 0
-// and steps from there. A double beyond Max steps only back to it.
-TEST_F(SpinEdit, AValueTheTypeCannotHoldStepsFromZero) {
+// A number the value type cannot hold (1.7E308 in whole numbers) is the
+// value held: focused it shows as it is, and a step takes it as beyond the
+// bound on its side, so one back goes to the bound and one further out is
+// refused; the value read is the type's nearest. A fraction in whole
+// numbers is no value of the editor: focused it shows 0 and steps from
+// there. A double beyond Max steps only back to it.
+TEST_F(SpinEdit, ANumberTheTypeCannotHoldStepsBackToTheBound) {
   TvxSpinEditProperties* p = edit.Properties();
   p->SetMinValue(-1e308);
   p->SetMaxValue(1e308);
+  const char* const kMax64 = "9223372036854775807";
+  const char* const kMin64 = "-9223372036854775808";
   struct Case {
     TvxSpinEditValueType type;
     double held;
     uint16_t key;
     const char* shown;  // once focused
-    const char* after;
+    const char* after;  // nullptr: the value's display text
+    const char* value;
   } const cases[] = {
-      {vtInt, 1.7e308, VK_UP, "0", "1"},
-      {vtInt, 1.5, VK_DOWN, "0", "-1"},
-      {vtFloat, 1.7e308, VK_UP, "1.7E308", "1.7E308"},
-      {vtFloat, 1.7e308, VK_DOWN, "1.7E308", "1E308"},
+      {vtInt, 1.7e308, VK_UP, "1.7E308", "1.7E308", kMax64},
+      {vtInt, 1.7e308, VK_DOWN, "1.7E308", nullptr, kMax64},
+      {vtInt, -1.7e308, VK_DOWN, "-1.7E308", "-1.7E308", kMin64},
+      {vtInt, -1.7e308, VK_UP, "-1.7E308", nullptr, kMin64},
+      {vtInt, 1.5, VK_DOWN, "0", "-1", "-1"},
+      {vtFloat, 1.7e308, VK_UP, "1.7E308", "1.7E308", "1.7E308"},
+      {vtFloat, 1.7e308, VK_DOWN, "1.7E308", "1E308", "1E308"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.type) << " " << c.held << " key " << c.key);
@@ -690,9 +747,25 @@ TEST_F(SpinEdit, AValueTheTypeCannotHoldStepsFromZero) {
     EXPECT_EQ(edit.GetDisplayText(), c.shown);
     real_input::Key(c.key);
     Pump();
-    EXPECT_EQ(edit.GetDisplayText(), c.after);
-    EXPECT_EQ(VarToStr(edit.Value()), c.after);
+    const Variant value = edit.Value();
+    EXPECT_EQ(VarToStr(value), c.value);
+    EXPECT_EQ(edit.GetDisplayText(), c.after ? String(c.after) : VarToStr(p->PrepareDisplayValue(value, true)));
   }
+
+  // With a bound of its own, a step back stores the bound; Value does not
+  // take a number the type cannot hold.
+  p->SetValueType(vtInt);
+  p->SetMaxValue(1000);
+  edit.SetEditValue(Variant(1.7e308));
+  edit.SetSpinValue(Variant(1.7e308));
+  EXPECT_EQ(edit.GetEditValue().AsDouble(), 1.7e308);
+  real_input::Key(VK_DOWN);
+  real_input::Key(VK_RETURN);
+  Pump();
+  EXPECT_EQ(edit.GetDisplayText(), "1000");
+  EXPECT_EQ(VarToStr(edit.GetEditValue()), "1000");
+  edit.SetSpinValue(Variant(1.7e308));
+  EXPECT_EQ(VarToStr(edit.GetEditValue()), "1000");
 }
 
 // A step shows its value and holds it, and the edit value follows only
@@ -780,7 +853,16 @@ TEST(SpinEditThemed, PairsArePartedByALineInTheBackground) {
     buttons->SetPosition(position);
     Pump();
     auto* info = static_cast<TvxSpinEditViewInfo*>(edit.GetViewInfo());
-    ASSERT_NE(info->Button(skDecrement)->Data.NativePart, 0);
+    // The spin class's parts, and the theme state of each button's state
+    // (disabled, normal, pressed, hot).
+    const bool vert = position == sbpVert;
+    const int parts[] = {vert ? 2 : 4, vert ? 1 : 3, 4, 3};
+    const int themeStates[] = {4, 1, 3, 2};
+    for (int i = 0; i < info->ButtonCount(); ++i) {
+      const TvxEditButtonViewInfoData& data = info->Button(i)->Data;
+      EXPECT_EQ(data.NativePart, parts[info->Button(i)->Index]);
+      EXPECT_EQ(data.NativeState, themeStates[data.State]);
+    }
     const TRect down = info->Button(skDecrement)->Bounds, up = info->Button(skIncrement)->Bounds;
     const TRect fast = info->Button(skFastIncrement)->Bounds;
     EXPECT_EQ(fast.Bottom, down.Bottom - (vdOSVistaUp() ? 1 : 0));

@@ -368,7 +368,9 @@ std::vector<TPublishedClass> CatalogueEditors() {
           EV(OnMouseLeave), EV(OnMouseMove),    EV(OnMouseUp),  EV(OnStartDock), EV(OnStartDrag)}});
   }
   // On a popup edit, which stores the button and popup values of its
-  // style.
+  // style. No editor stores the two gradient values (every editor leaves
+  // style values 14 and 15 out): a style controller's styles, which belong
+  // to no editor, store them.
   {
     using C = TvxCustomEditStyle;
     rows.push_back(
@@ -376,9 +378,10 @@ std::vector<TPublishedClass> CatalogueEditors() {
          TvxPopupEdit::ClassInfo(),
          "Style",
          {P(AssignedValues), P(BorderColor), P(BorderStyle), P(ButtonStyle), P(ButtonTransparency), P(Color), P(Edges),
-          P(Font), P(Gradient), P(GradientDirection), P(HotTrack), P(LookAndFeel), P(PopupBorderStyle), P(Shadow),
-          P(StyleController), P(TextColor), P(TextStyle), P(TransparentBorder)},
+          P(Font), P(HotTrack), P(LookAndFeel), P(PopupBorderStyle), P(Shadow), P(StyleController), P(TextColor),
+          P(TextStyle), P(TransparentBorder)},
          {}});
+    rows.push_back({TvxEditStyleClass(), TvxEditStyleControllerClass(), "Style", {P(Gradient), P(GradientDirection)}, {}});
   }
   // The style of a text edit, a check box and a radio group: each stores
   // the values its editor supports (a check box draws no edges, a group box
@@ -1295,17 +1298,9 @@ const std::vector<TPublishedClass>& PublishedCatalogue() {
 }
 
 const std::vector<TPublishedGap>& PublishedGaps() {
-  // Every editor leaves the two gradient values of its style out (style
-  // values 14 and 15), and a style stores only the values its editor
-  // supports: no form holds them.
-  static const char* const kNoEditorSupports =
-      "no editor supports it (every editor leaves style values 14 and 15 out), and a style stores only the "
-      "values its editor supports";
   static const char* const kNoShellListViewClass =
       "the shell list view publishes nothing and has no stream class: no form holds one for the link to name";
   static const std::vector<TPublishedGap> gaps = {
-      {"TvxEditStyle", "Gradient", kNoEditorSupports},
-      {"TvxEditStyle", "GradientDirection", kNoEditorSupports},
       {"TFmURLLabel", "ParentFont",
        "the link's colours are its font's colour, set after ParentFont is read: like any font colour, they turn "
        "ParentFont off"},
@@ -1437,6 +1432,12 @@ const std::vector<TRefusedValue>& RefusedValues() {
       {"TvxMemoProperties", "VisibleLineCount", "-3", "VisibleLineCount below 0 is stored as 0"},
       {"TvxRichEditProperties", "VisibleLineCount", "-3", "VisibleLineCount below 0 is stored as 0"},
       {"TvxCalcEditProperties", "Precision", "18|1015", "any precision of 16 or more reads as 15"},
+      {"TvxCheckBoxProperties", "ValueChecked", "False (type 11)",
+       "a value equal to another state's value is ignored (False is ValueUnchecked)"},
+      {"TvxCheckBoxProperties", "ValueUnchecked", "True (type 11)",
+       "a value equal to another state's value is ignored (True is ValueChecked)"},
+      {"TvxCheckBoxProperties", "ValueGrayed", "True (type 11)|False (type 11)",
+       "a value equal to another state's value is ignored"},
       {"TvxComboBoxProperties", "DropDownWidth", "-3",
        "reads and writes PopupWidth: 0 is the edit's width, a width is never negative"},
       {"TvxMRUEditProperties", "DropDownWidth", "-3",
@@ -1492,6 +1493,8 @@ const std::vector<TRefusedValue>& RefusedValues() {
                             "TvxPopupEditProperties", "TvxMemoProperties", "TvxRichEditProperties",
                             "TvxButtonEditProperties", "TvxCurrencyEditProperties", "TvxMRUEditProperties"})
       rows.push_back({cls, "MaxLength", "-3", kNegativeLength});
+    for (const char* cls : {"TvxComboBoxProperties", "TvxImageComboBoxProperties", "TvxMRUEditProperties"})
+      rows.push_back({cls, "DropDownRows", "0|-1", "DropDownRows := 0 or a negative value is ignored"});
     rows.push_back({"TFmEdit", "PasswordChar", "1000", kCharacter});
     rows.push_back({"TFmEdit", "MaxLength", "-3", "the platform edit's MaxLength: a negative length is 0"});
     return rows;
@@ -1518,8 +1521,29 @@ const std::vector<TTrialValues>& TrialValues() {
       {"TZipArchiver", "CompressionMode", {0, 9, 10, -1}},
       {"TZASpanningOptions", "CustomVolumeSize", {65536, int64_t(1) << 40}},
       {"TvxMemoProperties", "VisibleLineCount", {1}},
+      {"TvxComboBoxProperties", "DropDownRows", {1, 0, -1}},
+      {"TvxImageComboBoxProperties", "DropDownRows", {1, 0, -1}},
+      {"TvxMRUEditProperties", "DropDownRows", {1, 0, -1}},
   };
   return values;
+}
+
+const std::vector<TVariantTrials>& VariantTrials() {
+  // Each state's value set to another state's.
+  static const std::vector<TVariantTrials> values = {
+      {"TvxCheckBoxProperties", "ValueChecked", {Variant(false)}},
+      {"TvxCheckBoxProperties", "ValueUnchecked", {Variant(true)}},
+      {"TvxCheckBoxProperties", "ValueGrayed", {Variant(true), Variant(false)}},
+  };
+  return values;
+}
+
+const std::vector<TRefusedIdentifier>& RefusedIdentifiers() {
+  static const std::vector<TRefusedIdentifier> identifiers = {
+      {"TvxEditStyle", "GradientDirection", "dirNone", 0,
+       "a gradient runs dirLeft to dirDown (1 to 4): dirNone is no value of TvxEditGradientDirection"},
+  };
+  return identifiers;
 }
 
 const std::vector<TEnumeration>& Enumerations() {

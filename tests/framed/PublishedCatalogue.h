@@ -135,6 +135,8 @@ const std::vector<const char*>& ClassesAwaitingRows();
 // refused (an exception, or the value before kept) or brought into range.
 // Values lists the trial values as the test names them, separated by '|'
 // ("1000|-3"); "*" stands for every value the test gives the property.
+// Each value listed must be tried and refused, and a value a rule lists
+// that is held as given fails.
 struct TRefusedValue {
   const char* ClassName;
   const char* Property;
@@ -153,6 +155,29 @@ struct TTrialValues {
 };
 
 const std::vector<TTrialValues>& TrialValues();
+
+// Values tried besides another value made on the form, for a property
+// that holds a Variant.
+struct TVariantTrials {
+  const char* ClassName;
+  const char* Property;
+  std::vector<Variant> Values;
+};
+
+const std::vector<TVariantTrials>& VariantTrials();
+
+// Identifiers that name no value of an enumerated property's type (the
+// base type's names outside the property's range): a form stream naming
+// one is refused, and so is its ordinal given to the property's table.
+struct TRefusedIdentifier {
+  const char* ClassName;
+  const char* Property;
+  const char* Identifier;
+  int64_t Ordinal;
+  const char* Rule;
+};
+
+const std::vector<TRefusedIdentifier>& RefusedIdentifiers();
 
 // Enumerations as the documentation lists them: their number of
 // identifiers, the first and the last.

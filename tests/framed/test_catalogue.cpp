@@ -261,8 +261,9 @@ std::vector<Trial> Trials(const TPublishedClass& row, const TPropInfo& p, const 
       trials.push_back(TPropValue(int64_t(!std::get<int64_t>(start))));
       break;
     case TPropKind::Enum:
+      // An empty name is an ordinal outside the property's type.
       for (int64_t v = 0; v < int64_t(p.Names.size()); ++v)
-        if (v != std::get<int64_t>(start)) trials.push_back(TPropValue(v));
+        if (v != std::get<int64_t>(start) && !p.Names[size_t(v)].empty()) trials.push_back(TPropValue(v));
       break;
     case TPropKind::Set:
       for (size_t bit = 0; bit < p.Names.size() && bit < 63; ++bit)
@@ -301,6 +302,11 @@ std::vector<Trial> Trials(const TPublishedClass& row, const TPropInfo& p, const 
         trials.push_back(TPropValue(String("Valeur \xE9t\xE9 ") + p.Name));
       break;
     case TPropKind::Variant:
+      trials.push_back(std::nullopt);
+      for (const TVariantTrials& values : VariantTrials())
+        if (row.Class->ClassName() == values.ClassName && SameText(p.Name, values.Property))
+          for (const Variant& v : values.Values) trials.push_back(TPropValue(v));
+      break;
     case TPropKind::Object:
     case TPropKind::Component:
       trials.push_back(std::nullopt);
@@ -398,34 +404,46 @@ String TrialText(const TPropValue& v) {
   return "a value";
 }
 
-// The rule by which the row's property does not hold a trial value as
-// given, or nullptr. The rules a walk used are marked in used.
-const TRefusedValue* Refusal(const TPublishedClass& row, const String& property, const String& trial,
-                             std::vector<bool>& used) {
+// The values a rule lists ("*" for every value tried).
+std::vector<String> ListedValues(const TRefusedValue& rule) {
+  std::vector<String> listed;
+  const String values = rule.Values;
+  for (size_t from = 0; from <= values.size();) {
+    const size_t bar = std::min(values.find('|', from), values.size());
+    listed.push_back(values.substr(from, bar - from));
+    from = bar + 1;
+  }
+  return listed;
+}
+
+// The index in RefusedValues of the rule that lists the trial value for
+// the row's property, or -1.
+int RuleFor(const TPublishedClass& row, const String& property, const String& trial) {
   const std::vector<TRefusedValue>& rules = RefusedValues();
   for (size_t i = 0; i < rules.size(); ++i) {
-    const TRefusedValue& refused = rules[i];
-    if (row.Class->ClassName() != refused.ClassName || !SameText(property, refused.Property)) continue;
-    const String values = refused.Values;
-    bool matches = values == "*";
-    for (size_t from = 0; !matches && from <= values.size();) {
-      const size_t bar = std::min(values.find('|', from), values.size());
-      matches = values.substr(from, bar - from) == trial;
-      from = bar + 1;
-    }
-    if (matches) {
-      used[i] = true;
-      return &refused;
-    }
+    const TRefusedValue& rule = rules[i];
+    if (row.Class->ClassName() != rule.ClassName || !SameText(property, rule.Property)) continue;
+    const std::vector<String> listed = ListedValues(rule);
+    if (String(rule.Values) == "*" || std::find(listed.begin(), listed.end(), trial) != listed.end()) return int(i);
   }
-  return nullptr;
+  return -1;
 }
 
 struct Tally {
   int classes = 0, properties = 0, values = 0, typedReads = 0, refused = 0;
-  // Per rule of RefusedValues: whether a value was refused by it.
-  std::vector<bool> rulesUsed = std::vector<bool>(RefusedValues().size());
+  // Per rule of RefusedValues: the values it refused.
+  std::vector<std::vector<String>> refusedBy = std::vector<std::vector<String>>(RefusedValues().size());
 };
+
+// Whether a rule lists the trial the row's property did not hold as given;
+// the value is then counted as refused by it.
+bool Refused(const TPublishedClass& row, const String& property, const String& trial, Tally& tally) {
+  const int rule = RuleFor(row, property, trial);
+  if (rule < 0) return false;
+  tally.refusedBy[size_t(rule)].push_back(trial);
+  ++tally.refused;
+  return true;
+}
 
 // One row: each property on fresh forms, each trial value written and read
 // back equal through the class's getter.
@@ -476,11 +494,8 @@ void RoundTripRow(const TPublishedClass& row, Tally& tally) {
           else
             GiveOtherValue(row.Class, *made.subject, *p, *made.form);
         } catch (const Exception& e) {
-          if (Refusal(row, typed.Name, tried, tally.rulesUsed)) {
-            ++tally.refused;
-          } else {
+          if (!Refused(row, typed.Name, tried, tally))
             ADD_FAILURE() << typed.Name << " refused " << tried << ": " << e.Message();
-          }
           continue;
         }
         const TPropValue held = Read(typed, *p, *made.subject, tally.typedReads);
@@ -489,11 +504,13 @@ void RoundTripRow(const TPublishedClass& row, Tally& tally) {
         // changes what was there.
         const bool heldAsGiven = trial ? SameValue(held, *trial) : !unchanged;
         if (!heldAsGiven && !UnstoredFlag(*p, *made.subject, trial)) {
-          if (!Refusal(row, typed.Name, tried, tally.rulesUsed)) {
+          if (!Refused(row, typed.Name, tried, tally)) {
             ADD_FAILURE() << typed.Name << ": " << tried << " was held as " << TrialText(held);
             continue;
           }
-          ++tally.refused;
+        } else if (const int rule = RuleFor(row, typed.Name, tried); rule >= 0) {
+          ADD_FAILURE() << typed.Name << ": " << tried << " was held as given, where the tables say it is refused ("
+                        << RefusedValues()[size_t(rule)].Rule << ")";
         }
         if (unchanged || UnstoredFlag(*p, *made.subject, trial)) continue;
         ++tally.values;
@@ -529,18 +546,75 @@ void RoundTripRow(const TPublishedClass& row, Tally& tally) {
 TEST_F(Catalogue, EveryListedPropertyRoundTripsAloneThroughAFormStream) {
   Tally tally;
   for (const TPublishedClass& row : PublishedCatalogue()) RoundTripRow(row, tally);
-  // A rule no value needed is a value the class now holds: the tables
-  // say otherwise.
+  // Each value a rule lists was tried and refused: one the walk did not
+  // try, or held, is one the tables say the class refuses.
   for (size_t i = 0; i < RefusedValues().size(); ++i) {
     const TRefusedValue& rule = RefusedValues()[i];
-    EXPECT_TRUE(tally.rulesUsed[i]) << rule.ClassName << "." << rule.Property << " (" << rule.Values
-                                    << "): listed as refused, but every value tried was held as given";
+    const std::vector<String>& refused = tally.refusedBy[i];
+    if (String(rule.Values) == "*") {
+      EXPECT_FALSE(refused.empty()) << rule.ClassName << "." << rule.Property
+                                    << " (*): listed as refused, but no value was tried or refused";
+      continue;
+    }
+    for (const String& value : ListedValues(rule))
+      EXPECT_NE(std::find(refused.begin(), refused.end(), value), refused.end())
+          << rule.ClassName << "." << rule.Property << " := " << value
+          << ": listed as refused, but not refused (or never tried)";
   }
   std::printf(
       "catalogue: %d classes, %d properties, %d values round-tripped (%d reads through the class's own "
       "getter), %d values refused as the tables say; %zu properties and %zu classes left out\n",
       tally.classes, tally.properties, tally.values, tally.typedReads, tally.refused, PublishedGaps().size(),
       LeftOutClasses().size());
+}
+
+// An identifier outside an enumerated property's type: its ordinal given
+// to the property is refused, and a form stream that names it (written
+// with an identifier of the type as long as it, then changed to it) is
+// refused by the reader.
+TEST_F(Catalogue, AnIdentifierOutsideAPropertysTypeIsRefused) {
+  for (const TRefusedIdentifier& refused : RefusedIdentifiers()) {
+    SCOPED_TRACE(String(refused.ClassName) + "." + refused.Property + " " + refused.Identifier);
+    const auto& rows = PublishedCatalogue();
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const TPublishedClass& r) {
+      return r.Class->ClassName() == refused.ClassName &&
+             std::any_of(r.Properties.begin(), r.Properties.end(),
+                         [&](const TPublishedProperty& p) { return SameText(p.Name, refused.Property); });
+    });
+    ASSERT_NE(row, rows.end());
+    const TPropInfo* p = row->Class->FindProperty(refused.Property);
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->Kind, TPropKind::Enum);
+    const String identifier = refused.Identifier;
+    EXPECT_EQ(std::find(p->Names.begin(), p->Names.end(), identifier), p->Names.end())
+        << "an identifier of the property's type";
+    CatalogueSubject made = MakeSubject(*row);
+    ASSERT_NE(made.subject, nullptr);
+    const TPropValue start = p->Get(*made.subject);
+    try {
+      p->Set(*made.subject, TPropValue(refused.Ordinal));
+      EXPECT_TRUE(SameValue(p->Get(*made.subject), start)) << "the ordinal was taken";
+    } catch (const EReadError& e) {
+      EXPECT_EQ(e.Message(), "Invalid property value");
+    }
+    const auto alike = std::find_if(p->Names.begin(), p->Names.end(), [&](const String& name) {
+      return name.size() == identifier.size() && !SameValue(TPropValue(int64_t(&name - p->Names.data())), start);
+    });
+    ASSERT_NE(alike, p->Names.end()) << "no identifier of the type is as long";
+    p->Set(*made.subject, TPropValue(int64_t(alike - p->Names.begin())));
+    std::vector<uint8_t> bytes = FormStreamOf(*made.form);
+    made.form.reset();
+    const auto at = std::search(bytes.begin(), bytes.end(), alike->begin(), alike->end());
+    ASSERT_NE(at, bytes.end());
+    std::copy(identifier.begin(), identifier.end(), at);
+    TForm back(nullptr);
+    try {
+      ReadTree(bytes, back);
+      ADD_FAILURE() << "a form naming " << identifier << " was read";
+    } catch (const EReadError& e) {
+      EXPECT_EQ(e.Message(), "Invalid property value");
+    }
+  }
 }
 
 // Values that depend on each other, written in order to one component,

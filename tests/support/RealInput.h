@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
@@ -315,6 +316,52 @@ inline void Wheel(TPoint p, int delta) {
   in.mi.dwFlags = MOUSEEVENTF_WHEEL;
   in.mi.mouseData = DWORD(delta);
   detail::Send(&in, 1);
+}
+
+// Key strokes sent through the X server (tests/support/x_keys.py, started
+// outside Wine), as a person's keyboard sends them from outside the
+// program; each handled before this returns. A stroke is an X keysym name
+// ("b", "Return"), or names joined by '+' pressed in order and released in
+// reverse ("alt+Down"). False when the strokes could not be sent or were
+// not all handled.
+inline bool XKeys(std::initializer_list<const char*> strokes) {
+  static int sent = 0;
+  const char* source = std::getenv("QE_SOURCE_DIR");
+  if (!source) {
+    std::printf("XKeys: QE_SOURCE_DIR is not set\n");
+    return false;
+  }
+  const std::string done =
+      "/tmp/qe-x-keys-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++sent);
+  std::string command = "start.exe /unix /usr/bin/python3 " + std::string(source) + "/tests/support/x_keys.py " + done;
+  size_t releases = 0;
+  for (const char* stroke : strokes) {
+    command += std::string(" ") + stroke;
+    releases += 1 + size_t(std::count(stroke, stroke + std::strlen(stroke), '+'));
+  }
+  detail::PendingInput& pending = detail::Sending();
+  pending.pending = false;
+  const size_t from = pending.from;
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    std::printf("XKeys: cannot start %s: error %lu\n", command.c_str(), GetLastError());
+    return false;
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  std::string doneHere = "Z:" + done;
+  std::replace(doneHere.begin(), doneHere.end(), '/', '\\');
+  const bool all = PumpUntil([&] {
+    if (GetFileAttributesA(doneHere.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
+    const auto& seen = detail::Seen();
+    return size_t(std::count_if(seen.begin() + std::ptrdiff_t(from), seen.end(),
+                                [](const detail::SeenInput& s) { return s.message == WM_KEYUP; })) >= releases;
+  });
+  DeleteFileA(doneHere.c_str());
+  for (int i = 0; i < 5; ++i) Application->ProcessMessages();
+  return all;
 }
 
 // The visible dialog box (window class "#32770": message boxes, the file

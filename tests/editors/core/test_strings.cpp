@@ -101,6 +101,9 @@ TEST_F(EditorStrings, TextsByNameAndTheirReplacement) {
       {"FilterControl", "vxSFilterControlDialogFileFilter", &vxSFilterControlDialogFileFilter, "Filters (*.flt)|*.flt"},
       {"EditorsEx Library", "svxSEditRepositoryShellComboBoxItem", &svxSEditRepositoryShellComboBoxItem,
        "ShellComboBox|Represents a combo box with a dropdown shell tree view"},
+      // A non-breaking space (0xA0 in code page 1252) between "number" and "of".
+      {"EditorsEx Library", "vxSCheckControlIncorrectItemCount", &vxSCheckControlIncorrectItemCount,
+       "The number\xA0of items cannot be greater than 64, if the EditValueFormat is cvfInteger"},
   };
   for (const auto& c : cases) {
     const int product = repo.IndexOfProduct(c.product);

@@ -299,13 +299,18 @@ TEST_F(TextEditRules, TypingCompletesFromTheLookupItems) {
     EXPECT_EQ(result, c.last) << c.keys;
   }
 
-  // Backspace with nothing typed before the selected tail changes nothing.
-  TvxLookupTyping typing;
-  typing.Locate = [](String&, String&) { return true; };
-  TvxLookupTextState whole{"Alpha", 0, 5, true};
-  EXPECT_EQ(typing.Backspace(whole), lkrDropped);
-  EXPECT_EQ(whole.Text, "Alpha");
-  EXPECT_EQ(whole.SelLength, 5);
+  // Backspace with nothing typed before the selected tail searches for
+  // nothing: the text is emptied and lookup text mode goes off, except in
+  // a list-only editor, which drops the Backspace and keeps its item.
+  for (TvxTextEditingStyle style : {tesFreeText, tesListMatchedText, tesListOnly}) {
+    TvxLookupTyping typing;
+    typing.Style = style;
+    typing.Locate = [](String&, String&) { return true; };
+    TvxLookupTextState whole{"Alpha", 0, 5, true};
+    EXPECT_EQ(typing.Backspace(whole), style == tesListOnly ? lkrDropped : lkrTyped) << int(style);
+    EXPECT_EQ(whole.Text, style == tesListOnly ? "Alpha" : "") << int(style);
+    EXPECT_FALSE(whole.LookupTextMode) << int(style);
+  }
 
   // Without incremental search, typing is left to the edit; a list-only
   // editor without a fixed selection drops Backspace.

@@ -194,8 +194,12 @@ TEST_F(CurrencyEditRules, ValueOfAnEditValueAndItsBounds) {
   EXPECT_EQ(vxCurrencyEditValueToValue(Variant(7)), 7);
   EXPECT_EQ(vxCurrencyEditValueToValue(Variant("12,5")), 12.5);
   EXPECT_EQ(vxCurrencyEditValueToValue(Variant("abc")), 0);
-  // An amount beyond the Currency range is still its number.
-  EXPECT_EQ(vxCurrencyEditValueToValue(Variant("1e20")), 1e20);
+  // A text goes through the currency conversion first: an amount it
+  // cannot hold (beyond its range) or holds as 0 (below its four
+  // decimals) is 0; any other amount is its number, not its currency.
+  EXPECT_EQ(vxCurrencyEditValueToValue(Variant("1e20")), 0);
+  EXPECT_EQ(vxCurrencyEditValueToValue(Variant("0,00001")), 0);
+  EXPECT_EQ(vxCurrencyEditValueToValue(Variant("0,00015")), 0.00015);
 
   EXPECT_EQ(vxCurrencyBoundedValue(150, true, 0, true, 100), 100);
   EXPECT_EQ(vxCurrencyBoundedValue(-5, true, 0, true, 100), 0);

@@ -136,6 +136,22 @@ TEST_F(SpinTimeRules, WhereANumberLiesAgainstTheType) {
   EXPECT_EQ(vxSpinTypeSide(vtInt, -1.7E308), -1);
   EXPECT_EQ(vxSpinTypeSide(vtFloat, 1.7E308), 0);
   EXPECT_EQ(vxSpinTypeSide(vtFloat, -1.75E308), -1);
+
+  // A number held beyond the type is beyond the bound on that side, even
+  // where the type's nearest value is the bound itself: back gives the
+  // bound, further out is refused unless the range wraps.
+  const TvxSpinRange stop = vxSpinRange(vtInt, false, 0, false, 0, srbStop);
+  const TvxSpinRange wrap = vxSpinRange(vtInt, true, -5, true, 5, srbWrap);
+  const TvxSpinValue top = vxSpinRoundToValueType(vtInt, 1.7E308), bottom = vxSpinRoundToValueType(vtInt, -1.7E308);
+  TvxSpinValue result;
+  EXPECT_FALSE(vxSpinStep(stop, top, skIncrement, 1, result, 1));
+  ASSERT_TRUE(vxSpinStep(stop, top, skDecrement, -1, result, 1));
+  EXPECT_EQ(result, stop.Max);
+  EXPECT_FALSE(vxSpinStep(stop, bottom, skFastDecrement, -10, result, -1));
+  ASSERT_TRUE(vxSpinStep(stop, bottom, skFastIncrement, 10, result, -1));
+  EXPECT_EQ(result, stop.Min);
+  ASSERT_TRUE(vxSpinStep(wrap, top, skIncrement, 1, result, 1));
+  EXPECT_EQ(result, TvxSpinValue::OfInt(-5));
 }
 
 TEST_F(SpinTimeRules, IncrementsTextAndCharacters) {
