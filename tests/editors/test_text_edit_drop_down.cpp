@@ -15,6 +15,7 @@
 
 #include "editors/vxComboBox.h"
 #include "editors/vxEditErrors.h"
+#include "editors/vxEditPaint.h"
 #include "editors/vxEditorsModules.h"
 #include "editors/vxFilterControlUtils.h"
 #include "editors/vxPopupEdit.h"
@@ -440,6 +441,42 @@ TEST_F(DropDownEdit, AFixedListsLetterSearchStartsAnewWithEachUse) {
   EXPECT_EQ(use({'B', 'C'}), "Banana");
   EXPECT_EQ(use({'B', VK_BACK, 'C'}), "Cherry");
   EXPECT_EQ(VarToStr(combo.GetEditValue()), "Cherry");
+  RemoveAddedItems();
+  combo.Properties()->SetDropDownListStyle(lsEditList);
+}
+
+// The same uses of a fixed list, with the keys sent through the X server
+// as a person's keyboard sends them, each use typed at once (the letter
+// may come before the list shows): from Date, Alt+Down, B and Enter choose
+// Banana every time, and after that C chooses Cherry; after Date chosen by
+// its letter, by End or by Down keys, B chooses Banana. The pointer rests
+// over the list's second row.
+TEST_F(DropDownEdit, AFixedListsLetterSearchStartsAnewWithEachUseOfRealKeys) {
+  combo.Properties()->GetItems()->Add("Date");
+  combo.Properties()->SetDropDownListStyle(lsFixedList);
+  Focus();
+  Open();
+  const TPoint secondRow = ItemPoint(1);
+  Key(VK_ESCAPE);
+  ASSERT_TRUE(PumpUntil([&] { return !combo.PopupVisible(); }));
+  MouseTo(secondRow, false);
+  Pump();
+  combo.SetItemIndex(3);
+  const auto use = [&](const std::vector<const char*>& keys) {
+    EXPECT_TRUE(real_input::XKeys(keys));
+    EXPECT_TRUE(PumpUntil([&] { return !combo.PopupVisible(); }));
+    Pump();
+    return combo.GetDisplayText();
+  };
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(use({"alt+Down", "b", "Return"}), "Banana") << i;
+  EXPECT_EQ(use({"alt+Down", "c", "Return"}), "Cherry");
+  const std::vector<std::vector<const char*>> picks = {
+      {"alt+Down", "d", "Return"}, {"alt+Down", "End", "Return"}, {"alt+Down", "Home", "Down", "Down", "Down", "Return"}};
+  for (const auto& pick : picks) {
+    EXPECT_EQ(use(pick), "Date");
+    EXPECT_EQ(use({"alt+Down", "b", "Return"}), "Banana");
+  }
+  EXPECT_EQ(VarToStr(combo.GetEditValue()), "Banana");
   RemoveAddedItems();
   combo.Properties()->SetDropDownListStyle(lsEditList);
 }
@@ -992,16 +1029,27 @@ TEST_F(PopupEdit, DefaultsAndLimits) {
   p->SetPopupWidth(250);
 }
 
-// Escape closes the popup while the hosted panel has the focus, as in
-// the editors' own popups; the panel goes back.
-TEST_F(PopupEdit, EscapeClosesThePopupOfAHostedPanel) {
+// Escape reaches the hosted control that has the focus and leaves the
+// popup open (the popup window sees no key before it); a click outside
+// closes the popup (reason 0) and the panel goes back.
+TEST_F(PopupEdit, EscapeReachesTheHostedControlAndAClickOutsideCloses) {
+  auto* field = new TEdit(panel);
+  field->SetParent(panel);
+  field->SetBounds(5, 5, 100, 21);
+  int escapes = 0;
+  field->OnKeyDown = [&escapes](TObject*, uint16_t& key, TShiftState) { escapes += key == VK_ESCAPE; };
   Open();
-  ASSERT_TRUE(PumpUntil([&] { return panel->Focused() || edit->PopupWindow()->Focused(); }));
+  ASSERT_TRUE(PumpUntil([&] { return field->Focused(); }));
   Key(VK_ESCAPE);
+  Pump();
+  EXPECT_EQ(escapes, 1);
+  EXPECT_TRUE(edit->PopupVisible());
+  // Above the editor, where the panel was: the popup opens below it.
+  MouseTo(form->ClientToScreen({3, 30}), true);
   ASSERT_TRUE(PumpUntil([&] { return !edit->PopupVisible(); }));
-  EXPECT_EQ(edit->CloseReason(), pcrCancel);
+  EXPECT_EQ(edit->CloseReason(), pcrOther);
   EXPECT_EQ(panel->Parent(), form);
-  EXPECT_TRUE(edit->IsFocusedWithInner());
+  delete field;
 }
 
 // Hosted, the panel is shown filling the popup; closed, it is hidden
@@ -1039,6 +1087,29 @@ TEST_F(PopupEdit, ItsFrame3DBorderIsTheClientEdgeRingPair) {
   EXPECT_EQ(GetPixel(dc, 2, 40), GetSysColor(COLOR_INACTIVEBORDER));
   EXPECT_EQ(GetPixel(dc, 3, 40), GetSysColor(COLOR_BTNFACE));
   EXPECT_EQ(popup->ViewInfo()->ClientRect.Left, 4);
+}
+
+// The 3-D border of a popup edit's popup is the four rings however the
+// popup is drawn, a skin's painter included: raised outer and inner edges,
+// the inactive-border and face rings, four pixels in all.
+TEST_F(PopupEdit, ItsFrame3DBorderIsFourRingsUnderASkinToo) {
+  TvxPopupEditPopupWindowViewInfo info;
+  info.PopupBorderStyle = epbsFrame3D;
+  info.NativeStyle = false;
+  info.SkinPainter = vxPainterClassForKind(false, lfUltraFlat);
+  TBitmap picture;
+  picture.SetSize(40, 30);
+  TvxCanvas canvas(picture.Canvas());
+  canvas.FillAreaWithColor(TRect(0, 0, 40, 30), clRed);
+  TRect r(0, 0, 40, 30);
+  info.DrawBorder(&canvas, r);
+  EXPECT_EQ(r, TRect(4, 4, 36, 26));
+  HDC dc = picture.Canvas()->Handle();
+  EXPECT_EQ(GetPixel(dc, 0, 15), GetSysColor(COLOR_3DLIGHT));
+  EXPECT_EQ(GetPixel(dc, 1, 15), GetSysColor(COLOR_3DHILIGHT));
+  EXPECT_EQ(GetPixel(dc, 2, 15), GetSysColor(COLOR_INACTIVEBORDER));
+  EXPECT_EQ(GetPixel(dc, 3, 15), GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(GetPixel(dc, 4, 15), COLORREF(RGB(255, 0, 0)));
 }
 
 // In place, ImmediatePopup opens the popup at once and the activating key

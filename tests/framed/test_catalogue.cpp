@@ -556,10 +556,11 @@ TEST_F(Catalogue, EveryListedPropertyRoundTripsAloneThroughAFormStream) {
                                     << " (*): listed as refused, but no value was tried or refused";
       continue;
     }
-    for (const String& value : ListedValues(rule))
-      EXPECT_NE(std::find(refused.begin(), refused.end(), value), refused.end())
-          << rule.ClassName << "." << rule.Property << " := " << value
-          << ": listed as refused, but not refused (or never tried)";
+    for (const String& value : ListedValues(rule)) {
+      const bool wasRefused = std::find(refused.begin(), refused.end(), value) != refused.end();
+      EXPECT_TRUE(wasRefused) << rule.ClassName << "." << rule.Property << " := " << value
+                              << ": listed as refused, but not refused (or never tried)";
+    }
   }
   std::printf(
       "catalogue: %d classes, %d properties, %d values round-tripped (%d reads through the class's own "

@@ -324,7 +324,7 @@ inline void Wheel(TPoint p, int delta) {
 // ("b", "Return"), or names joined by '+' pressed in order and released in
 // reverse ("alt+Down"). False when the strokes could not be sent or were
 // not all handled.
-inline bool XKeys(std::initializer_list<const char*> strokes) {
+inline bool XKeys(const std::vector<const char*>& strokes) {
   static int sent = 0;
   const char* source = std::getenv("QE_SOURCE_DIR");
   if (!source) {
