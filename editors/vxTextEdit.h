@@ -457,9 +457,6 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   virtual Variant ItemIndexToValue(int index) { return Variant(index); }
   virtual Variant LookupItemToEditValue(int index);
   virtual int ValueToItemIndex(const Variant& key) { return int(key.AsInteger()); }
-  // The rich editor's undo step, until it takes the slot the inner edit's
-  // undo overrides; nothing calls it here.
-  virtual bool UndoLastEdit() { return false; }
   // After the native edit undid its last change (nothing here).
   virtual void AfterInnerUndo() {}
   // Scrolling first, else a selection change, against what was seen last.

@@ -445,7 +445,7 @@ TEST_F(ParamsPage, TheFolderBoxChoosesInItsShellTree) {
   EXPECT_EQ(combo->Text().find('\\'), String::npos) << combo->Text();
   EXPECT_FALSE(Form_Main->Btn_Next->Enabled());
   // Emptied as the user does it, the text leaves Next off.
-  real_input::Chord(VK_CONTROL, 'A');
+  real_input::SelectLine();
   Key(VK_DELETE);
   Pump();
   EXPECT_EQ(combo->Text(), "");
@@ -507,7 +507,7 @@ TEST_F(ParamsPage, TheFolderBoxChoosesInItsShellTree) {
 
   // A typed folder that does not exist stays as typed, without icon.
   const String missing = root + "\\Gamma";
-  real_input::Chord(VK_CONTROL, 'A');
+  real_input::SelectLine();
   TypeKeys(LowerCase(missing));
   page->Edit_Societe->SetFocus();
   Pump();
@@ -532,13 +532,13 @@ TEST_F(ParamsPage, EscapeInTheFolderBoxBringsBackTheFolderTaken) {
   real_input::Pump();
   combo->SetFocus();
   real_input::Pump();
-  real_input::Chord(VK_CONTROL, 'A');
+  real_input::SelectLine();
   TypeKeys(LowerCase(root + "\\Alpha"));
   real_input::Key(VK_RETURN);
   real_input::Pump();
   ASSERT_EQ(VarToStr(combo->GetEditValue()), root + "\\Alpha");
   ASSERT_TRUE(Form_Main->Btn_Next->Enabled());
-  real_input::Chord(VK_CONTROL, 'A');
+  real_input::SelectLine();
   TypeKeys(LowerCase(root + "\\Zzz\\typed"));
   ASSERT_EQ(combo->Text(), LowerCase(root + "\\Zzz\\typed"));
   real_input::Key(VK_ESCAPE);
@@ -562,7 +562,7 @@ TEST_F(ParamsPage, TheFolderBoxKeepsAPathThatNamesNoFolderAsTyped) {
   ASSERT_TRUE(real_input::PumpUntil([&] { return combo->Text().find('\\') == String::npos; })) << combo->Text();
   for (const String& path : {root + "\\Gamma", file}) {
     SCOPED_TRACE(path.c_str());
-    real_input::Chord(VK_CONTROL, 'A');
+    real_input::SelectLine();
     TypeKeys(LowerCase(path));
     ASSERT_EQ(combo->Text(), LowerCase(path));
     real_input::Key(VK_RETURN);

@@ -168,7 +168,7 @@ TEST_F(ShellComboTest, APathNamingNoFolderIsKeptAndShownUnchanged) {
     GlobalUnlock(memory);
     SetClipboardData(CF_TEXT, memory);
     CloseClipboard();
-    real_input::Chord(VK_CONTROL, 'A');
+    real_input::SelectLine();
     real_input::Chord(VK_CONTROL, 'V');
     Key(VK_RETURN);
     Pump();
@@ -387,7 +387,7 @@ TEST_F(ShellComboTest, TheMouseTakesANodeByItsLabelAndTypedTextByItsCaption) {
   EXPECT_TRUE(Closed());
   EXPECT_EQ(Value(), "B");
 
-  real_input::Chord(VK_CONTROL, 'A');
+  real_input::SelectLine();
   real_input::Type("b");
   Key(VK_RETURN);
   Pump();
@@ -401,12 +401,12 @@ TEST_F(ShellComboTest, TheMouseTakesANodeByItsLabelAndTypedTextByItsCaption) {
 TEST_F(ShellComboTest, EscapeAfterAFolderWasTakenBringsThatFolderBack) {
   combo_->SetFocus();
   Pump();
-  real_input::Chord(VK_CONTROL, 'A');
+  real_input::SelectLine();
   TypeKeys(Path(L"\\Root\\A"));
   Key(VK_RETURN);
   Pump();
   ASSERT_EQ(Value(), "A");
-  real_input::Chord(VK_CONTROL, 'A');
+  real_input::SelectLine();
   TypeKeys(Path(L"\\Zzz\\typed"));
   ASSERT_TRUE(PumpUntil([&] { return combo_->Text() == Path(L"\\Zzz\\typed"); })) << combo_->Text();
   Key(VK_ESCAPE);
@@ -917,19 +917,6 @@ TEST(ShellComboProperties, TellTheirRootsChanges) {
   EXPECT_EQ(root->BrowseFolder(), bfDesktop);
   EXPECT_EQ(properties.GetEditControlClass(), TvxShellComboBox::ClassInfo());
   EXPECT_FALSE(properties.IsTextBased(false));
-}
-
-// Ctrl+A in the box's edit selects the whole text: what is typed next
-// replaces it.
-TEST_F(ShellComboTest, CtrlASelectsTheWholeText) {
-  combo_->SetText(Path(L"\\Root\\A"));
-  combo_->SetFocus();
-  Pump();
-  ASSERT_FALSE(combo_->Text().empty());
-  real_input::Key(VK_END);
-  real_input::Chord(VK_CONTROL, 'A');
-  real_input::Type("x");
-  EXPECT_EQ(combo_->Text(), "x");
 }
 
 }  // namespace

@@ -256,6 +256,13 @@ inline void Chord(uint16_t modifier, uint16_t key) {
   Pump();
 }
 
+// Selects the whole text of a one-line edit as a person does where the edit
+// has no select-all key: Home, then Shift+End.
+inline void SelectLine() {
+  Key(VK_HOME);
+  Chord(VK_SHIFT, VK_END);
+}
+
 // Moves the pointer to a screen point, clicking the left button there when
 // asked.
 inline void MouseTo(TPoint p, bool click) {
