@@ -1,12 +1,89 @@
 #!/usr/bin/env bash
-# Builds the Windows preset and times full paints of a form of 50 push
-# buttons against the same form of the system's BUTTON controls under Wine
-# (outside CI). Argument: full paints per round (default 1000).
+# Builds the Windows preset and, under Wine (outside CI):
+# - times full paints of a form of 50 push buttons against the same form
+#   of the system's BUTTON controls;
+# - measures what the pointer resting on a push button costs: the
+#   processor time of the program and of the Wine server, over SECONDS,
+#   read in Linux's /proc (each thread's run time, schedstat), beside the
+#   pointer resting on the text area of Wine's text editor, the peer. The
+#   sides alternate over TURNS; the medians and their ratio are printed.
+#   Target: at most 2x the text editor.
+# Arguments: full paints per round (default 1000), seconds of a rest
+# (default 10), turns (default 3).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 cmake --preset windows >/dev/null
 cmake --build --preset windows --target buttons_bench -j4
 build="$root/build/windows"
+bench="$build/tests/foundation/buttons_bench.exe"
+seconds=${2:-10}
+turns=${3:-3}
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
-/usr/bin/time -f "whole process: %e s, %M KiB" cmake/wine-run.sh "$build" "$build/tests/foundation/buttons_bench.exe" "${1:-1000}"
+/usr/bin/time -f "whole process: %e s, %M KiB" cmake/wine-run.sh "$build" "$bench" "${1:-1000}"
+
+prefix=${WINEPREFIX:-$build/wineprefix}
+
+# The processes of this prefix whose command line holds $1.
+pids_of() {
+  local pid
+  for pid in $(pgrep -f -- "$1" || true); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$prefix" && echo "$pid"
+  done
+  return 0
+}
+
+# Nanoseconds the threads of the given processes have run.
+run_ns() {
+  local total=0 pid task ns
+  for pid in "$@"; do
+    for task in /proc/"$pid"/task/*; do
+      read -r ns _ <"$task/schedstat" 2>/dev/null || continue
+      total=$((total + ns))
+    done
+  done
+  echo "$total"
+}
+
+# Milliseconds of processor a second, program and Wine server together,
+# while side ("rest" or "rest-peer") holds the pointer at rest.
+rest_cost() {
+  local side=$1 needle=$2 out pid program server before after
+  out=$(mktemp)
+  cmake/wine-run.sh "$build" "$bench" "$side" $((seconds + 2)) >"$out" 2>&1 &
+  pid=$!
+  for _ in $(seq 600); do grep -q resting "$out" && break; sleep 0.1; done
+  if ! grep -q resting "$out"; then
+    cat "$out" >&2
+    wait "$pid" || true
+    rm -f "$out"
+    return 1
+  fi
+  program=$(pids_of "$needle")
+  server=$(pids_of wineserver)
+  before=$(run_ns $program $server)
+  sleep "$seconds"
+  after=$(run_ns $program $server)
+  wait "$pid" || true
+  rm -f "$out"
+  echo "scale=2; ($after - $before) / 1000000 / $seconds" | bc
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int(NR / 2) + 1] }'; }
+
+own=() peer=()
+for turn in $(seq "$turns"); do
+  if [ $((turn % 2)) = 1 ]; then
+    own+=("$(rest_cost rest buttons_bench.exe)")
+    peer+=("$(rest_cost rest-peer notepad.exe)")
+  else
+    peer+=("$(rest_cost rest-peer notepad.exe)")
+    own+=("$(rest_cost rest buttons_bench.exe)")
+  fi
+done
+own_ms=$(printf '%s\n' "${own[@]}" | median)
+peer_ms=$(printf '%s\n' "${peer[@]}" | median)
+echo "pointer resting on a push button: $own_ms ms/s (turns: ${own[*]})"
+echo "pointer resting on the text editor: $peer_ms ms/s (turns: ${peer[*]})"
+echo "ratio: $(echo "scale=2; $own_ms / $peer_ms" | bc)   (program and Wine server, medians of $turns turns of $seconds s)"
+echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -2,15 +2,22 @@
 // with a glyph, in the default ultra-flat look and in the standard look)
 // against the same form of the system's BUTTON controls, and prints the
 // time per full paint and the ratio. Target: within 2x of the system's.
+// With "rest" or "rest-peer", it holds the pointer resting on a push
+// button, or on the system's text editor, for bench/buttons.sh to read the
+// cost from outside (see Rest).
 //   buttons_bench [PAINTS]   (default 1000)
+//   buttons_bench rest|rest-peer SECONDS
+//   buttons_bench hooks [COUNT]   (default 20000 messages a round)
 #include <windows.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "foundation/vxButtons.h"
 #include "foundation/vxModules.h"
@@ -52,13 +59,92 @@ void MakeGlyph(TBitmap& glyph) {
   glyph.Canvas()->FillRect(TRect(3, 3, 13, 13));
 }
 
+// "rest SECONDS": a form with one push button shows, the pointer comes to
+// rest on the button, and the program runs its message loop for SECONDS;
+// "resting" is printed once the button is hot. "rest-peer SECONDS": the
+// system's text editor is started and the pointer rests on its text area
+// for SECONDS, then the editor is closed. bench/buttons.sh reads what each
+// costs from outside.
+int Rest(bool peer, int seconds) {
+  if (peer) {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    char command[] = "notepad.exe";
+    if (!CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+      return std::printf("the text editor did not start\n"), 1;
+    WaitForInputIdle(process.hProcess, 10000);
+    HWND editor = nullptr;
+    for (int i = 0; i < 500 && !editor; ++i, Sleep(10)) editor = FindWindowA("Notepad", nullptr);
+    if (!editor) return std::printf("the text editor shows no window\n"), 1;
+    SetWindowPos(editor, HWND_TOP, 100, 100, 400, 300, SWP_SHOWWINDOW);
+    SetCursorPos(300, 250);
+    std::printf("resting\n");
+    Sleep(DWORD(seconds) * 1000);
+    PostMessageA(editor, WM_CLOSE, 0, 0);
+    WaitForSingleObject(process.hProcess, 10000);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return 0;
+  }
+  TForm form(nullptr);
+  form.SetBounds(100, 100, 400, 300);
+  auto* button = new TvxButton(&form);
+  button->SetParent(&form);
+  button->SetBounds(150, 120, 94, 28);
+  button->SetCaption("&Button");
+  bool hot = false;
+  button->OnMouseEnter = [&](TObject*) { hot = true; };
+  form.Show();
+  Application->ProcessMessages();
+  const TPoint centre = button->ClientToScreen(TPoint(47, 14));
+  SetCursorPos(centre.X, centre.Y);
+  for (int i = 0; i < 500 && !hot; ++i) {
+    Application->ProcessMessages();
+    Sleep(10);
+  }
+  if (!hot) return std::printf("the button did not go hot\n"), 1;
+  std::printf("resting\n");
+  SetTimer(nullptr, 0, UINT(seconds) * 1000, [](HWND, UINT, UINT_PTR, DWORD) { Application->Terminate(); });
+  Application->Run();
+  return 0;
+}
+
+// "hooks COUNT": what a message sent to a window costs without and with
+// the foundation's popup-closing hooks (a thread's message hooks make the
+// system run its hook chain for every message, theirs or not).
+int TimeHooks(int count) {
+  TForm form(nullptr);
+  form.HandleNeeded();
+  const auto perMessageUs = [&] {
+    const auto start = Clock::now();
+    for (int i = 0; i < count; ++i) SendMessageA(form.Handle(), WM_NULL, 0, 0);
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / count;
+  };
+  std::vector<double> without, with;
+  for (int round = 0; round < 5; ++round) {
+    without.push_back(perMessageUs());
+    TvxFoundationModules modules;
+    with.push_back(perMessageUs());
+  }
+  std::sort(without.begin(), without.end());
+  std::sort(with.begin(), with.end());
+  std::printf("a message sent: %.2f us without the hooks, %.2f us with them (medians of 5 rounds of %d)\n",
+              without[2], with[2], count);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int paints = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   Application->Initialize();
+  if (argc > 1 && std::strcmp(argv[1], "hooks") == 0)
+    return TimeHooks(argc > 2 ? std::max(1, std::atoi(argv[2])) : 20000);
   TvxFoundationModules modules;
+  if (argc > 2 && (std::strcmp(argv[1], "rest") == 0 || std::strcmp(argv[1], "rest-peer") == 0))
+    return Rest(std::strcmp(argv[1], "rest-peer") == 0, std::max(1, std::atoi(argv[2])));
+  const int paints = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
   TBitmap glyph;
   MakeGlyph(glyph);
 

@@ -4,8 +4,10 @@
 // digits) beside an EDIT typed the same digits, and a memo of 10,000 lines
 // beside a multi-line EDIT of the same lines. Each character is posted as
 // WM_CHAR to the focused window, handled by the application's message loop
-// and painted. The sides of a pair alternate over rounds, and the medians
-// per keystroke are printed with their ratio. Target: within 1.2x.
+// and painted. After an untimed warm-up of each side, the sides of a pair
+// alternate over rounds (editor first, then the system's control first),
+// and the medians per keystroke are printed with their ratio. Target:
+// within 1.1x.
 //   text_edit_bench [CHARACTERS] [ROUNDS]   (defaults 1000 and 5)
 #include <windows.h>
 
@@ -60,13 +62,30 @@ struct TSide {
   HWND Typed;
 };
 
-// Alternates the two sides over rounds and prints the medians.
+// Types once into each side untimed (the first keystrokes of a control
+// load its fonts, glyphs and code), then alternates the two over rounds,
+// each round starting with the side the last one ended with, and prints
+// the medians.
 void Compare(const char* name, const char* peerName, TSide editor, TSide peer, int count, int rounds,
              const char* keys, int restartEvery, const String& start) {
+  const int warmUp = std::min(count, 100);
+  TypeSeconds(*editor.Control, editor.Typed, warmUp, keys, restartEvery, start);
+  TypeSeconds(*peer.Control, peer.Typed, warmUp, keys, restartEvery, start);
   std::vector<double> editorSeconds, peerSeconds;
   for (int round = 0; round < rounds; ++round) {
-    editorSeconds.push_back(TypeSeconds(*editor.Control, editor.Typed, count, keys, restartEvery, start));
-    peerSeconds.push_back(TypeSeconds(*peer.Control, peer.Typed, count, keys, restartEvery, start));
+    const auto typeEditor = [&] {
+      editorSeconds.push_back(TypeSeconds(*editor.Control, editor.Typed, count, keys, restartEvery, start));
+    };
+    const auto typePeer = [&] {
+      peerSeconds.push_back(TypeSeconds(*peer.Control, peer.Typed, count, keys, restartEvery, start));
+    };
+    if (round % 2 == 0) {
+      typeEditor();
+      typePeer();
+    } else {
+      typePeer();
+      typeEditor();
+    }
   }
   const double e = Median(editorSeconds), p = Median(peerSeconds);
   std::printf("%s: %.1f us per keystroke\n%s: %.1f us per keystroke\nratio: %.2f\n\n", name, e * 1e6 / count,

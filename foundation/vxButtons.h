@@ -330,6 +330,8 @@ class TvxCustomButton : public TButton, public IvxMouseTrackingCaller, public Iv
   // OnContextPopup first; unless it handled the request, PopupMenu shows.
   void DoContextPopup(TPoint mousePos, bool& handled) override;
 
+  // The button takes any size the platform lets it take.
+  bool CanResize(int& newWidth, int& newHeight) override { return TButton::CanResize(newWidth, newHeight); }
   void CreateParams(TCreateParams& params) override;
   void CreateWnd() override;
   void DestroyWnd() override;

@@ -143,7 +143,6 @@ int TvxObjectList::FreeAndRemove(TObject* item) {
 // --- TvxRegisteredClassList -----------------------------------------------------------
 
 bool TvxRegisteredClassList::Find(TClass itemClass, int& index) const {
-  index = -1;
   for (int i = Count() - 1; i >= 0; --i) {
     const TClass c = items_[size_t(i)].ItemClass;
     if (itemClass->InheritsFrom(c)) {
@@ -156,7 +155,7 @@ bool TvxRegisteredClassList::Find(TClass itemClass, int& index) const {
 }
 
 void TvxRegisteredClassList::Register(TClass itemClass, TClass registeredClass) {
-  int index;
+  int index = -1;
   const bool found = Find(itemClass, index);
   const TvxRegisteredClassListItemData pair{itemClass, registeredClass};
   if (found)
@@ -174,7 +173,7 @@ void TvxRegisteredClassList::Unregister(TClass itemClass, TClass registeredClass
 }
 
 TClass TvxRegisteredClassList::FindClass(TClass itemClass) const {
-  int index;
+  int index = -1;
   return Find(itemClass, index) ? items_[size_t(index)].RegisteredClass : nullptr;
 }
 

@@ -171,7 +171,7 @@ class TvxRegisteredClassList {
   // Scans from the last pair: a pair whose item class is itemClass or an
   // ancestor ends the scan (true, index at it); a descendant's pair moves
   // index there and the scan goes on. False when no ancestor pair exists;
-  // index is then the first descendant pair, or -1 when there is none.
+  // index is then the first descendant pair, or as it was when there is none.
   virtual bool Find(TClass itemClass, int& index) const;
   // Directly after the pair Find reports, else before the first descendant
   // pair met, else at the end.

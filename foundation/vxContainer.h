@@ -52,6 +52,7 @@ enum : UINT {
 // focus given to either ends on the inner control and Tab moves on.
 class TvxContainer : public TvxControl, public IvxMouseTrackingCaller, public IvxContainerStyleOwner {
   friend class TvxInnerControlLink;
+  friend class TvxCustomInnerListBox;
 
  public:
   // styleClass makes the four state styles (a derived class's own style

@@ -118,8 +118,11 @@ void TvxInnerControlLink::LinkChar(TvxInnerMessage& im) {
 void TvxInnerControlLink::LinkWheel(TvxInnerMessage& im) {
   TMessage& m = im.Message;
   const TPoint p = m.Point();
-  if (!container_->HandleMouseWheel(MouseKeysToShiftState(m.MouseKeys()), m.WheelDelta(), p))
-    return PassOn(im);
+  const TShiftState shift = MouseKeysToShiftState(m.MouseKeys());
+  TvxCustomInnerListBox* list = ListBox();
+  const bool taken = list ? list->ForwardMouseWheel(shift, m.WheelDelta(), p)
+                          : container_->HandleMouseWheel(shift, m.WheelDelta(), p);
+  if (!taken) return PassOn(im);
   m.Result = 0;
 }
 
@@ -141,11 +144,23 @@ TPoint TvxInnerControlLink::ContainerPoint(const TMessage& m) const {
   return container_->ScreenToClient(inner_->ClientToScreen(local));
 }
 
+// A list box of the container module hosted by this container takes the
+// container's part of its click, moves, releases and wheel through
+// operations of its own.
+TvxCustomInnerListBox* TvxInnerControlLink::ListBox() const {
+  auto* list = dynamic_cast<TvxCustomInnerListBox*>(inner_);
+  return list && list->Container() == container_ ? list : nullptr;
+}
+
 void TvxInnerControlLink::FollowMove(TvxInnerMessage& m) {
   PassOn(m);
   if (!m.PartiesLive()) return;
   const TPoint p = ContainerPoint(m.Message);
-  container_->HandleMouseMove(MouseKeysToShiftState(m.Message.MouseKeys()), p.X, p.Y);
+  const TShiftState shift = MouseKeysToShiftState(m.Message.MouseKeys());
+  if (TvxCustomInnerListBox* list = ListBox())
+    list->ForwardMouseMove(shift, p.X, p.Y);
+  else
+    container_->HandleMouseMove(shift, p.X, p.Y);
 }
 
 template <TMouseButton Button>
@@ -153,7 +168,11 @@ void TvxInnerControlLink::FollowRelease(TvxInnerMessage& m) {
   PassOn(m);
   if (!m.PartiesLive()) return;
   const TPoint p = ContainerPoint(m.Message);
-  container_->HandleMouseUp(Button, MouseKeysToShiftState(m.Message.MouseKeys()), p.X, p.Y);
+  const TShiftState shift = MouseKeysToShiftState(m.Message.MouseKeys());
+  if (TvxCustomInnerListBox* list = ListBox())
+    list->ForwardMouseUp(Button, shift, p.X, p.Y);
+  else
+    container_->HandleMouseUp(Button, shift, p.X, p.Y);
 }
 
 // The press belongs to the inner control: the container takes no focus.
@@ -203,7 +222,13 @@ void TvxInnerControlLink::FollowDialogCodes(TvxInnerMessage& m) {
 // The control's own click handling has run (TControl::ReportClick).
 void TvxInnerControlLink::FollowClick(TvxInnerMessage& m) {
   PassOn(m);
-  if (m.PartiesLive()) container_->InnerClicked(inner_, m.Message.WParam != 0);
+  if (!m.PartiesLive()) return;
+  const bool twice = m.Message.WParam != 0;
+  TvxCustomInnerListBox* list = ListBox();
+  if (list && !twice)
+    list->ForwardClick();
+  else
+    container_->InnerClicked(inner_, twice);
 }
 
 void TvxInnerControlLink::FollowMouseLeave(TvxInnerMessage& m) {

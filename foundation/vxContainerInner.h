@@ -20,6 +20,7 @@
 #include "foundation/vxContainerViewInfo.h"
 
 class TvxContainer;
+class TvxCustomInnerListBox;
 
 // What an inner control says of itself: the control and the container that
 // hosts it.
@@ -109,6 +110,7 @@ class TvxInnerControlLink {
   void Route(TMessage& message);
   void PassOn(TvxInnerMessage& m);
   bool DragsContainer() const;
+  TvxCustomInnerListBox* ListBox() const;
 
   // The link's table's handlers. Each stands instead of the rest of the
   // way and passes the message on itself, so that what follows the inner

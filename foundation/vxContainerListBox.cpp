@@ -78,6 +78,23 @@ void TvxCustomInnerListBox::Click() {
   if (vScrollBar_) vScrollBar_->SetPosition(int(SendMessageA(Handle(), LB_GETTOPINDEX, 0, 0)));
 }
 
+void TvxCustomInnerListBox::ForwardClick() {
+  if (TvxContainer* container = OwningContainer()) container->InnerClicked(this, false);
+}
+
+void TvxCustomInnerListBox::ForwardMouseMove(TShiftState shift, int x, int y) {
+  if (TvxContainer* container = OwningContainer()) container->HandleMouseMove(shift, x, y);
+}
+
+void TvxCustomInnerListBox::ForwardMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  if (TvxContainer* container = OwningContainer()) container->HandleMouseUp(button, shift, x, y);
+}
+
+bool TvxCustomInnerListBox::ForwardMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
+  TvxContainer* container = OwningContainer();
+  return container && container->HandleMouseWheel(shift, wheelDelta, mousePos);
+}
+
 // The container has seen the key first (TvxInnerControlLink).
 void TvxCustomInnerListBox::KeyPress(char& key) {
   // Tab and Enter belong to the hosting editor, never to the search.

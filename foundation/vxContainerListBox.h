@@ -68,6 +68,15 @@ class TvxCustomInnerListBox : public TListBox, public IvxContainerInnerControl {
 
   void Dispatch(TMessage& message) override;
   void Click() override;
+  // The container's part of the list box's click, mouse moves, mouse
+  // releases and wheel, which the container's link to the list box runs
+  // after the list box's own handling (the wheel's before it: the list
+  // scrolls only when the container did not take it; false then). Points
+  // are in the container's client coordinates.
+  virtual void ForwardClick();
+  virtual void ForwardMouseMove(TShiftState shift, int x, int y);
+  virtual void ForwardMouseUp(TMouseButton button, TShiftState shift, int x, int y);
+  virtual bool ForwardMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos);
 
  protected:
   // No border: the list is the inner control of a container, which draws

@@ -2,6 +2,7 @@
 // the work area, registered as open while shown (the hooks close it), and
 // for a focus-taking popup a local message loop while it is open.
 #include "foundation/vxContainer.h"
+#include "platform/ui/MdiForms.h"
 #include "platform/ui/ModalLoop.h"
 
 namespace {
@@ -231,7 +232,8 @@ void TvxCustomPopupWindow::HidePopup() {
     if (HandleAllocated() && capture && (capture == Handle() || IsChild(Handle(), capture))) ReleaseCapture();
   }
   TCustomForm* ownerForm = OwnerForm(ownerControl_);
-  if (vxOpenPopupCount() == 0 && ownerForm && ownerForm->HandleAllocated() && !ownerForm->Active())
+  if (vxOpenPopupCount() == 0 && ownerForm && ownerForm->HandleAllocated() && !dynamic_cast<TMdiForm*>(ownerForm) &&
+      !ownerForm->Active())
     SendMessageA(ownerForm->Handle(), WM_NCACTIVATE, FALSE, 0);
 }
 

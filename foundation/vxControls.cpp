@@ -564,8 +564,13 @@ class TMouseTrackingTimer : public TvxTimer {
       if (gone || !vxIsPointInRect(vxWindowClientRectOrEmpty(Control->Handle()), p))
         SendMessageA(Control->Handle(), CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(Control));
     }
-    caller->MouseTrackingLeave();
+    // The timer goes before the caller hears of the leave: a tracker
+    // without a control counts as gone at its first tick, and a caller that
+    // starts tracking again from its leave notice (a skinned caption button
+    // the pointer is still over) must find none listed, or its new tracking
+    // would be lost and the button stay hot once the pointer has gone.
     vxStopMouseTracking(caller);
+    caller->MouseTrackingLeave();
   }
 };
 
@@ -660,6 +665,7 @@ TPoint vxCalculatePopupPosition(const TvxPopupPlacement& p, const std::function<
 
 TvxPopupWindow::TvxPopupWindow() : TForm(nullptr) {
   SetBorderStyle(bsNone);
+  SetDefaultMonitor(dmDesktop);
   SetFormStyle(fsStayOnTop);
   vxCanvas_ = std::make_unique<TvxCanvas>(Canvas());
 }

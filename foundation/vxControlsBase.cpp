@@ -458,68 +458,33 @@ void TvxControl::PaintControl() {
   RefreshScrollBarStates();
 }
 
-namespace {
-
-// The bitmap paints go through, kept from one paint to the next: under Wine
-// making a bitmap costs several times more than painting an editor. A paint
-// that starts while another is under way takes a bitmap of its own.
-struct TPaintBuffer {
-  std::unique_ptr<TvxBitmap> Bitmap;
-  bool InUse = false;
-};
-
-TPaintBuffer& SharedPaintBuffer() {
-  static TPaintBuffer buffer;
-  return buffer;
-}
-
-}  // namespace
-
-// Paints the update rectangle into a bitmap and copies it to the window in
-// one step, so that nothing flickers while the background is erased.
+// Paints the update rectangle into a bitmap of its size, made for this
+// paint and freed after it, and copies it to the window in one step, so
+// that nothing flickers while the background is erased. The canvas is
+// unlocked, the bitmap freed and the paint ended also when an exception
+// passes.
 void TvxControl::PaintThroughBitmap(TMessage& message) {
-  PAINTSTRUCT ps{};
-  HDC paintDC = BeginPaint(Handle(), &ps);
-  const TRect update(ps.rcPaint);
-  TPaintBuffer& shared = SharedPaintBuffer();
-  const bool ownBuffer = shared.InUse;
-  std::unique_ptr<TvxBitmap> own;
-  TvxBitmap* bitmap;
-  if (ownBuffer) {
-    own = std::make_unique<TvxBitmap>(TvxBitmap::CreateForRect, update);
-    bitmap = own.get();
-  } else {
-    if (!shared.Bitmap) shared.Bitmap = std::make_unique<TvxBitmap>();
-    bitmap = shared.Bitmap.get();
-    bitmap->SetSize(std::max(bitmap->Width(), update.Width()), std::max(bitmap->Height(), update.Height()));
-    shared.InUse = true;
-  }
-  HDC dc = bitmap->Canvas()->Handle();
-  // What this paint leaves on the DC (origin, clip, objects) goes with it.
-  const int saved = SaveDC(dc);
-  bitmap->Canvas()->Lock();
-  auto finish = [&] {
-    bitmap->Canvas()->Unlock();
-    // The canvas lets go of its font, pen and brush before the DC's state
-    // goes back, so that it never counts on objects the DC no longer holds.
-    bitmap->Canvas()->Refresh();
-    RestoreDC(dc, saved);
-    if (!ownBuffer) shared.InUse = false;
-    EndPaint(Handle(), &ps);
-  };
-  try {
-    bitmap->VxCanvas()->ApplyWindowOrigin(update.TopLeft());
-    Perform(WM_ERASEBKGND, WPARAM(dc), LPARAM(dc));
-    message.WParam = WPARAM(dc);
-    Dispatch(message);
-    message.WParam = 0;
-    BitBlt(paintDC, update.Left, update.Top, update.Width(), update.Height(), dc, update.Left, update.Top,
-           SRCCOPY);
-  } catch (...) {
-    finish();
-    throw;
-  }
-  finish();
+  struct TPaint {
+    explicit TPaint(HWND wnd) : Wnd(wnd), DC(BeginPaint(wnd, &Ps)) {}
+    ~TPaint() { EndPaint(Wnd, &Ps); }
+    HWND Wnd;
+    PAINTSTRUCT Ps{};
+    HDC DC;
+  } paint(Handle());
+  const TRect update(paint.Ps.rcPaint);
+  TvxBitmap bitmap(TvxBitmap::CreateForRect, update);
+  struct TCanvasLock {
+    explicit TCanvasLock(TCanvas* canvas) : Canvas(canvas) { Canvas->Lock(); }
+    ~TCanvasLock() { Canvas->Unlock(); }
+    TCanvas* Canvas;
+  } lock(bitmap.Canvas());
+  HDC dc = bitmap.Canvas()->Handle();
+  bitmap.VxCanvas()->ApplyWindowOrigin(update.TopLeft());
+  Perform(WM_ERASEBKGND, WPARAM(dc), LPARAM(dc));
+  message.WParam = WPARAM(dc);
+  Dispatch(message);
+  message.WParam = 0;
+  BitBlt(paint.DC, update.Left, update.Top, update.Width(), update.Height(), dc, update.Left, update.Top, SRCCOPY);
 }
 
 // --- Resize ------------------------------------------------------------------------------------

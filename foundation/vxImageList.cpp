@@ -245,21 +245,23 @@ void TvxImageList::AddImageInfo(TvxImageInfo* info) {
     AddWithMaskColor(info->Image(), info->MaskColor());
 }
 
+void TvxImageList::AddFromVxImageList(TvxImageList* source, int first, int last) {
+  LockUpdate();
+  TvxImageInfo info;
+  for (int i = std::max(first, 0); i <= last; ++i) {
+    source->GetImageInfo(i, &info);
+    AddImageInfo(&info);
+  }
+  UnlockUpdate(true);
+}
+
 void TvxImageList::AddFromImageList(TCustomImageList* source, int first, int last) {
   LockUpdate();
-  if (auto* stored = dynamic_cast<TvxImageList*>(source)) {
-    TvxImageInfo info;
-    for (int i = std::max(first, 0); i <= last; ++i) {
-      stored->GetImageInfo(i, &info);
-      AddImageInfo(&info);
-    }
-  } else {
-    for (int i = std::max(first, 0); i <= last; ++i) {
-      TvxBitmap32 image;
-      TvxBitmap mask(TvxBitmap::CreateSizedFormat, 0, 0, pf1bit);
-      ReadNativeImage(source->Handle(), i, &image, &mask);
-      AddWithMask(&image, &mask);
-    }
+  for (int i = std::max(first, 0); i <= last; ++i) {
+    TvxBitmap32 image;
+    TvxBitmap mask(TvxBitmap::CreateSizedFormat, 0, 0, pf1bit);
+    ReadNativeImage(source->Handle(), i, &image, &mask);
+    AddWithMask(&image, &mask);
   }
   UnlockUpdate(true);
 }
@@ -273,7 +275,11 @@ void TvxImageList::Assign(const TPersistent* source) {
   // The platform's copy is a native one: the images are added again below
   // so that each has its source.
   ClearImages();
-  AddFromImageList(const_cast<TCustomImageList*>(list), 0, list->Count() - 1);
+  auto* other = const_cast<TCustomImageList*>(list);
+  if (auto* stored = dynamic_cast<TvxImageList*>(other))
+    AddFromVxImageList(stored, 0, list->Count() - 1);
+  else
+    AddFromImageList(other, 0, list->Count() - 1);
   UnlockUpdate(true);
 }
 

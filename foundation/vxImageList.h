@@ -117,8 +117,10 @@ class TvxImageList : public TDragImageList {
   void InsertImage(int index, TBitmap* image, TBitmap* mask);
   void ReplaceImage(int index, TBitmap* image, TBitmap* mask);
   void AddImageInfo(TvxImageInfo* info);
-  // Images first to last of another list: the stored sources of one of
-  // these, the native image (32-bit) and mask of any other.
+  // Images first to last of another list: AddFromVxImageList takes the
+  // stored sources of one of these, AddFromImageList the native image
+  // (32-bit) and mask of any other.
+  void AddFromVxImageList(TvxImageList* source, int first, int last);
   void AddFromImageList(TCustomImageList* source, int first, int last);
 
   // Reading images.

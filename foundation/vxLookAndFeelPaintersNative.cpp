@@ -368,9 +368,9 @@ void TvxWinXPLookAndFeelPainter::PaintHeader(TvxCanvas* canvas, const TRect& bou
                   endEllipsis, false, textRect);
 }
 
-void TvxWinXPLookAndFeelPainter::PaintHeaderPressedLook(TvxCanvas* canvas, const TRect& rect) const {
-  if (!Theme(tcHeader)) Standard::PaintHeaderPressedLook(canvas, rect);
-}
+// A pressed item shows itself by its theme state and shifted text, with or
+// without a theme: nothing inverts it.
+void TvxWinXPLookAndFeelPainter::PaintHeaderPressedLook(TvxCanvas*, const TRect&) const {}
 
 void TvxWinXPLookAndFeelPainter::PaintHeaderSection(TvxCanvas* canvas, const TRect& bounds,
                                                     const TRect& textAreaBounds, intptr_t sectionData,

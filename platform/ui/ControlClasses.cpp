@@ -374,6 +374,8 @@ TClass TCustomFormClass() {
        BooleanProp<C>("Visible", &C::Visible, &C::SetVisible, false),
        ComponentProp<C>("ActiveControl", &C::ActiveControl, &C::SetActiveControl),
        EnumProp<C>("BorderStyle", &C::BorderStyle, &C::SetBorderStyle, bsSizeable, kBorderStyleNames),
+       EnumProp<C>("DefaultMonitor", &C::DefaultMonitor, &C::SetDefaultMonitor, dmActiveForm,
+                   {"dmDesktop", "dmPrimary", "dmMainForm", "dmActiveForm"}),
        BooleanProp<C>("KeyPreview", &C::KeyPreview, &C::SetKeyPreview, false),
        IntegerProp<C>("PixelsPerInch", &C::PixelsPerInch, &C::SetPixelsPerInch),
        BooleanProp<C>("Scaled", &C::Scaled, &C::SetScaled, true),

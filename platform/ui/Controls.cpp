@@ -133,8 +133,18 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   UpdateAnchorRules();
 }
 
-void TControl::ChangeBounds(int left, int top, int width, int height) {
+bool TControl::CanResize(int&, int&) { return true; }
+
+void TControl::CheckNewSize(int& width, int& height) {
+  if ((width != width_ || height != height_) && !CanResize(width, height)) {
+    width = width_;
+    height = height_;
+  }
   constraints_->Apply(width, height);
+}
+
+void TControl::ChangeBounds(int left, int top, int width, int height) {
+  CheckNewSize(width, height);
   if (left == left_ && top == top_ && width == width_ && height == height_) return;
   const bool resized = std::max(width, 0) != width_ || std::max(height, 0) != height_;
   if (parent_ && visible_) parent_->Invalidate();

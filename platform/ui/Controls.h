@@ -514,6 +514,11 @@ class TControl : public TComponent {
   virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
   virtual void MouseMove(TShiftState shift, int x, int y);
   virtual void Resize();
+  // Asked before the control takes a new size (it may change the size it
+  // is offered); refused, the control keeps its size. Then the
+  // constraints apply.
+  virtual bool CanResize(int& newWidth, int& newHeight);
+  void CheckNewSize(int& width, int& height);
   // Asks the parent to lay its aligned and anchored children out again;
   // a control whose look depends on where it sits refreshes itself too.
   virtual void RequestAlign();

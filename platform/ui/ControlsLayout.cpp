@@ -361,7 +361,7 @@ void TWinControl::Broadcast(TMessage& m) {
 
 void TWinControl::SetBounds(int left, int top, int width, int height) {
   if (!handle_) return TControl::SetBounds(left, top, width, height);
-  Constraints()->Apply(width, height);
+  CheckNewSize(width, height);
   if (left != left_ || top != top_ || width != width_ || height != height_)
     SetWindowPos(handle_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
   UpdateAnchorRules();

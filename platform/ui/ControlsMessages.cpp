@@ -285,7 +285,7 @@ void TWinControl::WMSetFocus(TMessage& m) {
 void TWinControl::WMWindowPosChanging(TMessage& m) {
   WINDOWPOS& wp = m.WindowPos();
   if (wp.flags & SWP_NOSIZE) return;
-  Constraints()->Apply(wp.cx, wp.cy);
+  CheckNewSize(wp.cx, wp.cy);
 }
 
 // The sizes the system's own sizing and maximizing keep to.

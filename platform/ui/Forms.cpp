@@ -223,6 +223,26 @@ void TCustomForm::SetWindowState(TWindowState state) {
     ShowWindow(Handle(), state == wsMaximized ? SW_SHOWMAXIMIZED : state == wsMinimized ? SW_SHOWMINIMIZED : SW_SHOWNORMAL);
 }
 
+TRect TCustomForm::DefaultMonitorRect() const {
+  HMONITOR monitor = nullptr;
+  switch (defaultMonitor_) {
+    case dmDesktop: return TRect(0, 0, Screen->Width(), Screen->Height());
+    case dmPrimary: break;
+    case dmMainForm:
+      if (Application && Application->MainForm() && Application->MainForm()->HandleAllocated())
+        monitor = MonitorFromWindow(Application->MainForm()->Handle(), MONITOR_DEFAULTTOPRIMARY);
+      break;
+    case dmActiveForm:
+      if (HWND active = GetActiveWindow()) monitor = MonitorFromWindow(active, MONITOR_DEFAULTTOPRIMARY);
+      break;
+  }
+  if (!monitor) monitor = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfoA(monitor, &info)) return TRect(0, 0, Screen->Width(), Screen->Height());
+  return TRect(info.rcMonitor);
+}
+
 void TCustomForm::PlaceOnFirstShow() {
   if (placed_ || Parent()) return;
   placed_ = true;
@@ -232,7 +252,9 @@ void TCustomForm::PlaceOnFirstShow() {
   if (anchor == this) anchor = nullptr;
   if (position_ == poScreenCenter || position_ == poDesktopCenter ||
       ((position_ == poMainFormCenter || position_ == poOwnerFormCenter) && !anchor)) {
-    SetBounds((Screen->Width() - Width()) / 2, (Screen->Height() - Height()) / 2, Width(), Height());
+    const TRect area =
+        position_ == poScreenCenter ? DefaultMonitorRect() : TRect(0, 0, Screen->Width(), Screen->Height());
+    SetBounds(area.Left + (area.Width() - Width()) / 2, area.Top + (area.Height() - Height()) / 2, Width(), Height());
   } else if (anchor) {
     SetBounds(anchor->Left() + (anchor->Width() - Width()) / 2, anchor->Top() + (anchor->Height() - Height()) / 2,
               Width(), Height());

@@ -22,6 +22,9 @@ enum TPosition {
   poMainFormCenter, poOwnerFormCenter
 };
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+// The monitor a form centred on the screen is centred on: the whole
+// desktop's, the primary one, the main form's or the active form's.
+enum TDefaultMonitor { dmDesktop, dmPrimary, dmMainForm, dmActiveForm };
 enum TFormStyle { fsNormal, fsStayOnTop };
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 
@@ -58,6 +61,8 @@ class TCustomForm : public TWinControl {
   void SetFormStyle(TFormStyle value);
   TPosition Position() const { return position_; }
   void SetPosition(TPosition position) { position_ = position; }
+  TDefaultMonitor DefaultMonitor() const { return defaultMonitor_; }
+  void SetDefaultMonitor(TDefaultMonitor value) { defaultMonitor_ = value; }
   TWindowState WindowState() const { return windowState_; }
   void SetWindowState(TWindowState state);
   bool KeyPreview() const { return keyPreview_; }
@@ -163,6 +168,8 @@ class TCustomForm : public TWinControl {
  private:
   friend class TApplication;
   void PlaceOnFirstShow();
+  // The screen rectangle of the DefaultMonitor's monitor.
+  TRect DefaultMonitorRect() const;
   void SetWindowFocus();
   void HandleDialogKey(TMessage& m);
   // The message table's handlers.
@@ -180,6 +187,7 @@ class TCustomForm : public TWinControl {
   TBorderStyle borderStyle_ = bsSizeable;
   TFormStyle formStyle_ = fsNormal;
   TPosition position_ = poDesigned;
+  TDefaultMonitor defaultMonitor_ = dmActiveForm;
   TWindowState windowState_ = wsNormal;
   bool keyPreview_ = false;
   int pixelsPerInch_ = TFont::PixelsPerInch;

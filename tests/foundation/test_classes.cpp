@@ -27,7 +27,7 @@ TEST(RegisteredClassList, KeepsAncestorsBeforeDescendants) {
     TClass find;
     bool found;
     int index;
-  } cases[] = {{&B, true, 2}, {&C, true, 2}, {&D, true, 1}, {&Base, true, 0}, {&Unrelated, false, -1}};
+  } cases[] = {{&B, true, 2}, {&C, true, 2}, {&D, true, 1}, {&Base, true, 0}, {&Unrelated, false, 99}};
   for (const Case& c : cases) {
     int index = 99;
     EXPECT_EQ(list.Find(c.find, index), c.found) << c.find->ClassName();

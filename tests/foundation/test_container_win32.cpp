@@ -359,6 +359,48 @@ TEST_F(ContainerWin32, OutsideClickInAnotherMdiChildClosesThePopup) {
   EXPECT_FALSE(popup.IsOpen());
 }
 
+// Closing the last open popup draws its owner's form, when that is not the
+// active form, with an inactive caption (WM_NCACTIVATE(False)), unless the
+// form is an MDI frame.
+TEST_F(ContainerWin32, ClosingTheLastPopupDrawsAnInactiveOwnerFormInactiveUnlessItIsAnMdiFrame) {
+  for (bool mdi : {false, true}) {
+    SCOPED_TRACE(mdi);
+    std::unique_ptr<TForm> form = mdi ? std::make_unique<TMdiForm>(nullptr) : std::make_unique<TForm>(nullptr);
+    form->SetBounds(60, 60, 400, 300);
+    auto* owner = new TEdit(form.get());
+    owner->SetParent(form.get());
+    owner->SetBounds(10, 10, 120, 21);
+    form->Show();
+    TvxCustomPopupWindow popup(owner);
+    popup.SetTakesFocus(false);
+    popup.SetBounds(0, 0, 150, 80);
+    popup.SetAnchorBounds(owner->BoundsRect());
+    popup.ShowPopup(owner);
+    Pump();
+    ASSERT_TRUE(popup.IsOpen());
+    // Another form of the program takes the activation from the owner's.
+    TForm other(nullptr);
+    other.SetBounds(600, 450, 200, 120);
+    other.Show();
+    SetForegroundWindow(other.Handle());
+    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == other.Handle() && !form->Active(); }));
+    ASSERT_TRUE(popup.IsOpen());
+    // The hooks swallow the caption's deactivation while the popup is open;
+    // under Wine the swallow takes the form's next message instead, which
+    // this one of no meaning is.
+    SendMessageA(form->Handle(), WM_NULL, 0, 0);
+    int inactive = 0;
+    TvxWindowProcLinkedObject* hook = nullptr;
+    hook = vxGetWindowProcController()->HookControlWindowProc(form.get(), [&](TMessage& m) {
+      if (m.Msg == WM_NCACTIVATE && m.WParam == 0) ++inactive;
+      vxCallPreviousWindowProc(hook, m);
+    });
+    popup.HidePopup();
+    vxGetWindowProcController()->UnhookWindowProc(hook);
+    EXPECT_EQ(inactive, mdi ? 0 : 1);
+  }
+}
+
 TEST_F(ContainerWin32, ClickOnTheOwnerClosesThePopupAndIsDelivered) {
   PopupScene scene;
   scene.Open();

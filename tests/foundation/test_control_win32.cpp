@@ -769,6 +769,62 @@ TEST_F(ControlTest, EraseBackgroundOnlyWhenWantedOrMarked) {
   DeleteDC(dc);
 }
 
+// On Windows 7 a control that is not double-buffered paints each update
+// through a bitmap of the update rectangle's size, made for that paint:
+// the paint draws on a memory DC of that size whose origin is the
+// rectangle's corner, and a paint run from inside another gets a bitmap of
+// its own. What it draws reaches the window.
+TEST_F(ControlTest, OnWindows7EachPaintGoesThroughABitmapOfTheUpdatesSize) {
+  if (!vdOSWin7()) GTEST_SKIP() << "the system does not say it is Windows 7";
+  struct TPaintSeen {
+    TSize bitmap;
+    TPoint origin;
+  };
+  class TRecordingControl : public TvxControl {
+   public:
+    using TvxControl::TvxControl;
+    std::vector<TPaintSeen> Seen;
+    TvxControl* Inner = nullptr;
+
+   protected:
+    void PaintControl() override {
+      HDC dc = Canvas()->Handle();
+      BITMAP info{};
+      GetObjectA(GetCurrentObject(dc, OBJ_BITMAP), sizeof info, &info);
+      POINT origin{};
+      GetWindowOrgEx(dc, &origin);
+      Seen.push_back({TSize{info.bmWidth, info.bmHeight}, TPoint(origin.x, origin.y)});
+      Canvas()->Brush()->SetColor(clLime);
+      Canvas()->FillRect(ClientRect());
+      if (Inner) Inner->Repaint();
+    }
+  };
+  auto* outer = new TRecordingControl(&form_);
+  outer->SetParent(&form_);
+  outer->SetBounds(250, 10, 120, 80);
+  auto* inner = new TRecordingControl(&form_);
+  inner->SetParent(&form_);
+  inner->SetBounds(250, 200, 40, 30);
+  form_.Show();
+  real_input::Pump();
+  outer->Seen.clear();
+  inner->Seen.clear();
+  outer->Inner = inner;
+  RECT part{10, 20, 40, 30};
+  InvalidateRect(outer->Handle(), &part, FALSE);
+  UpdateWindow(outer->Handle());
+  ASSERT_EQ(outer->Seen.size(), 1u);
+  EXPECT_EQ(outer->Seen[0].bitmap.cx, 30);
+  EXPECT_EQ(outer->Seen[0].bitmap.cy, 10);
+  EXPECT_EQ(outer->Seen[0].origin, TPoint(10, 20));
+  ASSERT_EQ(inner->Seen.size(), 1u);
+  EXPECT_EQ(inner->Seen[0].bitmap.cx, 40);
+  EXPECT_EQ(inner->Seen[0].bitmap.cy, 30);
+  HDC window = GetDC(outer->Handle());
+  EXPECT_EQ(GetPixel(window, 20, 25), RGB(0, 255, 0));
+  ReleaseDC(outer->Handle(), window);
+}
+
 // A child window that counts the invalidations that reach it.
 class TCountingChild : public TCustomControl {
  public:

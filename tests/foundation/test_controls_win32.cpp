@@ -756,6 +756,8 @@ TEST_F(ControlsTest, PopupShowsNextToItsOwnerAndFitsItsChildren) {
   EXPECT_TRUE(IsWindowVisible(popup.Handle()));
   EXPECT_TRUE(GetWindowLongPtrA(popup.Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
   EXPECT_EQ(popup.FormStyle(), fsStayOnTop);
+  EXPECT_EQ(popup.DefaultMonitor(), dmDesktop);
+  EXPECT_EQ(popup.BorderStyle(), bsNone);
   // The style follows on a window that exists.
   popup.SetFormStyle(fsNormal);
   EXPECT_FALSE(GetWindowLongPtrA(popup.Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
@@ -1034,6 +1036,35 @@ TEST_F(ControlsTest, TrackingTwiceKeepsTheFirstAndStopIsQuiet) {
   vxStopMouseTracking(&caller);
   EXPECT_FALSE(vxIsMouseTrackingActive(&caller));
   EXPECT_EQ(caller.Leaves, 0);
+  EXPECT_EQ(tracked.MouseLeaves, 0);
+}
+
+// Tracking without a control (screen bounds) ends at its first tick, and a
+// caller that starts it again from its leave notice, while the pointer is
+// still over its bounds, is tracked again; once the pointer has gone, a
+// tick reports the leave and nothing restarts.
+TEST_F(ControlsTest, TrackingStartedAgainFromTheLeaveNoticeGoesOn) {
+  struct Restarter : TObject, IvxMouseTrackingCaller {
+    TRect Bounds;
+    int Leaves = 0;
+    void MouseTrackingLeave() override {
+      ++Leaves;
+      if (vxIsPointInRect(Bounds, vxGetCursorPosition())) vxStartMouseTracking(nullptr, Bounds, this);
+    }
+  } caller;
+  TrackedForm tracked(true);
+  MoveMouseTo(tracked.ChildCentre());
+  caller.Bounds = vxControlScreenRectOrEmpty(tracked.Child);
+  vxStartMouseTracking(nullptr, caller.Bounds, &caller);
+  for (int tick = 1; tick <= 3; ++tick) {
+    TvxTimer* timer = vxFindMouseTrackingTimer(&caller);
+    ASSERT_NE(timer, nullptr) << tick;
+    timer->Fire();
+    EXPECT_EQ(caller.Leaves, tick);
+  }
+  ASSERT_TRUE(vxIsMouseTrackingActive(&caller));
+  MoveMouseTo(TPoint(600, 600));
+  EXPECT_TRUE(PumpUntil([&] { return !vxIsMouseTrackingActive(&caller); }));
   EXPECT_EQ(tracked.MouseLeaves, 0);
 }
 

@@ -292,6 +292,35 @@ TEST_F(ImageListTest, ImagesComeOverFromAPlatformImageList) {
   EXPECT_EQ(StoredColour(added, 1), 0x0000FFu);
 }
 
+// From another list of this kind the stored sources come over as they are
+// (a masked image keeps its mask colour); from its native images, each
+// comes with a mask and no mask colour. A negative first index counts
+// from 0.
+TEST_F(ImageListTest, ImagesComeOverFromAnotherListOfThisKind) {
+  auto strip = Strip({clRed, clLime, clBlue});
+  TBitmap bitmap;
+  bitmap.Assign(strip.get());
+  bitmap.SetPixelFormat(pf24bit);
+  TvxImageList source(nullptr);
+  ASSERT_EQ(source.AddWithMaskColor(&bitmap, clFuchsia), 0);
+  ASSERT_EQ(source.ImageInfo()->Count(), 3);
+
+  TvxImageList stored(nullptr), native(nullptr);
+  int changes = 0;
+  stored.OnChange = [&](TObject*) { ++changes; };
+  stored.AddFromVxImageList(&source, -1, 1);
+  native.AddFromImageList(&source, 1, 2);
+  EXPECT_EQ(changes, 1);
+  ASSERT_EQ(stored.ImageInfo()->Count(), 2);
+  ASSERT_EQ(native.ImageInfo()->Count(), 2);
+  EXPECT_EQ(stored.ImageInfo()->Item(1)->MaskColor(), TColor(clFuchsia));
+  EXPECT_TRUE(stored.ImageInfo()->Item(1)->ImageInfo()->Mask()->Empty());
+  EXPECT_EQ(NativeColour(stored, 1), 0x00FF00u);
+  EXPECT_EQ(native.ImageInfo()->Item(0)->MaskColor(), TColor(clNone));
+  EXPECT_FALSE(native.ImageInfo()->Item(0)->ImageInfo()->Mask()->Empty());
+  EXPECT_EQ(NativeColour(native, 0), 0x00FF00u);
+}
+
 // A form that held a platform image list where this list now stands keeps
 // its images in the platform's "Bitmap": read, they fill the native list
 // and the sources are taken from it.

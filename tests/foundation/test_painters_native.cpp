@@ -122,8 +122,6 @@ std::vector<DrawCase> DrawCases() {
                        params.TextColor = clBtnText;
                        p.PaintSchedulerDayCaption(c, kBox, "Lundi", neighbours, params, vxsaBoth, 4, nullptr);
                      }});
-  // Themed, a pressed header shifts its text instead of inverting.
-  cases.push_back({"PaintHeaderPressedLook", [](auto& p, TvxCanvas* c) { p.PaintHeaderPressedLook(c, kBox); }, kBlank});
   for (bool flag : {false, true}) {
     cases.push_back({"PaintSeparator", [flag](auto& p, TvxCanvas* c) { p.PaintSeparator(c, kBox, flag); }});
     cases.push_back({"PaintExpandButton", [flag](auto& p, TvxCanvas* c) {
@@ -190,6 +188,12 @@ TEST(NativePainterChild, WithoutThemeAnswersAsTheStandardPainter) {
   EXPECT_TRUE(Native().CanHotTrackButtons());
   EXPECT_FALSE(Native().ExpandButtonPaintedFirst());
   EXPECT_FALSE(Native().FooterCellsPaintedFirst());
+  {
+    // No inverted pressed look, and no fallback to the standard one.
+    TPainterPicture pressed(64, 40);
+    Native().PaintHeaderPressedLook(pressed.canvas.get(), kBox);
+    EXPECT_EQ(pressed.Count(RGB(255, 255, 255)), 64 * 40);
+  }
 
   EXPECT_EQ(Native().RedrawsOnResize(), Standard().RedrawsOnResize());
   EXPECT_EQ(Native().BorderWidth(), Standard().BorderWidth());

@@ -554,6 +554,59 @@ TEST_F(ShownForm, AlignAndAnchorsFollowTheParent) {
   EXPECT_EQ(r.right - r.left, 400);
 }
 
+namespace {
+
+// A panel that refuses to become wider than limit and takes any width below
+// it as even.
+class TEvenPanel : public TPanel {
+ public:
+  using TPanel::TPanel;
+  int limit = 1000;
+  int asked = 0;
+
+ protected:
+  bool CanResize(int& newWidth, int& newHeight) override {
+    ++asked;
+    if (newWidth > limit) return false;
+    newWidth &= ~1;
+    return TPanel::CanResize(newWidth, newHeight);
+  }
+};
+
+}  // namespace
+
+// A new size is offered to CanResize first, with or without a window and
+// when the system sizes the window: the control may change it or refuse it
+// (it keeps its size, not its place); then the constraints apply. A move
+// alone asks nothing.
+TEST_F(ShownForm, CanResizeDecidesANewSizeBeforeTheConstraints) {
+  for (bool windowed : {false, true}) {
+    SCOPED_TRACE(windowed);
+    TEvenPanel panel(form_.get());
+    panel.SetParent(form_.get());
+    panel.SetBounds(10, 10, 40, 40);
+    if (windowed) panel.HandleNeeded();
+    panel.asked = 0;
+    panel.SetBounds(20, 20, 40, 40);
+    EXPECT_EQ(panel.asked, 0);
+    panel.SetBounds(20, 20, 61, 31);
+    EXPECT_EQ(panel.BoundsRect(), Bounds(20, 20, 60, 31));
+    panel.limit = 80;
+    panel.SetBounds(30, 30, 81, 50);
+    EXPECT_EQ(panel.BoundsRect(), Bounds(30, 30, 60, 31));
+    panel.Constraints()->SetMaxHeight(20);
+    panel.SetBounds(30, 30, 71, 50);
+    EXPECT_EQ(panel.BoundsRect(), Bounds(30, 30, 70, 20));
+    if (windowed) {
+      SetWindowPos(panel.Handle(), nullptr, 0, 0, 75, 10, SWP_NOZORDER | SWP_NOACTIVATE);
+      RECT r{};
+      GetWindowRect(panel.Handle(), &r);
+      EXPECT_EQ(r.right - r.left, 74);
+      EXPECT_EQ(panel.Width(), 74);
+    }
+  }
+}
+
 // FlipChildren mirrors the layout within the client width: left-aligned
 // children line up from the right in the same order, a placed child takes
 // its old distance from the right and, anchored on the right now, keeps it

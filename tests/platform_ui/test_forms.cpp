@@ -458,13 +458,18 @@ TEST_F(FormsTest, ScreenKnowsFormsCursorsAndMonitors) {
   Screen->SetCursors(crIBeam, beam);
   EXPECT_EQ(Screen->Cursors(crIBeam), LoadCursorA(nullptr, IDC_IBEAM));
   int before = Screen->FormCount();
-  {
+  // Centred on the screen, a form is centred on its default monitor's
+  // rectangle: every choice is the one monitor here.
+  for (TDefaultMonitor monitor : {dmDesktop, dmPrimary, dmMainForm, dmActiveForm}) {
     TForm form(nullptr);
     EXPECT_EQ(Screen->FormCount(), before + 1);
+    EXPECT_EQ(form.DefaultMonitor(), dmActiveForm);
+    form.SetDefaultMonitor(monitor);
     form.SetPosition(poScreenCenter);
     form.SetBounds(0, 0, 200, 100);
     form.Show();
-    EXPECT_EQ(form.Left(), (Screen->Width() - 200) / 2);
+    EXPECT_EQ(form.Left(), (Screen->Width() - 200) / 2) << monitor;
+    EXPECT_EQ(form.Top(), (Screen->Height() - 100) / 2) << monitor;
     Application->ProcessMessages();
   }
   EXPECT_EQ(Screen->FormCount(), before);
