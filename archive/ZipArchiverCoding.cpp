@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "platform/Crc32.h"
 #include "platform/OsFiles.h"
@@ -145,8 +146,9 @@ void TZADeflater::DeflateBlock(const uint8_t* data, size_t count, bool finish,
 }
 
 struct TZAInflater::Impl {
+  static constexpr size_t kOutPiece = 256 * 1024;
   z_stream zs{};
-  std::vector<uint8_t> out;  // InflateBlock's pieces
+  std::unique_ptr<uint8_t[]> out;  // InflateBlock's pieces, never cleared
   bool ended = false;
 };
 
@@ -162,6 +164,11 @@ TZAInflater::~TZAInflater() {
   delete impl_;
 }
 
+void TZAInflater::Reset() {
+  if (inflateReset(&impl_->zs) != Z_OK) throw EDecompressionError("error");
+  impl_->ended = false;
+}
+
 TZAInflater::Result TZAInflater::InflateBlock(const uint8_t* data, size_t count,
                                               const Sink& sink) {
   z_stream& zs = impl_->zs;
@@ -170,14 +177,14 @@ TZAInflater::Result TZAInflater::InflateBlock(const uint8_t* data, size_t count,
   zs.avail_in = uInt(count);
   // Output goes out in fixed pieces: memory stays bounded whatever the
   // compression ratio of the data.
-  if (impl_->out.empty()) impl_->out.resize(256 * 1024);
+  if (!impl_->out) impl_->out = std::make_unique_for_overwrite<uint8_t[]>(Impl::kOutPiece);
   for (;;) {
-    zs.next_out = impl_->out.data();
-    zs.avail_out = uInt(impl_->out.size());
+    zs.next_out = impl_->out.get();
+    zs.avail_out = uInt(Impl::kOutPiece);
     const int rc = inflate(&zs, Z_NO_FLUSH);
-    const size_t produced = impl_->out.size() - zs.avail_out;
+    const size_t produced = Impl::kOutPiece - zs.avail_out;
     if (rc < 0 && rc != Z_BUF_ERROR) return irError;
-    if (produced > 0 && !sink(impl_->out.data(), produced)) return irStopped;
+    if (produced > 0 && !sink(impl_->out.get(), produced)) return irStopped;
     if (rc == Z_STREAM_END) {
       // Bytes after the end of the deflate stream are ignored; the size and
       // CRC checks of the entry decide whether the data is whole.

@@ -81,6 +81,8 @@ class TZAInflater {
   TZAInflater(const TZAInflater&) = delete;
   TZAInflater& operator=(const TZAInflater&) = delete;
 
+  // Starts a new deflate stream, keeping the memory of the last one.
+  void Reset();
   // Inflates one chunk of compressed data, passing the output to sink in
   // pieces of bounded size. irEnd once the deflate stream has ended.
   Result InflateBlock(const uint8_t* data, size_t count, const Sink& sink);
