@@ -476,8 +476,8 @@ class TZABaseArchiver : public TComponent {
   std::vector<uint8_t> StartLocalHeader(TDirItem& item, int64_t sourceSize, TZALocalHeader& local);
   void FinishLocalHeader(TDirItem& item, int64_t sourceSize, uint64_t compressedSize, uint32_t crc,
                          TZALocalHeader& local, std::vector<uint8_t>& head);
-  void EncodeData(TDirItem& item, TStream& source, int64_t sourceSize, TStream& target,
-                  uint64_t& compressedSize, uint32_t& crc);
+  void EncodeData(TDirItem& item, TStream& source, int64_t sourceSize,
+                  const std::function<void(const uint8_t*, size_t)>& put, uint64_t& compressedSize, uint32_t& crc);
   void FireOverallFromFile(double fileFraction);
   uint32_t SourceOpenMode() const;
 
@@ -535,6 +535,11 @@ class TZABaseArchiver : public TComponent {
   std::vector<uint8_t> entryBytes_;
   std::vector<uint8_t> chunk_;
   std::unique_ptr<TZAInflater> inflater_;
+  // Kept from one entry to the next: what encoding reads, deflates with and
+  // gathers an entry of one block in.
+  std::vector<uint8_t> sourceBlock_;
+  std::unique_ptr<TZADeflater> deflater_;
+  std::vector<uint8_t> entryOut_;
   TZAProcessOperation operation_ = poExtract;
 };
 

@@ -110,6 +110,18 @@ size_t ZABlockSizeForMode(int mode) {
 
 struct TZADeflater::Impl {
   z_stream zs{};
+  int level = 0;
+  // The output of a block, grown as blocks need and never cleared.
+  std::unique_ptr<uint8_t[]> out;
+  size_t capacity = 0;
+
+  void Grow(size_t size, size_t used) {
+    if (size <= capacity) return;
+    auto bigger = std::make_unique_for_overwrite<uint8_t[]>(size);
+    if (used > 0) std::memcpy(bigger.get(), out.get(), used);
+    out = std::move(bigger);
+    capacity = size;
+  }
 };
 
 TZADeflater::TZADeflater(int level) : impl_(new Impl) {
@@ -118,6 +130,7 @@ TZADeflater::TZADeflater(int level) : impl_(new Impl) {
     delete impl_;
     throw ECompressionError("error");
   }
+  impl_->level = level;
 }
 
 TZADeflater::~TZADeflater() {
@@ -125,24 +138,32 @@ TZADeflater::~TZADeflater() {
   delete impl_;
 }
 
-void TZADeflater::DeflateBlock(const uint8_t* data, size_t count, bool finish,
-                               std::vector<uint8_t>& out) {
+void TZADeflater::Reset(int level) {
+  z_stream& zs = impl_->zs;
+  if (deflateReset(&zs) != Z_OK) throw ECompressionError("error");
+  if (level != impl_->level && deflateParams(&zs, level, Z_DEFAULT_STRATEGY) != Z_OK) throw ECompressionError("error");
+  impl_->level = level;
+}
+
+std::span<uint8_t> TZADeflater::DeflateBlock(const uint8_t* data, size_t count, bool finish) {
   z_stream& zs = impl_->zs;
   // Room for the block in one go most of the time: n + n/10 + 12, in 256s.
-  out.resize(((count + count / 10 + 12) + 255) / 256 * 256);
+  size_t room = ((count + count / 10 + 12) + 255) / 256 * 256;
+  impl_->Grow(room, 0);
   zs.next_in = const_cast<Bytef*>(data);
   zs.avail_in = uInt(count);
   size_t used = 0;
   for (;;) {
-    zs.next_out = out.data() + used;
-    zs.avail_out = uInt(out.size() - used);
+    zs.next_out = impl_->out.get() + used;
+    zs.avail_out = uInt(room - used);
     const int rc = deflate(&zs, finish ? Z_FINISH : Z_SYNC_FLUSH);
-    used = out.size() - zs.avail_out;
+    used = room - zs.avail_out;
     if (rc == Z_STREAM_ERROR) throw ECompressionError("error");
     if (finish ? rc == Z_STREAM_END : zs.avail_out != 0) break;
-    out.resize(out.size() * 2);
+    room *= 2;
+    impl_->Grow(room, used);
   }
-  out.resize(used);
+  return {impl_->out.get(), used};
 }
 
 struct TZAInflater::Impl {

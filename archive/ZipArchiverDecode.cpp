@@ -124,7 +124,13 @@ bool TZABaseArchiver::LocateData(const TDirItem& entry, uint64_t& dataAt, uint64
     count = std::min(dirStart - headerAt, TZALocalHeader::Size + entry.Header.NameLength +
                                               entry.Header.ExtraLength + entry.CompressedSize + kLocalSlack);
   if (entryBytes_.size() < count) entryBytes_.resize(size_t(count));
-  if (!ZAReadAt(*stream_, int64_t(headerAt), entryBytes_.data(), int64_t(count))) return false;
+  // A file is read where the header lies in one call; other streams are
+  // moved there first.
+  auto* file = dynamic_cast<THandleStream*>(stream_.get());
+  const bool got = file ? os::FileReadAt(file->Handle(), int64_t(headerAt), entryBytes_.data(), int64_t(count)) ==
+                              int64_t(count)
+                        : ZAReadAt(*stream_, int64_t(headerAt), entryBytes_.data(), int64_t(count));
+  if (!got) return false;
   TZALocalHeader local;
   local.Read(entryBytes_.data());
   dataAt = headerAt + TZALocalHeader::Size + local.NameLength + local.ExtraLength;
