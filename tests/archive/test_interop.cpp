@@ -699,7 +699,7 @@ TEST_F(ZAInterop, ZatoolCommandLine) {
   // a warning that names it, and the archive holds the rest.
   ASSERT_EQ(Shell(Cd() + "ln -s .. src/sub/loop"), 0);
   EXPECT_EQ(Shell(Cd() + "(" + zatool + " a loop.zip src 2>err.txt)"), 7);
-  EXPECT_EQ(Shell(Cd() + "grep -qx 'zatool: loop.zip: .*/src/sub/loop: skipped: a link that leads back into a folder being "
+  EXPECT_EQ(Shell(Cd() + "grep -qx 'zatool: loop.zip: src/sub/loop: skipped: a link that leads back into a folder being "
                          "added' err.txt && unzip -Z1 loop.zip | grep -c loop | grep -qx 0 && "
                          "unzip -Z1 loop.zip | grep -qx src/sub/random.bin"),
             0);
@@ -934,7 +934,7 @@ TEST_F(ZAInterop, LinksOnDiskGoInAsWhatTheyLeadTo) {
   ASSERT_EQ(Shell(Cd() + "ln -s nowhere tree/dangling && ln -s cycle2 tree/cycle1 && ln -s cycle1 tree/cycle2"), 0);
   EXPECT_EQ(Shell(Cd() + "(cd tree && " + zatool + " a ../dangling.zip . 2>../err.txt)"), 7);
   for (const char* link : {"dangling", "cycle1", "cycle2"})
-    EXPECT_EQ(Shell(Cd() + "grep -q '^zatool: ../dangling.zip: .*/tree/" + String(link) +
+    EXPECT_EQ(Shell(Cd() + "grep -q '^zatool: ../dangling.zip: " + String(link) +
                     ": skipped: a link that leads nowhere$' err.txt"),
               0)
         << link;

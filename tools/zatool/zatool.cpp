@@ -593,6 +593,12 @@ TAddOperand SplitOperand(const String& operand) {
   return split;
 }
 
+// A file's name as it is given from the current folder, when it lies below it.
+String BelowCurrentFolder(const String& fileName) {
+  const String here = IncludeTrailingPathDelimiter(os::GetCurrentDir());
+  return fileName.compare(0, here.size(), here) == 0 ? fileName.substr(here.size()) : fileName;
+}
+
 // What is wrong with the link fileName, for a failure to add it (native):
 // empty when it is no link, or the failure is not the link's.
 String LinkTrouble(const String& fileName, int native) {
@@ -624,7 +630,7 @@ int Add(TZipArchiver& zip, const CommandLine& cl, TReport& report) {
     // folder above it, cannot go in: it is left out, and the run says so.
     const String link = LinkTrouble(fileName, native);
     if (!link.empty()) {
-      report.Say(fileName, "skipped: " + link, stWarning);
+      report.Say(BelowCurrentFolder(fileName), "skipped: " + link, stWarning);
       action = fxaIgnore;
       return;
     }
