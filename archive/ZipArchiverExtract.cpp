@@ -2,18 +2,20 @@
 // entry to a file or to a temporary file.
 //
 // An archive may come from anyone, so extraction holds to three rules:
-// - nothing is written outside the base folder: a name that is rooted,
-//   carries a server, or climbs with "..", is refused, and so is a colon
-//   where the system reads a drive or a stream in it (Windows); the final path must still lie below the base folder, no
+// - nothing is written outside the base folder by an entry's own name: a
+//   name that is rooted, carries a server, or climbs with "..", is refused,
+//   and so is a colon where the system reads a drive or a stream in it
+//   (Windows); the final path must still lie below the base folder, no
 //   folder on the way may be a link that leads out of it, and a link in the
-//   target's place is replaced, never written through;
-// - a file appears under its name, or replaces an existing one, only
-//   complete and checked: each entry goes to a temporary "FC" file beside
-//   its target, which takes the target's name once its size and CRC-32 are
-//   right (small new entries are decoded and checked in memory first; the
-//   file is named after the target, so a killed run leaves no litter that
-//   the next one does not clear);
-// - an operation that left a selected entry out does not end quietly.
+//   target's place is replaced, never written through (a name the host
+//   gives in OnExtractFile is its own);
+// - an existing file is replaced only by a complete and checked one: the
+//   entry goes to a temporary "FC" file beside it, which takes its name
+//   once its size and CRC-32 are right (the file is named after the
+//   target, so a killed run leaves no litter that the next one does not
+//   clear); a new file is made under its name and removed when its entry
+//   fails;
+// - an operation that an abort cut short does not end quietly.
 #include <algorithm>
 #include <mutex>
 
@@ -26,9 +28,6 @@ namespace {
 constexpr uint32_t kFileAttributes = faReadOnly | faHidden | faSysFile | faArchive;
 constexpr uint32_t kUnixOwnerWrite = 0200;
 constexpr uint32_t kUnixPermissions = 0777;  // set-id and sticky bits are never restored
-// Entries up to this size, for files that do not exist yet, are decoded in
-// memory and written once.
-constexpr uint64_t kInMemoryEntrySize = 1 << 20;
 
 // The attributes a file gets from its entry. Unix archivers keep the file's
 // mode in the high word and may leave the read-only bit clear: a mode

@@ -185,7 +185,6 @@ String Said(int nativeError, String message, uint32_t systemError = 0) {
   switch (nativeError) {
     case zeNameLeavesBase: return "refused: the name leads outside the base folder";
     case zeOverlappingEntries: return "damaged: its data overlap another entry";
-    case zeEntriesLeftOut: return "entries were left out";
     case zeNameNotRepresentable: return "refused: the name cannot be represented in the system's character set";
     case zeLinkLoop: return "a link that leads back into a folder being added";
     case zeNameHasColon: return "refused: ':' names a drive or a stream on this system";
