@@ -244,8 +244,8 @@ class TZABaseArchiver : public TComponent {
   // --- Entry data ---
   // Decodes entry index into stream. Returns false when the entry was
   // skipped at the password request or a progress event cancelled it. A
-  // damaged entry raises EZAException 8 unless ExtractCorruptedFiles is on;
-  // an unknown method raises 58 and data that overlap another entry 59.
+  // damaged entry, or one of a method not decoded, raises EZAException 8
+  // unless ExtractCorruptedFiles is on; data that overlap another entry 59.
   bool ExtractItemToStream(int index, TStream& stream);
 
   // --- Extraction and test ---
