@@ -54,7 +54,8 @@ void TZABaseArchiver::AddEntry(TDirItem& item, TZAOutput& out) {
   } restore{item};
   const int64_t sourceSize = source ? source->Size() - (item.Source->Stream ? item.Source->Start : 0) : 0;
   // An offset past 4 GiB needs the Zip64 extra as much as a big size does.
-  const bool bigOffset = uint64_t(out.Here().Position) >= ZAMax32;
+  const TZAPlace here = out.Here();
+  const bool bigOffset = uint64_t(here.Position) >= ZAMax32;
   item.NeedsZip64 = bigOffset || MayNeedZip64Sizes(sourceSize) || zip64Mode_ == zmAlways;
   if (item.NeedsZip64 && zip64Mode_ == zmDisabled)
     throw EZAException::CreateFmt(zeZip64Disabled, this, {item.Source->FileName});
@@ -62,9 +63,8 @@ void TZABaseArchiver::AddEntry(TDirItem& item, TZAOutput& out) {
   TMemoryStream none;
   TStream& from = source ? static_cast<TStream&>(*source) : none;
   if (!volumes_) {
-    const TZAPlace place = out.Here();
     WriteEntry(item, from, sourceSize, source != nullptr, *stream_);
-    item.LocalHeaderOffset = uint64_t(place.Position);
+    item.LocalHeaderOffset = uint64_t(here.Position);
     item.DiskNumberStart = 0;
   } else {
     TZATempFile temp(tempDir_, this);
