@@ -130,12 +130,17 @@ TEST(ZAVolumes, MissingVolumeIsCancelledAndNamed) {
     const String aside = out.File("aside");
     ASSERT_TRUE(os::RenameFile(out.File(missing), aside));
     TZipArchiver reader(nullptr);
+    ScriptedPrompts prompts;  // every disk asked for is cancelled
+    reader.SetPrompts(&prompts);
     reader.SetFileName(out.File("data.zip"));
     String failed;
     reader.OnVolumeFailure = [&](TObject*, int, const String& name) { failed = name; };
     EXPECT_EQ(NativeErrorOf([&] { reader.OpenArchiveMode(ZAModeReadOnly); }), 45);
     if (String(missing) != "data.Z04") {
       EXPECT_EQ(failed, out.File(missing));
+    } else {
+      ASSERT_FALSE(prompts.asked.empty());
+      EXPECT_EQ(prompts.asked[0].rfind("Please insert the ", 0), 0u) << prompts.asked[0];
     }
     EXPECT_EQ(reader.SpanningMode(), String(missing) == "data.Z04" ? smSpanning : smSplitting);
     ASSERT_TRUE(os::RenameFile(aside, out.File(missing)));
