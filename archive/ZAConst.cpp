@@ -35,12 +35,6 @@ const char* const ZAMessages[ZAMessageCount] = {
     "Multi-spanned archive is not allowed for modification. Use BeginUpdate/EndUpdate methods to add files several times",
     "Deflate64 compression method is not supported",
     "MakeSFX error",
-    "Entry name \"%s\" is refused: it leads outside the base folder",
-    "Entry \"%s\" overlaps another entry of the archive",
-    "%d of %d selected entries were not processed",
-    "Entry name \"%s\" cannot be represented in the system's character set",
-    "Folder \"%s\" leads back into a folder being added",
-    "Entry name \"%s\" is refused: ':' names a drive or a stream on this system",
 };
 
 namespace {
@@ -50,8 +44,7 @@ struct CodeMapping {
   int messageIndex;
 };
 
-// Searched in order. Codes 57 and up are this archiver's own; the numbers
-// 58 and 63 are not used.
+// Searched in order; this archiver's own codes (57 and up) are not in it.
 const CodeMapping kCodeTable[] = {
     {0, 0},   {1, 1},   {2, 1},   {3, 1},   {4, 1},   {5, 2},   {6, 3},   {7, 1},
     {8, 4},   {9, 5},   {10, 5},  {11, 6},  {12, 6},  {13, 7},  {14, 7},  {15, 6},
@@ -60,7 +53,7 @@ const CodeMapping kCodeTable[] = {
     {32, 16}, {33, 12}, {34, 17}, {35, 18}, {36, 19}, {37, 20}, {38, 6},  {39, 21},
     {40, 22}, {41, 23}, {42, 6},  {43, 23}, {44, 24}, {45, 24}, {46, 25}, {47, 26},
     {48, 27}, {49, 28}, {50, 29}, {51, 30}, {52, 31}, {53, 6},  {54, 6},  {55, 32},
-    {56, 33}, {57, 34}, {59, 35}, {60, 36}, {61, 37}, {62, 38}, {64, 39},
+    {56, 33},
 };
 
 }  // namespace

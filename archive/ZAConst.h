@@ -5,18 +5,19 @@
 
 #include "platform/Text.h"
 
-// Messages, indexed by EZAException::ErrorCode (0-39).
-constexpr int ZAMessageCount = 40;
+// Messages, indexed by EZAException::ErrorCode (0-33).
+constexpr int ZAMessageCount = 34;
 extern const char* const ZAMessages[ZAMessageCount];
 
 // Native error codes map to message indexes; a code outside the table maps
-// to 0 ("Unknown error"). Codes 0-56 are the documented ones. Codes 57, 59,
-// 60, 61 and 64 guard extraction against hostile archives: an entry name
-// that leads out of the base folder, entries whose data overlap, an
-// operation that left selected entries unprocessed, an entry name that has
-// no form in the system's character set, and a name with a colon where the
-// system gives it a meaning. Code 62 stops adding a tree whose links lead
-// round in a circle.
+// to 0 ("Unknown error"). Codes 0-56 are in the table. Codes 57, 59, 60, 61
+// and 64 guard extraction against hostile archives: an entry name that
+// leads out of the base folder, entries whose data overlap, an operation
+// that left selected entries unprocessed, an entry name that has no form in
+// the system's character set, and a name with a colon where the system
+// gives it a meaning. Code 62 stops adding a tree whose links lead round in
+// a circle. They are not in the table: their message is "Unknown error",
+// and a program that shows them words them itself.
 constexpr int ZAHighestNativeError = 64;
 int ZAMessageIndexFor(int nativeError);
 

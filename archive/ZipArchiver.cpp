@@ -275,8 +275,10 @@ void TZABaseArchiver::OpenExisting() {
       return;
     }
   }
-  if (!found && !recoverDamagedArchives_)
-    throw EZAException(dir_->StartsWithLocalHeader(*stream_) ? zeDamagedArchive : zeInvalidArchive, this);
+  if (!found && !recoverDamagedArchives_) {
+    stream_.reset();
+    throw EZAException(zeDamagedArchive, this);
+  }
   dir_->ReadDirectory(*stream_, found);
 }
 

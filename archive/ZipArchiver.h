@@ -29,27 +29,19 @@ struct TZAFileDetails {
   int32_t Permissions = -1;  // Unix rwx bits; -1 leaves them
   uint32_t Attributes = 0;   // file attributes to set; 0 leaves them
 };
-void ZASetFileDetails(const String& path, const TZAFileDetails& details);
+// Sets the attributes of details on the closed file path (the time and
+// permissions go through the open file).
+void ZASetFileAttributes(const String& path, const TZAFileDetails& details);
 
-// The temporary file beside path that its contents go to first:
-// "FC~name.partial" for the file name, so that a person sees which file it
-// would have become and that it is not whole, and the next run that meets
-// path removes or replaces what a killed run left. A hash of the name
-// stands in for a name too long to take the additions, and for one whose
-// path they would carry past the 259 characters Windows allows a path when
-// the finished file's path is within them: a folder chosen as deep as the
-// finished files allow takes their partial files too.
+// The temporary file beside path that the entry replacing it goes to
+// first: "FC~name.partial" for the file name, so that a person sees which
+// file it would have become and that it is not whole, and the next run
+// that meets path removes or replaces what a killed run left. A hash of
+// the name stands in for a name too long to take the additions, and for
+// one whose path they would carry past the 259 characters Windows allows a
+// path when the finished file's path is within them: a folder chosen as
+// deep as the finished files allow takes their partial files too.
 String ZATempFileFor(const String& path);
-
-enum TZANewFileResult { nfWritten, nfNotCreated, nfFailed };
-// Writes size bytes to path as a new file with its details (never through
-// anything that holds the name), flushed to the device with flush. They go
-// to the temporary file first, which takes the name once complete, so that
-// a file under the name is never a part of one. Not created when the name
-// or the temporary file's name is taken; a failed write leaves neither,
-// and gives its system error code in writeError when asked.
-TZANewFileResult ZAWriteNewFile(const String& path, const uint8_t* data, uint64_t size, bool flush,
-                                const TZAFileDetails& details, uint32_t* writeError = nullptr);
 
 // True when folder, below the base folder by name, lies in it on disk too:
 // the deepest part of it that exists, with every link resolved, lies in
@@ -179,8 +171,7 @@ class TZABaseArchiver : public TComponent {
   // On (the default), the directory of an archive without its end records
   // is rebuilt from its local headers; an entry cut short still fails its
   // check when decoded, so nothing damaged passes as good. Off, such an
-  // archive does not open (EZAException 48; 35 when it does not even start
-  // like an archive).
+  // archive does not open (EZAException 48).
   bool RecoverDamagedArchives() const { return recoverDamagedArchives_; }
   void SetRecoverDamagedArchives(bool v) { recoverDamagedArchives_ = v; }
   bool ExtractCorruptedFiles() const { return extractCorruptedFiles_; }
@@ -253,16 +244,16 @@ class TZABaseArchiver : public TComponent {
   // --- Entry data ---
   // Decodes entry index into stream. Returns false when the entry was
   // skipped at the password request or a progress event cancelled it. A
-  // damaged entry raises EZAException 8 unless ExtractCorruptedFiles is on;
-  // an unknown method raises 58 and data that overlap another entry 59.
+  // damaged entry, or one of a method not decoded, raises EZAException 8
+  // unless ExtractCorruptedFiles is on; data that overlap another entry 59.
   bool ExtractItemToStream(int index, TStream& stream);
 
   // --- Extraction and test ---
   // Extracts the entries that match fileMask and searchAttr but not
   // exclusionMask below BaseDir. Raises EZAException 60 when any of them
-  // was left out otherwise than asked (an abort, a skipped password); an
-  // entry the host declined or whose failure the user chose to ignore, and
-  // a cancel, raise nothing.
+  // was left out by an abort; an entry the host declined, one skipped at
+  // the password request or whose failure the user chose to ignore, and a
+  // cancel, raise nothing.
   void ExtractFilesByMask(const String& fileMask, int searchAttr = ZADefaultSearchAttr,
                           const String& exclusionMask = "");
   // Marks the entries that the search finds as selected, and no others.
@@ -286,7 +277,9 @@ class TZABaseArchiver : public TComponent {
   // Queues the files that fileMask names (a file, a folder with everything
   // below it when Options().Recurse() is on, or a mask in its last part),
   // relative to BaseDir; enters update mode. A file whose entry exists
-  // replaces it.
+  // replaces it. A folder reached through a link that leads back to a
+  // folder being walked goes through OnProcessFileFailure (62, poAdd):
+  // ignored, it is left out; aborted, EZAException 62 ends the call.
   void AddFiles(const String& fileMask);
   // Queues an entry named entryName ("/" separators; a trailing "/" makes a
   // folder) whose data are what stream holds from its current position on,
@@ -388,12 +381,11 @@ class TZABaseArchiver : public TComponent {
 
   void CheckActive() const;  // EZAException 13
 
-  // One entry to a file below baseFolder. False when it was skipped at the
-  // password request or cancelled; true when written or deliberately left
-  // alone (overwrite rules).
-  bool ExtractItemToFile(int index, const String& entryName, const String& baseFolder);
+  // One entry to a file below baseFolder; nothing is left of it when it
+  // was skipped at the password request or cancelled.
+  void ExtractItemToFile(int index, const String& entryName, const String& baseFolder);
   // One entry decoded into a temporary file that is deleted afterwards.
-  bool TestItem(int index, const String& entryName);
+  void TestItem(int index);
 
   bool zipFormat_ = false;
   int compressionMethod_ = -1;
@@ -422,7 +414,8 @@ class TZABaseArchiver : public TComponent {
   String SourcePathFor(const String& entryName, const String& base) const;
   void CheckNoLinkLeadsOut(const String& folder, const String& baseFolder,
                            const String& targetName);
-  bool WriteNewFile(const String& path, TMemoryStream& data, const TZAFileDetails& details);
+  void ForceFolder(const String& folder);
+  void FinishFile(THandle file, const String& path, const TZAFileDetails& details);
   TZAFileDetails DetailsFor(const TDirItem& entry, uint32_t attr, bool isNew) const;
   bool MayReplace(const String& targetPath, const TDirItem& entry, const String& entryName,
                   bool readOnlyTarget = true);
@@ -431,7 +424,7 @@ class TZABaseArchiver : public TComponent {
   std::unique_ptr<TStream> OpenForUpdate();
 
   // Decoding (ZipArchiverDecode.cpp).
-  bool LocateData(const TDirItem& entry, uint64_t& dataAt, uint64_t& compressedSize);
+  bool LocateData(const TDirItem& entry, uint64_t& dataAt, uint64_t& compressedSize, const uint8_t*& read);
   void CheckNoOverlap(const TDirItem& entry, uint64_t dataEnd);
   bool Overlaps(const TDirItem& entry, uint64_t dataEnd);
   bool CheckPassword(TStream& stream, const TDirItem& entry, TZAKeys& keys);
@@ -459,6 +452,8 @@ class TZABaseArchiver : public TComponent {
   String ArchiveFileOnDisk() const;
   void QueueFolderContents(const String& folder, const String& mask,
                            TZAProcessOperation operation, const String& base);
+  bool LeadsRound(const String& subfolder, const String& folder, String& realFolder,
+                  TZAProcessOperation operation);
   bool PrepareItemFromFile(TDirItem& item, const String& fileName, const String& base,
                            const os::TFileFacts* known = nullptr);
   void EnterUpdate();
@@ -481,8 +476,8 @@ class TZABaseArchiver : public TComponent {
   std::vector<uint8_t> StartLocalHeader(TDirItem& item, int64_t sourceSize, TZALocalHeader& local);
   void FinishLocalHeader(TDirItem& item, int64_t sourceSize, uint64_t compressedSize, uint32_t crc,
                          TZALocalHeader& local, std::vector<uint8_t>& head);
-  void EncodeData(TDirItem& item, TStream& source, int64_t sourceSize, TStream& target,
-                  uint64_t& compressedSize, uint32_t& crc);
+  void EncodeData(TDirItem& item, TStream& source, int64_t sourceSize,
+                  const std::function<void(const uint8_t*, size_t)>& put, uint64_t& compressedSize, uint32_t& crc);
   void FireOverallFromFile(double fileFraction);
   uint32_t SourceOpenMode() const;
 
@@ -536,6 +531,15 @@ class TZABaseArchiver : public TComponent {
   int filesToDo_ = 0;
   bool cancel_ = false;
   uint32_t writeError_ = 0;  // the system's cause of a failed write of the entry being decoded
+  // Kept from one entry to the next: what decoding reads and inflates with.
+  std::vector<uint8_t> entryBytes_;
+  std::vector<uint8_t> chunk_;
+  std::unique_ptr<TZAInflater> inflater_;
+  // Kept from one entry to the next: what encoding reads, deflates with and
+  // gathers an entry of one block in.
+  std::vector<uint8_t> sourceBlock_;
+  std::unique_ptr<TZADeflater> deflater_;
+  std::vector<uint8_t> entryOut_;
   TZAProcessOperation operation_ = poExtract;
 };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "platform/Crc32.h"
 #include "platform/OsFiles.h"
@@ -109,6 +110,18 @@ size_t ZABlockSizeForMode(int mode) {
 
 struct TZADeflater::Impl {
   z_stream zs{};
+  int level = 0;
+  // The output of a block, grown as blocks need and never cleared.
+  std::unique_ptr<uint8_t[]> out;
+  size_t capacity = 0;
+
+  void Grow(size_t size, size_t used) {
+    if (size <= capacity) return;
+    auto bigger = std::make_unique_for_overwrite<uint8_t[]>(size);
+    if (used > 0) std::memcpy(bigger.get(), out.get(), used);
+    out = std::move(bigger);
+    capacity = size;
+  }
 };
 
 TZADeflater::TZADeflater(int level) : impl_(new Impl) {
@@ -117,6 +130,7 @@ TZADeflater::TZADeflater(int level) : impl_(new Impl) {
     delete impl_;
     throw ECompressionError("error");
   }
+  impl_->level = level;
 }
 
 TZADeflater::~TZADeflater() {
@@ -124,29 +138,38 @@ TZADeflater::~TZADeflater() {
   delete impl_;
 }
 
-void TZADeflater::DeflateBlock(const uint8_t* data, size_t count, bool finish,
-                               std::vector<uint8_t>& out) {
+void TZADeflater::Reset(int level) {
+  z_stream& zs = impl_->zs;
+  if (deflateReset(&zs) != Z_OK) throw ECompressionError("error");
+  if (level != impl_->level && deflateParams(&zs, level, Z_DEFAULT_STRATEGY) != Z_OK) throw ECompressionError("error");
+  impl_->level = level;
+}
+
+std::span<uint8_t> TZADeflater::DeflateBlock(const uint8_t* data, size_t count, bool finish) {
   z_stream& zs = impl_->zs;
   // Room for the block in one go most of the time: n + n/10 + 12, in 256s.
-  out.resize(((count + count / 10 + 12) + 255) / 256 * 256);
+  size_t room = ((count + count / 10 + 12) + 255) / 256 * 256;
+  impl_->Grow(room, 0);
   zs.next_in = const_cast<Bytef*>(data);
   zs.avail_in = uInt(count);
   size_t used = 0;
   for (;;) {
-    zs.next_out = out.data() + used;
-    zs.avail_out = uInt(out.size() - used);
+    zs.next_out = impl_->out.get() + used;
+    zs.avail_out = uInt(room - used);
     const int rc = deflate(&zs, finish ? Z_FINISH : Z_SYNC_FLUSH);
-    used = out.size() - zs.avail_out;
+    used = room - zs.avail_out;
     if (rc == Z_STREAM_ERROR) throw ECompressionError("error");
     if (finish ? rc == Z_STREAM_END : zs.avail_out != 0) break;
-    out.resize(out.size() * 2);
+    room *= 2;
+    impl_->Grow(room, used);
   }
-  out.resize(used);
+  return {impl_->out.get(), used};
 }
 
 struct TZAInflater::Impl {
+  static constexpr size_t kOutPiece = 256 * 1024;
   z_stream zs{};
-  std::vector<uint8_t> out;  // InflateBlock's pieces
+  std::unique_ptr<uint8_t[]> out;  // InflateBlock's pieces, never cleared
   bool ended = false;
 };
 
@@ -162,6 +185,11 @@ TZAInflater::~TZAInflater() {
   delete impl_;
 }
 
+void TZAInflater::Reset() {
+  if (inflateReset(&impl_->zs) != Z_OK) throw EDecompressionError("error");
+  impl_->ended = false;
+}
+
 TZAInflater::Result TZAInflater::InflateBlock(const uint8_t* data, size_t count,
                                               const Sink& sink) {
   z_stream& zs = impl_->zs;
@@ -170,14 +198,14 @@ TZAInflater::Result TZAInflater::InflateBlock(const uint8_t* data, size_t count,
   zs.avail_in = uInt(count);
   // Output goes out in fixed pieces: memory stays bounded whatever the
   // compression ratio of the data.
-  if (impl_->out.empty()) impl_->out.resize(256 * 1024);
+  if (!impl_->out) impl_->out = std::make_unique_for_overwrite<uint8_t[]>(Impl::kOutPiece);
   for (;;) {
-    zs.next_out = impl_->out.data();
-    zs.avail_out = uInt(impl_->out.size());
+    zs.next_out = impl_->out.get();
+    zs.avail_out = uInt(Impl::kOutPiece);
     const int rc = inflate(&zs, Z_NO_FLUSH);
-    const size_t produced = impl_->out.size() - zs.avail_out;
+    const size_t produced = Impl::kOutPiece - zs.avail_out;
     if (rc < 0 && rc != Z_BUF_ERROR) return irError;
-    if (produced > 0 && !sink(impl_->out.data(), produced)) return irStopped;
+    if (produced > 0 && !sink(impl_->out.get(), produced)) return irStopped;
     if (rc == Z_STREAM_END) {
       // Bytes after the end of the deflate stream are ignored; the size and
       // CRC checks of the entry decide whether the data is whole.

@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -61,9 +63,12 @@ class TZADeflater {
   TZADeflater(const TZADeflater&) = delete;
   TZADeflater& operator=(const TZADeflater&) = delete;
 
-  // Compresses the next source block of the stream into out (replacing
-  // its contents): a sync flush unless finish, which ends the stream.
-  void DeflateBlock(const uint8_t* data, size_t count, bool finish, std::vector<uint8_t>& out);
+  // Starts a new deflate stream at level, keeping the memory of the last.
+  void Reset(int level);
+  // Compresses the next source block of the stream: a sync flush unless
+  // finish, which ends the stream. The output stays valid until the next
+  // call; the caller may change it (encrypt it in place).
+  std::span<uint8_t> DeflateBlock(const uint8_t* data, size_t count, bool finish);
 
  private:
   struct Impl;
@@ -81,6 +86,8 @@ class TZAInflater {
   TZAInflater(const TZAInflater&) = delete;
   TZAInflater& operator=(const TZAInflater&) = delete;
 
+  // Starts a new deflate stream, keeping the memory of the last one.
+  void Reset();
   // Inflates one chunk of compressed data, passing the output to sink in
   // pieces of bounded size. irEnd once the deflate stream has ended.
   Result InflateBlock(const uint8_t* data, size_t count, const Sink& sink);

@@ -19,7 +19,35 @@ constexpr uint16_t kMethodStored = 0;
 constexpr uint16_t kMethodDeflated = 8;
 constexpr uint16_t kMethodDeflate64 = 9;
 
+// A small entry's local header and data are read at once: up to this many
+// bytes, with room for a local name and extra field this much longer than
+// the central ones.
+constexpr uint64_t kReadAtOnce = 64 * 1024;
+constexpr uint64_t kLocalSlack = 256;
+
 String EntryDisplayName(const TDirItem& entry) { return ZASystemName(entry.Name); }
+
+// The data of an entry already read, as the stream they came from.
+class TReadBytes : public TStream {
+ public:
+  TReadBytes(const uint8_t* data, uint64_t size) : data_(data), size_(int64_t(size)) {}
+  int64_t Read(void* buffer, int64_t count) override {
+    const int64_t n = std::max<int64_t>(0, std::min(count, size_ - position_));
+    if (n > 0) std::memcpy(buffer, data_ + position_, size_t(n));
+    position_ += n;
+    return n;
+  }
+  int64_t Write(const void*, int64_t) override { return 0; }
+  int64_t Seek(int64_t offset, TSeekOrigin origin) override {
+    position_ = (origin == soBeginning ? 0 : origin == soCurrent ? position_ : size_) + offset;
+    return position_;
+  }
+
+ private:
+  const uint8_t* data_;
+  int64_t size_;
+  int64_t position_ = 0;
+};
 
 // The output an inflation of chunk bytes is estimated to need, for an
 // entry that inflates ratio times (whole): a power of two near
@@ -53,8 +81,9 @@ bool TZABaseArchiver::ExtractItemToStream(int index, TStream& stream) {
   uint64_t written = 0;
   uint32_t crc = ZACrcStart;
   uint64_t dataAt = 0, compressedSize = 0;
+  const uint8_t* read = nullptr;
   writeError_ = 0;
-  if (entry.Damaged || !LocateData(entry, dataAt, compressedSize)) {
+  if (entry.Damaged || !LocateData(entry, dataAt, compressedSize, read)) {
     failed = true;
   } else if (entry.Header.Method == kMethodDeflate64) {
     throw EZAException(zeDeflate64, this);
@@ -64,8 +93,13 @@ bool TZABaseArchiver::ExtractItemToStream(int index, TStream& stream) {
     failed = true;
   } else {
     CheckNoOverlap(entry, dataAt + compressedSize);
-    stream_->Seek(int64_t(dataAt), soBeginning);
-    failed = !DecodeData(*stream_, entry, compressedSize, stream, written, crc, skipped);
+    if (read) {
+      TReadBytes source(read, compressedSize);
+      failed = !DecodeData(source, entry, compressedSize, stream, written, crc, skipped);
+    } else {
+      stream_->Seek(int64_t(dataAt), soBeginning);
+      failed = !DecodeData(*stream_, entry, compressedSize, stream, written, crc, skipped);
+    }
   }
   if (!skipped && !cancel_) {
     failed = failed || written != entry.UncompressedSize;
@@ -78,19 +112,31 @@ bool TZABaseArchiver::ExtractItemToStream(int index, TStream& stream) {
 
 // Where an entry's data lie: behind its local header, and never reaching
 // into the central directory, whatever the sizes say. False when the local
-// header cannot be read or is not one.
-bool TZABaseArchiver::LocateData(const TDirItem& entry, uint64_t& dataAt, uint64_t& compressedSize) {
+// header cannot be read or is not one. A small entry's data are read with
+// its header: read then points to them.
+bool TZABaseArchiver::LocateData(const TDirItem& entry, uint64_t& dataAt, uint64_t& compressedSize,
+                                 const uint8_t*& read) {
   const uint64_t headerAt = entry.LocalHeaderOffset;
   const uint64_t dirStart = uint64_t(dir_->DirectoryOffset);
-  uint8_t buf[TZALocalHeader::Size];
-  if (headerAt > dirStart || headerAt + sizeof buf > dirStart ||
-      !ZAReadAt(*stream_, int64_t(headerAt), buf, int64_t(sizeof buf)))
-    return false;
+  if (headerAt > dirStart || dirStart - headerAt < TZALocalHeader::Size) return false;
+  uint64_t count = TZALocalHeader::Size;
+  if (entry.CompressedSize <= kReadAtOnce)
+    count = std::min(dirStart - headerAt, TZALocalHeader::Size + entry.Header.NameLength +
+                                              entry.Header.ExtraLength + entry.CompressedSize + kLocalSlack);
+  if (entryBytes_.size() < count) entryBytes_.resize(size_t(count));
+  // A file is read where the header lies in one call; other streams are
+  // moved there first.
+  auto* file = dynamic_cast<THandleStream*>(stream_.get());
+  const bool got = file ? os::FileReadAt(file->Handle(), int64_t(headerAt), entryBytes_.data(), int64_t(count)) ==
+                              int64_t(count)
+                        : ZAReadAt(*stream_, int64_t(headerAt), entryBytes_.data(), int64_t(count));
+  if (!got) return false;
   TZALocalHeader local;
-  local.Read(buf);
+  local.Read(entryBytes_.data());
   dataAt = headerAt + TZALocalHeader::Size + local.NameLength + local.ExtraLength;
   if (local.Signature != Signatures().Local || dataAt > dirStart) return false;
   compressedSize = std::min(entry.CompressedSize, dirStart - dataAt);
+  read = dataAt + compressedSize <= headerAt + count ? entryBytes_.data() + (dataAt - headerAt) : nullptr;
   return true;
 }
 
@@ -98,7 +144,7 @@ bool TZABaseArchiver::LocateData(const TDirItem& entry, uint64_t& dataAt, uint64
 // next local header, or two entries with one header, are how small archives
 // unpack to enormous sizes: such an entry is refused with EZAException 59.
 void TZABaseArchiver::CheckNoOverlap(const TDirItem& entry, uint64_t dataEnd) {
-  if (Overlaps(entry, dataEnd)) throw EZAException::CreateFmt(zeOverlappingEntries, this, {entry.Name});
+  if (Overlaps(entry, dataEnd)) throw EZAException(zeOverlappingEntries, this);
 }
 
 bool TZABaseArchiver::Overlaps(const TDirItem& entry, uint64_t dataEnd) {
@@ -142,8 +188,12 @@ bool TZABaseArchiver::DecodeData(TStream& source, const TDirItem& entry, uint64_
     }
   }
 
-  std::unique_ptr<TZAInflater> inflater;
-  if (entry.Header.Method == kMethodDeflated) inflater = std::make_unique<TZAInflater>();
+  TZAInflater* inflater = nullptr;
+  if (entry.Header.Method == kMethodDeflated) {
+    if (!inflater_) inflater_ = std::make_unique<TZAInflater>();
+    inflater = inflater_.get();
+    inflater->Reset();
+  }
   const uint64_t limit = entry.UncompressedSize;
   bool overflow = false;
   const TZAInflater::Sink sink = [&](const uint8_t* data, size_t count) {
@@ -160,7 +210,10 @@ bool TZABaseArchiver::DecodeData(TStream& source, const TDirItem& entry, uint64_
     return true;
   };
 
-  std::vector<uint8_t> chunk(size_t(std::min(kMaxChunkSize, std::max<uint64_t>(compressedSize, 1))));
+  // Grown as entries need, never cleared: each chunk is read in whole.
+  const size_t chunkSize = size_t(std::min(kMaxChunkSize, std::max<uint64_t>(compressedSize, 1)));
+  if (chunk_.size() < chunkSize) chunk_.resize(chunkSize);
+  uint8_t* const chunk = chunk_.data();
   const String displayName = EntryDisplayName(entry);
   const uint64_t ratio = compressedSize ? entry.UncompressedSize / compressedSize : 0;
   const uint64_t freeMemory = ZAAvailableMemory();
@@ -172,14 +225,14 @@ bool TZABaseArchiver::DecodeData(TStream& source, const TDirItem& entry, uint64_
     if (cancel_) return false;
 
     const size_t n = size_t(ChunkSize(compressedSize - done, ratio, freeMemory));
-    if (source.Read(chunk.data(), int64_t(n)) != int64_t(n)) return false;
+    if (source.Read(chunk, int64_t(n)) != int64_t(n)) return false;
     done += n;
-    if (encrypted) DecryptBuffer(chunk.data(), n, keys);
+    if (encrypted) DecryptBuffer(chunk, n, keys);
     if (inflater) {
-      const TZAInflater::Result r = inflater->InflateBlock(chunk.data(), n, sink);
+      const TZAInflater::Result r = inflater->InflateBlock(chunk, n, sink);
       if (r == TZAInflater::irError || r == TZAInflater::irStopped) return false;
       if (r == TZAInflater::irEnd) break;
-    } else if (!sink(chunk.data(), n)) {
+    } else if (!sink(chunk, n)) {
       return false;
     }
   }

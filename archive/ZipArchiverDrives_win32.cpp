@@ -30,3 +30,13 @@ uint64_t ZAAvailableMemory() {
   status.dwLength = sizeof status;
   return GlobalMemoryStatusEx(&status) ? uint64_t(status.ullAvailPhys) : 0;
 }
+
+// Windows keeps no Unix permissions: only the time is set.
+void ZASetOpenFileDetails(THandle file, int64_t modTime, int32_t) {
+  // 100-nanosecond steps since 1601-01-01.
+  const uint64_t ticks = uint64_t(modTime + 11644473600LL) * 10000000ULL;
+  FILETIME ft;
+  ft.dwLowDateTime = DWORD(ticks);
+  ft.dwHighDateTime = DWORD(ticks >> 32);
+  SetFileTime(reinterpret_cast<HANDLE>(file), nullptr, nullptr, &ft);
+}

@@ -2,22 +2,25 @@
 // entry to a file or to a temporary file.
 //
 // An archive may come from anyone, so extraction holds to three rules:
-// - nothing is written outside the base folder: a name that is rooted,
-//   carries a server, or climbs with "..", is refused, and so is a colon
-//   where the system reads a drive or a stream in it (Windows); the final path must still lie below the base folder, no
+// - nothing is written outside the base folder by an entry's own name: a
+//   name that is rooted, carries a server, or climbs with "..", is refused,
+//   and so is a colon where the system reads a drive or a stream in it
+//   (Windows); the final path must still lie below the base folder, no
 //   folder on the way may be a link that leads out of it, and a link in the
-//   target's place is replaced, never written through;
-// - a file appears under its name, or replaces an existing one, only
-//   complete and checked: each entry goes to a temporary "FC" file beside
-//   its target, which takes the target's name once its size and CRC-32 are
-//   right (small new entries are decoded and checked in memory first; the
-//   file is named after the target, so a killed run leaves no litter that
-//   the next one does not clear);
-// - an operation that left a selected entry out does not end quietly.
+//   target's place is replaced, never written through (a name the host
+//   gives in OnExtractFile is its own);
+// - an existing file is replaced only by a complete and checked one: the
+//   entry goes to a temporary "FC" file beside it, which takes its name
+//   once its size and CRC-32 are right (the file is named after the
+//   target, so a killed run leaves no litter that the next one does not
+//   clear); a new file is made under its name and removed when its entry
+//   fails;
+// - an operation that an abort cut short does not end quietly.
 #include <algorithm>
 #include <mutex>
 
 #include "archive/ZipArchiver.h"
+#include "archive/ZipArchiverDrives.h"
 #include "platform/Threads.h"
 
 namespace {
@@ -25,9 +28,6 @@ namespace {
 constexpr uint32_t kFileAttributes = faReadOnly | faHidden | faSysFile | faArchive;
 constexpr uint32_t kUnixOwnerWrite = 0200;
 constexpr uint32_t kUnixPermissions = 0777;  // set-id and sticky bits are never restored
-// Entries up to this size, for files that do not exist yet, are decoded in
-// memory and written once.
-constexpr uint64_t kInMemoryEntrySize = 1 << 20;
 
 // The attributes a file gets from its entry. Unix archivers keep the file's
 // mode in the high word and may leave the read-only bit clear: a mode
@@ -86,16 +86,41 @@ class TTempFileGuard {
   String name_;
 };
 
-// A file made new, opened exclusively, and closed when this goes.
-class TNewFile : public THandleStream {
+// Whether anything has the name: a file, a folder, or a link, one that
+// leads nowhere included.
+bool NameTaken(const String& path) {
+  os::TFileFacts facts;
+  return os::FileGetFacts(path, facts) || os::FileGetAttr(path) >= 0;
+}
+
+// A name the host gives that leads to a place of its own whatever the base
+// folder: a drive or a network path, or, where the system knows no drives,
+// a path from the root.
+bool IsAbsoluteName(const String& name) {
+  if (!os::WindowsFileNames) return !name.empty() && name[0] == '/';
+  return name.find(':') != String::npos || (name.size() > 1 && IsPathDelimiter(name[0]) && IsPathDelimiter(name[1]));
+}
+
+// A file being extracted, made new under its name: closed when this goes,
+// and removed then unless kept.
+class TExtractedFile : public THandleStream {
  public:
-  explicit TNewFile(const String& name) : THandleStream(os::FileCreateNew(name)) {}
-  ~TNewFile() override {
-    if (handle_ != InvalidHandle) os::FileClose(handle_);
+  TExtractedFile(THandle handle, String name) : THandleStream(handle), name_(std::move(name)) {}
+  ~TExtractedFile() override {
+    Close();
+    if (!kept_) os::RemoveFile(name_);
   }
-  TNewFile(const TNewFile&) = delete;
-  TNewFile& operator=(const TNewFile&) = delete;
-  bool Created() const { return handle_ != InvalidHandle; }
+  TExtractedFile(const TExtractedFile&) = delete;
+  TExtractedFile& operator=(const TExtractedFile&) = delete;
+  void Close() {
+    if (handle_ != InvalidHandle) os::FileClose(handle_);
+    handle_ = InvalidHandle;
+  }
+  void Keep() { kept_ = true; }
+
+ private:
+  String name_;
+  bool kept_ = false;
 };
 
 }  // namespace
@@ -159,17 +184,11 @@ void TZABaseArchiver::ProcessSelectedItems(TZAProcessOperation operation) {
   }
   if (decoding && !cancel_) DoOverallProgress(100, operation, ppEnd, cancel_);
   if (cancel_ || aborted) CancelUpdateMode();
-  // A cancel, and entries that the host declined or whose failure the
-  // user chose to ignore, were asked for and end nothing more; any other
-  // entry missing (an abort, a skipped password) means the operation did
-  // not do what was asked.
-  const int missing = filesToDo_ - filesDone_ - declined;
-  if (cancel_ || missing <= 0) return;
-  // People count files: folders are left out of the total.
-  int files = 0;
-  for (int i = 0; i < dir_->Items.Count(); ++i)
-    files += dir_->Items.Selected(i) && !dir_->Items.Item(i).IsFolder();
-  throw EZAException::CreateFmt(zeEntriesLeftOut, this, {missing, std::max(files, missing)});
+  // A cancel, and entries that the host declined, skipped at the password
+  // request or whose failure the user chose to ignore, were asked for and
+  // end nothing more; any other entry missing (an abort) means the
+  // operation did not do what was asked.
+  if (!cancel_ && filesToDo_ - filesDone_ - declined > 0) throw EZAException(zeEntriesLeftOut, this);
 }
 
 // One selected entry, with the failure event deciding after a failure:
@@ -194,9 +213,13 @@ TZABaseArchiver::TItemOutcome TZABaseArchiver::ProcessItem(int index,
       }
       DoFileProgress(entryName, 0, operation, ppStart, cancel_);
       if (cancel_) return ioNotDone;
-      const bool done = operation == poExtract ? ExtractItemToFile(index, entryName, baseFolder)
-                                               : TestItem(index, entryName);
-      if (!done || cancel_) return ioNotDone;
+      // An entry skipped at the password request is done with, as any
+      // other: only a cancel ends the loop here.
+      if (operation == poExtract)
+        ExtractItemToFile(index, entryName, baseFolder);
+      else
+        TestItem(index);
+      if (cancel_) return ioNotDone;
       DoFileProgress(entryName, 100, operation, ppEnd, cancel_);
       return ioDone;
     } catch (const EZAException& e) {
@@ -219,14 +242,14 @@ TZABaseArchiver::TItemOutcome TZABaseArchiver::ProcessItem(int index,
 // NUL. name is entryName or a part of it.
 String TZABaseArchiver::PathBelowBase(const String& name, const String& base,
                                       const String& entryName) const {
-  if (!IsSafeRelativeName(entryName)) throw EZAException::CreateFmt(zeNameLeavesBase, this, {entryName});
+  if (!IsSafeRelativeName(entryName)) throw EZAException(zeNameLeavesBase, this);
   if (os::WindowsFileNames && entryName.find(':') != String::npos)
-    throw EZAException::CreateFmt(zeNameHasColon, this, {entryName});
+    throw EZAException(zeNameHasColon, this);
   // No system takes a NUL in a name: the name would end there.
-  if (entryName.find('\0') != String::npos) throw EZAException::CreateFmt(zeNameNotRepresentable, this, {entryName});
+  if (entryName.find('\0') != String::npos) throw EZAException(zeNameNotRepresentable, this);
   const String path = ZAExpandFileName(name, base);
   if (path.size() <= base.size() || path.compare(0, base.size(), base) != 0)
-    throw EZAException::CreateFmt(zeNameLeavesBase, this, {entryName});
+    throw EZAException(zeNameLeavesBase, this);
   return path;
 }
 
@@ -241,76 +264,90 @@ String TZABaseArchiver::SourcePathFor(const String& entryName, const String& bas
   return PathBelowBase(entryName, base, entryName);
 }
 
-bool TZABaseArchiver::ExtractItemToFile(int index, const String& entryName,
+void TZABaseArchiver::ExtractItemToFile(int index, const String& entryName,
                                         const String& baseFolder) {
   const TDirItem& entry = dir_->Items.Item(index);
   String targetName = entryName;
   uint32_t attr = entry.Header.ExternalAttributes;
   DoExtractFile(targetName, attr, entry.Comment);
+  const bool hostNamed = targetName != entryName;
   // Characters without a place in the system's set would come out as "?",
   // and two different names could land on one file.
-  if (!entry.NameExact && targetName == entryName) throw EZAException::CreateFmt(zeNameNotRepresentable, this, {entryName});
+  if (!entry.NameExact && !hostNamed) throw EZAException(zeNameNotRepresentable, this);
   const bool isFolder = (attr & faDirectory) || entry.IsFolder();
-  if (isFolder && !options_.CreateDirs()) return true;
-  const String path = TargetPathFor(targetName, baseFolder);
+  if (isFolder && !options_.CreateDirs()) return;
+  // Only the archive's names are held to the base folder: a drive or a
+  // network path that the host gives is used without it.
+  const bool hostAbsolute = hostNamed && IsAbsoluteName(targetName);
+  String path;
+  if (!hostAbsolute) {
+    path = TargetPathFor(targetName, baseFolder);
+    CheckNoLinkLeadsOut(ExtractFilePath(path), baseFolder, targetName);
+  } else {
+    path = options_.CreateDirs() ? targetName : ExtractFileName(targetName);
+  }
   const String folder = ExtractFilePath(path);
-  CheckNoLinkLeadsOut(folder, baseFolder, targetName);
-  if (options_.CreateDirs() && !os::DirectoryExists(folder) && !os::ForceDirectories(folder))
-    throw EZAException::CreateFmt(zeCannotCreateFolder, this, {folder});
-  if (isFolder) return true;
-  const bool exists = os::FileExists(path);
-  if (exists && !MayReplace(path, entry, entryName)) {
+  if (isFolder) {
+    ForceFolder(folder);
+    return;
+  }
+
+  // The file is made new under its name, its folder made first when the
+  // name's folder is missing; a name that is taken goes to the overwrite
+  // rules.
+  THandle made = os::FileCreateNew(path);
+  if (made == InvalidHandle && !NameTaken(path)) {
+    ForceFolder(folder);
+    made = os::FileCreateNew(path);
+  }
+  if (made != InvalidHandle) {
+    TExtractedFile out(made, path);
+    if (!ExtractItemToStream(index, out)) return;  // skipped or cancelled: the file goes
+    const TZAFileDetails details = DetailsFor(entry, attr, true);
+    FinishFile(out.Handle(), path, details);
+    out.Close();
+    out.Keep();
+    ZASetFileAttributes(path, details);
+    return;
+  }
+  if (!NameTaken(path)) throw EZAException::CreateFmt(zeCannotCreateFile, this, {path});
+  if (!MayReplace(path, entry, entryName)) {
     // What a killed run left of this file goes even when the file stays.
     os::RemoveFile(ZATempFileFor(path));
-    return true;
+    return;
   }
-
-  // A small entry for a file that does not exist yet is decoded and checked
-  // in memory and the file written once: no temporary file, no rename.
-  TMemoryStream decoded;
-  const bool inMemory = !exists && entry.UncompressedSize <= kInMemoryEntrySize;
-  if (inMemory) {
-    if (!ExtractItemToStream(index, decoded)) return false;
-    if (WriteNewFile(path, decoded, DetailsFor(entry, attr, true))) return true;
-    // The name is taken after all, by a link that leads nowhere: it is
-    // replaced below like any existing file, never written through.
-  }
-
+  // An existing file is replaced only by a whole, checked one: the entry
+  // goes to a temporary file beside it first, which then takes its name.
   const String temp = ZATempFileFor(path);
   os::RemoveFile(temp);
-  TTempFileGuard guard(temp);
   {
-    TNewFile out(temp);
-    if (!out.Created()) throw EZAException::CreateFmt(zeCannotCreateFile, this, {temp});
-    if (inMemory) {
-      if (out.Write(decoded.Memory(), decoded.Size()) != decoded.Size()) RaiseWriteFailure(os::LastError());
-    } else if (!ExtractItemToStream(index, out)) {
-      return false;
-    }
-    if (options_.FlushBuffers() && IsRemovable(path) && !os::FileFlush(out.Handle()))
-      RaiseWriteFailure(os::LastError());
+    const THandle h = os::FileCreateNew(temp);
+    if (h == InvalidHandle) throw EZAException::CreateFmt(zeCannotCreateFile, this, {path});
+    TExtractedFile out(h, temp);
+    if (!ExtractItemToStream(index, out)) return;
+    FinishFile(out.Handle(), path, DetailsFor(entry, attr, false));
+    out.Close();
+    // Windows refuses to replace a read-only file.
+    if (!os::MoveReplacing(temp, path) &&
+        !(os::FileSetAttr(path, faNormal) && os::MoveReplacing(temp, path)))
+      throw EZAException::CreateFmt(zeCannotCreateFile, this, {path});
+    out.Keep();
   }
-  // Windows refuses to replace a read-only file.
-  if (!os::MoveReplacing(temp, path) &&
-      !(os::FileSetAttr(path, faNormal) && os::MoveReplacing(temp, path)))
-    throw EZAException::CreateFmt(zeCannotCreateFile, this, {path});
-  guard.Keep();
-  ZASetFileDetails(path, DetailsFor(entry, attr, false));
-  return true;
+  ZASetFileAttributes(path, DetailsFor(entry, attr, false));
 }
 
-// Writes data to path as a new file; false, with nothing written, when
-// the name is taken.
-bool TZABaseArchiver::WriteNewFile(const String& path, TMemoryStream& data, const TZAFileDetails& details) {
-  const bool flush = options_.FlushBuffers() && IsRemovable(path);
-  uint32_t error = 0;
-  switch (ZAWriteNewFile(path, static_cast<const uint8_t*>(data.Memory()), uint64_t(data.Size()), flush,
-                         details, &error)) {
-    case nfWritten: return true;
-    case nfNotCreated: return false;
-    case nfFailed: break;
-  }
-  RaiseWriteFailure(error);
+// The end of an extracted file that is whole: its time and permissions,
+// and on a removable drive, with FlushBuffers, its bytes flushed to the
+// device.
+void TZABaseArchiver::FinishFile(THandle file, const String& path, const TZAFileDetails& details) {
+  ZASetOpenFileDetails(file, details.ModTime, details.Permissions);
+  if (options_.FlushBuffers() && IsRemovable(path) && !os::FileFlush(file)) RaiseWriteFailure(os::LastError());
+}
+
+// Makes folder with every missing parent (EZAException 20 when it cannot).
+void TZABaseArchiver::ForceFolder(const String& folder) {
+  if (options_.CreateDirs() && !folder.empty() && !os::DirectoryExists(folder) && !os::ForceDirectories(folder))
+    throw EZAException::CreateFmt(zeCannotCreateFolder, this, {folder});
 }
 
 // What an extracted file gets: its entry's time, and with SetAttributes
@@ -330,9 +367,7 @@ TZAFileDetails TZABaseArchiver::DetailsFor(const TDirItem& entry, uint32_t attr,
   return details;
 }
 
-void ZASetFileDetails(const String& path, const TZAFileDetails& details) {
-  os::FileSetModTime(path, details.ModTime);
-  if (details.Permissions >= 0) os::FileSetPermissions(path, uint32_t(details.Permissions));
+void ZASetFileAttributes(const String& path, const TZAFileDetails& details) {
   if (details.Attributes != 0) os::FileSetAttr(path, details.Attributes);
 }
 
@@ -347,27 +382,6 @@ String ZATempFileFor(const String& path) {
   return ExtractFilePath(path) + prefix + IntToHex(ZACrc32(name.data(), name.size()), 8) + suffix;
 }
 
-TZANewFileResult ZAWriteNewFile(const String& path, const uint8_t* data, uint64_t size, bool flush,
-                                const TZAFileDetails& details, uint32_t* writeError) {
-  if (os::FileGetAttr(path) >= 0) return nfNotCreated;
-  const String temp = ZATempFileFor(path);
-  const THandle file = os::FileCreateNew(temp);
-  if (file == InvalidHandle) return nfNotCreated;
-  const bool written =
-      os::FileWrite(file, data, int64_t(size)) == int64_t(size) && !(flush && !os::FileFlush(file));
-  const uint32_t error = os::LastError();
-  os::FileClose(file);
-  if (!written) {
-    os::RemoveFile(temp);
-    if (writeError) *writeError = error;
-    return nfFailed;
-  }
-  ZASetFileDetails(temp, details);
-  if (os::RenameFile(temp, path)) return nfWritten;
-  os::RemoveFile(temp);
-  return nfNotCreated;
-}
-
 // A folder below the base folder by name may lie elsewhere: a symbolic link
 // or junction on its way, already in the target, can lead out. The deepest
 // part of the folder that exists is resolved and must still lie in the
@@ -377,7 +391,7 @@ void TZABaseArchiver::CheckNoLinkLeadsOut(const String& folder, const String& ba
                                           const String& targetName) {
   if (folder == checkedFolder_) return;  // entries of one folder come in a row
   if (!ZAFolderStaysInside(folder, os::RealPath(ExcludeTrailingPathDelimiter(baseFolder))))
-    throw EZAException::CreateFmt(zeNameLeavesBase, this, {targetName});
+    throw EZAException(zeNameLeavesBase, this);
   checkedFolder_ = folder;
 }
 
@@ -415,8 +429,8 @@ bool TZABaseArchiver::MayReplace(const String& targetPath, const TDirItem& entry
   return confirm;
 }
 
-bool TZABaseArchiver::TestItem(int index, const String& entryName) {
-  if (dir_->Items.Item(index).IsFolder()) return true;
+void TZABaseArchiver::TestItem(int index) {
+  if (dir_->Items.Item(index).IsFolder()) return;
   const String folder = tempDir_.empty() ? os::TempDirectory() : tempDir_;
   const String temp = os::CreateTempFile(folder, "FC");
   if (temp.empty()) throw EZAException::CreateFmt(zeCannotCreateFile, this, {folder});
@@ -427,5 +441,5 @@ bool TZABaseArchiver::TestItem(int index, const String& entryName) {
   } catch (const EStreamError&) {
     throw EZAException::CreateFmt(zeCannotCreateFile, this, {temp});
   }
-  return ExtractItemToStream(index, *out);
+  ExtractItemToStream(index, *out);
 }

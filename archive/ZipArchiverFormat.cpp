@@ -648,11 +648,6 @@ bool TZADirManager::FindZip64Records(TStream& stream) {
   Fail(zeNoZip64EndRecord);
 }
 
-bool TZADirManager::StartsWithLocalHeader(TStream& stream) const {
-  uint8_t sig[4];
-  return ZAReadAt(stream, 0, sig, sizeof sig) && Get32(sig) == signatures_.Local;
-}
-
 uint32_t TZADirManager::LastVolumeNumber(TStream& stream) {
   if (FindZip64Records(stream)) return Zip64Locator.TotalDisks > 0 ? Zip64Locator.TotalDisks - 1 : 0;
   return EndRecord.ThisDisk == ZAMax16 ? 0 : EndRecord.ThisDisk;

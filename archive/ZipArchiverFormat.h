@@ -513,9 +513,6 @@ class TZADirManager {
   // Finds the end record in the last bytes of the stream; false when there
   // is none. Fills EndRecord and Comment.
   bool FindEndRecord(TStream& stream);
-  // True when the stream starts with a local header: a file without end
-  // records that does is a damaged archive, one that does not is none.
-  bool StartsWithLocalHeader(TStream& stream) const;
   // The number of the last volume as the end record found before (and the
   // Zip64 locator in front of it) tell; 0 for a single file.
   uint32_t LastVolumeNumber(TStream& stream);

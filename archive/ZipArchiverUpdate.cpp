@@ -72,16 +72,30 @@ void TZABaseArchiver::QueueFolderContents(const String& folder, const String& ma
       facts.ModTime = r.ModTime;
       facts.Permissions = r.Permissions;
     }
+    const bool walk = (r.Attr & faDirectory) && options_.Recurse();
+    if (walk && LeadsRound(full, folder, real, operation)) continue;
     if (MatchesMask(r.Name, mask))
       QueueFile(full, operation, base, (r.Attr & faDirectory) ? -1 : r.Size, known ? &facts : nullptr);
-    if (!(r.Attr & faDirectory) || !options_.Recurse()) continue;
-    // A link (or junction) followed to this folder or one above it would
-    // lead round for ever.
-    if (real.empty()) real = IncludeTrailingPathDelimiter(os::RealPath(folder));
-    const String sub = os::RealPath(full);
-    if (!sub.empty() && real.compare(0, sub.size() + 1, IncludeTrailingPathDelimiter(sub)) == 0)
-      throw EZAException::CreateFmt(zeLinkLoop, this, {full});
-    QueueFolderContents(IncludeTrailingPathDelimiter(full), mask, operation, base);
+    if (walk) QueueFolderContents(IncludeTrailingPathDelimiter(full), mask, operation, base);
+  }
+}
+
+// A link (or junction) followed to the folder being walked or one above it
+// would lead round for ever. Such a subfolder goes through the failure
+// event (EZAException 62): ignore leaves it out, retry looks again, abort
+// raises it. True when it is left out. realFolder: the folder resolved,
+// found here when empty.
+bool TZABaseArchiver::LeadsRound(const String& subfolder, const String& folder, String& realFolder,
+                                 TZAProcessOperation operation) {
+  for (;;) {
+    if (realFolder.empty()) realFolder = IncludeTrailingPathDelimiter(os::RealPath(folder));
+    const String sub = os::RealPath(subfolder);
+    if (sub.empty() || realFolder.compare(0, sub.size() + 1, IncludeTrailingPathDelimiter(sub)) != 0) return false;
+    const EZAException failure(zeLinkLoop, this);
+    TZAAction action = fxaAbort;
+    DoProcessFileFailure(subfolder, operation, failure.NativeError(), failure.ErrorCode(), failure.Message(), action);
+    if (action == fxaIgnore) return true;
+    if (action != fxaRetry) throw failure;
   }
 }
 

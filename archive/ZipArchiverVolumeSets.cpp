@@ -89,22 +89,20 @@ void TZABaseArchiver::WriteStub() {
 
 // Called with the last volume open and its end record read, when it tells
 // of volumes before it. Split volumes are numbered files beside the last
-// one, under either naming: the one before the last, or the first when that
-// one is lost (the set is still split, and its missing volume is named as
-// such); without them the set is spanned over disks. Returns false when
-// the file cannot be part of a set.
+// one: the one before the last is looked for under the current naming,
+// then under the other; without it the set is spanned over disks. Returns
+// false when the file cannot be part of a set.
 bool TZABaseArchiver::DetectVolumeMode(uint32_t lastVolume) {
   const bool advanced = spanningOptions_.AdvancedNaming();
-  for (bool naming : {advanced, !advanced})
-    for (const uint32_t volume : {lastVolume - 1, 0u}) {
-      const String name = ZAVolumeFileName(fileName_, smSplitting, naming, SelfExtracting(), zipFormat_,
-                                           int(volume));
-      if (!ZAExistingFileName(name).empty()) {
-        spanningMode_ = smSplitting;
-        spanningOptions_.SetAdvancedNaming(naming);
-        return true;
-      }
+  for (bool naming : {advanced, !advanced}) {
+    const String name = ZAVolumeFileName(fileName_, smSplitting, naming, SelfExtracting(), zipFormat_,
+                                         int(lastVolume - 1));
+    if (!ZAExistingFileName(name).empty()) {
+      spanningMode_ = smSplitting;
+      spanningOptions_.SetAdvancedNaming(naming);
+      return true;
     }
+  }
   if (ZAHasExeExtension(fileName_)) return false;
   spanningMode_ = smSpanning;
   return true;

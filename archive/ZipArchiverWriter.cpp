@@ -6,6 +6,7 @@
 // there the entry is written into a temporary file first and then copied to
 // the volumes, its header kept on one volume.
 #include <cstring>
+#include <span>
 
 #include "archive/ZipArchiver.h"
 
@@ -53,7 +54,8 @@ void TZABaseArchiver::AddEntry(TDirItem& item, TZAOutput& out) {
   } restore{item};
   const int64_t sourceSize = source ? source->Size() - (item.Source->Stream ? item.Source->Start : 0) : 0;
   // An offset past 4 GiB needs the Zip64 extra as much as a big size does.
-  const bool bigOffset = uint64_t(out.Here().Position) >= ZAMax32;
+  const TZAPlace here = out.Here();
+  const bool bigOffset = uint64_t(here.Position) >= ZAMax32;
   item.NeedsZip64 = bigOffset || MayNeedZip64Sizes(sourceSize) || zip64Mode_ == zmAlways;
   if (item.NeedsZip64 && zip64Mode_ == zmDisabled)
     throw EZAException::CreateFmt(zeZip64Disabled, this, {item.Source->FileName});
@@ -61,9 +63,8 @@ void TZABaseArchiver::AddEntry(TDirItem& item, TZAOutput& out) {
   TMemoryStream none;
   TStream& from = source ? static_cast<TStream&>(*source) : none;
   if (!volumes_) {
-    const TZAPlace place = out.Here();
     WriteEntry(item, from, sourceSize, source != nullptr, *stream_);
-    item.LocalHeaderOffset = uint64_t(place.Position);
+    item.LocalHeaderOffset = uint64_t(here.Position);
     item.DiskNumberStart = 0;
   } else {
     TZATempFile temp(tempDir_, this);
@@ -153,12 +154,29 @@ void TZABaseArchiver::WriteEntry(TDirItem& item, TStream& source, int64_t source
     if (target.Write(head.data(), int64_t(head.size())) != int64_t(head.size())) throw ZAWriteFailure(this);
     return;
   }
-  const int64_t headerAt = target.Position();
-  if (target.Write(head.data(), int64_t(head.size())) != int64_t(head.size())) throw ZAWriteFailure(this);
-
   uint64_t compressedSize = 0;
   uint32_t crc = 0;
-  EncodeData(item, source, sourceSize, target, compressedSize, crc);
+  if (sourceSize <= int64_t(ZABlockSizeForMode(item.Source->CompressionMode))) {
+    // Data of one block are encoded before anything is written: the
+    // header goes out finished, with them, in one write.
+    entryOut_.assign(head.begin(), head.end());
+    EncodeData(item, source, sourceSize,
+               [this](const uint8_t* data, size_t count) { entryOut_.insert(entryOut_.end(), data, data + count); },
+               compressedSize, crc);
+    if (cancel_) return;
+    FinishLocalHeader(item, sourceSize, compressedSize, crc, local, head);
+    std::memcpy(entryOut_.data(), head.data(), head.size());
+    if (target.Write(entryOut_.data(), int64_t(entryOut_.size())) != int64_t(entryOut_.size()))
+      throw ZAWriteFailure(this);
+    return;
+  }
+  const int64_t headerAt = target.Position();
+  if (target.Write(head.data(), int64_t(head.size())) != int64_t(head.size())) throw ZAWriteFailure(this);
+  EncodeData(item, source, sourceSize,
+             [&](const uint8_t* data, size_t count) {
+               if (target.Write(data, int64_t(count)) != int64_t(count)) throw ZAWriteFailure(this);
+             },
+             compressedSize, crc);
   if (cancel_) return;
   FinishLocalHeader(item, sourceSize, compressedSize, crc, local, head);
   const int64_t end = target.Position();
@@ -168,13 +186,16 @@ void TZABaseArchiver::WriteEntry(TDirItem& item, TStream& source, int64_t source
 }
 
 void TZABaseArchiver::EncodeData(TDirItem& item, TStream& source, int64_t sourceSize,
-                                 TStream& target, uint64_t& compressedSize, uint32_t& crc) {
+                                 const std::function<void(const uint8_t*, size_t)>& put,
+                                 uint64_t& compressedSize, uint32_t& crc) {
   const int mode = item.Source->CompressionMode;
   const bool encrypt = !item.Source->Password.empty();
-  std::vector<uint8_t> block(std::min<size_t>(ZABlockSizeForMode(mode), size_t(sourceSize)));
-  std::vector<uint8_t> out;
+  // Grown as entries need, never cleared: each block is read in whole.
+  const size_t blockSize = std::min<size_t>(ZABlockSizeForMode(mode), size_t(sourceSize));
+  if (sourceBlock_.size() < blockSize) sourceBlock_.resize(blockSize);
+  const std::span<uint8_t> block(sourceBlock_.data(), blockSize);
   auto write = [&](const uint8_t* data, size_t count) {
-    if (target.Write(data, int64_t(count)) != int64_t(count)) throw ZAWriteFailure(this);
+    put(data, count);
     compressedSize += count;
   };
 
@@ -194,8 +215,12 @@ void TZABaseArchiver::EncodeData(TDirItem& item, TStream& source, int64_t source
     write(header, sizeof header);
   }
 
-  std::unique_ptr<TZADeflater> deflater;
-  if (item.Header.Method == 8) deflater = std::make_unique<TZADeflater>(mode);
+  TZADeflater* deflater = nullptr;
+  if (item.Header.Method == 8) {
+    if (!deflater_) deflater_ = std::make_unique<TZADeflater>(mode);
+    deflater = deflater_.get();
+    deflater->Reset(mode);
+  }
   int64_t done = 0;
   while (done < sourceSize) {
     const double fraction = double(done) / double(sourceSize);
@@ -209,7 +234,7 @@ void TZABaseArchiver::EncodeData(TDirItem& item, TStream& source, int64_t source
     uint8_t* data = block.data();
     size_t count = size_t(n);
     if (deflater) {
-      deflater->DeflateBlock(block.data(), size_t(n), done == sourceSize, out);
+      const std::span<uint8_t> out = deflater->DeflateBlock(block.data(), size_t(n), done == sourceSize);
       data = out.data();
       count = out.size();
     }

@@ -106,7 +106,7 @@ for count in 7000 70000; do
     read -r ts tm <<<"$(medians "$work/$name-zatool.log")"
     read -r ps pm <<<"$(medians "$work/$name-$peer.log")"
     peak[$name-$count]=$tm
-    python3 -c "import sys; n,p,a,b,c,d=sys.argv[1:]; print(f'{n:8} zatool {float(a):7.3f} s {float(b):6.1f} MiB   {p:6} {float(c):7.3f} s {float(d):6.1f} MiB   time ratio {float(a)/float(c):.2f}')" \
+    python3 -c "import sys; n,p,a,b,c,d=sys.argv[1:]; print(f'{n:8} zatool {float(a):7.3f} s {float(b):6.1f} MiB   {p:6} {float(c):7.3f} s {float(d):6.1f} MiB   time ratio {float(a)/float(c):.2f}' + {'create': ' (target 1.0 at most)', 'extract': ' (target 0.9 at most)'}.get(n, ''))" \
       "$name" "$peer" "$ts" "$tm" "$ps" "$pm"
   done
 done

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Creation and extraction of a realistic corpus (about 8,000 files and
 # 230 MB copied from the system's own folders) by zatool beside zip -6 (and
-# zatool's default level beside zip -1), unzip and 7z, on 2 and on 4 processors (each run pinned to them with
+# zatool's default level beside zip -1), unzip and 7z, on 1 and on 2 processors (each run pinned to them with
 # taskset). Every tool runs under /usr/bin/time, which gives the wall time
 # and the peak resident memory the same way for all; the tools alternate
 # within each round, and the figures are medians of ROUNDS rounds (5 by
@@ -9,8 +9,9 @@
 #
 #   bench/archive_tools.sh [WORK_FOLDER] [ROUNDS] [CPU_SETS]
 # WORK_FOLDER (default /tmp/archive_tools.work) keeps the corpus between
-# runs; it must lie outside the source tree. CPU_SETS (default "0,1 0-3")
-# are the taskset lists to run on, one after the other.
+# runs; it must lie outside the source tree. CPU_SETS (default "0 0,1")
+# are the taskset lists to run on, one after the other: one processor, as
+# the archiver runs on one thread, and two.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -19,7 +20,7 @@ cmake --build --preset host --target zatool -j2 >/dev/null
 zatool=$root/build/host/tools/zatool/zatool
 work=${1:-/tmp/archive_tools.work}
 rounds=${2:-5}
-cpu_sets=${3:-0,1 0-3}
+cpu_sets=${3:-0 0,1}
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
 
@@ -103,13 +104,13 @@ for cpus in $cpu_sets; do
   echo "=== $n processors (taskset -c $cpus), medians of $rounds alternating rounds; load before: $load_before, after: $(cut -d' ' -f1-3 /proc/loadavg)"
   printf "create  zatool a -m 6  %8.3f s  peak %6.1f MiB  %d bytes\n" "$az" "$azm" "$so"
   printf "create  zip -6         %8.3f s  peak %6.1f MiB  %d bytes\n" "$ap" "$apm" "$sp"
-  python3 -c "import sys; a,b,c,d=map(float,sys.argv[1:]); print(f'create  time zatool/zip {a/b:.3f}   size zatool/zip {c/d:.4f}')" "$az" "$ap" "$so" "$sp"
+  python3 -c "import sys; a,b,c,d=map(float,sys.argv[1:]); print(f'create  time zatool/zip {a/b:.3f} (target 1.0 at most)   size zatool/zip {c/d:.4f}')" "$az" "$ap" "$so" "$sp"
   printf "create  zatool a        %8.3f s  peak %6.1f MiB  %d bytes (default level)\n" "$a1z" "$a1zm" "$(stat -c %s "$work/ours1.zip")"
   printf "create  zip -1         %8.3f s  peak %6.1f MiB  %d bytes\n" "$a1p" "$a1pm" "$(stat -c %s "$work/zip1.zip")"
-  python3 -c "import sys; a,b=map(float,sys.argv[1:]); print(f'create  time zatool default/zip -1 {a/b:.3f}')" "$a1z" "$a1p"
+  python3 -c "import sys; a,b=map(float,sys.argv[1:]); print(f'create  time zatool default/zip -1 {a/b:.3f} (target 1.0 at most)')" "$a1z" "$a1p"
   printf "extract zatool x       %8.3f s  peak %6.1f MiB\n" "$xz" "$xzm"
   printf "extract unzip          %8.3f s  peak %6.1f MiB\n" "$xu" "$xum"
   printf "extract 7z x           %8.3f s  peak %6.1f MiB\n" "$x7" "$x7m"
-  python3 -c "import sys; a,b,c=map(float,sys.argv[1:]); print(f'extract time zatool/unzip {a/b:.3f}   zatool/7z {a/c:.3f}')" "$xz" "$xu" "$x7"
+  python3 -c "import sys; a,b,c=map(float,sys.argv[1:]); print(f'extract time zatool/unzip {a/b:.3f} (target 0.9 at most)   zatool/7z {a/c:.3f}')" "$xz" "$xu" "$x7"
 done
 rm -rf "$work/x-zatool" "$work/x-unzip" "$work/x-7z" "$work"/*.log "$work/time.txt"

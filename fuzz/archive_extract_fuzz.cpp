@@ -278,7 +278,15 @@ void CheckExtracted(const std::map<std::string, Found>& found, const uint8_t* da
   }
   for (size_t i = 0; i < d->entries.size(); ++i) {
     const ref::Entry& x = d->entries[i];
-    const auto it = found.find(*PlaceOf(x));
+    std::string place = *PlaceOf(x);
+    // A folder entry (attribute 0x10) named as a file makes only the folder
+    // its name lies in.
+    if (IsFolder(x) && x.name.back() != '/' && x.name.back() != '\\') {
+      const size_t slash = place.rfind('/');
+      if (slash == std::string::npos) continue;
+      place.resize(slash);
+    }
+    const auto it = found.find(place);
     if (it == found.end() || (it->second.kind == Found::kFolder) != IsFolder(x)) Fail("an entry not extracted", x.name);
   }
 }

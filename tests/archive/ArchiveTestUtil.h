@@ -217,8 +217,7 @@ inline CraftedEntry Stored(const std::string& name, const std::string& plain) {
 inline CraftedEntry Deflated(const std::string& name, const std::string& plain) {
   CraftedEntry e = Stored(name, plain);
   TZADeflater deflater(6);
-  std::vector<uint8_t> out;
-  deflater.DeflateBlock(reinterpret_cast<const uint8_t*>(plain.data()), plain.size(), true, out);
+  const auto out = deflater.DeflateBlock(reinterpret_cast<const uint8_t*>(plain.data()), plain.size(), true);
   e.stored.assign(out.begin(), out.end());
   e.method = 8;
   return e;

@@ -122,18 +122,20 @@ static std::vector<uint8_t> ZlibFramed(const std::vector<uint8_t>& src, int leve
 
 TEST(ZACoding, DeflateInBlocksIsOneRawStream) {
   // 3 MiB: at mode 9 two blocks of 1.5 MiB, at mode 1 six of 512 KiB; a
-  // block refers back into the ones before it as one stream does.
+  // block refers back into the ones before it as one stream does. One
+  // deflater serves every stream, started again at each one's mode.
   const std::vector<uint8_t> src = MixedData(3 * 1024 * 1024, 2);
   std::vector<uint8_t> all;
-  for (int mode : {1, 9}) {
+  TZADeflater deflater(6);
+  for (int mode : {1, 9, 1}) {
     SCOPED_TRACE(mode);
     const size_t block = ZABlockSizeForMode(mode);
-    TZADeflater deflater(mode);
-    std::vector<uint8_t> out;
+    deflater.Reset(mode);
     all.clear();
     for (size_t done = 0; done < src.size(); done += block) {
       const bool last = done + block >= src.size();
-      deflater.DeflateBlock(src.data() + done, std::min(block, src.size() - done), last, out);
+      const auto span = deflater.DeflateBlock(src.data() + done, std::min(block, src.size() - done), last);
+      const std::vector<uint8_t> out(span.begin(), span.end());
       if (!last) {
         ASSERT_GE(out.size(), 4u);
         EXPECT_EQ(std::vector<uint8_t>(out.end() - 4, out.end()), (std::vector<uint8_t>{0, 0, 0xFF, 0xFF}));
@@ -171,8 +173,8 @@ TEST(ZACoding, InflateStopsOnGarbageAndOnSinkRefusal) {
   // A bomb: a megabyte of zeros in a few hundred bytes; the sink says stop.
   const std::vector<uint8_t> zeros(1 << 20);
   TZADeflater d(9);
-  std::vector<uint8_t> packed;
-  d.DeflateBlock(zeros.data(), zeros.size(), true, packed);
+  const auto span = d.DeflateBlock(zeros.data(), zeros.size(), true);
+  const std::vector<uint8_t> packed(span.begin(), span.end());
   TZAInflater inflater;
   size_t seen = 0;
   EXPECT_EQ(inflater.InflateBlock(packed.data(), packed.size(),

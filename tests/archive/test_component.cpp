@@ -314,9 +314,10 @@ TEST(ZAComponent, AnEmptyFileUnderAPasswordIsEncrypted) {
   EXPECT_TRUE(zip.DirItem(0).IsEncrypted());
   EXPECT_EQ(zip.DirItem(0).CompressedSize, uint64_t(ZAEncryptionHeaderSize));
   EXPECT_EQ(zip.DirItem(0).UncompressedSize, 0u);
+  // Skipped at the request: no error.
   for (const TZAProcessOperation operation : {poTest, poExtract}) {
     zip.SelectItemsByMask("*");
-    EXPECT_EQ(NativeErrorOf([&] { zip.ProcessSelectedItems(operation); }), zeEntriesLeftOut);
+    EXPECT_EQ(NativeErrorOf([&] { zip.ProcessSelectedItems(operation); }), -1);
   }
   EXPECT_EQ(asked, 2);
   EXPECT_FALSE(os::FileExists(tmp.File("out") + PathDelim + "empty.txt"));

@@ -63,8 +63,8 @@ TEST(ZADamaged, EveryCutOfAnArchiveIsRefused) {
     TZipArchiver zip(nullptr);
     zip.SetFileName(cut);
     zip.SetRecoverDamagedArchives(false);
-    // What no longer starts like an archive is none; the rest is damaged.
-    EXPECT_EQ(NativeErrorOf([&] { zip.OpenArchiveMode(ZAModeReadOnly); }), size < 4 ? 35 : 48);
+    // No valid end record with recovery off: damaged, however little is left.
+    EXPECT_EQ(NativeErrorOf([&] { zip.OpenArchiveMode(ZAModeReadOnly); }), 48);
     EXPECT_FALSE(zip.Active());
   }
 }
@@ -171,8 +171,8 @@ TEST(ZADamaged, FilesThatAreNoArchivesAreRefusedAndUntouched) {
     TZipArchiver zip(nullptr);
     zip.SetFileName(file);
     zip.SetRecoverDamagedArchives(false);
-    EXPECT_EQ(NativeErrorOf([&] { zip.OpenArchiveFile(); }), 35);
-    EXPECT_EQ(NativeErrorOf([&] { zip.OpenArchiveMode(ZAModeReadOnly); }), 35);
+    EXPECT_EQ(NativeErrorOf([&] { zip.OpenArchiveFile(); }), 48);
+    EXPECT_EQ(NativeErrorOf([&] { zip.OpenArchiveMode(ZAModeReadOnly); }), 48);
     // Read through their local headers (the default), those that hold one
     // open, but an update refuses to rewrite them.
     zip.SetRecoverDamagedArchives(true);

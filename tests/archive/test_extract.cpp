@@ -227,20 +227,25 @@ TEST(ZAExtract, PasswordsAskedUntilRightOrCancelled) {
     PackedTree::MakeWritable(out.Path());
   }
   {
-    // Cancelled: nothing is written, and the operation says so.
+    // Cancelled: each entry is skipped with no error, and nothing is
+    // written; every entry counts as done.
     TempDir out;
     ScriptedPrompts prompts;
     TZipArchiver zip(nullptr);
     zip.SetPrompts(&prompts);
     zip.SetPassword("wrong");
-    try {
-      ExtractAll(zip, tree.archive, out.Path());
-      ADD_FAILURE() << "no error";
-    } catch (const EZAException& e) {
-      EXPECT_EQ(e.NativeError(), 60);
-      // Five files; the two folders do not count.
-      EXPECT_EQ(e.Message(), "5 of 5 selected entries were not processed - Native error: 00060");
-    }
+    std::vector<double> overall;
+    zip.OnOverallProgress = [&](TObject*, double progress, TZAProcessOperation, TZAProgressPhase phase, bool&) {
+      if (phase != ppProcess) overall.push_back(progress);
+    };
+    int ends = 0;
+    zip.OnFileProgress = [&](TObject*, const String&, double, TZAProcessOperation, TZAProgressPhase phase, bool&) {
+      ends += phase == ppEnd;
+    };
+    EXPECT_EQ(NativeErrorOf([&] { ExtractAll(zip, tree.archive, out.Path()); }), -1);
+    EXPECT_EQ(prompts.asked.size(), 5u);
+    EXPECT_EQ(ends, 7);
+    EXPECT_EQ(overall, (std::vector<double>{0, 100}));
     // The empty file is encrypted as the others are; the folders are made.
     EXPECT_EQ(ListTree(out.Path()), (std::set<String>{"sub", "sub/deeper"}));
   }
@@ -252,7 +257,7 @@ TEST(ZAExtract, PasswordsAskedUntilRightOrCancelled) {
     TZipArchiver zip(nullptr);
     zip.SetPassword("wrong");
     zip.OnPassword = [&](TObject*, const String&, String&, bool& skip) { skip = ++asked % 3 == 0; };
-    EXPECT_EQ(NativeErrorOf([&] { ExtractAll(zip, tree.archive, out.Path()); }), 60);
+    EXPECT_EQ(NativeErrorOf([&] { ExtractAll(zip, tree.archive, out.Path()); }), -1);
     EXPECT_EQ(asked, 15);
   }
 }
@@ -286,13 +291,7 @@ TEST(ZAExtract, FailuresRetryIgnoreAbortAndTheOldFileSurvives) {
     prompts.failures = c.answers;
     TZipArchiver zip(nullptr);
     zip.SetPrompts(&prompts);
-    try {
-      ExtractAll(zip, archive, out.Path());
-      EXPECT_EQ(c.missing, 0) << "no error";
-    } catch (const EZAException& e) {
-      EXPECT_EQ(e.Message(), Format("%d of 3 selected entries were not processed - Native error: 00060",
-                                    {c.missing}));
-    }
+    EXPECT_EQ(NativeErrorOf([&] { ExtractAll(zip, archive, out.Path()); }), c.missing ? zeEntriesLeftOut : -1);
     EXPECT_EQ(ListTree(out.Path()), c.written);  // no temporary file left over
     EXPECT_EQ(Content(out.File("b.txt")), "old contents");
     ASSERT_EQ(prompts.asked.size(), c.answers.size());
@@ -392,6 +391,46 @@ TEST(ZAExtract, HostileNamesWriteNothingOutsideTheTarget) {
   ASSERT_EQ(log2.seen.size(), 1u);
   EXPECT_EQ(log2.seen[0].second, 57);
   EXPECT_TRUE(ListTree(out2.Path()).empty());
+}
+
+// Only the archive's names are held to the base folder: a full path that
+// the extract event gives is used as it is, without the base folder, its
+// folder made as for any entry.
+TEST(ZAExtract, AnAbsoluteNameFromTheHostIsUsedWithoutTheBaseFolder) {
+  TempDir tmp;
+  const String archive = tmp.File("host.zip");
+  PutBytes(archive, BuildArchive({Stored("a/fine.txt", "fine")}));
+  const String elsewhere = tmp.File("elsewhere") + PathDelim + "made" + PathDelim + "chosen.txt";
+  TZipArchiver zip(nullptr);
+  FailureLog log;
+  log.Attach(zip);
+  zip.OnExtractFile = [&](TObject*, String& name, uint32_t&, const String&) { name = elsewhere; };
+  EXPECT_EQ(NativeErrorOf([&] { ExtractAll(zip, archive, tmp.File("base")); }), -1);
+  EXPECT_TRUE(log.seen.empty());
+  EXPECT_EQ(Content(elsewhere), "fine");
+  EXPECT_FALSE(os::DirectoryExists(tmp.File("base") + PathDelim + "a"));
+}
+
+// A target that cannot be made fails with 19, and the message names the
+// target, not the temporary file the entry goes to first.
+TEST(ZAExtract, ATargetThatCannotBeMadeIsNamed) {
+  TempDir tmp;
+  const String archive = tmp.File("t.zip");
+  PutBytes(archive, BuildArchive({Stored("b.txt", "new")}));
+  TempDir out;
+  PutFile(out.File("b.txt"), "old");
+  ASSERT_TRUE(os::CreateDir(ZATempFileFor(out.File("b.txt"))));  // the temporary file's name is taken
+  TZipArchiver zip(nullptr);
+  std::vector<String> messages;
+  zip.OnProcessFileFailure = [&](TObject*, const String&, TZAProcessOperation, int native, int,
+                                 const String& message, TZAAction& action) {
+    EXPECT_EQ(native, 19);
+    messages.push_back(message);
+    action = fxaIgnore;
+  };
+  ExtractAll(zip, archive, out.Path());
+  EXPECT_EQ(messages, std::vector<String>{Format("Cannot create file \"%s\" - Native error: 00019", {out.File("b.txt")})});
+  EXPECT_EQ(Content(out.File("b.txt")), "old");
 }
 
 namespace {
@@ -633,8 +672,9 @@ TEST(ZAExtractKill, ChildIntoEmptyFolder) {
 }
 
 // Killed at any write while it extracts into an empty folder, the archiver
-// leaves no file under its final name that is not whole: small entries
-// and large ones all appear complete or not at all, and the next run finishes the work and clears what was left.
+// leaves every file it finished whole, and at most the one it was writing
+// cut short under its name; the next run replaces that one and finishes
+// the work, with nothing else left.
 TEST(ZAExtract, KilledIntoAnEmptyFolderLeavesNoWrongFile) {
   TempDir tmp;
   std::mt19937 rng(20);
@@ -664,10 +704,15 @@ TEST(ZAExtract, KilledIntoAnEmptyFolderLeavesNoWrongFile) {
          Format("QE_ZA_KILL_AT=%d", {at})});
     ASSERT_TRUE(rc == 7 || rc == 0) << rc;
     kills += rc == 7;
+    int cut = 0;
     for (const String& name : ListTree(out.Path())) {
-      if (MatchesMask(name, "FC~*.partial")) continue;
-      EXPECT_TRUE(Content(out.File(name)) == files.at(name)) << name;
+      const std::string data = Content(out.File(name));
+      const std::string& whole = files.at(name);
+      if (data == whole) continue;
+      ++cut;
+      EXPECT_TRUE(data.size() < whole.size()) << name;
     }
+    EXPECT_LE(cut, 1);
     if (at != 16) continue;
     TZipArchiver zip(nullptr);
     ExtractAll(zip, tmp.File("mixed.zip"), out.Path());
@@ -677,9 +722,9 @@ TEST(ZAExtract, KilledIntoAnEmptyFolderLeavesNoWrongFile) {
   EXPECT_GE(kills, 6);
 }
 
-// What a killed run left beside its targets, in any folder under the
-// base folder, is named so that a person can tell what it is, and the next
-// run removes it: for a file it writes anew, one it replaces, and one the
+// What a killed run left beside the files it replaced, in any folder
+// under the base folder, is named so that a person can tell what it is,
+// and the next run removes it: for a file it replaces, and one the
 // overwrite rules leave alone.
 TEST(ZAExtract, PartialFilesOfAKilledRunGoAtTheNextRun) {
   TempDir tmp;
@@ -701,14 +746,15 @@ TEST(ZAExtract, PartialFilesOfAKilledRunGoAtTheNextRun) {
     TempDir out;
     os::ForceDirectories(out.File(Slashed("sub/deep")));
     PutFile(out.File(Slashed("sub/kept.txt")), "old kept");
-    for (const char* name : {"sub/kept.txt", "sub/deep/big.bin", "top.txt"})
+    PutFile(out.File(Slashed("sub/deep/big.bin")), "old big");
+    for (const char* name : {"sub/kept.txt", "sub/deep/big.bin"})
       PutFile(ZATempFileFor(out.File(Slashed(name))), "cut sho");
     TZipArchiver zip(nullptr);
     zip.Options().SetOverwriteMode(mode);
     ExtractAll(zip, archive, out.Path());
     EXPECT_EQ(ListTree(out.Path()), (std::set<String>{"sub", "sub/kept.txt", "sub/deep", "sub/deep/big.bin", "top.txt"}));
     EXPECT_EQ(Content(out.File(Slashed("sub/kept.txt"))), mode == omNever ? "old kept" : "new kept");
-    EXPECT_TRUE(Content(out.File(Slashed("sub/deep/big.bin"))) == big);
+    EXPECT_TRUE(Content(out.File(Slashed("sub/deep/big.bin"))) == (mode == omNever ? "old big" : big));
   }
 }
 

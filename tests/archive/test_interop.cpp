@@ -695,11 +695,13 @@ TEST_F(ZAInterop, ZatoolCommandLine) {
   EXPECT_EQ(Shell("cd " + Q(tree.Src()) + " && unzip -tq self.zip"), 0);
   os::RemoveFile(tree.Src() + "/self.zip");
 
-  // A link back up the tree is followed as any folder is, and refused
-  // there: it would lead round for ever.
+  // A link back up the tree would lead round for ever: it is left out with
+  // a warning that names it, and the archive holds the rest.
   ASSERT_EQ(Shell(Cd() + "ln -s .. src/sub/loop"), 0);
-  EXPECT_EQ(Shell(Cd() + "(" + zatool + " a loop.zip src 2>err.txt; test $? != 0) && "
-                         "grep -q 'src/sub/loop\" leads back into a folder being added' err.txt"),
+  EXPECT_EQ(Shell(Cd() + "(" + zatool + " a loop.zip src 2>err.txt)"), 7);
+  EXPECT_EQ(Shell(Cd() + "grep -qx 'zatool: loop.zip: src/sub/loop: skipped: a link that leads back into a folder being "
+                         "added' err.txt && unzip -Z1 loop.zip | grep -c loop | grep -qx 0 && "
+                         "unzip -Z1 loop.zip | grep -qx src/sub/random.bin"),
             0);
   Shell(Cd() + "rm src/sub/loop");
 
@@ -912,7 +914,9 @@ TEST_F(ZAInterop, LinkEntriesComeOutAsFilesHoldingTheirText) {
 // Links on disk go in as what they lead to, as the files are opened: a
 // link to a file as that file's contents, a link to a folder as a folder
 // with what it holds; other tools read plain entries, no link among them.
-// A link that leads nowhere is no file to add, and says so.
+// A link that leads nowhere, or round through other links, is no file to
+// add: it is left out with a warning that names it (status 7), and the
+// archive holds the rest.
 TEST_F(ZAInterop, LinksOnDiskGoInAsWhatTheyLeadTo) {
   const String zatool = Q(ZATOOL_PATH);
   ASSERT_EQ(Shell(Cd() + "mkdir -p tree/sub && cd tree && echo hi > sub/real.txt && "
@@ -927,7 +931,15 @@ TEST_F(ZAInterop, LinksOnDiskGoInAsWhatTheyLeadTo) {
   EXPECT_EQ(Shell(Cd() + "mkdir unzip && cd unzip && unzip -q ../ours.zip && test ! -L rel && grep -qx hi rel && "
                          "test ! -L dirlink && grep -qx hi dirlink/real.txt"),
             0);
-  ASSERT_EQ(Shell(Cd() + "ln -s nowhere tree/dangling"), 0);
-  EXPECT_NE(Shell(Cd() + "(cd tree && " + zatool + " a ../dangling.zip . 2>../err.txt)"), 0);
-  EXPECT_EQ(Shell(Cd() + "grep -q 'dangling' err.txt"), 0);
+  ASSERT_EQ(Shell(Cd() + "ln -s nowhere tree/dangling && ln -s cycle2 tree/cycle1 && ln -s cycle1 tree/cycle2"), 0);
+  EXPECT_EQ(Shell(Cd() + "(cd tree && " + zatool + " a ../dangling.zip . 2>../err.txt)"), 7);
+  for (const char* link : {"dangling", "cycle1", "cycle2"})
+    EXPECT_EQ(Shell(Cd() + "grep -q '^zatool: ../dangling.zip: " + String(link) +
+                    ": skipped: a link that leads nowhere$' err.txt"),
+              0)
+        << link;
+  EXPECT_EQ(Shell(Cd() + "unzip -Z1 dangling.zip | sort | tr '\\n' ' ' | "
+                         "grep -qx 'dirlink/ dirlink/real.txt rel sub/ sub/real.txt '"),
+            0);
+  EXPECT_EQ(Shell(Cd() + "(" + zatool + " help | grep -q '7 done with warnings')"), 0);
 }

@@ -11,8 +11,7 @@
 namespace {
 
 // The documented messages with the native codes that map to each, written
-// out here as documented (never taken from the archiver's own tables);
-// codes 57 and up are this archiver's additions.
+// out here as documented (never taken from the archiver's own tables).
 struct DocumentedMessage {
   const char* text;
   std::vector<int> codes;
@@ -56,12 +55,6 @@ const DocumentedMessage kDocumented[] = {
      {52}},
     {"Deflate64 compression method is not supported", {55}},
     {"MakeSFX error", {56}},
-    {"Entry name \"%s\" is refused: it leads outside the base folder", {57}},
-    {"Entry \"%s\" overlaps another entry of the archive", {59}},
-    {"%d of %d selected entries were not processed", {60}},
-    {"Entry name \"%s\" cannot be represented in the system's character set", {61}},
-    {"Folder \"%s\" leads back into a folder being added", {62}},
-    {"Entry name \"%s\" is refused: ':' names a drive or a stream on this system", {64}},
 };
 
 String Code(int n) { return Format("%.5d", {n}); }
@@ -81,8 +74,8 @@ TEST(ZAMessages, EveryNativeCodeGivesItsDocumentedMessage) {
       EXPECT_EQ(String(ZAMessages[e.ErrorCode()]), m.text);
     }
   }
-  // Codes outside the table, the unused numbers among this archiver's own
-  // included, say "Unknown error".
+  // Codes outside the table, this archiver's own (57 and up) included, say
+  // "Unknown error" with index 0.
   for (int code = 0; code <= ZAHighestNativeError + 1; ++code) {
     if (code <= ZAHighestNativeError && seen[size_t(code)]) continue;
     SCOPED_TRACE(code);
@@ -106,11 +99,6 @@ TEST(ZAMessages, DecorationWithNameFormatAndWideCodes) {
             "Invalid compression mode. Mode must be in [0-9] range - Native error: 00005");
   EXPECT_EQ(EZAException::CreateFmt(12, nullptr, {"a.zip"}).Message(),
             "File \"a.zip\" not found - Native error: 00012");
-  EXPECT_EQ(EZAException::CreateFmt(57, nullptr, {"..\\x"}).Message(),
-            "Entry name \"..\\x\" is refused: it leads outside the base folder"
-            " - Native error: 00057");
-  EXPECT_EQ(EZAException::CreateFmt(60, nullptr, {2, 5}).Message(),
-            "2 of 5 selected entries were not processed - Native error: 00060");
   EXPECT_EQ(EZAException::CreateFmt(34, nullptr, {int64_t(10), int64_t(4)}).Message(),
             "Invalid compressed size, rfs.size = 10, count = 4 - Native error: 00034");
   // Zeros only fill up to five digits.

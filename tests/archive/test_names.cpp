@@ -180,8 +180,7 @@ TEST(ZANames, NamesFromElsewhereComeOutAsTheSystemAllows) {
                                           {"C:\\x.txt", 64}, {nul, 61}, {"back\\slash.txt", 61}};
   EXPECT_EQ(refused, expected);
   EXPECT_NE(std::find(messages.begin(), messages.end(),
-                      "Entry name \"a:b.txt\" is refused: ':' names a drive or a stream on this "
-                      "system - Native error: 00064"),
+                      "Unknown error - Native error: 00064"),
             messages.end());
   EXPECT_EQ(Content(tmp.File("out\\") + Utf8ToAnsi(kCafe)), kCafe);
   EXPECT_EQ(Content(tmp.File("out\\") + Utf8ToAnsi(kEuro)), kEuro);

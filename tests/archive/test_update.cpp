@@ -472,7 +472,7 @@ TEST(ZAUpdate, HostileNamesReadNothingOutsideTheBaseFolder) {
     zip.OnProcessFileFailure = [&](TObject*, const String& name, TZAProcessOperation, int native, int,
                                    const String& message, TZAAction& action) {
       refused[ZAEntryForm(name)] = native;
-      EXPECT_NE(message.find(name), String::npos) << message;  // it names the entry
+      EXPECT_EQ(message, Format("Unknown error - Native error: %.5d", {native}));
       action = fxaIgnore;
     };
     zip.OpenArchiveFile();

@@ -114,8 +114,9 @@ TEST(ZAVolumes, SplitSetsRoundTripUnderBothNamings) {
 }
 
 // A missing volume ends the open with 45, and the volume-failure event
-// names it: the first, one in the middle, or the one before the last (by
-// which a split set is told from a spanned one).
+// names it: the first, or one in the middle. Without the one before the
+// last, by which a split set is told from a spanned one, the set is taken
+// as spanned over disks, whose disk cannot be had: 45 too.
 TEST(ZAVolumes, MissingVolumeIsCancelledAndNamed) {
   SplitSource src;
   TempDir out;
@@ -129,11 +130,19 @@ TEST(ZAVolumes, MissingVolumeIsCancelledAndNamed) {
     const String aside = out.File("aside");
     ASSERT_TRUE(os::RenameFile(out.File(missing), aside));
     TZipArchiver reader(nullptr);
+    ScriptedPrompts prompts;  // every disk asked for is cancelled
+    reader.SetPrompts(&prompts);
     reader.SetFileName(out.File("data.zip"));
     String failed;
     reader.OnVolumeFailure = [&](TObject*, int, const String& name) { failed = name; };
     EXPECT_EQ(NativeErrorOf([&] { reader.OpenArchiveMode(ZAModeReadOnly); }), 45);
-    EXPECT_EQ(failed, out.File(missing));
+    if (String(missing) != "data.Z04") {
+      EXPECT_EQ(failed, out.File(missing));
+    } else {
+      ASSERT_FALSE(prompts.asked.empty());
+      EXPECT_EQ(prompts.asked[0].rfind("Please insert the ", 0), 0u) << prompts.asked[0];
+    }
+    EXPECT_EQ(reader.SpanningMode(), String(missing) == "data.Z04" ? smSpanning : smSplitting);
     ASSERT_TRUE(os::RenameFile(aside, out.File(missing)));
   }
 }

@@ -37,10 +37,14 @@
 
 namespace {
 
+// Split volumes are numbered in two digits (.Z01 to .Z99).
+constexpr int kMaxSplitVolumes = 99;
+
 // Exit statuses, from the least to the most telling: a run that meets
 // several kinds of trouble reports the last of them in this order.
 enum TStatus {
   stOk = 0,
+  stWarning = 7,   // done, with warnings: links that could not be added were left out
   stFailed = 1,    // anything else, a file left as it was included
   stUsage = 2,     // a wrong command line
   stMissing = 5,   // the archive, a volume of it, a file to add or an entry named is not there
@@ -52,12 +56,13 @@ enum TStatus {
 int Rank(int status) {
   switch (status) {
     case stOk: return 0;
-    case stFailed: return 1;
-    case stUsage: return 2;
-    case stMissing: return 3;
-    case stPassword: return 4;
-    case stDamaged: return 5;
-    default: return 6;
+    case stWarning: return 1;
+    case stFailed: return 2;
+    case stUsage: return 3;
+    case stMissing: return 4;
+    case stPassword: return 5;
+    case stDamaged: return 6;
+    default: return 7;
   }
 }
 
@@ -109,10 +114,12 @@ const char* const kUsage =
     "         -o replace existing files, -n keep them, -u replace those older than\n"
     "         their entry (without one of these, x asks on a terminal and replaces\n"
     "         nothing elsewhere); --progress show progress on standard error\n"
+    "a skips a link that leads nowhere or back into a folder being added, with a\n"
+    "         warning that names it\n"
     "exit status: 0 done, 1 failed, 2 wrong command line, 3 damaged archive,\n"
     "         4 wrong or missing password, 5 archive, volume, file or entry not found,\n"
     "         6 disk full (a file or an archive that did not fit is not written, an old\n"
-    "         one kept)\n";
+    "         one kept), 7 done with warnings (links left out)\n";
 
 int Usage() {
   std::fputs(kUsage, stderr);
@@ -168,12 +175,19 @@ class TReport {
 // What an archiver failure says to a person: its cause, without the
 // native code that ends the message for programs (the component has no
 // name, so nothing stands in front). A write that failed is told with the
-// system's cause (systemError, 0 when unknown).
+// system's cause (systemError, 0 when unknown). The archiver's own codes
+// (57 and up) carry no text of their own: they are worded here, for the
+// entry the report names.
 String Said(int nativeError, String message, uint32_t systemError = 0) {
   const size_t code = message.rfind(" - Native error: ");
   if (code != String::npos) message.resize(code);
   const String cause = systemError != 0 ? os::WriteFailureCause(systemError) : String();
   switch (nativeError) {
+    case zeNameLeavesBase: return "refused: the name leads outside the base folder";
+    case zeOverlappingEntries: return "damaged: its data overlap another entry";
+    case zeNameNotRepresentable: return "refused: the name cannot be represented in the system's character set";
+    case zeLinkLoop: return "a link that leads back into a folder being added";
+    case zeNameHasColon: return "refused: ':' names a drive or a stream on this system";
     case zeDamagedEntry:
       if (cause == "disk full") return "Cannot write the extracted file: the disk is full";
       if (!cause.empty()) return "Cannot write the extracted file: " + cause;
@@ -578,6 +592,22 @@ TAddOperand SplitOperand(const String& operand) {
   return split;
 }
 
+// A file's name as it is given from the current folder, when it lies below it.
+String BelowCurrentFolder(const String& fileName) {
+  const String here = IncludeTrailingPathDelimiter(os::GetCurrentDir());
+  return fileName.compare(0, here.size(), here) == 0 ? fileName.substr(here.size()) : fileName;
+}
+
+// What is wrong with the link fileName, for a failure to add it (native):
+// empty when it is no link, or the failure is not the link's.
+String LinkTrouble(const String& fileName, int native) {
+  if (native == zeLinkLoop) return "a link that leads back into a folder being added";
+  os::TFileFacts facts;
+  if (native == zeCannotOpenFile && os::FileGetFacts(fileName, facts) && facts.IsLink && os::FileGetAttr(fileName) < 0)
+    return "a link that leads nowhere";
+  return String();
+}
+
 int Add(TZipArchiver& zip, const CommandLine& cl, TReport& report) {
   if (cl.operands.size() < 2) return Usage();
   if (cl.mode >= 0) zip.SetCompressionMode(cl.mode);
@@ -595,6 +625,14 @@ int Add(TZipArchiver& zip, const CommandLine& cl, TReport& report) {
   int failureStatus = stOk;
   zip.OnProcessFileFailure = [&](TObject*, const String& fileName, TZAProcessOperation, int native, int,
                                  const String& message, TZAAction& action) {
+    // A link that leads nowhere (or round through other links), or to a
+    // folder above it, cannot go in: it is left out, and the run says so.
+    const String link = LinkTrouble(fileName, native);
+    if (!link.empty()) {
+      report.Say(BelowCurrentFolder(fileName), "skipped: " + link, stWarning);
+      action = fxaIgnore;
+      return;
+    }
     const uint32_t systemError = SystemErrorBeingHandled();
     failure = Said(native, message, systemError);
     failedFile = fileName;
@@ -716,6 +754,15 @@ int main(int argc, char** argv) {
     if (cl.command == "a") return Add(zip, cl, report);
     return Delete(zip, cl, report);
   } catch (const EZAException& e) {
+    // Without the volume before the last a split set reads as one spanned
+    // over disks, which this system has none of: the split volume missing
+    // is the first one not there.
+    if (e.NativeError() == zeVolumeCancelled && zip.SpanningMode() == smSpanning) {
+      for (int v = 0; v < kMaxSplitVolumes; ++v) {
+        failedVolume = ZAVolumeFileName(cl.operands[0], smSplitting, false, false, true, v);
+        if (!os::FileExists(failedVolume)) break;
+      }
+    }
     if (e.NativeError() == zeVolumeCancelled && !failedVolume.empty()) {
       if (os::FileExists(failedVolume))
         report.Say("", "cannot open volume " + failedVolume, stFailed);
