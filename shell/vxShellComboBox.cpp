@@ -613,29 +613,40 @@ WideString TvxCustomShellComboBox::NativeWideText() {
   return text;
 }
 
+void TvxCustomShellComboBox::FilterInnerControlMessage(TvxInnerMessage& m) {
+  using B = TBaseCall;
+  using C = TvxCustomShellComboBox;
+  static constexpr TvxInnerMessageEntry<C> table[] = {
+      {WM_GETTEXT, B::Instead, &C::InnerTextRead},
+      {WM_GETTEXTLENGTH, B::Instead, &C::InnerTextLengthRead},
+  };
+  vxDispatchInnerMessageTable<TvxCustomPopupEdit>(this, table, m);
+}
+
 // While the native edit draws the name a shown text stands for, it gives
 // that text; once it holds anything else (typed, or set), its own.
-void TvxCustomShellComboBox::FilterInnerControlMessage(TvxInnerMessage& m) {
-  const UINT msg = m.Message.Msg;
-  if ((msg == WM_GETTEXT || msg == WM_GETTEXTLENGTH) && !wideShown_.empty() && InnerControl() &&
-      InnerControl()->HandleAllocated()) {
-    if (NativeWideText() == wideShown_) {
-      if (msg == WM_GETTEXTLENGTH) {
-        m.Message.Result = LRESULT(narrowShown_.size());
-      } else if (m.Message.WParam > 0) {
-        const size_t copied = std::min(narrowShown_.size(), size_t(m.Message.WParam) - 1);
-        char* buffer = reinterpret_cast<char*>(m.Message.LParam);
-        narrowShown_.copy(buffer, copied);
-        buffer[copied] = '\0';
-        m.Message.Result = LRESULT(copied);
-      } else {
-        m.Message.Result = 0;
-      }
-      return;
-    }
-    wideShown_.clear();
-  }
-  TvxCustomPopupEdit::FilterInnerControlMessage(m);
+bool TvxCustomShellComboBox::DrawsShownName() {
+  if (wideShown_.empty() || !InnerControl() || !InnerControl()->HandleAllocated()) return false;
+  if (NativeWideText() == wideShown_) return true;
+  wideShown_.clear();
+  return false;
+}
+
+void TvxCustomShellComboBox::InnerTextRead(TvxInnerMessage& m) {
+  if (!DrawsShownName()) return TvxCustomPopupEdit::FilterInnerControlMessage(m);
+  const size_t room = m.Message.WParamNumber<size_t>();
+  m.Message.Result = 0;
+  if (room == 0) return;
+  const size_t copied = std::min(narrowShown_.size(), room - 1);
+  char* buffer = m.Message.LParamAs<char>();
+  narrowShown_.copy(buffer, copied);
+  buffer[copied] = '\0';
+  m.Message.Result = LRESULT(copied);
+}
+
+void TvxCustomShellComboBox::InnerTextLengthRead(TvxInnerMessage& m) {
+  if (!DrawsShownName()) return TvxCustomPopupEdit::FilterInnerControlMessage(m);
+  m.Message.Result = LRESULT(narrowShown_.size());
 }
 
 void TvxCustomShellComboBox::SetShownForCurrent(const String& text, PCItemIDList list) {

@@ -310,6 +310,10 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   void ShowFolderText(const String& text, PCItemIDList list, bool full);
   // The native edit's text as it draws it.
   WideString NativeWideText();
+  // Whether the native edit draws wideShown_ still.
+  bool DrawsShownName();
+  void InnerTextRead(TvxInnerMessage& m);
+  void InnerTextLengthRead(TvxInnerMessage& m);
   // What the native edit draws in place of narrowShown_ (empty when it
   // draws its own text).
   WideString wideShown_;

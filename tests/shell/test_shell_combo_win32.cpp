@@ -765,6 +765,7 @@ TEST_F(ShellComboTest, AFolderNamedOutsideTheCodePageIsTakenByItsShortPath) {
   Key(VK_END);
   real_input::Type("x");
   ASSERT_TRUE(PumpUntil([&] { return combo_->Text() != shortName; }));
+  EXPECT_EQ(DrawnText(combo_->InnerControl()), name + L"x");
   EXPECT_EQ(combo_->Text(), Ansi(name + L"x"));
 }
 
