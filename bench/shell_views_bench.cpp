@@ -21,8 +21,8 @@
 // view after the key's press (a key a view holds counts until it handles
 // it). Targets: first paint and the whole folder within 1 s, the node
 // within 0.5 s, every key within 100 ms. The medians of the turns count.
-//   shell_views_bench.exe TURNS KEYS_FOLDER [list]   (KEYS_FOLDER: shell_keys.py's;
-//   list: the list's routes alone)
+//   shell_views_bench.exe TURNS KEYS_FOLDER [list|tree]   (KEYS_FOLDER: shell_keys.py's;
+//   list: the list's routes alone; tree: the tree's)
 #include <windows.h>
 #include <commctrl.h>
 #include <commdlg.h>
@@ -396,6 +396,8 @@ int main(int argc, char** argv) {
   const TPerson person(std::wstring(argv[2], argv[2] + std::strlen(argv[2])));
   // "list" as a third argument: the list's routes alone.
   const bool listOnly = argc > 3 && std::strcmp(argv[3], "list") == 0;
+  // "tree": the tree's own routes alone ('+' and the double click).
+  const bool treeOnly = argc > 3 && std::strcmp(argv[3], "tree") == 0;
   TvxFoundationModules foundation;
   TvxEditorsModules editors;
   TvxShellModules shell;
@@ -498,8 +500,8 @@ int main(int argc, char** argv) {
       for (int turn = 0; turn < turns; ++turn) {
         if (turn > 0) std::printf("turn %d, the worst key (ms):%s\n", turn, turnWorst.c_str());
         turnWorst.clear();
-        plain.Values.push_back(PlainEnumeration(bigList.get()));
-        system.Values.push_back(SystemDialog(big, kFiles));
+        if (!treeOnly) plain.Values.push_back(PlainEnumeration(bigList.get()));
+        if (!treeOnly) system.Values.push_back(SystemDialog(big, kFiles));
         OnUiDo([&] { SetForegroundWindow(form.Handle()); });
         // The list alone shows the root: a double click on Big, in the
         // list's default view style (large icons), then in the report
@@ -507,6 +509,7 @@ int main(int argc, char** argv) {
         for (auto [style, first, whole, answers, waits] :
              {std::tuple{vsIcon, &iconFirst, &iconWhole, &iconAnswer, &waitIcon},
               std::tuple{vsReport, &alone, &aloneWhole, &reportAnswer, &waitLoad}}) {
+          if (treeOnly) break;
           OnUiDo([&, style = style] {
             tree->SetShellListView(nullptr);
             inner->SetViewStyle(style);
@@ -565,6 +568,7 @@ int main(int argc, char** argv) {
           Sleep(1500);
           keep(*waits, keys.Stop());
         }
+        if (treeOnly) continue;
         {
           // The combo box linked to the tree: its drop-down opened with
           // the button, the node's button clicked there, then a folder of

@@ -4,6 +4,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
 
 #include "editors/vxEditConsts.h"
@@ -540,7 +541,7 @@ void TvxCustomShellComboBox::RefreshDisplayValue() {
   SetShownForCurrent(text, list);
   PushModifiedState();
   try {
-    DataBinding()->ShowDisplayValue(Variant(text));
+    ShowFolderText(text, list, full);
     ShowShellIcon(list);
   } catch (...) {
     PopModifiedState();
@@ -570,6 +571,82 @@ void TvxCustomShellComboBox::RestoreValueOnEnter() {
     throw;
   }
   LockChangeEvents(false);
+}
+
+namespace {
+
+// The native edit's own procedure for wide text: its window is of narrow
+// text, which holds no name outside the code page.
+WNDPROC NativeEditWideProc() {
+  static const WNDPROC proc = [] {
+    WNDCLASSEXW cls{};
+    cls.cbSize = sizeof cls;
+    return GetClassInfoExW(nullptr, L"EDIT", &cls) ? cls.lpfnWndProc : nullptr;
+  }();
+  return proc;
+}
+
+}  // namespace
+
+void TvxCustomShellComboBox::ShowFolderText(const String& text, PCItemIDList list, bool full) {
+  wideShown_.clear();
+  DataBinding()->ShowDisplayValue(Variant(text));
+  TWinControl* inner = InnerControl();
+  if (!list || !inner || !inner->HandleAllocated() || !NativeEditWideProc()) return;
+  const WideString wide = vxShellPidlToWideDisplayText(list, full);
+  if (wide.empty() || GetDisplayText() != text) return;
+  // The text read while the name is drawn stays text: the change notice
+  // finds the text it was shown.
+  wideShown_ = wide;
+  narrowShown_ = text;
+  CallWindowProcW(NativeEditWideProc(), inner->Handle(), WM_SETTEXT, 0,
+                  reinterpret_cast<LPARAM>(reinterpret_cast<LPCWSTR>(wide.c_str())));
+}
+
+WideString TvxCustomShellComboBox::NativeWideText() {
+  HWND edit = InnerControl()->Handle();
+  const LRESULT length = CallWindowProcW(NativeEditWideProc(), edit, WM_GETTEXTLENGTH, 0, 0);
+  WideString text(size_t(std::max<LRESULT>(length, 0)) + 1, u'\0');
+  const LRESULT copied = CallWindowProcW(NativeEditWideProc(), edit, WM_GETTEXT, WPARAM(text.size()),
+                                         reinterpret_cast<LPARAM>(reinterpret_cast<LPWSTR>(text.data())));
+  text.resize(size_t(std::max<LRESULT>(copied, 0)));
+  return text;
+}
+
+void TvxCustomShellComboBox::FilterInnerControlMessage(TvxInnerMessage& m) {
+  using B = TBaseCall;
+  using C = TvxCustomShellComboBox;
+  static constexpr TvxInnerMessageEntry<C> table[] = {
+      {WM_GETTEXT, B::Instead, &C::InnerTextRead},
+      {WM_GETTEXTLENGTH, B::Instead, &C::InnerTextLengthRead},
+  };
+  vxDispatchInnerMessageTable<TvxCustomPopupEdit>(this, table, m);
+}
+
+// While the native edit draws the name a shown text stands for, it gives
+// that text; once it holds anything else (typed, or set), its own.
+bool TvxCustomShellComboBox::DrawsShownName() {
+  if (wideShown_.empty() || !InnerControl() || !InnerControl()->HandleAllocated()) return false;
+  if (NativeWideText() == wideShown_) return true;
+  wideShown_.clear();
+  return false;
+}
+
+void TvxCustomShellComboBox::InnerTextRead(TvxInnerMessage& m) {
+  if (!DrawsShownName()) return TvxCustomPopupEdit::FilterInnerControlMessage(m);
+  const size_t room = m.Message.WParamNumber<size_t>();
+  m.Message.Result = 0;
+  if (room == 0) return;
+  const size_t copied = std::min(narrowShown_.size(), room - 1);
+  char* buffer = m.Message.LParamAs<char>();
+  narrowShown_.copy(buffer, copied);
+  buffer[copied] = '\0';
+  m.Message.Result = LRESULT(copied);
+}
+
+void TvxCustomShellComboBox::InnerTextLengthRead(TvxInnerMessage& m) {
+  if (!DrawsShownName()) return TvxCustomPopupEdit::FilterInnerControlMessage(m);
+  m.Message.Result = LRESULT(narrowShown_.size());
 }
 
 void TvxCustomShellComboBox::SetShownForCurrent(const String& text, PCItemIDList list) {
@@ -687,7 +764,7 @@ void TvxCustomShellComboBox::ApplyFolder(PCItemIDList list, const String& text) 
   const bool changed = !VarIsStr(old) || VarToStr(old) != value;
   WriteEditValueField(Variant(value));
   SetShownForCurrent(shown, list);
-  DataBinding()->ShowDisplayValue(Variant(shown));
+  ShowFolderText(shown, list, full);
   if (iconAsked) {
     iconIndex_ = icon;
     overlayKind_ = overlay;
@@ -810,14 +887,15 @@ void TvxCustomShellComboBox::HandlePopupTreeChange(TObject*, TTreeNode* node) {
   if (popupOpening_) return;
   if (!popupShowing_ && !DataBinding()->IsValueModified() && !AskEditPermission()) return;
   PItemIDList list = popupTree_->GetNodePidl(node);
-  const String shown = vxShellPidlToDisplayText(list, GetActiveProperties()->ShowFullPath() == sfpAlways);
+  const bool full = GetActiveProperties()->ShowFullPath() == sfpAlways;
+  const String shown = vxShellPidlToDisplayText(list, full);
+  ShowFolderText(shown, list, full);
   vxPidlFree(list);
-  DataBinding()->ShowDisplayValue(Variant(shown));
   if (popupShowing_)
     SetModifiedAfterEnter(false);
   else if (IsFocusedWithInner())
     SetModifiedAfterEnter(true);
-  SetSelectionStart(int(shown.size()));
+  SetSelectionStart(wideShown_.empty() ? int(shown.size()) : int(wideShown_.size()));
   iconIndex_ = node->ImageIndex();
   overlayKind_ = node->OverlayIndex();
   UpdateShellIcon();

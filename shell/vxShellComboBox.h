@@ -300,9 +300,24 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   void SelectLookupItem() override;
   void HandleComponentRemoval(TComponent* component, TOperation operation) override;
   void Dispatch(TMessage& message) override;
+  void FilterInnerControlMessage(TvxInnerMessage& message) override;
 
  private:
   friend class TvxPopupShellTreeView;
+  // Shows text for list in the native edit: where it stands in for a name
+  // the code page cannot hold, the native edit draws that name as written
+  // and still gives text as its own.
+  void ShowFolderText(const String& text, PCItemIDList list, bool full);
+  // The native edit's text as it draws it.
+  WideString NativeWideText();
+  // Whether the native edit draws wideShown_ still.
+  bool DrawsShownName();
+  void InnerTextRead(TvxInnerMessage& m);
+  void InnerTextLengthRead(TvxInnerMessage& m);
+  // What the native edit draws in place of narrowShown_ (empty when it
+  // draws its own text).
+  WideString wideShown_;
+  String narrowShown_;
   // The tree and view options of the properties, as the tree takes them.
   void ApplyPropertiesToPopupTree();
   void SetCurrentPidl(PCItemIDList list);

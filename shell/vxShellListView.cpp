@@ -200,6 +200,23 @@ PItemIDList vxShellNamePathToPidl(const String& text, TvxCustomShellRoot* root, 
   return accumulated;
 }
 
+namespace {
+
+// The normal display name of list's last item, asked of folder (the folder
+// holding it); named tells whether the shell gave one.
+WideString NormalNameOf(IShellFolder* folder, PCItemIDList list, bool& named) {
+  STRRET name{};
+  PCItemIDList last = vxPidlLastItem(list);
+  PItemIDList one = vxPidlSize(list) ? vxPidlFirstItem(last) : vxPidlCreateEmpty();
+  WideString display;
+  named = folder && SUCCEEDED(folder->GetDisplayNameOf(vxNativePidl(one), SHGDN_NORMAL, &name));
+  if (named) display = vxShellStrRetToText(name, one);
+  vxPidlFree(one);
+  return display;
+}
+
+}  // namespace
+
 String vxShellPidlToDisplayText(PCItemIDList list, bool full) {
   if (!list) return {};
   if (full) {
@@ -229,14 +246,32 @@ String vxShellPidlToDisplayText(PCItemIDList list, bool full) {
     folder = child;
   }
   if (full) return text;
-  STRRET name{};
-  PCItemIDList last = vxPidlLastItem(list);
-  PItemIDList one = vxPidlSize(list) ? vxPidlFirstItem(last) : vxPidlCreateEmpty();
-  String display;
-  if (folder && SUCCEEDED(folder->GetDisplayNameOf(vxNativePidl(one), SHGDN_NORMAL, &name)))
-    display = vxShellShownName(vxShellStrRetToText(name, one), [list] { return list; });
-  vxPidlFree(one);
-  return display;
+  bool named = false;
+  const WideString name = NormalNameOf(folder.Get(), list, named);
+  return named ? vxShellShownName(name, [list] { return list; }) : String();
+}
+
+WideString vxShellPidlToWideDisplayText(PCItemIDList list, bool full) {
+  if (!list) return {};
+  WideString wide;
+  if (full) {
+    wide = vxPidlToPath(list);
+  } else {
+    TvxComPtr<IShellFolder> folder = vxShellGetDesktopFolder();
+    const int count = vxPidlItemCount(list);
+    PCItemIDList item = list;
+    for (int i = 0; i < count - 1 && folder; ++i, item = vxPidlNext(item)) {
+      PItemIDList one = vxPidlFirstItem(item);
+      TvxComPtr<IShellFolder> child;
+      if (FAILED(folder->BindToObject(vxNativePidl(one), nullptr, IID_PPV_ARGS(&child)))) child.Reset();
+      vxPidlFree(one);
+      folder = child;
+    }
+    bool named = false;
+    if (count >= 0) wide = NormalNameOf(folder.Get(), list, named);
+  }
+  String ansi;
+  return vxWideToAnsiExact(wide, ansi) ? WideString() : wide;
 }
 
 bool vxShellResolveRootPidl(PCItemIDList& list, TvxCustomShellRoot* root, bool checkExistence, bool belowRootOnly) {

@@ -56,6 +56,10 @@ String vxShellShownName(const WideString& name, const std::function<PCItemIDList
 // cannot hold the long one), else the in-folder names from the desktop
 // down; without full, the normal display name.
 String vxShellPidlToDisplayText(PCItemIDList list, bool full);
+// The text a view draws in that text's place where it stands in for a
+// name the code page cannot hold: the path (with full) or the name as
+// written; empty where the text is the name itself.
+WideString vxShellPidlToWideDisplayText(PCItemIDList list, bool full);
 // nullptr becomes the root's own list (not a copy). False when the list is
 // outside the root (with belowRootOnly) or, with checkExistence, gone.
 bool vxShellResolveRootPidl(PCItemIDList& list, TvxCustomShellRoot* root, bool checkExistence, bool belowRootOnly);

@@ -701,11 +701,23 @@ TEST_F(ShellComboTest, TheFolderShownByNameWhileFocusedIsKeptWhenTheFocusLeaves)
   EXPECT_EQ(combo_->Text(), Path(L"\\Root\\A\\Deep"));
 }
 
+// The text the box's native edit holds as it draws it (its window is of
+// narrow text, which would read a name outside the code page as '?').
+std::wstring DrawnText(TWinControl* inner) {
+  WNDCLASSEXW cls{};
+  cls.cbSize = sizeof cls;
+  if (!GetClassInfoExW(nullptr, L"EDIT", &cls)) return L"(no edit class)";
+  wchar_t text[1024] = {};
+  CallWindowProcW(cls.lpfnWndProc, inner->Handle(), WM_GETTEXT, WPARAM(std::size(text)), LPARAM(text));
+  return text;
+}
+
 // A folder named in letters the code page has not, chosen in the tree
-// with the keys: the box shows its short name and the tree's node its
-// name in the code page, and Enter takes that folder, whose short path is the
-// value and, once the focus leaves, the text (not the name alone taken as
-// typed text naming nothing).
+// with the keys: the box draws its name as written, holds its short name
+// as text, and the tree's node its name in the code page; Enter takes
+// that folder, whose short path is the value and, once the focus leaves,
+// the text (not the name alone taken as typed text naming nothing), the
+// path drawn as written.
 TEST_F(ShellComboTest, AFolderNamedOutsideTheCodePageIsTakenByItsShortPath) {
   const std::wstring cyrillic = folder_ + L"\\Root\\\u041a\u0438\u0440\u0438\u043b\u043b\u0438\u0446\u0430";
   ASSERT_TRUE(CreateDirectoryW(cyrillic.c_str(), nullptr));
@@ -727,6 +739,8 @@ TEST_F(ShellComboTest, AFolderNamedOutsideTheCodePageIsTakenByItsShortPath) {
     Pump();
   }
   ASSERT_EQ(combo_->Text(), shortName);
+  const std::wstring name = cyrillic.substr(cyrillic.find_last_of(L'\\') + 1);
+  EXPECT_EQ(DrawnText(combo_->InnerControl()), name);
   // The tree's node shows the name in the code page.
   char inCodePage[MAX_PATH] = {};
   WideCharToMultiByte(CP_ACP, 0, cyrillic.c_str() + cyrillic.find_last_of(L'\\') + 1, -1, inCodePage, MAX_PATH,
@@ -740,7 +754,19 @@ TEST_F(ShellComboTest, AFolderNamedOutsideTheCodePageIsTakenByItsShortPath) {
   ASSERT_FALSE(combo_->Focused());
   EXPECT_EQ(Value(), expected);
   EXPECT_EQ(combo_->Text(), expected);
+  EXPECT_EQ(DrawnText(combo_->InnerControl()), cyrillic);
   EXPECT_NE(combo_->ShellIconIndex(), -1);
+
+  // Focused again, the name alone; typed over, the box draws what is typed.
+  combo_->SetFocus();
+  ASSERT_TRUE(PumpUntil([&] { return combo_->IsFocusedWithInner(); }));
+  EXPECT_EQ(DrawnText(combo_->InnerControl()), name);
+  EXPECT_EQ(combo_->Text(), shortName);
+  Key(VK_END);
+  real_input::Type("x");
+  ASSERT_TRUE(PumpUntil([&] { return combo_->Text() != shortName; }));
+  EXPECT_EQ(DrawnText(combo_->InnerControl()), name + L"x");
+  EXPECT_EQ(combo_->Text(), Ansi(name + L"x"));
 }
 
 // A path wider than the box: the native edit runs one pixel past the text
@@ -842,6 +868,7 @@ TEST_F(ShellComboTest, NamesOutsideTheCodePageAreTakenByTheirShortPathWhereverTh
   showInTree(names[0]);
   ASSERT_TRUE(PumpUntil([&] { return Value() == shortPath(names[0]); })) << Value();
   EXPECT_EQ(combo_->Text(), shortPath(names[0]));
+  EXPECT_EQ(DrawnText(combo_->InnerControl()), root + names[0]);
 
   Open();
   Key(VK_ESCAPE);
@@ -851,6 +878,7 @@ TEST_F(ShellComboTest, NamesOutsideTheCodePageAreTakenByTheirShortPathWhereverTh
   showInTree(names[1]);
   ASSERT_TRUE(PumpUntil([&] { return Value() == shortPath(names[1]); })) << Value();
   EXPECT_EQ(combo_->Text(), shortPath(names[1]));
+  EXPECT_EQ(DrawnText(combo_->InnerControl()), root + names[1]);
 
   combo_->SetShellTreeView(nullptr);
   Open();
@@ -864,6 +892,7 @@ TEST_F(ShellComboTest, NamesOutsideTheCodePageAreTakenByTheirShortPathWhereverTh
   other_->SetFocus();
   Pump();
   EXPECT_EQ(combo_->Text(), shortPath(names[0]));
+  EXPECT_EQ(DrawnText(combo_->InnerControl()), root + names[0]);
 }
 
 // Fast search compares the texts alone.
