@@ -443,8 +443,9 @@ void TForm_Params::Btn_InstallClick(TObject*) {
 }
 
 // The archiver asks its own questions (a password that does not open an
-// entry, an entry that cannot be extracted); an entry left out stops the
-// extraction with an exception.
+// entry, an entry that cannot be extracted): an entry whose password box is
+// cancelled is left out, and an aborted one stops the extraction with an
+// exception.
 void TForm_Params::ExtractPackage(const String& chosenFolder, const String& productFolder,
                                   install::TInstallTrace& trace) {
   Archiver->SetFileName(PackageFileName());
