@@ -319,9 +319,13 @@ TEST(Wizard, WalksEveryPageAndQuitsThroughTheCloseQuery) {
   RECT bounds = driver::WindowBounds(main);
   EXPECT_EQ(bounds.left, 112);
   EXPECT_EQ(bounds.top, 144);
-  RECT client = driver::ClientBounds(main);
-  EXPECT_EQ(client.right, 784);
-  EXPECT_EQ(client.bottom, 442);
+  // The window is made for a client area of 784 x 442 in the dialog frame,
+  // and keeps that size when the skin draws a frame of its own.
+  RECT designed{0, 0, 784, 442};
+  AdjustWindowRectEx(&designed, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, FALSE,
+                     WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE);
+  EXPECT_EQ(bounds.right - bounds.left, designed.right - designed.left);
+  EXPECT_EQ(bounds.bottom - bounds.top, designed.bottom - designed.top);
 
   Wizard w{main};
   ASSERT_TRUE(driver::WaitUntil(kStepTimeoutMs, [&] { return w.ShowsPage("TForm_Welcome"); }));
