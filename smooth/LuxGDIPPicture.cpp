@@ -1,18 +1,25 @@
 #include "smooth/LuxGDIPPicture.h"
 
 #include <objidl.h>
+#include <png.h>
 
+#include <csetjmp>
 #include <cstring>
+#include <new>
 
 #include "platform/BitmapFile.h"
 #include "smooth/LuxGDIPPictureHeader.h"
 
-// A decoded image with the stream that GDI+ keeps reading from while the
-// image lives; both go together.
+// A decoded image with what it is read from while it lives: the stream GDI+
+// keeps reading, or the pixels it was made over. The format is the file's.
 class TLuxGDIPPicture::TDecoded {
  public:
   TDecoded(IStream* stream, std::unique_ptr<TGPImage> image) : stream_(stream), image_(std::move(image)) {}
-  TDecoded(TDecoded&& other) noexcept : stream_(other.stream_), image_(std::move(other.image_)) {
+  TDecoded(std::unique_ptr<uint8_t[]> pixels, std::unique_ptr<TGPImage> image, int format)
+      : stream_(nullptr), pixels_(std::move(pixels)), image_(std::move(image)), format_(format) {}
+  TDecoded(TDecoded&& other) noexcept
+      : stream_(other.stream_), pixels_(std::move(other.pixels_)), image_(std::move(other.image_)),
+        format_(other.format_) {
     other.stream_ = nullptr;
   }
   ~TDecoded() {
@@ -21,17 +28,116 @@ class TLuxGDIPPicture::TDecoded {
   }
   // nullptr when GDI+ could not read the bytes.
   TGPImage* Image() const { return image_ && image_->NativeHandle() ? image_.get() : nullptr; }
+  int ImageFormatNumber() const { return format_ != ifUnknown ? format_ : image_->ImageFormatNumber(); }
 
  private:
   IStream* stream_;
+  std::unique_ptr<uint8_t[]> pixels_;
   std::unique_ptr<TGPImage> image_;
+  int format_ = ifUnknown;
 };
+
+namespace {
+
+// PNG files of 8-bit RGB or RGBA, with no transparent colour and no stated
+// resolution, are read by libpng straight into the pixels of the GDI+
+// bitmap: the same pixels, in the same pixel format, that the system's
+// decoder gives (B, G, R and A in memory), without its copies of the file
+// and of the picture. Any other file, or one libpng refuses, goes to GDI+.
+struct TPngBytes {
+  const uint8_t* Data;
+  size_t Left;
+};
+
+void ReadPngBytes(png_structp png, png_bytep data, size_t count) {
+  auto* bytes = static_cast<TPngBytes*>(png_get_io_ptr(png));
+  if (count > bytes->Left) png_error(png, "file cut short");
+  std::memcpy(data, bytes->Data, count);
+  bytes->Data += count;
+  bytes->Left -= count;
+}
+
+[[noreturn]] void PngFailed(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void PngWarned(png_structp, png_const_charp) {}
+
+// Larger pictures are left to GDI+.
+constexpr uint64_t kPngMaxPixels = uint64_t(1) << 26;
+
+// The pixels GDI+ stores for the file, or no bitmap.
+struct TPngLayout {
+  int Width = 0, Height = 0, Stride = 0, Passes = 1;
+  int32_t PixelFormat = 0;
+};
+
+// Each function that libpng may jump out of holds nothing to destroy.
+bool ReadPngHeader(png_structp png, png_infop info, TPngLayout& layout) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_read_info(png, info);
+  if (png_get_bit_depth(png, info) != 8 || png_get_valid(png, info, PNG_INFO_tRNS | PNG_INFO_pHYs)) return false;
+  const int type = png_get_color_type(png, info);
+  if (type == PNG_COLOR_TYPE_RGB_ALPHA) layout.PixelFormat = kPixelFormat32bppARGB;
+  else if (type == PNG_COLOR_TYPE_RGB) layout.PixelFormat = kPixelFormat24bppRGB;
+  else return false;
+  const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+  if (uint64_t(w) * h > kPngMaxPixels) return false;
+  png_set_bgr(png);
+  layout.Passes = png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  layout.Width = int(w);
+  layout.Height = int(h);
+  layout.Stride = int((png_get_rowbytes(png, info) + 3) & ~size_t(3));
+  return true;
+}
+
+bool ReadPngRows(png_structp png, png_infop info, const TPngLayout& layout, uint8_t* pixels) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  for (int pass = 0; pass < layout.Passes; ++pass)
+    for (int y = 0; y < layout.Height; ++y) png_read_row(png, pixels + size_t(y) * size_t(layout.Stride), nullptr);
+  png_read_end(png, info);
+  return true;
+}
+
+// nullptr when the file is not one of those above, or its pixels find no
+// memory: GDI+ then decodes it.
+std::unique_ptr<TGPBitmap> DecodePng(const std::vector<uint8_t>& file, std::unique_ptr<uint8_t[]>& pixels) {
+  if (file.size() < 8 || png_sig_cmp(file.data(), 0, 8) != 0) return nullptr;
+  TPngBytes bytes{file.data(), file.size()};
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngFailed, PngWarned);
+  if (!png) return nullptr;
+  png_infop info = png_create_info_struct(png);
+  TPngLayout layout;
+  bool read = false;
+  if (info) {
+    png_set_read_fn(png, &bytes, ReadPngBytes);
+    read = ReadPngHeader(png, info, layout);
+  }
+  if (read) {
+    pixels.reset(new (std::nothrow) uint8_t[size_t(layout.Stride) * size_t(layout.Height)]);
+    read = pixels && ReadPngRows(png, info, layout, pixels.get());
+  }
+  png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+  if (!read) {
+    pixels.reset();
+    return nullptr;
+  }
+  auto bitmap = std::make_unique<TGPBitmap>(layout.Width, layout.Height, layout.Stride, layout.PixelFormat, pixels.get());
+  if (!bitmap->NativeHandle()) {
+    pixels.reset();
+    return nullptr;
+  }
+  return bitmap;
+}
+
+}  // namespace
 
 TLuxGDIPPicture::TDecoded TLuxGDIPPicture::Decode(bool asBitmap) const {
   const SIZE_T size = data_.Bytes().size();
   // A damaged bitmap header is refused here: the system's decoder would
   // read wherever it points.
   if (!BitmapFileKeepsToItsBytes(data_.Bytes().data(), size)) return TDecoded(nullptr, nullptr);
+  std::unique_ptr<uint8_t[]> pixels;
+  if (std::unique_ptr<TGPBitmap> bitmap = DecodePng(data_.Bytes(), pixels))
+    return TDecoded(std::move(pixels), std::move(bitmap), ifPNG);
   HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
   if (!memory) throw Exception("Could not allocate memory for image");
   if (void* p = GlobalLock(memory)) {
@@ -141,7 +247,7 @@ void TLuxGDIPPicture::Draw(TCanvas& canvas, const TRect& rect) {
   const TDecoded decoded = Decode();
   TGPImage* image = decoded.Image();
   if (!image) return;
-  if (image->ImageFormatNumber() == ifBMP) {
+  if (decoded.ImageFormatNumber() == ifBMP) {
     TBitmap bitmap;
     data_.Seek(0, soBeginning);
     bitmap.LoadFromStream(data_);
@@ -167,7 +273,7 @@ void TLuxGDIPPicture::DrawToGraphics(TGPGraphics& graphics, const TRect& rect) {
   isIndexed_ = PixelFormatIsIndexed(pixelFormat_);
   width_ = int(image->Width());
   height_ = int(image->Height());
-  if (image->ImageFormatNumber() == ifBMP && Transparent()) {
+  if (decoded.ImageFormatNumber() == ifBMP && Transparent()) {
     const ARGB key = TransparentBitmapMode == tmFixed ? ColorToOpaqueARGB(TransparentBitmapColor) : BottomLeftColor();
     DrawWithColorKey(graphics, image, rect.Left, rect.Top, key);
     return;
@@ -182,7 +288,7 @@ void TLuxGDIPPicture::DrawKeyedByCorner(TGPGraphics& graphics, int x, int y) {
   if (!image) return;
   width_ = int(image->Width());
   height_ = int(image->Height());
-  if (image->ImageFormatNumber() == ifPNG) {
+  if (decoded.ImageFormatNumber() == ifPNG) {
     graphics.DrawImage(image, float(x), float(y), float(width_), float(height_));
     return;
   }

@@ -367,6 +367,10 @@ TGPBitmap::TGPBitmap(int width, int height, int32_t pixelFormat) {
   Check(flat::GdipCreateBitmapFromScan0(width, height, 0, Gdiplus::PixelFormat(pixelFormat), nullptr,
                                         reinterpret_cast<Gdiplus::GpBitmap**>(&native_)));
 }
+TGPBitmap::TGPBitmap(int width, int height, int stride, int32_t pixelFormat, uint8_t* pixels) {
+  Check(flat::GdipCreateBitmapFromScan0(width, height, stride, Gdiplus::PixelFormat(pixelFormat), pixels,
+                                        reinterpret_cast<Gdiplus::GpBitmap**>(&native_)));
+}
 int TGPBitmap::GetHBITMAP(ARGB background, HBITMAP& bitmap) {
   bitmap = nullptr;
   return Check(flat::GdipCreateHBITMAPFromBitmap(static_cast<Gdiplus::GpBitmap*>(native_), &bitmap, background));

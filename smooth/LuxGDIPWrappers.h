@@ -216,12 +216,14 @@ class TGPImage : public TGdiplusBase {
   TGPImage() = default;
 };
 
-enum : int32_t { kPixelFormat32bppARGB = 0x26200A, kPixelFormat32bppPARGB = 0xE200B };
+enum : int32_t { kPixelFormat24bppRGB = 0x21808, kPixelFormat32bppARGB = 0x26200A, kPixelFormat32bppPARGB = 0xE200B };
 
 class TGPBitmap : public TGPImage {
  public:
   TGPBitmap(IStream* stream, bool useICM);
   TGPBitmap(int width, int height, int32_t pixelFormat);
+  // Over the caller's pixels, which must outlive the bitmap.
+  TGPBitmap(int width, int height, int stride, int32_t pixelFormat, uint8_t* pixels);
   // A GDI bitmap of the image over a background colour; the caller owns it.
   int GetHBITMAP(ARGB background, HBITMAP& bitmap);
   int GetPixel(int x, int y, ARGB& color);

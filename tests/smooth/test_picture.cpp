@@ -5,6 +5,7 @@
 #include <objidl.h>
 // objidl.h first: the GDI+ header needs its property types.
 #include <gdiplus.h>
+#include <png.h>
 
 #include <cstring>
 #include <vector>
@@ -212,6 +213,143 @@ TEST(LuxGDIPPicture, ItemPictureKeyedByItsCornerUnlessPng) {
     EXPECT_EQ(canvas.Pixel(11, 11), c.corner) << c.file;
     EXPECT_EQ(canvas.Pixel(7, 7), 0xFFFF0000u) << c.file;
     EXPECT_EQ(canvas.Pixel(14, 14), 0xFFFFFFFFu) << c.file;  // not stretched
+  }
+}
+
+// A PNG file of width x height pixels written by libpng, each pixel's
+// samples varying with its place; "cut" bytes are left off the end.
+struct TPngCase {
+  const char* name;
+  int colorType, bitDepth, interlace;
+  bool transparentColour, resolution;
+  size_t cut;
+};
+
+std::vector<uint8_t> WritePng(const TPngCase& c, int width, int height) {
+  std::vector<uint8_t> file;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_write_fn(
+      png, &file,
+      [](png_structp p, png_bytep data, size_t n) {
+        auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
+        out->insert(out->end(), data, data + n);
+      },
+      nullptr);
+  png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), c.bitDepth, c.colorType, c.interlace,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_color palette[16];
+  for (int i = 0; i < 16; ++i) palette[i] = {png_byte(i * 16), png_byte(255 - i * 16), png_byte(i * 5)};
+  if (c.colorType == PNG_COLOR_TYPE_PALETTE) png_set_PLTE(png, info, palette, 16);
+  png_color_16 key{};
+  key.red = key.gray = 40;
+  key.green = 80;
+  key.blue = 120;
+  png_byte paletteAlpha[2] = {0, 128};
+  if (c.transparentColour) png_set_tRNS(png, info, paletteAlpha, c.colorType == PNG_COLOR_TYPE_PALETTE ? 2 : 0, &key);
+  if (c.resolution) png_set_pHYs(png, info, 11811, 11811, PNG_RESOLUTION_METER);
+  png_write_info(png, info);
+  const int channels = png_get_channels(png, info), bytes = c.bitDepth == 16 ? 2 : 1;
+  std::vector<png_byte> row(png_get_rowbytes(png, info));
+  const int passes = png_set_interlace_handling(png);
+  for (int pass = 0; pass < passes; ++pass)
+    for (int y = 0; y < height; ++y) {
+      std::fill(row.begin(), row.end(), png_byte(0));
+      for (int x = 0; x < width; ++x) {
+        if (c.colorType == PNG_COLOR_TYPE_PALETTE) {
+          row[size_t(x) / 2] |= png_byte(((x + y) % 16) << (x % 2 ? 0 : 4));
+          continue;
+        }
+        for (int k = 0; k < channels; ++k) {
+          int v = (x * 37 + y * 59 + k * 83) % 256;
+          if (k == 3 || (k == 1 && channels == 2)) v = (x * 255 / (width - 1) + y * 13) % 256;  // alpha
+          if (x == 2 && y == 3) v = k == 0 ? 40 : k == 1 ? 80 : 120;  // the transparent colour
+          for (int b = 0; b < bytes; ++b) row[size_t((x * channels + k) * bytes + b)] = png_byte(v);
+        }
+      }
+      png_write_row(png, row.data());
+    }
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  file.resize(file.size() - c.cut);
+  return file;
+}
+
+// GDI+'s own decoding of the bytes, with the stream it reads from.
+struct TGdiplusDecoded {
+  explicit TGdiplusDecoded(const std::vector<uint8_t>& file) {
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, file.size());
+    std::memcpy(GlobalLock(memory), file.data(), file.size());
+    GlobalUnlock(memory);
+    CreateStreamOnHGlobal(memory, TRUE, &stream);
+    image = std::make_unique<TGPBitmap>(stream, false);
+  }
+  ~TGdiplusDecoded() {
+    image.reset();
+    stream->Release();
+  }
+  IStream* stream = nullptr;
+  std::unique_ptr<TGPBitmap> image;
+};
+
+// Whatever decodes a PNG for the picture, it gives what GDI+ gives for the
+// same bytes: the size, the pixel format, and the same pixels drawn
+// (stretched, natural size by the corner key rule, and as a texture).
+TEST(LuxGDIPPicture, PngFilesDrawAsGdiplusDecodesThem) {
+  const int w = 13, h = 7;
+  const TPngCase cases[] = {
+      {"RGBA", PNG_COLOR_TYPE_RGB_ALPHA, 8, PNG_INTERLACE_NONE, false, false, 0},
+      {"RGB", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, false, false, 0},
+      {"RGBA interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 8, PNG_INTERLACE_ADAM7, false, false, 0},
+      {"RGB interlaced", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_ADAM7, false, false, 0},
+      {"RGB with a transparent colour", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, true, false, 0},
+      {"RGBA with a resolution", PNG_COLOR_TYPE_RGB_ALPHA, 8, PNG_INTERLACE_NONE, false, true, 0},
+      {"RGBA of 16 bits", PNG_COLOR_TYPE_RGB_ALPHA, 16, PNG_INTERLACE_NONE, false, false, 0},
+      {"RGB of 16 bits", PNG_COLOR_TYPE_RGB, 16, PNG_INTERLACE_NONE, false, false, 0},
+      {"grey with alpha", PNG_COLOR_TYPE_GRAY_ALPHA, 8, PNG_INTERLACE_NONE, false, false, 0},
+      {"grey", PNG_COLOR_TYPE_GRAY, 8, PNG_INTERLACE_NONE, false, false, 0},
+      {"palette", PNG_COLOR_TYPE_PALETTE, 4, PNG_INTERLACE_NONE, false, false, 0},
+      {"palette with alpha", PNG_COLOR_TYPE_PALETTE, 4, PNG_INTERLACE_NONE, true, false, 0},
+      {"RGBA cut short", PNG_COLOR_TYPE_RGB_ALPHA, 8, PNG_INTERLACE_NONE, false, false, 30},
+      {"RGBA without its end", PNG_COLOR_TYPE_RGB_ALPHA, 8, PNG_INTERLACE_NONE, false, false, 12},
+  };
+  for (const TPngCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<uint8_t> file = WritePng(c, w, h);
+    TGdiplusDecoded expected(file);
+    TMemoryStream data;
+    data.Write(file.data(), int64_t(file.size()));
+    data.Seek(0, soBeginning);
+    TLuxGDIPPicture picture;
+    picture.ReadData(data);
+    const bool decodes = expected.image->NativeHandle() != nullptr;
+    ASSERT_EQ(picture.UpdateSize(), decodes);
+    if (!decodes) continue;
+    EXPECT_EQ(picture.Width(), int(expected.image->Width()));
+    EXPECT_EQ(picture.Height(), int(expected.image->Height()));
+
+    TArgbCanvas stretched(2 * w, 2 * h), reference(2 * w, 2 * h);
+    picture.DrawToGraphics(stretched.graphics, TRect(0, 0, 2 * w, 2 * h));
+    reference.graphics.DrawImage(expected.image.get(), 0, 0, float(2 * w), float(2 * h));
+    EXPECT_EQ(picture.PixelFormat(), expected.image->PixelFormat());
+
+    TArgbCanvas keyed(w + 2, h + 2), keyedReference(w + 2, h + 2);
+    picture.DrawKeyedByCorner(keyed.graphics, 1, 2);
+    keyedReference.graphics.DrawImage(expected.image.get(), 1, 2, float(w), float(h));
+
+    TArgbCanvas tiled(2 * w + 3, h), tiledReference(2 * w + 3, h);
+    picture.FillRectWithTexture(tiled.graphics, TGPRectF(0, 0, float(2 * w + 3), float(h)));
+    TGPTextureBrush brush(expected.image.get(), WrapModeTile);
+    tiledReference.graphics.FillRectangle(&brush, 0, 0, float(2 * w + 3), float(h));
+
+    int differing = 0;
+    for (auto [canvas, wanted] : {std::pair{&stretched, &reference}, {&keyed, &keyedReference}, {&tiled, &tiledReference}})
+      for (int y = 0; y < int(canvas->bitmap.Height()); ++y)
+        for (int x = 0; x < int(canvas->bitmap.Width()); ++x)
+          if (canvas->Pixel(x, y) != wanted->Pixel(x, y) && ++differing < 4)
+            ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << canvas->Pixel(x, y) << " where GDI+ draws "
+                          << wanted->Pixel(x, y);
+    EXPECT_EQ(differing, 0);
   }
 }
 
