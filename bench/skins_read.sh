@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# Builds the host preset and times reading the 32 generated skin streams
-# against copying the same bytes (outside CI). Argument: rounds (default 20).
+# Builds the Windows preset's skins benchmark and times, under Wine, the
+# skins' module start (32 skins read from their resources, every picture
+# decoded) against libpng alone on the same pictures, alternating, with the
+# memory the start adds and the decoded pictures' share of it (outside CI).
+# Argument: rounds (default 7).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-cmake --preset host >/dev/null
-cmake --build --preset host --target skins_read_bench -j4
-/usr/bin/time -f "whole process: %e s, %M KiB" "$root/build/host/bench/skins_read_bench" "${1:-20}"
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j3 --target skins_read_bench
+build="$root/build/windows"
+echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
+/usr/bin/time -f "whole process: %e s, %M KiB" cmake/wine-run.sh "$build" "$build/tests/skins/skins_read_bench.exe" "${1:-7}"
+echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"

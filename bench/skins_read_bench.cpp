@@ -1,62 +1,162 @@
-// Times reading all 32 shipped skin streams from memory, as the program does
-// at start-up, against copying the same bytes (the floor of any reader), and
-// prints both and their ratio. Target: all 32 read in under 50 ms.
+// Times, under Wine, the skins' module start as the setup program runs it:
+// all 32 skins read from their resources, every picture decoded as its
+// stream is read, each skin bound and registered. The peer is a plain
+// libpng decoding of the same pictures (the whole-image interface, each
+// picture into memory of its own, freed after): the floor of any reader
+// that decodes every picture. Printed:
+// - the cold start, the first thing the process does with the skins: wall
+//   and processor time (target under 500 ms of processor), and what it
+//   added to the private memory, with the decoded pictures' share (their
+//   pixels) and the PNG files the skins keep for saving;
+// - then rounds that alternate a start of the modules (stopped before)
+//   with the peer's decoding, which of them goes first alternating too:
+//   the medians of both, wall and processor, and their ratio.
 //
-//   skins_read_bench [ROUNDS]   (default 20; the best round counts)
-#include <chrono>
+//   skins_read_bench [ROUNDS]   (default 7; with QE_PROFILE_STARTS set, only
+//   stops and starts the modules ROUNDS times after the cold start, for a
+//   profiler attached to the process)
+#include <windows.h>
+#include <psapi.h>
+
+#include <png.h>
+
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <memory>
+#include <vector>
 
-#include "SkinCatalog.h"
-#include "skins/vdSkinsCore.h"
+#include "bench/BenchStats.h"
+#include "foundation/vdGDIPlusAPI.h"
+#include "foundation/vxLookAndFeelPaintersRegistry.h"
+#include "foundation/vxModules.h"
+#include "skins/vdSkinInfo.h"
+#include "skins/vdSkinsDefaultPainters.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+double ProcessorMs() {
+  FILETIME created, exited, kernel, user;
+  GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+  const auto ticks = [](const FILETIME& t) { return uint64_t(t.dwHighDateTime) << 32 | t.dwLowDateTime; };
+  return double(ticks(kernel) + ticks(user)) / 10000.0;
+}
 
-double Milliseconds(Clock::time_point since) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
+// Wine counts no private bytes: the commit charge stands for them.
+double PrivateMb() {
+  PROCESS_MEMORY_COUNTERS_EX memory{};
+  GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory);
+  return double(memory.PrivateUsage ? memory.PrivateUsage : memory.PagefileUsage) / 1048576.0;
+}
+
+struct TTimed {
+  double WallMs = 0, CpuMs = 0;
+};
+
+template <class Work>
+TTimed Timed(Work work) {
+  const double wall = NowMs(), cpu = ProcessorMs();
+  work();
+  return {NowMs() - wall, ProcessorMs() - cpu};
+}
+
+// Every picture of every registered skin: its file and its decoded size.
+struct TPictures {
+  std::vector<std::vector<uint8_t>> Files;
+  double PixelBytes = 0, FileBytes = 0;
+};
+
+TPictures RegisteredPictures() {
+  TPictures pictures;
+  TvxExtendedStylePainters* registry = vxGetStylePainterRegistry();
+  for (int i = 0; i < registry->Count(); ++i) {
+    auto* info = dynamic_cast<TvdSkinInfo*>(registry->InfoAt(i)->Data.get());
+    if (!info || !info->Skin()) continue;
+    TvdSkinControlGroups& groups = info->Skin()->Groups();
+    for (int g = 0; g < groups.Count(); ++g) {
+      TvdSkinElements& elements = groups.Items(g)->Elements();
+      for (int e = 0; e < elements.Count(); ++e)
+        for (const TvdSkinImage* image : {&elements.Items(e)->Image(), &elements.Items(e)->Glyph()}) {
+          const TvdSkinPicture& picture = image->Picture();
+          if (picture.Empty()) continue;
+          pictures.Files.push_back(picture.Bytes());
+          pictures.FileBytes += double(picture.Bytes().size());
+          pictures.PixelBytes += 4.0 * picture.Width() * picture.Height();
+        }
+    }
+  }
+  return pictures;
+}
+
+// The peer: libpng's whole-image reading of each file into 8-bit B, G, R,
+// A (premultiplied, as the images hold them), into memory of its own.
+size_t DecodeWithLibpng(const std::vector<std::vector<uint8_t>>& files) {
+  size_t decoded = 0;
+  for (const std::vector<uint8_t>& file : files) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) continue;
+    image.format = PNG_FORMAT_BGRA;
+    std::unique_ptr<png_byte[]> pixels(new png_byte[PNG_IMAGE_SIZE(image)]);
+    if (png_image_finish_read(&image, nullptr, pixels.get(), 0, nullptr)) ++decoded;
+    png_image_free(&image);
+  }
+  return decoded;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
-  std::vector<std::vector<uint8_t>> streams;
-  size_t total = 0;
-  for (const TSkinEntry& entry : SkinEntries()) {
-    TMemoryStream file;
-    file.LoadFromFile(String(SKINS_DIR) + "/" + entry.Name + ".skin");
-    streams.push_back(file.Bytes());
-    total += file.Bytes().size();
+  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+  TvxFoundationModules foundation;
+  if (!vdGpIsLibraryAvailable()) {
+    std::fprintf(stderr, "GDI+ is not available: no skin registers\n");
+    return 1;
   }
+  const double before = PrivateMb();
+  const TTimed cold = Timed([] { vxStartModules(vdSkinModules()); });
+  const double added = PrivateMb() - before;
+  const TPictures pictures = RegisteredPictures();
+  if (std::getenv("QE_PROFILE_STARTS")) {
+    for (int i = 0; i < rounds; ++i) {
+      vxStopModules(vdSkinModules());
+      vxStartModules(vdSkinModules());
+    }
+    return 0;
+  }
+  std::printf("cold start of the skins' modules (%d registered, %zu pictures): %.1f ms, %.1f ms of processor "
+              "(target under 500 ms)\n",
+              vxGetStylePainterRegistry()->Count(), pictures.Files.size(), cold.WallMs, cold.CpuMs);
+  std::printf("private memory: %.1f MB, %.1f MB added by the start; the decoded pictures' pixels %.1f MB (%.0f %% "
+              "of what was added), their PNG files kept %.1f MB\n",
+              PrivateMb(), added, pictures.PixelBytes / 1048576.0, 100.0 * pictures.PixelBytes / 1048576.0 / added,
+              pictures.FileBytes / 1048576.0);
 
-  double bestRead = 1e9, bestCopy = 1e9;
-  size_t checksum = 0;
+  std::vector<double> startWall, startCpu, peerWall, peerCpu;
+  size_t decoded = 0;
+  const auto start = [&] {
+    vxStopModules(vdSkinModules());
+    const TTimed t = Timed([] { vxStartModules(vdSkinModules()); });
+    startWall.push_back(t.WallMs);
+    startCpu.push_back(t.CpuMs);
+  };
+  const auto peer = [&] {
+    const TTimed t = Timed([&] { decoded = DecodeWithLibpng(pictures.Files); });
+    peerWall.push_back(t.WallMs);
+    peerCpu.push_back(t.CpuMs);
+  };
   for (int round = 0; round < rounds; ++round) {
-    auto start = Clock::now();
-    for (const auto& bytes : streams) {
-      TMemoryStream stream;
-      stream.WriteBuffer(bytes.data(), int64_t(bytes.size()));
-      stream.SetPosition(0);
-      TvdSkin skin("");
-      skin.LoadFromStream(stream);
-      checksum += size_t(skin.Groups().Count());
+    if (round % 2 == 0) {
+      start();
+      peer();
+    } else {
+      peer();
+      start();
     }
-    bestRead = std::min(bestRead, Milliseconds(start));
-
-    start = Clock::now();
-    for (const auto& bytes : streams) {
-      std::vector<uint8_t> copy(bytes.size());
-      std::memcpy(copy.data(), bytes.data(), bytes.size());
-      checksum += copy[copy.size() / 2];
-    }
-    bestCopy = std::min(bestCopy, Milliseconds(start));
   }
-  std::printf("32 skin streams, %.1f MiB (checksum %zu)\n", total / 1048576.0, checksum);
-  std::printf("read all:   %8.2f ms (target < 50 ms)\n", bestRead);
-  std::printf("copy bytes: %8.2f ms\n", bestCopy);
-  std::printf("ratio read / copy: %.1f\n", bestRead / std::max(bestCopy, 1e-6));
-  return bestRead < 50 ? 0 : 1;
+  std::printf("%d alternating rounds, medians: the modules' start %.1f ms (%.1f ms of processor); libpng alone "
+              "on the same %zu pictures %.1f ms (%.1f ms of processor); ratio %.2f (processor %.2f)\n",
+              rounds, Median(startWall), Median(startCpu), decoded, Median(peerWall), Median(peerCpu),
+              Median(startWall) / Median(peerWall), Median(startCpu) / Median(peerCpu));
+  vxStopModules(vdSkinModules());
+  return 0;
 }

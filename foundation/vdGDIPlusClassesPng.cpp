@@ -1,111 +1,144 @@
-// PNG files decoded with libpng, row by row, straight into the pixel array
-// a GDI+ image is then made over: no copy of the file and no second array.
+// PNG files decoded with libpng, row by row, straight into the memory a
+// GDI+ bitmap is then made over: no copy of the file and no second array.
+// Colours are premultiplied in place, and only in pictures that can hold
+// a pixel less than opaque.
 //
 // libpng reports a damaged file by a long jump out of its calls. Each jump
-// lands in a function that holds nothing to destroy; the pixel array is
-// made between the two such functions, from the checked size.
+// lands in a function that holds nothing to destroy; the rows' memory is
+// asked for between the two such functions, from the checked size.
 #include "foundation/vdGDIPlusClassesPng.h"
 
 #include <png.h>
 
+#include <bit>
 #include <csetjmp>
 #include <new>
 
 namespace {
 
-// What the read callback draws on: the stream and the bytes of it that
-// belong to the file (a reader keeps to the stream's size).
-struct TPngSource {
-  TStream* Stream;
-  int64_t Left;
-};
-
-void ReadFromStream(png_structp png, png_bytep data, size_t count) {
-  auto* source = static_cast<TPngSource*>(png_get_io_ptr(png));
-  if (int64_t(count) > source->Left || source->Stream->Read(data, int64_t(count)) != int64_t(count))
-    png_error(png, "file cut short");
-  source->Left -= int64_t(count);
+void ReadFromSource(png_structp png, png_bytep data, size_t count) {
+  if (!(*static_cast<const TvdPngRead*>(png_get_io_ptr(png)))(data, count)) png_error(png, "file cut short");
 }
 
 // Damage ends the decoding; nothing is printed.
 [[noreturn]] void Fail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void Ignore(png_structp, png_const_charp) {}
 
-// Reads the header and sets the transforms that give 8-bit B, G, R, A in
-// memory order. False when the header is damaged or the picture too large.
-bool ReadHeader(png_structp png, png_infop info, int& width, int& height, int& passes) {
-  if (setjmp(png_jmpbuf(png))) return false;
-  png_read_info(png, info);
-  const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-  if (uint64_t(w) * h > vdPngMaxPixels) return false;
+// Every kind of file, as 8-bit B, G, R, A in memory.
+bool SetPremultipliedLayout(png_structp png, png_infop info, TvdPngLayout& layout) {
+  const int type = png_get_color_type(png, info);
+  layout.HasAlpha = (type & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;
   png_set_expand(png);
   png_set_strip_16(png);
   png_set_gray_to_rgb(png);
   png_set_bgr(png);
   png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+  layout.PixelFormat = vdPngFormat32bppPARGB;
+  return true;
+}
+
+// 8-bit RGB or RGBA only, as GDI+ holds them: B, G, R (and A) in memory.
+bool SetGdiPlusLayout(png_structp png, png_infop info, TvdPngLayout& layout) {
+  if (png_get_bit_depth(png, info) != 8 || png_get_valid(png, info, PNG_INFO_tRNS | PNG_INFO_pHYs)) return false;
+  const int type = png_get_color_type(png, info);
+  if (type == PNG_COLOR_TYPE_RGB_ALPHA) layout.PixelFormat = vdPngFormat32bppARGB;
+  else if (type == PNG_COLOR_TYPE_RGB) layout.PixelFormat = vdPngFormat24bppRGB;
+  else return false;
+  layout.HasAlpha = type == PNG_COLOR_TYPE_RGB_ALPHA;
+  png_set_bgr(png);
+  return true;
+}
+
+// Reads the header and sets the transforms of the layout asked for. False
+// when the header is damaged, the picture too large or not of that kind.
+bool ReadHeader(png_structp png, png_infop info, TvdPngPixels pixels, TvdPngLayout& layout, int& passes) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_read_info(png, info);
+  const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+  if (uint64_t(w) * h > vdPngMaxPixels) return false;
+  if (!(pixels == TvdPngPixels::Premultiplied ? SetPremultipliedLayout(png, info, layout)
+                                              : SetGdiPlusLayout(png, info, layout)))
+    return false;
   passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
-  if (png_get_rowbytes(png, info) != size_t(w) * 4) return false;
-  width = int(w);
-  height = int(h);
+  const size_t rowBytes = png_get_rowbytes(png, info);
+  if (pixels == TvdPngPixels::Premultiplied && rowBytes != size_t(w) * 4) return false;
+  layout.Width = int(w);
+  layout.Height = int(h);
+  layout.Stride = int((rowBytes + 3) & ~size_t(3));
   return true;
 }
 
 // Reads every row (each pass of an interlaced file over all of them) and
 // the chunks after the picture.
-bool ReadRows(png_structp png, png_infop info, int height, int passes, uint32_t* pixels, size_t rowPixels) {
+bool ReadRows(png_structp png, png_infop info, const TvdPngLayout& layout, int passes, uint8_t* rows) {
   if (setjmp(png_jmpbuf(png))) return false;
   for (int pass = 0; pass < passes; ++pass)
-    for (int y = 0; y < height; ++y) png_read_row(png, reinterpret_cast<png_bytep>(pixels + y * rowPixels), nullptr);
+    for (int y = 0; y < layout.Height; ++y) png_read_row(png, rows + size_t(y) * size_t(layout.Stride), nullptr);
   png_read_end(png, info);
   return true;
 }
 
-// Colour times alpha, rounded to the nearest, as GDI+ premultiplies.
-uint32_t Premultiplied(uint32_t bgra) {
-  const uint32_t a = bgra >> 24;
-  if (a == 255) return bgra;
-  if (a == 0) return 0;
-  const auto scale = [a](uint32_t c) { return (c * a + 127) / 255; };
-  return a << 24 | scale(bgra >> 16 & 0xFF) << 16 | scale(bgra >> 8 & 0xFF) << 8 | scale(bgra & 0xFF);
-}
-
-// The bytes B, G, R, A of a pixel in memory as one 0xAARRGGBB value.
-uint32_t FromMemoryOrder(uint32_t p) {
-  const auto* b = reinterpret_cast<const uint8_t*>(&p);
-  return uint32_t(b[3]) << 24 | uint32_t(b[2]) << 16 | uint32_t(b[1]) << 8 | b[0];
+// B, G, R, A bytes into premultiplied ARGB values: colour times alpha,
+// rounded to the nearest, as GDI+ premultiplies.
+void Premultiply(uint8_t* rows, size_t count) {
+  for (uint8_t* p = rows; p != rows + count * 4; p += 4) {
+    const uint32_t a = p[3];
+    if (a == 255) continue;
+    for (int c = 0; c < 3; ++c) p[c] = uint8_t((p[c] * a + 127) / 255);
+  }
 }
 
 }  // namespace
 
 bool vdIsPngSignature(const uint8_t* data, size_t size) { return size >= 8 && png_sig_cmp(data, 0, 8) == 0; }
 
-bool vdDecodePng(TStream& stream, int& width, int& height, std::vector<uint32_t>& pixels) {
-  pixels.clear();
-  TPngSource source{&stream, stream.Size() - stream.Position()};
+bool vdReadPng(const TvdPngRead& read, TvdPngPixels pixels, TvdPngLayout& layout, const TvdPngRows& rows) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Ignore);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
-  bool read = false;
   int passes = 1;
+  bool done = false;
+  uint8_t* memory = nullptr;
   if (info) {
-    png_set_read_fn(png, &source, ReadFromStream);
-    read = ReadHeader(png, info, width, height, passes);
+    png_set_read_fn(png, const_cast<TvdPngRead*>(&read), ReadFromSource);
+    done = ReadHeader(png, info, pixels, layout, passes);
   }
-  if (read) {
-    const size_t rowPixels = size_t(width);
-    try {
-      pixels.resize(rowPixels * size_t(height));
-      read = ReadRows(png, info, height, passes, pixels.data(), rowPixels);
-    } catch (const std::bad_alloc&) {
-      read = false;
-    }
+  if (done) {
+    memory = rows(layout);
+    done = memory && ReadRows(png, info, layout, passes, memory);
   }
   png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
-  if (!read) {
+  if (done && pixels == TvdPngPixels::Premultiplied && layout.HasAlpha)
+    Premultiply(memory, size_t(layout.Width) * size_t(layout.Height));
+  return done;
+}
+
+bool vdDecodePng(TStream& stream, int& width, int& height, std::vector<uint32_t>& pixels) {
+  pixels.clear();
+  int64_t left = stream.Size() - stream.Position();
+  const TvdPngRead read = [&stream, &left](uint8_t* data, size_t count) {
+    if (int64_t(count) > left || stream.Read(data, int64_t(count)) != int64_t(count)) return false;
+    left -= int64_t(count);
+    return true;
+  };
+  TvdPngLayout layout;
+  const bool done = vdReadPng(read, TvdPngPixels::Premultiplied, layout, [&pixels](const TvdPngLayout& l) {
+    try {
+      pixels.resize(size_t(l.Width) * size_t(l.Height));
+    } catch (const std::bad_alloc&) {
+      return static_cast<uint8_t*>(nullptr);
+    }
+    return reinterpret_cast<uint8_t*>(pixels.data());
+  });
+  if (!done) {
     pixels.clear();
     return false;
   }
-  for (uint32_t& p : pixels) p = Premultiplied(FromMemoryOrder(p));
+  // The bytes B, G, R, A of each pixel read as one 0xAARRGGBB value.
+  if constexpr (std::endian::native == std::endian::big)
+    for (uint32_t& p : pixels) p = p >> 24 | (p >> 8 & 0xFF00) | (p << 8 & 0xFF0000) | p << 24;
+  width = layout.Width;
+  height = layout.Height;
   return true;
 }

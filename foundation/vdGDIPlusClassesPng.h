@@ -1,9 +1,12 @@
-// The PNG decoder of the GDI+ images: a PNG file read from a stream into
-// the pixels a GDI+ image is made over. Portable, so that the host fuzzes
-// it against an outside decoding of the same bytes.
+// The PNG reader of the GDI+ images and of the smooth controls' picture: a
+// PNG file read into the pixels a GDI+ bitmap is then made over, in one of
+// two layouts. Portable, so that the host fuzzes it against an outside
+// decoding of the same bytes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/Streams.h"
@@ -11,10 +14,51 @@
 // The eight bytes every PNG file starts with.
 bool vdIsPngSignature(const uint8_t* data, size_t size);
 
-// Decodes the PNG file at the stream's position: pixels become width x
-// height premultiplied ARGB values (0xAARRGGBB), rows top to bottom, alpha
-// 255 where the file has none. False, with pixels empty, when the file is
-// damaged or its picture holds more than vdPngMaxPixels pixels; the stream
-// is then anywhere inside the file.
+// GDI+'s numbers of the pixel formats the reader writes.
+constexpr int32_t vdPngFormat24bppRGB = 0x00021808;
+constexpr int32_t vdPngFormat32bppARGB = 0x0026200A;
+constexpr int32_t vdPngFormat32bppPARGB = 0x000E200B;
+
+// What the rows are made of.
+enum class TvdPngPixels {
+  // Every kind of PNG file, as 32-bit premultiplied ARGB (0xAARRGGBB
+  // values), alpha 255 where the file has none: the GDI+ images' pixels.
+  Premultiplied,
+  // Only files of 8-bit RGB or RGBA with no transparent colour and no
+  // stated resolution, in the format GDI+'s own decoder gives them: 24-bit
+  // RGB (B, G, R in memory, rows padded to 4 bytes) or 32-bit ARGB, not
+  // premultiplied. Any other file is not read.
+  AsGdiPlus,
+};
+
+// The picture's size and the layout of its rows.
+struct TvdPngLayout {
+  int Width = 0;
+  int Height = 0;
+  int Stride = 0;  // bytes from one row to the next
+  int32_t PixelFormat = 0;
+  // Some pixel may be less than opaque: the file has an alpha channel or a
+  // transparent colour.
+  bool HasAlpha = false;
+};
+
+// Pictures of more pixels are not read.
 constexpr uint64_t vdPngMaxPixels = uint64_t(1) << 26;
+
+// Gives exactly count bytes of the file at data, or answers false.
+using TvdPngRead = std::function<bool(uint8_t* data, size_t count)>;
+// Memory for the rows once the size is known: Stride x Height bytes, or
+// nullptr when there is none. The rows are written there, top to bottom,
+// and nothing else is.
+using TvdPngRows = std::function<uint8_t*(const TvdPngLayout& layout)>;
+
+// Reads a PNG file. False when it is damaged, holds more than vdPngMaxPixels
+// pixels, is not of a kind that pixels reads, or finds no memory; the rows'
+// memory may then hold anything.
+bool vdReadPng(const TvdPngRead& read, TvdPngPixels pixels, TvdPngLayout& layout, const TvdPngRows& rows);
+
+// The file at the stream's position, keeping to the stream's size, as the
+// GDI+ images hold it: width x height premultiplied ARGB values. False,
+// with pixels empty, as vdReadPng; the stream is then anywhere inside the
+// file.
 bool vdDecodePng(TStream& stream, int& width, int& height, std::vector<uint32_t>& pixels);

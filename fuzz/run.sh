@@ -164,6 +164,7 @@ for name, picture in pictures.items():
 palette = rgba.convert("RGB").convert("P")
 palette.save(f"{out}/seed-palette-transparent.png", "PNG", transparency=3)
 rgba.convert("RGB").save(f"{out}/seed-rgb-transparent.png", "PNG", transparency=(0, 255, 0))
+rgba.save(f"{out}/seed-rgba-resolution.png", "PNG", dpi=(96, 96))
 
 # What PIL does not write: 16-bit RGBA and Adam7 interlacing, each row
 # unfiltered.

@@ -421,11 +421,17 @@ class TvdSkinImage : public TPersistent {
   String sourceName_;
 
   bool dirty_ = true;
-  int stateCount_ = 0;
-  TSize partSize_;
-  std::array<TRect, vdSkinElementStateCount> stateRects_{};
-  std::array<TRect, 9> parts_{};
-  std::array<bool, 9> partVisible_{};
+  // The layout computed from the fields above, made by the first
+  // CalculateLayout: most images of a skin are never drawn, and a skin
+  // holds some 500 of them.
+  struct TLayout {
+    int StateCount = 0;
+    TSize PartSize;
+    std::array<TRect, vdSkinElementStateCount> StateRects{};
+    std::array<TRect, 9> Parts{};
+    std::array<bool, 9> PartVisible{};
+  };
+  std::unique_ptr<TLayout> layout_;
 };
 
 class TvdSkinElement : public TvdSkinPersistent {

@@ -212,7 +212,7 @@ void TvdSkinImage::DrawEx(TvdSkinCanvas& canvas, const TRect& r, int imageIndex,
 
 void TvdSkinImage::Draw(HDC dc, const TRect& r, int imageIndex, TvdSkinElementState state) {
   CheckInfo();
-  if (partSize_.cx < 1 || partSize_.cy < 1 || !IsVisibleOn(dc, r)) return;
+  if (layout_->PartSize.cx < 1 || layout_->PartSize.cy < 1 || !IsVisibleOn(dc, r)) return;
   TvdSkinPaint paint(dc, r);
   DrawEx(paint.Canvas(), r, imageIndex, state);
 }

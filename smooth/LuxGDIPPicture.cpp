@@ -1,12 +1,11 @@
 #include "smooth/LuxGDIPPicture.h"
 
 #include <objidl.h>
-#include <png.h>
 
-#include <csetjmp>
 #include <cstring>
 #include <new>
 
+#include "foundation/vdGDIPlusClassesPng.h"
 #include "platform/BitmapFile.h"
 #include "smooth/LuxGDIPPictureHeader.h"
 
@@ -40,83 +39,28 @@ class TLuxGDIPPicture::TDecoded {
 namespace {
 
 // PNG files of 8-bit RGB or RGBA, with no transparent colour and no stated
-// resolution, are read by libpng straight into the pixels of the GDI+
-// bitmap: the same pixels, in the same pixel format, that the system's
-// decoder gives (B, G, R and A in memory), without its copies of the file
-// and of the picture. Any other file, or one libpng refuses, goes to GDI+.
-struct TPngBytes {
-  const uint8_t* Data;
-  size_t Left;
-};
-
-void ReadPngBytes(png_structp png, png_bytep data, size_t count) {
-  auto* bytes = static_cast<TPngBytes*>(png_get_io_ptr(png));
-  if (count > bytes->Left) png_error(png, "file cut short");
-  std::memcpy(data, bytes->Data, count);
-  bytes->Data += count;
-  bytes->Left -= count;
-}
-
-[[noreturn]] void PngFailed(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void PngWarned(png_structp, png_const_charp) {}
-
-// Larger pictures are left to GDI+.
-constexpr uint64_t kPngMaxPixels = uint64_t(1) << 26;
-
-// The pixels GDI+ stores for the file, or no bitmap.
-struct TPngLayout {
-  int Width = 0, Height = 0, Stride = 0, Passes = 1;
-  int32_t PixelFormat = 0;
-};
-
-// Each function that libpng may jump out of holds nothing to destroy.
-bool ReadPngHeader(png_structp png, png_infop info, TPngLayout& layout) {
-  if (setjmp(png_jmpbuf(png))) return false;
-  png_read_info(png, info);
-  if (png_get_bit_depth(png, info) != 8 || png_get_valid(png, info, PNG_INFO_tRNS | PNG_INFO_pHYs)) return false;
-  const int type = png_get_color_type(png, info);
-  if (type == PNG_COLOR_TYPE_RGB_ALPHA) layout.PixelFormat = kPixelFormat32bppARGB;
-  else if (type == PNG_COLOR_TYPE_RGB) layout.PixelFormat = kPixelFormat24bppRGB;
-  else return false;
-  const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-  if (uint64_t(w) * h > kPngMaxPixels) return false;
-  png_set_bgr(png);
-  layout.Passes = png_set_interlace_handling(png);
-  png_read_update_info(png, info);
-  layout.Width = int(w);
-  layout.Height = int(h);
-  layout.Stride = int((png_get_rowbytes(png, info) + 3) & ~size_t(3));
-  return true;
-}
-
-bool ReadPngRows(png_structp png, png_infop info, const TPngLayout& layout, uint8_t* pixels) {
-  if (setjmp(png_jmpbuf(png))) return false;
-  for (int pass = 0; pass < layout.Passes; ++pass)
-    for (int y = 0; y < layout.Height; ++y) png_read_row(png, pixels + size_t(y) * size_t(layout.Stride), nullptr);
-  png_read_end(png, info);
-  return true;
-}
-
-// nullptr when the file is not one of those above, or its pixels find no
-// memory: GDI+ then decodes it.
+// resolution, are read by the GDI+ images' reader straight into the pixels
+// of the GDI+ bitmap: the same pixels, in the same pixel format, that the
+// system's decoder gives, without its copies of the file and of the
+// picture. nullptr for any other file, one the reader refuses, or one whose
+// pixels find no memory: GDI+ then decodes it.
 std::unique_ptr<TGPBitmap> DecodePng(const std::vector<uint8_t>& file, std::unique_ptr<uint8_t[]>& pixels) {
-  if (file.size() < 8 || png_sig_cmp(file.data(), 0, 8) != 0) return nullptr;
-  TPngBytes bytes{file.data(), file.size()};
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngFailed, PngWarned);
-  if (!png) return nullptr;
-  png_infop info = png_create_info_struct(png);
-  TPngLayout layout;
-  bool read = false;
-  if (info) {
-    png_set_read_fn(png, &bytes, ReadPngBytes);
-    read = ReadPngHeader(png, info, layout);
-  }
-  if (read) {
-    pixels.reset(new (std::nothrow) uint8_t[size_t(layout.Stride) * size_t(layout.Height)]);
-    read = pixels && ReadPngRows(png, info, layout, pixels.get());
-  }
-  png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
-  if (!read) {
+  if (!vdIsPngSignature(file.data(), file.size())) return nullptr;
+  const uint8_t* next = file.data();
+  size_t left = file.size();
+  const TvdPngRead read = [&next, &left](uint8_t* data, size_t count) {
+    if (count > left) return false;
+    std::memcpy(data, next, count);
+    next += count;
+    left -= count;
+    return true;
+  };
+  TvdPngLayout layout;
+  const bool decoded = vdReadPng(read, TvdPngPixels::AsGdiPlus, layout, [&pixels](const TvdPngLayout& l) {
+    pixels.reset(new (std::nothrow) uint8_t[size_t(l.Stride) * size_t(l.Height)]);
+    return pixels.get();
+  });
+  if (!decoded) {
     pixels.reset();
     return nullptr;
   }

@@ -1,9 +1,10 @@
 // The picture of the smooth controls: it keeps an image file's bytes as
 // they are and decodes them into a GDI+ image whenever it is measured or
 // drawn, so it carries PNG with alpha, JPEG, GIF, TIFF, BMP and whatever
-// else GDI+ reads. PNG files of 8-bit RGB or RGBA are read by libpng
-// straight into the GDI+ bitmap's pixels, the same pixels in the same
-// format as GDI+'s own decoder gives; every other file goes through GDI+.
+// else GDI+ reads. PNG files of 8-bit RGB or RGBA are read by the
+// foundation's PNG reader straight into the GDI+ bitmap's pixels, the same
+// pixels in the same format as GDI+'s own decoder gives; every other file
+// goes through GDI+.
 // Until the first decode, a picture loaded from a file reports the size
 // written in the file's header.
 #pragma once
