@@ -10,7 +10,10 @@
 //   pixels) and the PNG files the skins keep for saving;
 // - then rounds that alternate a start of the modules (stopped before)
 //   with the peer's decoding, which of them goes first alternating too:
-//   the medians of both, wall and processor, and their ratio.
+//   the medians of both, wall and processor, and their ratio;
+// - last, what one step of the start costs alone, a step the start must
+//   take for each picture: a GDI+ bitmap made over its pixels and
+//   disposed of, as many as there are pictures, each the size of one.
 //
 //   skins_read_bench [ROUNDS]   (default 7; with QE_PROFILE_STARTS set, only
 //   stops and starts the modules ROUNDS times after the cold start, for a
@@ -62,6 +65,7 @@ TTimed Timed(Work work) {
 // Every picture of every registered skin: its file and its decoded size.
 struct TPictures {
   std::vector<std::vector<uint8_t>> Files;
+  std::vector<TSize> Sizes;
   double PixelBytes = 0, FileBytes = 0;
 };
 
@@ -79,6 +83,7 @@ TPictures RegisteredPictures() {
           const TvdSkinPicture& picture = image->Picture();
           if (picture.Empty()) continue;
           pictures.Files.push_back(picture.Bytes());
+          pictures.Sizes.push_back(TSize{picture.Width(), picture.Height()});
           pictures.FileBytes += double(picture.Bytes().size());
           pictures.PixelBytes += 4.0 * picture.Width() * picture.Height();
         }
@@ -101,6 +106,23 @@ size_t DecodeWithLibpng(const std::vector<std::vector<uint8_t>>& files) {
     png_image_free(&image);
   }
   return decoded;
+}
+
+// GDI+ bitmaps over one array of pixels, one of each size, disposed of.
+void MakeGdiPlusBitmaps(const std::vector<TSize>& sizes) {
+  using Create = decltype(&Gdiplus::DllExports::GdipCreateBitmapFromScan0);
+  using Dispose = decltype(&Gdiplus::DllExports::GdipDisposeImage);
+  const auto create = vdGpProc<Create>(gpGdipCreateBitmapFromScan0);
+  const auto dispose = vdGpProc<Dispose>(gpGdipDisposeImage);
+  size_t largest = 0;
+  for (const TSize& size : sizes) largest = std::max(largest, size_t(size.cx) * size_t(size.cy));
+  std::vector<uint32_t> pixels(largest);
+  for (const TSize& size : sizes) {
+    Gdiplus::GpBitmap* bitmap = nullptr;
+    if (create(size.cx, size.cy, size.cx * 4, PixelFormat32bppPARGB, reinterpret_cast<BYTE*>(pixels.data()),
+               &bitmap) == Gdiplus::Ok)
+      dispose(bitmap);
+  }
 }
 
 }  // namespace
@@ -157,6 +179,15 @@ int main(int argc, char** argv) {
               "on the same %zu pictures %.1f ms (%.1f ms of processor); ratio %.2f (processor %.2f)\n",
               rounds, Median(startWall), Median(startCpu), decoded, Median(peerWall), Median(peerCpu),
               Median(startWall) / Median(peerWall), Median(startCpu) / Median(peerCpu));
+  std::vector<double> bitmapsWall, bitmapsCpu;
+  for (int round = 0; round < rounds; ++round) {
+    const TTimed t = Timed([&] { MakeGdiPlusBitmaps(pictures.Sizes); });
+    bitmapsWall.push_back(t.WallMs);
+    bitmapsCpu.push_back(t.CpuMs);
+  }
+  std::printf("of which a step alone: %zu GDI+ bitmaps made over pixels and disposed of, median %.1f ms (%.1f ms of "
+              "processor)\n",
+              pictures.Sizes.size(), Median(bitmapsWall), Median(bitmapsCpu));
   vxStopModules(vdSkinModules());
   return 0;
 }
