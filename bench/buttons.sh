@@ -7,19 +7,46 @@
 #   read in Linux's /proc (each thread's run time, schedstat), beside the
 #   pointer resting on the text area of Wine's text editor, the peer. The
 #   sides alternate over TURNS; the medians and their ratio are printed.
-#   Target: at most 2x the text editor.
+#   Target: at most 2x the text editor;
+# - counts the requests the program's main thread makes to the Wine server
+#   in each 10 ms tick of the pointer's tracking while it rests (a sample
+#   traced with WINEDEBUG=+server; a tick is from one cursor query,
+#   set_cursor, to the next), and prints the requests of one tick, in the
+#   application's loop and in the modal loop of a popup or a pointer mode.
 # Arguments: full paints per round (default 1000), seconds of a rest
 # (default 10), turns (default 3).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 cmake --preset windows >/dev/null
-cmake --build --preset windows --target buttons_bench -j4
+cmake --build --preset windows --target buttons_bench -j3
 build="$root/build/windows"
 bench="$build/tests/foundation/buttons_bench.exe"
 seconds=${2:-10}
 turns=${3:-3}
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
+
+# Requests to the Wine server in one tick of the resting pointer's tracking
+# in loop ("rest": the application's loop, "rest-modal": the modal loop).
+requests_per_tick() {
+  local loop=$1 trace thread first last
+  trace=$(mktemp)
+  WINEDEBUG=+server cmake/wine-run.sh "$build" "$bench" "$loop" 3 >/dev/null 2>"$trace" || true
+  # The thread that queries the cursor most is the one that ticks; its
+  # requests (not their replies) between its last 100 cursor queries.
+  thread=$(grep -o '^[0-9a-f]*: set_cursor( flags=00000000' "$trace" | cut -d: -f1 | sort | uniq -c | sort -rn |
+    awk 'NR == 1 { print $2 }')
+  grep "^$thread: [a-z_]*( " "$trace" | awk '{ print $2 }' | tr -d '(' >"$trace.requests"
+  if [ "$(grep -c '^set_cursor$' "$trace.requests" || true)" -gt 101 ]; then
+    last=$(grep -n '^set_cursor$' "$trace.requests" | tail -1 | cut -d: -f1)
+    first=$(grep -n '^set_cursor$' "$trace.requests" | tail -101 | head -1 | cut -d: -f1)
+    echo "Wine server requests per tick of the resting pointer, $loop: $(echo "scale=1; ($last - $first) / 100" | bc)" \
+      "(one tick: $(sed -n "$((last - (last - first) / 100 + 1)),${last}p" "$trace.requests" | tr '\n' ' '))"
+  fi
+  rm -f "$trace" "$trace.requests"
+}
+requests_per_tick rest
+requests_per_tick rest-modal
 /usr/bin/time -f "whole process: %e s, %M KiB" cmake/wine-run.sh "$build" "$bench" "${1:-1000}"
 
 prefix=${WINEPREFIX:-$build/wineprefix}

@@ -6,7 +6,7 @@
 // button, or on the system's text editor, for bench/buttons.sh to read the
 // cost from outside (see Rest).
 //   buttons_bench [PAINTS]   (default 1000)
-//   buttons_bench rest|rest-peer SECONDS
+//   buttons_bench rest|rest-modal|rest-peer SECONDS
 //   buttons_bench hooks [COUNT]   (default 20000 messages a round)
 #include <windows.h>
 
@@ -17,11 +17,13 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "foundation/vxButtons.h"
 #include "foundation/vxModules.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/ModalLoop.h"
 
 namespace {
 
@@ -61,12 +63,16 @@ void MakeGlyph(TBitmap& glyph) {
 
 // "rest SECONDS": a form with one push button shows, the pointer comes to
 // rest on the button, and the program runs its message loop for SECONDS;
-// "resting" is printed once the button is hot. "rest-peer SECONDS": the
+// "resting" is printed once the button is hot. "rest-modal SECONDS": the
+// same in the modal loop the libraries run (a popup's, a mode of the
+// pointer's) instead of the application's. "rest-peer SECONDS": the
 // system's text editor is started and the pointer rests on its text area
 // for SECONDS, then the editor is closed. bench/buttons.sh reads what each
 // costs from outside.
-int Rest(bool peer, int seconds) {
-  if (peer) {
+enum class TRestLoop { Application, Modal, Peer };
+
+int Rest(TRestLoop loop, int seconds) {
+  if (loop == TRestLoop::Peer) {
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
@@ -105,6 +111,13 @@ int Rest(bool peer, int seconds) {
   }
   if (!hot) return std::printf("the button did not go hot\n"), 1;
   std::printf("resting\n");
+  if (loop == TRestLoop::Modal) {
+    const DWORD end = GetTickCount() + DWORD(seconds) * 1000;
+    TModalLoop modal;
+    modal.Running = [end] { return int(GetTickCount() - end) < 0; };
+    modal.Run();
+    return 0;
+  }
   SetTimer(nullptr, 0, UINT(seconds) * 1000, [](HWND, UINT, UINT_PTR, DWORD) { Application->Terminate(); });
   Application->Run();
   return 0;
@@ -142,8 +155,12 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "hooks") == 0)
     return TimeHooks(argc > 2 ? std::max(1, std::atoi(argv[2])) : 20000);
   TvxFoundationModules modules;
-  if (argc > 2 && (std::strcmp(argv[1], "rest") == 0 || std::strcmp(argv[1], "rest-peer") == 0))
-    return Rest(std::strcmp(argv[1], "rest-peer") == 0, std::max(1, std::atoi(argv[2])));
+  if (argc > 2) {
+    const std::pair<const char*, TRestLoop> loops[] = {
+        {"rest", TRestLoop::Application}, {"rest-modal", TRestLoop::Modal}, {"rest-peer", TRestLoop::Peer}};
+    for (const auto& [name, loop] : loops)
+      if (std::strcmp(argv[1], name) == 0) return Rest(loop, std::max(1, std::atoi(argv[2])));
+  }
   const int paints = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
   TBitmap glyph;
   MakeGlyph(glyph);

@@ -810,15 +810,6 @@ void TApplication::Run() {
   }
 }
 
-namespace {
-
-// The system's own timer message (not in the headers).
-constexpr UINT kSystemTimerMessage = 0x0118;
-
-bool IsTimerMessage(const MSG& msg) { return msg.message == WM_TIMER || msg.message == kSystemTimerMessage; }
-
-}  // namespace
-
 bool TApplication::ProcessMessage(MSG& msg) {
   if (!TakeNextMessage(msg)) return false;
   HandleTakenMessage(msg);
@@ -904,13 +895,10 @@ void TApplication::HandleMessage() {
   if (!ProcessMessage(msg)) Idle();
 }
 
-// The system hands out a timer's message only when no other message waits
-// (sent, posted, input and paint messages come first), so after one the
-// loop idles at once: under Wine, asking the queue again would cost a
-// round trip to the server in every wake of a blinking caret or a timer.
-// Only Run's loop may wait so: a handler cannot end it but by a message
-// (Terminate posts one), where a modal loop ends on a flag a timer's
-// handler may set.
+// After a timer's message the loop idles at once (see IsTimerMessage).
+// Run's loop may: a handler cannot end it but by a message (Terminate
+// posts one), where a modal loop ends on a flag a timer's handler may set
+// and looks at it first.
 void TApplication::RunOnce() {
   MSG msg;
   if (!ProcessMessage(msg) || (!terminated_ && IsTimerMessage(msg))) Idle();

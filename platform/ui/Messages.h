@@ -53,6 +53,9 @@ struct TMessage {
   // character's lead byte in the high byte and its trail byte in the low
   // one, a single byte alone in the low one.
   WORD ImeChar() const { return LOWORD(WParam); }
+  // The character of WM_CHAR, WM_DEADCHAR, WM_SYSCHAR, WM_SYSDEADCHAR and
+  // WM_IME_CHAR as a window of wide characters reads them: a UTF-16 unit.
+  WCHAR WideCharCode() const { return WCHAR(LOWORD(WParam)); }
   // The other window of a focus change: the window that lost the focus
   // (WM_SETFOCUS) or that receives it (WM_KILLFOCUS); either may be null.
   HWND OtherFocusWindow() const { return reinterpret_cast<HWND>(WParam); }

@@ -1,5 +1,8 @@
 #include "platform/ui/ModalLoop.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/ui/Forms.h"
 
 bool ApplicationHasForeground() {
@@ -34,16 +37,19 @@ bool TModalLoop::WatchForeground() {
 
 void TModalLoop::Run() {
   hadForeground_ = false;
+  bool queueEmpty = false;
   while (Running() && !Application->Terminated()) {
     if (WatchForeground()) {
       OnDeactivate();
       continue;
     }
     MSG msg;
-    if (!TakeNextMessage(msg)) {
+    if (queueEmpty || !TakeNextMessage(msg)) {
+      queueEmpty = false;
       Application->Idle();
       continue;
     }
+    queueEmpty = IsTimerMessage(msg);
     if (msg.message == WM_QUIT) {
       PostQuitMessage(int(msg.wParam));
       return;
@@ -64,20 +70,88 @@ void TModalLoop::Run() {
 
 // --- Looks at the queue ------------------------------------------------------------------
 
-// A message is converted to the character set of the call that takes it
-// from the queue, so the window it goes to is known first: the first
-// message is looked at, then the first of its number taken (messages of
-// one number keep their order, whatever came in between).
+namespace {
+
+// Whether the window a message goes to reads characters in Unicode; a
+// thread's message (no window) is read in the code page.
+bool ReadsUnicode(HWND wnd) { return wnd && IsWindowUnicode(wnd); }
+
+// The ANSI code page of the thread's input language, in which the system
+// gives a window of the code page the characters typed.
+UINT InputCodePage() {
+  const LCID language = MAKELCID(LOWORD(reinterpret_cast<UINT_PTR>(GetKeyboardLayout(0))), SORT_DEFAULT);
+  UINT codePage = CP_ACP;
+  GetLocaleInfoW(language, LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER, reinterpret_cast<LPWSTR>(&codePage),
+                 sizeof codePage / sizeof(WCHAR));
+  return codePage;
+}
+
+// The second byte of a typed character that takes two in the code page,
+// handed out by the next take: the code page's reading gives such a
+// character as two WM_CHAR messages, lead byte first.
+struct TTrailByte {
+  bool Pending = false;
+  MSG Message{};
+};
+TTrailByte trailByte;
+
+// Whether a message taken carries a typed character, which the two
+// readings of the queue give differently.
+bool CarriesCharacter(const MSG& msg) {
+  static constexpr UINT kCharacterMessages[] = {WM_CHAR, WM_DEADCHAR, WM_SYSCHAR, WM_SYSDEADCHAR, WM_IME_CHAR};
+  return std::ranges::find(kCharacterMessages, msg.message) != std::end(kCharacterMessages);
+}
+
+// Gives a character message taken in Unicode the reading a window of the
+// code page has of it: the character's bytes in the input language's code
+// page ('?' for one it lacks). WM_CHAR hands a second byte on to the next
+// take, WM_IME_CHAR holds both (lead byte high), the others both (lead
+// byte low).
+void ReadInCodePage(MSG& msg) {
+  const WCHAR unit = TMessage{msg.message, msg.wParam, msg.lParam}.WideCharCode();
+  unsigned char bytes[2] = {};
+  const bool twoBytes =
+      WideCharToMultiByte(InputCodePage(), 0, &unit, 1, reinterpret_cast<LPSTR>(bytes), 2, nullptr, nullptr) == 2;
+  if (msg.message == WM_IME_CHAR) {
+    msg.wParam = twoBytes ? WPARAM(bytes[0] << 8 | bytes[1]) : WPARAM(bytes[0]);
+  } else if (msg.message != WM_CHAR) {
+    msg.wParam = WPARAM(bytes[0] | bytes[1] << 8);
+  } else {
+    msg.wParam = bytes[0];
+    if (twoBytes) {
+      trailByte.Message = msg;
+      trailByte.Message.wParam = bytes[1];
+      trailByte.Pending = true;
+    }
+  }
+}
+
+}  // namespace
+
+// One call takes the message, as a Unicode window reads it: under Wine
+// every look at the queue is a request to the server, and with the
+// thread's message hooks in place three more. The few messages that carry
+// a character then get the code page's reading for a window of the code
+// page, as the system's ANSI call would have given them.
+bool IsTimerMessage(const MSG& msg) {
+  // The system's own timer message (not in the headers).
+  constexpr UINT kSystemTimerMessage = 0x0118;
+  return msg.message == WM_TIMER || msg.message == kSystemTimerMessage;
+}
+
 bool TakeNextMessage(MSG& msg) {
-  MSG next;
-  if (!PeekMessageW(&next, nullptr, 0, 0, PM_NOREMOVE)) return false;
-  if (next.hwnd && IsWindowUnicode(next.hwnd))
-    return PeekMessageW(&msg, nullptr, next.message, next.message, PM_REMOVE);
-  return PeekMessageA(&msg, nullptr, next.message, next.message, PM_REMOVE);
+  if (trailByte.Pending) {
+    trailByte.Pending = false;
+    msg = trailByte.Message;
+    return true;
+  }
+  if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
+  if (CarriesCharacter(msg) && !ReadsUnicode(msg.hwnd)) ReadInCodePage(msg);
+  return true;
 }
 
 void DispatchTakenMessage(const MSG& msg) {
-  if (msg.hwnd && IsWindowUnicode(msg.hwnd))
+  if (ReadsUnicode(msg.hwnd))
     DispatchMessageW(&msg);
   else
     DispatchMessageA(&msg);

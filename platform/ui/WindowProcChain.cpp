@@ -133,6 +133,11 @@ void TvxWindowProcLinkedObjectList::ControlDestroyed() {
   if (auto* helper = dynamic_cast<TvxControlSubclassingHelper*>(Helper.get())) helper->ControlDestroyed();
 }
 
+bool TvxWindowProcLinkedObjectList::IsControlDestroyed() const {
+  auto* helper = dynamic_cast<const TvxControlSubclassingHelper*>(Helper.get());
+  return helper && helper->IsControlDestroyed();
+}
+
 void TvxWindowProcLinkedObjectList::Dispatch(TMessage& m) {
   struct Depth {
     TvxWindowProcLinkedObjectList& L;
@@ -169,18 +174,46 @@ TvxWindowProcController::~TvxWindowProcController() {
 }
 
 void TvxWindowProcController::ControlDestroyed(TControl* control) {
+  // A retired list still puts the procedure back when it is freed: a
+  // control that went meanwhile has none to take.
+  for (const auto& list : retired_)
+    if (list->Control == control) list->ControlDestroyed();
   auto it = std::find_if(lists_.begin(), lists_.end(), [control](const auto& l) { return l->Control == control; });
   if (it == lists_.end()) return;
   // The list and its hooks go with the control (after the message being
   // dispatched, if any): their owners hear of the control's end themselves
   // and unhook nothing afterwards; one that still does finds no hook.
   (*it)->ControlDestroyed();
-  if ((*it)->Dispatching()) retired_.push_back(*it);
+  RetireList(it);
+}
+
+void TvxWindowProcController::RetireList(std::vector<std::shared_ptr<TvxWindowProcLinkedObjectList>>::iterator it) {
+  std::shared_ptr<TvxWindowProcLinkedObjectList> list = *it;
   lists_.erase(it);
+  if (list->Dispatching()) {
+    retired_.push_back(std::move(list));
+    return;
+  }
+  TControl* control = list->IsControlDestroyed() ? nullptr : list->Control;
+  list.reset();
+  ForgetControl(control);
 }
 
 void TvxWindowProcController::FreeRetiredLists() {
-  std::erase_if(retired_, [](const auto& list) { return !list->Dispatching(); });
+  std::vector<TControl*> freed;
+  std::erase_if(retired_, [&freed](const auto& list) {
+    if (list->Dispatching()) return false;
+    if (!list->IsControlDestroyed()) freed.push_back(list->Control);
+    return true;
+  });
+  for (TControl* control : freed) ForgetControl(control);
+}
+
+void TvxWindowProcController::ForgetControl(TControl* control) {
+  if (!control) return;
+  auto onControl = [control](const auto& l) { return l->Control == control; };
+  if (std::none_of(lists_.begin(), lists_.end(), onControl) && std::none_of(retired_.begin(), retired_.end(), onControl))
+    watcher_->RemoveFreeNotification(control);
 }
 
 TvxWindowProcLinkedObjectList* TvxWindowProcController::FindList(TControl* control, HWND wnd) const {
@@ -223,10 +256,7 @@ void TvxWindowProcController::UnhookWindowProc(TvxWindowProcLinkedObject*& linke
   if (list) list->Remove(object);
   const bool removed = list != nullptr;
   if (!removed || !list->OnlyBaseLeft()) return;
-  auto it = std::find_if(lists_.begin(), lists_.end(), [list](const auto& l) { return l.get() == list; });
-  if (list->Control) watcher_->RemoveFreeNotification(list->Control);
-  if (list->Dispatching()) retired_.push_back(*it);
-  lists_.erase(it);
+  RetireList(std::find_if(lists_.begin(), lists_.end(), [list](const auto& l) { return l.get() == list; }));
 }
 
 void vxCallPreviousWindowProc(TvxWindowProcLinkedObject* linkedObject, TMessage& message) {

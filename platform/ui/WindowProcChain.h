@@ -79,6 +79,7 @@ class TvxControlSubclassingHelper : public TvxSubclassingHelper {
   void Restore() override;
   void Replace(TWndMethod newProc) override;
   void ControlDestroyed() { controlDestroyed_ = true; }
+  bool IsControlDestroyed() const { return controlDestroyed_; }
 
   TControl* Control;
 
@@ -127,6 +128,7 @@ class TvxWindowProcLinkedObjectList : public TvxDoublyLinkedObjectList,
   bool Dispatching() const { return dispatchDepth_ > 0; }
   // The control is gone: there is no procedure to put back.
   void ControlDestroyed();
+  bool IsControlDestroyed() const;
 
   TControl* const Control;
   const HWND Handle;
@@ -165,10 +167,16 @@ class TvxWindowProcController {
 
   TvxWindowProcLinkedObjectList* FindList(TControl* control, HWND wnd) const;
   TvxWindowProcLinkedObject* AddHook(std::shared_ptr<TvxWindowProcLinkedObjectList> list, TWndMethod windowProc);
+  // Takes a list whose last hook went out of lists_: freed at once, or once
+  // the message it is dispatching has returned.
+  void RetireList(std::vector<std::shared_ptr<TvxWindowProcLinkedObjectList>>::iterator it);
   void FreeRetiredLists();
   void ControlDestroyed(TControl* control);
+  // Stops watching control once no list, live or retired, sits on it.
+  void ForgetControl(TControl* control);
 
-  // Hears when a hooked control is destroyed with hooks still on it.
+  // Hears when a hooked control is destroyed with hooks still on it, or
+  // while a retired list of it waits to put its procedure back.
   std::unique_ptr<TControlWatcher> watcher_;
   std::vector<std::shared_ptr<TvxWindowProcLinkedObjectList>> lists_;
   // Lists whose last hook went while they were dispatching a message: freed

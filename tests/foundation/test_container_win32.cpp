@@ -385,10 +385,6 @@ TEST_F(ContainerWin32, ClosingTheLastPopupDrawsAnInactiveOwnerFormInactiveUnless
     SetForegroundWindow(other.Handle());
     ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == other.Handle() && !form->Active(); }));
     ASSERT_TRUE(popup.IsOpen());
-    // The hooks swallow the caption's deactivation while the popup is open;
-    // under Wine the swallow takes the form's next message instead, which
-    // this one of no meaning is.
-    SendMessageA(form->Handle(), WM_NULL, 0, 0);
     int inactive = 0;
     TvxWindowProcLinkedObject* hook = nullptr;
     hook = vxGetWindowProcController()->HookControlWindowProc(form.get(), [&](TMessage& m) {
@@ -398,6 +394,44 @@ TEST_F(ContainerWin32, ClosingTheLastPopupDrawsAnInactiveOwnerFormInactiveUnless
     popup.HidePopup();
     vxGetWindowProcController()->UnhookWindowProc(hook);
     EXPECT_EQ(inactive, mdi ? 0 : 1);
+  }
+}
+
+// While a popup is open its owner's form keeps an active caption, whether
+// the popup takes the activation or another window does: the form's
+// procedure never hears WM_NCACTIVATE(False), and the message the form
+// gets next reaches it.
+TEST_F(ContainerWin32, TheOwnerFormKeepsItsCaptionAndItsNextMessageWhileThePopupIsOpen) {
+  for (bool takesFocus : {false, true}) {
+    SCOPED_TRACE(takesFocus ? "the popup takes the activation" : "another form takes the activation");
+    PopupScene scene;
+    constexpr UINT kProbe = WM_APP + 11;
+    int inactive = 0, probes = 0;
+    TvxWindowProcLinkedObject* hook = nullptr;
+    hook = vxGetWindowProcController()->HookControlWindowProc(&scene.Form, [&](TMessage& m) {
+      inactive += m.Msg == WM_NCACTIVATE && m.WParam == 0;
+      probes += m.Msg == kProbe;
+      vxCallPreviousWindowProc(hook, m);
+    });
+    scene.Popup->SetTakesFocus(takesFocus);
+    scene.Popup->SetRunsModalLoop(false);
+    scene.Popup->ShowPopup(takesFocus ? nullptr : scene.Owner);
+    Pump();
+    ASSERT_TRUE(scene.Popup->IsOpen());
+    TForm other(nullptr);
+    if (takesFocus) {
+      ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == scene.Popup->Handle(); }));
+    } else {
+      other.SetBounds(600, 450, 200, 120);
+      other.Show();
+      SetForegroundWindow(other.Handle());
+      ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == other.Handle(); }));
+    }
+    SendMessageA(scene.Form.Handle(), kProbe, 0, 0);
+    EXPECT_EQ(inactive, 0) << "the owner form's caption went inactive";
+    EXPECT_EQ(probes, 1) << "the owner form's next message was lost";
+    scene.Popup->HidePopup();
+    vxGetWindowProcController()->UnhookWindowProc(hook);
   }
 }
 

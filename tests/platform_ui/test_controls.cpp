@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -940,6 +941,41 @@ TEST(WindowProcChain, AHookPutOnAfterTheDockTreeOutlivesTheTree) {
   vxGetWindowProcController()->UnhookWindowProc(hook);
   site.Perform(kProbe, 0, 0);
   EXPECT_EQ(heard, 1);
+}
+
+// A hook that takes itself off while a message of its control runs leaves
+// the control's list until the chain is next used (the procedure is put
+// back then); the control destroyed meanwhile (a skinned form unhooks in
+// its WM_DESTROY) is not touched again when the list goes. Its memory,
+// taken by whatever is made next, holds anything by then.
+TEST(WindowProcChain, AControlDestroyedAfterItsLastHookWentMidMessageIsLeftAlone) {
+  TForm form(nullptr);
+  constexpr UINT kProbe = WM_APP + 9;
+  for (int round = 0; round < 4; ++round) {
+    auto* panel = new TPanel(nullptr);
+    panel->SetParent(&form);
+    int heard = 0;
+    TvxWindowProcLinkedObject* hook = nullptr;
+    hook = vxGetWindowProcController()->HookControlWindowProc(panel, [&](TMessage& m) {
+      heard += m.Msg == kProbe;
+      TvxWindowProcLinkedObject* self = hook;
+      if (m.Msg == kProbe) vxGetWindowProcController()->UnhookWindowProc(hook);
+      vxCallPreviousWindowProc(self, m);
+    });
+    SendMessageA(panel->Handle(), kProbe, 0, 0);
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(hook, nullptr);
+    const size_t size = sizeof(TPanel);
+    delete panel;
+    std::vector<std::unique_ptr<unsigned char[]>> reuse;
+    for (int i = 0; i < 8; ++i) {
+      reuse.push_back(std::make_unique<unsigned char[]>(size));
+      std::fill_n(reuse.back().get(), size, 0xA5);
+    }
+    TvxWindowProcLinkedObject* next = vxGetWindowProcController()->HookHandleWindowProc(
+        form.Handle(), [&next](TMessage& m) { vxCallPreviousWindowProc(next, m); });
+    vxGetWindowProcController()->UnhookWindowProc(next);
+  }
 }
 
 // The chain under the hooks: objects come from CreateLinkedObject and are

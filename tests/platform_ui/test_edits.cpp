@@ -173,6 +173,25 @@ TEST_F(Edits, TypedLettersReachEachWindowInItsOwnCharacterSet) {
   real_input::TypeCharacters(u"Œé€");
   real_input::PumpUntil([&] { return ansi.Text().size() >= 3; });
   EXPECT_EQ(ansi.Text(), "Œé€");
+
+  // The same letters from keys of a national keyboard, through the X
+  // server as a person types them.
+  SetWindowTextW(wide, L"");
+  SetFocus(wide);
+  EXPECT_TRUE(real_input::XKeys({"eacute", "EuroSign"}));
+  real_input::PumpUntil([&] { return wideText().size() >= 2; });
+  const auto units = [](const std::wstring& text) {
+    std::string list;
+    for (wchar_t c : text) list += " U+" + IntToHex(int(c), 4);
+    return list;
+  };
+  EXPECT_TRUE(wideText() == L"é€") << "the wide edit holds" << units(wideText());
+  ansi.SetText("");
+  ansi.SetFocus();
+  Application->ProcessMessages();
+  EXPECT_TRUE(real_input::XKeys({"eacute", "EuroSign"}));
+  real_input::PumpUntil([&] { return ansi.Text().size() >= 2; });
+  EXPECT_EQ(ansi.Text(), "é€");
   DestroyWindow(wide);
 }
 

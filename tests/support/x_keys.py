@@ -21,10 +21,47 @@ if not display:
 MODIFIERS = {"alt": "Alt_L", "ctrl": "Control_L", "shift": "Shift_L"}
 
 
+borrowed = {}
+# Keys left without a keysym for the run.
+blank = set()
+
+
+def free_keycode():
+    low, high = ctypes.c_int(), ctypes.c_int()
+    x11.XDisplayKeycodes(display, ctypes.byref(low), ctypes.byref(high))
+    per = ctypes.c_int()
+    x11.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+    count = high.value - low.value + 1
+    syms = x11.XGetKeyboardMapping(display, low.value, count, ctypes.byref(per))
+    taken = set(borrowed.values()) | blank
+    for i in range(count):
+        code = low.value + i
+        if code not in taken and all(syms[i * per.value + j] == 0 for j in range(per.value)):
+            x11.XFree(syms)
+            return code
+    sys.exit("x_keys: no free key")
+
+
+def set_keysym(code, sym):
+    syms = (ctypes.c_ulong * 2)(sym, sym)
+    x11.XChangeKeyboardMapping(display, code, 2, syms, 1)
+    x11.XSync(display, False)
+
+
+def keysym(name):
+    sym = x11.XStringToKeysym(MODIFIERS.get(name, name).encode())
+    if not sym:
+        sys.exit("x_keys: no keysym " + name)
+    return sym
+
+
 def keycode(name):
-    code = x11.XKeysymToKeycode(display, ctypes.c_ulong(x11.XStringToKeysym(MODIFIERS.get(name, name).encode())))
+    sym = keysym(name)
+    code = borrowed.get(sym) or x11.XKeysymToKeycode(display, ctypes.c_ulong(sym))
     if not code:
-        sys.exit("x_keys: no key for " + name)
+        code = free_keycode()
+        set_keysym(code, sym)
+        borrowed[sym] = code
     return code
 
 
@@ -35,11 +72,28 @@ def send(code, down):
     time.sleep(0.03)
 
 
-for chord in sys.argv[2:]:
-    codes = [keycode(name) for name in chord.split("+")]
+# A key put on the keyboard goes on the device that last sent a key: the
+# test extension's own keyboard is made that one first, by a stroke of a
+# key that has no keysym and keeps none, which reaches no program.
+names = [name for chord in sys.argv[2:] for name in chord.split("+")]
+if any(x11.XKeysymToKeycode(display, ctypes.c_ulong(keysym(name))) == 0 for name in names):
+    code = free_keycode()
+    blank.add(code)
+    xtest.XTestFakeKeyEvent(display, code, True, 0)
+    xtest.XTestFakeKeyEvent(display, code, False, 0)
+    x11.XSync(display, False)
+chords = [[keycode(name) for name in chord.split("+")] for chord in sys.argv[2:]]
+for codes in chords:
     for code in codes:
         send(code, True)
     for code in reversed(codes):
         send(code, False)
+if borrowed:
+    # The program reads a key's keysym as it takes the stroke from the
+    # server: the keys stay a moment, as a person's layout would, before
+    # they go.
+    time.sleep(0.3)
+for code in borrowed.values():
+    set_keysym(code, 0)
 x11.XSync(display, False)
 open(sys.argv[1], "w").close()
