@@ -6,7 +6,19 @@
 
 // --- Helper ------------------------------------------------------------------------------
 
-String TvxCustomInnerTextEditHelper::GetText() { return edit_->Text(); }
+// The editor reads the native edit's text and selection after nearly every
+// message of a keystroke. They are asked of the native window procedure
+// itself: the same answers as the messages sent through the editor's
+// handlers give on its own thread (only another thread's password request
+// is answered otherwise), without a sent message's round of the system's
+// hooks each time.
+String TvxCustomInnerTextEditHelper::GetText() {
+  if (!edit_->HandleAllocated()) return edit_->Text();
+  String text(size_t(CallNativeWindowProc(WM_GETTEXTLENGTH, 0, 0)), '\0');
+  if (text.empty()) return text;
+  text.resize(size_t(CallNativeWindowProc(WM_GETTEXT, WPARAM(text.size() + 1), LPARAM(text.data()))));
+  return text;
+}
 
 void TvxCustomInnerTextEditHelper::SetText(const String& text) {
   if (edit_->HandleAllocated())
@@ -15,8 +27,21 @@ void TvxCustomInnerTextEditHelper::SetText(const String& text) {
     edit_->SetText(text);
 }
 
-int TvxCustomInnerTextEditHelper::GetSelStart() { return imeState_ > 0 ? imeSelStart_ : edit_->SelStart(); }
-int TvxCustomInnerTextEditHelper::GetSelLength() { return imeState_ > 0 ? imeSelLength_ : edit_->SelLength(); }
+int TvxCustomInnerTextEditHelper::GetSelStart() {
+  if (imeState_ > 0) return imeSelStart_;
+  if (!edit_->HandleAllocated()) return edit_->SelStart();
+  DWORD start = 0, end = 0;
+  CallNativeWindowProc(EM_GETSEL, WPARAM(&start), LPARAM(&end));
+  return int(start);
+}
+
+int TvxCustomInnerTextEditHelper::GetSelLength() {
+  if (imeState_ > 0) return imeSelLength_;
+  if (!edit_->HandleAllocated()) return edit_->SelLength();
+  DWORD start = 0, end = 0;
+  CallNativeWindowProc(EM_GETSEL, WPARAM(&start), LPARAM(&end));
+  return int(end - start);
+}
 
 void TvxCustomInnerTextEditHelper::SetSelStart(int value) {
   if (!edit_->HandleAllocated()) return;
@@ -36,7 +61,7 @@ void TvxCustomInnerTextEditHelper::SetSelLength(int value) {
 
 int TvxCustomInnerTextEditHelper::GetLeftmostVisibleCharIndex() {
   if (!edit_->HandleAllocated()) return 0;
-  return LOWORD(SendMessageA(edit_->Handle(), EM_CHARFROMPOS, 0, 0));
+  return LOWORD(CallNativeWindowProc(EM_CHARFROMPOS, 0, 0));
 }
 
 TAlignment TvxCustomInnerTextEditHelper::GetAlignment() { return edit_->alignment_; }
