@@ -6,19 +6,7 @@
 
 // --- Helper ------------------------------------------------------------------------------
 
-// The editor reads the native edit's text and selection after nearly every
-// message of a keystroke. They are asked of the native window procedure
-// itself: the same answers as the messages sent through the editor's
-// handlers give on its own thread (only another thread's password request
-// is answered otherwise), without a sent message's round of the system's
-// hooks each time.
-String TvxCustomInnerTextEditHelper::GetText() {
-  if (!edit_->HandleAllocated()) return edit_->Text();
-  String text(size_t(CallNativeWindowProc(WM_GETTEXTLENGTH, 0, 0)), '\0');
-  if (text.empty()) return text;
-  text.resize(size_t(CallNativeWindowProc(WM_GETTEXT, WPARAM(text.size() + 1), LPARAM(text.data()))));
-  return text;
-}
+String TvxCustomInnerTextEditHelper::GetText() { return edit_->HandleAllocated() ? NativeText() : edit_->Text(); }
 
 void TvxCustomInnerTextEditHelper::SetText(const String& text) {
   if (edit_->HandleAllocated())
@@ -29,18 +17,12 @@ void TvxCustomInnerTextEditHelper::SetText(const String& text) {
 
 int TvxCustomInnerTextEditHelper::GetSelStart() {
   if (imeState_ > 0) return imeSelStart_;
-  if (!edit_->HandleAllocated()) return edit_->SelStart();
-  DWORD start = 0, end = 0;
-  CallNativeWindowProc(EM_GETSEL, WPARAM(&start), LPARAM(&end));
-  return int(start);
+  return edit_->HandleAllocated() ? NativeSelStart() : edit_->SelStart();
 }
 
 int TvxCustomInnerTextEditHelper::GetSelLength() {
   if (imeState_ > 0) return imeSelLength_;
-  if (!edit_->HandleAllocated()) return edit_->SelLength();
-  DWORD start = 0, end = 0;
-  CallNativeWindowProc(EM_GETSEL, WPARAM(&start), LPARAM(&end));
-  return int(end - start);
+  return edit_->HandleAllocated() ? NativeSelLength() : edit_->SelLength();
 }
 
 void TvxCustomInnerTextEditHelper::SetSelStart(int value) {
