@@ -9,12 +9,21 @@
 // and the medians per keystroke are printed with their ratio. Target:
 // within 1.1x.
 //   text_edit_bench [CHARACTERS] [ROUNDS]   (defaults 1000 and 5)
+// With "keys", the text editor and the EDIT are typed real keys through the
+// X server (bench/text_edit_keys.py, found through QE_SOURCE_DIR), a key
+// every PACE milliseconds, handled by the application's own loop (Run's
+// turns, its idle step included), as a person's typing is; the processor
+// time of the program and of its Wine server is measured per keystroke,
+// the sides alternating as above.
+//   text_edit_bench keys [KEYS] [ROUNDS] [PACE]   (defaults 200, 5 and 20)
 #include <windows.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "bench/BenchStats.h"
@@ -66,9 +75,12 @@ struct TSide {
 // load its fonts, glyphs and code), then alternates the two over rounds,
 // each round starting with the side the last one ended with, and prints
 // the medians.
+// Every run types whole restarts (count is rounded up to one), so that the
+// focus leaves a whole value: a date mask left half typed would refuse it.
 void Compare(const char* name, const char* peerName, TSide editor, TSide peer, int count, int rounds,
              const char* keys, int restartEvery, const String& start) {
-  const int warmUp = std::min(count, 100);
+  count = (count + restartEvery - 1) / restartEvery * restartEvery;
+  const int warmUp = std::min(count, (100 + restartEvery - 1) / restartEvery * restartEvery);
   TypeSeconds(*editor.Control, editor.Typed, warmUp, keys, restartEvery, start);
   TypeSeconds(*peer.Control, peer.Typed, warmUp, keys, restartEvery, start);
   std::vector<double> editorSeconds, peerSeconds;
@@ -90,12 +102,132 @@ void Compare(const char* name, const char* peerName, TSide editor, TSide peer, i
   const double e = Median(editorSeconds), p = Median(peerSeconds);
   std::printf("%s: %.1f us per keystroke\n%s: %.1f us per keystroke\nratio: %.2f\n\n", name, e * 1e6 / count,
               peerName, p * 1e6 / count, e / p);
+  std::fflush(stdout);
+}
+
+// --- Real keys through the X server --------------------------------------------------
+
+bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+void Touch(const std::string& path) {
+  CloseHandle(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+}
+
+// Waits for a file of the sender, at most a minute.
+bool WaitForFile(const std::string& path) {
+  for (int i = 0; i < 60000 && !Exists(path); ++i) Sleep(1);
+  return Exists(path);
+}
+
+struct TKeysCost {
+  double ProgramMs = 0, ServerMs = 0;
+};
+
+// Types keys into the focused typed window through the X server, a key
+// every pace milliseconds, and returns the processor time the program and
+// the Wine server spent from the first key until every character was
+// handled and painted.
+TKeysCost TypeKeys(TWinControl& control, HWND typed, const std::vector<std::string>& keys, int pace) {
+  static int run = 0;
+  control.SetFocus();
+  SetWindowTextA(typed, "");
+  Application->ProcessMessages();
+  RedrawWindow(GetAncestor(typed, GA_ROOT), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  const std::string unixFolder =
+      "/tmp/qe-text-edit-keys-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++run);
+  std::string folder = "Z:" + unixFolder;
+  std::replace(folder.begin(), folder.end(), '/', '\\');
+  CreateDirectoryA(folder.c_str(), nullptr);
+  std::string command = "start.exe /unix /usr/bin/python3 " + std::string(getenv("QE_SOURCE_DIR")) +
+                        "/bench/text_edit_keys.py " + unixFolder + " text_edit_bench.exe " +
+                        std::to_string(pace);
+  for (const std::string& key : keys) command += " " + key;
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    std::printf("cannot start %s\n", command.c_str());
+    exit(1);
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  if (!WaitForFile(folder + "\\ready")) {
+    std::printf("the key sender did not start\n");
+    exit(1);
+  }
+  // Handled by Run's own turns; a timer wakes the idle wait to look at
+  // the time when keys went missing.
+  const int want = int(keys.size());
+  const UINT_PTR timer = SetTimer(nullptr, 0, 1000, nullptr);
+  const DWORD start = GetTickCount();
+  Touch(folder + "\\go");
+  while (GetWindowTextLengthA(typed) < want && GetTickCount() - start < 60000) Application->RunOnce();
+  RedrawWindow(GetAncestor(typed, GA_ROOT), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  GdiFlush();
+  Touch(folder + "\\handled");
+  KillTimer(nullptr, timer);
+  if (GetWindowTextLengthA(typed) < want) {
+    std::printf("%d of %d keys arrived\n", GetWindowTextLengthA(typed), want);
+    exit(1);
+  }
+  TKeysCost cost;
+  if (WaitForFile(folder + "\\done")) {
+    std::ifstream done(folder + "\\done");
+    long long program = 0, server = 0;
+    done >> program >> server;
+    cost = {double(program) / 1e6, double(server) / 1e6};
+  }
+  for (const char* name : {"ready", "go", "handled", "done"}) DeleteFileA((folder + "\\" + name).c_str());
+  RemoveDirectoryA(folder.c_str());
+  return cost;
+}
+
+void CompareKeys(TSide editor, TSide peer, int count, int rounds, int pace) {
+  std::vector<std::string> keys;
+  for (int i = 0; i < count; ++i) keys.push_back(std::string(1, char('a' + i % 26)));
+  const std::vector<std::string> warmUp(keys.begin(), keys.begin() + std::min(count, 26));
+  TypeKeys(*editor.Control, editor.Typed, warmUp, pace);
+  TypeKeys(*peer.Control, peer.Typed, warmUp, pace);
+  std::vector<double> editorProgram, editorServer, editorBoth, peerProgram, peerServer, peerBoth;
+  for (int round = 0; round < rounds; ++round) {
+    const auto typeEditor = [&] {
+      const TKeysCost c = TypeKeys(*editor.Control, editor.Typed, keys, pace);
+      editorProgram.push_back(c.ProgramMs);
+      editorServer.push_back(c.ServerMs);
+      editorBoth.push_back(c.ProgramMs + c.ServerMs);
+    };
+    const auto typePeer = [&] {
+      const TKeysCost c = TypeKeys(*peer.Control, peer.Typed, keys, pace);
+      peerProgram.push_back(c.ProgramMs);
+      peerServer.push_back(c.ServerMs);
+      peerBoth.push_back(c.ProgramMs + c.ServerMs);
+    };
+    if (round % 2 == 0) {
+      typeEditor();
+      typePeer();
+    } else {
+      typePeer();
+      typeEditor();
+    }
+  }
+  const auto perKey = [&](const std::vector<double>& v) { return Median(v) * 1000 / count; };
+  std::printf("real keys, a key every %d ms, processor time per keystroke (program + Wine server):\n", pace);
+  std::printf("text edit: %.1f us (%.1f + %.1f)\n", perKey(editorBoth), perKey(editorProgram), perKey(editorServer));
+  std::printf("native EDIT: %.1f us (%.1f + %.1f)\n", perKey(peerBoth), perKey(peerProgram), perKey(peerServer));
+  std::printf("ratio: %.2f (program %.2f, server %.2f)\n", Median(editorBoth) / Median(peerBoth),
+              Median(editorProgram) / Median(peerProgram), Median(editorServer) / Median(peerServer));
+  std::fflush(stdout);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 1000;
+  const bool realKeys = argc > 1 && std::string(argv[1]) == "keys";
+  if (realKeys) {
+    ++argv;
+    --argc;
+  }
+  const int count = argc > 1 ? std::max(1, atoi(argv[1])) : realKeys ? 200 : 1000;
   const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
   TvxFoundationModules foundation;
   TvxEditorsModules editors;
@@ -131,6 +263,12 @@ int main(int argc, char** argv) {
   Application->ProcessMessages();
   SetWindowTextA(memo.InnerControl()->Handle(), lines.c_str());
   SetWindowTextA(nativeMemo.Handle(), lines.c_str());
+
+  if (realKeys) {
+    CompareKeys({&edit, edit.InnerControl()->Handle()}, {&native, native.Handle()}, count, rounds,
+                argc > 3 ? std::max(0, atoi(argv[3])) : 20);
+    return 0;
+  }
 
   Compare("text edit", "native EDIT", {&edit, edit.InnerControl()->Handle()}, {&native, native.Handle()}, count,
           rounds, "abcdefghijklmnopqrstuvwxyz", 50, String());

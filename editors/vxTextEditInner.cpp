@@ -6,7 +6,7 @@
 
 // --- Helper ------------------------------------------------------------------------------
 
-String TvxCustomInnerTextEditHelper::GetText() { return edit_->Text(); }
+String TvxCustomInnerTextEditHelper::GetText() { return edit_->HandleAllocated() ? NativeText() : edit_->Text(); }
 
 void TvxCustomInnerTextEditHelper::SetText(const String& text) {
   if (edit_->HandleAllocated())
@@ -15,8 +15,15 @@ void TvxCustomInnerTextEditHelper::SetText(const String& text) {
     edit_->SetText(text);
 }
 
-int TvxCustomInnerTextEditHelper::GetSelStart() { return imeState_ > 0 ? imeSelStart_ : edit_->SelStart(); }
-int TvxCustomInnerTextEditHelper::GetSelLength() { return imeState_ > 0 ? imeSelLength_ : edit_->SelLength(); }
+int TvxCustomInnerTextEditHelper::GetSelStart() {
+  if (imeState_ > 0) return imeSelStart_;
+  return edit_->HandleAllocated() ? NativeSelStart() : edit_->SelStart();
+}
+
+int TvxCustomInnerTextEditHelper::GetSelLength() {
+  if (imeState_ > 0) return imeSelLength_;
+  return edit_->HandleAllocated() ? NativeSelLength() : edit_->SelLength();
+}
 
 void TvxCustomInnerTextEditHelper::SetSelStart(int value) {
   if (!edit_->HandleAllocated()) return;
@@ -36,7 +43,7 @@ void TvxCustomInnerTextEditHelper::SetSelLength(int value) {
 
 int TvxCustomInnerTextEditHelper::GetLeftmostVisibleCharIndex() {
   if (!edit_->HandleAllocated()) return 0;
-  return LOWORD(SendMessageA(edit_->Handle(), EM_CHARFROMPOS, 0, 0));
+  return LOWORD(CallNativeWindowProc(EM_CHARFROMPOS, 0, 0));
 }
 
 TAlignment TvxCustomInnerTextEditHelper::GetAlignment() { return edit_->alignment_; }

@@ -572,6 +572,18 @@ template class TvxInnerMemoControl<TRichEdit>;
 
 TvxCustomInnerMemoHelper::~TvxCustomInnerMemoHelper() = default;
 
+String TvxCustomInnerMemoHelper::GetText() {
+  return edit_->HandleAllocated() ? NativeText() : TvxInnerMemoHelperOf::GetText();
+}
+
+int TvxCustomInnerMemoHelper::GetSelStart() {
+  return edit_->HandleAllocated() ? NativeSelStart() : TvxInnerMemoHelperOf::GetSelStart();
+}
+
+int TvxCustomInnerMemoHelper::GetSelLength() {
+  return edit_->HandleAllocated() ? NativeSelLength() : TvxInnerMemoHelperOf::GetSelLength();
+}
+
 TvxCustomInnerMemo::TvxCustomInnerMemo(TComponent* owner) : TvxInnerMemoControl<TMemo>(owner) {
   helper_ = std::make_unique<TvxCustomInnerMemoHelper>(this);
 }
@@ -750,19 +762,24 @@ void TvxCustomMemo::FilterInnerControlMessage(TvxInnerMessage& m) {
 // The native memo's bars stay part of its window but are not painted: its
 // frame is painted without their style bits, set back by ScrollBars after,
 // and the container's bars show over them. With both, the square where
-// they meet takes the size grip's colour.
+// they meet takes the size grip's colour. A memo without bars keeps its
+// style as it is: the system tells of a style written again as of a
+// change (two sent messages each time, every repaint).
 void TvxCustomMemo::InnerNCPaintWithoutBars(TvxInnerMessage& m) {
   IvxInnerMemo* memo = QueryInnerMemo();
   if (!vxNativeScrollBarInfoAvailable() || !memo) return m.CallInner();
   const HWND window = m.Inner()->Handle();
   const LONG bars = WS_HSCROLL | WS_VSCROLL;
-  SetWindowLongA(window, GWL_STYLE, GetWindowLongA(window, GWL_STYLE) & ~bars);
+  const auto setStyle = [window](LONG style) {
+    if (GetWindowLongA(window, GWL_STYLE) != style) SetWindowLongA(window, GWL_STYLE, style);
+  };
+  setStyle(GetWindowLongA(window, GWL_STYLE) & ~bars);
   m.CallInner();
   if (!m.PartiesLive()) return;
   const TScrollStyle scrollBars = memo->GetScrollBars();
   const LONG shown = (HasHorizontalBar(scrollBars) ? WS_HSCROLL : 0) |
                      (scrollBars == ssVertical || scrollBars == ssBoth ? WS_VSCROLL : 0);
-  SetWindowLongA(window, GWL_STYLE, (GetWindowLongA(window, GWL_STYLE) & ~bars) | shown);
+  setStyle((GetWindowLongA(window, GWL_STYLE) & ~bars) | shown);
   if (scrollBars == ssBoth) PaintNativeBarsCorner(window);
 }
 

@@ -179,11 +179,16 @@ class TvxInnerMemoHelperOf : public TvxInnerEditAdapter<TvxInnerMemoControl<TPla
   void SetWordWrap(bool value) override;
 };
 
-// The memo editor's helper of its native memo.
+// The memo editor's helper of its native memo: the system's multi-line
+// edit, whose window text is its lines' text.
 class TvxCustomInnerMemoHelper : public TvxInnerMemoHelperOf<TMemo> {
  public:
   using TvxInnerMemoHelperOf<TMemo>::TvxInnerMemoHelperOf;
   ~TvxCustomInnerMemoHelper() override;
+
+  String GetText() override;
+  int GetSelStart() override;
+  int GetSelLength() override;
 };
 
 // What the memo editor asks of its native memo, whichever system control
