@@ -10,8 +10,9 @@
 # it on cores 4 and 5 (COMPILE_CORES: two compilers at a time, again and
 # again), each RUNS times. Outside CI.
 # Arguments: the number of turns of each run (default 3; the medians
-# count), the number of runs of each condition (default 1), and "list" for
-# the list's routes alone.
+# count), the number of runs of each condition (default 1), "list" for
+# the list's routes alone ("tree" for the tree's, "all" for every route),
+# and the number of files of the big folder (default 10000).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -39,7 +40,7 @@ run() {
   : >"$person/orders"
   python3 bench/shell_keys.py "$person" &
   KEYS_PID=$!
-  taskset -c "$program_cores" cmake/wine-run.sh "$build" "$build/tests/shell/shell_views_bench.exe" "${2:-3}" "Z:${person//\//\\}" ${3:-} || echo "the bench failed"
+  taskset -c "$program_cores" cmake/wine-run.sh "$build" "$build/tests/shell/shell_views_bench.exe" "${2:-3}" "Z:${person//\//\\}" ${3:-all} ${4:-} || echo "the bench failed"
   echo quit >>"$person/orders"
   echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
   wait "$KEYS_PID" || true
@@ -47,7 +48,7 @@ run() {
 }
 
 program_cores=${PROGRAM_CORES:-2,3} compile_cores=${COMPILE_CORES:-4,5}
-for i in $(seq "${2:-1}"); do run "quiet, run $i" "${1:-3}" "${3:-}"; done
+for i in $(seq "${2:-1}"); do run "quiet, run $i" "${1:-3}" "${3:-}" "${4:-}"; done
 # The compile works on a copy of the sources in a scratch folder, outside
 # the source folder.
 scratch="$person/compile"
@@ -58,4 +59,4 @@ for job in 1 2; do
     -finput-charset=UTF-8 -c archive/ZipArchiverFormat.cpp -o /dev/null; done') &
   COMPILE_PIDS+=($!)
 done
-for i in $(seq "${2:-1}"); do run "with a compile on cores $compile_cores beside, run $i" "${1:-3}" "${3:-}"; done
+for i in $(seq "${2:-1}"); do run "with a compile on cores $compile_cores beside, run $i" "${1:-3}" "${3:-}" "${4:-}"; done

@@ -9,8 +9,9 @@
 // through calls run on the main thread.
 //
 // The routes: a 10,000-file folder of files of mixed sizes and types
-// opened by a double click in the list (first paint, the folder shown
-// whole); a
+// opened by a double click in the list, in each of its view styles (first
+// paint, the folder shown whole, the longest time the list answered
+// nothing); a
 // node of 500 folders in a tree linked to the list opened by a click on its
 // button and by a double click on its name, in a shell combo box's
 // drop-down (then a folder of it picked with a click, which a tree linked
@@ -21,8 +22,9 @@
 // view after the key's press (a key a view holds counts until it handles
 // it). Targets: first paint and the whole folder within 1 s, the node
 // within 0.5 s, every key within 100 ms. The medians of the turns count.
-//   shell_views_bench.exe TURNS KEYS_FOLDER [list|tree]   (KEYS_FOLDER: shell_keys.py's;
-//   list: the list's routes alone; tree: the tree's)
+//   shell_views_bench.exe TURNS KEYS_FOLDER [list|tree|all [FILES]]
+//   (KEYS_FOLDER: shell_keys.py's; list: the list's routes alone; tree:
+//   the tree's; FILES: the files of the big folder, 10,000 by default)
 #include <windows.h>
 #include <commctrl.h>
 #include <commdlg.h>
@@ -53,7 +55,7 @@ namespace {
 
 using responsive_input::TreeButtonPoint;
 
-constexpr int kFiles = 10000;
+constexpr int kFiles = 10000;  // by default
 constexpr int kFolders = 500;
 constexpr int kWalkFolders = 300;
 
@@ -319,14 +321,14 @@ double SystemDialog(const std::wstring& folder, int count) {
 }
 
 struct TSeries {
-  TSeries(const char* name, double target) : Name(name), Target(target) {}
-  const char* Name;
+  TSeries(std::string name, double target) : Name(std::move(name)), Target(target) {}
+  std::string Name;
   double Target;
   std::vector<double> Values;
 };
 
 void Print(const TSeries& s) {
-  std::printf("%-56s %9.1f ms  (target %5.0f)  turns:", s.Name, Median(s.Values), s.Target);
+  std::printf("%-60s %9.1f ms  (target %5.0f)  turns:", s.Name.c_str(), Median(s.Values), s.Target);
   for (double v : s.Values) std::printf(" %.1f", v);
   std::printf("\n");
 }
@@ -336,7 +338,7 @@ void Print(const TSeries& s) {
 void PrintWaits(const TSeries& s) {
   const double worst = s.Values.empty() ? 0 : *std::max_element(s.Values.begin(), s.Values.end());
   const auto over = std::count_if(s.Values.begin(), s.Values.end(), [&](double v) { return v > s.Target; });
-  std::printf("%-42s median %6.1f ms, worst %7.1f ms  keys: %4zu, over %3.0f ms: %zd\n", s.Name, Median(s.Values),
+  std::printf("%-42s median %6.1f ms, worst %7.1f ms  keys: %4zu, over %3.0f ms: %zd\n", s.Name.c_str(), Median(s.Values),
               worst, s.Values.size(), s.Target, std::ptrdiff_t(over));
 }
 
@@ -416,7 +418,8 @@ int main(int argc, char** argv) {
   std::vector<std::wstring> files;
   uint32_t seed = 12345;
   const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
-  for (int i = 0; i < kFiles; ++i) {
+  const int fileCount = argc > 4 ? std::max(std::atoi(argv[4]), 1) : kFiles;
+  for (int i = 0; i < fileCount; ++i) {
     const std::wstring name = big + L"\\" + std::to_wstring(next() % 100000) + L"_" + std::to_wstring(i) +
                               kTypes[next() % (sizeof(kTypes) / sizeof(kTypes[0]))];
     files.push_back(name);
@@ -459,30 +462,40 @@ int main(int argc, char** argv) {
   keyUps.Watch(innerTree);
   keyUps.Watch(combo);
 
-  TSeries plain("plain enumeration of 10,000 files (peer)", 0), system("system's file dialog shows them (peer)", 0),
-      iconFirst("list, large icons: first paint of 10,000 files", 1000),
-      iconWhole("list, large icons: the folder shown whole", 1000),
-      iconAnswer("list, large icons: its longest time answering nothing", 1000),
-      alone("list, report: first paint of 10,000 files", 1000),
-      aloneWhole("list, report: the folder shown whole", 1000),
-      reportAnswer("list, report: its longest time answering nothing", 1000),
+  const std::string many = std::to_string(files.size()) + " files";
+  TSeries plain("plain enumeration of " + many + " (peer)", 0), system("system's file dialog shows them (peer)", 0),
       plus("tree: a click on '+' opens 500 folders, painted", 500),
       twice("tree: a double click opens them, painted", 500),
       dropNode("combo's drop-down: a click on '+' opens them", 500),
       picked("combo's drop-down: a pick, the linked tree there", 500),
       typedNode("combo linked to the tree: a typed path there", 500);
-  TSeries waitAll("a key's wait, every route", 100), waitIcon("  list, large icons: double click", 100),
-      waitLoad("  list, report: double click", 100),
-      waitPlus("  tree: click on '+'", 100),
+  TSeries waitAll("a key's wait, every route", 100), waitPlus("  tree: click on '+'", 100),
       waitTwice("  tree: double click", 100), waitDrop("  combo: drop-down, '+', pick", 100),
       waitTyped("  combo: typed path", 100);
+  // The list in each of its view styles, its default one (large icons)
+  // first.
+  struct TStyleRoute {
+    TStyleRoute(TViewStyle style, const std::string& name, const std::string& many)
+        : Style(style),
+          First("list, " + name + ": first paint of " + many, 1000),
+          Whole("list, " + name + ": the folder shown whole", 1000),
+          Answer("list, " + name + ": its longest time answering nothing", 1000),
+          Waits("  list, " + name + ": double click", 100) {}
+    TViewStyle Style;
+    TSeries First, Whole, Answer, Waits;
+  };
+  std::vector<TStyleRoute> styles;
+  styles.emplace_back(vsIcon, "large icons", many);
+  styles.emplace_back(vsSmallIcon, "small icons", many);
+  styles.emplace_back(vsList, "list", many);
+  styles.emplace_back(vsReport, "report", many);
   // Each turn's worst wait of each route, printed as the turn ends.
   std::string turnWorst;
   const auto keep = [&](TSeries& route, const std::vector<double>& waits) {
     route.Values.insert(route.Values.end(), waits.begin(), waits.end());
     waitAll.Values.insert(waitAll.Values.end(), waits.begin(), waits.end());
     char text[96];
-    std::snprintf(text, sizeof(text), " %s %.1f;", route.Name + 2,
+    std::snprintf(text, sizeof(text), " %s %.1f;", route.Name.c_str() + 2,
                   waits.empty() ? 0.0 : *std::max_element(waits.begin(), waits.end()));
     turnWorst += text;
   };
@@ -501,18 +514,16 @@ int main(int argc, char** argv) {
         if (turn > 0) std::printf("turn %d, the worst key (ms):%s\n", turn, turnWorst.c_str());
         turnWorst.clear();
         if (!treeOnly) plain.Values.push_back(PlainEnumeration(bigList.get()));
-        if (!treeOnly) system.Values.push_back(SystemDialog(big, kFiles));
+        if (!treeOnly) system.Values.push_back(SystemDialog(big, fileCount));
         OnUiDo([&] { SetForegroundWindow(form.Handle()); });
-        // The list alone shows the root: a double click on Big, in the
-        // list's default view style (large icons), then in the report
-        // style.
-        for (auto [style, first, whole, answers, waits] :
-             {std::tuple{vsIcon, &iconFirst, &iconWhole, &iconAnswer, &waitIcon},
-              std::tuple{vsReport, &alone, &aloneWhole, &reportAnswer, &waitLoad}}) {
+        // The list alone shows the root: a double click on Big, in each
+        // view style.
+        for (TStyleRoute& route : styles) {
           if (treeOnly) break;
-          OnUiDo([&, style = style] {
+          TSeries *first = &route.First, *whole = &route.Whole, *answers = &route.Answer, *waits = &route.Waits;
+          OnUiDo([&] {
             tree->SetShellListView(nullptr);
-            inner->SetViewStyle(style);
+            inner->SetViewStyle(route.Style);
             inner->Navigate(rootList.get());
           });
           Sleep(300);
@@ -532,7 +543,7 @@ int main(int argc, char** argv) {
           Sleep(100);
           double start = NowMs();
           person.Click(bigRow, 2);
-          WaitUntil(200000, [&] { return inner->Items()->Count() == kFiles && Painted(inner); });
+          WaitUntil(200000, [&] { return inner->Items()->Count() == int(files.size()) && Painted(inner); });
           first->Values.push_back(NowMs() - start);
           WaitUntil(200000, [&] {
             // Every row shown complete, its icon and overlay too.
@@ -665,13 +676,15 @@ int main(int argc, char** argv) {
   if (failed) return 1;
 
   std::printf("medians of %d turns\n", turns);
-  for (const TSeries* s : {&plain, &system, &iconFirst, &iconWhole, &iconAnswer, &alone, &aloneWhole, &reportAnswer,
-                           &plus, &twice,
-                           &dropNode, &picked, &typedNode})
-    Print(*s);
+  Print(plain);
+  Print(system);
+  for (const TStyleRoute& route : styles)
+    for (const TSeries* s : {&route.First, &route.Whole, &route.Answer}) Print(*s);
+  for (const TSeries* s : {&plus, &twice, &dropNode, &picked, &typedNode}) Print(*s);
   std::printf("Down pressed from outside every 50 ms, from its sending to the view's handling it:\n");
-  for (const TSeries* s : {&waitAll, &waitIcon, &waitLoad, &waitPlus, &waitTwice, &waitDrop, &waitTyped})
-    PrintWaits(*s);
+  PrintWaits(waitAll);
+  for (const TStyleRoute& route : styles) PrintWaits(route.Waits);
+  for (const TSeries* s : {&waitPlus, &waitTwice, &waitDrop, &waitTyped}) PrintWaits(*s);
   form.Hide();
   for (const std::wstring& file : files) DeleteFileW(file.c_str());
   for (int i = 0; i < kFolders; ++i) RemoveDirectoryW((nodes + L"\\F" + std::to_wstring(i)).c_str());

@@ -245,14 +245,57 @@ WideString vxShellGetItemName(IShellFolder* folder, PCItemIDList item) {
   return vxShellStrRetToText(name, item);
 }
 
+thread_local bool vxShellOnWorkerThread = false;
+
+void TvxShellFileInfoLock::lock() {
+  std::unique_lock<std::mutex> state(mutex_);
+  if (!vxShellOnWorkerThread) {
+    ++othersWaiting_;
+    changed_.wait(state, [this] { return !held_; });
+    --othersWaiting_;
+    held_ = true;
+    heldByWorker_ = false;
+    return;
+  }
+  constexpr auto kPass = std::chrono::milliseconds(10);
+  for (;;) {
+    if (held_ || othersWaiting_ > 0) {
+      changed_.wait(state);
+      continue;
+    }
+    const auto othersDone = othersLeft_ + kPass;
+    if (std::chrono::steady_clock::now() >= othersDone) break;
+    changed_.wait_until(state, othersDone);
+  }
+  held_ = true;
+  heldByWorker_ = true;
+}
+
+void TvxShellFileInfoLock::unlock() {
+  {
+    std::lock_guard<std::mutex> state(mutex_);
+    held_ = false;
+    if (!heldByWorker_) othersLeft_ = std::chrono::steady_clock::now();
+  }
+  changed_.notify_all();
+}
+
+void TvxShellFileInfoLock::LetWorkerIn() {
+  {
+    std::lock_guard<std::mutex> state(mutex_);
+    othersLeft_ = {};
+  }
+  changed_.notify_all();
+}
+
 // A static object, so that a call before the module starts is safe too.
-std::mutex& vxShellFileInfoLock() {
-  static std::mutex lock;
+TvxShellFileInfoLock& vxShellFileInfoLock() {
+  static TvxShellFileInfoLock lock;
   return lock;
 }
 
 DWORD_PTR vxShellGetFileInfo(const void* pathOrList, DWORD attributes, SHFILEINFOA* info, UINT size, UINT flags) {
-  std::lock_guard<std::mutex> lock(vxShellFileInfoLock());
+  std::lock_guard<TvxShellFileInfoLock> lock(vxShellFileInfoLock());
   return SHGetFileInfoA(static_cast<const char*>(pathOrList), attributes, info, size, flags);
 }
 

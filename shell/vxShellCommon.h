@@ -20,6 +20,8 @@
 #include <wrl/client.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -142,8 +144,31 @@ WideString vxShellStrRetToText(STRRET& strRet, PCItemIDList item);
 WideString vxPidlToPath(PCItemIDList list);
 // The in-folder display name (SHGDN_INFOLDER); empty on failure.
 WideString vxShellGetItemName(IShellFolder* folder, PCItemIDList item);
-// Around every SHGetFileInfoA of the library: at most one runs at a time.
-std::mutex& vxShellFileInfoLock();
+// The lock around every SHGetFileInfoA of the library: at most one runs
+// at a time. The window's thread comes first: a gatherer's worker takes
+// the lock only once no other thread has had it for a pass of the worker
+// (10 ms), so that a run of the window thread's questions (a node's
+// folders, a page of rows) is not drawn out by the worker's in between,
+// which wait until the run is over.
+class TvxShellFileInfoLock {
+ public:
+  void lock();
+  void unlock();
+  // Lets a worker waiting for the lock in at once: the caller waits for
+  // the worker (a pause).
+  void LetWorkerIn();
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool held_ = false;
+  bool heldByWorker_ = false;
+  int othersWaiting_ = 0;
+  std::chrono::steady_clock::time_point othersLeft_{};
+};
+TvxShellFileInfoLock& vxShellFileInfoLock();
+// Set on a gatherer's worker thread.
+extern thread_local bool vxShellOnWorkerThread;
 // SHGetFileInfoA under that lock.
 DWORD_PTR vxShellGetFileInfo(const void* pathOrList, DWORD attributes, SHFILEINFOA* info, UINT size, UINT flags);
 // System image list indexes, asked once.

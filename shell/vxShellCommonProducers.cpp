@@ -459,6 +459,7 @@ DWORD WINAPI TvxShellItemsInfoGatherer::vxShellInfoGathererThread(void* self) {
 }
 
 void TvxShellItemsInfoGatherer::Run() {
+  vxShellOnWorkerThread = true;
   const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
   try {
     for (;;) {
@@ -509,6 +510,8 @@ void TvxShellItemsInfoGatherer::PauseFetch() {
   // The acknowledgement of an earlier pause must not grant this one.
   ResetEvent(pausedEvent_);
   SetEvent(pauseRequestEvent_);
+  // The worker may be waiting for the shell to finish its request.
+  vxShellFileInfoLock().LetWorkerIn();
   // A worker that has ended holds nothing: the pause is granted.
   HANDLE granted[2] = {pausedEvent_, thread_};
   WaitForMultipleObjects(2, granted, FALSE, INFINITE);
@@ -553,6 +556,7 @@ void TvxShellItemsInfoGatherer::CancelRequests(TvxCustomItemProducer* producer) 
 void TvxShellItemsInfoGatherer::StopThread() {
   if (!thread_) return;
   SetEvent(terminateEvent_);
+  vxShellFileInfoLock().LetWorkerIn();
   WaitForSingleObject(thread_, INFINITE);
   for (HANDLE* h : {&thread_, &pausedEvent_, &pauseRequestEvent_, &terminateEvent_}) {
     CloseHandle(*h);

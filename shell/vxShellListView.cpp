@@ -578,7 +578,6 @@ bool TvxCustomInnerShellListView::OwnerDataFetch(TListItem* item, TItemRequest r
       for (int i = 0; i < info->DetailTexts.Count(); ++i) item->SubItems()->Add(info->DetailTexts[i]);
     }
     item->SetCut(info->HiddenFlag);
-    if (request & irImage) item->SetOverlayIndex(vxShellOverlayIndex(info));
     // The gatherer's thread holds the item: it completes it and the row is
     // drawn again.
     if (!info->InfoFetched()) producer_->RequestItemInfo(item->Index(), vxHighPriority);
@@ -973,21 +972,30 @@ void TvxCustomInnerShellListView::WMContextMenu(TMessage& m) {
 
 void TvxCustomInnerShellListView::CNNotify(TMessage& m) {
   using V = TvxCustomInnerShellListView;
-  static constexpr TNotifyEntry<V, TMessage> table[] = {{LVN_GETDISPINFOW, true, &V::NotifyWideName}};
+  static constexpr TNotifyEntry<V, TMessage> table[] = {{LVN_GETDISPINFOA, false, &V::NotifyDisplayInfo},
+                                                        {LVN_GETDISPINFOW, true, &V::NotifyDisplayInfo}};
   RunNotifyTable(this, table, m.Notify().code, m);
 }
 
-// The caption is the name in the code page (a letter outside it a '?'),
-// which the program reads; the row shows the name itself.
-void TvxCustomInnerShellListView::NotifyWideName(TMessage& m, bool) {
+void TvxCustomInnerShellListView::NotifyDisplayInfo(TMessage& m, bool wide) {
+  // The two forms differ in the text's characters alone.
   LVITEMW& it = m.NotifyAs<NMLVDISPINFOW>().item;
-  if (!(it.mask & LVIF_TEXT) || it.iSubItem != 0 || !it.pszText) return;
   producer_->LockRead();
   TScopeExit unlock([this] { producer_->UnlockRead(); });
   if (it.iItem < 0 || it.iItem >= producer_->ItemCount()) return;
-  const WideString& name = producer_->Items(it.iItem)->DisplayName;
+  TvxShellItemInfo* info = producer_->Items(it.iItem);
+  // The sub-items' images are no row's image: they carry no overlay.
+  if ((it.mask & LVIF_IMAGE) && it.iSubItem == 0) {
+    info->FetchInfo(producer_->FolderIntf(), producer_->FolderList());
+    it.state = (it.state & ~LVIS_OVERLAYMASK) | INDEXTOOVERLAYMASK(UINT(vxShellOverlayIndex(info) + 1));
+    it.stateMask |= LVIS_OVERLAYMASK;
+    it.mask |= LVIF_STATE;
+  }
+  // The caption is the name in the code page (a letter outside it a '?'),
+  // which the program reads; the row shows the name itself.
   String ansi;
-  if (!vxWideToAnsiExact(name, ansi)) CopyNotifyText(name, it.pszText, it.cchTextMax);
+  if (wide && (it.mask & LVIF_TEXT) && it.iSubItem == 0 && it.pszText && !vxWideToAnsiExact(info->DisplayName, ansi))
+    CopyNotifyText(info->DisplayName, it.pszText, it.cchTextMax);
 }
 
 void TvxCustomInnerShellListView::Dispatch(TMessage& m) {

@@ -254,8 +254,10 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   void SetDropHighlight(int index);
   void WMContextMenu(TMessage& m);
   void CNNotify(TMessage& m);
-  // A row's name the code page cannot hold is shown as written.
-  void NotifyWideName(TMessage& m, bool wide);
+  // After the list's own answer to a request for a row's display: the
+  // main column's image gets the row's overlay, and a name the code page
+  // cannot hold is shown as written.
+  void NotifyDisplayInfo(TMessage& m, bool wide);
   void HandleShellChange(LONG event, PCItemIDList list1, PCItemIDList list2);
   void ReloadForChange(LONG event, PCItemIDList list1, PCItemIDList list2);
   void RenameInPlace(TListItem* item, String& s);

@@ -517,6 +517,41 @@ TEST_F(InnerShellListViewTest, EachRowCompletedIsReportedAndDrawnAgain) {
   list_->SetWindowProc(listProc);
 }
 
+// The overlay is asked of the shell for a row's own image, not for the
+// images of its sub-items: while another thread holds the lock around the
+// shell's file information, a sub-item's image is answered, and the row's
+// waits for the lock.
+TEST_F(InnerShellListViewTest, OnlyARowsOwnImageAsksTheShellForItsOverlay) {
+  ASSERT_TRUE(PumpUntil([&] { return GathererIdle(list_->Gatherer()); }));
+  for (int i = 0; i < list_->Items()->Count(); ++i) list_->Items()->Item(i);
+  // Whether the image of column subItem of a row is answered while the
+  // lock is held (it is let go once answered, or after holdMs).
+  const auto askImage = [&](int subItem, DWORD holdMs) {
+    std::atomic<bool> held{false}, released{false};
+    HANDLE answered = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    std::thread holder([&] {
+      std::lock_guard lock(vxShellFileInfoLock());
+      held = true;
+      WaitForSingleObject(answered, holdMs);
+      released = true;
+    });
+    while (!held) Sleep(1);
+    LVITEMW row{};
+    row.mask = LVIF_IMAGE | LVIF_STATE;
+    row.iItem = 1;
+    row.iSubItem = subItem;
+    row.stateMask = LVIS_OVERLAYMASK;
+    SendMessageW(list_->Handle(), LVM_GETITEMW, 0, LPARAM(&row));
+    const bool answeredWhileHeld = !released;
+    SetEvent(answered);
+    holder.join();
+    CloseHandle(answered);
+    return answeredWhileHeld;
+  };
+  EXPECT_TRUE(askImage(1, testing_support::WaitCeilingMs(5000))) << "a sub-item's image asked the shell";
+  EXPECT_FALSE(askImage(0, 200)) << "the row's image did not ask the shell for its overlay";
+}
+
 // The list watches its folder alone: a file made in a folder below it is
 // not heard, one made in the folder is.
 TEST_F(InnerShellListViewTest, ReloadsWhenTheShellReportsANewFile) {

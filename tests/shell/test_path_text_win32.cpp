@@ -215,7 +215,7 @@ TEST_F(ShellPathText, RootListsResolveInsideTheRootAndWhileTheyExist) {
   std::atomic<int> exists{-1};
   std::thread asker;
   {
-    std::lock_guard<std::mutex> held(vxShellFileInfoLock());
+    std::lock_guard held(vxShellFileInfoLock());
     asker = std::thread([&] { exists = vxShellItemExists(drives) ? 1 : 0; });
     const DWORD start = GetTickCount();
     while (exists == -1 && GetTickCount() - start < DWORD(testing_support::WaitCeilingMs(5000))) Sleep(10);
