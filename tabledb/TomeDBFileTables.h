@@ -114,6 +114,11 @@ class TTomeTableIO : public TObject {
   // -1, 0 or 1 as record a's key sorts before, with or after record b's in
   // index j, both read from the file.
   int CompareRecordKeys(int index, int32_t a, int32_t b);
+  // -1, 0 or 1 as the key sorts before, with or after the record's key in
+  // index j, the record read from the file.
+  int CompareKeyWithRecord(TFieldBuffers& key, int32_t recNo, int index) {
+    return CompareKey(key, recNo, false, 0, index);
+  }
   // Position of the record in a list in index j's order (its list or a
   // part of it a filter kept), found by its key: -1 when it is not there.
   int PositionInIndexOrder(int index, const TPositionList& list, int32_t recNo);
