@@ -32,6 +32,10 @@
 //           and lookups), medians of five started in turns. Target: within
 //           2.5x. Then the same rows by name through the text index, and
 //           the peak memory of both kinds of lookup process (target: 32 MiB).
+//           Beside each the lookups' floor: a process that loads the table
+//           as ours does, then makes exactly the calls a Locate makes (each
+//           probe of the key search one read, then the found record read
+//           under the lock twice: the Locate's read and the cursor's).
 //   memo    COMPRESSED rows appended with a ZLIB-compressed memo against
 //           the same rows into a file that does not compress. Target:
 //           within 1.5x.
@@ -50,7 +54,10 @@
 //           all timed from starting the six to the last one's end, medians
 //           of five in turns, and again with a quarter of the rows to show
 //           the growth. Target: within 1.0x SQLite in WAL with synchronous
-//           OFF, linear in the rows, no writer timing out.
+//           OFF, linear in the rows, no writer timing out. Beside them
+//           six of the writers' floor (see WriteFloor): what an append's
+//           own calls cost, with the lock's pauses, before anything takes
+//           in the other writers' records.
 //           Then the read system calls per row of the first of 1, 2, 4 and
 //           6 writers: among six at most 3x its reads alone.
 // Both sides work on files in the current directory. Prints the times and
@@ -69,9 +76,10 @@
 //                                                        SIDE may also be "floor")
 //   tabledb_sqlite_bench --append SIDE FILE ROWS        (the memory's process)
 //   tabledb_sqlite_bench --writer SIDE FILE BASE ROWS   (one of the writers; SIDE may
-//                                                        also be "sqlite-wal" or
-//                                                        "sqlite-wal-off")
-//   tabledb_sqlite_bench --lookup SIDE FILE COUNT ROWS [name]  (the lookups' process)
+//                                                        also be "sqlite-wal",
+//                                                        "sqlite-wal-off" or "floor")
+//   tabledb_sqlite_bench --lookup SIDE FILE COUNT ROWS [name]  (the lookups' process;
+//                                                        SIDE may also be "floor")
 //   tabledb_sqlite_bench --lookup-memory COUNT ROWS     (their peak memory)
 #include <algorithm>
 #include <chrono>
@@ -81,6 +89,7 @@
 #include <cstring>
 #include <functional>
 #include <random>
+#include <span>
 #include <utility>
 
 #include <fcntl.h>
@@ -216,6 +225,77 @@ double WalkFloor(const String& file, int& rows, int64_t& sum) {
   const double seconds = Since(start);
   os::FileClose(handle);
   return seconds;
+}
+
+// A key's place among the records of a list in an index's order, as a key
+// search finds it: a binary search that reads the fixed part of every
+// record it probes with one read (no lock), compares the key field and
+// stops at an equal key. The probed position, with side as SearchKey
+// gives it.
+int FloorSearch(THandle handle, const TTomeTableIO& table, const TPositionList& list, std::span<const uint8_t> key,
+                int32_t keyAt, uint8_t keyType, std::vector<uint8_t>& bytes, int& side) {
+  side = -2;
+  int low = 0, high = int(list.size()) - 1, probe = -1;
+  while (low <= high) {
+    probe = (low + high) / 2;
+    if (os::FileReadAt(handle, list[size_t(probe)].DataPos, bytes.data(), int64_t(bytes.size())) !=
+        int64_t(bytes.size()))
+      return -1;
+    const int c = table.CompareValues(key, {bytes.data() + keyAt, key.size()}, false, false, keyType);
+    if (c == 0) {
+      side = 0;
+      break;
+    }
+    side = c;
+    if (c > 0)
+      low = probe + 1;
+    else
+      high = probe - 1;
+  }
+  return probe;
+}
+
+// The floor of a lookup process: the table loaded as ours loads it, then
+// for every lookup exactly the calls a Locate makes: the key search over
+// the index's order, each probe one read, then the found record read
+// twice under the lock on byte 1 (the Locate's read and the cursor's),
+// each read one call between the lock and the unlock.
+int LookupFloor(const String& file, const std::vector<int>& ids, bool byName) {
+  TTomeDBFileIO io(nullptr);
+  io.Open(file, mtDisk, 0, false, false);
+  TTomeTableIO table(io, "T");
+  table.Open();
+  const int keyField = FindDefIndex(table.FieldDefs(), byName ? "Name" : "Id");
+  const int index = byName ? FindDefIndex(table.IndexDefs(), "ByName") : table.FindPrimaryIndex();
+  const int32_t keyAt = table.FieldOffsets()[size_t(keyField)];
+  const int32_t qtyAt = table.FieldOffsets()[size_t(FindDefIndex(table.FieldDefs(), "Qty"))];
+  const TPositionList& list = table.IndexList(index + 1);
+  const THandle handle = os::FileOpen(file, fmOpenReadWrite | fmShareDenyNone);
+  std::vector<uint8_t> bytes(size_t(table.RecordSize())), key(size_t(table.FieldWidth(keyField)));
+  int found = 0;
+  for (int id : ids) {
+    std::fill(key.begin(), key.end(), 0);
+    if (byName) {
+      const String name = NameOf(id - 1);
+      std::memcpy(key.data(), name.data(), std::min(name.size(), key.size() - 1));
+    } else {
+      std::memcpy(key.data(), &id, sizeof id);
+    }
+    int side;
+    const int p = FloorSearch(handle, table, list, key, keyAt, table.FieldType(keyField), bytes, side);
+    if (side != 0) continue;
+    for (int read = 0; read < 2; ++read) {
+      if (!os::FileLockRange(handle, 1, 1)) return -1;
+      const int64_t n = os::FileReadAt(handle, list[size_t(p)].DataPos, bytes.data(), int64_t(bytes.size()));
+      os::FileUnlockRange(handle, 1, 1);
+      if (n != int64_t(bytes.size())) return -1;
+    }
+    int32_t qty;
+    std::memcpy(&qty, bytes.data() + qtyAt, sizeof qty);
+    if (qty == QtyOf(id - 1)) ++found;
+  }
+  os::FileClose(handle);
+  return found;
 }
 
 // Opens the file and looks the rows of random ids (1..rows) up by primary
@@ -572,6 +652,77 @@ int WriteRows(const String& file, int base, int rows) {
   }
 }
 
+// The floor of one of the writers: for each row exactly the calls an
+// append makes, and nothing to take in the other writers' records: the
+// lock (tried as ours tries it, waiting as long as it takes), the file's
+// size, the key searches of the unique check on the primary key and of
+// the new key's place in the text index (each probe one read of the
+// probed record's fixed part), the record tab item, the table header's
+// run, the fixed part, each index's entry and the entry before it (the
+// primary key's two side by side, one call), the unlock; then the post's
+// read of the record (lock, read, unlock); the new tab chunks of every
+// 1024th record are left out. Its searches run over its own
+// records only, a sixth of the table among six, so that its probes are
+// fewer than the table asks for: the floor is lower than the true one.
+// The bytes go to places in its own file that nothing reads again.
+int WriteFloor(const String& file, int base, int rows) {
+  TTomeDBFileIO io(nullptr);
+  io.GetLockPolicy = [] { return TTomeLockPolicy{0, 100}; };
+  io.Open(file, mtDisk, 0, false, false);
+  const int64_t headerPos = io.TableDirectory().TablePos(0);
+  const THandle handle = os::FileOpen(file, fmOpenReadWrite | fmShareDenyNone);
+  constexpr size_t kNameWidth = 21, kRecordSize = 4 + kNameWidth + 4;
+  // Its records in each index's order: the key and the record's place.
+  std::vector<std::pair<int32_t, int64_t>> byId;
+  std::vector<std::pair<String, int64_t>> byName;
+  uint8_t record[kRecordSize], probe[kRecordSize], small[16] = {};
+  const auto read = [&](int64_t at, uint8_t* bytes) { return os::FileReadAt(handle, at, bytes, kRecordSize) > 0; };
+  // The place of key among the sorted records, each probe read.
+  const auto search = [&](const auto& sorted, const auto& key) {
+    size_t low = 0, high = sorted.size();
+    while (low < high) {
+      const size_t mid = (low + high) / 2;
+      if (!read(sorted[mid].second, probe)) return std::string::npos;
+      if (sorted[mid].first < key)
+        low = mid + 1;
+      else
+        high = mid;
+    }
+    return low;
+  };
+  for (int i = base; i < base + rows; ++i) {
+    io.Lock();
+    const int64_t at = os::FileSeek(handle, 0, 2);
+    const int32_t id = i + 1;
+    const String name = NameOf(i);
+    const size_t idPlace = search(byId, id), namePlace = search(byName, name);
+    if (idPlace == std::string::npos || namePlace == std::string::npos) return 1;
+    std::memset(record, 0, sizeof record);
+    std::memcpy(record, &id, 4);
+    std::memcpy(record + 4, name.data(), std::min(name.size(), kNameWidth - 1));
+    const int32_t qty = QtyOf(i);
+    std::memcpy(record + 4 + kNameWidth, &qty, 4);
+    // The small writes land in the header and in records of its own.
+    const int64_t before = byName.empty() ? headerPos : byName[namePlace > 0 ? namePlace - 1 : 0].second;
+    const bool written = os::FileWriteAt(handle, before, small, 5) == 5 &&
+                         os::FileWriteAt(handle, headerPos + 33, small, 12) == 12 &&
+                         os::FileWriteAt(handle, at, record, kRecordSize) == int64_t(kRecordSize) &&
+                         os::FileWriteAt(handle, before, small, 16) == 16 &&
+                         os::FileWriteAt(handle, before + 8, small, 8) == 8 &&
+                         os::FileWriteAt(handle, before + 16, small, 8) == 8;
+    io.Unlock();
+    if (!written) return 1;
+    byId.insert(byId.begin() + std::ptrdiff_t(idPlace), {id, at});
+    byName.insert(byName.begin() + std::ptrdiff_t(namePlace), {name, at});
+    io.Lock();
+    const bool reread = read(at, probe);
+    io.Unlock();
+    if (!reread) return 1;
+  }
+  os::FileClose(handle);
+  return 0;
+}
+
 constexpr int kWriters = 6;
 
 // The reads per row of the first of n writers appending rowsEach rows each
@@ -609,40 +760,45 @@ void ReportWriterReads(const String& self, int rowsEach) {
 // the last one ended. Medians of the turns, taken in turns; empty when a
 // side failed.
 struct TWriterTimes {
-  double Ours = 0, Rollback = 0, Wal = 0, WalOff = 0;
+  double Ours = 0, Rollback = 0, Wal = 0, WalOff = 0, Floor = 0;
 };
 
 TWriterTimes TimeWriters(const String& self, int rowsEach, int turns) {
-  std::vector<double> ours, rollback, wal, walOff;
+  std::vector<double> ours, rollback, wal, walOff, floor;
   for (int turn = 0; turn < turns; ++turn) {
-    os::RemoveFile("bench_writers.tdb");
-    CreateTomeDatabase("bench_writers.tdb", ParseTomeSchema(kSchema));
+    for (const char* file : {"bench_writers.tdb", "bench_writers_floor.tdb"}) {
+      os::RemoveFile(file);
+      CreateTomeDatabase(file, ParseTomeSchema(kSchema));
+    }
     AppendSqlite("bench_writers.sqlite", 0, true);
     AppendSqlite("bench_writers_wal.sqlite", 0, true, true);
     AppendSqlite("bench_writers_wal_off.sqlite", 0, true, true);
-    std::vector<std::vector<String>> a, b, c, d;
+    std::vector<std::vector<String>> a, b, c, d, e;
     for (int w = 0; w < kWriters; ++w) {
       const String base = IntToStr(w * rowsEach), rows = IntToStr(rowsEach);
       a.push_back({self, "--writer", "ours", "bench_writers.tdb", base, rows});
       b.push_back({self, "--writer", "sqlite", "bench_writers.sqlite", base, rows});
       c.push_back({self, "--writer", "sqlite-wal", "bench_writers_wal.sqlite", base, rows});
       d.push_back({self, "--writer", "sqlite-wal-off", "bench_writers_wal_off.sqlite", base, rows});
+      e.push_back({self, "--writer", "floor", "bench_writers_floor.tdb", base, rows});
     }
     ours.push_back(RunTogether(a));
     rollback.push_back(RunTogether(b));
     wal.push_back(RunTogether(c));
     walOff.push_back(RunTogether(d));
+    floor.push_back(RunTogether(e));
     std::fprintf(stderr,
                  "six writers of %d rows, turn %d: ours %.2f s, sqlite %.2f s, sqlite WAL %.2f s, "
-                 "sqlite WAL synchronous OFF %.2f s\n",
-                 rowsEach, turn + 1, ours.back(), rollback.back(), wal.back(), walOff.back());
-    if (ours.back() == 0 || rollback.back() == 0 || wal.back() == 0 || walOff.back() == 0) return {};
+                 "sqlite WAL synchronous OFF %.2f s, floor %.2f s\n",
+                 rowsEach, turn + 1, ours.back(), rollback.back(), wal.back(), walOff.back(), floor.back());
+    if (ours.back() == 0 || rollback.back() == 0 || wal.back() == 0 || walOff.back() == 0 || floor.back() == 0)
+      return {};
   }
   const auto median = [](std::vector<double> times) {
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
   };
-  return {median(ours), median(rollback), median(wal), median(walOff)};
+  return {median(ours), median(rollback), median(wal), median(walOff), median(floor)};
 }
 
 void ReportWriters(const String& self, int rowsEach, int turns) {
@@ -657,6 +813,9 @@ void ReportWriters(const String& self, int rowsEach, int turns) {
     Report(Format("six writers x %d rows, medians of %d", {each, turns}).c_str(), t.Ours, t.Rollback);
     Report("  sqlite in WAL, synchronous NORMAL", t.Ours, t.Wal);
     Report("  sqlite in WAL, synchronous OFF", t.Ours, t.WalOff);
+    std::printf("%-40s ours %8.3f s   floor  %8.3f s   ratio %7.2f\n", "  against the floor (an append's calls)",
+                t.Ours, t.Floor, t.Ours / t.Floor);
+    std::printf("  floor against sqlite in WAL, synchronous OFF: ratio %.2f\n", t.Floor / t.WalOff);
   }
   std::printf(
       "  ours: %d rows each cost %.2fx %d rows each (linear: %.2fx); sqlite %.2fx, in WAL %.2fx, in WAL with "
@@ -734,12 +893,20 @@ bool ReportWalksAndLookups(const String& self, int scanRows, int lookups) {
   }
   for (const bool byName : {false, true}) {
     const String args = Format(" %d %d", {lookups, scanRows}) + (byName ? " name" : "");
-    const auto [ours, peer] = MedianTimes(self + " --lookup ours bench_scan.tdb" + args,
-                                          self + " --lookup sqlite bench_scan.sqlite" + args, 5);
+    const std::vector<double> times =
+        MedianTimes({self + " --lookup ours bench_scan.tdb" + args, self + " --lookup sqlite bench_scan.sqlite" + args,
+                     self + " --lookup floor bench_scan.tdb" + args},
+                    5);
     Report(Format(byName ? "%d lookups by name, whole process" : "%d primary-key lookups, whole process", {lookups})
                .c_str(),
-           ours, peer);
-    if (ours == 0) std::printf("  a side missed a row (or failed)\n");
+           times[0], times[1]);
+    if (times[0] == 0) {
+      std::printf("  a side missed a row (or failed)\n");
+      continue;
+    }
+    std::printf("%-40s ours %8.3f s   floor  %8.3f s   ratio %7.2f\n", "  against the floor (probes, 2 locked reads)",
+                times[0], times[2], times[0] / times[2]);
+    std::printf("  floor against sqlite: ratio %.2f\n", times[2] / times[1]);
   }
   // From a small process of its own, as the append's memory.
   std::fflush(stdout);
@@ -756,8 +923,8 @@ int RunProcess(const String& self, int argc, char** argv) {
   const bool sqlite = wal || String(argv[2]) == "sqlite";
   const bool floor = String(argv[2]) == "floor";
   if (!sqlite && !floor && String(argv[2]) != "ours") return -1;
-  if (floor) {
-    if (argc != 4 || mode != "--walk") return -1;
+  if (floor && mode == "--walk") {
+    if (argc != 4) return -1;
     int walked = 0;
     int64_t sum = 0;
     const double seconds = WalkFloor(file, walked, sum);
@@ -774,7 +941,10 @@ int RunProcess(const String& self, int argc, char** argv) {
   }
   if ((argc == 6 || argc == 7) && mode == "--lookup") {
     const std::vector<int> ids = LookupIds(std::atoi(argv[4]), std::atoi(argv[5]));
-    const int found = sqlite ? LookupSqlite(file, ids, argc == 7) : LookupOurs(file, ids, argc == 7);
+    const bool byName = argc == 7;
+    const int found = sqlite ? LookupSqlite(file, ids, byName)
+                      : floor ? LookupFloor(file, ids, byName)
+                              : LookupOurs(file, ids, byName);
     std::printf("%d\n", found);
     return found == int(ids.size()) ? 0 : 1;
   }
@@ -788,6 +958,7 @@ int RunProcess(const String& self, int argc, char** argv) {
     return 0;
   }
   if (argc == 6 && mode == "--writer") {
+    if (floor) return WriteFloor(file, std::atoi(argv[4]), std::atoi(argv[5]));
     if (!sqlite) return WriteRows(file, std::atoi(argv[4]), std::atoi(argv[5]));
     TSqlite db(file);
     SqliteInsert(db, std::atoi(argv[4]), std::atoi(argv[5]), false, wal, walOff);

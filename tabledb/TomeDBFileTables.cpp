@@ -866,7 +866,10 @@ bool TTomeTableIO::TakeAppended(const TTomeTableHeader& fresh) {
   for (int j = 0; j < indexDefs_.Count(); ++j) {
     if (!indexListLoaded_[size_t(j)]) continue;
     indexTabChunks_[size_t(j)] = a.Chunks[size_t(j)];
-    if (!PlaceAppendedChain(j, a, staysInOrder[size_t(j)], old.Head(j), fresh, fixedParts)) return false;
+    takenInKeys_.clear();
+    const bool placed = PlaceAppendedChain(j, a, staysInOrder[size_t(j)], old.Head(j), fresh, fixedParts);
+    takenInKeys_.clear();
+    if (!placed) return false;
   }
   return true;
 }
@@ -1070,12 +1073,18 @@ size_t TTomeTableIO::FirstNotBefore(int index, int32_t recNo, const std::vector<
   size_t low = 0, high = list.size();
   while (low < high) {
     const size_t mid = (low + high) / 2;
-    if (CompareFixedKeys(index, key.data(), RecordKey(list[mid].RecNo, index, width), true) > 0)
+    if (CompareFixedKeys(index, key.data(), TakenInKey(list[mid].RecNo, index, width), true) > 0)
       low = mid + 1;
     else
       high = mid;
   }
   return low;
+}
+
+const uint8_t* TTomeTableIO::TakenInKey(int32_t recNo, int index, size_t width) {
+  if (const auto it = takenInKeys_.find(recNo); it != takenInKeys_.end()) return it->second.data();
+  const uint8_t* key = RecordKey(recNo, index, width);
+  return takenInKeys_.emplace(recNo, std::vector<uint8_t>(key, key + width)).first->second.data();
 }
 
 size_t TTomeTableIO::FirstNotBeforeKey(int index, const TPositionList& list, const std::vector<String>& key) {

@@ -18,12 +18,15 @@
 // their records are read and placed. A key search takes no lock of its
 // own: inside an append or a modify it runs under the write's taking;
 // elsewhere each probe reads its record from the file unlocked. Every
-// probe reads the probed record from the file: nothing read is kept.
+// probe reads the probed record from the file: nothing read is kept. (Taking
+// in other writers' records reads each record it compares with once per
+// taking of the lock.)
 #pragma once
 
 #include <functional>
 #include <span>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "tabledb/FieldBuffers.h"
@@ -114,6 +117,11 @@ class TTomeTableIO : public TObject {
   // -1, 0 or 1 as record a's key sorts before, with or after record b's in
   // index j, both read from the file.
   int CompareRecordKeys(int index, int32_t a, int32_t b);
+  // -1, 0 or 1 as the key sorts before, with or after the record's key in
+  // index j, the record read from the file.
+  int CompareKeyWithRecord(TFieldBuffers& key, int32_t recNo, int index) {
+    return CompareKey(key, recNo, false, 0, index);
+  }
   // Position of the record in a list in index j's order (its list or a
   // part of it a filter kept), found by its key: -1 when it is not there.
   int PositionInIndexOrder(int index, const TPositionList& list, int32_t recNo);
@@ -338,6 +346,12 @@ class TTomeTableIO : public TObject {
   // The first position of list j + 1 whose key does not sort before the
   // record's, whose fixed part is given.
   size_t FirstNotBefore(int index, int32_t recNo, const std::vector<uint8_t>& fixedPart);
+  // Index j's key of a record that placing appended records compares
+  // with: read from the file the first time one taking in asks for it.
+  // The searches of many new records start at the same middle records,
+  // and nothing changes them while the lock is held.
+  const uint8_t* TakenInKey(int32_t recNo, int index, size_t width);
+  std::unordered_map<int32_t, std::vector<uint8_t>> takenInKeys_;  // emptied before each index is placed
   // The decoded values of index j's key fields of a record, and how a
   // record sorts against such values in the index's order (-1, 0 or 1).
   std::vector<String> KeyValuesOf(int index, int32_t recNo);

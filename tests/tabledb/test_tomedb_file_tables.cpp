@@ -686,7 +686,9 @@ table T
     SCOPED_TRACE(round);
     append(a.table);
     if (round % 9 == 4) a.table.DeleteRecord(int(random() % a.table.IndexList(0).size()), false);
-    for (int k = int(random() % 4); k >= 0; --k) append(b.table);  // 1 to 4 records a has not seen
+    // 1 to 4 records a has not seen, and now and then many, whose places
+    // are searched among the same records.
+    for (int k = round % 10 == 7 ? 40 : int(random() % 4); k >= 0; --k) append(b.table);
     append(a.table);
     OpenTable whole(file, "T");
     EXPECT_EQ(Orders(a.table), Orders(whole.table));

@@ -133,6 +133,43 @@ TEST_F(TomeDBTable, WritesPlaceRecordsByKeyInTheDataSetsOwnList) {
   EXPECT_EQ(CheckTomeDatabase(file_, ""), std::vector<String>());
 }
 
+// Another data set's appends lie among the table's records but not in this
+// data set's list: each record posted here goes where its key belongs in
+// its own list, whether above its last key or below it, and the cursor
+// follows it.
+TEST_F(TomeDBTable, PostsAmongAnotherDataSetsAppendsKeepTheOwnListInKeyOrder) {
+  struct Case {
+    const char* index;
+    std::vector<std::pair<bool, const char*>> appends;  // (by this data set, name)
+    const char* field;
+    Texts expected;
+  };
+  const Case cases[] = {
+      {"", {{false, "Olga"}, {true, "Karl"}, {false, "Pia"}, {true, "Lea"}}, "Id", {"1", "2", "3", "4", "5", "7", "9"}},
+      {"ByName",
+       {{false, "Zack"}, {true, "Zuri"}, {false, "Ann"}, {true, "Bea"}, {true, "Zyta"}},
+       "Name",
+       {"abel", "Bea", "Hugo", "Ines", "Mira", "Zoe", "Zuri", "Zyta"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    SetUp();
+    auto own = Open("People", c.index);
+    auto other = Open("People", c.index);
+    for (const auto& [ours, name] : c.appends) {
+      TTomeTable& t = ours ? *own : *other;
+      t.Append();
+      t.FieldByName("Name")->SetAsString(name);
+      t.Post();
+      EXPECT_EQ(t.FieldByName("Name")->AsString(), name);
+    }
+    EXPECT_EQ(Column(*own, c.field), c.expected);
+    own->Close();
+    other->Close();
+    EXPECT_EQ(CheckTomeDatabase(file_, ""), std::vector<String>());
+  }
+}
+
 // In natural order a posted record goes to the end of the list and the
 // cursor stays where it was: after an Append that is the new record, after
 // an Insert the record the insert began on.
