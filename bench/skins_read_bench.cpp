@@ -148,9 +148,10 @@ int main(int argc, char** argv) {
   std::printf("cold start of the skins' modules (%d registered, %zu pictures): %.1f ms, %.1f ms of processor "
               "(target under 500 ms)\n",
               vxGetStylePainterRegistry()->Count(), pictures.Files.size(), cold.WallMs, cold.CpuMs);
+  const double pixelsMb = pictures.PixelBytes / 1048576.0, privateMb = PrivateMb();
   std::printf("private memory: %.1f MB, %.1f MB added by the start; the decoded pictures' pixels %.1f MB (%.0f %% "
-              "of what was added), their PNG files kept %.1f MB\n",
-              PrivateMb(), added, pictures.PixelBytes / 1048576.0, 100.0 * pictures.PixelBytes / 1048576.0 / added,
+              "of what was added, %.0f %% of the whole), their PNG files kept %.1f MB\n",
+              privateMb, added, pixelsMb, 100.0 * pixelsMb / added, 100.0 * pixelsMb / privateMb,
               pictures.FileBytes / 1048576.0);
 
   std::vector<double> startWall, startCpu, peerWall, peerCpu;

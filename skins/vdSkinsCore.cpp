@@ -216,7 +216,7 @@ bool TvdSkinBorder::IsEqual(const TvdSkinProperty& other) const {
 TvdSkinBorders::TvdSkinBorders(TPersistent* owner, String name) : TvdSkinProperty(owner, std::move(name)) {
   static const char* const kSides[4] = {"Left", "Top", "Right", "Bottom"};
   for (int side = 0; side < 4; ++side) {
-    borders_[size_t(side)] = std::make_unique<TvdSkinBorder>(this, kSides[side], side);
+    borders_[size_t(side)].emplace(this, kSides[side], side);
     borders_[size_t(side)]->OnChange = [this](TvdSkinCustomPersistentObject*) { BorderChanged(); };
   }
 }

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "foundation/vxGeometry.h"
@@ -289,7 +290,9 @@ class TvdSkinBorders : public TvdSkinProperty {
   virtual void BorderChanged() { DoChange(); }
 
  private:
-  std::array<std::unique_ptr<TvdSkinBorder>, 4> borders_;
+  // Held in place: every element has its four, some 32,000 in the shipped
+  // skins.
+  std::array<std::optional<TvdSkinBorder>, 4> borders_;
 };
 
 class TvdSkinProperties : public TvdSkinCustomPersistentObjectList {
