@@ -222,10 +222,12 @@ void TSplashScreenWindow::ApplyWindowRegion() {
   SetWindowRgn(Handle(), region, TRUE);
 }
 
-// The form's own paint, then the layers on its canvas. A layered window
-// shows the buffer it was pushed, whatever is drawn here.
+// The form's own paint, then, in alpha-blend mode, the layers on its
+// canvas. A layered window's layers are drawn on its buffer alone, which
+// is what it shows.
 void TSplashScreenWindow::Paint() {
   TForm::Paint();
+  if (layered_) return;
   TGPGraphics g(Canvas()->Handle());
   PaintLayers(g);
 }

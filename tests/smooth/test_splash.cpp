@@ -182,16 +182,14 @@ TEST_F(TSplashTest, ClearingTheListShowsItEmptyAtOnce) {
   splash.Close();
 }
 
-// Painted, the window draws its layers on its canvas over the form's white
-// in either mode (a layered window shows only the buffers it is pushed,
-// but its paint is the same); the bar is a layer only in layered mode,
-// where no child window paints it.
-TEST_F(TSplashTest, BothModesDrawTheirLayersWhenPainted) {
+// A layered window shows the buffers it is pushed, so a paint of the window
+// itself only erases it in the form's white (one waits from the show until
+// the host pumps messages); a splash in alpha-blend mode draws its layers
+// there, over that white.
+TEST_F(TSplashTest, OnlyTheAlphaBlendWindowDrawsWhenPainted) {
   for (const uint8_t opacity : {uint8_t(249), uint8_t(255)}) {
-    SCOPED_TRACE(int(opacity));
     splash.DisplayStyle = dsNormal;
     splash.Fill()->SetOpacity(opacity);
-    splash.ProgressBar()->SetPosition(100);
     splash.Show();
     const bool layered = splash.Window()->Layered();
     EXPECT_EQ(layered, opacity < 255);
@@ -202,13 +200,10 @@ TEST_F(TSplashTest, BothModesDrawTheirLayersWhenPainted) {
     SetDCBrushColor(dc, RGB(1, 2, 3));
     const RECT all{0, 0, 300, 200};
     FillRect(dc, &all, HBRUSH(GetStockObject(DC_BRUSH)));
-    // The bar's own window would paint over the layer: it is hidden here.
-    splash.Window()->Progress()->SetVisible(false);
     splash.Window()->PaintTo(dc, 0, 0);
     const COLORREF middle = GetPixel(dc, 150, 100);
-    EXPECT_NE(middle, RGB(1, 2, 3));
-    EXPECT_NE(middle, RGB(255, 255, 255));
-    EXPECT_EQ(GetGValue(GetPixel(dc, 30, 170)) > 150 && GetRValue(GetPixel(dc, 30, 170)) < 100, layered);
+    EXPECT_NE(middle, RGB(1, 2, 3)) << int(opacity);
+    EXPECT_EQ(middle == RGB(255, 255, 255), layered) << int(opacity);
     splash.Close();
   }
 }
