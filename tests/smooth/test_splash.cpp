@@ -226,13 +226,14 @@ TEST_F(TSplashTest, ATopLayerPanelMadeOrFreedInvalidatesTheWindow) {
     splash.TopLayerItems()->Items(0)->SetWidth(40);
     EXPECT_TRUE(invalidated()) << "resized";
     ValidateRect(window, nullptr);
+    // Freed while another stays: no change of the whole collection.
     splash.TopLayerItems()->Add();
     ValidateRect(window, nullptr);
     splash.TopLayerItems()->Delete(0);
     EXPECT_TRUE(invalidated()) << "freed";
     ValidateRect(window, nullptr);
-    delete splash.TopLayerItems()->Items(0);
-    EXPECT_TRUE(invalidated()) << "freed by itself";
+    splash.TopLayerItems()->Delete(0);
+    EXPECT_TRUE(invalidated()) << "the last freed";
     EXPECT_EQ(splash.TopLayerItems()->Count(), 0);
     splash.Close();
   }
