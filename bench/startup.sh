@@ -2,7 +2,8 @@
 # The setup program's start under Wine (outside CI): launch to the painted
 # welcome page against the sum of the splash's own waits, the same start
 # with the waits off, the memory held at the welcome page, and whole
-# repaints of each page sent from another process.
+# repaints of each page sent from another process, beside those of a plain
+# window with as many standard controls.
 #   bench/startup.sh [STARTS] [REPAINTS]   (defaults 3 and 200)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

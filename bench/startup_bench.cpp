@@ -21,8 +21,12 @@
 // (the test switch QE_SETUP_SKIN=0), and each page (welcome, agreement,
 // parameters) of each is repainted whole from this process, as another
 // program covering it would make it, in rounds that alternate between the
-// two, which of them goes first alternating too; the medians count. Target:
-// under 16 ms a repaint, skinned within 1.3x of unskinned. The first start
+// two, which of them goes first alternating too; the medians count. A
+// third program takes its turn in the same rounds, the peer: this program
+// run as "startup_bench.exe peer N", a plain window of the main window's
+// size holding as many standard controls (edits, labels and buttons in
+// turn, each with its text) as the page shows windows. Target: under 16 ms
+// a repaint, skinned within 1.3x of unskinned. The first start
 // of each kind prints the program's own
 // timeline (its test switch QE_SETUP_TIMELINE): milliseconds since the
 // process was created, the step since the mark before, the processor time
@@ -32,6 +36,7 @@
 //   startup_bench.exe [STARTS] [REPAINTS]   (default 3 starts of each kind,
 //   200 repaints a page, look and round; medians are printed; 0 starts
 //   times the repaints only)
+//   startup_bench.exe peer N                 (the peer, with N controls)
 #include <windows.h>
 #include <psapi.h>
 
@@ -47,6 +52,7 @@
 namespace {
 
 constexpr char kMainCaption[] = "Software MERVALDO Installer v  3.7";
+constexpr char kPeerCaption[] = "startup_bench peer";
 constexpr double kSplashWaitsMs = 1000 + 8000 + 51 * 1 + 2 * 12 * 5;
 constexpr uint32_t kStartTimeoutMs = 60000;
 
@@ -211,6 +217,50 @@ double RepaintMs(HWND main, int repaints) {
   return (NowMs() - start) / repaints;
 }
 
+// The peer: a plain dialog window of the wizard's size and place with
+// count standard controls laid out in a grid, each with a text and the
+// system's dialog font, until it is ended.
+int RunPeer(int count) {
+  RECT frame{0, 0, 784, 442};
+  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | WS_CLIPCHILDREN;
+  AdjustWindowRectEx(&frame, style, FALSE, WS_EX_DLGMODALFRAME);
+  const HWND main = CreateWindowExA(WS_EX_DLGMODALFRAME, "#32770", kPeerCaption, style, 112, 144,
+                                    frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                                    GetModuleHandleA(nullptr), nullptr);
+  if (!main) return 1;
+  const HFONT font = HFONT(GetStockObject(DEFAULT_GUI_FONT));
+  struct TKind {
+    const char *Class, *Text;
+    DWORD Style;
+  };
+  const TKind kinds[] = {{"EDIT", "Quincaillerie Amrani", WS_BORDER | ES_AUTOHSCROLL},
+                         {"STATIC", "Société", SS_LEFT},
+                         {"BUTTON", "&Suivant", BS_PUSHBUTTON}};
+  constexpr int kColumns = 6, kCellWidth = 130, kCellHeight = 25;
+  for (int i = 0; i < count; ++i) {
+    const TKind& kind = kinds[i % 3];
+    const HWND control =
+        CreateWindowExA(0, kind.Class, kind.Text, WS_CHILD | WS_VISIBLE | kind.Style, 2 + (i % kColumns) * kCellWidth,
+                        2 + (i / kColumns) * kCellHeight, kCellWidth - 4, kCellHeight - 3, main, nullptr,
+                        GetModuleHandleA(nullptr), nullptr);
+    SendMessageA(control, WM_SETFONT, WPARAM(font), FALSE);
+  }
+  MSG message;
+  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+  return 0;
+}
+
+// The windows a page shows, the main window's own and the page's: what the
+// peer is given as many of.
+int VisibleDescendants(HWND main) {
+  int count = 0;
+  for (HWND w : driver::Descendants(main)) count += driver::IsVisible(w) ? 1 : 0;
+  return count;
+}
+
 // Shows the page of that index (0 welcome, 1 agreement, 2 parameters),
 // coming from the one before.
 void GoToPage(HWND main, int page) {
@@ -245,19 +295,31 @@ bool MeasureRepaints(int repaints) {
   const bool started = mains[0] && mains[1];
   if (!started) std::fprintf(stderr, "startup_bench: a main window did not show\n");
   const char* names[] = {"welcome", "agreement", "parameters"};
+  char self[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, self, sizeof self);
   for (int page = 0; started && page < 3; ++page) {
-    std::vector<double> ms[2];
     for (int look = 0; look < 2; ++look) GoToPage(mains[look], page);
-    for (int round = 0; round < 4; ++round)
-      for (int k = 0; k < 2; ++k) {
-        const int look = (round + k) % 2;
-        RepaintMs(mains[look], 5);  // what the page's first paints make
-        ms[look].push_back(RepaintMs(mains[look], repaints));
+    const int controls = VisibleDescendants(mains[0]);
+    driver::StartOptions options;
+    options.CommandLine = "peer " + IntToStr(controls);
+    driver::Program peer(self, options);
+    HWND windows[3] = {mains[0], mains[1], peer.WaitForWindow(kPeerCaption, kStartTimeoutMs)};
+    if (!windows[2]) {
+      std::fprintf(stderr, "startup_bench: the peer's window did not show\n");
+      break;
+    }
+    std::vector<double> ms[3];
+    for (int round = 0; round < 6; ++round)
+      for (int k = 0; k < 3; ++k) {
+        const int look = (round + k) % 3;
+        RepaintMs(windows[look], 5);  // what the page's first paints make
+        ms[look].push_back(RepaintMs(windows[look], repaints));
       }
-    const double skinned = Median(ms[0]), plain = Median(ms[1]);
+    const double skinned = Median(ms[0]), plain = Median(ms[1]), bare = Median(ms[2]);
     std::printf("%-10s repainted whole from another process: skinned %.2f ms  unskinned %.2f ms  ratio %.2f "
-                "(target under 16 ms, within 1.3x)\n",
-                names[page], skinned, plain, skinned / plain);
+                "(target under 16 ms, within 1.3x); a plain window with %d standard controls %.2f ms, skinned "
+                "%.2fx it\n",
+                names[page], skinned, plain, skinned / plain, controls, bare, skinned / bare);
   }
   for (driver::Program* program : programs) delete program;
   return started;
@@ -266,6 +328,7 @@ bool MeasureRepaints(int repaints) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 2 && std::strcmp(argv[1], "peer") == 0) return RunPeer(std::atoi(argv[2]));
   const int starts = argc > 1 ? std::max(0, std::atoi(argv[1])) : 3;
   const int repaints = argc > 2 ? std::max(1, std::atoi(argv[2])) : 200;
   for (const char* waits : {"100", "0"}) {

@@ -474,7 +474,7 @@ class TSplashScreenWindow : public TForm {
  private:
   friend class TLuxSmoothSplashScreen;
   // The layers in their order; graphics draws on the buffer or the canvas.
-  void PaintLayers(TGPGraphics& graphics, bool withProgress);
+  void PaintLayers(TGPGraphics& graphics);
   void PaintFill(TGPGraphics& graphics);
   void PaintProgramInfo(TGPGraphics& graphics);
   void PaintListItems(TGPGraphics& graphics);
@@ -492,7 +492,10 @@ class TSplashScreenWindow : public TForm {
   TLuxSmoothSplashScreen* splash_;
   TLuxSplashProgressBar* progress_ = nullptr;
   bool layered_ = false;
-  // The layered buffer, 32-bit ARGB, the window's size.
+  // The layered buffer, 32-bit ARGB, the window's size, over pixels of
+  // its own, which a clear zeroes at once (GDI+ under Wine clears a
+  // bitmap one pixel at a time).
+  std::unique_ptr<uint32_t[]> pixels_;
   std::unique_ptr<TGPBitmap> buffer_;
   static constexpr uint8_t kStartAlpha = 5;
   uint8_t layeredAlpha_ = kStartAlpha;

@@ -31,10 +31,15 @@ void TSplashScreenWindow::DoCreate() {
 
 void TSplashScreenWindow::CreateBuffer() {
   if (buffer_ || Width() < 1 || Height() < 1) return;
-  buffer_ = std::make_unique<TGPBitmap>(Width(), Height(), kPixelFormat32bppARGB);
+  pixels_ = std::make_unique<uint32_t[]>(size_t(Width()) * size_t(Height()));
+  buffer_ = std::make_unique<TGPBitmap>(Width(), Height(), Width() * 4, kPixelFormat32bppARGB,
+                                        reinterpret_cast<uint8_t*>(pixels_.get()));
 }
 
-void TSplashScreenWindow::FreeBuffer() { buffer_.reset(); }
+void TSplashScreenWindow::FreeBuffer() {
+  buffer_.reset();
+  pixels_.reset();
+}
 
 // The extended style is replaced, not combined; a splash that stays on top
 // keeps the top-most style the form's own parameters gave it: replaced
@@ -112,15 +117,12 @@ void TSplashScreenWindow::RefreshContent() {
 // The whole window, every layer, drawn anew and pushed.
 void TSplashScreenWindow::UpdateLayered() {
   if (!layered_ || !buffer_) return;
-  {
-    TGPGraphics g(buffer_.get());
-    g.Clear(0);
-  }
+  std::fill_n(pixels_.get(), size_t(Width()) * size_t(Height()), 0u);
   SetWindowPos(Handle(), FormStyle() == fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE);
   {
     TGPGraphics g(buffer_.get());
-    PaintLayers(g, true);
+    PaintLayers(g);
   }
   PushLayered();
 }
@@ -220,25 +222,24 @@ void TSplashScreenWindow::ApplyWindowRegion() {
   SetWindowRgn(Handle(), region, TRUE);
 }
 
+// The form's own paint, then, in alpha-blend mode, the layers on its
+// canvas. A layered window's layers are drawn on its buffer alone, which
+// is what it shows.
 void TSplashScreenWindow::Paint() {
   TForm::Paint();
-  // A layered window shows the buffer it was pushed; what is drawn on its
-  // device context is never seen (a paint waits in the queue from the
-  // window's show until the sequence ends, and the whole picture drawn
-  // for it would be lost).
   if (layered_) return;
   TGPGraphics g(Canvas()->Handle());
-  PaintLayers(g, false);
+  PaintLayers(g);
 }
 
-void TSplashScreenWindow::PaintLayers(TGPGraphics& g, bool withProgress) {
+void TSplashScreenWindow::PaintLayers(TGPGraphics& g) {
   g.SetTextRenderingHint(splash_->RenderingHint());
   PaintFill(g);
   PaintProgramInfo(g);
   PaintListItems(g);
   PaintTopLayerItems(g);
   PaintItems(g);
-  if (withProgress) PaintProgress(g);
+  PaintProgress(g);
 }
 
 void TSplashScreenWindow::PaintFill(TGPGraphics& g) {
@@ -461,8 +462,9 @@ void TSplashScreenWindow::PaintItems(TGPGraphics& g) {
   }
 }
 
+// In alpha-blend mode the bar paints itself, as a child window.
 void TSplashScreenWindow::PaintProgress(TGPGraphics& g) {
-  if (!progress_ || !splash_->ProgressBar()->Visible()) return;
+  if (!layered_ || !progress_ || !splash_->ProgressBar()->Visible()) return;
   TLuxSplashProgressBar& p = *progress_;
   // The layered buffer always draws the bar over 0 to 100.
   p.Appearance()->Draw(g, TRect(p.Left(), p.Top(), p.Left() + p.Width(), p.Top() + p.Height()), 0, 100,

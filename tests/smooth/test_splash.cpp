@@ -208,6 +208,37 @@ TEST_F(TSplashTest, OnlyTheAlphaBlendWindowDrawsWhenPainted) {
   }
 }
 
+// Each top-layer panel made or freed invalidates the splash window, in
+// either mode, as its settings do.
+TEST_F(TSplashTest, ATopLayerPanelMadeOrFreedInvalidatesTheWindow) {
+  for (const uint8_t opacity : {uint8_t(249), uint8_t(255)}) {
+    SCOPED_TRACE(int(opacity));
+    splash.DisplayStyle = dsNormal;
+    splash.Fill()->SetOpacity(opacity);
+    splash.Show();
+    const HWND window = splash.Window()->Handle();
+    auto invalidated = [&] { return GetUpdateRect(window, nullptr, FALSE) != FALSE; };
+    ValidateRect(window, nullptr);
+    ASSERT_FALSE(invalidated());
+    splash.TopLayerItems()->Add();
+    EXPECT_TRUE(invalidated()) << "made";
+    ValidateRect(window, nullptr);
+    splash.TopLayerItems()->Items(0)->SetWidth(40);
+    EXPECT_TRUE(invalidated()) << "resized";
+    ValidateRect(window, nullptr);
+    // Freed while another stays: no change of the whole collection.
+    splash.TopLayerItems()->Add();
+    ValidateRect(window, nullptr);
+    splash.TopLayerItems()->Delete(0);
+    EXPECT_TRUE(invalidated()) << "freed";
+    ValidateRect(window, nullptr);
+    splash.TopLayerItems()->Delete(0);
+    EXPECT_TRUE(invalidated()) << "the last freed";
+    EXPECT_EQ(splash.TopLayerItems()->Count(), 0);
+    splash.Close();
+  }
+}
+
 // The alpha-blend window's paint runs the form's own paint first, then
 // draws its layers over what that drew.
 TEST_F(TSplashTest, TheFormsOwnPaintRunsBeforeTheLayers) {
