@@ -3,8 +3,9 @@
 # and a memo against the system's own controls under Wine (outside CI).
 # Arguments: characters (default 1000) and rounds (default 5); or "keys",
 # then keys (default 200), rounds (default 5) and the milliseconds between
-# keys (default 20): the text editor and the EDIT typed real keys through
-# the X server, their processor time compared (bench/text_edit_keys.py).
+# keys (default 20): the text editor and the date mask, each beside an
+# EDIT, typed real keys through the X server, their processor time compared
+# (bench/text_edit_keys.py).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"

@@ -9,12 +9,13 @@
 // and the medians per keystroke are printed with their ratio. Target:
 // within 1.1x.
 //   text_edit_bench [CHARACTERS] [ROUNDS]   (defaults 1000 and 5)
-// With "keys", the text editor and the EDIT are typed real keys through the
-// X server (bench/text_edit_keys.py, found through QE_SOURCE_DIR), a key
-// every PACE milliseconds, handled by the application's own loop (Run's
-// turns, its idle step included), as a person's typing is; the processor
-// time of the program and of its Wine server is measured per keystroke,
-// the sides alternating as above.
+// With "keys", the text editor and the date mask, each beside its EDIT, are
+// typed real keys through the X server (bench/text_edit_keys.py, found
+// through QE_SOURCE_DIR), a key every PACE milliseconds, handled by the
+// application's own loop (Run's turns, its idle step included), as a
+// person's typing is, until the window shows what the same characters
+// posted show; the processor time of the program and of its Wine server is
+// measured per keystroke, the sides alternating as above.
 //   text_edit_bench keys [KEYS] [ROUNDS] [PACE]   (defaults 200, 5 and 20)
 #include <windows.h>
 
@@ -123,11 +124,28 @@ struct TKeysCost {
   double ProgramMs = 0, ServerMs = 0;
 };
 
-// Types keys into the focused typed window through the X server, a key
-// every pace milliseconds, and returns the processor time the program and
-// the Wine server spent from the first key until every character was
-// handled and painted.
-TKeysCost TypeKeys(TWinControl& control, HWND typed, const std::vector<std::string>& keys, int pace) {
+String WindowText(HWND window) {
+  String text(size_t(GetWindowTextLengthA(window)), '\0');
+  text.resize(size_t(GetWindowTextA(window, text.data(), int(text.size() + 1))));
+  return text;
+}
+
+// What the typed window shows once keys (characters) are typed into its
+// empty text: the characters posted and handled.
+String TypedText(TWinControl& control, HWND typed, const std::string& keys) {
+  control.SetFocus();
+  SetWindowTextA(typed, "");
+  for (char key : keys) PostMessageA(typed, WM_CHAR, WPARAM(uint8_t(key)), 1);
+  Application->ProcessMessages();
+  return WindowText(typed);
+}
+
+// Types keys (characters, each its own key) into the focused typed window
+// through the X server, starting from an empty text, a key every pace
+// milliseconds, and returns the processor time the program and the Wine
+// server spent from the first key until the window showed typed, handled
+// and painted.
+TKeysCost TypeKeys(TWinControl& control, HWND typed, const std::string& keys, const String& shown, int pace) {
   static int run = 0;
   control.SetFocus();
   SetWindowTextA(typed, "");
@@ -141,7 +159,7 @@ TKeysCost TypeKeys(TWinControl& control, HWND typed, const std::vector<std::stri
   std::string command = "start.exe /unix /usr/bin/python3 " + std::string(getenv("QE_SOURCE_DIR")) +
                         "/bench/text_edit_keys.py " + unixFolder + " text_edit_bench.exe " +
                         std::to_string(pace);
-  for (const std::string& key : keys) command += " " + key;
+  for (char key : keys) command += std::string(" ") + key;
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
@@ -157,17 +175,17 @@ TKeysCost TypeKeys(TWinControl& control, HWND typed, const std::vector<std::stri
   }
   // Handled by Run's own turns; a timer wakes the idle wait to look at
   // the time when keys went missing.
-  const int want = int(keys.size());
   const UINT_PTR timer = SetTimer(nullptr, 0, 1000, nullptr);
   const DWORD start = GetTickCount();
   Touch(folder + "\\go");
-  while (GetWindowTextLengthA(typed) < want && GetTickCount() - start < 60000) Application->RunOnce();
+  while (WindowText(typed) != shown && GetTickCount() - start < 60000) Application->RunOnce();
   RedrawWindow(GetAncestor(typed, GA_ROOT), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
   GdiFlush();
   Touch(folder + "\\handled");
   KillTimer(nullptr, timer);
-  if (GetWindowTextLengthA(typed) < want) {
-    std::printf("%d of %d keys arrived\n", GetWindowTextLengthA(typed), want);
+  if (WindowText(typed) != shown) {
+    std::printf("typed \"%s\", shown \"%s\" where \"%s\" was awaited\n", keys.c_str(), WindowText(typed).c_str(),
+                shown.c_str());
     exit(1);
   }
   TKeysCost cost;
@@ -182,22 +200,39 @@ TKeysCost TypeKeys(TWinControl& control, HWND typed, const std::vector<std::stri
   return cost;
 }
 
-void CompareKeys(TSide editor, TSide peer, int count, int rounds, int pace) {
-  std::vector<std::string> keys;
-  for (int i = 0; i < count; ++i) keys.push_back(std::string(1, char('a' + i % 26)));
-  const std::vector<std::string> warmUp(keys.begin(), keys.begin() + std::min(count, 26));
-  TypeKeys(*editor.Control, editor.Typed, warmUp, pace);
-  TypeKeys(*peer.Control, peer.Typed, warmUp, pace);
+// Count keys of the cycle keys, typed restartEvery at a time into an empty
+// text (count is rounded up to whole restarts, as Compare does).
+TKeysCost TypeKeysRestarting(TSide side, int count, const std::string& keys, int restartEvery, int pace) {
+  const std::string typed = [&] {
+    std::string t;
+    for (int i = 0; i < restartEvery; ++i) t += keys[size_t(i) % keys.size()];
+    return t;
+  }();
+  const String shown = TypedText(*side.Control, side.Typed, typed);
+  TKeysCost sum;
+  for (int i = 0; i < count; i += restartEvery) {
+    const TKeysCost c = TypeKeys(*side.Control, side.Typed, typed, shown, pace);
+    sum.ProgramMs += c.ProgramMs;
+    sum.ServerMs += c.ServerMs;
+  }
+  return sum;
+}
+
+void CompareKeys(const char* name, const char* peerName, TSide editor, TSide peer, int count, int rounds,
+                 const char* keys, int restartEvery, int pace) {
+  count = (count + restartEvery - 1) / restartEvery * restartEvery;
+  TypeKeysRestarting(editor, restartEvery, keys, restartEvery, pace);
+  TypeKeysRestarting(peer, restartEvery, keys, restartEvery, pace);
   std::vector<double> editorProgram, editorServer, editorBoth, peerProgram, peerServer, peerBoth;
   for (int round = 0; round < rounds; ++round) {
     const auto typeEditor = [&] {
-      const TKeysCost c = TypeKeys(*editor.Control, editor.Typed, keys, pace);
+      const TKeysCost c = TypeKeysRestarting(editor, count, keys, restartEvery, pace);
       editorProgram.push_back(c.ProgramMs);
       editorServer.push_back(c.ServerMs);
       editorBoth.push_back(c.ProgramMs + c.ServerMs);
     };
     const auto typePeer = [&] {
-      const TKeysCost c = TypeKeys(*peer.Control, peer.Typed, keys, pace);
+      const TKeysCost c = TypeKeysRestarting(peer, count, keys, restartEvery, pace);
       peerProgram.push_back(c.ProgramMs);
       peerServer.push_back(c.ServerMs);
       peerBoth.push_back(c.ProgramMs + c.ServerMs);
@@ -212,9 +247,9 @@ void CompareKeys(TSide editor, TSide peer, int count, int rounds, int pace) {
   }
   const auto perKey = [&](const std::vector<double>& v) { return Median(v) * 1000 / count; };
   std::printf("real keys, a key every %d ms, processor time per keystroke (program + Wine server):\n", pace);
-  std::printf("text edit: %.1f us (%.1f + %.1f)\n", perKey(editorBoth), perKey(editorProgram), perKey(editorServer));
-  std::printf("native EDIT: %.1f us (%.1f + %.1f)\n", perKey(peerBoth), perKey(peerProgram), perKey(peerServer));
-  std::printf("ratio: %.2f (program %.2f, server %.2f)\n", Median(editorBoth) / Median(peerBoth),
+  std::printf("%s: %.1f us (%.1f + %.1f)\n", name, perKey(editorBoth), perKey(editorProgram), perKey(editorServer));
+  std::printf("%s: %.1f us (%.1f + %.1f)\n", peerName, perKey(peerBoth), perKey(peerProgram), perKey(peerServer));
+  std::printf("ratio: %.2f (program %.2f, server %.2f)\n\n", Median(editorBoth) / Median(peerBoth),
               Median(editorProgram) / Median(peerProgram), Median(editorServer) / Median(peerServer));
   std::fflush(stdout);
 }
@@ -265,8 +300,11 @@ int main(int argc, char** argv) {
   SetWindowTextA(nativeMemo.Handle(), lines.c_str());
 
   if (realKeys) {
-    CompareKeys({&edit, edit.InnerControl()->Handle()}, {&native, native.Handle()}, count, rounds,
-                argc > 3 ? std::max(0, atoi(argv[3])) : 20);
+    const int pace = argc > 3 ? std::max(0, atoi(argv[3])) : 20;
+    CompareKeys("text edit", "native EDIT", {&edit, edit.InnerControl()->Handle()}, {&native, native.Handle()},
+                count, rounds, "abcdefghijklmnopqrstuvwxyz", count, pace);
+    CompareKeys("date mask", "native EDIT", {&dateMask, dateMask.InnerControl()->Handle()},
+                {&nativeDate, nativeDate.Handle()}, count, rounds, "12252024", 8, pace);
     return 0;
   }
 
