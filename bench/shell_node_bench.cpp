@@ -18,10 +18,9 @@
 #include <vector>
 
 #include "bench/BenchStats.h"
+#include "bench/ShellBench.h"
 #include "editors/vxEditorsModules.h"
 #include "foundation/vxModules.h"
-#include "platform/ui/Forms.h"
-#include "shell/vxShellControls.h"
 
 namespace {
 
@@ -120,12 +119,7 @@ int main(int argc, char** argv) {
 
   TForm form(nullptr);
   form.SetBounds(20, 20, 400, 600);
-  auto* tree = new TvxShellTreeView(&form);
-  tree->SetParent(&form);
-  tree->SetBounds(4, 4, 180, 560);
-  tree->Options()->SetShowNonFolders(false);
-  tree->Root()->SetBrowseFolder(bfCustomPath);
-  tree->Root()->SetCustomPath(WideString(root.begin(), root.end()));
+  TvxShellTreeView* tree = MakeFolderTree(form, root, Bounds(4, 4, 180, 560));
   form.Show();
   TvxInnerShellTreeView* inner = tree->InnerTreeView();
   HWND plainTree = CreateWindowExA(0, WC_TREEVIEWA, "", WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES, 190, 4,
