@@ -200,5 +200,9 @@ int main(int argc, char** argv) {
     std::printf("  %-66s %8.1f ms %8.0f us\n", s.Name.c_str(), Median(s.Values), Median(s.Values) * 1000 / s.Calls);
   vxPidlFree(node.List);
   vxPidlFree(files.List);
+  form.Hide();
+  for (int i = 0; i < kFolders; ++i) RemoveDirectoryW((nodes + L"\\F" + std::to_wstring(i)).c_str());
+  for (int i = 0; i < kFiles; ++i) DeleteFileW((big + L"\\" + std::to_wstring(i) + L".txt").c_str());
+  for (const std::wstring& folder : {nodes, big, root}) RemoveDirectoryW(folder.c_str());
   return 0;
 }
