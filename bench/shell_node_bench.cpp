@@ -18,10 +18,9 @@
 #include <vector>
 
 #include "bench/BenchStats.h"
+#include "bench/ShellBench.h"
 #include "editors/vxEditorsModules.h"
 #include "foundation/vxModules.h"
-#include "platform/ui/Forms.h"
-#include "shell/vxShellControls.h"
 
 namespace {
 
@@ -120,12 +119,7 @@ int main(int argc, char** argv) {
 
   TForm form(nullptr);
   form.SetBounds(20, 20, 400, 600);
-  auto* tree = new TvxShellTreeView(&form);
-  tree->SetParent(&form);
-  tree->SetBounds(4, 4, 180, 560);
-  tree->Options()->SetShowNonFolders(false);
-  tree->Root()->SetBrowseFolder(bfCustomPath);
-  tree->Root()->SetCustomPath(WideString(root.begin(), root.end()));
+  TvxShellTreeView* tree = MakeFolderTree(form, root, Bounds(4, 4, 180, 560));
   form.Show();
   TvxInnerShellTreeView* inner = tree->InnerTreeView();
   HWND plainTree = CreateWindowExA(0, WC_TREEVIEWA, "", WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES, 190, 4,
@@ -206,5 +200,9 @@ int main(int argc, char** argv) {
     std::printf("  %-66s %8.1f ms %8.0f us\n", s.Name.c_str(), Median(s.Values), Median(s.Values) * 1000 / s.Calls);
   vxPidlFree(node.List);
   vxPidlFree(files.List);
+  form.Hide();
+  for (int i = 0; i < kFolders; ++i) RemoveDirectoryW((nodes + L"\\F" + std::to_wstring(i)).c_str());
+  for (int i = 0; i < kFiles; ++i) DeleteFileW((big + L"\\" + std::to_wstring(i) + L".txt").c_str());
+  for (const std::wstring& folder : {nodes, big, root}) RemoveDirectoryW(folder.c_str());
   return 0;
 }

@@ -31,6 +31,8 @@ stop() {
   rm -rf "$person"
 }
 trap stop EXIT
+# Stopped from outside, it stops the compile and the person too.
+trap 'exit 143' INT TERM
 # The person and the program must meet on one display.
 [ -z "${DISPLAY:-}" ] && start_xvfb
 

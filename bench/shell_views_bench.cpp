@@ -43,6 +43,7 @@
 #include <vector>
 
 #include "bench/BenchStats.h"
+#include "bench/ShellBench.h"
 #include "editors/vxEditorsModules.h"
 #include "foundation/vxModules.h"
 #include "platform/MainThreadQueue.h"
@@ -440,12 +441,7 @@ int main(int argc, char** argv) {
 
   TForm form(nullptr);
   form.SetBounds(20, 20, 900, 600);
-  auto* tree = new TvxShellTreeView(&form);
-  tree->SetParent(&form);
-  tree->SetBounds(4, 4, 280, 520);
-  tree->Options()->SetShowNonFolders(false);
-  tree->Root()->SetBrowseFolder(bfCustomPath);
-  tree->Root()->SetCustomPath(WideString(root.begin(), root.end()));
+  TvxShellTreeView* tree = MakeFolderTree(form, root, Bounds(4, 4, 280, 520));
   auto* list = new TvxCustomShellListView(&form);
   list->SetParent(&form);
   list->SetBounds(290, 4, 600, 560);
