@@ -866,9 +866,9 @@ bool TTomeTableIO::TakeAppended(const TTomeTableHeader& fresh) {
   for (int j = 0; j < indexDefs_.Count(); ++j) {
     if (!indexListLoaded_[size_t(j)]) continue;
     indexTabChunks_[size_t(j)] = a.Chunks[size_t(j)];
-    takenInKeys_.clear();
+    ForgetTakenInKeys();
     const bool placed = PlaceAppendedChain(j, a, staysInOrder[size_t(j)], old.Head(j), fresh, fixedParts);
-    takenInKeys_.clear();
+    ForgetTakenInKeys();
     if (!placed) return false;
   }
   return true;
@@ -1082,9 +1082,17 @@ size_t TTomeTableIO::FirstNotBefore(int index, int32_t recNo, const std::vector<
 }
 
 const uint8_t* TTomeTableIO::TakenInKey(int32_t recNo, int index, size_t width) {
-  if (const auto it = takenInKeys_.find(recNo); it != takenInKeys_.end()) return it->second.data();
-  const uint8_t* key = RecordKey(recNo, index, width);
-  return takenInKeys_.emplace(recNo, std::vector<uint8_t>(key, key + width)).first->second.data();
+  const auto [it, added] = takenInKeyAt_.try_emplace(recNo, takenInKeys_.size());
+  if (added) {
+    try {
+      const uint8_t* key = RecordKey(recNo, index, width);
+      takenInKeys_.insert(takenInKeys_.end(), key, key + width);
+    } catch (...) {
+      takenInKeyAt_.erase(it);
+      throw;
+    }
+  }
+  return takenInKeys_.data() + it->second;
 }
 
 size_t TTomeTableIO::FirstNotBeforeKey(int index, const TPositionList& list, const std::vector<String>& key) {

@@ -349,9 +349,17 @@ class TTomeTableIO : public TObject {
   // Index j's key of a record that placing appended records compares
   // with: read from the file the first time one taking in asks for it.
   // The searches of many new records start at the same middle records,
-  // and nothing changes them while the lock is held.
+  // and nothing changes them while the lock is held. The bytes stay put
+  // until the next call.
   const uint8_t* TakenInKey(int32_t recNo, int index, size_t width);
-  std::unordered_map<int32_t, std::vector<uint8_t>> takenInKeys_;  // emptied before each index is placed
+  void ForgetTakenInKeys() {
+    takenInKeyAt_.clear();
+    takenInKeys_.clear();
+  }
+  // The keys one after another, and where each record's starts; emptied
+  // before each index is placed.
+  std::vector<uint8_t> takenInKeys_;
+  std::unordered_map<int32_t, size_t> takenInKeyAt_;
   // The decoded values of index j's key fields of a record, and how a
   // record sorts against such values in the index's order (-1, 0 or 1).
   std::vector<String> KeyValuesOf(int index, int32_t recNo);
