@@ -182,24 +182,23 @@ class TvxInnerEditAdapter : public IvxCustomInnerEdit, public Interface {
  protected:
   // The editor reads the native edit's text and selection after nearly
   // every message of a keystroke. Where its window exists they are asked
-  // of the native window procedure itself: the same answers as messages
-  // sent through the editor's handlers give on its own thread (only
-  // another thread's password request is answered otherwise), without a
-  // sent message's round of the system's hooks each time.
+  // through the edit's own message handling, as a message sent on its own
+  // thread would be (a container or a host that answers for the edit still
+  // does), without a sent message's round of the system's hooks each time.
   String NativeText() {
-    String text(size_t(CallNativeWindowProc(WM_GETTEXTLENGTH, 0, 0)), '\0');
+    String text(size_t(edit_->Perform(WM_GETTEXTLENGTH, 0, 0)), '\0');
     if (text.empty()) return text;
-    text.resize(size_t(CallNativeWindowProc(WM_GETTEXT, WPARAM(text.size() + 1), LPARAM(text.data()))));
+    text.resize(size_t(edit_->Perform(WM_GETTEXT, WPARAM(text.size() + 1), LPARAM(text.data()))));
     return text;
   }
   int NativeSelStart() {
     DWORD start = 0, end = 0;
-    CallNativeWindowProc(EM_GETSEL, WPARAM(&start), LPARAM(&end));
+    edit_->Perform(EM_GETSEL, WPARAM(&start), LPARAM(&end));
     return int(start);
   }
   int NativeSelLength() {
     DWORD start = 0, end = 0;
-    CallNativeWindowProc(EM_GETSEL, WPARAM(&start), LPARAM(&end));
+    edit_->Perform(EM_GETSEL, WPARAM(&start), LPARAM(&end));
     return int(end - start);
   }
 

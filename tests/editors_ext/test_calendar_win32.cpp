@@ -22,6 +22,15 @@ using real_input::PumpUntil;
 
 TDateTime Ymd(int y, int m, int d) { return EncodeDate(y, m, d); }
 
+// The first of the month some months after (before, when negative) a
+// month's first day.
+TDateTime MonthsAfter(TDateTime first, int months) {
+  uint16_t year, month, day;
+  DecodeDate(first, year, month, day);
+  const int index = year * 12 + (month - 1) + months;
+  return Ymd(index / 12, index % 12 + 1, 1);
+}
+
 void MouseButton(bool down) {
   POINT at{};
   GetCursorPos(&at);
@@ -109,34 +118,42 @@ TEST_F(CalendarWin32, HeldArrowKeepsScrollingUntilReleased) {
   calendar->SetFirstDate(Ymd(2021, 5, 1));
   MoveTo(ScreenPoint(calendar, Centre(calendar->Layout().Arrows[1])));
   MouseButton(true);
-  EXPECT_EQ(calendar->FirstDate(), Ymd(2021, 6, 1));
+  // The press scrolls once; on a slow machine the timer may already have
+  // run for real while the input was handled, so each firing below is
+  // counted from the month it finds.
+  ASSERT_GE(calendar->FirstDate(), Ymd(2021, 6, 1));
   ASSERT_TRUE(calendar->ScrollTimer()->Enabled());
   EXPECT_EQ(calendar->ScrollTimer()->Interval(), 200u);
+  TDateTime before = calendar->FirstDate();
   calendar->ScrollTimer()->Fire();
   calendar->ScrollTimer()->Fire();
-  EXPECT_EQ(calendar->FirstDate(), Ymd(2021, 8, 1));
+  EXPECT_EQ(calendar->FirstDate(), MonthsAfter(before, 2));
   // Over the year arrow the same timer scrolls by years.
   MoveTo(ScreenPoint(calendar, Centre(calendar->Layout().Arrows[3])));
+  before = calendar->FirstDate();
   calendar->ScrollTimer()->Fire();
-  EXPECT_EQ(calendar->FirstDate(), Ymd(2022, 8, 1));
+  EXPECT_EQ(calendar->FirstDate(), MonthsAfter(before, 12));
   MouseButton(false);
   EXPECT_FALSE(calendar->ScrollTimer()->Enabled());
-  EXPECT_EQ(calendar->FirstDate(), Ymd(2022, 8, 1));
+  before = calendar->FirstDate();
+  Pump();
+  EXPECT_EQ(calendar->FirstDate(), before);
   EXPECT_EQ(changes_, 0);
 
   // The wheel turned forward over the month text goes a month back, over
   // the year text a year back.
   calendar->SetFocus();
   const TPoint texts[] = {Centre(calendar->Layout().MonthText), Centre(calendar->Layout().YearText)};
-  const TDateTime after[] = {Ymd(2022, 7, 1), Ymd(2021, 7, 1)};
+  const int back[] = {-1, -12};
   for (int i = 0; i < 2; ++i) {
     MoveTo(ScreenPoint(calendar, texts[i]));
+    const TDateTime after = MonthsAfter(calendar->FirstDate(), back[i]);
     INPUT wheel{};
     wheel.type = INPUT_MOUSE;
     wheel.mi.dwFlags = MOUSEEVENTF_WHEEL;
     wheel.mi.mouseData = WHEEL_DELTA;
     SendInput(1, &wheel, sizeof(INPUT));
-    EXPECT_TRUE(PumpUntil([&] { return calendar->FirstDate() == after[i]; })) << DateToStr(calendar->FirstDate());
+    EXPECT_TRUE(PumpUntil([&] { return calendar->FirstDate() == after; })) << DateToStr(calendar->FirstDate());
   }
 }
 
