@@ -19,13 +19,9 @@ import sys
 import time
 
 folder = sys.argv[1]
-x11 = ctypes.CDLL("libX11.so.6")
-xtest = ctypes.CDLL("libXtst.so.6")
-x11.XOpenDisplay.restype = ctypes.c_void_p
-x11.XStringToKeysym.restype = ctypes.c_ulong
-display = ctypes.c_void_p(x11.XOpenDisplay(None))
-if not display:
-    sys.exit("shell_keys: no X display")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "support"))
+from x_display import open_display, x11, xtest  # noqa: E402
+display = open_display("shell_keys")
 
 
 def keycode(name):

@@ -20,13 +20,9 @@ import time
 folder, program_name, pace = sys.argv[1], sys.argv[2], float(sys.argv[3]) / 1000
 keys = sys.argv[4:]
 
-x11 = ctypes.CDLL("libX11.so.6")
-xtest = ctypes.CDLL("libXtst.so.6")
-x11.XOpenDisplay.restype = ctypes.c_void_p
-x11.XStringToKeysym.restype = ctypes.c_ulong
-display = ctypes.c_void_p(x11.XOpenDisplay(None))
-if not display:
-    sys.exit("text_edit_keys: no X display")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "support"))
+from x_display import open_display, x11, xtest  # noqa: E402
+display = open_display("text_edit_keys")
 
 
 def process_of(name):

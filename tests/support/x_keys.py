@@ -10,13 +10,8 @@ import ctypes
 import sys
 import time
 
-x11 = ctypes.CDLL("libX11.so.6")
-xtest = ctypes.CDLL("libXtst.so.6")
-x11.XOpenDisplay.restype = ctypes.c_void_p
-x11.XStringToKeysym.restype = ctypes.c_ulong
-display = ctypes.c_void_p(x11.XOpenDisplay(None))
-if not display:
-    sys.exit("x_keys: no X display")
+from x_display import open_display, x11, xtest
+display = open_display("x_keys")
 
 MODIFIERS = {"alt": "Alt_L", "ctrl": "Control_L", "shift": "Shift_L"}
 
