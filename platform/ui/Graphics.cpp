@@ -728,7 +728,8 @@ void TBitmap::FreeImage() {
 
 int TBitmap::BytesPerRow() const { return ((width_ * BitsOf(format_) + 31) / 32) * 4; }
 
-void TBitmap::Recreate(int width, int height, TPixelFormat format, const RGBQUAD* palette, int paletteSize) {
+void TBitmap::Recreate(int width, int height, TPixelFormat format, const RGBQUAD* palette, int paletteSize,
+                       TNewImage content) {
   if (width < 0 || height < 0 || width > kMaxBitmapSide || height > kMaxBitmapSide)
     throw EInvalidGraphic("Bitmap image is not valid");
   if (format == pfDevice || format == pfCustom) format = pf24bit;
@@ -766,14 +767,14 @@ void TBitmap::Recreate(int width, int height, TPixelFormat format, const RGBQUAD
                              nullptr, 0);
   if (!handle_) throw EOutOfResources("Out of system resources");
   bits_ = static_cast<uint8_t*>(bits_out);
-  // A new bitmap is white, as a fresh drawing surface is expected to be.
-  std::memset(bits_, 0xFF, size_t(BytesPerRow()) * height_);
-  if (format == pf32bit) {
-    for (int y = 0; y < height_; ++y) {
-      auto* row = reinterpret_cast<uint32_t*>(bits_ + size_t(y) * BytesPerRow());
-      for (int x = 0; x < width_; ++x) row[x] = 0x00FFFFFF;
-    }
-  }
+  if (content == kOverwritten) return;
+  // A new bitmap is white, as a fresh drawing surface is expected to be:
+  // every byte 0xFF, but the alpha bytes of a 32-bit image 0 (its rows have
+  // no padding). One pass over the memory, which is new to the process.
+  if (format == pf32bit)
+    std::fill_n(reinterpret_cast<uint32_t*>(bits_), size_t(width_) * height_, uint32_t(0x00FFFFFF));
+  else
+    std::memset(bits_, 0xFF, size_t(BytesPerRow()) * height_);
 }
 
 void TBitmap::SetSize(int width, int height) {
@@ -788,7 +789,10 @@ void TBitmap::SetSize(int width, int height) {
     HDC dc = canvas_->Handle();
     GetDIBColorTable(dc, 0, UINT(pal.size()), pal.data());
   }
-  Recreate(width, height, format_, pal.empty() ? nullptr : pal.data(), int(pal.size()));
+  // The old image covers the new one when it is not smaller either way.
+  const bool covered = keep && old.Width() >= width && old.Height() >= height;
+  Recreate(width, height, format_, pal.empty() ? nullptr : pal.data(), int(pal.size()),
+           covered ? kOverwritten : kWhite);
   if (keep && !Empty()) {
     BitBlt(canvas_->Handle(), 0, 0, std::min(width, old.Width()), std::min(height, old.Height()),
            old.Canvas()->Handle(), 0, 0, SRCCOPY);
@@ -805,7 +809,7 @@ void TBitmap::SetPixelFormat(TPixelFormat format) {
   }
   TBitmap old;
   old.Assign(this);
-  Recreate(width_, height_, format, nullptr, 0);
+  Recreate(width_, height_, format, nullptr, 0, kOverwritten);
   BitBlt(canvas_->Handle(), 0, 0, width_, height_, old.Canvas()->Handle(), 0, 0, SRCCOPY);
   Changed();
 }
@@ -846,7 +850,7 @@ void TBitmap::SetHandle(HBITMAP bitmap) {
   bool isDib = GetObjectA(bitmap, sizeof ds, &ds) == sizeof ds;
   TPixelFormat format = FormatOf(isDib ? ds.dsBm.bmBitsPixel : 24);
   // Copy into our own top-down DIB, so that ScanLine always means the same.
-  Recreate(bm.bmWidth, std::abs(bm.bmHeight), format, nullptr, 0);
+  Recreate(bm.bmWidth, std::abs(bm.bmHeight), format, nullptr, 0, kOverwritten);
   HDC src = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(src, bitmap);
   if (BitsOf(format) <= 8) {
@@ -923,7 +927,8 @@ void TBitmap::Assign(const TPersistent* source) {
     pal.resize(1 << BitsOf(s->format_));
     GetDIBColorTable(s->canvas_->Handle(), 0, UINT(pal.size()), pal.data());
   }
-  Recreate(s->width_, s->height_, s->format_, pal.empty() ? nullptr : pal.data(), int(pal.size()));
+  Recreate(s->width_, s->height_, s->format_, pal.empty() ? nullptr : pal.data(), int(pal.size()),
+           s->bits_ ? kOverwritten : kWhite);
   if (!Empty() && s->bits_) {
     GdiFlush();
     std::memcpy(bits_, s->bits_, size_t(BytesPerRow()) * height_);

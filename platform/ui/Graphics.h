@@ -422,7 +422,11 @@ class TBitmap : public TGraphic {
 
  private:
   class TBitmapCanvas;
-  void Recreate(int width, int height, TPixelFormat format, const RGBQUAD* palette, int paletteSize);
+  // A new image is white, unless the caller copies a whole image over it
+  // at once (kOverwritten): then the white would only be written over.
+  enum TNewImage { kWhite, kOverwritten };
+  void Recreate(int width, int height, TPixelFormat format, const RGBQUAD* palette, int paletteSize,
+                TNewImage content = kWhite);
   void FreeImage();
 
   int width_ = 0, height_ = 0;

@@ -40,6 +40,62 @@ TEST(Graphics, NewBitmapIsWhiteAndCanvasFillsAndFrames) {
   EXPECT_EQ(row[2], 0xFF);
 }
 
+// What a bitmap held goes with it through every change of size, depth and
+// handle, and only what none of it covers comes in white (in a 32-bit image
+// with its alpha bytes 0).
+TEST(Graphics, ResizingAndRedepthingKeepTheImageAndWhitenOnlyWhatIsNew) {
+  const auto paint = [](TBitmap& b) {
+    b.Canvas()->Brush()->SetColor(clRed);
+    b.Canvas()->FillRect(TRect(0, 0, 15, 20));
+    b.Canvas()->Brush()->SetColor(clBlue);
+    b.Canvas()->FillRect(TRect(15, 0, 30, 20));
+  };
+  for (TPixelFormat f : {pf24bit, pf32bit}) {
+    SCOPED_TRACE(testing::Message() << "format " << f);
+    TBitmap b;
+    b.SetPixelFormat(f);
+    b.SetSize(30, 20);
+    paint(b);
+
+    TBitmap grown;
+    grown.Assign(&b);
+    EXPECT_EQ(PixelAt(grown, 3, 3), clRed);
+    EXPECT_EQ(PixelAt(grown, 27, 17), clBlue);
+    grown.SetSize(50, 40);
+    EXPECT_EQ(PixelAt(grown, 3, 3), clRed);
+    EXPECT_EQ(PixelAt(grown, 27, 17), clBlue);
+    EXPECT_EQ(PixelAt(grown, 40, 5), clWhite);
+    EXPECT_EQ(PixelAt(grown, 5, 30), clWhite);
+    EXPECT_EQ(PixelAt(grown, 49, 39), clWhite);
+    if (f == pf32bit) {
+      EXPECT_EQ(static_cast<uint32_t*>(grown.ScanLine(39))[49], 0x00FFFFFFu);
+      EXPECT_EQ(static_cast<uint32_t*>(grown.ScanLine(3))[3] >> 24, 0u);
+    }
+
+    TBitmap shrunk;
+    shrunk.Assign(&b);
+    shrunk.SetSize(20, 10);
+    EXPECT_EQ(PixelAt(shrunk, 0, 0), clRed);
+    EXPECT_EQ(PixelAt(shrunk, 19, 9), clBlue);
+
+    TBitmap redepthed;
+    redepthed.Assign(&b);
+    redepthed.SetPixelFormat(f == pf32bit ? pf24bit : pf32bit);
+    EXPECT_EQ(PixelAt(redepthed, 14, 19), clRed);
+    EXPECT_EQ(PixelAt(redepthed, 15, 0), clBlue);
+
+    TBitmap handed;
+    handed.SetHandle(b.ReleaseHandle());
+    EXPECT_EQ(PixelAt(handed, 0, 19), clRed);
+    EXPECT_EQ(PixelAt(handed, 29, 0), clBlue);
+  }
+  TBitmap fresh;
+  fresh.SetPixelFormat(pf32bit);
+  fresh.SetSize(7, 3);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 7; ++x) EXPECT_EQ(static_cast<uint32_t*>(fresh.ScanLine(y))[x], 0x00FFFFFFu);
+}
+
 TEST(Graphics, ObjectChangesReachTheDeviceContextAfterSelection) {
   TBitmap b;
   b.SetSize(20, 20);

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds the Windows preset and splits the repaint of each wizard page under
+# Wine (outside CI): the whole window, each of its windows alone and each
+# windowless control alone, beside a plain window with as many standard
+# controls; medians of alternating rounds, with the load average.
+# Arguments: repaints per measure and rounds (defaults 100 and 5).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+cmake --preset windows >/dev/null
+cmake --build --preset windows --target page_repaint_bench -j3
+build="$root/build/windows"
+echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
+cmake/wine-run.sh "$build" "$build/tests/foundation/page_repaint_bench.exe" "${1:-100}" "${2:-5}"
+echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
