@@ -7,8 +7,10 @@
 // as many standard controls as the page shows windows is repainted in the
 // same rounds, the peer. The kinds of repaint alternate in rounds, which
 // of them goes first alternating too, and the medians count; the load
-// average is printed. Target (bench/startup.sh holds it too): every page
-// under 16 ms a whole repaint.
+// average is printed. On the welcome page, the steps of its smooth labels'
+// paint and the two halves of a push button's; at the end, what a bitmap
+// made for one paint costs by its kind. Target (bench/startup.sh holds it
+// too): every page under 16 ms a whole repaint.
 //   page_repaint_bench [REPAINTS] [ROUNDS] [plain]   (default 100 repaints,
 //   5 rounds; "plain": the skin controller gone, the forms in their own look)
 #include <windows.h>
@@ -23,6 +25,7 @@
 #include "bench/BenchStats.h"
 #include "editors/vxEditorsModules.h"
 #include "editors_ext/vxEditorsExtModules.h"
+#include "foundation/vxGraphics.h"
 #include "foundation/vxModules.h"
 #include "shell/vxShellCommon.h"
 #include "skins/vdSkinsDefaultPainters.h"
@@ -156,6 +159,57 @@ void SplitSmoothLabels(int runs) {
   }
 }
 
+// A push button's paint in its two halves, into a bitmap of its size: the
+// parent's background drawn behind it (siblings too), and the painter's
+// face.
+void SplitButton(TvxButton* button, int runs) {
+  TBitmap surface;
+  surface.SetPixelFormat(pf24bit);
+  surface.SetSize(button->Width(), button->Height());
+  TvxCanvas canvas(surface.Canvas());
+  const TRect r(0, 0, button->Width(), button->Height());
+  TvxLookAndFeelPainterClass painter = button->LookAndFeel()->ActivePainter();
+  const double ground = StepUs(runs, [&] { vxDrawParentBackgroundBehind(button, &canvas, r, true); });
+  const double face = StepUs(runs, [&] {
+    painter->PaintPushButton(&canvas, r, "", vxbsNormal, true, clDefault, clBlack, false, false);
+  });
+  std::printf("a push button %dx%d, microseconds a run (%d runs): the parent's background behind it %.0f, the "
+              "painter's face %.0f\n",
+              button->Width(), button->Height(), runs, ground, face);
+}
+
+// What a bitmap made for one paint and freed after it costs here, by its
+// kind, at the sizes the pages' paints make: a DIB section (fresh memory,
+// every page of it touched by the first drawing) against a bitmap
+// compatible with the display (memory the graphics driver reuses), each
+// made, filled white in whole and freed.
+void BitmapCosts(int runs) {
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(nullptr);
+  std::printf("a bitmap made, filled and freed, microseconds a run (%d runs):\n", runs);
+  for (const SIZE size : {SIZE{97, 28}, SIZE{629, 400}, SIZE{634, 402}}) {
+    const auto fillAndFree = [&](HBITMAP bitmap) {
+      const HGDIOBJ old = SelectObject(dc, bitmap);
+      PatBlt(dc, 0, 0, size.cx, size.cy, WHITENESS);
+      SelectObject(dc, old);
+      DeleteObject(bitmap);
+    };
+    for (const WORD bits : {WORD(24), WORD(32)}) {
+      BITMAPINFO info{};
+      info.bmiHeader = {sizeof(BITMAPINFOHEADER), size.cx, -size.cy, 1, bits, BI_RGB, 0, 0, 0, 0, 0};
+      const double dib = StepUs(runs, [&] {
+        void* pixels = nullptr;
+        fillAndFree(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0));
+      });
+      std::printf("  %ldx%ld, %d bits: DIB section %.0f\n", size.cx, size.cy, bits, dib);
+    }
+    const double compatible = StepUs(runs, [&] { fillAndFree(CreateCompatibleBitmap(screen, size.cx, size.cy)); });
+    std::printf("  %ldx%ld, the display's depth: compatible bitmap %.0f\n", size.cx, size.cy, compatible);
+  }
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -208,7 +262,9 @@ int main(int argc, char** argv) {
     for (const TPart& part : parts) std::printf("  %7.2f ms  %s\n", Median(part.Ms), part.Name.c_str());
     std::printf("  whole window %.2fx the peer (target under 16 ms)\n", Median(parts.front().Ms) / Median(parts.back().Ms));
     if (page == 0) SplitSmoothLabels(repaints);
+    if (page == 0) SplitButton(Form_Main->Btn_Next, repaints);
   }
   FreeWizardForms();
+  BitmapCosts(repaints);
   return 0;
 }
