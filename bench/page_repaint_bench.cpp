@@ -11,8 +11,9 @@
 // paint and the two halves of a push button's; at the end, what a bitmap
 // made for one paint costs by its kind. Target (bench/startup.sh holds it
 // too): every page under 16 ms a whole repaint.
-//   page_repaint_bench [REPAINTS] [ROUNDS] [plain]   (default 100 repaints,
-//   5 rounds; "plain": the skin controller gone, the forms in their own look)
+//   page_repaint_bench [REPAINTS] [ROUNDS] [plain|skinned [CLASS]]   (default
+//   100 repaints, 5 rounds; "plain": the skin controller gone, the forms in
+//   their own look; CLASS: only the windows and controls of that class)
 #include <windows.h>
 
 #include <algorithm>
@@ -241,6 +242,10 @@ int main(int argc, char** argv) {
     parts.push_back({WindowName(main) + " (its own paint)", main, {}, false, {}});
     AddWindows(main, parts);
     AddGraphicControls(Form_Main, parts);
+    // A class named after the look keeps that class's parts alone (to
+    // profile one control's paint).
+    if (argc > 4)
+      std::erase_if(parts, [&](const TPart& part) { return part.Name.find(argv[4]) == std::string::npos; });
     int windows = 0;
     for (const TPart& part : parts) windows += part.Rect.right == 0 && !part.Whole ? 1 : 0;
     const HWND peer = MakePeer(windows);
@@ -260,7 +265,9 @@ int main(int argc, char** argv) {
     std::printf("%s page, %s, load %.14s, medians of %d rounds of %d repaints:\n", pages[page], plain ? "unskinned" : "skinned", load, rounds,
                 repaints);
     for (const TPart& part : parts) std::printf("  %7.2f ms  %s\n", Median(part.Ms), part.Name.c_str());
-    std::printf("  whole window %.2fx the peer (target under 16 ms)\n", Median(parts.front().Ms) / Median(parts.back().Ms));
+    if (parts.front().Whole)
+      std::printf("  whole window %.2fx the peer (target under 16 ms)\n",
+                  Median(parts.front().Ms) / Median(parts.back().Ms));
     if (page == 0) SplitSmoothLabels(repaints);
     if (page == 0) SplitButton(Form_Main->Btn_Next, repaints);
   }
