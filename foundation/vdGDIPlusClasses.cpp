@@ -101,14 +101,29 @@ void TvdGPGraphics::SetInterpolation(InterpolationMode mode) {
   vdGpCheckStatus(VD_GP(GdipSetInterpolationMode)(handle_, mode));
 }
 
-TvdGPBufferedGraphics::TvdGPBufferedGraphics(HDC dc, const TRect& r) : rect_(r), targetDC_(dc) {
+namespace {
+
+// The part of r (right and bottom edges included) that the DC can show: what
+// lies outside its clipping is never copied back, so it is not buffered.
+TRect VisiblePart(HDC dc, const TRect& r) {
+  RECT clip;
+  if (GetClipBox(dc, &clip) == ERROR) return r;
+  TRect v(std::max(r.Left, static_cast<int>(clip.left)), std::max(r.Top, static_cast<int>(clip.top)),
+          std::min(r.Right, static_cast<int>(clip.right)), std::min(r.Bottom, static_cast<int>(clip.bottom)));
+  if (v.Right < v.Left || v.Bottom < v.Top) return TRect(r.Left, r.Top, r.Left, r.Top);
+  return v;
+}
+
+}  // namespace
+
+TvdGPBufferedGraphics::TvdGPBufferedGraphics(HDC dc, const TRect& r) : rect_(VisiblePart(dc, r)), targetDC_(dc) {
   buffer_.SetPixelFormat(pf32bit);
-  buffer_.SetHeight(r.Height() + 1);
-  buffer_.SetWidth(r.Width() + 1);
+  buffer_.SetHeight(rect_.Height() + 1);
+  buffer_.SetWidth(rect_.Width() + 1);
   buffer_.Canvas()->Lock();
   HDC bufferDC = buffer_.Canvas()->Handle();
-  BitBlt(bufferDC, 0, 0, buffer_.Width(), buffer_.Height(), dc, r.Left, r.Top, SRCCOPY);
-  SetWindowOrgEx(bufferDC, r.Left, r.Top, nullptr);
+  BitBlt(bufferDC, 0, 0, buffer_.Width(), buffer_.Height(), dc, rect_.Left, rect_.Top, SRCCOPY);
+  SetWindowOrgEx(bufferDC, rect_.Left, rect_.Top, nullptr);
   GpGraphics* handle = nullptr;
   vdGpCheckStatus(VD_GP(GdipCreateFromHDC)(bufferDC, &handle));
   SetHandle(handle);

@@ -253,4 +253,40 @@ TEST_F(GdiPlusImages, DisplayModeChangeDropsTheKeptAnswer) {
   ReleaseDC(nullptr, screen);
 }
 
+// A buffered drawing covers only what the device's clipping shows: each
+// pixel lands where it was drawn, what it leaves inside the clip keeps the
+// device's earlier pixels, and nothing outside the clip changes.
+TEST_F(GdiPlusImages, BufferedDrawingLandsInPlaceWithinTheClip) {
+  TBitmap target;
+  target.SetPixelFormat(pf32bit);
+  target.SetWidth(60);
+  target.SetHeight(40);
+  HDC dc = target.Canvas()->Handle();
+  PatBlt(dc, 0, 0, 60, 40, WHITENESS);
+  SetPixel(dc, 29, 10, RGB(0, 255, 0));
+  const int saved = SaveDC(dc);
+  IntersectClipRect(dc, 10, 5, 30, 25);
+  {
+    TvdGPBufferedGraphics graphics(dc, TRect(0, 0, 59, 39));
+    HDC buffer = graphics.AcquireDC();
+    const RECT red = {4, 4, 28, 30};
+    HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(buffer, &red, brush);
+    DeleteObject(brush);
+    SetPixel(buffer, 25, 15, RGB(0, 0, 0));
+    graphics.ReleaseAcquiredDC(buffer);
+  }
+  RestoreDC(dc, saved);
+  GdiFlush();
+  struct Expect {
+    int x, y;
+    uint32_t rgb;
+  };
+  for (const Expect& e : {Expect{10, 5, 0xFF0000}, Expect{27, 24, 0xFF0000}, Expect{25, 15, 0x000000},
+                          Expect{24, 15, 0xFF0000}, Expect{26, 15, 0xFF0000}, Expect{29, 10, 0x00FF00},
+                          Expect{28, 10, 0xFFFFFF}, Expect{9, 5, 0xFFFFFF}, Expect{10, 4, 0xFFFFFF},
+                          Expect{20, 25, 0xFFFFFF}, Expect{4, 4, 0xFFFFFF}})
+    EXPECT_EQ(PixelAt(target, e.x, e.y) & 0xFFFFFF, e.rgb) << e.x << "," << e.y;
+}
+
 }  // namespace gdiplus_images_test
