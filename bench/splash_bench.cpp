@@ -117,8 +117,17 @@ int main(int argc, char** argv) {
   SetUpAsTheProgram(splash, pictures);
 
   double pushedAt = 0;
-  splash.OnPushLayered = [&pushedAt](TGPBitmap&, uint8_t) { pushedAt = NowMs(); };
+  std::vector<double> pushTimes;
+  splash.OnPushLayered = [&pushedAt, &pushTimes](TGPBitmap&, uint8_t) {
+    pushedAt = NowMs();
+    pushTimes.push_back(pushedAt);
+  };
+  const double showStart = NowMs();
   splash.Show();
+  const double shown = NowMs();
+  if (!pushTimes.empty())
+    std::printf("show: window made and first render %.1f ms, %zu pushes to the end of the fade-in %.1f ms\n",
+                pushTimes.front() - showStart, pushTimes.size(), shown - pushTimes.front());
   TSplashListItem* line = splash.ListItems()->Add();
   line->BeginUpdate();
   line->SetHTMLText("<IMG src=\"system\"><FONT size=\"16\" color=\"#A45302\">Vérification de système...</FONT><br>");
@@ -183,6 +192,49 @@ int main(int argc, char** argv) {
   }
   std::printf("the push's GDI bitmap: %.2f ms, GDI+'s %.2f ms: %.2fx\n", Median(ours), Median(theirs),
               Median(ours) / Median(theirs));
+  // The window's own steps against a bare layered window of the same size
+  // and styles: the SetWindowPos of every render, and a whole push (its
+  // DCs, the buffer's GDI bitmap, UpdateLayeredWindow).
+  HWND splashWindow = splash.Window()->Handle();
+  RECT placed;
+  GetWindowRect(splashWindow, &placed);
+  HWND bare = CreateWindowExA(GetWindowLongA(splashWindow, GWL_EXSTYLE), "STATIC", "", WS_POPUP | WS_VISIBLE,
+                              placed.left, placed.top, width, height, nullptr, nullptr, nullptr, nullptr);
+  auto push = [&](HWND window, bool splashWay) {
+    HDC screen = GetDC(nullptr);
+    HDC first = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    HDC dc = CreateCompatibleDC(first);
+    HBITMAP bitmap = nullptr;
+    if (splashWay) bitmap = CreatePremultipliedHBITMAP(pixels.data(), width, height);
+    else buffer.GetHBITMAP(0, bitmap);
+    const HGDIOBJ old = SelectObject(dc, bitmap);
+    POINT dest{placed.left, placed.top}, source{0, 0};
+    SIZE size{width, height};
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    UpdateLayeredWindow(window, nullptr, &dest, &size, dc, &source, 0, &blend, ULW_ALPHA);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    DeleteDC(first);
+  };
+  std::vector<double> moves[2], pushed[2];
+  for (int i = 0; i < rounds; ++i)
+    for (int k = 0; k < 2; ++k) {
+      const int which = (k + i) % 2;  // 0 the splash's window, 1 the bare one
+      HWND window = which == 0 ? splashWindow : bare;
+      double start = NowMs();
+      SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE);
+      moves[which].push_back(NowMs() - start);
+      start = NowMs();
+      push(window, which == 0);
+      pushed[which].push_back(NowMs() - start);
+    }
+  std::printf("SetWindowPos: the splash's window %.2f ms, a bare one %.2f ms: %.2fx\n", Median(moves[0]),
+              Median(moves[1]), Median(moves[0]) / Median(moves[1]));
+  std::printf("a whole push: the splash's window, its GDI bitmap %.2f ms; a bare one, GDI+'s %.2f ms: %.2fx\n",
+              Median(pushed[0]), Median(pushed[1]), Median(pushed[0]) / Median(pushed[1]));
+  DestroyWindow(bare);
   splash.Close();
   return 0;
 }
