@@ -144,6 +144,14 @@ int main(int argc, char** argv) {
   }
   std::printf("a change of the splash: render %.2f ms, push %.2f ms (medians of %d)\n", Median(renders),
               Median(pushes), rounds);
+  // The same without the progress bar's change: the window refreshed alone.
+  std::vector<double> refreshRenders;
+  for (int i = 0; i < rounds; ++i) {
+    const double start = NowMs();
+    splash.RefreshWindow();
+    refreshRenders.push_back(pushedAt - start);
+  }
+  std::printf("the window refreshed alone: render %.2f ms\n", Median(refreshRenders));
 
   // The background picture's decoding, as a measure or a draw makes it,
   // against GDI+'s decoder.
