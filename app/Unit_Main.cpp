@@ -218,6 +218,13 @@ void TForm_Main::CreateSplash() {
   Splash->SetPictureContainer(GDIPPictureContainer1);
   Splash->SetTextRendering(TLuxSmoothSplashScreenTextRenderingHint::tAntiAlias);
   Splash->OnClose = [](TObject*) { timeline::Mark("splash: faded out, closed"); };
+  // The start-up timeline marks the first push: the splash on the screen.
+  if (timeline::On())
+    Splash->OnPushLayered = [pushed = false](TGPBitmap&, uint8_t) mutable {
+      if (pushed) return;
+      pushed = true;
+      timeline::Mark("splash: first push, on the screen");
+    };
   KeepSplashPushes();
 }
 
@@ -230,7 +237,9 @@ void TForm_Main::KeepSplashPushes() {
   const DWORD n = GetEnvironmentVariableA("QE_SETUP_SPLASH_PUSHES", dir, sizeof dir);
   if (n == 0 || n >= sizeof dir) return;
   const String folder(dir);
-  Splash->OnPushLayered = [this, folder, count = 0](TGPBitmap& buffer, uint8_t alpha) mutable {
+  Splash->OnPushLayered = [this, folder, count = 0, marked = Splash->OnPushLayered](TGPBitmap& buffer,
+                                                                                   uint8_t alpha) mutable {
+    if (marked) marked(buffer, alpha);
     char name[32];
     std::snprintf(name, sizeof name, "push-%03d.png", ++count);
     buffer.SaveToPngFile(folder + "\\" + name);

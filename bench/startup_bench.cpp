@@ -4,7 +4,9 @@
 // in and out, 12 sleeps of 5 ms each): the target is within 1 s of their
 // sum. From each start's timeline it also takes the processor time of the
 // skins' module start (target under 0.5 s), the launch to the splash shown
-// and faded in (target within 1.5 s) and the private memory at the welcome
+// and faded in (target within 1.5 s), the launch to its first push (the
+// splash on the screen), one of its 51 progress steps from 50 % (a render
+// and a push of the whole window) and the private memory at the welcome
 // page with the share the skins' module start added (their decoded
 // pictures, the files they were read from and the skins' objects). The moment is the program's own: its timeline marks the first idle
 // with the welcome page showing (no window waiting for a paint) on the
@@ -143,6 +145,10 @@ TStart TimeStart(driver::Program*& setup, const char* waits, const char* timelin
 // skins' module start added to it.
 struct TStartFigures {
   double SkinsCpuMs = -1, SplashMs = -1, PrivateMb = -1, SkinsMb = -1;
+  // The launch to the splash's first push; and the splash's progress steps
+  // from 50 % to 100 %, each a render and a push (with their waits, which
+  // the start without waits does not have), one of the 51 steps.
+  double OnScreenMs = -1, ProgressStepMs = -1;
 };
 
 TStartFigures ReadFigures(const String& path, double launchClockMs) {
@@ -159,6 +165,8 @@ TStartFigures ReadFigures(const String& path, double launchClockMs) {
       figures.SkinsMb = mark.Mb - before.Mb;
     }
     if (is("splash: shown, faded in") && figures.SplashMs < 0) figures.SplashMs = mark.ClockMs - launchClockMs;
+    if (is("splash: first push") && figures.OnScreenMs < 0) figures.OnScreenMs = mark.ClockMs - launchClockMs;
+    if (is("splash: 100%")) figures.ProgressStepMs = (mark.ClockMs - before.ClockMs) / 51;
     if (is(kPaintedMark)) figures.PrivateMb = mark.Mb;
     before = mark;
   }
@@ -332,7 +340,7 @@ int main(int argc, char** argv) {
   const int starts = argc > 1 ? std::max(0, std::atoi(argv[1])) : 3;
   const int repaints = argc > 2 ? std::max(1, std::atoi(argv[2])) : 200;
   for (const char* waits : {"100", "0"}) {
-    std::vector<double> marked, seen, notepad, skinsCpu, splash, privateMb, skinsMb;
+    std::vector<double> marked, seen, notepad, skinsCpu, splash, privateMb, skinsMb, onScreen, progressStep;
     for (int i = 0; i < starts; ++i) {
       // Alternating with the text editor's start, which of the two goes
       // first alternating too.
@@ -357,6 +365,8 @@ int main(int argc, char** argv) {
       splash.push_back(figures.SplashMs);
       privateMb.push_back(figures.PrivateMb);
       skinsMb.push_back(figures.SkinsMb);
+      onScreen.push_back(figures.OnScreenMs);
+      progressStep.push_back(figures.ProgressStepMs);
       DeleteFileA(timeline.c_str());
       if (i == 0 && waits[0] == '0') {
         HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, setup->ProcessId());
@@ -384,6 +394,9 @@ int main(int argc, char** argv) {
                 "splash shown and faded in %.0f ms (target within 1500 ms); private memory at the welcome page "
                 "%.1f MB, of which the skins' module start added %.1f MB\n",
                 Median(skinsCpu), Median(splash), Median(privateMb), Median(skinsMb));
+    std::printf("median launch to the splash's first push (on the screen) %.0f ms; a progress step from 50 %% on, "
+                "its render and push%s, %.1f ms\n",
+                Median(onScreen), waits[0] == '1' ? " with its 1 ms wait" : "", Median(progressStep));
   }
   return MeasureRepaints(repaints) ? 0 : 1;
 }

@@ -4,26 +4,34 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "foundation/vdGDIPlusClassesPng.h"
 #include "platform/BitmapFile.h"
 #include "smooth/LuxGDIPPictureHeader.h"
 
 // A decoded image with what it is read from while it lives: the stream GDI+
-// keeps reading, or the pixels it was made over. The format is the file's.
+// keeps reading, or the pixels it was made over, which go back to the
+// picture when it is freed. The format is the file's.
 class TLuxGDIPPicture::TDecoded {
  public:
   TDecoded(IStream* stream, std::unique_ptr<TGPImage> image) : stream_(stream), image_(std::move(image)) {}
-  TDecoded(std::unique_ptr<uint8_t[]> pixels, std::unique_ptr<TGPImage> image, int format)
-      : stream_(nullptr), pixels_(std::move(pixels)), image_(std::move(image)), format_(format) {}
+  TDecoded(const TLuxGDIPPicture* home, std::unique_ptr<uint8_t[]> pixels, size_t size,
+           std::unique_ptr<TGPImage> image, int format)
+      : stream_(nullptr), home_(home), pixels_(std::move(pixels)), size_(size), image_(std::move(image)),
+        format_(format) {}
   TDecoded(TDecoded&& other) noexcept
-      : stream_(other.stream_), pixels_(std::move(other.pixels_)), image_(std::move(other.image_)),
-        format_(other.format_) {
+      : stream_(other.stream_), home_(other.home_), pixels_(std::move(other.pixels_)), size_(other.size_),
+        image_(std::move(other.image_)), format_(other.format_) {
     other.stream_ = nullptr;
   }
   ~TDecoded() {
     image_.reset();
     if (stream_) stream_->Release();
+    if (pixels_ && home_->pixelMemorySize_ <= size_) {
+      home_->pixelMemory_ = std::move(pixels_);
+      home_->pixelMemorySize_ = size_;
+    }
   }
   // nullptr when GDI+ could not read the bytes.
   TGPImage* Image() const { return image_ && image_->NativeHandle() ? image_.get() : nullptr; }
@@ -31,7 +39,9 @@ class TLuxGDIPPicture::TDecoded {
 
  private:
   IStream* stream_;
+  const TLuxGDIPPicture* home_ = nullptr;
   std::unique_ptr<uint8_t[]> pixels_;
+  size_t size_ = 0;
   std::unique_ptr<TGPImage> image_;
   int format_ = ifUnknown;
 };
@@ -42,9 +52,12 @@ namespace {
 // resolution, are read by the GDI+ images' reader straight into the pixels
 // of the GDI+ bitmap: the same pixels, in the same pixel format, that the
 // system's decoder gives, without its copies of the file and of the
-// picture. nullptr for any other file, one the reader refuses, or one whose
-// pixels find no memory: GDI+ then decodes it.
-std::unique_ptr<TGPBitmap> DecodePng(const std::vector<uint8_t>& file, std::unique_ptr<uint8_t[]>& pixels) {
+// picture. The pixels go into the given memory when it is large enough,
+// else into new memory that replaces it. nullptr for any other file, one
+// the reader refuses, or one whose pixels find no memory: GDI+ then
+// decodes it.
+std::unique_ptr<TGPBitmap> DecodePng(const std::vector<uint8_t>& file, std::unique_ptr<uint8_t[]>& pixels,
+                                     size_t& size) {
   if (!vdIsPngSignature(file.data(), file.size())) return nullptr;
   const uint8_t* next = file.data();
   size_t left = file.size();
@@ -56,19 +69,17 @@ std::unique_ptr<TGPBitmap> DecodePng(const std::vector<uint8_t>& file, std::uniq
     return true;
   };
   TvdPngLayout layout;
-  const bool decoded = vdReadPng(read, TvdPngPixels::AsGdiPlus, layout, [&pixels](const TvdPngLayout& l) {
-    pixels.reset(new (std::nothrow) uint8_t[size_t(l.Stride) * size_t(l.Height)]);
+  const bool decoded = vdReadPng(read, TvdPngPixels::AsGdiPlus, layout, [&pixels, &size](const TvdPngLayout& l) {
+    const size_t needed = size_t(l.Stride) * size_t(l.Height);
+    if (!pixels || size < needed) {
+      pixels.reset(new (std::nothrow) uint8_t[needed]);
+      size = pixels ? needed : 0;
+    }
     return pixels.get();
   });
-  if (!decoded) {
-    pixels.reset();
-    return nullptr;
-  }
+  if (!decoded) return nullptr;
   auto bitmap = std::make_unique<TGPBitmap>(layout.Width, layout.Height, layout.Stride, layout.PixelFormat, pixels.get());
-  if (!bitmap->NativeHandle()) {
-    pixels.reset();
-    return nullptr;
-  }
+  if (!bitmap->NativeHandle()) return nullptr;
   return bitmap;
 }
 
@@ -79,9 +90,14 @@ TLuxGDIPPicture::TDecoded TLuxGDIPPicture::Decode(bool asBitmap) const {
   // A damaged bitmap header is refused here: the system's decoder would
   // read wherever it points.
   if (!BitmapFileKeepsToItsBytes(data_.Bytes().data(), size)) return TDecoded(nullptr, nullptr);
-  std::unique_ptr<uint8_t[]> pixels;
-  if (std::unique_ptr<TGPBitmap> bitmap = DecodePng(data_.Bytes(), pixels))
-    return TDecoded(std::move(pixels), std::move(bitmap), ifPNG);
+  std::unique_ptr<uint8_t[]> pixels = std::move(pixelMemory_);
+  size_t pixelsSize = std::exchange(pixelMemorySize_, 0);
+  if (std::unique_ptr<TGPBitmap> bitmap = DecodePng(data_.Bytes(), pixels, pixelsSize))
+    return TDecoded(this, std::move(pixels), pixelsSize, std::move(bitmap), ifPNG);
+  if (pixels) {
+    pixelMemory_ = std::move(pixels);
+    pixelMemorySize_ = pixelsSize;
+  }
   HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
   if (!memory) throw Exception("Could not allocate memory for image");
   if (void* p = GlobalLock(memory)) {

@@ -91,4 +91,10 @@ class TLuxGDIPPicture : public TGraphic {
   int bitsPerPixel_ = 0;
   bool hasAlpha_ = false, isIndexed_ = false;
   int32_t pixelFormat_ = 0;
+  // The memory the last decoding wrote its pixels into, kept for the next
+  // one while no decoded image holds it: a picture decoded at every
+  // measure and draw then writes into memory it already has, not into
+  // fresh pages the system must map and clear each time.
+  mutable std::unique_ptr<uint8_t[]> pixelMemory_;
+  mutable size_t pixelMemorySize_ = 0;
 };

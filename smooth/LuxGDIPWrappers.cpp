@@ -375,6 +375,36 @@ int TGPBitmap::GetHBITMAP(ARGB background, HBITMAP& bitmap) {
   bitmap = nullptr;
   return Check(flat::GdipCreateHBITMAPFromBitmap(static_cast<Gdiplus::GpBitmap*>(native_), &bitmap, background));
 }
+HBITMAP CreatePremultipliedHBITMAP(const uint32_t* pixels, int width, int height) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top-down, as the pixels
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!bitmap) return nullptr;
+  auto* out = static_cast<uint32_t*>(bits);
+  const size_t count = size_t(width) * size_t(height);
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t p = pixels[i];
+    const uint32_t a = p >> 24;
+    if (a == 255) {
+      out[i] = p;
+      continue;
+    }
+    // Each colour times alpha / 255, rounded to the nearest.
+    auto times = [a](uint32_t c) {
+      const uint32_t x = c * a + 128;
+      return (x + (x >> 8)) >> 8;
+    };
+    out[i] = a << 24 | times(p >> 16 & 0xFF) << 16 | times(p >> 8 & 0xFF) << 8 | times(p & 0xFF);
+  }
+  return bitmap;
+}
+
 int TGPBitmap::GetPixel(int x, int y, ARGB& color) {
   Gdiplus::ARGB value = 0;
   const int status = Check(flat::GdipBitmapGetPixel(static_cast<Gdiplus::GpBitmap*>(native_), x, y, &value));

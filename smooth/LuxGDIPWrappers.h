@@ -229,6 +229,14 @@ class TGPBitmap : public TGPImage {
   int GetPixel(int x, int y, ARGB& color);
 };
 
+// The GDI bitmap that GetHBITMAP with background 0 makes of a bitmap of
+// width x height 32-bit ARGB pixels (rows of width values, top to bottom):
+// a 32-bit DIB section of the pixels premultiplied by their alpha, filled
+// here straight from the pixels, without GDI+'s reading of the bitmap and
+// conversion of every pixel through its general path. The caller owns it;
+// nullptr when GDI has no memory for it.
+HBITMAP CreatePremultipliedHBITMAP(const uint32_t* pixels, int width, int height);
+
 enum : int {
   TextRenderingHintAntiAliasGridFit = 3,
   TextRenderingHintAntiAlias = 4,

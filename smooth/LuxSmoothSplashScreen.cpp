@@ -106,7 +106,6 @@ void TLuxSmoothSplashScreen::CreateSplashWindow() {
   window_->SetDoubleBuffered(true);
   int w = Width, h = Height;
   if (AutoAdaptPictureSize && !fill_.Picture()->Empty()) {
-    fill_.Picture()->UpdateSize();
     const int b = BorderExtent(fill_.BorderWidth());
     w = fill_.Picture()->Width() + 2 * b;
     h = fill_.Picture()->Height() + 2 * b;

@@ -117,7 +117,7 @@ void TSplashScreenWindow::RefreshContent() {
 // The whole window, every layer, drawn anew and pushed.
 void TSplashScreenWindow::UpdateLayered() {
   if (!layered_ || !buffer_) return;
-  std::fill_n(pixels_.get(), size_t(Width()) * size_t(Height()), 0u);
+  std::fill_n(pixels_.get(), size_t(buffer_->Width()) * size_t(buffer_->Height()), 0u);
   SetWindowPos(Handle(), FormStyle() == fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE);
   {
@@ -134,8 +134,9 @@ void TSplashScreenWindow::PushLayered() {
   HDC first = CreateCompatibleDC(screen);
   ReleaseDC(nullptr, screen);
   HDC dc = CreateCompatibleDC(first);
-  HBITMAP bitmap = nullptr;
-  buffer_->GetHBITMAP(0, bitmap);
+  // The HBITMAP GDI+ makes of the buffer over background 0, made straight
+  // from the pixels the window owns.
+  HBITMAP bitmap = CreatePremultipliedHBITMAP(pixels_.get(), int(buffer_->Width()), int(buffer_->Height()));
   const HGDIOBJ old = SelectObject(dc, bitmap);
   POINT dest{Left(), Top()}, source{0, 0};
   SIZE size{Width(), Height()};

@@ -8,6 +8,7 @@
 #include <png.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "SmoothFixture.h"
@@ -349,6 +350,40 @@ TEST(LuxGDIPPicture, PngFilesDrawAsGdiplusDecodesThem) {
           if (canvas->Pixel(x, y) != wanted->Pixel(x, y) && ++differing < 4)
             ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << canvas->Pixel(x, y) << " where GDI+ draws "
                           << wanted->Pixel(x, y);
+    EXPECT_EQ(differing, 0);
+  }
+}
+
+// One picture given files of other sizes and kinds in turn, each measured
+// and drawn while an earlier decoding's memory may still be at hand: each
+// draws as GDI+ decodes it.
+TEST(LuxGDIPPicture, EachNewFileOfAPictureDrawsAsGdiplusDecodesIt) {
+  const TPngCase rgba{"RGBA", PNG_COLOR_TYPE_RGB_ALPHA, 8, PNG_INTERLACE_NONE, false, false, 0};
+  const TPngCase rgb{"RGB", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, false, false, 0};
+  const struct {
+    const TPngCase* kind;
+    int w, h;
+  } files[] = {{&rgba, 13, 7}, {&rgb, 40, 30}, {&rgba, 5, 3}, {&rgba, 40, 30}, {&rgb, 3, 41}, {&rgba, 13, 7}};
+  TLuxGDIPPicture picture;
+  for (const auto& f : files) {
+    SCOPED_TRACE(std::string(f.kind->name) + " " + std::to_string(f.w) + "x" + std::to_string(f.h));
+    const std::vector<uint8_t> file = WritePng(*f.kind, f.w, f.h);
+    TGdiplusDecoded expected(file);
+    TMemoryStream data;
+    data.Write(file.data(), int64_t(file.size()));
+    data.Seek(0, soBeginning);
+    picture.LoadFromStream(data);
+    EXPECT_EQ(picture.Width(), f.w);
+    EXPECT_EQ(picture.Height(), f.h);
+    TArgbCanvas drawn(f.w, f.h), reference(f.w, f.h);
+    for (int twice = 0; twice < 2; ++twice) picture.DrawToGraphics(drawn.graphics, TRect(0, 0, f.w, f.h));
+    for (int twice = 0; twice < 2; ++twice) reference.graphics.DrawImage(expected.image.get(), 0, 0, float(f.w), float(f.h));
+    int differing = 0;
+    for (int y = 0; y < f.h; ++y)
+      for (int x = 0; x < f.w; ++x)
+        if (drawn.Pixel(x, y) != reference.Pixel(x, y) && ++differing < 4)
+          ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << drawn.Pixel(x, y) << " where GDI+ draws "
+                        << reference.Pixel(x, y);
     EXPECT_EQ(differing, 0);
   }
 }

@@ -278,6 +278,31 @@ TEST_F(TSplashTest, TheWindowKeepsTheFormsStyleAndReplacesItsExtendedStyle) {
   }
 }
 
+// The window takes the picture's size from the picture, with the fill's
+// border around it, whatever the splash's own size; without the picture,
+// the splash's size.
+TEST_F(TSplashTest, TheWindowIsThePictureWithItsBorderAround) {
+  TGPBitmap picture(600, 400, kPixelFormat32bppARGB);
+  {
+    TGPGraphics g(&picture);
+    g.Clear(OpaqueARGB(40, 90, 160));
+  }
+  testing_support::TempDir dir;
+  ASSERT_EQ(picture.SaveToPngFile(dir.File("back.png")), GdipOk);
+  splash.DisplayStyle = dsNormal;
+  splash.AutoAdaptPictureSize = true;
+  for (const bool withPicture : {true, false}) {
+    if (withPicture) splash.Fill()->Picture()->LoadFromFile(dir.File("back.png"));
+    else splash.Fill()->Picture()->Assign(nullptr);
+    splash.Show();
+    RECT r;
+    GetWindowRect(splash.Window()->Handle(), &r);
+    EXPECT_EQ(r.right - r.left, withPicture ? 602 : 300);
+    EXPECT_EQ(r.bottom - r.top, withPicture ? 402 : 200);
+    splash.Close();
+  }
+}
+
 // Emptying a collection that is empty already changes nothing: nothing is
 // called back, nothing pushed.
 TEST_F(TSplashTest, ClearingAnEmptyCollectionPushesNothing) {

@@ -251,4 +251,50 @@ TEST(GdiplusWrappers, DrawTextRunMeasuresATrailingBlankAsAnI) {
   EXPECT_GT(dark, 5);
 }
 
+// The pixels of a GDI bitmap, top row first, as 32-bit values.
+std::vector<uint32_t> DibPixels(HBITMAP bitmap, int width, int height) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  std::vector<uint32_t> pixels(size_t(width) * size_t(height));
+  HDC screen = GetDC(nullptr);
+  const int rows = GetDIBits(screen, bitmap, 0, UINT(height), pixels.data(), &info, DIB_RGB_COLORS);
+  ReleaseDC(nullptr, screen);
+  EXPECT_EQ(rows, height);
+  return pixels;
+}
+
+// Every alpha with colour values at the ends and around the halves, and a
+// row of one colour at the other's places: the splash pushes this bitmap
+// where it pushed GDI+'s, so every byte must be GDI+'s own.
+TEST(GdiplusWrappers, PremultipliedBitmapIsTheOneGdiplusMakes) {
+  const uint8_t values[] = {0, 1, 2, 63, 64, 127, 128, 129, 191, 200, 253, 254, 255};
+  const int width = 256, height = int(sizeof values) * 3;
+  std::vector<uint32_t> pixels;
+  for (int row = 0; row < height; ++row) {
+    const uint32_t v = values[row % sizeof values], w = values[(row * 7 + 3) % sizeof values];
+    const uint32_t color = row < int(sizeof values) ? v << 16 | w << 8 | v
+                           : row < 2 * int(sizeof values) ? w << 16 | v << 8 | (255 - v)
+                                                        : v << 16 | (255 - w) << 8 | w;
+    for (uint32_t alpha = 0; alpha < 256; ++alpha) pixels.push_back(alpha << 24 | color);
+  }
+  TGPBitmap bitmap(width, height, width * 4, kPixelFormat32bppARGB, reinterpret_cast<uint8_t*>(pixels.data()));
+  HBITMAP theirs = nullptr;
+  ASSERT_EQ(bitmap.GetHBITMAP(0, theirs), GdipOk);
+  HBITMAP ours = CreatePremultipliedHBITMAP(pixels.data(), width, height);
+  ASSERT_NE(ours, nullptr);
+  const std::vector<uint32_t> expected = DibPixels(theirs, width, height), actual = DibPixels(ours, width, height);
+  DeleteObject(theirs);
+  DeleteObject(ours);
+  int differing = 0;
+  for (size_t i = 0; i < pixels.size(); ++i)
+    if (actual[i] != expected[i] && differing++ < 5)
+      ADD_FAILURE() << std::hex << "source " << pixels[i] << ": " << actual[i] << ", GDI+ " << expected[i];
+  EXPECT_EQ(differing, 0);
+}
+
 }  // namespace

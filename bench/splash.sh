@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# The layered splash's render and push under Wine (outside CI), on a splash
+# set up as the setup program's, each step beside its peer.
+#   bench/splash.sh [ROUNDS]   (default 60)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j3 --target splash_bench
+build="$root/build/windows"
+echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
+cmake/wine-run.sh "$build" "$build/tests/smooth/splash_bench.exe" "${1:-60}"
+echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
