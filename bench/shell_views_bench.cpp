@@ -334,6 +334,18 @@ void Print(const TSeries& s) {
   std::printf("\n");
 }
 
+// A series against its peer of the same turns: the median of the turns'
+// own ratios and their range (the target: at most 1.0, no slower).
+void PrintRatio(const TSeries& s, const TSeries& peer) {
+  std::vector<double> ratios;
+  for (size_t i = 0; i < s.Values.size() && i < peer.Values.size(); ++i)
+    if (peer.Values[i] > 0) ratios.push_back(s.Values[i] / peer.Values[i]);
+  if (ratios.empty()) return;
+  std::printf("%-60s ratio %5.2f (target 1.00)  turns: %.2f to %.2f\n", (s.Name + " / the dialog's").c_str(),
+              Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+              *std::max_element(ratios.begin(), ratios.end()));
+}
+
 // A route's keys: the median and the longest wait, how many, how many over
 // the target.
 void PrintWaits(const TSeries& s) {
@@ -676,6 +688,7 @@ int main(int argc, char** argv) {
   Print(system);
   for (const TStyleRoute& route : styles)
     for (const TSeries* s : {&route.First, &route.Whole, &route.Answer}) Print(*s);
+  for (const TStyleRoute& route : styles) PrintRatio(route.First, system);
   for (const TSeries* s : {&plus, &twice, &dropNode, &picked, &typedNode}) Print(*s);
   std::printf("Down pressed from outside every 50 ms, from its sending to the view's handling it:\n");
   PrintWaits(waitAll);
