@@ -263,8 +263,9 @@ double PlainEnumeration(PCItemIDList list) {
 }
 
 // The system's open-file dialog opened on folder, on a thread of its own:
-// the time until its list holds count items and answers, then it is
-// closed; -1 when it never did (within 60 s).
+// the time until its list holds count items, answers and is painted (as
+// the list's first paint is timed), then it is closed; -1 when it never
+// did (within 60 s).
 double SystemDialog(const std::wstring& folder, int count) {
   std::atomic<DWORD> threadId{0};
   const double start = NowMs();
@@ -312,6 +313,7 @@ double SystemDialog(const std::wstring& folder, int count) {
         int(items) >= count) {
       DWORD_PTR answer = 0;
       SendMessageTimeoutA(found.list, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &answer);
+      if (!IsWindowVisible(found.list) || GetUpdateRect(found.list, nullptr, FALSE)) continue;
       shown = NowMs() - start;
       break;
     }
