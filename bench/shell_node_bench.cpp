@@ -6,8 +6,8 @@
 // information and overlay), beside the nodes added to a plain native tree
 // (the peer of the tree's own inserts) and the whole opening of the node
 // in a shell tree view. The same calls over a folder of 40 files show what
-// the size of the folder costs each of them. Prints the median of the turns of each step, in
-// ms for all the items and in µs a call.
+// the size of the folder costs each of them. Prints the median of the
+// turns of each step, in ms for all the items and in µs a call.
 //   shell_node_bench.exe [TURNS]   (default 5; a first turn warms the caches)
 #include <windows.h>
 #include <commctrl.h>
