@@ -1,6 +1,6 @@
 // A producer's enumeration of a 10,000-file folder (its items with their
-// folder flags and placeholder icons, sorted folders first in the shell's
-// order; names come later, as a view shows the items) against a
+// folder flags, in-folder names and placeholder icons, sorted folders
+// first in the shell's order) against a
 // plain IShellFolder enumeration of the same folder without sorting, under
 // the same shell. Prints milliseconds of each, and the ratio (producer /
 // plain; the target is at most 1.5). Both sides run once before timing

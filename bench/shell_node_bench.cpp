@@ -5,8 +5,9 @@
 // folder of 10,000 files (the list's load: the in-folder names; a row's
 // information and overlay), beside the nodes added to a plain native tree
 // (the peer of the tree's own inserts) and the whole opening of the node
-// in a shell tree view. Prints the median of the turns of each step, in
-// ms for all the items and in µs a call.
+// in a shell tree view. The same calls over a folder of 40 files show what
+// the size of the folder costs each of them. Prints the median of the
+// turns of each step, in ms for all the items and in µs a call.
 //   shell_node_bench.exe [TURNS]   (default 5; a first turn warms the caches)
 #include <windows.h>
 #include <commctrl.h>
@@ -26,6 +27,7 @@ namespace {
 
 constexpr int kFolders = 500;
 constexpr int kFiles = 10000;
+constexpr int kFewFiles = 40;
 // The rows of a page of the list: the files whose information is timed.
 constexpr int kRows = 40;
 
@@ -107,15 +109,19 @@ int main(int argc, char** argv) {
 
   wchar_t temp[MAX_PATH] = {};
   GetTempPathW(MAX_PATH, temp);
-  const std::wstring root = std::wstring(temp) + L"qeshellnode", nodes = root + L"\\Nodes", big = root + L"\\Big";
-  for (const std::wstring& folder : {root, nodes, big}) CreateDirectoryW(folder.c_str(), nullptr);
+  const std::wstring root = std::wstring(temp) + L"qeshellnode", nodes = root + L"\\Nodes", big = root + L"\\Big",
+                     small = root + L"\\Small";
+  for (const std::wstring& folder : {root, nodes, big, small}) CreateDirectoryW(folder.c_str(), nullptr);
   for (int i = 0; i < kFolders; ++i) CreateDirectoryW((nodes + L"\\F" + std::to_wstring(i)).c_str(), nullptr);
   for (int i = 0; i < kFiles; ++i) {
     HANDLE file = CreateFileW((big + L"\\" + std::to_wstring((i * 7919) % kFiles) + L".txt").c_str(), GENERIC_WRITE, 0,
                               nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     CloseHandle(file);
   }
-  TFolder node = Open(nodes), files = Open(big);
+  for (int i = 0; i < kFewFiles; ++i)
+    CloseHandle(CreateFileW((small + L"\\" + std::to_wstring(i) + L".txt").c_str(), GENERIC_WRITE, 0, nullptr,
+                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  TFolder node = Open(nodes), files = Open(big), few = Open(small);
 
   TForm form(nullptr);
   form.SetBounds(20, 20, 400, 600);
@@ -133,7 +139,8 @@ int main(int argc, char** argv) {
   };
   pump();
 
-  const std::string folders = "a node of 500 folders: ", many = "a folder of 10,000 files: ";
+  const std::string folders = "a node of 500 folders: ", many = "a folder of 10,000 files: ",
+                    some = "a folder of 40 files: ";
   for (int turn = 0; turn <= turns; ++turn) {
     counting = turn > 0;
     Time(folders + "enumeration", kFolders, [&] { node.Enumerate(SHCONTF_FOLDERS); });
@@ -194,15 +201,26 @@ int main(int argc, char** argv) {
     Time(many + "a page's overlays (0x148)", kRows,
          [&] { FileInfo(files.Absolute, SHGFI_PIDL | SHGFI_OVERLAYINDEX | SHGFI_ICON, kRows); });
     files.Clear();
+
+    few.Enumerate(SHCONTF_FOLDERS | SHCONTF_NONFOLDERS);
+    Time(some + "in-folder names", kFewFiles, [&] {
+      for (PItemIDList item : few.Items) vxShellGetItemName(few.Folder.Get(), item);
+    });
+    Time(some + "a page's icons and types (0x4408)", kRows, [&] { FileInfo(few.Absolute, 0x4408, kRows); });
+    Time(some + "a page's overlays (0x148)", kRows,
+         [&] { FileInfo(few.Absolute, SHGFI_PIDL | SHGFI_OVERLAYINDEX | SHGFI_ICON, kRows); });
+    few.Clear();
   }
   std::printf("medians of %d turns: all the items, and a call\n", turns);
   for (const TStep& s : steps)
     std::printf("  %-66s %8.1f ms %8.0f us\n", s.Name.c_str(), Median(s.Values), Median(s.Values) * 1000 / s.Calls);
   vxPidlFree(node.List);
   vxPidlFree(files.List);
+  vxPidlFree(few.List);
   form.Hide();
   for (int i = 0; i < kFolders; ++i) RemoveDirectoryW((nodes + L"\\F" + std::to_wstring(i)).c_str());
   for (int i = 0; i < kFiles; ++i) DeleteFileW((big + L"\\" + std::to_wstring(i) + L".txt").c_str());
-  for (const std::wstring& folder : {nodes, big, root}) RemoveDirectoryW(folder.c_str());
+  for (int i = 0; i < kFewFiles; ++i) DeleteFileW((small + L"\\" + std::to_wstring(i) + L".txt").c_str());
+  for (const std::wstring& folder : {nodes, big, small, root}) RemoveDirectoryW(folder.c_str());
   return 0;
 }

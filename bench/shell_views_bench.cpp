@@ -263,8 +263,9 @@ double PlainEnumeration(PCItemIDList list) {
 }
 
 // The system's open-file dialog opened on folder, on a thread of its own:
-// the time until its list holds count items and answers, then it is
-// closed; -1 when it never did (within 60 s).
+// the time until its list holds count items, answers and is painted (as
+// the list's first paint is timed), then it is closed; -1 when it never
+// did (within 60 s).
 double SystemDialog(const std::wstring& folder, int count) {
   std::atomic<DWORD> threadId{0};
   const double start = NowMs();
@@ -312,6 +313,7 @@ double SystemDialog(const std::wstring& folder, int count) {
         int(items) >= count) {
       DWORD_PTR answer = 0;
       SendMessageTimeoutA(found.list, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &answer);
+      if (!IsWindowVisible(found.list) || GetUpdateRect(found.list, nullptr, FALSE)) continue;
       shown = NowMs() - start;
       break;
     }
@@ -332,6 +334,18 @@ void Print(const TSeries& s) {
   std::printf("%-60s %9.1f ms  (target %5.0f)  turns:", s.Name.c_str(), Median(s.Values), s.Target);
   for (double v : s.Values) std::printf(" %.1f", v);
   std::printf("\n");
+}
+
+// A series against its peer of the same turns: the median of the turns'
+// own ratios and their range (the target: at most 1.0, no slower).
+void PrintRatio(const TSeries& s, const TSeries& peer) {
+  std::vector<double> ratios;
+  for (size_t i = 0; i < s.Values.size() && i < peer.Values.size(); ++i)
+    if (peer.Values[i] > 0) ratios.push_back(s.Values[i] / peer.Values[i]);
+  if (ratios.empty()) return;
+  std::printf("%-60s ratio %5.2f (target 1.00)  turns: %.2f to %.2f\n", (s.Name + " / the dialog's").c_str(),
+              Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+              *std::max_element(ratios.begin(), ratios.end()));
 }
 
 // A route's keys: the median and the longest wait, how many, how many over
@@ -676,6 +690,7 @@ int main(int argc, char** argv) {
   Print(system);
   for (const TStyleRoute& route : styles)
     for (const TSeries* s : {&route.First, &route.Whole, &route.Answer}) Print(*s);
+  for (const TStyleRoute& route : styles) PrintRatio(route.First, system);
   for (const TSeries* s : {&plus, &twice, &dropNode, &picked, &typedNode}) Print(*s);
   std::printf("Down pressed from outside every 50 ms, from its sending to the view's handling it:\n");
   PrintWaits(waitAll);
