@@ -17,6 +17,14 @@ int LocaleCompareStrings(std::string_view a, std::string_view b, bool ignoreCase
   return r - 2;
 }
 
+// The table was read under an English locale with the default sort; the
+// other English locales sort as it does, and 7-bit bytes are the same
+// characters in every ANSI code page.
+bool LocaleOrdersAsCollation1252() {
+  const LCID locale = GetUserDefaultLCID();
+  return PRIMARYLANGID(LANGIDFROMLCID(locale)) == LANG_ENGLISH && SORTIDFROMLCID(locale) == SORT_DEFAULT;
+}
+
 bool IsAnsiLeadByte(unsigned char c) { return IsDBCSLeadByte(c) != FALSE; }
 
 bool SystemLanguageIsJapanese() { return PRIMARYLANGID(GetSystemDefaultLangID()) == LANG_JAPANESE; }
