@@ -20,6 +20,9 @@
 //   skins_read_bench [ROUNDS]   (default 7; with QE_PROFILE_STARTS set, only
 //   stops and starts the modules ROUNDS times after the cold start, for a
 //   profiler attached to the process)
+//   skins_read_bench cold       (the cold start alone, then the peer once:
+//   the start the setup program makes, one a process; bench/skins_read.sh
+//   takes the medians of several)
 #include <windows.h>
 #include <psapi.h>
 
@@ -28,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "bench/BenchStats.h"
@@ -157,7 +161,8 @@ void MakeGdiPlusBitmaps(const std::vector<TSize>& sizes, TBitmapRoute route) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+  const bool coldOnly = argc > 1 && std::string_view(argv[1]) == "cold";
+  const int rounds = argc > 1 && !coldOnly ? std::max(1, std::atoi(argv[1])) : 7;
   TvxFoundationModules foundation;
   if (!vdGpIsLibraryAvailable()) {
     std::fprintf(stderr, "GDI+ is not available: no skin registers\n");
@@ -167,6 +172,13 @@ int main(int argc, char** argv) {
   const TTimed cold = Timed([] { vxStartModules(vdSkinModules()); });
   const double added = PrivateMb() - before;
   const TPictures pictures = RegisteredPictures();
+  if (coldOnly) {
+    const TTimed peer = Timed([&] { DecodeWithLibpng(pictures.Files); });
+    std::printf("cold: %.1f ms, %.1f ms of processor; libpng alone %.1f ms of processor\n", cold.WallMs, cold.CpuMs,
+                peer.CpuMs);
+    vxStopModules(vdSkinModules());
+    return 0;
+  }
   if (std::getenv("QE_PROFILE_STARTS")) {
     for (int i = 0; i < rounds; ++i) {
       vxStopModules(vdSkinModules());
