@@ -24,6 +24,12 @@ class TvdSkinPictureParts;
 
 class TvdSkinPicture {
  public:
+  // Copies share the file; a move copies too, so that no picture is left
+  // pointing at a file another has taken.
+  TvdSkinPicture() = default;
+  TvdSkinPicture(const TvdSkinPicture&) = default;
+  TvdSkinPicture& operator=(const TvdSkinPicture&) = default;
+
   bool Empty() const { return size_ == 0; }
   int32_t Width() const { return width_; }
   int32_t Height() const { return height_; }
