@@ -132,7 +132,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!pixels.empty()) std::abort();
     return 0;
   }
-  if (width != reference->Width || height != reference->Height || !std::equal(pixels.begin(), pixels.end(), reference->Pixels.begin(), reference->Pixels.end())) std::abort();
+  if (width != reference->Width || height != reference->Height ||
+      !std::equal(pixels.begin(), pixels.end(), reference->Pixels.begin(), reference->Pixels.end()))
+    std::abort();
   if (!vdIsPngSignature(data, size)) std::abort();
 
   size_t at = 0;

@@ -7,8 +7,9 @@
 // stream writes the bytes back unchanged, so a skin saved after loading
 // carries the very pictures it was read with. They are kept where they lie
 // when the stream's memory lasts (the program's own resources: pictures
-// are not copied out of the stream), else in a copy of their own. The host build has no picture
-// decoder of its own: its comparisons decode through libpng when asked.
+// are not copied out of the stream), else in a copy of their own. The host
+// build has no picture decoder of its own: its comparisons decode through
+// libpng when asked.
 #pragma once
 
 #include <cstdint>
