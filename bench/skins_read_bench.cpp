@@ -13,11 +13,16 @@
 //   the medians of both, wall and processor, and their ratio;
 // - last, what one step of the start costs alone, a step the start must
 //   take for each picture: a GDI+ bitmap made over its pixels and
-//   disposed of, as many as there are pictures, each the size of one.
+//   disposed of, as many as there are pictures, each the size of one; and
+//   the same made through the other ways GDI+ offers (from a DIB, cloned
+//   from an area of one larger bitmap), should one cost the system less.
 //
 //   skins_read_bench [ROUNDS]   (default 7; with QE_PROFILE_STARTS set, only
 //   stops and starts the modules ROUNDS times after the cold start, for a
 //   profiler attached to the process)
+//   skins_read_bench cold       (the cold start alone, then the peer once:
+//   the start the setup program makes, one a process; bench/skins_read.sh
+//   takes the medians of several)
 #include <windows.h>
 #include <psapi.h>
 
@@ -26,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "bench/BenchStats.h"
@@ -108,27 +114,55 @@ size_t DecodeWithLibpng(const std::vector<std::vector<uint8_t>>& files) {
   return decoded;
 }
 
-// GDI+ bitmaps over one array of pixels, one of each size, disposed of.
-void MakeGdiPlusBitmaps(const std::vector<TSize>& sizes) {
+// The ways GDI+ offers to make a bitmap of a picture's size over pixels
+// already decoded, each disposed of at once.
+enum class TBitmapRoute { Scan0, GdiDib, CloneArea };
+
+// GDI+ bitmaps over one array of pixels, one of each size, made by route.
+void MakeGdiPlusBitmaps(const std::vector<TSize>& sizes, TBitmapRoute route) {
   using Create = decltype(&Gdiplus::DllExports::GdipCreateBitmapFromScan0);
+  using FromDib = decltype(&Gdiplus::DllExports::GdipCreateBitmapFromGdiDib);
+  using CloneArea = decltype(&Gdiplus::DllExports::GdipCloneBitmapAreaI);
   using Dispose = decltype(&Gdiplus::DllExports::GdipDisposeImage);
   const auto create = vdGpProc<Create>(gpGdipCreateBitmapFromScan0);
+  const auto fromDib = vdGpProc<FromDib>(gpGdipCreateBitmapFromGdiDib);
+  const auto cloneArea = vdGpProc<CloneArea>(gpGdipCloneBitmapAreaI);
   const auto dispose = vdGpProc<Dispose>(gpGdipDisposeImage);
-  size_t largest = 0;
-  for (const TSize& size : sizes) largest = std::max(largest, size_t(size.cx) * size_t(size.cy));
-  std::vector<uint32_t> pixels(largest);
+  int widest = 1, tallest = 1;
+  for (const TSize& size : sizes) {
+    widest = std::max(widest, int(size.cx));
+    tallest = std::max(tallest, int(size.cy));
+  }
+  std::vector<uint32_t> pixels(size_t(widest) * size_t(tallest));
+  // The clones' source: one bitmap as large as the largest picture.
+  Gdiplus::GpBitmap* whole = nullptr;
+  if (route == TBitmapRoute::CloneArea &&
+      create(widest, tallest, widest * 4, PixelFormat32bppPARGB, reinterpret_cast<BYTE*>(pixels.data()), &whole) !=
+          Gdiplus::Ok)
+    return;
   for (const TSize& size : sizes) {
     Gdiplus::GpBitmap* bitmap = nullptr;
-    if (create(size.cx, size.cy, size.cx * 4, PixelFormat32bppPARGB, reinterpret_cast<BYTE*>(pixels.data()),
-               &bitmap) == Gdiplus::Ok)
-      dispose(bitmap);
+    Gdiplus::GpStatus status = Gdiplus::GenericError;
+    if (route == TBitmapRoute::Scan0) {
+      status = create(size.cx, size.cy, size.cx * 4, PixelFormat32bppPARGB, reinterpret_cast<BYTE*>(pixels.data()),
+                      &bitmap);
+    } else if (route == TBitmapRoute::GdiDib) {
+      BITMAPINFO info{};
+      info.bmiHeader = {sizeof(BITMAPINFOHEADER), size.cx, -size.cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+      status = fromDib(&info, pixels.data(), &bitmap);
+    } else {
+      status = cloneArea(0, 0, size.cx, size.cy, PixelFormat32bppPARGB, whole, &bitmap);
+    }
+    if (status == Gdiplus::Ok) dispose(bitmap);
   }
+  if (whole) dispose(whole);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+  const bool coldOnly = argc > 1 && std::string_view(argv[1]) == "cold";
+  const int rounds = argc > 1 && !coldOnly ? std::max(1, std::atoi(argv[1])) : 7;
   TvxFoundationModules foundation;
   if (!vdGpIsLibraryAvailable()) {
     std::fprintf(stderr, "GDI+ is not available: no skin registers\n");
@@ -138,6 +172,13 @@ int main(int argc, char** argv) {
   const TTimed cold = Timed([] { vxStartModules(vdSkinModules()); });
   const double added = PrivateMb() - before;
   const TPictures pictures = RegisteredPictures();
+  if (coldOnly) {
+    const TTimed peer = Timed([&] { DecodeWithLibpng(pictures.Files); });
+    std::printf("cold: %.1f ms, %.1f ms of processor; libpng alone %.1f ms of processor\n", cold.WallMs, cold.CpuMs,
+                peer.CpuMs);
+    vxStopModules(vdSkinModules());
+    return 0;
+  }
   if (std::getenv("QE_PROFILE_STARTS")) {
     for (int i = 0; i < rounds; ++i) {
       vxStopModules(vdSkinModules());
@@ -180,15 +221,23 @@ int main(int argc, char** argv) {
               "on the same %zu pictures %.1f ms (%.1f ms of processor); ratio %.2f (processor %.2f)\n",
               rounds, Median(startWall), Median(startCpu), decoded, Median(peerWall), Median(peerCpu),
               Median(startWall) / Median(peerWall), Median(startCpu) / Median(peerCpu));
-  std::vector<double> bitmapsWall, bitmapsCpu;
-  for (int round = 0; round < rounds; ++round) {
-    const TTimed t = Timed([&] { MakeGdiPlusBitmaps(pictures.Sizes); });
-    bitmapsWall.push_back(t.WallMs);
-    bitmapsCpu.push_back(t.CpuMs);
+  const struct {
+    TBitmapRoute Route;
+    const char* What;
+  } routes[] = {{TBitmapRoute::Scan0, "made over the pixels (GdipCreateBitmapFromScan0)"},
+                {TBitmapRoute::GdiDib, "made from a DIB over the pixels (GdipCreateBitmapFromGdiDib)"},
+                {TBitmapRoute::CloneArea, "cloned from an area of one bitmap (GdipCloneBitmapAreaI)"}};
+  std::printf("of which a step alone, %zu GDI+ bitmaps of the pictures' sizes, each disposed of (medians):\n",
+              pictures.Sizes.size());
+  for (const auto& route : routes) {
+    std::vector<double> bitmapsWall, bitmapsCpu;
+    for (int round = 0; round < rounds; ++round) {
+      const TTimed t = Timed([&] { MakeGdiPlusBitmaps(pictures.Sizes, route.Route); });
+      bitmapsWall.push_back(t.WallMs);
+      bitmapsCpu.push_back(t.CpuMs);
+    }
+    std::printf("  %s: %.1f ms (%.1f ms of processor)\n", route.What, Median(bitmapsWall), Median(bitmapsCpu));
   }
-  std::printf("of which a step alone: %zu GDI+ bitmaps made over pixels and disposed of, median %.1f ms (%.1f ms of "
-              "processor)\n",
-              pictures.Sizes.size(), Median(bitmapsWall), Median(bitmapsCpu));
   vxStopModules(vdSkinModules());
   return 0;
 }

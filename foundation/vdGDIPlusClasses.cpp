@@ -338,7 +338,7 @@ std::unique_ptr<TvdGPImage> TvdGPImage::CreateFromBitmap(TBitmap* bitmap) {
 std::unique_ptr<TvdGPImage> TvdGPImage::CreateFromPixels(int width, int height, const std::vector<uint32_t>& pixels,
                                                          bool hasAlpha) {
   std::unique_ptr<TvdGPImage> image = vdGpNewImage();
-  image->SetPixels(width, height, hasAlpha, pixels);
+  image->SetPixels(width, height, hasAlpha, TvdPixelArray(pixels.begin(), pixels.end()));
   return image;
 }
 
@@ -377,7 +377,7 @@ void TvdGPImage::LoadFromStreamData(TStream& stream) {
     return;
   }
   int width = 0, height = 0;
-  std::vector<uint32_t> pixels;
+  TvdPixelArray pixels;
   if (!vdDecodePng(stream, width, height, pixels)) throw EvdGdipException(InvalidParameter);
   SetPixels(width, height, true, std::move(pixels));
 }
@@ -385,12 +385,12 @@ void TvdGPImage::LoadFromStreamData(TStream& stream) {
 void TvdGPImage::LoadFromBitmap(TBitmap* bitmap) {
   std::vector<RGBQUAD> quads;
   vdGetBitmapPixelArray(*bitmap, quads, true);
-  std::vector<uint32_t> pixels(quads.size());
+  TvdPixelArray pixels(quads.size());
   if (!quads.empty()) std::memcpy(pixels.data(), quads.data(), quads.size() * sizeof(uint32_t));
   SetPixels(bitmap->Width(), bitmap->Height(), vdBitsPerPixelOf(*bitmap) >= 32, std::move(pixels));
 }
 
-void TvdGPImage::SetPixels(int width, int height, bool hasAlpha, std::vector<uint32_t> pixels) {
+void TvdGPImage::SetPixels(int width, int height, bool hasAlpha, TvdPixelArray pixels) {
   ReleaseImageHandle();
   pixels_ = std::move(pixels);
   if (width <= 0 || height <= 0 || pixels_.size() != size_t(width) * size_t(height)) {
@@ -417,9 +417,10 @@ std::unique_ptr<TBitmap> TvdGPImage::ToBitmap() {
 }
 
 std::unique_ptr<TvdGPImage> TvdGPImage::Clone() {
-  if (!pixels_.empty()) return CreateFromPixels(GetWidth(), GetHeight(), pixels_, true);
   std::unique_ptr<TvdGPImage> image = vdGpNewImage();
-  if (handle_) {
+  if (!pixels_.empty()) {
+    image->SetPixels(GetWidth(), GetHeight(), true, pixels_);
+  } else if (handle_) {
     std::unique_ptr<TBitmap> bitmap = ToBitmap();
     image->LoadFromBitmap(bitmap.get());
   }
@@ -432,12 +433,15 @@ void TvdGPImage::EnsurePixels() {
   LoadFromBitmap(bitmap.get());
 }
 
-const std::vector<uint32_t>& TvdGPImage::Pixels() {
+const TvdPixelArray& TvdGPImage::Pixels() {
   EnsurePixels();
   return pixels_;
 }
 
-void TvdGPImage::GetPixels(std::vector<uint32_t>& pixels) { pixels = Pixels(); }
+void TvdGPImage::GetPixels(std::vector<uint32_t>& pixels) {
+  const TvdPixelArray& own = Pixels();
+  pixels.assign(own.begin(), own.end());
+}
 
 void TvdGPImage::SaveAsPng(TStream& stream) {
   if (!handle_) return;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "foundation/vdGDIPlusAPI.h"
+#include "foundation/vdGDIPlusClassesPng.h"
 #include "platform/ClassRegistry.h"
 #include "platform/ui/Graphics.h"
 
@@ -141,12 +142,12 @@ class TvdGPImage : public TvdGPBase {
   virtual void LoadFromBitmap(TBitmap* bitmap);
   // Takes pixels (top-down, premultiplied) as the image's own; without
   // alpha every pixel becomes opaque.
-  virtual void SetPixels(int width, int height, bool hasAlpha, std::vector<uint32_t> pixels);
+  virtual void SetPixels(int width, int height, bool hasAlpha, TvdPixelArray pixels);
   // A new 32-bit bitmap of the image (the caller owns it).
   virtual std::unique_ptr<TBitmap> ToBitmap();
   std::unique_ptr<TvdGPImage> Clone();
   void GetPixels(std::vector<uint32_t>& pixels);
-  const std::vector<uint32_t>& Pixels();
+  const TvdPixelArray& Pixels();
   void SaveAsPng(TStream& stream);
   void DrawTo(Gdiplus::GpGraphics* graphics, const TRect& destRect, uint8_t alpha, const TRect& sourceRect);
   virtual int GetWidth();
@@ -158,7 +159,7 @@ class TvdGPImage : public TvdGPBase {
 
  private:
   Gdiplus::GpImage* handle_ = nullptr;
-  std::vector<uint32_t> pixels_;
+  TvdPixelArray pixels_;
 };
 
 // The image while GDI+ is unavailable: always empty, in ordinary memory.
@@ -168,7 +169,7 @@ class TvdGPNullImage : public TvdGPImage {
   static void operator delete(void* p) noexcept { ::operator delete(p); }
   void LoadFromStreamData(TStream&) override {}
   void LoadFromBitmap(TBitmap*) override {}
-  void SetPixels(int, int, bool, std::vector<uint32_t>) override {}
+  void SetPixels(int, int, bool, TvdPixelArray) override {}
   std::unique_ptr<TBitmap> ToBitmap() override { return std::make_unique<TBitmap>(); }
   int GetWidth() override { return 0; }
   int GetHeight() override { return 0; }

@@ -69,24 +69,30 @@ bool ReadHeader(png_structp png, png_infop info, TvdPngPixels pixels, TvdPngLayo
   return true;
 }
 
-// Reads every row (each pass of an interlaced file over all of them) and
-// the chunks after the picture.
-bool ReadRows(png_structp png, png_infop info, const TvdPngLayout& layout, int passes, uint8_t* rows) {
-  if (setjmp(png_jmpbuf(png))) return false;
-  for (int pass = 0; pass < passes; ++pass)
-    for (int y = 0; y < layout.Height; ++y) png_read_row(png, rows + size_t(y) * size_t(layout.Stride), nullptr);
-  png_read_end(png, info);
-  return true;
-}
-
 // B, G, R, A bytes into premultiplied ARGB values: colour times alpha,
 // rounded to the nearest, as GDI+ premultiplies.
-void Premultiply(uint8_t* rows, size_t count) {
-  for (uint8_t* p = rows; p != rows + count * 4; p += 4) {
+void Premultiply(uint8_t* row, size_t count) {
+  for (uint8_t* p = row; p != row + count * 4; p += 4) {
     const uint32_t a = p[3];
     if (a == 255) continue;
     for (int c = 0; c < 3; ++c) p[c] = uint8_t((p[c] * a + 127) / 255);
   }
+}
+
+// Reads every row (each pass of an interlaced file over all of them) and
+// the chunks after the picture. The last pass leaves a row's colours
+// final: it is premultiplied then, while it is still in the cache.
+bool ReadRows(png_structp png, png_infop info, const TvdPngLayout& layout, int passes, bool premultiply,
+              uint8_t* rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  for (int pass = 0; pass < passes; ++pass)
+    for (int y = 0; y < layout.Height; ++y) {
+      uint8_t* row = rows + size_t(y) * size_t(layout.Stride);
+      png_read_row(png, row, nullptr);
+      if (premultiply && pass == passes - 1) Premultiply(row, size_t(layout.Width));
+    }
+  png_read_end(png, info);
+  return true;
 }
 
 }  // namespace
@@ -99,22 +105,20 @@ bool vdReadPng(const TvdPngRead& read, TvdPngPixels pixels, TvdPngLayout& layout
   png_infop info = png_create_info_struct(png);
   int passes = 1;
   bool done = false;
-  uint8_t* memory = nullptr;
   if (info) {
     png_set_read_fn(png, const_cast<TvdPngRead*>(&read), ReadFromSource);
     done = ReadHeader(png, info, pixels, layout, passes);
   }
   if (done) {
-    memory = rows(layout);
-    done = memory && ReadRows(png, info, layout, passes, memory);
+    uint8_t* memory = rows(layout);
+    const bool premultiply = pixels == TvdPngPixels::Premultiplied && layout.HasAlpha;
+    done = memory && ReadRows(png, info, layout, passes, premultiply, memory);
   }
   png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
-  if (done && pixels == TvdPngPixels::Premultiplied && layout.HasAlpha)
-    Premultiply(memory, size_t(layout.Width) * size_t(layout.Height));
   return done;
 }
 
-bool vdDecodePng(TStream& stream, int& width, int& height, std::vector<uint32_t>& pixels) {
+bool vdDecodePng(TStream& stream, int& width, int& height, TvdPixelArray& pixels) {
   pixels.clear();
   int64_t left = stream.Size() - stream.Position();
   const TvdPngRead read = [&stream, &left](uint8_t* data, size_t count) {

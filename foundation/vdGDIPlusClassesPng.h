@@ -7,6 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "platform/Streams.h"
@@ -57,8 +60,31 @@ using TvdPngRows = std::function<uint8_t*(const TvdPngLayout& layout)>;
 // memory may then hold anything.
 bool vdReadPng(const TvdPngRead& read, TvdPngPixels pixels, TvdPngLayout& layout, const TvdPngRows& rows);
 
+// An allocator whose new elements are left as the memory holds them: an
+// array of pixels is written once, by its reader, not cleared before.
+template <class T>
+class TvdUninitializedAllocator : public std::allocator<T> {
+ public:
+  template <class U>
+  struct rebind {
+    using other = TvdUninitializedAllocator<U>;
+  };
+  TvdUninitializedAllocator() = default;
+  template <class U>
+  TvdUninitializedAllocator(const TvdUninitializedAllocator<U>&) noexcept {}
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    if constexpr (sizeof...(Args) == 0) ::new (static_cast<void*>(p)) U;
+    else ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
+// Premultiplied ARGB values (0xAARRGGBB), top row first: the pixels a GDI+
+// image is made over.
+using TvdPixelArray = std::vector<uint32_t, TvdUninitializedAllocator<uint32_t>>;
+
 // The file at the stream's position, keeping to the stream's size, as the
 // GDI+ images hold it: width x height premultiplied ARGB values. False,
 // with pixels empty, as vdReadPng; the stream is then anywhere inside the
 // file.
-bool vdDecodePng(TStream& stream, int& width, int& height, std::vector<uint32_t>& pixels);
+bool vdDecodePng(TStream& stream, int& width, int& height, TvdPixelArray& pixels);

@@ -124,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   part.SetPosition(0);
 
   int width = -1, height = -1;
-  std::vector<uint32_t> pixels;
+  TvdPixelArray pixels;
   const bool decoded = vdDecodePng(part, width, height, pixels);
   const std::optional<TReference> reference = Reference(data, size);
   if (decoded != reference.has_value()) std::abort();
@@ -132,7 +132,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!pixels.empty()) std::abort();
     return 0;
   }
-  if (width != reference->Width || height != reference->Height || pixels != reference->Pixels) std::abort();
+  if (width != reference->Width || height != reference->Height ||
+      !std::equal(pixels.begin(), pixels.end(), reference->Pixels.begin(), reference->Pixels.end()))
+    std::abort();
   if (!vdIsPngSignature(data, size)) std::abort();
 
   size_t at = 0;

@@ -25,6 +25,11 @@ class TStream : public TObject {
   void SetPosition(int64_t pos) { Seek(pos, soBeginning); }
   virtual int64_t Size();
   virtual void SetSize(int64_t newSize);
+  // The stream's bytes, from its start to Size, where they lie in memory
+  // that stays as it is for the rest of the process (a program's own
+  // resources), so that a reader may keep them without a copy; nil for a
+  // stream whose bytes may change or go (every stream but such a view).
+  virtual const uint8_t* LastingMemory() { return nullptr; }
 
   // All-or-nothing forms: EReadError "Stream read error" and EWriteError
   // "Stream write error" when fewer bytes move.

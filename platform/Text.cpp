@@ -211,14 +211,31 @@ String AnsiLowerCase(std::string_view s) {
   return r;
 }
 
+namespace {
+
+bool IsSevenBit(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The user locale's order. Where the table below is the locale's own, 7-bit
+// text is answered from it: the system would convert both strings to UTF-16
+// and build a sort key of each (a skin's names are sorted and searched some
+// 190,000 times at start-up).
+int CompareInUserLocale(std::string_view a, std::string_view b, bool ignoreCase) {
+  if (IsSevenBit(a) && IsSevenBit(b) && LocaleOrdersAsCollation1252()) return CompareCollated1252(a, b, ignoreCase);
+  return LocaleCompareStrings(a, b, ignoreCase);
+}
+
+}  // namespace
+
 int AnsiCompareStr(std::string_view a, std::string_view b) {
   if (Hooks().Compare) return Sign(Hooks().Compare(a, b, false));
-  return LocaleCompareStrings(a, b, false);
+  return CompareInUserLocale(a, b, false);
 }
 
 int AnsiCompareText(std::string_view a, std::string_view b) {
   if (Hooks().Compare) return Sign(Hooks().Compare(a, b, true));
-  return LocaleCompareStrings(a, b, true);
+  return CompareInUserLocale(a, b, true);
 }
 
 // --- The Windows-1252 collation ---------------------------------------------------

@@ -60,6 +60,9 @@ int LocaleCompareStrings(std::string_view a, std::string_view b, bool ignoreCase
 // Windows-1252 strings under an English user locale, from a table read from
 // the system (Text_collation1252.inc, made by tools/tomedb/collation1252.cpp).
 int CompareCollated1252(std::string_view a, std::string_view b, bool ignoreCase);
+// Whether the user locale orders 7-bit text as that table does: the English
+// and French locales with the default sort (always outside Windows).
+bool LocaleOrdersAsCollation1252();
 
 // The system's ANSI code page, for scanners of text that a person typed:
 // whether a byte leads a double-byte character (never in a single-byte code

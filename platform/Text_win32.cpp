@@ -17,6 +17,17 @@ int LocaleCompareStrings(std::string_view a, std::string_view b, bool ignoreCase
   return r - 2;
 }
 
+// The table was read under an English locale with the default sort. The
+// other English locales and the French ones sort 7-bit text as it does (no
+// letters of their own, no pairs of letters that sort as one, as some other
+// languages have), and 7-bit bytes are the same characters in every ANSI
+// code page.
+bool LocaleOrdersAsCollation1252() {
+  const LCID locale = GetUserDefaultLCID();
+  const WORD language = PRIMARYLANGID(LANGIDFROMLCID(locale));
+  return (language == LANG_ENGLISH || language == LANG_FRENCH) && SORTIDFROMLCID(locale) == SORT_DEFAULT;
+}
+
 bool IsAnsiLeadByte(unsigned char c) { return IsDBCSLeadByte(c) != FALSE; }
 
 bool SystemLanguageIsJapanese() { return PRIMARYLANGID(GetSystemDefaultLangID()) == LANG_JAPANESE; }

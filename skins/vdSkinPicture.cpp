@@ -1,5 +1,6 @@
 #include "skins/vdSkinPicture.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "skins/vdSkinsCore.h"
@@ -32,17 +33,27 @@ bool vdSkinPngReadSize(const uint8_t* data, size_t size, int32_t& width, int32_t
 
 void TvdSkinPicture::LoadFromStream(TStream& source) {
   const int64_t start = source.Position();
-  const int64_t count = source.Size() - start;
-  std::vector<uint8_t> bytes(size_t(count > 0 ? count : 0));
-  source.ReadBuffer(bytes.data(), int64_t(bytes.size()));
+  const size_t count = size_t(std::max<int64_t>(source.Size() - start, 0));
+  std::shared_ptr<std::vector<uint8_t>> owned;
+  const uint8_t* data = source.LastingMemory();
+  if (data) {
+    data += start;
+    source.Seek(int64_t(count), soCurrent);
+  } else {
+    owned = std::make_shared<std::vector<uint8_t>>(count);
+    source.ReadBuffer(owned->data(), int64_t(count));
+    data = owned->data();
+  }
   int32_t w = 0, h = 0;
-  if (!vdSkinPngReadSize(bytes.data(), bytes.size(), w, h)) throw EvdSkin(sdxSkinInvalidPicture);
+  if (!vdSkinPngReadSize(data, count, w, h)) throw EvdSkin(sdxSkinInvalidPicture);
 #ifdef _WIN32
-  // The decoder reads the file where it lies, not the copy kept for saving.
+  // The decoder reads the file where it lies in the stream.
   source.SetPosition(start);
   std::shared_ptr<TvdPNGImage> image = Decode(source);
 #endif
-  bytes_ = std::move(bytes);
+  owned_ = std::move(owned);
+  data_ = data;
+  size_ = count;
   width_ = w;
   height_ = h;
 #ifdef _WIN32
@@ -58,10 +69,12 @@ void TvdSkinPicture::LoadFromBytes(std::vector<uint8_t> bytes) {
   LoadFromStream(stream);
 }
 
-void TvdSkinPicture::SaveToStream(TStream& dest) const { dest.WriteBuffer(bytes_.data(), int64_t(bytes_.size())); }
+void TvdSkinPicture::SaveToStream(TStream& dest) const { dest.WriteBuffer(data_, int64_t(size_)); }
 
 void TvdSkinPicture::Clear() {
-  bytes_.clear();
+  owned_.reset();
+  data_ = nullptr;
+  size_ = 0;
   width_ = height_ = 0;
 #ifdef _WIN32
   image_.reset();

@@ -5,8 +5,11 @@
 // it; the Windows build decodes the file there and then, so that a picture
 // that does not decode is refused with the stream that carries it. The skin
 // stream writes the bytes back unchanged, so a skin saved after loading
-// carries the very pictures it was read with. The host build has no picture
-// decoder of its own: its comparisons decode through libpng when asked.
+// carries the very pictures it was read with. They are kept where they lie
+// when the stream's memory lasts (the program's own resources: pictures
+// are not copied out of the stream), else in a copy of their own. The host
+// build has no picture decoder of its own: its comparisons decode through
+// libpng when asked.
 #pragma once
 
 #include <cstdint>
@@ -22,10 +25,18 @@ class TvdSkinPictureParts;
 
 class TvdSkinPicture {
  public:
-  bool Empty() const { return bytes_.empty(); }
+  // Copies share the file; a move copies too, so that no picture is left
+  // pointing at a file another has taken.
+  TvdSkinPicture() = default;
+  TvdSkinPicture(const TvdSkinPicture&) = default;
+  TvdSkinPicture& operator=(const TvdSkinPicture&) = default;
+
+  bool Empty() const { return size_ == 0; }
   int32_t Width() const { return width_; }
   int32_t Height() const { return height_; }
-  const std::vector<uint8_t>& Bytes() const { return bytes_; }
+  size_t ByteCount() const { return size_; }
+  // A copy of the PNG file.
+  std::vector<uint8_t> Bytes() const { return std::vector<uint8_t>(data_, data_ + size_); }
 
   // Reads the whole of source from its current position. Raises EvdSkin
   // when the bytes are not a PNG file (on Windows also when they do not
@@ -55,7 +66,10 @@ class TvdSkinPicture {
   static std::shared_ptr<TvdPNGImage> Decode(TStream& source);
 #endif
 
-  std::vector<uint8_t> bytes_;
+  // The file: at data_, in owned_ or in lasting memory, shared by copies.
+  std::shared_ptr<const std::vector<uint8_t>> owned_;
+  const uint8_t* data_ = nullptr;
+  size_t size_ = 0;
   int32_t width_ = 0;
   int32_t height_ = 0;
 #ifdef _WIN32

@@ -722,6 +722,7 @@ class TvdSkinPartStream : public TStream {
   int64_t Read(void* buffer, int64_t count) override;
   int64_t Write(const void* buffer, int64_t count) override;
   int64_t Seek(int64_t offset, TSeekOrigin origin) override;
+  const uint8_t* LastingMemory() override;
 
  private:
   TStream* source_ = nullptr;

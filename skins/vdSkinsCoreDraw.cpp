@@ -117,7 +117,7 @@ class TvdSkinPictureParts {
     std::unique_ptr<TvdGPImage>& copy = framed_[key];
     const int w = picture.Width(), h = picture.Height();
     if (part.Left < 0 || part.Top < 0 || part.Right > w || part.Bottom > h || part.IsEmpty()) return nullptr;
-    const std::vector<uint32_t>& pixels = picture.Image()->Pixels();
+    const TvdPixelArray& pixels = picture.Image()->Pixels();
     const int pw = part.Width() + 2, ph = part.Height() + 2;
     std::vector<uint32_t> framed(size_t(pw) * size_t(ph));
     for (int y = 0; y < ph; ++y) {

@@ -4,8 +4,25 @@
 #include "platform/ui/ResourceStream.h"
 #include "skins/vdSkinsCore.h"
 
+namespace {
+
+// The resources of the program's own module stay where they are as long as
+// it runs: a skin read from one keeps its pictures in place. Those of a
+// library may go with it.
+class TSkinResourceStream : public TResourceStream {
+ public:
+  TSkinResourceStream(HINSTANCE instance, const String& name)
+      : TResourceStream(instance, name, vdSkinResourceType), lasting_(instance == GetModuleHandleA(nullptr)) {}
+  const uint8_t* LastingMemory() override { return lasting_ ? Memory() : nullptr; }
+
+ private:
+  bool lasting_;
+};
+
+}  // namespace
+
 void TvdSkin::LoadFromResource(void* module) {
-  TResourceStream stream(static_cast<HINSTANCE>(module), Name(), vdSkinResourceType);
+  TSkinResourceStream stream(static_cast<HINSTANCE>(module), Name());
   LoadFromStream(stream);
 }
 

@@ -369,7 +369,7 @@ void TvdSkinImage::WriteData(TStream& stream) const {
     vdSkinWriteInteger(stream, 0);
     return;
   }
-  vdSkinWriteInteger(stream, int32_t(picture_.Bytes().size()));
+  vdSkinWriteInteger(stream, int32_t(picture_.ByteCount()));
   picture_.SaveToStream(stream);
 }
 
@@ -411,6 +411,11 @@ void TvdSkinPartStream::Initialize(TStream* source, int64_t start, int64_t end) 
   source_ = source;
   start_ = start;
   end_ = end;
+}
+
+const uint8_t* TvdSkinPartStream::LastingMemory() {
+  const uint8_t* memory = source_ ? source_->LastingMemory() : nullptr;
+  return memory ? memory + start_ : nullptr;
 }
 
 // The window's end is not enforced on reading: a reader keeps to Size.

@@ -52,7 +52,8 @@ TEST_F(GdiPlusImages, PngSavedAndLoadedIsTheSameImage) {
   EXPECT_TRUE(loaded.SameImageAs(&png));
 
   // One alpha byte apart is another image.
-  std::vector<uint32_t> pixels = png.Image()->Pixels();
+  std::vector<uint32_t> pixels;
+  png.Image()->GetPixels(pixels);
   pixels[5] = 0xFEFE0000;
   TvdPNGImage other;
   other.ReplaceImage(TvdGPImage::CreateFromPixels(16, 16, pixels, true));
