@@ -217,7 +217,6 @@ bool TTomeDBFileIO::IssueWrites(bool commitIsEnough) {
 }
 
 void TTomeDBFileIO::WritePending(TTomeWriteStage last) {
-  if (!heldBack_) return;
   for (int stage = wsBody; stage <= last; ++stage) WriteRuns(pending_[stage]);
 }
 
@@ -251,7 +250,6 @@ void TTomeDBFileIO::WriteRuns(std::vector<TPendingWrite>& pending) {
 }
 
 void TTomeDBFileIO::OverlayHeldBack(void* buffer, int64_t position, int64_t count) const {
-  if (!heldBack_) return;
   for (int stage = wsBody + 1; stage < wsStageCount; ++stage)
     for (const TPendingWrite& w : pending_[stage]) {
       const int64_t from = std::max(position, w.Position);
@@ -280,8 +278,9 @@ int64_t TTomeDBFileIO::FileSize() {
   return size;
 }
 
+// Most reads (every key probe) find no write held back.
 int64_t TTomeDBFileIO::ReadAt(void* buffer, int64_t position, int64_t count) {
-  WritePending(wsBody);
+  if (heldBack_) WritePending(wsBody);
   int64_t n;
   if (ownedStream_) {
     n = ownedStream_->ReadAt(position, buffer, count);
@@ -289,7 +288,7 @@ int64_t TTomeDBFileIO::ReadAt(void* buffer, int64_t position, int64_t count) {
     stream_->Seek(position, soBeginning);
     n = stream_->Read(buffer, count);
   }
-  OverlayHeldBack(buffer, position, n);
+  if (heldBack_) OverlayHeldBack(buffer, position, n);
   return n;
 }
 

@@ -120,7 +120,7 @@ class TTomeTableIO : public TObject {
   // -1, 0 or 1 as the key sorts before, with or after the record's key in
   // index j, the record read from the file.
   int CompareKeyWithRecord(TFieldBuffers& key, int32_t recNo, int index) {
-    return CompareKey(key, recNo, false, 0, index);
+    return CompareKey(key, {recordTab_.DataPosAt(size_t(recNo)), recNo}, false, 0, index);
   }
   // Position of the record in a list in index j's order (its list or a
   // part of it a filter kept), found by its key: -1 when it is not there.
@@ -388,7 +388,12 @@ class TTomeTableIO : public TObject {
   // ordering the key against position p.
   template <class CompareAt>
   static int SearchPositions(size_t count, CompareAt compareAt, int& side, TBound bound);
-  int CompareKey(TFieldBuffers& key, int32_t recNo, bool partial, int fieldCount, int index);
+  // The key against the record's key in index j, its fixed part read from
+  // the file at the record's place.
+  int CompareKey(TFieldBuffers& key, TRecordPosition record, bool partial, int fieldCount, int index);
+  // The same for an index whose key fields are all stored as they are
+  // (GatheredKeyWidth not 0), from the fixed part read.
+  int ComparePlainKey(TFieldBuffers& key, const uint8_t* fixedPart, bool partial, int fieldCount, int index);
   // storedValue(field, width, offset, keyItem) gives the stored bytes of
   // the key field at offset in the index's key.
   template <class StoredValue>
@@ -471,6 +476,7 @@ class TTomeTableIO : public TObject {
   struct TKeyPart {
     size_t Offset, Width;  // in the fixed part
     uint8_t Type;
+    int Field;
   };
   struct TKeyShape {
     std::vector<TKeyPart> Parts;

@@ -56,11 +56,13 @@ int TTomeTableIO::CompareKeyWith(TFieldBuffers& key, bool partial, int fieldCoun
 // The probed record's fixed part in one read; a value that is stored as it
 // is compares from there, an encrypted one is decoded from there, a blob
 // value is read through its descriptor.
-int TTomeTableIO::CompareKey(TFieldBuffers& key, int32_t recNo, bool partial, int fieldCount, int index) {
-  if (recNo < 0 || size_t(recNo) >= recordTab_.size()) throw std::out_of_range("TTomeTableIO::CompareKey");
+int TTomeTableIO::CompareKey(TFieldBuffers& key, TRecordPosition record, bool partial, int fieldCount, int index) {
+  if (record.RecNo < 0 || size_t(record.RecNo) >= recordTab_.size())
+    throw std::out_of_range("TTomeTableIO::CompareKey");
   std::vector<uint8_t>& fixedPart = probeScratch_;
-  fixedPart.resize(size_t(recordSize_));
-  fileIO_.ReadBuffer(fixedPart.data(), recordTab_.DataPos(size_t(recNo)), recordSize_);
+  if (fixedPart.size() != size_t(recordSize_)) fixedPart.resize(size_t(recordSize_));
+  fileIO_.ReadBuffer(fixedPart.data(), record.DataPos, recordSize_);
+  if (GatheredKeyWidth(index) != 0) return ComparePlainKey(key, fixedPart.data(), partial, fieldCount, index);
   TMemoryStream stored;
   std::vector<uint8_t> decoded;
   return CompareKeyWith(key, partial, fieldCount, index,
@@ -68,7 +70,7 @@ int TTomeTableIO::CompareKey(TFieldBuffers& key, int32_t recNo, bool partial, in
                           const TFieldShape& shape = fieldShapes_[size_t(field)];
                           const uint8_t* value = fixedPart.data() + fieldOffsets_[size_t(field)];
                           if (shape.Blob) {
-                            ReadFieldOfRecord(stored, recNo, field);
+                            ReadFieldOfRecord(stored, record.RecNo, field);
                             return StreamBytes(stored);
                           }
                           if (!shape.Encrypted) return {value, size_t(width)};
@@ -76,6 +78,28 @@ int TTomeTableIO::CompareKey(TFieldBuffers& key, int32_t recNo, bool partial, in
                           fileIO_.DecodeFieldBuffer(value, decoded.data(), true, width);
                           return decoded;
                         });
+}
+
+// The key fields of most indexes are stored as they are: each compares
+// straight from the fixed part, in the order the key shape worked out.
+int TTomeTableIO::ComparePlainKey(TFieldBuffers& key, const uint8_t* fixedPart, bool partial, int fieldCount,
+                                  int index) {
+  const TKeyShape& shape = keyShapes_[size_t(index)];
+  size_t n = shape.Parts.size();
+  if (fieldCount != 0) n = std::min(n, size_t(fieldCount));
+  for (size_t k = 0; k < n; ++k) {
+    const TKeyPart& part = shape.Parts[k];
+    const TFieldBufferItem& item = key.Items(part.Field);
+    if (!item.Active())  // keyed as its zero value: the general comparison
+      return CompareKeyWith(key, partial, fieldCount, index, [&](int field, int32_t width, size_t, TFieldBufferItem&) {
+        return std::span<const uint8_t>(fixedPart + fieldOffsets_[size_t(field)], size_t(width));
+      });
+    const std::span<const uint8_t> value{static_cast<const uint8_t*>(item.ValueRef()), size_t(item.ValueSize())};
+    const int c = CompareKeyValues(value, {fixedPart + part.Offset, part.Width}, part.Type, partial,
+                                   shape.CaseInsensitive);
+    if (c != 0) return shape.Descending ? -c : c;
+  }
+  return 0;
 }
 
 template <class CompareAt>
@@ -120,7 +144,7 @@ int TTomeTableIO::Search(TFieldBuffers& key, const TPositionList& list, bool par
   // under the write's one taking, and elsewhere (a Locate, a range) each
   // probe reads the file as it stands.
   return SearchPositions(
-      list.size(), [&](size_t p) { return CompareKey(key, list[p].RecNo, partial, fieldCount, index); }, side,
+      list.size(), [&](size_t p) { return CompareKey(key, list[p], partial, fieldCount, index); }, side,
       bound);
 }
 
