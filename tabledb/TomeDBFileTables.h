@@ -23,6 +23,7 @@
 // taking of the lock.)
 #pragma once
 
+#include <array>
 #include <functional>
 #include <span>
 #include <thread>
@@ -388,12 +389,23 @@ class TTomeTableIO : public TObject {
   // ordering the key against position p.
   template <class CompareAt>
   static int SearchPositions(size_t count, CompareAt compareAt, int& side, TBound bound);
+  // The record's fixed part, read from the file at the record's place
+  // into probeScratch_.
+  const uint8_t* ReadProbe(TRecordPosition record);
   // The key against the record's key in index j, its fixed part read from
-  // the file at the record's place.
+  // the file.
   int CompareKey(TFieldBuffers& key, TRecordPosition record, bool partial, int fieldCount, int index);
-  // The same for an index whose key fields are all stored as they are
-  // (GatheredKeyWidth not 0), from the fixed part read.
-  int ComparePlainKey(TFieldBuffers& key, const uint8_t* fixedPart, bool partial, int fieldCount, int index);
+  // The values of index j's first fieldCount key fields (0: all) when each
+  // is stored as it is and the field buffers hold it (see GatherPlainKey).
+  struct TKeyShape;
+  struct TPlainKey {
+    std::array<std::span<const uint8_t>, kMaxKeyFields> Values;
+    size_t Count = 0;
+    const TKeyShape* Shape = nullptr;
+  };
+  bool GatherPlainKey(TFieldBuffers& key, int fieldCount, int index, TPlainKey& plain) const;
+  // The gathered key against a fixed part read.
+  int ComparePlainKey(const TPlainKey& plain, const uint8_t* fixedPart, bool partial) const;
   // storedValue(field, width, offset, keyItem) gives the stored bytes of
   // the key field at offset in the index's key.
   template <class StoredValue>
