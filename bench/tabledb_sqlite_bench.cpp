@@ -59,7 +59,9 @@
 //           own calls cost, with the lock's pauses, before anything takes
 //           in the other writers' records.
 //           Then the read system calls per row of the first of 1, 2, 4 and
-//           6 writers: among six at most 3x its reads alone.
+//           6 writers: among six at most 3x its reads alone; and the read
+//           and write calls per row of the first of six writers beside the
+//           first of six of the floor's.
 // Both sides work on files in the current directory. Prints the times and
 // the ratios (ours / sqlite). Target: no slower than SQLite on any.
 //
@@ -613,16 +615,31 @@ String ReadTextFile(const String& name) {
   return text;
 }
 
-// The read system calls this process made so far (Linux's count).
-int64_t ReadCalls() {
+// The read and write system calls this process made so far (Linux's
+// counts).
+struct TIoCalls {
+  int64_t Reads = 0, Writes = 0;
+};
+TIoCalls IoCalls() {
   TFileStream f("/proc/self/io", fmOpenRead);
   char text[512] = {};
   f.Read(text, sizeof text - 1);
-  const char* at = std::strstr(text, "syscr:");
-  return at ? std::atoll(at + 6) : 0;
+  const auto count = [&](const char* key) {
+    const char* at = std::strstr(text, key);
+    return at ? std::atoll(at + std::strlen(key)) : 0;
+  };
+  return {count("syscr:"), count("syscw:")};
 }
 
 constexpr char kWriterReadsFile[] = "bench_writer0.reads";
+
+// The first writer (base 0) tells its reads and writes since before
+// (see ReportWriterReads).
+void TellWriterCalls(int base, const TIoCalls& before) {
+  if (base != 0) return;
+  const TIoCalls now = IoCalls();
+  WriteTextFile(kWriterReadsFile, Format("%d %d", {int(now.Reads - before.Reads), int(now.Writes - before.Writes)}));
+}
 
 // Appends rows with keys from base to a table that exists, each row its own
 // post, as one of several writers; 1 when a post fails. As SQLite's writers
@@ -636,15 +653,14 @@ int WriteRows(const String& file, int base, int rows) {
     OpenTable(table, file);
     TField* name = table.FieldByName("Name");
     TField* qty = table.FieldByName("Qty");
-    const int64_t readsBefore = ReadCalls();
+    const TIoCalls before = IoCalls();
     for (int i = base; i < base + rows; ++i) {
       table.Append();
       name->SetAsString(NameOf(i));
       qty->SetAsInteger(QtyOf(i));
       table.Post();
     }
-    // The first writer tells its reads (see ReportWriterReads).
-    if (base == 0) WriteTextFile(kWriterReadsFile, IntToStr(ReadCalls() - readsBefore));
+    TellWriterCalls(base, before);
     return 0;
   } catch (const Exception& e) {
     std::fprintf(stderr, "writer %d: %s\n", base, e.Message().c_str());
@@ -690,6 +706,7 @@ int WriteFloor(const String& file, int base, int rows) {
     }
     return low;
   };
+  const TIoCalls before = IoCalls();
   for (int i = base; i < base + rows; ++i) {
     io.Lock();
     const int64_t at = os::FileSeek(handle, 0, 2);
@@ -720,6 +737,7 @@ int WriteFloor(const String& file, int base, int rows) {
     if (!reread) return 1;
   }
   os::FileClose(handle);
+  TellWriterCalls(base, before);
   return 0;
 }
 
@@ -727,27 +745,43 @@ constexpr int kWriters = 6;
 
 // The reads per row of the first of n writers appending rowsEach rows each
 // at once, for n = 1, 2, 4 and 6: what taking in the others' appends costs
-// a writer. Target: among six at most 3x its reads alone.
+// a writer. Target: among six at most 3x its reads alone. Then the reads
+// and writes per row of the first of six writers and of six of the
+// writers' floor, whose searches run over its own records only.
 void ReportWriterReads(const String& self, int rowsEach) {
-  std::printf("reads per row of one writer among n (%d rows each):", rowsEach);
-  double alone = 0;
-  for (int n : {1, 2, 4, kWriters}) {
+  // The first writer's reads and writes per row among n of side.
+  const auto callsPerRow = [&](const char* side, int n, double& reads, double& writes) {
     os::RemoveFile("bench_reads.tdb");
     os::RemoveFile(kWriterReadsFile);
     CreateTomeDatabase("bench_reads.tdb", ParseTomeSchema(kSchema));
     std::vector<std::vector<String>> writers;
     for (int w = 0; w < n; ++w)
-      writers.push_back({self, "--writer", "ours", "bench_reads.tdb", IntToStr(w * rowsEach), IntToStr(rowsEach)});
-    if (RunTogether(writers) == 0) {
+      writers.push_back({self, "--writer", side, "bench_reads.tdb", IntToStr(w * rowsEach), IntToStr(rowsEach)});
+    if (RunTogether(writers) == 0) return false;
+    long long readCalls = 0, writeCalls = 0;
+    if (std::sscanf(ReadTextFile(kWriterReadsFile).c_str(), "%lld %lld", &readCalls, &writeCalls) != 2) return false;
+    reads = double(readCalls) / rowsEach;
+    writes = double(writeCalls) / rowsEach;
+    return true;
+  };
+  std::printf("reads per row of one writer among n (%d rows each):", rowsEach);
+  double alone = 0, reads = 0, writes = 0;
+  for (int n : {1, 2, 4, kWriters}) {
+    if (!callsPerRow("ours", n, reads, writes)) {
       std::printf(" n=%d failed\n", n);
       return;
     }
-    const double perRow = double(StrToInt64(Trim(ReadTextFile(kWriterReadsFile)))) / rowsEach;
-    if (n == 1) alone = perRow;
-    std::printf("  n=%d %.1f", n, perRow);
-    if (n == kWriters) std::printf("  (%.2fx alone)", perRow / alone);
+    if (n == 1) alone = reads;
+    std::printf("  n=%d %.1f", n, reads);
+    if (n == kWriters) std::printf("  (%.2fx alone)", reads / alone);
   }
-  std::printf("\n");
+  double floorReads = 0, floorWrites = 0;
+  if (!callsPerRow("floor", kWriters, floorReads, floorWrites)) {
+    std::printf("\n  the floor's writers failed\n");
+    return;
+  }
+  std::printf("\n  among six, per row: ours %.1f reads and %.1f writes, floor %.1f reads and %.1f writes\n", reads,
+              writes, floorReads, floorWrites);
   os::RemoveFile("bench_reads.tdb");
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <exception>
 #include <mutex>
+#include <numeric>
 #include <optional>
 #include <unordered_set>
 
@@ -217,7 +218,6 @@ bool TTomeDBFileIO::IssueWrites(bool commitIsEnough) {
 }
 
 void TTomeDBFileIO::WritePending(TTomeWriteStage last) {
-  if (!heldBack_) return;
   for (int stage = wsBody; stage <= last; ++stage) WriteRuns(pending_[stage]);
 }
 
@@ -225,33 +225,37 @@ void TTomeDBFileIO::WriteRuns(std::vector<TPendingWrite>& pending) {
   if (pending.empty()) return;
   std::vector<TPendingWrite> writes = std::move(pending);
   pending.clear();
-  // Runs of touching or overlapping ranges, in file order.
-  std::vector<std::pair<int64_t, int64_t>> ranges;
-  for (const TPendingWrite& w : writes) ranges.emplace_back(w.Position, w.Position + int64_t(w.Bytes.size()));
-  std::sort(ranges.begin(), ranges.end());
-  std::vector<TPendingWrite> runs;
-  int64_t runEnd = -1;
-  for (const auto& [from, to] : ranges) {
-    if (runs.empty() || from > runEnd) {
-      runs.push_back({from, {}});
-      runEnd = from;
+  // Runs of touching or overlapping ranges, in file order; a run of one
+  // write (most of them) goes out from its own bytes.
+  std::vector<size_t> order(writes.size());
+  std::iota(order.begin(), order.end(), size_t(0));
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return writes[a].Position != writes[b].Position ? writes[a].Position < writes[b].Position : a < b;
+  });
+  std::vector<uint8_t> run;
+  for (size_t first = 0; first < order.size();) {
+    const int64_t from = writes[order[first]].Position;
+    int64_t to = from;
+    size_t last = first;
+    for (; last < order.size() && writes[order[last]].Position <= to; ++last)
+      to = std::max(to, writes[order[last]].Position + int64_t(writes[order[last]].Bytes.size()));
+    const uint8_t* bytes = writes[order[first]].Bytes.data();
+    if (last - first > 1) {
+      // Later writes of overlapping bytes win, as they would have one by one.
+      std::sort(order.begin() + std::ptrdiff_t(first), order.begin() + std::ptrdiff_t(last));
+      run.resize(size_t(to - from));
+      for (size_t k = first; k < last; ++k) {
+        const TPendingWrite& w = writes[order[k]];
+        std::memcpy(run.data() + (w.Position - from), w.Bytes.data(), w.Bytes.size());
+      }
+      bytes = run.data();
     }
-    runEnd = std::max(runEnd, to);
-    runs.back().Bytes.resize(size_t(runEnd - runs.back().Position));
+    if (WriteAt(bytes, from, to - from) != to - from) WriteFailed();
+    first = last;
   }
-  // Later writes of overlapping bytes win, as they would have one by one.
-  for (const TPendingWrite& w : writes) {
-    auto run = std::upper_bound(runs.begin(), runs.end(), w.Position,
-                                [](int64_t p, const TPendingWrite& r) { return p < r.Position; }) - 1;
-    std::memcpy(run->Bytes.data() + (w.Position - run->Position), w.Bytes.data(), w.Bytes.size());
-  }
-  for (const TPendingWrite& run : runs)
-    if (WriteAt(run.Bytes.data(), run.Position, int64_t(run.Bytes.size())) != int64_t(run.Bytes.size()))
-      WriteFailed();
 }
 
 void TTomeDBFileIO::OverlayHeldBack(void* buffer, int64_t position, int64_t count) const {
-  if (!heldBack_) return;
   for (int stage = wsBody + 1; stage < wsStageCount; ++stage)
     for (const TPendingWrite& w : pending_[stage]) {
       const int64_t from = std::max(position, w.Position);
@@ -280,8 +284,9 @@ int64_t TTomeDBFileIO::FileSize() {
   return size;
 }
 
+// Most reads (every key probe) find no write held back.
 int64_t TTomeDBFileIO::ReadAt(void* buffer, int64_t position, int64_t count) {
-  WritePending(wsBody);
+  if (heldBack_) WritePending(wsBody);
   int64_t n;
   if (ownedStream_) {
     n = ownedStream_->ReadAt(position, buffer, count);
@@ -289,7 +294,7 @@ int64_t TTomeDBFileIO::ReadAt(void* buffer, int64_t position, int64_t count) {
     stream_->Seek(position, soBeginning);
     n = stream_->Read(buffer, count);
   }
-  OverlayHeldBack(buffer, position, n);
+  if (heldBack_) OverlayHeldBack(buffer, position, n);
   return n;
 }
 

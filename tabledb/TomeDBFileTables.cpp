@@ -228,7 +228,7 @@ void TTomeTableIO::LoadSchema(const TTomeTableHeader& header) {
         TKeyShape{{}, HasOption(def->Options(), tiCaseInsensitive), HasOption(def->Options(), tiDescending)});
     for (const int field : def->FieldIdxes) {
       const TFieldShape& shape = fieldShapes_.at(size_t(field));
-      key.Parts.push_back({size_t(fieldOffsets_.at(size_t(field))), size_t(shape.Width), shape.Type});
+      key.Parts.push_back({size_t(fieldOffsets_.at(size_t(field))), size_t(shape.Width), shape.Type, field});
     }
     size_t width = 0;
     for (const int field : indexDefs_.Items(j)->FieldIdxes) {

@@ -23,6 +23,7 @@
 // taking of the lock.)
 #pragma once
 
+#include <array>
 #include <functional>
 #include <span>
 #include <thread>
@@ -120,7 +121,7 @@ class TTomeTableIO : public TObject {
   // -1, 0 or 1 as the key sorts before, with or after the record's key in
   // index j, the record read from the file.
   int CompareKeyWithRecord(TFieldBuffers& key, int32_t recNo, int index) {
-    return CompareKey(key, recNo, false, 0, index);
+    return CompareKey(key, {recordTab_.DataPosAt(size_t(recNo)), recNo}, false, 0, index);
   }
   // Position of the record in a list in index j's order (its list or a
   // part of it a filter kept), found by its key: -1 when it is not there.
@@ -388,7 +389,23 @@ class TTomeTableIO : public TObject {
   // ordering the key against position p.
   template <class CompareAt>
   static int SearchPositions(size_t count, CompareAt compareAt, int& side, TBound bound);
-  int CompareKey(TFieldBuffers& key, int32_t recNo, bool partial, int fieldCount, int index);
+  // The record's fixed part, read from the file at the record's place
+  // into probeScratch_.
+  const uint8_t* ReadProbe(TRecordPosition record);
+  // The key against the record's key in index j, its fixed part read from
+  // the file.
+  int CompareKey(TFieldBuffers& key, TRecordPosition record, bool partial, int fieldCount, int index);
+  // The values of index j's first fieldCount key fields (0: all) when each
+  // is stored as it is and the field buffers hold it (see GatherPlainKey).
+  struct TKeyShape;
+  struct TPlainKey {
+    std::array<std::span<const uint8_t>, kMaxKeyFields> Values;
+    size_t Count = 0;
+    const TKeyShape* Shape = nullptr;
+  };
+  bool GatherPlainKey(TFieldBuffers& key, int fieldCount, int index, TPlainKey& plain) const;
+  // The gathered key against a fixed part read.
+  int ComparePlainKey(const TPlainKey& plain, const uint8_t* fixedPart, bool partial) const;
   // storedValue(field, width, offset, keyItem) gives the stored bytes of
   // the key field at offset in the index's key.
   template <class StoredValue>
@@ -471,6 +488,7 @@ class TTomeTableIO : public TObject {
   struct TKeyPart {
     size_t Offset, Width;  // in the fixed part
     uint8_t Type;
+    int Field;
   };
   struct TKeyShape {
     std::vector<TKeyPart> Parts;

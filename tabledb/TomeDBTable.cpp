@@ -308,12 +308,14 @@ void TTomeTable::PlaceRecord(const TRecordPosition& record, TFieldBuffers& field
     // The records around the new one in the shared list stand side by side
     // in ours: its key belongs between them here too.
     position = storagePosition;
-  } else if (!Filtered() && !rangeActive_ && !list.empty() &&
-             tableIO_->CompareKeyWithRecord(fields, list.back().RecNo, currentIndex_) > 0) {
+  } else if (!Filtered() && !rangeActive_ &&
+             ((storagePosition >= 0 && size_t(storagePosition) + 1 == tableIO_->IndexList(currentIndex_ + 1).size()) ||
+              (!list.empty() && tableIO_->CompareKeyWithRecord(fields, list.back().RecNo, currentIndex_) > 0))) {
     // Not filtered, the record goes where the table's order puts it; the
     // other writers' records there, which our list does not hold yet, hide
-    // the place. A key above our last one (an auto-increment key) goes at
-    // our end: one read, where a search reads a record at each step.
+    // the place. Last in the table's order (an auto-increment key), it is
+    // last in ours; a key above our last one goes at our end too: one
+    // read, where a search reads a record at each step.
     position = int(list.size());
   } else {
     int side;

@@ -568,6 +568,41 @@ table K
   EXPECT_EQ(CheckTomeDatabase(file, ""), std::vector<String>{});
 }
 
+// A key field that the field buffers lack (a data set without that field)
+// keys as its zero value; in a two-field index the next field decides.
+TEST(TomeDBFileTables, AKeyFieldTheBuffersLackSearchesAsItsZeroValue) {
+  TempDir dir;
+  const String file = dir.File("z.tdb");
+  MakeDatabase(file, R"(
+table Z
+  field Name string 10
+  field Code integer
+  index ByCode Code
+  index ByCodeName Code,Name
+)");
+  OpenTable t(file, "Z");
+  const struct {
+    const char* name;
+    int32_t code;
+  } rows[] = {{"b", 0}, {"a", 3}, {"c", 0}, {"d", -2}};
+  for (const auto& row : rows) Row(t.table).SetText("Name", row.name).Set<int32_t>("Code", row.code).Append();
+  Row key(t.table);
+  key.Set<int32_t>("Code", 3).SetText("Name", "c");  // the code is not the buffers' own: it keys as 0
+  key.Buffers().Items(key.Field("Code")).SetActive(false);
+  const auto found = [&](int index) {
+    int side;
+    const int p = t.table.SearchKey(key.Buffers(), t.table.IndexList(index + 1), false, 0, side, index);
+    Row r(t.table);
+    if (side == 0) r.Read(index + 1, p);
+    return side == 0 ? r.Text("Name") : String("side " + IntToStr(side));
+  };
+  const String byCode = found(0);  // d, b, c, a: either zero code
+  EXPECT_TRUE(byCode == "b" || byCode == "c") << byCode;
+  EXPECT_EQ(found(1), "c");  // (0, "c") among d, b, c, a
+  key.SetText("Name", "bb");
+  EXPECT_EQ(found(1), "side -1");  // after (0, "b"): the last probe, (0, "c"), sorts after it
+}
+
 // Reads as a data set's walks and jumps make them, forwards and backwards:
 // every read gives the record at its position, in the natural order and
 // in a descending index's, with deleted records skipped, and a walk back
