@@ -119,10 +119,12 @@ TRect VisiblePart(HDC dc, const TRect& r) {
 // than the drawing into it (fresh memory, every page of it touched). One
 // paint uses it at a time; a paint inside another, or on another thread,
 // makes its own.
+// The bitmap is freed when the shared units loader stops its units, as
+// the display listener is, not among the program's static objects.
 struct TKeptPaintBuffer {
   DWORD thread = 0;
   bool busy = false;
-  std::unique_ptr<TBitmap> bitmap;
+  TBitmap* bitmap = nullptr;
 };
 
 TKeptPaintBuffer& KeptPaintBuffer() {
@@ -130,7 +132,11 @@ TKeptPaintBuffer& KeptPaintBuffer() {
   return kept;
 }
 
-void FreeKeptPaintBuffer() { KeptPaintBuffer() = TKeptPaintBuffer(); }
+void FreeKeptPaintBuffer() {
+  TKeptPaintBuffer& kept = KeptPaintBuffer();
+  delete kept.bitmap;
+  kept = TKeptPaintBuffer();
+}
 
 // The kept buffer, at least width x height, or nil when it is in use.
 TBitmap* TakeKeptPaintBuffer(int width, int height) {
@@ -141,13 +147,13 @@ TBitmap* TakeKeptPaintBuffer(int width, int height) {
   }
   if (kept.busy || kept.thread != GetCurrentThreadId()) return nullptr;
   if (!kept.bitmap) {
-    kept.bitmap = std::make_unique<TBitmap>();
+    kept.bitmap = new TBitmap();
     kept.bitmap->SetPixelFormat(pf32bit);
   }
   if (kept.bitmap->Width() < width || kept.bitmap->Height() < height)
     kept.bitmap->SetSize(std::max(width, kept.bitmap->Width()), std::max(height, kept.bitmap->Height()));
   kept.busy = true;
-  return kept.bitmap.get();
+  return kept.bitmap;
 }
 
 }  // namespace
