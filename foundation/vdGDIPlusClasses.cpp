@@ -114,29 +114,89 @@ TRect VisiblePart(HDC dc, const TRect& r) {
   return v;
 }
 
+// The buffer of the buffered paints of the thread that painted first, kept
+// from one paint to the next: a new bitmap of a window's size costs more
+// than the drawing into it (fresh memory, every page of it touched). One
+// paint uses it at a time; a paint inside another, or on another thread,
+// makes its own.
+// The bitmap is freed when the shared units loader stops its units, as
+// the display listener is, not among the program's static objects.
+struct TKeptPaintBuffer {
+  DWORD thread = 0;
+  bool busy = false;
+  TBitmap* bitmap = nullptr;
+};
+
+TKeptPaintBuffer& KeptPaintBuffer() {
+  static TKeptPaintBuffer kept;
+  return kept;
+}
+
+void FreeKeptPaintBuffer() {
+  TKeptPaintBuffer& kept = KeptPaintBuffer();
+  delete kept.bitmap;
+  kept = TKeptPaintBuffer();
+}
+
+// The kept buffer, at least width x height, or nil when it is in use.
+TBitmap* TakeKeptPaintBuffer(int width, int height) {
+  TKeptPaintBuffer& kept = KeptPaintBuffer();
+  if (!kept.thread) {
+    kept.thread = GetCurrentThreadId();
+    if (TvdUnitsLoader* loader = vdSharedUnitsLoader()) loader->RegisterUnit(nullptr, FreeKeptPaintBuffer);
+  }
+  if (kept.busy || kept.thread != GetCurrentThreadId()) return nullptr;
+  if (!kept.bitmap) {
+    kept.bitmap = new TBitmap();
+    kept.bitmap->SetPixelFormat(pf32bit);
+  }
+  if (kept.bitmap->Width() < width || kept.bitmap->Height() < height)
+    kept.bitmap->SetSize(std::max(width, kept.bitmap->Width()), std::max(height, kept.bitmap->Height()));
+  kept.busy = true;
+  return kept.bitmap;
+}
+
 }  // namespace
 
-TvdGPBufferedGraphics::TvdGPBufferedGraphics(HDC dc, const TRect& r) : rect_(VisiblePart(dc, r)), targetDC_(dc) {
-  buffer_.SetPixelFormat(pf32bit);
-  buffer_.SetHeight(rect_.Height() + 1);
-  buffer_.SetWidth(rect_.Width() + 1);
-  buffer_.Canvas()->Lock();
-  HDC bufferDC = buffer_.Canvas()->Handle();
-  BitBlt(bufferDC, 0, 0, buffer_.Width(), buffer_.Height(), dc, rect_.Left, rect_.Top, SRCCOPY);
+TvdGPBufferedGraphics::TvdGPBufferedGraphics(HDC dc, const TRect& r)
+    : rect_(VisiblePart(dc, r)), targetDC_(dc), width_(rect_.Width() + 1), height_(rect_.Height() + 1) {
+  buffer_ = TakeKeptPaintBuffer(width_, height_);
+  if (!buffer_) {
+    ownBuffer_ = std::make_unique<TBitmap>();
+    buffer_ = ownBuffer_.get();
+    buffer_->SetPixelFormat(pf32bit);
+    buffer_->SetHeight(height_);
+    buffer_->SetWidth(width_);
+  }
+  buffer_->Canvas()->Lock();
+  HDC bufferDC = buffer_->Canvas()->Handle();
+  // Whatever a paint leaves set on the buffer's device goes with it.
+  savedState_ = SaveDC(bufferDC);
+  BitBlt(bufferDC, 0, 0, width_, height_, dc, rect_.Left, rect_.Top, SRCCOPY);
   SetWindowOrgEx(bufferDC, rect_.Left, rect_.Top, nullptr);
   GpGraphics* handle = nullptr;
-  vdGpCheckStatus(VD_GP(GdipCreateFromHDC)(bufferDC, &handle));
+  try {
+    vdGpCheckStatus(VD_GP(GdipCreateFromHDC)(bufferDC, &handle));
+  } catch (...) {
+    ReleaseBuffer();
+    throw;
+  }
   SetHandle(handle);
 }
 
 TvdGPBufferedGraphics::~TvdGPBufferedGraphics() {
   ReleaseHandle();
-  HDC bufferDC = buffer_.Canvas()->Handle();
+  HDC bufferDC = buffer_->Canvas()->Handle();
+  RestoreDC(bufferDC, savedState_);
   const int saved = SaveDC(targetDC_);
-  SetWindowOrgEx(bufferDC, 0, 0, nullptr);
-  BitBlt(targetDC_, rect_.Left, rect_.Top, buffer_.Width(), buffer_.Height(), bufferDC, 0, 0, SRCCOPY);
+  BitBlt(targetDC_, rect_.Left, rect_.Top, width_, height_, bufferDC, 0, 0, SRCCOPY);
   RestoreDC(targetDC_, saved);
-  buffer_.Canvas()->Unlock();
+  ReleaseBuffer();
+}
+
+void TvdGPBufferedGraphics::ReleaseBuffer() {
+  buffer_->Canvas()->Unlock();
+  if (!ownBuffer_) KeptPaintBuffer().busy = false;
 }
 
 namespace {

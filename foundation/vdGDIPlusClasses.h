@@ -79,9 +79,14 @@ class TvdGPBufferedGraphics : public TvdGPGraphics {
   ~TvdGPBufferedGraphics() override;
 
  private:
+  void ReleaseBuffer();
   TRect rect_;
   HDC targetDC_;
-  TBitmap buffer_;
+  int width_ = 0, height_ = 0;
+  // The UI thread's kept buffer, or one of this paint's own.
+  TBitmap* buffer_ = nullptr;
+  std::unique_ptr<TBitmap> ownBuffer_;
+  int savedState_ = 0;
 };
 
 // Fewer than 17 bits per pixel, a raster printer or a palette device. The

@@ -151,17 +151,37 @@ struct TvdSkinGpClip {
   }
 };
 
-void StretchPart(TvdGPGraphics& graphics, const TvdSkinPicture& picture, const TRect& dest, const TRect& source) {
-  TvdPNGImage* image = picture.Image();
-  static const TvdSkinGpClip clip;
-  if ((dest.Width() == source.Width() && dest.Height() == source.Height()) || !clip.SetClipRect || !clip.ResetClip) {
-    graphics.DrawPNGImage(image, dest, source);
-    return;
-  }
-  if (dest.IsEmpty() || !vdGpIsRectVisible(graphics.Handle(), dest)) return;
+TvdGPImage* FramedPart(const TvdSkinPicture& picture, const TRect& source) {
   std::shared_ptr<TvdSkinPictureParts>& parts = picture.DrawingParts();
   if (!parts) parts = std::make_shared<TvdSkinPictureParts>();
-  TvdGPImage* framed = parts->Framed(*image, source);
+  return parts->Framed(*picture.Image(), source);
+}
+
+// A part drawn at its own size, or tiled: GDI+ under Wine copies the whole
+// picture it draws from into a new bitmap at each unscaled draw, so the
+// part's own framed copy (the same pixels, a pixel in from its edges) is
+// drawn instead; a part outside the picture is drawn from the picture.
+void DrawPartUnscaled(TvdGPGraphics& graphics, const TvdSkinPicture& picture, const TRect& dest,
+                      const TRect& source) {
+  const bool sameSize = dest.Width() == source.Width() && dest.Height() == source.Height();
+  TvdGPImage* framed = sameSize && !source.IsEmpty() ? FramedPart(picture, source) : nullptr;
+  if (!framed) return graphics.DrawPNGImage(picture.Image(), dest, source);
+  framed->DrawTo(graphics.Handle(), dest, 255, TRect(1, 1, source.Width() + 1, source.Height() + 1));
+}
+
+void TilePart(TvdGPGraphics& graphics, const TvdSkinPicture& picture, const TRect& dest, const TRect& source) {
+  TvdGPImage* framed = source.IsEmpty() ? nullptr : FramedPart(picture, source);
+  if (!framed) return graphics.TilePNGImage(picture.Image(), dest, source);
+  vdGpTileImage(graphics.Handle(), dest, TRect(1, 1, source.Width() + 1, source.Height() + 1), framed->Handle());
+}
+
+void StretchPart(TvdGPGraphics& graphics, const TvdSkinPicture& picture, const TRect& dest, const TRect& source) {
+  static const TvdSkinGpClip clip;
+  if (dest.Width() == source.Width() && dest.Height() == source.Height())
+    return DrawPartUnscaled(graphics, picture, dest, source);
+  if (!clip.SetClipRect || !clip.ResetClip) return graphics.DrawPNGImage(picture.Image(), dest, source);
+  if (dest.IsEmpty() || !vdGpIsRectVisible(graphics.Handle(), dest)) return;
+  TvdGPImage* framed = FramedPart(picture, source);
   if (!framed) return;
   const REAL kx = REAL(source.Width()) / REAL(dest.Width()), ky = REAL(source.Height()) / REAL(dest.Height());
   vdGpCheckStatus(clip.SetClipRect(graphics.Handle(), dest.Left, dest.Top, dest.Width(), dest.Height(),
@@ -192,11 +212,11 @@ void vdSkinDrawImage(TvdSkinCanvas& canvas, TvdSkinImage& image, const TRect& d,
     else if (!picture)
       continue;
     else if (image.Stretch() == smTile)
-      graphics.TilePNGImage(picture, piece.Dest, piece.Source);
+      TilePart(graphics, image.Picture(), piece.Dest, piece.Source);
     else if (image.Stretch() == smStretch)
       StretchPart(graphics, image.Picture(), piece.Dest, piece.Source);
     else
-      graphics.DrawPNGImage(picture, piece.Dest, piece.Source);
+      DrawPartUnscaled(graphics, image.Picture(), piece.Dest, piece.Source);
   }
 }
 

@@ -290,4 +290,62 @@ TEST_F(GdiPlusImages, BufferedDrawingLandsInPlaceWithinTheClip) {
     EXPECT_EQ(PixelAt(target, e.x, e.y) & 0xFFFFFF, e.rgb) << e.x << "," << e.y;
 }
 
+// Buffered paints one after another and one inside another, on two
+// targets: each lands where it is drawn and nowhere else, a large paint
+// before a small one leaves nothing of its own in it, and a clip, a
+// window origin or a brush left set on one paint's device does not reach
+// the next.
+TEST_F(GdiPlusImages, BufferedPaintsInTurnAndNestedStayTheirOwn) {
+  auto makeTarget = [](TBitmap& target, int w, int h) {
+    target.SetPixelFormat(pf32bit);
+    target.SetWidth(w);
+    target.SetHeight(h);
+    PatBlt(target.Canvas()->Handle(), 0, 0, w, h, WHITENESS);
+  };
+  auto fill = [](TvdGPGraphics& graphics, const RECT& r, COLORREF colour) {
+    HDC dc = graphics.AcquireDC();
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
+    graphics.ReleaseAcquiredDC(dc);
+  };
+  TBitmap large, small;
+  makeTarget(large, 120, 90);
+  makeTarget(small, 30, 20);
+  {
+    TvdGPBufferedGraphics outer(large.Canvas()->Handle(), TRect(0, 0, 120, 90));
+    fill(outer, RECT{0, 0, 120, 90}, RGB(255, 0, 0));
+    {
+      // Inside the outer paint, on the other target.
+      TvdGPBufferedGraphics inner(small.Canvas()->Handle(), TRect(5, 5, 25, 15));
+      fill(inner, RECT{5, 5, 25, 15}, RGB(0, 0, 255));
+    }
+    // Left set on the outer paint's device.
+    HDC dc = outer.AcquireDC();
+    IntersectClipRect(dc, 0, 0, 2, 2);
+    SetWindowOrgEx(dc, 40, 40, nullptr);
+    SelectObject(dc, GetStockObject(BLACK_BRUSH));
+    outer.ReleaseAcquiredDC(dc);
+  }
+  {
+    TvdGPBufferedGraphics next(small.Canvas()->Handle(), TRect(10, 2, 20, 18));
+    fill(next, RECT{12, 4, 18, 16}, RGB(0, 255, 0));
+    HDC dc = next.AcquireDC();
+    PatBlt(dc, 10, 2, 1, 1, PATCOPY);
+    next.ReleaseAcquiredDC(dc);
+  }
+  GdiFlush();
+  EXPECT_EQ(PixelAt(large, 0, 0) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(PixelAt(large, 119, 89) & 0xFFFFFF, 0xFF0000u);
+  struct Expect {
+    int x, y;
+    uint32_t rgb;
+  };
+  for (const Expect& e : {Expect{5, 5, 0x0000FF}, Expect{24, 14, 0x0000FF}, Expect{11, 5, 0x0000FF},
+                          Expect{12, 4, 0x00FF00}, Expect{17, 15, 0x00FF00}, Expect{15, 10, 0x00FF00},
+                          Expect{10, 2, 0xFFFFFF}, Expect{19, 17, 0xFFFFFF}, Expect{4, 4, 0xFFFFFF},
+                          Expect{25, 15, 0xFFFFFF}, Expect{21, 3, 0xFFFFFF}, Expect{0, 0, 0xFFFFFF}})
+    EXPECT_EQ(PixelAt(small, e.x, e.y) & 0xFFFFFF, e.rgb) << e.x << "," << e.y;
+}
+
 }  // namespace gdiplus_images_test

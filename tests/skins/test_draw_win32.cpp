@@ -153,6 +153,65 @@ TEST_F(SkinDraw, NoResizeDrawsThePartUnscaledInTheCentre) {
   EXPECT_EQ(target.At(8, 8), kWhite);
 }
 
+// Parts drawn at their own size (a part not resized, the corners of nine
+// parts) and tiles give the very pixels GDI+ gives when it draws or tiles
+// the same rectangle of the whole picture, translucent pixels blended
+// alike; the second state's parts lie inside the picture, away from its
+// edges.
+TEST_F(SkinDraw, UnscaledPartsBlendAsTheWholePictureDoes) {
+  std::vector<uint32_t> pixels(16 * 8);
+  uint32_t seed = 12345;
+  for (uint32_t& p : pixels) {
+    seed = seed * 1103515245u + 12345u;
+    p = seed >> 1 | 0x10000000u;
+  }
+  struct TCase {
+    TvdSkinStretchMode stretch;
+    TRect dest;
+  };
+  for (const TCase& c : {TCase{smNoResize, TRect(3, 2, 25, 17)}, TCase{smTile, TRect(1, 2, 28, 21)},
+                         TCase{smStretch, TRect(2, 1, 27, 19)}}) {
+    TElement e;
+    e.image.SetStates(vdSkinStates({esNormal, esHot}));
+    e.image.SetPicture(Picture(16, 8, pixels));
+    e.image.SetStretch(c.stretch);
+    e.image.SetMargins(TRect(2, 3, 2, 3));
+    TvdSkinImage& image = e.image;
+    image.CheckInfo();
+    const TRect source = image.GetImageRect(0, image.CheckState(esHot));
+    const TvdSkinImagePieces pieces = vdSkinImagePieces(image, c.dest, source);
+    auto fill = [](TTarget& t) {
+      std::vector<uint32_t> ground(30 * 24);
+      for (size_t i = 0; i < ground.size(); ++i) ground[i] = 0xFF000000u | uint32_t(i * 2654435761u >> 8);
+      t.bitmap.WritePixels(ground);
+    };
+    TTarget drawn(30, 24), expected(30, 24);
+    fill(drawn);
+    fill(expected);
+    e.element->Draw(drawn.DC(), c.dest, 0, esHot);
+    {
+      TvdGPGraphics graphics(expected.DC());
+      for (int i = 0; i < pieces.Count; ++i) {
+        const TvdSkinImagePiece& piece = pieces.Items[size_t(i)];
+        const TRect& d = piece.Dest;
+        const TRect& s = piece.Source;
+        if (c.stretch == smTile)
+          graphics.TilePNGImage(image.Picture().Image(), d, s);
+        else if (d.Width() == s.Width() && d.Height() == s.Height())
+          graphics.DrawPNGImage(image.Picture().Image(), d, s);
+      }
+    }
+    for (int i = 0; i < pieces.Count; ++i) {
+      const TvdSkinImagePiece& piece = pieces.Items[size_t(i)];
+      if (c.stretch == smStretch && piece.Dest.Width() != piece.Source.Width()) continue;
+      if (c.stretch == smStretch && piece.Dest.Height() != piece.Source.Height()) continue;
+      for (int y = piece.Dest.Top; y < piece.Dest.Bottom; ++y)
+        for (int x = piece.Dest.Left; x < piece.Dest.Right; ++x)
+          ASSERT_EQ(drawn.At(x, y), expected.At(x, y)) << int(c.stretch) << " part " << i << ": " << x << "," << y;
+    }
+  }
+}
+
 TEST_F(SkinDraw, BackgroundBordersAndGlyph) {
   TElement e;
   e.element->SetColor(TColor(0x00FF0000));  // blue as a colour value
