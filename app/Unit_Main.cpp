@@ -167,10 +167,9 @@ TForm_Main::TForm_Main(TComponent* owner) : TForm(owner) {
   timeline::Mark("main form: pictures, hints");
 }
 
-void TForm_Main::CreateSplash() {
-  Splash = new TLuxSmoothSplashScreen(this);
-  Splash->SetName("Splash");
-  TSplashHeadingText& name = Splash->BasicProgramInfo()->ProgramName;
+// The splash's look: its texts, background, progress bar and status list.
+void TForm_Main::DressSplash(TLuxSmoothSplashScreen* splash) {
+  TSplashHeadingText& name = splash->BasicProgramInfo()->ProgramName;
   name.SetText("Software MERVALDO Installer 3.7");
   AssignFont(name.Font(), "Tahoma", -24, fsBold);
   name.Location = ilCustom;
@@ -179,7 +178,7 @@ void TForm_Main::CreateSplash() {
   name.ColorStart = RGBColor(133, 201, 241);
   name.ColorEnd = RGBColor(251, 254, 255);
   name.HatchStyle = HatchStyleDivot;
-  TSplashHeadingText& version = Splash->BasicProgramInfo()->ProgramVersion;
+  TSplashHeadingText& version = splash->BasicProgramInfo()->ProgramVersion;
   version.SetText("Quillor Pro 5.8 B1");
   AssignFont(version.Font(), "Tahoma", -16, fsBold);
   version.Location = ilCustom;
@@ -189,15 +188,15 @@ void TForm_Main::CreateSplash() {
   version.ColorEnd = RGBColor(232, 244, 244);
   version.HatchStyle = HatchStyleDivot;
   // The texts above are the form's own: the version resource is not read.
-  Splash->BasicProgramInfo()->AutoLoad = false;
+  splash->BasicProgramInfo()->AutoLoad = false;
 
-  TGDIPFill* fill = Splash->Fill();
+  TGDIPFill* fill = splash->Fill();
   pictures::Load(fill->Picture(), pictures::kSplash);
   fill->SetColor(clNone);
   fill->SetBorderColor(clNone);
   fill->SetOpacity(249);
 
-  TGDIPSplashProgress* bar = Splash->ProgressBar();
+  TGDIPSplashProgress* bar = splash->ProgressBar();
   bar->SetVisible(true);
   bar->SetLeft(140);
   bar->SetTop(300);
@@ -209,14 +208,20 @@ void TForm_Main::CreateSplash() {
   AssignFont(bar->Font(), "Tahoma", -13, 0);
   AssignFont(bar->ProgressFont(), "Tahoma", -11, 0);
 
-  TListItemsRect& list = Splash->ListItemsSettings()->Rect;
+  TListItemsRect& list = splash->ListItemsSettings()->Rect;
   list.Left = 75;
   list.Top = 125;
   list.Width = 500;
   list.Height = 250;
-  AssignFont(Splash->ListItemsSettings()->HTMLFont(), "Tahoma", -11, 0);
+  AssignFont(splash->ListItemsSettings()->HTMLFont(), "Tahoma", -11, 0);
+  splash->SetTextRendering(TLuxSmoothSplashScreenTextRenderingHint::tAntiAlias);
+}
+
+void TForm_Main::CreateSplash() {
+  Splash = new TLuxSmoothSplashScreen(this);
+  Splash->SetName("Splash");
+  DressSplash(Splash);
   Splash->SetPictureContainer(GDIPPictureContainer1);
-  Splash->SetTextRendering(TLuxSmoothSplashScreenTextRenderingHint::tAntiAlias);
   Splash->OnClose = [](TObject*) { timeline::Mark("splash: faded out, closed"); };
   // The start-up timeline marks the first push: the splash on the screen.
   if (timeline::On())

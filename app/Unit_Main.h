@@ -66,6 +66,11 @@ class TForm_Main : public TForm, public IWizardHost {
     reference->Show();
   }
 
+ public:
+  // The splash's look as the form sets it (the start-up benchmarks dress
+  // theirs so too).
+  static void DressSplash(TLuxSmoothSplashScreen* splash);
+
  private:
   void CreateSplash();
   void KeepSplashPushes();

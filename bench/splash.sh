@@ -9,5 +9,5 @@ cmake --preset windows >/dev/null
 cmake --build --preset windows -j3 --target splash_bench
 build="$root/build/windows"
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
-cmake/wine-run.sh "$build" "$build/tests/smooth/splash_bench.exe" "${1:-60}"
+cmake/wine-run.sh "$build" "$build/tests/app/splash_bench.exe" "${1:-60}"
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"

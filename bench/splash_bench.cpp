@@ -20,17 +20,13 @@
 #include <cstring>
 #include <vector>
 
+#include "app/Pictures.h"
+#include "app/Unit_Main.h"
 #include "bench/BenchStats.h"
-#include "platform/ui/ResourceStream.h"
 #include "smooth/GDIPPictureContainer.h"
 #include "smooth/LuxSmoothSplashScreen.h"
 
 namespace {
-
-void LoadPicture(TLuxGDIPPicture& picture, const char* name) {
-  TResourceStream stream(GetModuleHandleA(nullptr), name, MAKEINTRESOURCEA(10) /* RT_RCDATA */);
-  picture.LoadFromStream(stream);
-}
 
 std::vector<uint8_t> ResourceBytes(const char* name) {
   HRSRC found = FindResourceA(nullptr, name, MAKEINTRESOURCEA(10));
@@ -59,52 +55,14 @@ void DecodeWithGdiplus(const std::vector<uint8_t>& file) {
   stream->Release();
 }
 
+// Dressed as the setup program's, with the one status picture the bench's
+// lines show.
 void SetUpAsTheProgram(TLuxSmoothSplashScreen& splash, TGDIPPictureContainer& pictures) {
-  TSplashHeadingText& name = splash.BasicProgramInfo()->ProgramName;
-  name.SetText("Software MERVALDO Installer 3.7");
-  name.Font()->SetName("Tahoma");
-  name.Font()->SetHeight(-24);
-  name.Font()->SetStyle(fsBold);
-  name.Location = ilCustom;
-  name.PosX = 20;
-  name.PosY = 10;
-  name.ColorStart = RGBColor(133, 201, 241);
-  name.ColorEnd = RGBColor(251, 254, 255);
-  name.HatchStyle = HatchStyleDivot;
-  TSplashHeadingText& version = splash.BasicProgramInfo()->ProgramVersion;
-  version.SetText("Application: Quillor Pro 5.8 B1");
-  version.Font()->SetName("Tahoma");
-  version.Font()->SetHeight(-16);
-  version.Font()->SetStyle(fsBold);
-  version.Location = ilCustom;
-  version.PosX = 290;
-  version.PosY = 80;
-  version.ColorStart = clYellow;
-  version.ColorEnd = RGBColor(232, 244, 244);
-  version.HatchStyle = HatchStyleDivot;
-  splash.BasicProgramInfo()->AutoLoad = false;
-  TGDIPFill* fill = splash.Fill();
-  LoadPicture(*fill->Picture(), "SPLASH");
-  fill->SetColor(clNone);
-  fill->SetBorderColor(clNone);
-  fill->SetOpacity(249);
-  TGDIPSplashProgress* bar = splash.ProgressBar();
-  bar->SetVisible(true);
-  bar->SetLeft(140);
-  bar->SetTop(300);
-  bar->SetHeight(20);
-  bar->BackGroundFill()->SetBorderColor(clGray);
-  bar->ProgressFill()->SetColor(RGBColor(0, 213, 128));
-  bar->ProgressFill()->SetColorTo(RGBColor(1, 124, 150));
-  bar->ProgressFill()->SetAngle(1);
-  splash.ListItemsSettings()->Rect = {150, 260, 500, 50};
-  splash.ListItemsSettings()->HTMLFont()->SetName("Tahoma");
-  splash.ListItemsSettings()->HTMLFont()->SetHeight(-11);
+  TForm_Main::DressSplash(&splash);
   TPictureItem* system = pictures.Items()->Add();
   system->SetName("system");
-  LoadPicture(*system->Picture(), "STATUS_SYSTEM");
+  pictures::Load(system->Picture(), "STATUS_SYSTEM");
   splash.SetPictureContainer(&pictures);
-  splash.SetTextRendering(TLuxSmoothSplashScreenTextRenderingHint::tAntiAlias);
 }
 
 }  // namespace
