@@ -1,5 +1,6 @@
 // What the benchmarks share to report their figures: a monotonic clock in
-// milliseconds and the median of a run's samples.
+// milliseconds, the median of a run's samples, and the alternating order
+// of a measure and its peer.
 #pragma once
 
 #include <algorithm>
@@ -15,4 +16,17 @@ inline double Median(std::vector<double> values) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
+}
+
+// The two sides of a round, the first one first in even rounds: neither
+// side always runs in the other's wake.
+template <typename First, typename Second>
+void InAlternateOrder(int round, First first, Second second) {
+  if (round % 2 == 0) {
+    first();
+    second();
+  } else {
+    second();
+    first();
+  }
 }

@@ -92,13 +92,7 @@ void Compare(const char* name, const char* peerName, TSide editor, TSide peer, i
     const auto typePeer = [&] {
       peerSeconds.push_back(TypeSeconds(*peer.Control, peer.Typed, count, keys, restartEvery, start));
     };
-    if (round % 2 == 0) {
-      typeEditor();
-      typePeer();
-    } else {
-      typePeer();
-      typeEditor();
-    }
+    InAlternateOrder(round, typeEditor, typePeer);
   }
   const double e = Median(editorSeconds), p = Median(peerSeconds);
   std::printf("%s: %.1f us per keystroke\n%s: %.1f us per keystroke\nratio: %.2f\n\n", name, e * 1e6 / count,
@@ -237,13 +231,7 @@ void CompareKeys(const char* name, const char* peerName, TSide editor, TSide pee
       peerServer.push_back(c.ServerMs);
       peerBoth.push_back(c.ProgramMs + c.ServerMs);
     };
-    if (round % 2 == 0) {
-      typeEditor();
-      typePeer();
-    } else {
-      typePeer();
-      typeEditor();
-    }
+    InAlternateOrder(round, typeEditor, typePeer);
   }
   const auto perKey = [&](const std::vector<double>& v) { return Median(v) * 1000 / count; };
   std::printf("real keys, a key every %d ms, processor time per keystroke (program + Wine server):\n", pace);
