@@ -384,8 +384,10 @@ class TZABaseArchiver : public TComponent {
   // One entry to a file below baseFolder; nothing is left of it when it
   // was skipped at the password request or cancelled.
   void ExtractItemToFile(int index, const String& entryName, const String& baseFolder);
-  // One entry decoded into a temporary file that is deleted afterwards.
-  void TestItem(int index);
+  // One entry decoded into a temporary file that is deleted afterwards;
+  // entryName is its name as the system spells it, a folder's with the
+  // separator at its end.
+  void TestItem(int index, const String& entryName);
 
   bool zipFormat_ = false;
   int compressionMethod_ = -1;
@@ -411,6 +413,7 @@ class TZABaseArchiver : public TComponent {
   TItemOutcome ProcessItem(int index, TZAProcessOperation operation, const String& baseFolder);
   String PathBelowBase(const String& name, const String& base, const String& entryName) const;
   String TargetPathFor(const String& targetName, const String& base) const;
+  String HostTargetPath(const String& targetName, const String& base) const;
   String SourcePathFor(const String& entryName, const String& base) const;
   void CheckNoLinkLeadsOut(const String& folder, const String& baseFolder,
                            const String& targetName);

@@ -7,8 +7,8 @@
 //   and so is a colon where the system reads a drive or a stream in it
 //   (Windows); the final path must still lie below the base folder, no
 //   folder on the way may be a link that leads out of it, and a link in the
-//   target's place is replaced, never written through (a name the host
-//   gives in OnExtractFile is its own);
+//   target's place is replaced, never written through. A name the host
+//   gives in OnExtractFile is its own: it is used as the host gave it;
 // - an existing file is replaced only by a complete and checked one: the
 //   entry goes to a temporary "FC" file beside it, which takes its name
 //   once its size and CRC-32 are right (the file is named after the
@@ -94,11 +94,10 @@ bool NameTaken(const String& path) {
 }
 
 // A name the host gives that leads to a place of its own whatever the base
-// folder: a drive or a network path, or, where the system knows no drives,
-// a path from the root.
+// folder: a drive, a network path or a path from the root.
 bool IsAbsoluteName(const String& name) {
-  if (!os::WindowsFileNames) return !name.empty() && name[0] == '/';
-  return name.find(':') != String::npos || (name.size() > 1 && IsPathDelimiter(name[0]) && IsPathDelimiter(name[1]));
+  if (!name.empty() && IsPathDelimiter(name[0])) return true;
+  return os::WindowsFileNames && name.find(':') != String::npos;
 }
 
 // A file being extracted, made new under its name: closed when this goes,
@@ -218,7 +217,7 @@ TZABaseArchiver::TItemOutcome TZABaseArchiver::ProcessItem(int index,
       if (operation == poExtract)
         ExtractItemToFile(index, entryName, baseFolder);
       else
-        TestItem(index);
+        TestItem(index, entryName);
       if (cancel_) return ioNotDone;
       DoFileProgress(entryName, 100, operation, ppEnd, cancel_);
       return ioDone;
@@ -259,6 +258,16 @@ String TZABaseArchiver::TargetPathFor(const String& targetName, const String& ba
   return PathBelowBase(options_.CreateDirs() ? targetName : ExtractFileName(targetName), base, targetName);
 }
 
+// Where an entry goes under a name the host gave it in OnExtractFile: the
+// host's own choice, so none of the archive's names' rules hold it. A
+// rooted or absolute name is used as it stands, any other is taken below
+// base.
+String TZABaseArchiver::HostTargetPath(const String& targetName, const String& base) const {
+  const String name = options_.CreateDirs() ? targetName : ExtractFileName(targetName);
+  if (IsAbsoluteName(targetName)) return name;
+  return ZAExpandFileName(name, base);
+}
+
 // The file on disk that an entry is updated from.
 String TZABaseArchiver::SourcePathFor(const String& entryName, const String& base) const {
   return PathBelowBase(entryName, base, entryName);
@@ -276,15 +285,12 @@ void TZABaseArchiver::ExtractItemToFile(int index, const String& entryName,
   if (!entry.NameExact && !hostNamed) throw EZAException(zeNameNotRepresentable, this);
   const bool isFolder = (attr & faDirectory) || entry.IsFolder();
   if (isFolder && !options_.CreateDirs()) return;
-  // Only the archive's names are held to the base folder: a drive or a
-  // network path that the host gives is used without it.
-  const bool hostAbsolute = hostNamed && IsAbsoluteName(targetName);
   String path;
-  if (!hostAbsolute) {
+  if (hostNamed) {
+    path = HostTargetPath(targetName, baseFolder);
+  } else {
     path = TargetPathFor(targetName, baseFolder);
     CheckNoLinkLeadsOut(ExtractFilePath(path), baseFolder, targetName);
-  } else {
-    path = options_.CreateDirs() ? targetName : ExtractFileName(targetName);
   }
   const String folder = ExtractFilePath(path);
   if (isFolder) {
@@ -429,8 +435,9 @@ bool TZABaseArchiver::MayReplace(const String& targetPath, const TDirItem& entry
   return confirm;
 }
 
-void TZABaseArchiver::TestItem(int index) {
-  if (dir_->Items.Item(index).IsFolder()) return;
+void TZABaseArchiver::TestItem(int index, const String& entryName) {
+  // A folder's name ends in a separator, as its stored name in "/".
+  if (!entryName.empty() && IsPathDelimiter(entryName.back())) return;
   const String folder = tempDir_.empty() ? os::TempDirectory() : tempDir_;
   const String temp = os::CreateTempFile(folder, "FC");
   if (temp.empty()) throw EZAException::CreateFmt(zeCannotCreateFile, this, {folder});

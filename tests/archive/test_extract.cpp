@@ -375,40 +375,6 @@ TEST(ZAExtract, HostileNamesWriteNothingOutsideTheTarget) {
                                                      "deep/out/ok/fine.txt", "deep/out/ok/dot.txt"}));
   EXPECT_FALSE(os::FileExists(Slashed("/abs-za-test.txt")));
   EXPECT_FALSE(os::FileExists(Slashed("/rooted-za-test.txt")));
-
-  // A name that the extract event makes hostile is refused all the same.
-  TempDir out2;
-  TZipArchiver renamed(nullptr);
-  FailureLog log2;
-  log2.Attach(renamed);
-  renamed.OnExtractFile = [](TObject*, String& name, uint32_t&, const String&) {
-    name = ".." + String(1, PathDelim) + name;
-  };
-  renamed.SetFileName(archive);
-  renamed.SetBaseDir(out2.Path());
-  renamed.OpenArchiveFile();
-  EXPECT_EQ(NativeErrorOf([&] { renamed.ExtractFilesByMask("fine.txt"); }), -1);
-  ASSERT_EQ(log2.seen.size(), 1u);
-  EXPECT_EQ(log2.seen[0].second, 57);
-  EXPECT_TRUE(ListTree(out2.Path()).empty());
-}
-
-// Only the archive's names are held to the base folder: a full path that
-// the extract event gives is used as it is, without the base folder, its
-// folder made as for any entry.
-TEST(ZAExtract, AnAbsoluteNameFromTheHostIsUsedWithoutTheBaseFolder) {
-  TempDir tmp;
-  const String archive = tmp.File("host.zip");
-  PutBytes(archive, BuildArchive({Stored("a/fine.txt", "fine")}));
-  const String elsewhere = tmp.File("elsewhere") + PathDelim + "made" + PathDelim + "chosen.txt";
-  TZipArchiver zip(nullptr);
-  FailureLog log;
-  log.Attach(zip);
-  zip.OnExtractFile = [&](TObject*, String& name, uint32_t&, const String&) { name = elsewhere; };
-  EXPECT_EQ(NativeErrorOf([&] { ExtractAll(zip, archive, tmp.File("base")); }), -1);
-  EXPECT_TRUE(log.seen.empty());
-  EXPECT_EQ(Content(elsewhere), "fine");
-  EXPECT_FALSE(os::DirectoryExists(tmp.File("base") + PathDelim + "a"));
 }
 
 // A target that cannot be made fails with 19, and the message names the

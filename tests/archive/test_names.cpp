@@ -185,3 +185,74 @@ TEST(ZANames, NamesFromElsewhereComeOutAsTheSystemAllows) {
   EXPECT_EQ(Content(tmp.File("out\\") + Utf8ToAnsi(kCafe)), kCafe);
   EXPECT_EQ(Content(tmp.File("out\\") + Utf8ToAnsi(kEuro)), kEuro);
 }
+
+// A name the host gives in OnExtractFile is its own: it is taken below the
+// base folder as it stands, a climb out of it included, and a rooted or
+// absolute one is used without the base folder, its folders made as for
+// any entry. The same names read from an archive, which anyone may have
+// written, are refused and write nothing.
+TEST(ZANames, NamesTheHostGivesAreItsOwnAndTheArchivesAreHeld) {
+  TempDir tmp;
+  const String archive = tmp.File("names.zip");
+  const String base = tmp.File("base") + PathDelim;
+  const String d(1, PathDelim);
+  // A rooted name leads to the root of the current drive, here the test's.
+  const String fromRoot = ZAHasDrive(tmp.Path()) ? tmp.Path().substr(2) : tmp.Path();
+  struct Case {
+    String name;
+    const char* lands;  // below the test's folder
+    int refused;        // the archive's same name: the code that refuses it, -1 for none
+  };
+  const Case cases[] = {
+      {".." + d + "up.txt", "up.txt", 57},
+      {"a" + d + ".." + d + ".." + d + "up2.txt", "up2.txt", 57},
+      {fromRoot + "rooted" + d + "r.txt", "rooted/r.txt", 57},
+      {tmp.Path() + "abs" + d + "x.txt", "abs/x.txt", os::WindowsFileNames ? 64 : 57},
+      {"sub" + d + "n.txt", "base/sub/n.txt", -1},
+  };
+  // The archive's hostile entries come first: one written anywhere would
+  // keep the host's entry from replacing it.
+  std::vector<CraftedEntry> entries;
+  std::map<String, String> hostNames;
+  std::vector<std::pair<String, int>> expectedRefusals;
+  for (const Case& c : cases) {
+    if (c.refused < 0) continue;
+    entries.push_back(Stored(ZAEntryForm(c.name), "archive"));
+    expectedRefusals.emplace_back(c.name, c.refused);
+  }
+  for (const Case& c : cases) {
+    const String entry = "host" + IntToStr(int(hostNames.size())) + ".txt";
+    hostNames[entry] = c.name;
+    entries.push_back(Stored(entry, "host"));
+  }
+  PutBytes(archive, BuildArchive(entries));
+
+  const String cwd = os::GetCurrentDir();
+  ASSERT_TRUE(os::SetCurrentDir(tmp.Path()));
+  std::vector<std::pair<String, int>> refusals;
+  TZipArchiver zip(nullptr);
+  zip.OnExtractFile = [&](TObject*, String& name, uint32_t&, const String&) {
+    const auto renamed = hostNames.find(name);
+    if (renamed != hostNames.end()) name = renamed->second;
+  };
+  zip.OnProcessFileFailure = [&](TObject*, const String& file, TZAProcessOperation, int native, int,
+                                 const String&, TZAAction& action) {
+    refusals.emplace_back(file, native);
+    action = fxaIgnore;
+  };
+  zip.SetFileName(archive);
+  zip.SetBaseDir(base);
+  zip.OpenArchiveMode(ZAModeReadOnly);
+  const int native = NativeErrorOf([&] { zip.ExtractFilesByMask("*.*"); });
+  zip.CloseArchiveFile();
+  os::SetCurrentDir(cwd);
+
+  EXPECT_EQ(native, -1);  // each refusal ignored
+  EXPECT_EQ(refusals, expectedRefusals);
+  std::set<String> written = {"names.zip", "base", "base/sub", "rooted", "abs"};
+  for (const Case& c : cases) {
+    EXPECT_EQ(Content(Slashed(tmp.File(c.lands))), "host") << c.name;
+    written.insert(c.lands);
+  }
+  EXPECT_EQ(ListTree(tmp.Path()), written);
+}
