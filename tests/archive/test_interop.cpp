@@ -915,8 +915,8 @@ TEST_F(ZAInterop, LinkEntriesComeOutAsFilesHoldingTheirText) {
 // link to a file as that file's contents, a link to a folder as a folder
 // with what it holds; other tools read plain entries, no link among them.
 // A link that leads nowhere, or round through other links, is no file to
-// add: it is left out with a warning that names it (status 7), and the
-// archive holds the rest.
+// add: inside a folder or named on the command line, it is left out with a
+// warning that names it (status 7), and the archive holds the rest.
 TEST_F(ZAInterop, LinksOnDiskGoInAsWhatTheyLeadTo) {
   const String zatool = Q(ZATOOL_PATH);
   ASSERT_EQ(Shell(Cd() + "mkdir -p tree/sub && cd tree && echo hi > sub/real.txt && "
@@ -941,5 +941,13 @@ TEST_F(ZAInterop, LinksOnDiskGoInAsWhatTheyLeadTo) {
   EXPECT_EQ(Shell(Cd() + "unzip -Z1 dangling.zip | sort | tr '\\n' ' ' | "
                          "grep -qx 'dirlink/ dirlink/real.txt rel sub/ sub/real.txt '"),
             0);
+  // Named on the command line, such links are left out the same way.
+  EXPECT_EQ(Shell(Cd() + "(cd tree && " + zatool + " a ../named.zip dangling sub cycle1 2>../err.txt)"), 7);
+  for (const char* link : {"dangling", "cycle1"})
+    EXPECT_EQ(Shell(Cd() + "grep -q '^zatool: ../named.zip: " + String(link) +
+                    ": skipped: a link that leads nowhere$' err.txt"),
+              0)
+        << link;
+  EXPECT_EQ(Shell(Cd() + "unzip -Z1 named.zip | sort | tr '\\n' ' ' | grep -qx 'sub/ sub/real.txt '"), 0);
   EXPECT_EQ(Shell(Cd() + "(" + zatool + " help | grep -q '7 done with warnings')"), 0);
 }

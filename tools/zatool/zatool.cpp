@@ -662,7 +662,15 @@ int Add(TZipArchiver& zip, const CommandLine& cl, TReport& report) {
       const int queued = QueuedCount(zip);
       const TAddOperand operand = SplitOperand(cl.operands[i]);
       zip.SetBaseDir(operand.base);
-      zip.AddFiles(operand.path);
+      try {
+        zip.AddFiles(operand.path);
+      } catch (const EZAException& e) {
+        // A link named here is left out as one met inside a folder is.
+        const String link = LinkTrouble(ZAExpandFileName(operand.path, operand.base), e.NativeError());
+        if (link.empty()) throw;
+        report.Say(cl.operands[i], "skipped: " + link, stWarning);
+        continue;
+      }
       if (QueuedCount(zip) == queued) return fail(cl.operands[i], "no file matches", stMissing);
     }
     // The sizes cost a look at every file: only progress shown needs them.
