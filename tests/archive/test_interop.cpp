@@ -142,6 +142,40 @@ TEST_F(ZAInterop, AnEmptyFileUnderAPasswordRefusesAWrongOne) {
   EXPECT_TRUE(os::FileExists(tree.dir.File("right/empty.txt")));
 }
 
+// A wrong password passes the one-byte check of about one entry in 256,
+// which then fails its check sum: where the same password failed the check
+// of other entries, that entry's trouble is the password too, as it is in
+// an archive of one entry. An encrypted entry that fails with the right
+// password is damaged.
+TEST_F(ZAInterop, AWrongPasswordOverManyEntriesIsWrongForEach) {
+  const String zatool = Q(ZATOOL_PATH);
+  ASSERT_EQ(Shell(Cd() + "mkdir many && cd many && for i in $(seq 1000); do echo \"file $i\" > f$i; done"), 0);
+  do {
+    os::RemoveFile(tree.dir.File("many.zip"));
+    ASSERT_EQ(Shell(Cd() + zatool + " a -p s3cret many.zip many"), 0);
+  } while (!SomePasswordPasses(tree.dir.File("many.zip"), {"WRONG"}));
+  for (const char* command : {"t -p WRONG many.zip", "x -p WRONG -d out many.zip"}) {
+    SCOPED_TRACE(command);
+    EXPECT_EQ(Shell(Cd() + "(" + zatool + " " + command + " 2>err.txt)"), 4);
+    EXPECT_EQ(Shell(Cd() + "grep -cx 'zatool: many.zip: many/f[0-9]*: wrong password' err.txt | grep -qx 1000"), 0);
+    EXPECT_EQ(Shell(Cd() + "grep -vx '.*: wrong password' err.txt"), 1);  // nothing else said
+  }
+  EXPECT_EQ(Shell(Cd() + "test -z \"$(find out -type f)\""), 0);
+
+  Bytes damaged = GetFile(tree.dir.File("many.zip"));
+  {
+    TZipArchiver zip(nullptr);
+    zip.SetFileName(tree.dir.File("many.zip"));
+    zip.OpenArchiveMode(ZAModeReadOnly);
+    for (int i = 0; i < zip.FileCount(); ++i)
+      if (zip.DirItem(i).Name == "many/f1")  // its first byte behind the encryption header
+        damaged[zip.DirItem(i).LocalHeaderOffset + TZALocalHeader::Size + 7 + ZAEncryptionHeaderSize] ^= 0x55;
+  }
+  PutBytes(tree.dir.File("damaged.zip"), damaged);
+  EXPECT_EQ(Shell(Cd() + "(" + zatool + " t -p s3cret damaged.zip 2>err.txt)"), 3);
+  EXPECT_EQ(Shell(Cd() + "grep -qx 'zatool: damaged.zip: many/f1: damaged: its size or check sum is wrong' err.txt"), 0);
+}
+
 TEST_F(ZAInterop, ZatoolArchivesPassOtherTools) {
   struct Variant {
     const char* name;

@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <set>
 #include <vector>
 
 #include "archive/ZipArchiver.h"
@@ -140,11 +141,18 @@ void Put(FILE* to, const String& text) {
 // events give it as the system spells a path).
 String Shown(const String& name) { return ZAEntryForm(name); }
 
-// Collects what went wrong and reports each thing as it happens.
+// Collects what went wrong and reports each thing as it happens, but for
+// an encrypted entry that failed as damaged, which waits until its cause
+// is known (SayEncryptedDamaged).
 class TReport {
  public:
-  explicit TReport(const String& archive) : archive_(archive) {}
-  int Status() const { return status_; }
+  TReport(const String& archive, const String& password) : archive_(archive), password_(password) {}
+  // The exit status, once what was still waiting is said.
+  int Status() {
+    for (const auto& [entry, text] : waiting_) Say(entry, text, stDamaged);
+    waiting_.clear();
+    return status_;
+  }
   void Note(int status) {
     if (Rank(status) > Rank(status_)) status_ = status;
   }
@@ -161,15 +169,37 @@ class TReport {
     Put(stderr, text);
     std::fputc('\n', stderr);
   }
-  // An entry whose password did not open it.
-  void SayPassword(const String& entry, const String& password) {
-    Say(entry, password.empty() ? "encrypted, and no password was given (-p PASSWORD)" : "wrong password",
-        stPassword);
+  // An entry whose password did not open it: the password is wrong, and so
+  // it is for the encrypted entries that failed as damaged.
+  void SayPassword(const String& entry) {
+    passwordRefused_ = true;
+    for (const auto& waiting : waiting_) SayWrongPassword(waiting.first);
+    waiting_.clear();
+    SayWrongPassword(entry);
+  }
+  // An encrypted entry whose size or check sum is wrong (text). A wrong
+  // password passes the one-byte check before the data once in 256 tries,
+  // and its entry then fails as damaged data do: where the password failed
+  // the check of another entry, that is this entry's trouble too. Until one
+  // does, the entry waits; at the end it is damaged.
+  void SayEncryptedDamaged(const String& entry, const String& text) {
+    if (passwordRefused_)
+      SayWrongPassword(entry);
+    else
+      waiting_.emplace_back(entry, text);
   }
 
  private:
+  void SayWrongPassword(const String& entry) {
+    Say(entry, password_.empty() ? "encrypted, and no password was given (-p PASSWORD)" : "wrong password",
+        stPassword);
+  }
+
   String archive_;
+  String password_;
   int status_ = stOk;
+  bool passwordRefused_ = false;
+  std::vector<std::pair<String, String>> waiting_;  // entry, what is wrong with it
 };
 
 // What an archiver failure says to a person: its cause, without the
@@ -202,6 +232,12 @@ String Said(int nativeError, String message, uint32_t systemError = 0) {
   }
 }
 String Said(const EZAException& e) { return Said(e.NativeError(), e.Message(), e.SystemError()); }
+
+// An encrypted entry whose data came out wrong, not for want of room or a
+// failed write: a wrong password can be its cause (TReport::SayEncryptedDamaged).
+bool IsEncryptedDamage(int nativeError, uint32_t systemError, bool encrypted) {
+  return encrypted && nativeError == zeDamagedEntry && systemError == 0;
+}
 
 // The failure event of an entry runs while the archiver handles the
 // exception of that failure: its system error, 0 when there is none.
@@ -439,18 +475,22 @@ int Test(TZipArchiver& zip, const CommandLine& cl, TReport& report) {
     TNullStream sink;
     try {
       if (!zip.ExtractItemToStream(i, sink)) {
-        report.SayPassword(item.Name, cl.password);
+        report.SayPassword(item.Name);
         ++failures;
       }
     } catch (const EZAException& e) {
-      report.Say(item.Name, Said(e), StatusOf(e.NativeError(), e.SystemError()));
+      if (IsEncryptedDamage(e.NativeError(), e.SystemError(), item.IsEncrypted()))
+        report.SayEncryptedDamaged(item.Name, Said(e));
+      else
+        report.Say(item.Name, Said(e), StatusOf(e.NativeError(), e.SystemError()));
       ++failures;
     }
     progress.EntryDone(item.IsFolder() ? 0 : item.UncompressedSize);
   }
   progress.Finish();
+  const int status = report.Status();
   std::printf("%d entries tested, %d failed\n", files, failures);
-  return report.Status();
+  return status;
 }
 
 // Whether the file an entry would replace is to be replaced, asked on the
@@ -510,13 +550,17 @@ int Extract(TZipArchiver& zip, const CommandLine& cl, TReport& report) {
     report.Say(entryName, "exists in the target folder and is left as it is (-o replaces it)", stFailed);
   };
   zip.OnPassword = [&](TObject*, const String& fileName, String&, bool& skipFile) {
-    report.SayPassword(fileName, cl.password);
+    report.SayPassword(fileName);
     skipFile = true;
   };
+  std::set<String> encrypted;  // the entries to extract that are, as the events name them
   zip.OnProcessFileFailure = [&](TObject*, const String& fileName, TZAProcessOperation, int native, int,
                                  const String& message, TZAAction& action) {
     const uint32_t systemError = SystemErrorBeingHandled();
-    report.Say(fileName, Said(native, message, systemError), StatusOf(native, systemError));
+    if (IsEncryptedDamage(native, systemError, encrypted.count(fileName) != 0))
+      report.SayEncryptedDamaged(fileName, Said(native, message, systemError));
+    else
+      report.Say(fileName, Said(native, message, systemError), StatusOf(native, systemError));
     action = fxaIgnore;
   };
   zip.OpenArchiveMode(ZAModeReadOnly);
@@ -527,6 +571,7 @@ int Extract(TZipArchiver& zip, const CommandLine& cl, TReport& report) {
   for (bool more = zip.FindFirstItem(mask, found); more; more = zip.FindNextItem(found)) {
     ++entries;
     if ((found.ExternalFileAttributes & faDirectory) == 0) bytes += uint64_t(found.UncompressedSize);
+    if (found.Encrypted) encrypted.insert(ZASystemName(zip.DirItem(found.NextIndex - 1).Name));
   }
   if (zip.FileCount() > 0 && entries == 0) {
     report.Say(mask, "no entry matches", stMissing);
@@ -750,7 +795,7 @@ int main(int argc, char** argv) {
   zip.SetFileName(cl.operands[0]);
   zip.SetPassword(cl.password);
   zip.SetRecoverDamagedArchives(cl.recover);
-  TReport report(cl.operands[0]);
+  TReport report(cl.operands[0], cl.password);
   // The volume of a set that could not be opened, which the archiver's
   // failure does not name.
   String failedVolume;
