@@ -517,8 +517,10 @@ TTimeStamp DateTimeToTimeStamp(TDateTime value) {
   // Division truncates toward zero: the day of -1.25 is -1, its time 06:00.
   stamp.Date = int32_t(DateDelta + msecs / MSecsPerDay);
   stamp.Time = int32_t((msecs < 0 ? -msecs : msecs) % MSecsPerDay);
-  // Rounding can carry the last millisecond of 9999-12-31 into year 10000.
-  if (stamp.Date > kMaxStampDate) InvalidDateTime(value);
+  // Rounding can carry the last millisecond of 9999-12-31 into year 10000,
+  // and that of 0001-01-01 (a negative value, whose time counts away from
+  // zero) into year 0.
+  if (stamp.Date < 1 || stamp.Date > kMaxStampDate) InvalidDateTime(value);
   return stamp;
 }
 

@@ -151,8 +151,10 @@ TEST(DateTime, ValuesOutsideTheCalendarRaise) {
   EXPECT_EQ(ConvertErrorOf([] { DateToStr(1e20); }), "'1E20' is not a valid date and time");
   EXPECT_THROW(FormatDateTime("c", -693594.5), EConvertError);
   EXPECT_THROW(DayOfWeek(2958466.5), EConvertError);
-  // The last millisecond of 9999 must not round into year 10000.
+  // The last millisecond of 9999 must not round into year 10000, nor that
+  // of 0001-01-01 into year 0.
   EXPECT_THROW(DateTimeToTimeStamp(2958465.999999995), EConvertError);
+  EXPECT_THROW(DateTimeToTimeStamp(-693593.999999999), EConvertError);
 }
 
 TEST(DateTime, ReplacedClockDrivesNowDateAndTime) {
