@@ -62,6 +62,8 @@ void DoubleToExtended(double value, uint8_t out[10]) {
   LittleEndian(signExp, out + 8, 2);
 }
 
+static_assert(std::numeric_limits<long double>::digits >= 64, "an extended mantissa must fit a long double");
+
 double ExtendedToDouble(const uint8_t in[10]) {
   const uint64_t mantissa = FromLittleEndian(in, 8);
   const uint16_t signExp = uint16_t(FromLittleEndian(in + 8, 2));
@@ -71,7 +73,9 @@ double ExtendedToDouble(const uint8_t in[10]) {
   if (exponent == 0x7FFF)
     v = (mantissa << 1) == 0 ? std::numeric_limits<double>::infinity() : std::numeric_limits<double>::quiet_NaN();
   else
-    v = std::ldexp(double(mantissa), exponent - 16383 - 63);
+    // Rounded once, in the conversion to double: the 64-bit mantissa taken
+    // to 53 bits first would be rounded again where the value is subnormal.
+    v = double(std::ldexp((long double)mantissa, exponent - 16383 - 63));
   return negative ? -v : v;
 }
 

@@ -239,6 +239,10 @@ TEST_F(FormStreams, FloatsSurviveTheExtendedForm) {
     DoubleToExtended(v, ext);
     EXPECT_EQ(ExtendedToDouble(ext), v);
   }
+  // A mantissa of more than 53 bits whose value is subnormal as a double
+  // is rounded once, to the nearest.
+  const uint8_t subnormal[10] = {0x02, 0x02, 0x02, 0x02, 0x03, 0x02, 0x02, 0x02, 0x02, 0xBC};
+  EXPECT_EQ(ExtendedToDouble(subnormal), -0x0.0808080c08081p-1022);
   uint8_t ext[10];
   DoubleToExtended(std::nan(""), ext);
   EXPECT_TRUE(std::isnan(ExtendedToDouble(ext)));
