@@ -356,8 +356,7 @@ class TTomeTableIO : public TObject {
   bool FollowChunks(TIntegerAry& chunks, int32_t count, int32_t chunkSize);
   void CheckCanWrite() const;
   void WriteAppended(TFieldBuffers& fields, int32_t n, int32_t counter, std::vector<uint8_t>& fixedPart,
-                     std::vector<TMemoryStream>& stored, bool hasBlobs, const TAppendCallback& callback,
-                     TObject* dataSet);
+                     std::vector<TMemoryStream>& stored, const TAppendCallback& callback, TObject* dataSet);
   void WriteModified(TFieldBuffers& fields, int32_t recNo, int32_t counter, std::vector<uint8_t>& fixedPart,
                      std::vector<TBlobPlan>& blobs, const TMoveCallback& callback, TObject* dataSet);
   void CheckFieldBuffers(TFieldBuffers& fields) const;

@@ -242,14 +242,12 @@ void TTomeTableIO::AppendRecord(TFieldBuffers& fields, bool flush, const TAppend
   std::vector<uint8_t> fixedPart(static_cast<size_t>(recordSize_), 0);
   std::vector<TMemoryStream> stored(static_cast<size_t>(fieldCount));
   int64_t blobBytes = 0;
-  bool hasBlobs = false;
   for (int f = 0; f < fieldCount; ++f) {
     TFieldBufferItem& item = fields.Items(f);
     if (!item.Active()) continue;
     if (item.IsBlob()) {
       EncodeBlobValue(item, f, stored[size_t(f)]);
       blobBytes += BlobAreaSize(stored[size_t(f)].Size());
-      hasBlobs = true;
       continue;
     }
     if (IsPaddedStringType(item.FieldType())) {
@@ -273,7 +271,7 @@ void TTomeTableIO::AppendRecord(TFieldBuffers& fields, bool flush, const TAppend
 
   fileIO_.CollectWrites();
   try {
-    WriteAppended(fields, n, counter, fixedPart, stored, hasBlobs, callback, dataSet);
+    WriteAppended(fields, n, counter, fixedPart, stored, callback, dataSet);
   } catch (const EWriteError&) {
     stale_ = true;  // what we hold is not what the file holds
     // The table header may have gone out in part, its record count with
@@ -295,7 +293,7 @@ void TTomeTableIO::AppendRecord(TFieldBuffers& fields, bool flush, const TAppend
 // Everything but the table header goes out before it, the entries before
 // the new record in index order after it (see CollectWrites).
 void TTomeTableIO::WriteAppended(TFieldBuffers& fields, int32_t n, int32_t counter, std::vector<uint8_t>& fixedPart,
-                                 std::vector<TMemoryStream>& stored, bool hasBlobs, const TAppendCallback& callback,
+                                 std::vector<TMemoryStream>& stored, const TAppendCallback& callback,
                                  TObject* dataSet) {
   QE_ASSERT(WriteLockHeldHere());
   const int fieldCount = fieldDefs_.Count(), indexCount = indexDefs_.Count();
@@ -334,9 +332,9 @@ void TTomeTableIO::WriteAppended(TFieldBuffers& fields, int32_t n, int32_t count
   header_.SetAutoIncCounter(counter);
 
   // 3. The fixed part takes its place, the blob areas follow it, then the
-  // fixed part is written with the values and descriptors. Without blob
-  // values the fixed part goes straight to its place.
-  if (hasBlobs) fileIO_.WriteBuffer(std::vector<uint8_t>(size_t(recordSize_), 0).data(), dataPos, recordSize_);
+  // fixed part is written with the values and descriptors (collected, the
+  // two writes of the fixed part go out as one).
+  fileIO_.WriteBuffer(std::vector<uint8_t>(size_t(recordSize_), 0).data(), dataPos, recordSize_);
   for (int f = 0; f < fieldCount; ++f) {
     TFieldBufferItem& item = fields.Items(f);
     if (!item.Active() || !item.IsBlob()) continue;

@@ -111,15 +111,21 @@ TEST(TomeDBFileTables, UniqueViolationLeavesTheFileAsItWas) {
   t.table.ModifyRecord(ben.Buffers(), 1, nullptr, nullptr, false);
 }
 
-// A database in memory that counts its reads: each probe of a key search
-// is one read.
+// A database in memory that counts its reads (each probe of a key search
+// is one read) and, when asked, keeps what it is written.
 class TCountedMemory : public TMemoryStream {
  public:
   int64_t Read(void* buffer, int64_t count) override {
     ++reads;
     return TMemoryStream::Read(buffer, count);
   }
+  int64_t Write(const void* buffer, int64_t count) override {
+    const auto* bytes = static_cast<const uint8_t*>(buffer);
+    if (writes) writes->push_back({Position(), tomedb_test::Bytes(bytes, bytes + count)});
+    return TMemoryStream::Write(buffer, count);
+  }
   int reads = 0;
+  std::vector<std::pair<int64_t, tomedb_test::Bytes>>* writes = nullptr;
 };
 
 // The records a key search probes in sorted keys before it ends: the
@@ -146,7 +152,8 @@ int SearchProbes(const std::vector<Key>& keys, const Key& key) {
 // numbered record's place; a modify searches the primary index, then each
 // index for the record's place among the others. Every probe reads its
 // record; besides them an append reads the table header, and a modify the
-// header and the record.
+// header and the record. The new record's fixed part is written as zeros
+// first, then with its values.
 TEST(TomeDBFileTables, AppendAndModifyProbeAsTheirStepsSay) {
   TempDir dir;
   const String file = dir.File("c.tdb");
@@ -175,8 +182,17 @@ TEST(TomeDBFileTables, AppendAndModifyProbeAsTheirStepsSay) {
     };
 
     const String newName = "n0500x";
+    std::vector<std::pair<int64_t, Bytes>> writes;
+    memory.writes = &writes;
     EXPECT_EQ(readsOf([&] { Row(table).SetText("Name", newName).Append(); }),
               1 + SearchProbes(ids, 0) + SearchProbes(ids, 1001) + SearchProbes(names, newName));
+    memory.writes = nullptr;
+    const int64_t dataPos = table.RecordTab().DataPos(1000);
+    std::erase_if(writes, [&](const auto& w) { return w.first != dataPos; });
+    const auto& stored = memory.Bytes();
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_EQ(writes[0].second, Bytes(size_t(table.RecordSize()), 0));
+    EXPECT_EQ(writes[1].second, Bytes(stored.begin() + dataPos, stored.begin() + dataPos + table.RecordSize()));
 
     Row changed(table);
     changed.Read(0, 499);
