@@ -97,8 +97,12 @@ TEST(TomeDBFileTables, UniqueViolationLeavesTheFileAsItWas) {
   Row(t.table).SetText("Name", "Ann").Set<int16_t>("Age", 1).Append();
   Row(t.table).SetText("Name", "Ben").Set<int16_t>("Age", 2).Append();
   const Bytes before = FileBytes(file);
-  EXPECT_EQ(DatabaseErrorOf([&] { Row(t.table).SetText("Name", "ANN").SetBlob("Note", "x").Append(); }),
+  // The check runs before the auto-increment: the refused record takes no
+  // number.
+  Row refused(t.table);
+  EXPECT_EQ(DatabaseErrorOf([&] { refused.SetText("Name", "ANN").SetBlob("Note", "x").Append(); }),
             "Invalid unique field value 'ANN'");
+  EXPECT_EQ(refused.Get<int32_t>("Id"), 0);
   Row ben(t.table);
   ben.Read(0, 1);
   ben.SetText("Name", "ann");
@@ -109,6 +113,9 @@ TEST(TomeDBFileTables, UniqueViolationLeavesTheFileAsItWas) {
   // The record may keep its own key.
   ben.SetText("Name", "Ben").Set<int16_t>("Age", 3);
   t.table.ModifyRecord(ben.Buffers(), 1, nullptr, nullptr, false);
+  Row next(t.table);
+  next.SetText("Name", "Cy").Append();
+  EXPECT_EQ(next.Get<int32_t>("Id"), 3);
 }
 
 // A database in memory that counts its reads (each probe of a key search
