@@ -56,8 +56,9 @@
 //           the growth. Target: within 1.0x SQLite in WAL with synchronous
 //           OFF, linear in the rows, no writer timing out. Beside them
 //           six of the writers' floor (see WriteFloor): what an append's
-//           own calls cost, with the lock's pauses, before anything takes
-//           in the other writers' records.
+//           own calls cost, its searches over the whole table, with the
+//           lock's pauses, and nothing read to take in the other writers'
+//           records.
 //           Then the read system calls per row of the first of 1, 2, 4 and
 //           6 writers: among six at most 3x its reads alone; and the read
 //           and write calls per row of the first of six writers beside the
@@ -200,29 +201,37 @@ double WalkOurs(const String& file, bool filtered, int& rows, int64_t& sum) {
 // The floor of an unfiltered walk: the table loaded as ours loads it, then
 // for every row in the primary index's order exactly the calls a record
 // read makes (the lock on byte 1, one read of the record's fixed part,
-// the unlock), with Name and Qty taken from the bytes read.
+// each of the data set's fields copied into its record buffer, the
+// unlock), with Name and Qty taken from the record buffer.
 double WalkFloor(const String& file, int& rows, int64_t& sum) {
   TTomeDBFileIO io(nullptr);
   io.Open(file, mtDisk, 0, false, false);
   TTomeTableIO table(io, "T");
   table.Open();
+  struct TFieldCopy {
+    int32_t At, Width;
+  };
+  std::vector<TFieldCopy> fields;
+  for (int f = 0; f < table.FieldCount(); ++f) fields.push_back({table.FieldOffsets()[size_t(f)], table.FieldWidth(f)});
   const int32_t nameAt = table.FieldOffsets()[size_t(FindDefIndex(table.FieldDefs(), "Name"))];
   const int32_t qtyAt = table.FieldOffsets()[size_t(FindDefIndex(table.FieldDefs(), "Qty"))];
   const int32_t nameWidth = table.FieldWidth(FindDefIndex(table.FieldDefs(), "Name"));
   const THandle handle = os::FileOpen(file, fmOpenReadWrite | fmShareDenyNone);
-  std::vector<uint8_t> bytes(size_t(table.RecordSize()));
+  std::vector<uint8_t> bytes(size_t(table.RecordSize())), buffer(bytes.size());
   const auto start = std::chrono::steady_clock::now();
   rows = 0;
   sum = 0;
   for (const TRecordPosition& record : table.IndexList(table.FindPrimaryIndex() + 1)) {
     if (!os::FileLockRange(handle, 1, 1)) return 0;
     const int64_t n = os::FileReadAt(handle, record.DataPos, bytes.data(), int64_t(bytes.size()));
+    for (const TFieldCopy& field : fields)
+      std::memcpy(buffer.data() + field.At, bytes.data() + field.At, size_t(field.Width));
     os::FileUnlockRange(handle, 1, 1);
     if (n != int64_t(bytes.size())) return 0;
     int32_t qty;
-    std::memcpy(&qty, bytes.data() + qtyAt, sizeof qty);
+    std::memcpy(&qty, buffer.data() + qtyAt, sizeof qty);
     ++rows;
-    sum += qty + int64_t(strnlen(reinterpret_cast<const char*>(bytes.data() + nameAt), size_t(nameWidth)));
+    sum += qty + int64_t(strnlen(reinterpret_cast<const char*>(buffer.data() + nameAt), size_t(nameWidth)));
   }
   const double seconds = Since(start);
   os::FileClose(handle);
@@ -671,71 +680,94 @@ int WriteRows(const String& file, int base, int rows) {
 // The floor of one of the writers: for each row exactly the calls an
 // append makes, and nothing to take in the other writers' records: the
 // lock (tried as ours tries it, waiting as long as it takes), the file's
-// size, the key searches of the unique check on the primary key and of
-// the new key's place in the text index (each probe one read of the
-// probed record's fixed part), the record tab item, the table header's
-// run, the fixed part, each index's entry and the entry before it (the
-// primary key's two side by side, one call), the unlock; then the post's
-// read of the record (lock, read, unlock); the new tab chunks of every
-// 1024th record are left out. Its searches run over its own
-// records only, a sixth of the table among six, so that its probes are
-// fewer than the table asks for: the floor is lower than the true one.
-// The bytes go to places in its own file that nothing reads again.
+// size, the unique check's search of the primary key (for the row as the
+// data set posts it, its Id 0), the record tab item, the table header's
+// run, the fixed part, then for each index the search of the numbered
+// row's place, its entry and the entry before it (the primary key's two
+// side by side, one call), the unlock; then the post's read of the record
+// (lock, read, unlock); the new tab chunks of every 1024th record are left
+// out. Each search runs over the whole table, every probe one read of the
+// probed record's fixed part, its key compared as ours compares it: the
+// records of all six lie one after another behind the empty table, so
+// each writer's lists take the others' records in at their ends without
+// reading anything. The tab items and entries go to a file of their own
+// (FILE.tabs), at the places their tabs would give them, which nothing
+// reads.
 int WriteFloor(const String& file, int base, int rows) {
   TTomeDBFileIO io(nullptr);
   io.GetLockPolicy = [] { return TTomeLockPolicy{0, 100}; };
   io.Open(file, mtDisk, 0, false, false);
-  const int64_t headerPos = io.TableDirectory().TablePos(0);
+  TTomeTableIO table(io, "T");
+  table.Open();
+  const int idField = FindDefIndex(table.FieldDefs(), "Id"), nameField = FindDefIndex(table.FieldDefs(), "Name");
+  const int32_t idAt = table.FieldOffsets()[size_t(idField)], nameAt = table.FieldOffsets()[size_t(nameField)];
+  const int32_t qtyAt = table.FieldOffsets()[size_t(FindDefIndex(table.FieldDefs(), "Qty"))];
+  const size_t recordSize = size_t(table.RecordSize()), nameWidth = size_t(table.FieldWidth(nameField));
+  const int64_t headerPos = io.TableDirectory().TablePos(0), dataStart = headerPos + kTableHeaderSize;
   const THandle handle = os::FileOpen(file, fmOpenReadWrite | fmShareDenyNone);
-  constexpr size_t kNameWidth = 21, kRecordSize = 4 + kNameWidth + 4;
-  // Its records in each index's order: the key and the record's place.
-  std::vector<std::pair<int32_t, int64_t>> byId;
-  std::vector<std::pair<String, int64_t>> byName;
-  uint8_t record[kRecordSize], probe[kRecordSize], small[16] = {};
-  const auto read = [&](int64_t at, uint8_t* bytes) { return os::FileReadAt(handle, at, bytes, kRecordSize) > 0; };
-  // The place of key among the sorted records, each probe read.
-  const auto search = [&](const auto& sorted, const auto& key) {
-    size_t low = 0, high = sorted.size();
-    while (low < high) {
-      const size_t mid = (low + high) / 2;
-      if (!read(sorted[mid].second, probe)) return std::string::npos;
-      if (sorted[mid].first < key)
-        low = mid + 1;
-      else
-        high = mid;
-    }
-    return low;
+  const int tabs = ::open((file + ".tabs").c_str(), O_RDWR | O_CREAT, 0644);
+  if (tabs < 0) return 1;
+  // Where each tab's items lie in the tabs file.
+  constexpr int64_t kIdEntries = 1 << 24, kNameEntries = 2 << 24;
+  TPositionList byId, byName;
+  std::vector<uint8_t> record(recordSize), probe(recordSize), nameKey(nameWidth);
+  const uint8_t zero[16] = {};
+  const int32_t unnumbered = 0;
+  const auto key = [](const void* bytes, size_t size) { return std::span(static_cast<const uint8_t*>(bytes), size); };
+  const auto written = [](ssize_t n, size_t size) { return n == ssize_t(size); };
+  // The place InsertPositionFor gives the key in list, from the search
+  // (-1 when a probe's read failed).
+  const auto place = [&](const TPositionList& list, std::span<const uint8_t> value, int32_t at, int field) {
+    int side;
+    const int p = FloorSearch(handle, table, list, value, at, table.FieldType(field), probe, side);
+    if (p < 0 && !list.empty()) return -1;
+    return side == -2 ? 0 : side == -1 ? p : p + 1;
   };
   const TIoCalls before = IoCalls();
   for (int i = base; i < base + rows; ++i) {
     io.Lock();
     const int64_t at = os::FileSeek(handle, 0, 2);
-    const int32_t id = i + 1;
+    if ((at - dataStart) % int64_t(recordSize) != 0) return 1;
+    const int32_t n = int32_t((at - dataStart) / int64_t(recordSize));
+    for (int32_t other = int32_t(byId.size()); other < n; ++other) {
+      const TRecordPosition position{int32_t(dataStart + int64_t(other) * int64_t(recordSize)), other};
+      byId.push_back(position);
+      byName.push_back(position);
+    }
+    int side;
+    const int met = FloorSearch(handle, table, byId, key(&unnumbered, 4), idAt, table.FieldType(idField), probe, side);
+    if (side == 0 || (met < 0 && !byId.empty())) return 1;
+    const int32_t id = i + 1, qty = QtyOf(i);
     const String name = NameOf(i);
-    const size_t idPlace = search(byId, id), namePlace = search(byName, name);
-    if (idPlace == std::string::npos || namePlace == std::string::npos) return 1;
-    std::memset(record, 0, sizeof record);
-    std::memcpy(record, &id, 4);
-    std::memcpy(record + 4, name.data(), std::min(name.size(), kNameWidth - 1));
-    const int32_t qty = QtyOf(i);
-    std::memcpy(record + 4 + kNameWidth, &qty, 4);
-    // The small writes land in the header and in records of its own.
-    const int64_t before = byName.empty() ? headerPos : byName[namePlace > 0 ? namePlace - 1 : 0].second;
-    const bool written = os::FileWriteAt(handle, before, small, 5) == 5 &&
-                         os::FileWriteAt(handle, headerPos + 33, small, 12) == 12 &&
-                         os::FileWriteAt(handle, at, record, kRecordSize) == int64_t(kRecordSize) &&
-                         os::FileWriteAt(handle, before, small, 16) == 16 &&
-                         os::FileWriteAt(handle, before + 8, small, 8) == 8 &&
-                         os::FileWriteAt(handle, before + 16, small, 8) == 8;
+    std::fill(record.begin(), record.end(), 0);
+    std::fill(nameKey.begin(), nameKey.end(), 0);
+    std::memcpy(nameKey.data(), name.data(), std::min(name.size(), nameWidth - 1));
+    std::memcpy(record.data() + idAt, &id, 4);
+    std::memcpy(record.data() + nameAt, nameKey.data(), nameWidth);
+    std::memcpy(record.data() + qtyAt, &qty, 4);
+    bool ok = written(::pwrite(tabs, zero, 5, int64_t(n) * 5), 5) &&
+              os::FileWriteAt(handle, headerPos + kThRecordTabPos, zero, 12) == 12 &&
+              os::FileWriteAt(handle, at, record.data(), int64_t(recordSize)) == int64_t(recordSize);
+    const TRecordPosition added{int32_t(at), n};
+    const int idPlace = place(byId, key(&id, 4), idAt, idField);
+    if (idPlace < 0) return 1;
+    const int32_t idBefore = idPlace > 0 ? byId[size_t(idPlace - 1)].RecNo : n;
+    ok = ok && written(::pwrite(tabs, zero, 16, kIdEntries + int64_t(std::min(idBefore, n)) * 8), 16);
+    byId.insert(byId.begin() + idPlace, added);
+    const int namePlace = place(byName, nameKey, nameAt, nameField);
+    if (namePlace < 0) return 1;
+    const int32_t nameBefore = namePlace > 0 ? byName[size_t(namePlace - 1)].RecNo : n;
+    ok = ok && written(::pwrite(tabs, zero, 8, kNameEntries + int64_t(n) * 8), 8) &&
+         written(::pwrite(tabs, zero, 8, kNameEntries + int64_t(nameBefore) * 8), 8);
+    byName.insert(byName.begin() + namePlace, added);
     io.Unlock();
-    if (!written) return 1;
-    byId.insert(byId.begin() + std::ptrdiff_t(idPlace), {id, at});
-    byName.insert(byName.begin() + std::ptrdiff_t(namePlace), {name, at});
+    if (!ok) return 1;
     io.Lock();
-    const bool reread = read(at, probe);
+    const bool reread = os::FileReadAt(handle, at, probe.data(), int64_t(recordSize)) == int64_t(recordSize);
     io.Unlock();
     if (!reread) return 1;
   }
+  ::close(tabs);
   os::FileClose(handle);
   TellWriterCalls(base, before);
   return 0;
@@ -743,17 +775,24 @@ int WriteFloor(const String& file, int base, int rows) {
 
 constexpr int kWriters = 6;
 
+// A new database with the empty table for the writers (and for the
+// floor's writers, without the tabs they wrote last time).
+void NewWritersTable(const String& file) {
+  os::RemoveFile(file);
+  os::RemoveFile(file + ".tabs");
+  CreateTomeDatabase(file, ParseTomeSchema(kSchema));
+}
+
 // The reads per row of the first of n writers appending rowsEach rows each
 // at once, for n = 1, 2, 4 and 6: what taking in the others' appends costs
 // a writer. Target: among six at most 3x its reads alone. Then the reads
 // and writes per row of the first of six writers and of six of the
-// writers' floor, whose searches run over its own records only.
+// writers' floor.
 void ReportWriterReads(const String& self, int rowsEach) {
   // The first writer's reads and writes per row among n of side.
   const auto callsPerRow = [&](const char* side, int n, double& reads, double& writes) {
-    os::RemoveFile("bench_reads.tdb");
     os::RemoveFile(kWriterReadsFile);
-    CreateTomeDatabase("bench_reads.tdb", ParseTomeSchema(kSchema));
+    NewWritersTable("bench_reads.tdb");
     std::vector<std::vector<String>> writers;
     for (int w = 0; w < n; ++w)
       writers.push_back({self, "--writer", side, "bench_reads.tdb", IntToStr(w * rowsEach), IntToStr(rowsEach)});
@@ -800,10 +839,7 @@ struct TWriterTimes {
 TWriterTimes TimeWriters(const String& self, int rowsEach, int turns) {
   std::vector<double> ours, rollback, wal, walOff, floor;
   for (int turn = 0; turn < turns; ++turn) {
-    for (const char* file : {"bench_writers.tdb", "bench_writers_floor.tdb"}) {
-      os::RemoveFile(file);
-      CreateTomeDatabase(file, ParseTomeSchema(kSchema));
-    }
+    for (const char* file : {"bench_writers.tdb", "bench_writers_floor.tdb"}) NewWritersTable(file);
     AppendSqlite("bench_writers.sqlite", 0, true);
     AppendSqlite("bench_writers_wal.sqlite", 0, true, true);
     AppendSqlite("bench_writers_wal_off.sqlite", 0, true, true);

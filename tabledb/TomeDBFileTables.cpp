@@ -866,10 +866,7 @@ bool TTomeTableIO::TakeAppended(const TTomeTableHeader& fresh) {
   for (int j = 0; j < indexDefs_.Count(); ++j) {
     if (!indexListLoaded_[size_t(j)]) continue;
     indexTabChunks_[size_t(j)] = a.Chunks[size_t(j)];
-    ForgetTakenInKeys();
-    const bool placed = PlaceAppendedChain(j, a, staysInOrder[size_t(j)], old.Head(j), fresh, fixedParts);
-    ForgetTakenInKeys();
-    if (!placed) return false;
+    if (!PlaceAppendedChain(j, a, staysInOrder[size_t(j)], old.Head(j), fresh, fixedParts)) return false;
   }
   return true;
 }
@@ -925,9 +922,9 @@ std::vector<bool> TTomeTableIO::ChainsStayInOrder(const TAppended& a) {
   return staysInOrder;
 }
 
-// The new records join the record tab and the natural order, their keys
-// kept; their fixed parts, returned, were appended one after another too:
-// one read when they lie close together.
+// The new records join the record tab and the natural order; their fixed
+// parts, returned for their keys, were appended one after another too: one
+// read when they lie close together.
 std::vector<std::vector<uint8_t>> TTomeTableIO::TakeAppendedRecords(const TAppended& a) {
   const auto [lowest, highest] = std::minmax_element(a.DataPositions.begin(), a.DataPositions.end());
   const int64_t spanFrom = *lowest, span = int64_t(*highest) + recordSize_ - spanFrom;
@@ -1073,26 +1070,12 @@ size_t TTomeTableIO::FirstNotBefore(int index, int32_t recNo, const std::vector<
   size_t low = 0, high = list.size();
   while (low < high) {
     const size_t mid = (low + high) / 2;
-    if (CompareFixedKeys(index, key.data(), TakenInKey(list[mid].RecNo, index, width), true) > 0)
+    if (CompareFixedKeys(index, key.data(), RecordKey(list[mid].RecNo, index, width), true) > 0)
       low = mid + 1;
     else
       high = mid;
   }
   return low;
-}
-
-const uint8_t* TTomeTableIO::TakenInKey(int32_t recNo, int index, size_t width) {
-  const auto [it, added] = takenInKeyAt_.try_emplace(recNo, takenInKeys_.size());
-  if (added) {
-    try {
-      const uint8_t* key = RecordKey(recNo, index, width);
-      takenInKeys_.insert(takenInKeys_.end(), key, key + width);
-    } catch (...) {
-      takenInKeyAt_.erase(it);
-      throw;
-    }
-  }
-  return takenInKeys_.data() + it->second;
 }
 
 size_t TTomeTableIO::FirstNotBeforeKey(int index, const TPositionList& list, const std::vector<String>& key) {

@@ -18,16 +18,14 @@
 // their records are read and placed. A key search takes no lock of its
 // own: inside an append or a modify it runs under the write's taking;
 // elsewhere each probe reads its record from the file unlocked. Every
-// probe reads the probed record from the file: nothing read is kept. (Taking
-// in other writers' records reads each record it compares with once per
-// taking of the lock.)
+// probe reads the probed record from the file, also when taking in other
+// writers' records: nothing read is kept.
 #pragma once
 
 #include <array>
 #include <functional>
 #include <span>
 #include <thread>
-#include <unordered_map>
 #include <vector>
 
 #include "tabledb/FieldBuffers.h"
@@ -311,8 +309,7 @@ class TTomeTableIO : public TObject {
   void RefreshLocked();
   // Takes in the records appended since the load: their record tab items,
   // their places in the loaded index orders (found by key and checked
-  // against the chain in the file, see PlaceAppendedRun) and their kept
-  // keys. False, with the
+  // against the chain in the file, see PlaceAppendedRun). False, with the
   // table in no state to use until it is loaded again, when anything does
   // not match what appends alone would have left.
   bool TakeAppended(const TTomeTableHeader& fresh);
@@ -347,20 +344,6 @@ class TTomeTableIO : public TObject {
   // The first position of list j + 1 whose key does not sort before the
   // record's, whose fixed part is given.
   size_t FirstNotBefore(int index, int32_t recNo, const std::vector<uint8_t>& fixedPart);
-  // Index j's key of a record that placing appended records compares
-  // with: read from the file the first time one taking in asks for it.
-  // The searches of many new records start at the same middle records,
-  // and nothing changes them while the lock is held. The bytes stay put
-  // until the next call.
-  const uint8_t* TakenInKey(int32_t recNo, int index, size_t width);
-  void ForgetTakenInKeys() {
-    takenInKeyAt_.clear();
-    takenInKeys_.clear();
-  }
-  // The keys one after another, and where each record's starts; emptied
-  // before each index is placed.
-  std::vector<uint8_t> takenInKeys_;
-  std::unordered_map<int32_t, size_t> takenInKeyAt_;
   // The decoded values of index j's key fields of a record, and how a
   // record sorts against such values in the index's order (-1, 0 or 1).
   std::vector<String> KeyValuesOf(int index, int32_t recNo);
@@ -373,8 +356,7 @@ class TTomeTableIO : public TObject {
   bool FollowChunks(TIntegerAry& chunks, int32_t count, int32_t chunkSize);
   void CheckCanWrite() const;
   void WriteAppended(TFieldBuffers& fields, int32_t n, int32_t counter, std::vector<uint8_t>& fixedPart,
-                     std::vector<TMemoryStream>& stored, bool hasBlobs, const std::vector<int>& insertPositions,
-                     const TAppendCallback& callback, TObject* dataSet);
+                     std::vector<TMemoryStream>& stored, const TAppendCallback& callback, TObject* dataSet);
   void WriteModified(TFieldBuffers& fields, int32_t recNo, int32_t counter, std::vector<uint8_t>& fixedPart,
                      std::vector<TBlobPlan>& blobs, const TMoveCallback& callback, TObject* dataSet);
   void CheckFieldBuffers(TFieldBuffers& fields) const;
@@ -410,10 +392,9 @@ class TTomeTableIO : public TObject {
   // the key field at offset in the index's key.
   template <class StoredValue>
   int CompareKeyWith(TFieldBuffers& key, bool partial, int fieldCount, int index, StoredValue storedValue);
-  // Refuses a key that a unique index already holds (except in the record
-  // being modified); returns for each index where InsertPositionFor puts
-  // the key.
-  std::vector<int> CheckUnique(TFieldBuffers& fields, int32_t modifiedRecNo);
+  // Refuses a key that a primary or unique index already holds (except in
+  // the record being modified); other indexes are not searched.
+  void CheckUnique(TFieldBuffers& fields, int32_t modifiedRecNo);
 
   void EncodeFixedValue(TFieldBufferItem& item, int field, uint8_t* fixedPart);
   void EncodeBlobValue(TFieldBufferItem& item, int field, TMemoryStream& stored);

@@ -210,22 +210,19 @@ int TTomeTableIO::FindPrimaryIndex() const {
   return -1;
 }
 
-std::vector<int> TTomeTableIO::CheckUnique(TFieldBuffers& fields, int32_t modifiedRecNo) {
-  std::vector<int> insertPositions;
+void TTomeTableIO::CheckUnique(TFieldBuffers& fields, int32_t modifiedRecNo) {
   for (int j = 0; j < indexDefs_.Count(); ++j) {
     const TTomeIndexDef* def = indexDefs_.Items(j);
+    if (!HasOption(def->Options(), tiPrimary) && !HasOption(def->Options(), tiUnique)) continue;
     const TPositionList& list = lists_[size_t(j) + 1];
     int side;
     const int pos = SearchKey(fields, list, false, 0, side, j);
-    insertPositions.push_back(side == -2 ? 0 : side == -1 ? pos : pos + 1);
-    if (!HasOption(def->Options(), tiPrimary) && !HasOption(def->Options(), tiUnique)) continue;
     if (side != 0 || list[size_t(pos)].RecNo == modifiedRecNo) continue;
     String text;
     for (size_t k = 0; k < def->FieldIdxes.size(); ++k)
       text += (k ? "," : "") + fields.Items(def->FieldIdxes[k]).AsText();
     DatabaseErrorFmt("Invalid unique field value '%s'", {text});
   }
-  return insertPositions;
 }
 
 // --- Position helpers ---------------------------------------------------------------------------

@@ -222,40 +222,32 @@ void TTomeTableIO::AppendRecord(TFieldBuffers& fields, bool flush, const TAppend
   const int fieldCount = fieldDefs_.Count(), indexCount = indexDefs_.Count();
   const bool newChunk = n % kTabChunkItems == 0;
 
+  CheckUnique(fields, -1);
+
   // Auto-increment: 0 takes the next counter value, which no record has
-  // yet; a larger value raises the counter. The record takes its number
-  // before the unique check, so that the check's searches also give each
-  // index the new record's place; a refused record keeps the value it had.
+  // yet; a larger value raises the counter. The number goes back into the
+  // record.
   int32_t counter = header_.AutoIncCounter();
-  int32_t givenNumber = 0, number = 0;
+  int32_t number = 0;
   TFieldBufferItem* autoInc = autoIncField_ >= 0 ? &fields.Items(autoIncField_) : nullptr;
   if (autoInc && !autoInc->Active()) autoInc = nullptr;
   if (autoIncField_ >= 0) {
-    if (autoInc) std::memcpy(&givenNumber, autoInc->ValueRef(), 4);
-    number = givenNumber == 0 ? ++counter : givenNumber;
+    if (autoInc) std::memcpy(&number, autoInc->ValueRef(), 4);
+    if (number == 0) number = ++counter;
     counter = std::max(counter, number);
     if (autoInc) std::memcpy(const_cast<void*>(autoInc->ValueRef()), &number, 4);
-  }
-  std::vector<int> insertPositions;
-  try {
-    insertPositions = CheckUnique(fields, -1);
-  } catch (...) {
-    if (autoInc) std::memcpy(const_cast<void*>(autoInc->ValueRef()), &givenNumber, 4);
-    throw;
   }
 
   // Encode everything before the first write.
   std::vector<uint8_t> fixedPart(static_cast<size_t>(recordSize_), 0);
   std::vector<TMemoryStream> stored(static_cast<size_t>(fieldCount));
   int64_t blobBytes = 0;
-  bool hasBlobs = false;
   for (int f = 0; f < fieldCount; ++f) {
     TFieldBufferItem& item = fields.Items(f);
     if (!item.Active()) continue;
     if (item.IsBlob()) {
       EncodeBlobValue(item, f, stored[size_t(f)]);
       blobBytes += BlobAreaSize(stored[size_t(f)].Size());
-      hasBlobs = true;
       continue;
     }
     if (IsPaddedStringType(item.FieldType())) {
@@ -279,7 +271,7 @@ void TTomeTableIO::AppendRecord(TFieldBuffers& fields, bool flush, const TAppend
 
   fileIO_.CollectWrites();
   try {
-    WriteAppended(fields, n, counter, fixedPart, stored, hasBlobs, insertPositions, callback, dataSet);
+    WriteAppended(fields, n, counter, fixedPart, stored, callback, dataSet);
   } catch (const EWriteError&) {
     stale_ = true;  // what we hold is not what the file holds
     // The table header may have gone out in part, its record count with
@@ -301,8 +293,7 @@ void TTomeTableIO::AppendRecord(TFieldBuffers& fields, bool flush, const TAppend
 // Everything but the table header goes out before it, the entries before
 // the new record in index order after it (see CollectWrites).
 void TTomeTableIO::WriteAppended(TFieldBuffers& fields, int32_t n, int32_t counter, std::vector<uint8_t>& fixedPart,
-                                 std::vector<TMemoryStream>& stored, bool hasBlobs,
-                                 const std::vector<int>& insertPositions, const TAppendCallback& callback,
+                                 std::vector<TMemoryStream>& stored, const TAppendCallback& callback,
                                  TObject* dataSet) {
   QE_ASSERT(WriteLockHeldHere());
   const int fieldCount = fieldDefs_.Count(), indexCount = indexDefs_.Count();
@@ -341,9 +332,9 @@ void TTomeTableIO::WriteAppended(TFieldBuffers& fields, int32_t n, int32_t count
   header_.SetAutoIncCounter(counter);
 
   // 3. The fixed part takes its place, the blob areas follow it, then the
-  // fixed part is written with the values and descriptors. Without blob
-  // values the fixed part goes straight to its place.
-  if (hasBlobs) fileIO_.WriteBuffer(std::vector<uint8_t>(size_t(recordSize_), 0).data(), dataPos, recordSize_);
+  // fixed part is written with the values and descriptors (collected, the
+  // two writes of the fixed part go out as one).
+  fileIO_.WriteBuffer(std::vector<uint8_t>(size_t(recordSize_), 0).data(), dataPos, recordSize_);
   for (int f = 0; f < fieldCount; ++f) {
     TFieldBufferItem& item = fields.Items(f);
     if (!item.Active() || !item.IsBlob()) continue;
@@ -362,7 +353,8 @@ void TTomeTableIO::WriteAppended(TFieldBuffers& fields, int32_t n, int32_t count
   if (callback) callback(dataSet, -1, -1, record);
   bool headerChanged = false;
   for (int j = 0; j < indexCount; ++j) {
-    const int position = insertPositions[size_t(j)];
+    int side;
+    const int position = InsertPositionFor(fields, j, side);
     if (callback) callback(dataSet, j, position, record);
     LinkNewEntry(j, n, position, headerChanged);
     TPositionList& list = lists_[size_t(j) + 1];

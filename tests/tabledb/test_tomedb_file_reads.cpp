@@ -10,15 +10,6 @@ using testing_support::TempDir;
 
 namespace {
 
-constexpr char kItems[] = R"(
-table Items
-  field Id autoinc
-  field Name string 20
-  field Qty integer
-  index PK Id primary unique
-  index ByName Name
-)";
-
 // A record read takes the lock and reads the record alone: a table header
 // that another program damaged after the load leaves record reads as they
 // were, while a write, which reads the header to take in other writers'
@@ -41,28 +32,66 @@ TEST(TomeDBFileReads, ARecordReadReadsNoTableHeader) {
   EXPECT_EQ(FileBytes(file), before);
 }
 
+// Items named b, d, f, h and j; the text index and the name's place in a
+// record.
+struct LetteredItems {
+  LetteredItems() {
+    for (const char* name : {"b", "d", "f", "h", "j"}) Row(t.table).SetText("Name", name).Append();
+  }
+  TempDir dir;
+  String file = dir.File("l.tdb");
+  bool made = (MakeDatabase(file, kItems), true);
+  OpenTable t{file, "Items"};
+  int byName = FindDefIndex(t.table.IndexDefs(), "ByName");
+  int nameAt = t.table.FieldOffsets()[size_t(FindDefIndex(t.table.FieldDefs(), "Name"))];
+};
+
 // Every probe of a key search reads its record from the file, also under
 // one taking of the lock for a write, where a write's searches run: a key
 // rewritten in place between two searches is found where it now is.
 TEST(TomeDBFileReads, EveryProbeReadsItsRecordFromTheFile) {
-  TempDir dir;
-  const String file = dir.File("p.tdb");
-  MakeDatabase(file, kItems);
-  OpenTable t(file, "Items");
-  for (const char* name : {"b", "d", "f", "h", "j"}) Row(t.table).SetText("Name", name).Append();
-  const int byName = FindDefIndex(t.table.IndexDefs(), "ByName");
-  const TPositionList& order = t.table.IndexList(byName + 1);
-  const int name = FindDefIndex(t.table.FieldDefs(), "Name");
+  LetteredItems items;
+  OpenTable& t = items.t;
+  const TPositionList& order = t.table.IndexList(items.byName + 1);
   Row key(t.table);
   key.SetText("Name", "e");
   t.table.BeginWrite();
   int side = 0;
-  EXPECT_EQ(t.table.SearchKey(key.Buffers(), order, false, 0, side, byName), 1);
+  EXPECT_EQ(t.table.SearchKey(key.Buffers(), order, false, 0, side, items.byName), 1);
   EXPECT_EQ(side, 1);  // behind "d"
-  PatchFile(file, int64_t(order[1].DataPos) + t.table.FieldOffsets()[size_t(name)], "e", 1);
-  EXPECT_EQ(t.table.SearchKey(key.Buffers(), order, false, 0, side, byName), 1);
+  PatchFile(items.file, int64_t(order[1].DataPos) + items.nameAt, "e", 1);
+  EXPECT_EQ(t.table.SearchKey(key.Buffers(), order, false, 0, side, items.byName), 1);
   EXPECT_EQ(side, 0);
   t.table.EndWrite();
+}
+
+// Each index's place for a new record is searched as the record goes into
+// that index, after the first call of the append callback: a key that
+// changed in the file by then is found as it now is, and the new key goes
+// behind it.
+TEST(TomeDBFileReads, AnAppendSearchesEachPlaceAsTheRecordGoesIn) {
+  LetteredItems items;
+  OpenTable& t = items.t;
+  std::vector<std::pair<int, int>> calls;
+  Row e(t.table);
+  e.SetText("Name", "e");
+  t.table.AppendRecord(
+      e.Buffers(), false,
+      [&](TObject*, int j, int position, const TRecordPosition&) {
+        calls.emplace_back(j, position);
+        if (j == -1)  // "f" becomes "e"
+          PatchFile(items.file, int64_t(t.table.IndexList(items.byName + 1)[2].DataPos) + items.nameAt, "e", 1);
+      },
+      nullptr);
+  EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{-1, -1}, {0, 5}, {1, 3}}));
+  Row r(t.table);
+  String names;
+  for (int i = 0; i < 6; ++i) {
+    r.Read(items.byName + 1, i);
+    names += r.Text("Name");
+  }
+  EXPECT_EQ(names, "bdeehj");
+  EXPECT_TRUE(CheckTomeDatabase(items.file, "").empty());
 }
 
 // Another file object stands for another process: its modify of a value

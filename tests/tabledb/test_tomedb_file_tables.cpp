@@ -1,6 +1,7 @@
 // Table storage: records appended, read, modified and deleted through the
 // real file, with index chains and unique keys, auto-increment, blob areas
 // and the stored forms of compressed and encrypted values.
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -96,8 +97,12 @@ TEST(TomeDBFileTables, UniqueViolationLeavesTheFileAsItWas) {
   Row(t.table).SetText("Name", "Ann").Set<int16_t>("Age", 1).Append();
   Row(t.table).SetText("Name", "Ben").Set<int16_t>("Age", 2).Append();
   const Bytes before = FileBytes(file);
-  EXPECT_EQ(DatabaseErrorOf([&] { Row(t.table).SetText("Name", "ANN").SetBlob("Note", "x").Append(); }),
+  // The check runs before the auto-increment: the refused record takes no
+  // number.
+  Row refused(t.table);
+  EXPECT_EQ(DatabaseErrorOf([&] { refused.SetText("Name", "ANN").SetBlob("Note", "x").Append(); }),
             "Invalid unique field value 'ANN'");
+  EXPECT_EQ(refused.Get<int32_t>("Id"), 0);
   Row ben(t.table);
   ben.Read(0, 1);
   ben.SetText("Name", "ann");
@@ -108,6 +113,107 @@ TEST(TomeDBFileTables, UniqueViolationLeavesTheFileAsItWas) {
   // The record may keep its own key.
   ben.SetText("Name", "Ben").Set<int16_t>("Age", 3);
   t.table.ModifyRecord(ben.Buffers(), 1, nullptr, nullptr, false);
+  Row next(t.table);
+  next.SetText("Name", "Cy").Append();
+  EXPECT_EQ(next.Get<int32_t>("Id"), 3);
+}
+
+// A database in memory that counts its reads (each probe of a key search
+// is one read) and, when asked, keeps what it is written.
+class TCountedMemory : public TMemoryStream {
+ public:
+  int64_t Read(void* buffer, int64_t count) override {
+    ++reads;
+    return TMemoryStream::Read(buffer, count);
+  }
+  int64_t Write(const void* buffer, int64_t count) override {
+    const auto* bytes = static_cast<const uint8_t*>(buffer);
+    if (writes) writes->push_back({Position(), tomedb_test::Bytes(bytes, bytes + count)});
+    return TMemoryStream::Write(buffer, count);
+  }
+  int reads = 0;
+  std::vector<std::pair<int64_t, tomedb_test::Bytes>>* writes = nullptr;
+};
+
+// The records a key search probes in sorted keys before it ends: the
+// middle one, then the middle of the half the key lies in, until a key is
+// equal or no half is left.
+template <class Key>
+int SearchProbes(const std::vector<Key>& keys, const Key& key) {
+  int low = 0, high = int(keys.size()) - 1, probes = 0;
+  while (low <= high) {
+    const int probe = (low + high) / 2;
+    ++probes;
+    if (keys[size_t(probe)] < key)
+      low = probe + 1;
+    else if (key < keys[size_t(probe)])
+      high = probe - 1;
+    else
+      break;
+  }
+  return probes;
+}
+
+// An append searches the primary index for the new key before the
+// auto-increment numbers it (its Id still 0), then each index for the
+// numbered record's place; a modify searches the primary index, then each
+// index for the record's place among the others. Every probe reads its
+// record; besides them an append reads the table header, and a modify the
+// header and the record. The new record's fixed part is written as zeros
+// first, then with its values.
+TEST(TomeDBFileTables, AppendAndModifyProbeAsTheirStepsSay) {
+  TempDir dir;
+  const String file = dir.File("c.tdb");
+  MakeDatabase(file, kItems);
+  TCountedMemory memory;
+  memory.LoadFromFile(file);
+  const uint32_t medium = RegisterMemoryMedium(&memory);
+  {
+    TTomeDBFileIO io(nullptr);
+    io.Open(MemoryMediumName(medium), mtMemory, 0, false, false);
+    TTomeTableIO table(io, "Items");
+    table.Open();
+    const auto nameOf = [](int i) { return Format("n%.4d", {i * 7919 % 1000}); };
+    std::vector<int32_t> ids;
+    std::vector<String> names;
+    for (int i = 0; i < 1000; ++i) {
+      Row(table).SetText("Name", nameOf(i)).Append();
+      ids.push_back(i + 1);
+      names.push_back(nameOf(i));
+    }
+    std::sort(names.begin(), names.end());
+    const auto readsOf = [&](const std::function<void()>& write) {
+      const int before = memory.reads;
+      write();
+      return memory.reads - before;
+    };
+
+    const String newName = "n0500x";
+    std::vector<std::pair<int64_t, Bytes>> writes;
+    memory.writes = &writes;
+    EXPECT_EQ(readsOf([&] { Row(table).SetText("Name", newName).Append(); }),
+              1 + SearchProbes(ids, 0) + SearchProbes(ids, 1001) + SearchProbes(names, newName));
+    memory.writes = nullptr;
+    const int64_t dataPos = table.RecordTab().DataPos(1000);
+    std::erase_if(writes, [&](const auto& w) { return w.first != dataPos; });
+    const auto& stored = memory.Bytes();
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_EQ(writes[0].second, Bytes(size_t(table.RecordSize()), 0));
+    EXPECT_EQ(writes[1].second, Bytes(stored.begin() + dataPos, stored.begin() + dataPos + table.RecordSize()));
+
+    Row changed(table);
+    changed.Read(0, 499);
+    ASSERT_EQ(changed.Get<int32_t>("Id"), 500);
+    changed.Set<int32_t>("Qty", 7);
+    ids.push_back(1001);
+    const std::vector<int32_t> allIds = ids;
+    ids.erase(ids.begin() + 499);
+    names.erase(std::find(names.begin(), names.end(), nameOf(499)));
+    names.insert(std::upper_bound(names.begin(), names.end(), newName), newName);
+    EXPECT_EQ(readsOf([&] { table.ModifyRecord(changed.Buffers(), 499, nullptr, nullptr, false); }),
+              2 + SearchProbes(allIds, 500) + SearchProbes(ids, 500) + SearchProbes(names, nameOf(499)));
+  }
+  UnregisterMemoryMedium(medium);
 }
 
 TEST(TomeDBFileTables, ModifyMovesRecordsInTheirChains) {
@@ -729,6 +835,72 @@ table T
     EXPECT_EQ(Orders(a.table), Orders(whole.table));
   }
   EXPECT_EQ(CheckTomeDatabase(file, ""), std::vector<String>{});
+}
+
+// The records a search for the first place not before key probes in
+// sorted keys.
+int LowerBoundProbes(const std::vector<String>& keys, const String& key) {
+  size_t low = 0, high = keys.size();
+  int probes = 0;
+  for (; low < high; ++probes) {
+    const size_t mid = (low + high) / 2;
+    if (keys[mid] < key)
+      low = mid + 1;
+    else
+      high = mid;
+  }
+  return probes;
+}
+
+// Taking in another writer's appends searches each new record's place by
+// key, and every probe reads its record again, also one that an earlier
+// search of the same taking read: B's append costs, beyond the same
+// records appended where no search is needed (behind every key), one read
+// per probe of the searches.
+TEST(TomeDBFileTables, TakingInAppendsReadsEveryProbe) {
+  TempDir dir;
+  const String file = dir.File("t.tdb");
+  MakeDatabase(file, kItems);
+  const auto nameOf = [](int n) { return Format("n%.4d", {n}); };
+  // B's reads for its append after A appended names.
+  const auto takeInReads = [&](const std::vector<String>& names) {
+    TCountedMemory memory;
+    memory.LoadFromFile(file);
+    const uint32_t medium = RegisterMemoryMedium(&memory);
+    int reads = 0;
+    {
+      TTomeDBFileIO ioA(nullptr), ioB(nullptr);
+      ioA.Open(MemoryMediumName(medium), mtMemory, 0, false, false);
+      ioB.Open(MemoryMediumName(medium), mtMemory, 0, false, false);
+      TTomeTableIO a(ioA, "Items"), b(ioB, "Items");
+      a.Open();
+      for (int i = 0; i < 1000; ++i) Row(a).SetText("Name", nameOf(i * 7919 % 1000 * 2)).Append();
+      b.Open();
+      for (const String& name : names) Row(a).SetText("Name", name).Append();
+      const int before = memory.reads;
+      Row(b).SetText("Name", "zz").Append();
+      reads = memory.reads - before;
+      TTomeTableIO whole(ioA, "Items");
+      whole.Open();
+      EXPECT_EQ(Orders(b), Orders(whole));
+    }
+    UnregisterMemoryMedium(medium);
+    return reads;
+  };
+  // Odd numbers fall between the even ones B holds, each its own place;
+  // the last name of each goes behind every key.
+  std::vector<String> between, behind;
+  for (int k = 0; k < 39; ++k) between.push_back(nameOf(k * 997 % 1000 * 2 + 1));
+  for (int k = 0; k < 40; ++k) behind.push_back("y" + nameOf(k));
+  between.push_back(behind.back());
+  std::vector<String> held;
+  for (int i = 0; i < 1000; ++i) held.push_back(nameOf(i * 2));
+  int probes = 0;
+  for (int k = 0; k < 39; ++k) {
+    probes += LowerBoundProbes(held, between[size_t(k)]);
+    held.insert(std::lower_bound(held.begin(), held.end(), between[size_t(k)]), between[size_t(k)]);
+  }
+  EXPECT_EQ(takeInReads(between) - takeInReads(behind), probes);
 }
 
 constexpr char kCoded[] = R"(

@@ -25,6 +25,17 @@ inline String Env(const char* name) {
   return v ? String(v) : String();
 }
 
+// A table numbered by its primary key, with a text index that allows
+// equal keys.
+inline constexpr char kItems[] = R"(
+table Items
+  field Id autoinc
+  field Name string 20
+  field Qty integer
+  index PK Id primary unique
+  index ByName Name
+)";
+
 inline void MakeDatabase(const String& fileName, std::string_view schema) {
   CreateTomeDatabase(fileName, ParseTomeSchema(schema));
 }
