@@ -469,7 +469,7 @@ class TSplashScreenWindow : public TForm {
   void DoCreate() override;
   void CreateParams(TCreateParams& params) override;
   void Paint() override;
-  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void Click() override;
 
  private:
   friend class TLuxSmoothSplashScreen;
