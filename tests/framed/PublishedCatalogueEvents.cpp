@@ -33,8 +33,8 @@ const Events kFinalEditor = {"OnEditing", "OnFocusChanged", "PropertiesEvents"};
 const Events kPropertiesChanges = {"OnChange", "OnEditValueChanged", "OnValidate"};
 const Events kTextPropertiesChanges = Join({kPropertiesChanges, {"OnNewLookupDisplayText"}});
 
-// The control events of the memo, the spin, time and MRU editors and the
-// shell combo box, each listed there.
+// The control events of the memo, the button, spin, time and MRU editors and
+// the shell combo box, each listed there.
 const Events kMemoEvents = Join({kClick, {"OnContextPopup"}, kDrag, kDock, kFocus, kKeys, kMouse,
                                  {"OnEditing", "OnMouseEnter", "OnMouseLeave"}});
 // The BLOB, calculator and date editors' and the image's: the memo's without
