@@ -203,6 +203,10 @@ void CompareWithBytes(const TvdSkin& skin, const uint8_t* data, size_t size) {
   }
 }
 
+// The skin model's module runs for the whole run, as in a program that
+// reads skins.
+const TvdSkinsCoreModule kSkinsCore;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -210,8 +214,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   input.WriteBuffer(data, int64_t(size));
   input.SetPosition(0);
   TvdSkin skin("Before");
-  // The reader refuses with EvdSkin, the stream's read error or the class
-  // registry's error, and leaves the skin as it was.
+  // The reader refuses with EvdSkin, the stream's read error, the class
+  // registry's error or, for a registered class that is no property class,
+  // the invalid-cast error, and leaves the skin as it was.
   const auto refused = [&skin] {
     if (skin.Name() != "Before" || skin.Groups().Count() != 0) std::abort();
     return 0;
@@ -223,6 +228,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const EReadError&) {
     return refused();
   } catch (const EClassNotFound&) {
+    return refused();
+  } catch (const EConvertError&) {
     return refused();
   }
   try {

@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: skins_stream_seeds SKINSDIR DIR\n");
     return 2;
   }
+  const TvdSkinsCoreModule skins;
   try {
     for (const auto& entry : std::filesystem::directory_iterator(argv[1])) {
       if (entry.path().extension() != ".skin") continue;

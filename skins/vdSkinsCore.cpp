@@ -159,21 +159,6 @@ QE_SKIN_VALUE_PROPERTY_BODY(TvdSkinSizeProperty, TSize)
 QE_SKIN_VALUE_PROPERTY_BODY(TvdSkinStringProperty, String)
 #undef QE_SKIN_VALUE_PROPERTY_BODY
 
-// Class names match without regard to case, as in the platform's class
-// registry.
-std::unique_ptr<TvdSkinProperty> vdSkinCreatePropertyByClassName(const String& className, TPersistent* owner,
-                                                                 const String& name) {
-  auto is = [&](const char* candidate) { return SameText(className, candidate); };
-  if (is("TvdSkinIntegerProperty")) return std::make_unique<TvdSkinIntegerProperty>(owner, name);
-  if (is("TvdSkinColor")) return std::make_unique<TvdSkinColor>(owner, name);
-  if (is("TvdSkinRectProperty")) return std::make_unique<TvdSkinRectProperty>(owner, name);
-  if (is("TvdSkinSizeProperty")) return std::make_unique<TvdSkinSizeProperty>(owner, name);
-  if (is("TvdSkinBooleanProperty")) return std::make_unique<TvdSkinBooleanProperty>(owner, name);
-  if (is("TvdSkinStringProperty")) return std::make_unique<TvdSkinStringProperty>(owner, name);
-  if (is("TvdSkinWideStringProperty")) return std::make_unique<TvdSkinWideStringProperty>(owner, name);
-  return nullptr;
-}
-
 void TvdSkinBorder::SetColor(TColor value) {
   if (color_ == value) return;
   color_ = value;
@@ -608,11 +593,6 @@ bool TvdSkinElement::IsEqual(TvdSkinElement& other) {
          alpha_ == other.alpha_ && textColor_ == other.textColor_ && MinSize() == other.MinSize() &&
          ContentOffset() == other.ContentOffset() && borders_->IsEqual(*other.borders_) &&
          ArePropertiesEqual(other) && image_->IsEqual(*other.image_) && glyph_->IsEqual(*other.glyph_);
-}
-
-TvdSkinElement* vdSkinElementOrEmpty(TvdSkinElement* element) {
-  static TvdSkinEmptyElement empty(nullptr, String());
-  return element ? element : &empty;
 }
 
 // --- Groups -----------------------------------------------------------------------

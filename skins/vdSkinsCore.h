@@ -224,10 +224,27 @@ class TvdSkinWideStringProperty : public TvdSkinStringProperty {
   }
 };
 
-// Creates a property of one of the seven stream classes by its class name;
-// nil for any other name.
-std::unique_ptr<TvdSkinProperty> vdSkinCreatePropertyByClassName(const String& className, TPersistent* owner,
-                                                                 const String& name);
+// A property class a skin stream may name: its published properties and
+// how to make one of it.
+class TvdSkinPropertyClassInfo : public TClassInfo {
+ public:
+  using TCreate = std::unique_ptr<TvdSkinProperty> (*)(TPersistent* owner, const String& name);
+  TvdSkinPropertyClassInfo(String name, TClass parent, std::vector<TPropInfo> properties, TCreate create)
+      : TClassInfo(std::move(name), parent, std::move(properties)), create_(create) {}
+  std::unique_ptr<TvdSkinProperty> Create(TPersistent* owner, const String& name) const {
+    return create_(owner, name);
+  }
+
+ private:
+  TCreate create_;
+};
+
+// The property class a stream names, looked up in the platform's class
+// registry: the registry's class-not-found error for a name it does not
+// know. A registered class that is not one of the module's property classes
+// is refused with the invalid-cast error: made as a property, it would be
+// read and written as one.
+const TvdSkinPropertyClassInfo& vdSkinGetPropertyClass(const String& className);
 
 // One side of an element's frame: a strip of Thin pixels in Color.
 class TvdSkinBorder : public TvdSkinProperty {
@@ -702,15 +719,35 @@ TClass TvdSkinControlGroupClass();
 TClass TvdSkinElementClass();
 TClass TvdSkinImageClass();
 TClass TvdSkinPropertyClass();
-TClass TvdSkinIntegerPropertyClass();
-TClass TvdSkinBooleanPropertyClass();
-TClass TvdSkinColorClass();
-TClass TvdSkinRectPropertyClass();
-TClass TvdSkinSizePropertyClass();
-TClass TvdSkinStringPropertyClass();
-TClass TvdSkinWideStringPropertyClass();
+// The seven property classes a skin stream may name.
+const TvdSkinPropertyClassInfo* TvdSkinIntegerPropertyClass();
+const TvdSkinPropertyClassInfo* TvdSkinBooleanPropertyClass();
+const TvdSkinPropertyClassInfo* TvdSkinColorClass();
+const TvdSkinPropertyClassInfo* TvdSkinRectPropertyClass();
+const TvdSkinPropertyClassInfo* TvdSkinSizePropertyClass();
+const TvdSkinPropertyClassInfo* TvdSkinStringPropertyClass();
+const TvdSkinPropertyClassInfo* TvdSkinWideStringPropertyClass();
 TClass TvdSkinBorderClass();
 TClass TvdSkinBordersClass();
+
+// The module's start-up (vdSkinsCoreStart) makes the shared empty element
+// and the shared part stream and registers the classes a skin stream names
+// with the platform's class registry (the property classes also in the
+// module's own list); its shutdown undoes each. The module's initialisation
+// hands the pair to the shared units loader, which runs the start-up at
+// once and the shutdown when the finalisation takes it back or the loader
+// stops; on Windows the start-up then starts GDI+ and looks up the PNG
+// encoder. Initialisations nest: the outermost finalisation stops the
+// module. Skins are read, and elements drawn, only while it runs.
+void vdSkinsCoreInitialize();
+void vdSkinsCoreFinalize();
+using TvdSkinsCoreModule = TModulesHolder<vdSkinsCoreInitialize, vdSkinsCoreFinalize>;
+void vdSkinsCoreStart();
+void vdSkinsCoreStop();
+// The platform's side of the initialisation: the pair handed to the units
+// loader and taken back (the host, which has no loader, runs them).
+void vdSkinsCoreRegisterUnit();
+void vdSkinsCoreUnregisterUnit();
 
 // A window onto the range [start, end) of another stream; seeks stay inside
 // it, reads go on from the source's position.
@@ -729,6 +766,9 @@ class TvdSkinPartStream : public TStream {
   int64_t start_ = 0;
   int64_t end_ = 0;
 };
+
+// The one part stream of the module, re-aimed for every picture read.
+TvdSkinPartStream& vdSkinSharedPartStream();
 
 // The primitive fields of the stream format.
 int32_t vdSkinReadInteger(TStream& stream);

@@ -43,6 +43,11 @@ TPropInfo SizeValueSide(const char* name) {
       0);
 }
 
+template <class T>
+std::unique_ptr<TvdSkinProperty> MakeProperty(TPersistent* owner, const String& name) {
+  return std::make_unique<T>(owner, name);
+}
+
 TPropInfo BorderSide(const char* name, int side) {
   return ObjectProp<TvdSkinBorders>(name, [side](TvdSkinBorders& b) -> TPersistent* { return &b[side]; });
 }
@@ -113,49 +118,55 @@ TClass TvdSkinPropertyClass() {
   return &info;
 }
 
-TClass TvdSkinIntegerPropertyClass() {
+const TvdSkinPropertyClassInfo* TvdSkinIntegerPropertyClass() {
   using C = TvdSkinIntegerProperty;
-  static const TClassInfo info("TvdSkinIntegerProperty", TvdSkinPropertyClass(),
-                               {IntegerProp<C>("Value", &C::Value, &C::SetValue, 0)});
+  static const TvdSkinPropertyClassInfo info("TvdSkinIntegerProperty", TvdSkinPropertyClass(),
+                                             {IntegerProp<C>("Value", &C::Value, &C::SetValue, 0)}, MakeProperty<C>);
   return &info;
 }
 
-TClass TvdSkinBooleanPropertyClass() {
+const TvdSkinPropertyClassInfo* TvdSkinBooleanPropertyClass() {
   using C = TvdSkinBooleanProperty;
-  static const TClassInfo info("TvdSkinBooleanProperty", TvdSkinPropertyClass(),
-                               {BooleanProp<C>("Value", &C::Value, &C::SetValue, false)});
+  static const TvdSkinPropertyClassInfo info("TvdSkinBooleanProperty", TvdSkinPropertyClass(),
+                                             {BooleanProp<C>("Value", &C::Value, &C::SetValue, false)},
+                                             MakeProperty<C>);
   return &info;
 }
 
-TClass TvdSkinColorClass() {
+const TvdSkinPropertyClassInfo* TvdSkinColorClass() {
   using C = TvdSkinColor;
-  static const TClassInfo info("TvdSkinColor", TvdSkinPropertyClass(),
-                               {IntegerProp<C>("Value", &C::Value, &C::SetValue, vdSkinColorDefault)});
+  static const TvdSkinPropertyClassInfo info("TvdSkinColor", TvdSkinPropertyClass(),
+                                             {IntegerProp<C>("Value", &C::Value, &C::SetValue, vdSkinColorDefault)},
+                                             MakeProperty<C>);
   return &info;
 }
 
-TClass TvdSkinRectPropertyClass() {
-  static const TClassInfo info("TvdSkinRectProperty", TvdSkinPropertyClass(),
-                               {RectValueSide<&TRect::Left>("Left"), RectValueSide<&TRect::Top>("Top"),
-                                RectValueSide<&TRect::Right>("Right"), RectValueSide<&TRect::Bottom>("Bottom")});
+const TvdSkinPropertyClassInfo* TvdSkinRectPropertyClass() {
+  static const TvdSkinPropertyClassInfo info(
+      "TvdSkinRectProperty", TvdSkinPropertyClass(),
+      {RectValueSide<&TRect::Left>("Left"), RectValueSide<&TRect::Top>("Top"), RectValueSide<&TRect::Right>("Right"),
+       RectValueSide<&TRect::Bottom>("Bottom")},
+      MakeProperty<TvdSkinRectProperty>);
   return &info;
 }
 
-TClass TvdSkinSizePropertyClass() {
-  static const TClassInfo info("TvdSkinSizeProperty", TvdSkinPropertyClass(),
-                               {SizeValueSide<&TSize::cx>("cx"), SizeValueSide<&TSize::cy>("cy")});
+const TvdSkinPropertyClassInfo* TvdSkinSizePropertyClass() {
+  static const TvdSkinPropertyClassInfo info("TvdSkinSizeProperty", TvdSkinPropertyClass(),
+                                             {SizeValueSide<&TSize::cx>("cx"), SizeValueSide<&TSize::cy>("cy")},
+                                             MakeProperty<TvdSkinSizeProperty>);
   return &info;
 }
 
-TClass TvdSkinStringPropertyClass() {
+const TvdSkinPropertyClassInfo* TvdSkinStringPropertyClass() {
   using C = TvdSkinStringProperty;
-  static const TClassInfo info("TvdSkinStringProperty", TvdSkinPropertyClass(),
-                               {StringProp<C>("Value", &C::Value, &C::SetValue)});
+  static const TvdSkinPropertyClassInfo info("TvdSkinStringProperty", TvdSkinPropertyClass(),
+                                             {StringProp<C>("Value", &C::Value, &C::SetValue)}, MakeProperty<C>);
   return &info;
 }
 
-TClass TvdSkinWideStringPropertyClass() {
-  static const TClassInfo info("TvdSkinWideStringProperty", TvdSkinStringPropertyClass());
+const TvdSkinPropertyClassInfo* TvdSkinWideStringPropertyClass() {
+  static const TvdSkinPropertyClassInfo info("TvdSkinWideStringProperty", TvdSkinStringPropertyClass(), {},
+                                             MakeProperty<TvdSkinWideStringProperty>);
   return &info;
 }
 

@@ -19,7 +19,23 @@ class TSkinResourceStream : public TResourceStream {
   bool lasting_;
 };
 
+// The start-up ends by starting GDI+ and looking up the PNG encoder, which
+// every skin read and saved later uses.
+void StartCoreUnit() {
+  vdSkinsCoreStart();
+  vdGpIsLibraryAvailable();
+  vdGpLookupPngEncoder();
+}
+
 }  // namespace
+
+void vdSkinsCoreRegisterUnit() {
+  if (TvdUnitsLoader* loader = vdSharedUnitsLoader()) loader->RegisterUnit(StartCoreUnit, vdSkinsCoreStop);
+}
+
+void vdSkinsCoreUnregisterUnit() {
+  if (TvdUnitsLoader* loader = vdSharedUnitsLoader()) loader->UnregisterUnit(vdSkinsCoreStop);
+}
 
 void TvdSkin::LoadFromResource(void* module) {
   TSkinResourceStream stream(static_cast<HINSTANCE>(module), Name());

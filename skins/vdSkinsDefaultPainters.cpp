@@ -60,6 +60,7 @@ void vdSkinsDefaultPaintersFinalize() { vdSkinModuleFinalize(UserSkinStop); }
 
 const std::vector<TvxModule>& vdSkinModules() {
   static const std::vector<TvxModule> modules = {
+      {"vdSkinsCore", vdSkinsCoreInitialize, vdSkinsCoreFinalize},
       {"vdSkinsDefaultPainters", vdSkinsDefaultPaintersInitialize, vdSkinsDefaultPaintersFinalize},
       {"vdSkinsLookAndFeelPainter", vdSkinsLookAndFeelPainterInitialize, vdSkinsLookAndFeelPainterFinalize},
       {"vdSkinXmas2008Blue", vdSkinXmas2008BlueInitialize, vdSkinXmas2008BlueFinalize},

@@ -221,11 +221,9 @@ void TvdSkinProperties::ReadData(TStream& stream, double version) {
   BeginUpdate();
   try {
     for (int32_t i = 0, count = ReadCount(stream); i < count; ++i) {
-      String className = vdSkinReadString(stream);
+      const TvdSkinPropertyClassInfo& cls = vdSkinGetPropertyClass(vdSkinReadString(stream));
       String name = vdSkinReadString(stream);
-      auto property = vdSkinCreatePropertyByClassName(className, owner_, name);
-      if (!property) throw EClassNotFound("Class %s not found", {className});
-      static_cast<TvdSkinProperty*>(Append(std::move(property)))->ReadValue(stream);
+      static_cast<TvdSkinProperty*>(Append(cls.Create(owner_, name)))->ReadValue(stream);
     }
   } catch (...) {
     EndUpdate();
@@ -349,7 +347,7 @@ void TvdSkinImage::ReadData(TStream& stream, double version) {
   if (size > BytesLeft(stream)) throw EvdSkin(sdxSkinStreamTruncated);
   int64_t start = stream.Position();
   if (size > 0) {
-    TvdSkinPartStream part;
+    TvdSkinPartStream& part = vdSkinSharedPartStream();
     part.Initialize(&stream, start, start + size);
     picture_.LoadFromStream(part);
   }

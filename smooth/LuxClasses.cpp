@@ -286,6 +286,11 @@ TClass TLuxSplashTopLayerItemClass() {
   return &info;
 }
 
+TClass TLuxSplashTopLayerItemsClass() {
+  static const TClassInfo info("TLuxSplashTopLayerItems", TCollectionClass());
+  return &info;
+}
+
 TClass TGDIPSplashProgressClass() {
   using C = TGDIPSplashProgress;
   static const TClassInfo info(
@@ -366,8 +371,8 @@ const std::vector<TClass>& LuxClassTables() {
       TLuxGDIPPictureClass(),     TPictureItemClass(),           TGDIPPictureContainerClass(),
       TSplashHeadingTextClass(),  TBasicProgramInfoClass(),      TSplashItemClass(),
       TSplashListItemClass(),     TListItemsRectClass(),         TSplashListItemsSettingsClass(),
-      TLuxSplashHTMLTextClass(),  TLuxSplashTopLayerItemClass(), TGDIPSplashProgressClass(),
-      TLuxSplashProgressBarClass(), TLuxSmoothSplashScreenClass()};
+      TLuxSplashHTMLTextClass(),  TLuxSplashTopLayerItemClass(), TLuxSplashTopLayerItemsClass(),
+      TGDIPSplashProgressClass(), TLuxSplashProgressBarClass(),  TLuxSmoothSplashScreenClass()};
   return classes;
 }
 

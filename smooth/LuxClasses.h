@@ -21,6 +21,7 @@ TClass TListItemsRectClass();
 TClass TSplashListItemsSettingsClass();
 TClass TLuxSplashHTMLTextClass();
 TClass TLuxSplashTopLayerItemClass();
+TClass TLuxSplashTopLayerItemsClass();
 TClass TGDIPSplashProgressClass();
 TClass TLuxSplashProgressBarClass();
 TClass TLuxSmoothSplashScreenClass();

@@ -30,6 +30,7 @@ TLuxSmoothSplashScreen::TLuxSmoothSplashScreen(TComponent* owner) : TComponent(o
   timeOutTimer_->SetInterval(unsigned(TimeOut));
   timeOutTimer_->SetOnTimer([this](TObject*) { TimeOutElapsed(); });
   progress_.OnChange = [this](TObject*) { SyncProgressBar(); };
+  topLayerItems_.OnChange = [this](TObject*) { InvalidateWindow(); };
   // A change of the fill is ignored: it shows with the next repaint.
   programInfo_.OnChange = [this](TObject*) {
     if (!IsLoading() && !IsDesigning()) RefreshWindow();

@@ -215,7 +215,7 @@ class TSplashListItemsSettings : public TPersistent {
 // The text of a top-layer panel; every write invalidates the splash.
 class TLuxSplashHTMLText : public TPersistent {
  public:
-  explicit TLuxSplashHTMLText(std::function<void()> changed);
+  TLuxSplashHTMLText();
   const char* ClassName() const override { return "TLuxSplashHTMLText"; }
   // From another TLuxSplashHTMLText a copy; any other source is ignored.
   void Assign(const TPersistent* source) override;
@@ -235,9 +235,12 @@ class TLuxSplashHTMLText : public TPersistent {
   void SetShadowColor(TColor value);
   int ShadowOffset() const { return shadowOffset_; }
   void SetShadowOffset(int value);
+  // Every setter, a font change and a copy fire it; the panel that holds
+  // the text invalidates the splash from it.
+  TNotifyEvent OnChange;
 
  private:
-  std::function<void()> changed_;
+  void Changed();
   String text_;
   TFont font_;
   TLuxSmoothSplashScreenLocation location_ = cpTopLeft;
@@ -282,7 +285,16 @@ class TLuxSplashTopLayerItem : public TCollectionItem {
   TLuxSplashHTMLText htmlText_;
 };
 
-using TLuxSplashTopLayerItems = TSplashCollection<TLuxSplashTopLayerItem>;
+// The top-layer panels: a panel made, freed or changed fires OnChange, which
+// the splash wires to invalidate its window.
+class TLuxSplashTopLayerItems : public TSplashCollection<TLuxSplashTopLayerItem> {
+ public:
+  explicit TLuxSplashTopLayerItems(TPersistent* owner)
+      : TSplashCollection(owner, "TLuxSplashTopLayerItems", [this] {
+          if (OnChange) OnChange(this);
+        }) {}
+  TNotifyEvent OnChange;
+};
 
 // --- The progress bar ---------------------------------------------------------------------
 
@@ -469,7 +481,7 @@ class TSplashScreenWindow : public TForm {
   void DoCreate() override;
   void CreateParams(TCreateParams& params) override;
   void Paint() override;
-  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void Click() override;
 
  private:
   friend class TLuxSmoothSplashScreen;
@@ -631,5 +643,5 @@ class TLuxSmoothSplashScreen : public TComponent, public ILuxColorTonesTarget, p
   TSplashListItems listItems_{this, "TSplashListItems", [this] { RefreshWindow(); }};
   TSplashListItemsSettings listSettings_;
   TBasicProgramInfo programInfo_;
-  TLuxSplashTopLayerItems topLayerItems_{this, "TLuxSplashTopLayerItems", [this] { InvalidateWindow(); }};
+  TLuxSplashTopLayerItems topLayerItems_{this};
 };

@@ -134,9 +134,13 @@ void TSplashListItemsSettings::Assign(const TSplashListItemsSettings& s) {
   HTMLShadowOffset = s.HTMLShadowOffset;
 }
 
-TLuxSplashHTMLText::TLuxSplashHTMLText(std::function<void()> changed) : changed_(std::move(changed)) {
+TLuxSplashHTMLText::TLuxSplashHTMLText() {
   TahomaFont(font_);
-  font_.OnChange = [this](TObject*) { changed_(); };
+  font_.OnChange = [this](TObject*) { Changed(); };
+}
+
+void TLuxSplashHTMLText::Changed() {
+  if (OnChange) OnChange(this);
 }
 
 void TLuxSplashHTMLText::Assign(const TPersistent* source) { AssignOwnClass(*this, source, true); }
@@ -150,20 +154,20 @@ void TLuxSplashHTMLText::Assign(const TLuxSplashHTMLText& s) {
   urlColor_ = s.urlColor_;
   shadowColor_ = s.shadowColor_;
   shadowOffset_ = s.shadowOffset_;
-  changed_();
+  Changed();
 }
 
-void TLuxSplashHTMLText::SetText(const String& v) { text_ = v, changed_(); }
-void TLuxSplashHTMLText::SetLocation(TLuxSmoothSplashScreenLocation v) { location_ = v, changed_(); }
-void TLuxSplashHTMLText::SetLeft(int v) { left_ = v, changed_(); }
-void TLuxSplashHTMLText::SetTop(int v) { top_ = v, changed_(); }
-void TLuxSplashHTMLText::SetURLColor(TColor v) { urlColor_ = v, changed_(); }
-void TLuxSplashHTMLText::SetShadowColor(TColor v) { shadowColor_ = v, changed_(); }
-void TLuxSplashHTMLText::SetShadowOffset(int v) { shadowOffset_ = v, changed_(); }
+void TLuxSplashHTMLText::SetText(const String& v) { text_ = v, Changed(); }
+void TLuxSplashHTMLText::SetLocation(TLuxSmoothSplashScreenLocation v) { location_ = v, Changed(); }
+void TLuxSplashHTMLText::SetLeft(int v) { left_ = v, Changed(); }
+void TLuxSplashHTMLText::SetTop(int v) { top_ = v, Changed(); }
+void TLuxSplashHTMLText::SetURLColor(TColor v) { urlColor_ = v, Changed(); }
+void TLuxSplashHTMLText::SetShadowColor(TColor v) { shadowColor_ = v, Changed(); }
+void TLuxSplashHTMLText::SetShadowOffset(int v) { shadowOffset_ = v, Changed(); }
 
-TLuxSplashTopLayerItem::TLuxSplashTopLayerItem(TCollection* items)
-    : TCollectionItem(items), htmlText_([this] { Changed(); }) {
+TLuxSplashTopLayerItem::TLuxSplashTopLayerItem(TCollection* items) : TCollectionItem(items) {
   fill_.OnChange = [this](TObject*) { Changed(); };
+  htmlText_.OnChange = [this](TObject*) { Changed(); };
   Changed();
 }
 

@@ -64,10 +64,10 @@ void TSplashScreenWindow::Dispatch(TMessage& m) {
 void TSplashScreenWindow::WMActivate(TMessage& m) { m.Result = 0; }
 void TSplashScreenWindow::WMMouseActivate(TMessage& m) { m.Result = MA_NOACTIVATE; }
 
-// A left button released over the window is the splash's click.
-void TSplashScreenWindow::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-  TForm::MouseUp(button, shift, x, y);
-  if (button == mbLeft && splash_->OnClick) splash_->OnClick(splash_);
+// The window's click is the splash's: a press and a release both on it.
+void TSplashScreenWindow::Click() {
+  TForm::Click();
+  if (splash_->OnClick) splash_->OnClick(splash_);
 }
 
 TRect TSplashScreenWindow::ContentRect() const {

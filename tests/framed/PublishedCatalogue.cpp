@@ -308,7 +308,8 @@ std::vector<TPublishedClass> CatalogueEditors() {
           P(DropDownSizeable), P(DropDownWidth), P(ImmediateDropDown), P(ImmediatePost), P(ImmediateUpdateText),
           P(ItemHeight), P(Items),
           P(PopupAlignment), P(PostPopupValueOnTab), P(Revertable), P(Sorted)},
-         {PROPERTIES_EVENTS, EV(OnCloseUp), EV(OnDrawItem), EV(OnInitPopup), EV(OnMeasureItem), EV(OnPopup)}});
+         {PROPERTIES_EVENTS, EV(OnNewLookupDisplayText), EV(OnCloseUp), EV(OnDrawItem), EV(OnInitPopup),
+          EV(OnMeasureItem), EV(OnPopup)}});
   }
   {
     using C = TvxPopupEdit;
@@ -323,7 +324,8 @@ std::vector<TPublishedClass> CatalogueEditors() {
                     {MASK_PROPERTIES, P(ButtonGlyph), P(ImmediateDropDown), P(ImmediatePopup), P(PopupAlignment),
                      P(PopupAutoSize), P(PopupClientEdge), P(PopupControl), P(PopupHeight), P(PopupMinHeight),
                      P(PopupMinWidth), P(PopupSizeable), P(PopupSysPanelStyle), P(PopupWidth)},
-                    {PROPERTIES_EVENTS, EV(OnCloseQuery), EV(OnCloseUp), EV(OnInitPopup), EV(OnPopup)}});
+                    {PROPERTIES_EVENTS, EV(OnNewLookupDisplayText), EV(OnCloseQuery), EV(OnCloseUp), EV(OnInitPopup),
+                     EV(OnPopup)}});
   }
   {
     using C = TvxCheckBox;
@@ -1098,16 +1100,24 @@ std::vector<TPublishedClass> CatalogueSmooth() {
                     {P(Left), P(Top), P(Width), P(Height)},
                     {EV(OnChange)}});
   }
+  {
+    using C = TLuxSplashTopLayerItems;
+    rows.push_back(
+        {TLuxSplashTopLayerItemsClass(), TLuxSmoothSplashScreenClass(), "TopLayerItems", {}, {EV(OnChange)}});
+  }
   rows.push_back({TLuxSplashTopLayerItemClass(),
                   TLuxSmoothSplashScreenClass(),
                   "TopLayerItems.0",
                   {"Visible", "Align", "Left", "Top", "Width", "Height", "Fill", "HTMLText"},
                   {}});
-  rows.push_back({TLuxSplashHTMLTextClass(),
-                  TLuxSmoothSplashScreenClass(),
-                  "TopLayerItems.0.HTMLText",
-                  {"Text", "Font", "Location", "Left", "Top", "URLColor", "ShadowColor", "ShadowOffset"},
-                  {}});
+  {
+    using C = TLuxSplashHTMLText;
+    rows.push_back({TLuxSplashHTMLTextClass(),
+                    TLuxSmoothSplashScreenClass(),
+                    "TopLayerItems.0.HTMLText",
+                    {"Text", "Font", "Location", "Left", "Top", "URLColor", "ShadowColor", "ShadowOffset"},
+                    {EV(OnChange)}});
+  }
   {
     using C = TSplashHeadingText;
     rows.push_back({TSplashHeadingTextClass(),
@@ -1117,13 +1127,23 @@ std::vector<TPublishedClass> CatalogueSmooth() {
                      P(OpacityEnd), P(GradientType), P(HatchStyle), P(Angle), P(Picture)},
                     {EV(OnChange)}});
   }
-  rows.push_back({TBasicProgramInfoClass(),
-                  TLuxSmoothSplashScreenClass(),
-                  "BasicProgramInfo",
-                  {"AutoLoad", "ProgramName", "ProgramVersion", "CopyRight", "CopyRightFont", "CopyRightLocation",
-                   "CopyRightPosX", "CopyRightPosY"},
-                  {}});
+  {
+    using C = TBasicProgramInfo;
+    rows.push_back({TBasicProgramInfoClass(),
+                    TLuxSmoothSplashScreenClass(),
+                    "BasicProgramInfo",
+                    {"AutoLoad", "ProgramName", "ProgramVersion", "CopyRight", "CopyRightFont", "CopyRightLocation",
+                     "CopyRightPosX", "CopyRightPosY"},
+                    {EV(OnChange)}});
+  }
   rows.push_back({TPictureItemClass(), TGDIPPictureContainerClass(), "Items.0", {"Picture", "Name", "Tag"}, {}});
+  {
+    // It publishes events only: its picture is binary data its holders'
+    // "Picture" rows round-trip.
+    using C = TLuxGDIPPicture;
+    rows.push_back(
+        {TLuxGDIPPictureClass(), TGDIPPictureContainerClass(), "Items.0.Picture", {}, {EV(OnChange), EV(OnClear)}});
+  }
   {
     using C = TLuxSmoothLabel;
     rows.push_back({TLuxSmoothLabelClass(),
@@ -1348,9 +1368,6 @@ const std::vector<TLeftOutClass>& LeftOutClasses() {
       {"TvxImageInfoItem",
        "an image list writes its items in its own \"ImageInfo\" stream property, not as a published one: the "
        "image list's stream tests round-trip them"},
-      {"TLuxGDIPPicture",
-       "publishes no property: its picture is binary data its holder's \"Picture\" row round-trips (the splash "
-       "items, the picture container's items, the fills)"},
       {"TTomeIndexDef",
        "an index definition lives in a table's stored definitions, which no component publishes: the table "
        "database's own form-stream test round-trips its Name and every Options flag"},

@@ -108,6 +108,16 @@ struct TPublishedClass {
 
 const std::vector<TPublishedClass>& PublishedCatalogue();
 
+// The events a class publishes as its documentation lists them, written
+// down apart from the rows (PublishedCatalogueEvents.cpp): the rows' own
+// lists cannot show an event missing from them.
+struct TDocumentedEvents {
+  const char* ClassName;
+  std::vector<const char*> Events;
+};
+
+const std::vector<TDocumentedEvents>& DocumentedEvents();
+
 // Properties the catalogue lists that no form can hold yet, with the
 // reason; the test leaves them out and says so.
 struct TPublishedGap {

@@ -23,6 +23,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "archive/ZipArchiver.h"
@@ -684,6 +685,8 @@ const std::vector<TAssignRule>& AssignRules() {
       {"TGDIPSplashProgress", TAssignRule::Copies, TAssignRule::Ignored},
       {"TLuxSplashHTMLText", TAssignRule::Copies, TAssignRule::Ignored},
       {"TLuxSplashTopLayerItem", TAssignRule::Copies, TAssignRule::Ignored},
+      // A source that is no picture or graphic only empties it.
+      {"TLuxGDIPPicture", TAssignRule::Copies, TAssignRule::Ignored},
       // The caption's font is not copied.
       {"TLuxSmoothLabelCaption", TAssignRule::Copies, TAssignRule::Ignored, "Font"},
       {"TPictureItem", TAssignRule::Copies, TAssignRule::InvalidTypecast},
@@ -828,6 +831,33 @@ TEST_F(Catalogue, EveryRegisteredClassThatPublishesHasARowOrIsLeftOutWithAReason
   }
   for (const char* name : ClassesAwaitingRows())
     EXPECT_NE(FindClass(name), nullptr) << name << " is not registered when the libraries' modules have started";
+}
+
+// Every event a class's documentation publishes is listed in the class's
+// row, or in the row of an ancestor whose event the class inherits.
+TEST_F(Catalogue, EveryDocumentedEventIsInTheClasssRow) {
+  const auto& rows = PublishedCatalogue();
+  auto listedBy = [&rows](TClass cls, std::string_view event) {
+    return std::any_of(rows.begin(), rows.end(), [cls, event](const TPublishedClass& row) {
+      return row.Class == cls && std::any_of(row.Events.begin(), row.Events.end(),
+                                             [event](const TPublishedEvent& e) { return event == e.Name; });
+    });
+  };
+  for (const TDocumentedEvents& documented : DocumentedEvents()) {
+    const auto row = std::find_if(rows.begin(), rows.end(), [&documented](const TPublishedClass& r) {
+      return r.Class->ClassName() == documented.ClassName;
+    });
+    if (row == rows.end()) {
+      ADD_FAILURE() << documented.ClassName << " publishes events, but the catalogue has no row for it";
+      continue;
+    }
+    for (const char* event : documented.Events) {
+      bool listed = false;
+      for (TClass c = row->Class; c && !listed; c = c->ClassParent()) listed = listedBy(c, event);
+      EXPECT_TRUE(listed) << documented.ClassName << "." << event
+                          << " is published, but neither its row nor an ancestor's lists it";
+    }
+  }
 }
 
 // A form holding one of every editor, each moved, disabled and in a

@@ -20,6 +20,7 @@
 #include "skins/vdSkinsForm.h"
 #include "smooth/GDIPFill.h"
 #include "smooth/LuxClasses.h"
+#include "smooth/LuxGDIPPicture.h"
 #include "smooth/LuxSmoothLabel.h"
 #include "smooth/LuxSmoothSplashScreen.h"
 #include "support/RealInput.h"
@@ -230,6 +231,30 @@ TEST_F(CatalogueEvents, TheSplashTellsItsShowProgressClickAndClose) {
   const TFiredEvents headingFired = CountedEventsOn(TSplashHeadingTextClass(), heading);
   heading.SetText("Quillor Pro");
   ExpectFired(headingFired, TSplashHeadingTextClass(), {"OnChange"});
+}
+
+// The splash's content tells its changes: the program information hears its
+// heading's, a top-layer panel made tells the panels' collection, a change
+// of its text tells the text's OnChange, and a picture cleared tells both
+// its events.
+TEST_F(CatalogueEvents, TheSplashsContentTellsItsChanges) {
+  TBasicProgramInfo info;
+  const TFiredEvents infoFired = CountedEventsOn(TBasicProgramInfoClass(), info);
+  info.ProgramName.SetText("Quillor Pro");
+  ExpectFired(infoFired, TBasicProgramInfoClass(), {"OnChange"});
+
+  TLuxSmoothSplashScreen splash(nullptr);
+  const TFiredEvents panelsFired = CountedEventsOn(TLuxSplashTopLayerItemsClass(), *splash.TopLayerItems());
+  TLuxSplashTopLayerItem* panel = splash.TopLayerItems()->Add();
+  ExpectFired(panelsFired, TLuxSplashTopLayerItemsClass(), {"OnChange"});
+  const TFiredEvents textFired = CountedEventsOn(TLuxSplashHTMLTextClass(), *panel->HTMLText());
+  panel->HTMLText()->SetText("<b>5.8</b>");
+  ExpectFired(textFired, TLuxSplashHTMLTextClass(), {"OnChange"});
+
+  TLuxGDIPPicture picture;
+  const TFiredEvents pictureFired = CountedEventsOn(TLuxGDIPPictureClass(), picture);
+  picture.Assign(nullptr);
+  ExpectFired(pictureFired, TLuxGDIPPictureClass(), {"OnChange", "OnClear"});
 }
 
 // The gradient label, its caption and a fill tell a change of text or

@@ -2,6 +2,14 @@
 
 #include "skins/vdSkinPng.h"
 
+namespace {
+
+// The skin model's module runs for the whole program, as in a program that
+// reads skins.
+const TvdSkinsCoreModule kSkinsCore;
+
+}  // namespace
+
 TvdSkinPicture MakePicture(int w, int h, int seed, uint8_t alpha) {
   TvdSkinPixels pixels{w, h, {}};
   for (int i = 0; i < w * h; ++i)

@@ -22,14 +22,21 @@ namespace {
 constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF,
                    kBlack = 0xFF000000, kGrey = 0xFF808080;
 
-// The foundation's modules started as the program starts them: GDI+ and
-// the PNG pictures with them.
+// The foundation's modules started as the program starts them, GDI+ and
+// the PNG pictures with them, then the skin model's.
 class SkinDraw : public testing::Test {
  protected:
-  static void SetUpTestSuite() { modules = std::make_unique<TvxFoundationModules>(); }
-  static void TearDownTestSuite() { modules.reset(); }
+  static void SetUpTestSuite() {
+    modules = std::make_unique<TvxFoundationModules>();
+    skins = std::make_unique<TvdSkinsCoreModule>();
+  }
+  static void TearDownTestSuite() {
+    skins.reset();
+    modules.reset();
+  }
   void SetUp() override { ASSERT_TRUE(vdGpIsLibraryAvailable()); }
   static inline std::unique_ptr<TvxFoundationModules> modules;
+  static inline std::unique_ptr<TvdSkinsCoreModule> skins;
 };
 
 // A PNG picture of w x h pixels given as 0xAARRGGBB values, row by row;

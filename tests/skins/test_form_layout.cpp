@@ -362,6 +362,7 @@ namespace {
 // wizard's main window): 4-pixel sides, a caption as high as its text plus
 // the caption element's offsets, and a square close button.
 TEST(FormMeasures, BlackSkinOnADialogFrame) {
+  const TvdSkinsCoreModule skins;
   String path = SKINS_DIR;
   path += "/Black.skin";
   TMemoryStream stream;

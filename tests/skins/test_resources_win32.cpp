@@ -14,13 +14,22 @@
 
 namespace {
 
+// The foundation's modules and the skin model's, in the order a program
+// starts them.
 class TFoundationStarted : public testing::Environment {
  public:
-  void SetUp() override { modules_ = std::make_unique<TvxFoundationModules>(); }
-  void TearDown() override { modules_.reset(); }
+  void SetUp() override {
+    modules_ = std::make_unique<TvxFoundationModules>();
+    skins_ = std::make_unique<TvdSkinsCoreModule>();
+  }
+  void TearDown() override {
+    skins_.reset();
+    modules_.reset();
+  }
 
  private:
   std::unique_ptr<TvxFoundationModules> modules_;
+  std::unique_ptr<TvdSkinsCoreModule> skins_;
 };
 const testing::Environment* const foundationStarted = testing::AddGlobalTestEnvironment(new TFoundationStarted);
 

@@ -208,6 +208,21 @@ TEST_F(SkinStartUp, StartingAModuleReadsAndBindsItsSkin) {
   EXPECT_EQ(TvdBluePainter::Painter().GetPainterData(), data);
 }
 
+// The skin model's module starts first of the skins' modules, through the
+// units loader: the classes a skin stream names are registered and the
+// empty element is shared; its finalisation takes the classes back.
+TEST_F(SkinStartUp, TheSkinModelsModuleStartsFirstThroughTheUnitsLoader) {
+  EXPECT_STREQ(vdSkinModules().front().Name, "vdSkinsCore");
+  for (const char* name : {"TvdSkinElement", "TvdSkinWideStringProperty"}) EXPECT_NE(FindClass(name), nullptr) << name;
+  TvdSkinElement* empty = vdSkinElementOrEmpty(nullptr);
+  EXPECT_STREQ(empty->ClassName(), "TvdSkinEmptyElement");
+  EXPECT_EQ(vdSkinElementOrEmpty(nullptr), empty);
+  vdSkinsCoreFinalize();
+  for (const char* name : {"TvdSkinElement", "TvdSkinWideStringProperty"}) EXPECT_EQ(FindClass(name), nullptr) << name;
+  vdSkinsCoreInitialize();
+  for (const char* name : {"TvdSkinElement", "TvdSkinWideStringProperty"}) EXPECT_NE(FindClass(name), nullptr) << name;
+}
+
 // Through the units loader: stopping a module unregisters its skin,
 // starting it registers it again; a stop without a registry does nothing.
 TEST_F(SkinStartUp, ModulesStartAndStopThroughTheUnitsLoader) {

@@ -170,6 +170,9 @@ TEST(SkinStream, HostileFieldsAreRefused) {
       {"property of a class no stream may name",
        Bytes().header(1.03).i32(0).i32(1).str("TvdSkinBorder").str("B").i32(1).i32(1).i32(0).b, "EClassNotFound",
        "Class TvdSkinBorder not found"},
+      {"property of a class registered for another use",
+       Bytes().header(1.03).i32(0).i32(1).str("TvdSkinElement").str("E").i32(0).b, "EConvertError",
+       "Invalid class typecast"},
       {"colour count beyond the bytes left", Bytes().header(1.03).i32(0x7FFFFFFF).b, "EvdSkin",
        sdxSkinStreamTruncated},
       {"string length beyond the bytes left", Bytes().header(1.03).i32(1).str("TvdSkinColor").i32(1 << 30).b,
@@ -212,6 +215,54 @@ TEST(SkinStream, PropertyClassNamesMatchInAnyCase) {
   auto* n = dynamic_cast<TvdSkinIntegerProperty*>(skin.GetPropertyByName("N"));
   ASSERT_NE(n, nullptr);
   EXPECT_EQ(n->Value(), 42);
+}
+
+// The module's start-up registers the classes a skin stream names and makes
+// the shared objects; nested initialisations stop it only at the outermost
+// finalisation, which takes the classes back: a stream's property classes
+// are then unknown.
+TEST(SkinStream, TheModuleRegistersTheClassesAStreamNames) {
+  const char* const names[] = {"TvdSkinControlGroup",    "TvdSkinElement",      "TvdSkinImage",
+                               "TvdSkinIntegerProperty", "TvdSkinColor",        "TvdSkinRectProperty",
+                               "TvdSkinSizeProperty",    "TvdSkinBooleanProperty", "TvdSkinStringProperty",
+                               "TvdSkinWideStringProperty"};
+  for (const char* name : names) EXPECT_NE(FindClass(name), nullptr) << name;
+  EXPECT_EQ(FindClass("TvdSkinBorder"), nullptr);
+  const std::vector<uint8_t> bytes = Bytes().header(1.03).i32(0).i32(1).str("TvdSkinColor").str("C").i32(7).i32(0).b;
+  {
+    const TvdSkinsCoreModule inner;
+  }
+  EXPECT_NE(FindClass("TvdSkinColor"), nullptr) << "an inner finalisation stopped the module";
+  vdSkinsCoreFinalize();
+  for (const char* name : names) EXPECT_EQ(FindClass(name), nullptr) << name;
+  TvdSkin skin("S");
+  EXPECT_THROW(LoadSkin(skin, bytes), EClassNotFound);
+  vdSkinsCoreInitialize();
+  LoadSkin(skin, bytes);
+  EXPECT_EQ(skin.Properties().Count(), 1);
+  EXPECT_NE(vdSkinElementOrEmpty(nullptr), nullptr);
+}
+
+// Every picture is read through the one part stream of the module, aimed at
+// the picture's bytes where they lie in the skin's stream.
+TEST(SkinStream, PicturesAreReadThroughTheSharedPartStream) {
+  std::unique_ptr<TvdSkin> made = MakeSmallSkin();
+  const std::vector<uint8_t> bytes = SaveSkin(*made);
+  TvdSkinPartStream& shared = vdSkinSharedPartStream();
+  TvdSkin skin("S");
+  LoadSkin(skin, bytes);
+  // The pictures in the order the stream holds them: each element's glyph,
+  // then its image.
+  size_t lastPictureBytes = 0;
+  for (int g = 0; g < skin.Groups().Count(); ++g) {
+    TvdSkinElements& elements = skin.Groups().Items(g)->Elements();
+    for (int e = 0; e < elements.Count(); ++e)
+      for (TvdSkinImage* image : {&elements.Items(e)->Glyph(), &elements.Items(e)->Image()})
+        if (!image->Picture().Empty()) lastPictureBytes = image->Picture().ByteCount();
+  }
+  ASSERT_GT(lastPictureBytes, 0u);
+  EXPECT_EQ(&vdSkinSharedPartStream(), &shared);
+  EXPECT_EQ(shared.Size(), int64_t(lastPictureBytes));
 }
 
 // Seeks stay inside the window; reads go on from the source's position, past

@@ -12,6 +12,7 @@
 #include "SmoothFixture.h"
 #include "platform/OsFiles.h"
 #include "smooth/LuxSmoothSplashScreen.h"
+#include "support/RealInput.h"
 
 namespace {
 
@@ -644,6 +645,36 @@ TEST_F(TSplashTest, TheWindowKeepsTheStayOnTopItWasMadeWith) {
   splash.Show();
   EXPECT_EQ(GetWindowLongA(splash.Window()->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
   EXPECT_EQ(splash.Window()->FormStyle(), fsNormal);
+  splash.Close();
+}
+
+// The splash's click is a press and a release both on its window, by the
+// mouse: a press on it released elsewhere is none.
+TEST_F(TSplashTest, AClickIsAPressAndAReleaseBothOnTheWindow) {
+  splash.DisplayStyle = dsNormal;
+  int clicks = 0;
+  TObject* clicked = nullptr;
+  splash.OnClick = [&clicks, &clicked](TObject* sender) {
+    clicked = sender;
+    ++clicks;
+  };
+  splash.Show();
+  RECT r{};
+  GetWindowRect(splash.Window()->Handle(), &r);
+  const TPoint on((r.left + r.right) / 2, r.top + 40), off(r.right + 80, r.bottom + 80);
+  real_input::MouseAt(on, MOUSEEVENTF_LEFTDOWN);
+  real_input::Pump();
+  real_input::MouseAt(off);
+  real_input::Pump();
+  real_input::MouseAt(off, MOUSEEVENTF_LEFTUP);
+  real_input::Pump();
+  EXPECT_EQ(clicks, 0) << "pressed on the splash, released off it";
+  real_input::MouseAt(on, MOUSEEVENTF_LEFTDOWN);
+  real_input::Pump();
+  real_input::MouseAt(on, MOUSEEVENTF_LEFTUP);
+  real_input::Pump();
+  EXPECT_EQ(clicks, 1) << "pressed and released on the splash";
+  EXPECT_EQ(clicked, &splash);
   splash.Close();
 }
 

@@ -79,6 +79,8 @@ void SkinRow(TCanvas* c, TvdSkinInfo& info, int top) {
 }
 
 void SkinElements(TForm* page) {
+  // The skins' modules read the skins and share the empty element.
+  gallery::StartSkins();
   new TPaintedArea(page, TRect(10, 10, 990, 730), [](TCanvas* c) {
     Caption(c, 0, 0, "TvdSkinElement.Draw: buttons by state and stretched, check boxes, radio buttons, "
                      "scroll parts, group panel, form frame and caption buttons");

@@ -131,6 +131,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: skintool list|dump|check FILE\n");
     return 2;
   }
+  const TvdSkinsCoreModule skins;
   try {
     TMemoryStream stream;
     stream.LoadFromFile(argv[2]);

@@ -1,0 +1,7 @@
+// The host has no units loader and no GDI+: the skin module's start-up and
+// shutdown run with its initialisation and finalisation.
+#include "skins/vdSkinsCore.h"
+
+void vdSkinsCoreRegisterUnit() { vdSkinsCoreStart(); }
+
+void vdSkinsCoreUnregisterUnit() { vdSkinsCoreStop(); }
