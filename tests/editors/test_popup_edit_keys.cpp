@@ -26,10 +26,11 @@ namespace {
 using real_input::Pump;
 using real_input::PumpUntil;
 
-// Closes the popup of an edit once keys sent meanwhile have all been
-// handled and it is still open, so that a key that leaves it open does
-// not keep the test in the popup's message loop; a thread timer, which
-// that loop dispatches too.
+// Watches the popup of an edit while keys are sent: done when it opened
+// and closed, or when it is still open once the keys have all been
+// handled, and then the watch closes it, so that a key that leaves it
+// open does not keep the test in the popup's message loop; a thread
+// timer, which that loop dispatches too.
 class TPopupWatch {
  public:
   TPopupWatch(TvxCustomDropDownEdit* edit, const real_input::TXKeysRun& run) : edit_(edit), run_(run) {
@@ -51,6 +52,12 @@ class TPopupWatch {
   static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
     TPopupWatch* self = current_;
     if (!self || self->done_) return;
+    const bool open = self->edit_->PopupVisible();
+    self->opened_ = self->opened_ || open;
+    if (self->opened_ && !open) {
+      self->done_ = true;
+      return;
+    }
     const bool handled = real_input::XKeysHandled(self->run_);
     const bool late = GetTickCount() - self->start_ > testing_support::WaitCeilingMs(5000);
     // A few ticks after the last key: what it posted has run.
@@ -68,6 +75,7 @@ class TPopupWatch {
   UINT_PTR timer_ = 0;
   DWORD start_ = 0;
   int ticksAfter_ = 0;
+  bool opened_ = false;
   bool leftOpen_ = false;
   bool done_ = false;
 };
@@ -80,6 +88,12 @@ class PopupEditKeys : public testing::Test {
     host->OnCloseQuery = [this](TObject*, bool& canClose) {
       ++closeQueries;
       canClose = hostMayClose;
+    };
+    // The host stays on the screen, so that the keys' releases still reach
+    // this program; closing goes as far as OnClose.
+    host->OnClose = [this](TObject*, TCloseAction& action) {
+      ++closes;
+      action = caNone;
     };
     panel = new TPanel(host.get());
     panel->SetParent(host.get());
@@ -114,17 +128,18 @@ class PopupEditKeys : public testing::Test {
     button->SetCancel(isCancel);
   }
   // F4 opens the popup (the hosted field takes the focus and the popup
-  // runs its loop), then the keys; true when they were all handled.
+  // runs its loop), then the keys; true when the watch saw it through.
   bool OpenAndPress(const std::vector<const char*>& keys, TPopupWatch*& watch) {
     std::vector<const char*> strokes{"F4"};
     strokes.insert(strokes.end(), keys.begin(), keys.end());
     const real_input::TXKeysRun run = real_input::StartXKeys(strokes);
     if (!run.Started) return false;
     watch = new TPopupWatch(edit, run);
-    const bool handled = PumpUntil([&] { return watch->Done(); });
+    const bool done = PumpUntil([&] { return watch->Done(); });
+    PumpUntil([&] { return real_input::XKeysHandled(run); });
     DeleteFileA(run.DoneFile.c_str());
     Pump();
-    return handled;
+    return done;
   }
 
   TvxFoundationModules foundation_;
@@ -136,6 +151,7 @@ class PopupEditKeys : public testing::Test {
   std::vector<uint16_t> fieldKeys;
   std::vector<int> reasons;
   int closeQueries = 0;
+  int closes = 0;
   bool hostMayClose = false;
 };
 
@@ -185,12 +201,12 @@ TEST_F(PopupEditKeys, EachKeyInTheHostedControl) {
 
 // Alt+F4 with the focus in the popup closes the popup window, and its
 // owner's top-level window is asked to close too: the host form's close
-// query decides. Refused, the host stays; agreed, it closes.
+// query decides. Refused, the host stays; agreed, it closes (OnClose).
 TEST_F(PopupEditKeys, AltF4ClosesThePopupAndAsksTheHostFormsCloseQuery) {
   for (const bool mayClose : {false, true}) {
     SCOPED_TRACE(mayClose ? "agreed" : "refused");
     hostMayClose = mayClose;
-    closeQueries = 0;
+    closeQueries = closes = 0;
     reasons.clear();
     TPopupWatch* watch = nullptr;
     ASSERT_TRUE(OpenAndPress({"alt+F4"}, watch));
@@ -198,7 +214,7 @@ TEST_F(PopupEditKeys, AltF4ClosesThePopupAndAsksTheHostFormsCloseQuery) {
     EXPECT_FALSE(watch->LeftOpen());
     EXPECT_EQ(reasons, std::vector<int>{pcrOther});
     EXPECT_EQ(closeQueries, 1);
-    EXPECT_EQ(host->Visible(), !mayClose);
+    EXPECT_EQ(closes, mayClose ? 1 : 0);
   }
 }
 
