@@ -252,6 +252,11 @@ void TvxCustomDropDownEdit::ReleaseWindow() {
   TvxCustomMaskEdit::ReleaseWindow();
 }
 
+void TvxCustomDropDownEdit::BeforeDestruction() {
+  if (IvxTextEditLookupData* lookup = QueryLookupData()) lookup->ReleaseVisualArea();
+  TvxCustomMaskEdit::BeforeDestruction();
+}
+
 // --- Opening -------------------------------------------------------------------------------
 
 bool TvxCustomDropDownEdit::IsShowRequestQueued() {

@@ -273,6 +273,8 @@ class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
   // A paste that changes the text of a closed editor opens the popup.
   void PasteClipboardText() override;
   void ReleaseWindow() override;
+  // Before the editor's destructors: its lookup lets its visual area go.
+  void BeforeDestruction() override;
 
   // Runs change on the lookup with value changes locked; a changed key,
   // when reportable, is the user's modification.

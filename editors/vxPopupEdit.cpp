@@ -126,12 +126,6 @@ void TvxCustomPopupEdit::RestorePopupControl() {
   saved_ = {};
   placeWatch_->Unsubscribe(control);
   if (place.Parent) placeWatch_->Unsubscribe(place.Parent);
-  // A control that lives in the popup window and fills it is in its place
-  // already: hidden, given its bounds again and shown, it would lay itself
-  // out again at each close.
-  if (place.Parent == control->Parent() && place.Align == alClient && control->Align() == alClient &&
-      place.Visible == control->Visible() && !place.IsForm)
-    return;
   control->SetVisible(false);
   control->SetParent(place.Parent);
   control->SetAlign(place.Align);

@@ -396,14 +396,24 @@ void TvxCustomCalendar::CalculateLayout() {
   timeEdit_->Style()->SetFont(Font());
   SetWantedKeys(dateTime ? WantedKeys() & ~wkTabKey : WantedKeys() | wkTabKey);
 
-  layout_ = vxCalculateCalendarLayout(MeasureLayoutParams());
+  layoutParams_ = MeasureLayoutParams();
+  layout_ = vxCalculateCalendarSize(layoutParams_);
   laidOut_ = true;
   const TSize size = CalculateSize();
   TvxControl::SetBounds(Left(), Top(), size.cx, size.cy);
+  PlaceChildren();
+  CalculateRects();
+  Invalidate();
+}
+
+void TvxCustomCalendar::PlaceChildren() {
+  if (!HandleAllocated()) return;
+  vxPlaceCalendarChildren(layoutParams_, TSize{Width(), Height()}, ClientHeight(), layout_);
   for (int b = 0; b < 4; ++b) {
     buttons_[b]->SetVisible(layout_.ButtonVisible[b]);
     if (layout_.ButtonVisible[b]) buttons_[b]->SetBoundsRect(layout_.Buttons[b]);
   }
+  const bool dateTime = kind_ == ckDateTime;
   clock_->SetVisible(dateTime);
   timeEdit_->SetVisible(dateTime);
   if (dateTime) {
@@ -411,8 +421,9 @@ void TvxCustomCalendar::CalculateLayout() {
     timeEdit_->SetBoundsRect(layout_.TimeEditor);
     timeEdit_->SetSelectionStart(0);
   }
-  Invalidate();
 }
+
+void TvxCustomCalendar::CalculateRects() { vxCalculateCalendarRects(layoutParams_, Width(), layout_); }
 
 void TvxCustomCalendar::SetBounds(int left, int top, int width, int height) {
   if (laidOut_) {

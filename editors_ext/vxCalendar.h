@@ -199,6 +199,12 @@ class TvxCustomCalendar : public TvxControl, public IvxMouseTrackingCaller {
  private:
   void ReadCaptions();
   TvxCalendarLayoutParams MeasureLayoutParams();
+  // The buttons, the clock and the time editor in their places for the
+  // calendar's size, from the metrics of the last layout.
+  void PlaceChildren();
+  // The header's, the arrows' and the grid's rectangles for the calendar's
+  // width.
+  void CalculateRects();
   // The time editor changed: the clock and the caption follow.
   void TimeEditChanged();
   void ScrollTimerTick(TObject* sender);
@@ -222,6 +228,9 @@ class TvxCustomCalendar : public TvxControl, public IvxMouseTrackingCaller {
   // The screen's cursor as a header part became hot.
   TCursor savedCursor_ = crDefault;
   bool laidOut_ = false;
+  // What the last layout was measured from, and its metrics, size and
+  // rectangles.
+  TvxCalendarLayoutParams layoutParams_;
   TvxCalendarLayout layout_;
   TvxButton* buttons_[4] = {};
   TvxClock* clock_ = nullptr;

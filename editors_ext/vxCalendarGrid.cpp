@@ -147,15 +147,17 @@ void CalculateSize(const TvxCalendarLayoutParams& p, TvxCalendarLayout& l) {
   l.Size = TSize{width, height};
 }
 
-void CalculateRects(const TvxCalendarLayoutParams& p, TvxCalendarLayout& l) {
+}  // namespace
+
+void vxCalculateCalendarRects(const TvxCalendarLayoutParams& p, int width, TvxCalendarLayout& l) {
   const bool dateTime = p.Kind == ckDateTime;
   const TRect inset = !dateTime && p.Office11 ? TRect(2, 2, 2, 0) : TRect();
   const int b = dateTime || !p.Flat ? 1 : 0;
-  const int fullWidth = dateTime ? l.GridWidth : l.Size.cx;
+  const int fullWidth = dateTime ? l.GridWidth : width;
   const int cw = l.ColumnWidth, hh = l.HeaderHeight;
 
   l.DateTimeCaption = TRect();
-  if (dateTime) l.DateTimeCaption = p.Office11 ? TRect(2, 2, l.Size.cx - 2, hh) : TRect(0, 0, l.Size.cx, hh);
+  if (dateTime) l.DateTimeCaption = p.Office11 ? TRect(2, 2, width - 2, hh) : TRect(0, 0, width, hh);
 
   const TRect first(inset.Left + b, inset.Top + b, inset.Left + b + cw - 2, inset.Top + hh - 1);
   const TRect last(l.GridWidth - cw + 2 - b - inset.Right, inset.Top + b, l.GridWidth - b - inset.Right,
@@ -192,8 +194,8 @@ void CalculateRects(const TvxCalendarLayoutParams& p, TvxCalendarLayout& l) {
   if (dateTime) l.Header = Shifted(l.Header, dx, dy);
 }
 
-void PlaceChildren(const TvxCalendarLayoutParams& p, TvxCalendarLayout& l) {
-  const int width = l.Size.cx, height = l.Size.cy;
+void vxPlaceCalendarChildren(const TvxCalendarLayoutParams& p, TSize size, int clientHeight, TvxCalendarLayout& l) {
+  const int width = size.cx, height = size.cy;
   const int bw = l.ButtonWidth;
   for (TRect& r : l.Buttons) r = TRect();
   l.Clock = l.TimeEditor = TRect();
@@ -217,21 +219,24 @@ void PlaceChildren(const TvxCalendarLayoutParams& p, TvxCalendarLayout& l) {
     l.Clock = Bounds(width - l.ClockMargins.X - c - l.ClockSize - l.HorzOffset, l.ClockMargins.Y + l.HeaderHeight + c,
                      l.ClockSize, l.ClockSize);
   } else {
-    const int top = height + l.ButtonGap - l.FooterHeight;
+    const int top = clientHeight + l.ButtonGap - l.FooterHeight;
     const int t = l.ButtonVisible[btnToday] ? 1 : 0, k = l.ButtonVisible[btnClear] ? 1 : 0;
     if (t) l.Buttons[btnToday] = Bounds((width - bw - k * bw) / (2 + k), top, bw + 1, l.ButtonHeight);
     if (k) l.Buttons[btnClear] = Bounds(width - bw - (width - t * bw - bw) / (2 + t), top, bw + 1, l.ButtonHeight);
   }
 }
 
-}  // namespace
-
-TvxCalendarLayout vxCalculateCalendarLayout(const TvxCalendarLayoutParams& params) {
+TvxCalendarLayout vxCalculateCalendarSize(const TvxCalendarLayoutParams& params) {
   TvxCalendarLayout layout;
   CalculateMetrics(params, layout);
   CalculateSize(params, layout);
-  CalculateRects(params, layout);
-  PlaceChildren(params, layout);
+  return layout;
+}
+
+TvxCalendarLayout vxCalculateCalendarLayout(const TvxCalendarLayoutParams& params) {
+  TvxCalendarLayout layout = vxCalculateCalendarSize(params);
+  vxPlaceCalendarChildren(params, layout.Size, layout.Size.cy, layout);
+  vxCalculateCalendarRects(params, layout.Size.cx, layout);
   return layout;
 }
 

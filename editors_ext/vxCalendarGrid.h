@@ -115,6 +115,17 @@ struct TvxCalendarLayout {
   bool CellAt(TPoint p, int& col, int& row) const;
 };
 
+// The metrics and the size of a calendar.
+TvxCalendarLayout vxCalculateCalendarSize(const TvxCalendarLayoutParams& params);
+// The children's places in a calendar of the size given (its client
+// height for the buttons of the date kind).
+void vxPlaceCalendarChildren(const TvxCalendarLayoutParams& params, TSize size, int clientHeight,
+                             TvxCalendarLayout& layout);
+// The header's, the arrows' and the grid's rectangles in a calendar of the
+// width given.
+void vxCalculateCalendarRects(const TvxCalendarLayoutParams& params, int width, TvxCalendarLayout& layout);
+// The whole layout of a calendar as large as its size, its client area
+// all of it.
 TvxCalendarLayout vxCalculateCalendarLayout(const TvxCalendarLayoutParams& params);
 
 // --- The month list --------------------------------------------------------------------

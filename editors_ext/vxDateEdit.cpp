@@ -193,6 +193,10 @@ bool TvxCustomDateEditProperties::IsValueBoundActive(TvxValueBound bound) {
 
 bool TvxCustomDateEditProperties::HasValueBounds() { return vxDateEditHasValueBounds(Settings()); }
 
+String TvxCustomDateEditProperties::GetEmptyText(bool editing) {
+  return vxDateEditEmptyText(Settings(), GetEmptyMaskText(), editing);
+}
+
 bool TvxCustomDateEditProperties::IsEditValueValid(const Variant& value) {
   return vxDateEditIsValueValid(Settings(), value, GetEmptyMaskText(), Now());
 }
@@ -226,7 +230,7 @@ void TvxCustomDateEditProperties::ValidateDisplayValueFor(Variant& value, String
     // The handlers see the text as typed, or the normal text of the date
     // it reads as; they may change the text, the message and the verdict.
     // What they leave is read again. DateOnError is theirs to apply.
-    const String emptyText = vxDateEditEmptyText(settings, GetEmptyMaskText(), true);
+    const String emptyText = GetEmptyText(true);
     String text = VarToStr(value);
     TDateTime d = vxNullDate;
     error = text != emptyText && !vxTryParseDateText(text, d);
@@ -422,7 +426,7 @@ void TvxCustomDateEdit::HandleEditKeyPress(char& key) {
   const String shown = GetDisplayText();
   const int start = GetSelectionStart(), length = GetSelectionLength();
   const bool whole = !shown.empty() && start == 0 && length == int(shown.size());
-  const String emptyText = vxDateEditEmptyText(GetActiveProperties()->Settings(), GetEmptyMaskText(), true);
+  const String emptyText = GetActiveProperties()->GetEmptyText(true);
   if (shown.empty() || whole || (shown == emptyText && start == 0)) {
     typed_ = TypedKeys();
     typed_.InOrder = true;

@@ -66,6 +66,9 @@ class TvxCustomDateEditProperties : public TvxCustomPopupEditProperties {
   void SetMinDate(TDateTime value) { SetMinValue(value); }
   bool SaveTime() const { return saveTime_; }
   void SetSaveTime(bool value);
+  // The text of no date: the mask's empty text, whose time reads as
+  // midnight while a date with a time is edited through the locale mask.
+  String GetEmptyText(bool editing);
   bool ShowTime() const { return showTime_; }
   void SetShowTime(bool value);
   bool WeekNumbers() const { return weekNumbers_; }

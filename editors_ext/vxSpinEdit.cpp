@@ -704,7 +704,19 @@ bool TvxCustomSpinEdit::ComputeSpinValue(int kind, TvxSpinValue& result) {
   // A number held beyond what the type can hold is beyond the bound there.
   const bool typed = IsFocusedWithInner() && typedText_;
   const int beyond = typed ? 0 : p->BeyondValueType(IsFocusedWithInner() ? internalValue_ : GetEditValue());
-  return vxSpinStep(p->Range(), GetSpinValue(), kind, GetSpinIncrement(kind), result, beyond);
+  return vxSpinStep(p->Range(), GetSpinValue(), kind, GetSpinIncrement(kind), result, beyond,
+                    [this](const TvxSpinValue& value, double step, TvxSpinValue& next) {
+                      return ApplyIncrement(value, step, next);
+                    });
+}
+
+bool TvxCustomSpinEdit::ApplyIncrement(const TvxSpinValue& value, double step, TvxSpinValue& result) {
+  return vxSpinApplyIncrement(GetActiveProperties()->Range(), value, step, DistanceToBound(value, true),
+                              DistanceToBound(value, false), result);
+}
+
+TvxSpinDistance TvxCustomSpinEdit::DistanceToBound(const TvxSpinValue& value, bool minimum) {
+  return vxSpinDistanceToBound(GetActiveProperties()->Range(), value, minimum);
 }
 
 // The step shows its value as text, and the value is taken from the text
@@ -825,9 +837,9 @@ void TvxCustomSpinEdit::ClampValueToBounds() {
   SetUserEditInProgress(false);
 }
 
-void TvxCustomSpinEdit::DoExit() {
+void TvxCustomSpinEdit::FocusStateChanged() {
   StopRepeat();
-  TvxCustomMaskEdit::DoExit();
+  TvxCustomMaskEdit::FocusStateChanged();
 }
 
 namespace {

@@ -310,6 +310,13 @@ class TvxCustomSpinEdit : public TvxCustomMaskEdit {
   // One step of the kind; False when the range refuses it or the value
   // may not change.
   virtual bool DoSpin(int kind);
+  // A step from a value inside the bounds, by the rooms DistanceToBound
+  // gives: the value moved, or beyond a bound stopped, wrapped or refused
+  // (False) as the range says.
+  bool ApplyIncrement(const TvxSpinValue& value, double step, TvxSpinValue& result);
+  // The room from a value to the bound below (minimum) or above, without
+  // overflowing the value type.
+  TvxSpinDistance DistanceToBound(const TvxSpinValue& value, bool minimum);
 
   // Without CanEdit the focused editor's text is not edited, only spun.
   void ClearSelectedText() override;
@@ -341,7 +348,8 @@ class TvxCustomSpinEdit : public TvxCustomMaskEdit {
   // A bound moved under a value the user changed takes it along, unless
   // the data can give the value again.
   void HandlePropertiesChange(TObject* sender) override;
-  void DoExit() override;
+  // A focus change (gained or lost) ends the repeat.
+  void FocusStateChanged() override;
   void NormalizeEditValue(const Variant& display, Variant& value, bool focused) override;
   void RefreshDisplayValue() override;
   void SynchronizeEditValueFromText() override;
@@ -389,6 +397,8 @@ class TvxFilterSpinEditHelper : public TvxFilterMaskEditHelper {
   TvxCustomEditClass GetEditorClassForFilter() const override { return TvxSpinEdit::ClassInfo(); }
   void PrepareFilterProperties(TvxCustomEditProperties* properties, const TvxCustomEditProperties& source,
                                bool keep) const override;
+  // The kind of filter input: 1, a value typed or spun.
+  int GetFilterKind() const { return 1; }
 };
 
 // The spin editor's module: its properties class and filter helper in the

@@ -98,52 +98,46 @@ TvxSpinRange vxSpinRange(TvxSpinEditValueType type, bool minAssigned, double min
   return r;
 }
 
-namespace {
-
-// The room from a value to the bound on one side (Min below, Max above),
-// negative below: exact, as the wider type holds every difference of two
-// values of the value type.
-Wide DistanceToBound(const TvxSpinRange& range, int64_t v, bool minimum) {
-  return Wide(minimum ? range.Min.Int : range.Max.Int) - v;
-}
-long double DistanceToBound(const TvxSpinRange& range, double v, bool minimum) {
-  return (long double)(minimum ? range.Min.Float : range.Max.Float) - v;
+TvxSpinDistance vxSpinDistanceToBound(const TvxSpinRange& range, const TvxSpinValue& value, bool minimum) {
+  const TvxSpinValue& bound = minimum ? range.Min : range.Max;
+  TvxSpinDistance d;
+  if (range.Type == vtInt)
+    d.Int = Wide(bound.Int) - value.Int;
+  else
+    d.Float = (long double)bound.Float - value.Float;
+  return d;
 }
 
-bool ApplyIncrement(const TvxSpinRange& range, const TvxSpinValue& v, double step, TvxSpinValue& result) {
+bool vxSpinApplyIncrement(const TvxSpinRange& range, const TvxSpinValue& v, double step, const TvxSpinDistance& below,
+                          const TvxSpinDistance& above, TvxSpinValue& result) {
   if (range.Type == vtInt) {
-    const Wide s = IntStep(step), below = DistanceToBound(range, v.Int, true),
-               above = DistanceToBound(range, v.Int, false);
+    const Wide s = IntStep(step);
     const Wide target = Wide(v.Int) + s;
-    if (below <= s && s <= above) {
+    if (below.Int <= s && s <= above.Int) {
       result = TvxSpinValue::OfInt(int64_t(target));
       return true;
     }
     switch (range.Behaviour) {
       case srbRefuse: return false;
-      case srbStop: result = s < below ? range.Min : range.Max; return true;
+      case srbStop: result = s < below.Int ? range.Min : range.Max; return true;
       case srbWrap: result = TvxSpinValue::OfInt(int64_t(WrapInt(target, range.Min.Int, range.Max.Int))); return true;
     }
     return false;
   }
-  const long double below = DistanceToBound(range, v.Float, true),
-                    above = DistanceToBound(range, v.Float, false);
   const long double target = (long double)v.Float + step;
-  if (below <= step && step <= above) {
+  if (below.Float <= step && step <= above.Float) {
     result = TvxSpinValue::OfFloat(double(target));
     return true;
   }
   switch (range.Behaviour) {
     case srbRefuse: return false;
-    case srbStop: result = step < below ? range.Min : range.Max; return true;
+    case srbStop: result = step < below.Float ? range.Min : range.Max; return true;
     case srbWrap:
       result = TvxSpinValue::OfFloat(double(WrapFloat(target, range.Min.Float, range.Max.Float, step > 0)));
       return true;
   }
   return false;
 }
-
-}  // namespace
 
 int vxSpinRangeSide(const TvxSpinRange& range, const TvxSpinValue& value) {
   const double v = value.AsDouble();
@@ -158,7 +152,7 @@ TvxSpinValue vxSpinClampToRange(const TvxSpinRange& range, const TvxSpinValue& v
 }
 
 bool vxSpinStep(const TvxSpinRange& range, const TvxSpinValue& value, int kind, double step, TvxSpinValue& result,
-                int beyond) {
+                int beyond, const TvxSpinIncrementStep& applyIncrement) {
   const bool increasing = vxIsIncreasingSpinKind(kind);
   const bool wraps = range.Behaviour == srbWrap;
   const int side = beyond != 0 ? beyond : vxSpinRangeSide(range, value);
@@ -173,7 +167,9 @@ bool vxSpinStep(const TvxSpinRange& range, const TvxSpinValue& value, int kind, 
     result = increasing ? range.Min : range.Max;
     return true;
   }
-  return ApplyIncrement(range, value, step, result);
+  if (applyIncrement) return applyIncrement(value, step, result);
+  return vxSpinApplyIncrement(range, value, step, vxSpinDistanceToBound(range, value, true),
+                              vxSpinDistanceToBound(range, value, false), result);
 }
 
 String vxSpinValueText(const TvxSpinValue& value) {

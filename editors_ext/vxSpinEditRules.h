@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "platform/Geometry.h"
@@ -95,13 +96,32 @@ TvxSpinValue vxSpinClampToRange(const TvxSpinRange& range, const TvxSpinValue& v
 // above it (1.7E308 in whole numbers), 0 within.
 int vxSpinTypeSide(TvxSpinEditValueType type, double number);
 
+// The room from a value to the bound on one side (Min below, negative;
+// Max above), exact: in a type wider than the value type, where no
+// difference of two of its values overflows (Int for vtInt, Float for
+// vtFloat).
+struct TvxSpinDistance {
+  __int128 Int = 0;
+  long double Float = 0;
+};
+TvxSpinDistance vxSpinDistanceToBound(const TvxSpinRange& range, const TvxSpinValue& value, bool minimum);
+// A step from a value inside the range, given its rooms below and above:
+// the value moved by the step (cast to the value type) when it stays
+// between the bounds; beyond them, by the range's behaviour, refused
+// (False), stopped at the bound passed, or wrapped around.
+bool vxSpinApplyIncrement(const TvxSpinRange& range, const TvxSpinValue& value, double step,
+                          const TvxSpinDistance& below, const TvxSpinDistance& above, TvxSpinValue& result);
+// The step of a value inside the range (the editor's own operation);
+// without one, vxSpinApplyIncrement with the value's rooms.
+using TvxSpinIncrementStep = std::function<bool(const TvxSpinValue& value, double step, TvxSpinValue& result)>;
+
 // The new value after a step of the given kind from value (in the range's
 // type); the step is the kind's increment. False when the range refuses
 // the step. A number held beyond what the type can hold (beyond: its
 // vxSpinTypeSide) lies beyond the bound on that side, whatever value
 // the type made of it.
 bool vxSpinStep(const TvxSpinRange& range, const TvxSpinValue& value, int kind, double step, TvxSpinValue& result,
-                int beyond = 0);
+                int beyond = 0, const TvxSpinIncrementStep& applyIncrement = nullptr);
 
 // The plain text of a value: decimal digits of an integer, the shortest
 // text of a double.

@@ -70,7 +70,7 @@ class TvxComponent : public TComponent {
   void Loaded() override;
   // The first step of destruction: marks the component as being destroyed
   // (Destroying) unless it already is.
-  void BeforeDestruction();
+  void BeforeDestruction() override;
 
  private:
   TComponent* fakeLinks_[FakeLinkCount] = {};

@@ -41,9 +41,14 @@ void* TComponent::operator new(size_t size, TComponentInsertNotice&& notice) {
   return block;
 }
 
-void TComponent::operator delete(void* block) noexcept { ::operator delete(block); }
-
 void TComponent::operator delete(void* block, TComponentInsertNotice&&) noexcept { ::operator delete(block); }
+
+void TComponent::operator delete(TComponent* component, std::destroying_delete_t) noexcept {
+  component->BeforeDestruction();
+  void* block = dynamic_cast<void*>(component);
+  component->~TComponent();
+  ::operator delete(block);
+}
 
 TComponentInsertNotice::~TComponentInsertNotice() noexcept(false) {
   for (TComponentInsertNotice** link = &pendingNotices; *link; link = &(*link)->below_)

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <vector>
 
 #include "Errors.h"
@@ -91,9 +92,11 @@ class TComponent : public TPersistent {
   // Components are made with new as usual; the notice rides along (above).
   static void* operator new(size_t size, TComponentInsertNotice&& notice = TComponentInsertNotice());
   static void* operator new(size_t, void* place) noexcept { return place; }
-  static void operator delete(void* block) noexcept;
   // Frees the block when a constructor raises.
   static void operator delete(void* block, TComponentInsertNotice&& notice) noexcept;
+  // A delete-expression: BeforeDestruction while the whole object still
+  // lives, then its destructors, then the block goes.
+  static void operator delete(TComponent* component, std::destroying_delete_t) noexcept;
 
   explicit TComponent(TComponent* owner);
   // For a class whose owner's components must see it as what it is, however
@@ -143,6 +146,10 @@ class TComponent : public TPersistent {
 
   // Marks this component and, recursively, its owned ones as destroying.
   void Destroying();
+  // The first step of freeing a component (by a delete-expression, its
+  // owner's included), before any of its destructors has run: a class
+  // does here what needs the object whole. Nothing here.
+  virtual void BeforeDestruction() {}
 
   // Asks for a Notification(this-or-that, opRemove) when the other dies.
   void FreeNotification(TComponent* component);

@@ -59,6 +59,39 @@ TEST(Component, DeletingAnOwnedComponentLeavesItsOwner) {
   EXPECT_EQ(owner.ComponentCount(), 0);
 }
 
+// A component whose BeforeDestruction logs whether it is still whole:
+// its own class (a virtual call still reaches it) and not yet marked
+// destroying by its destructors.
+class WholeProbe : public Probe {
+ public:
+  using Probe::Probe;
+  std::vector<String>* Log = nullptr;
+  void BeforeDestruction() override {
+    Log->push_back(String("before ") + Name() + (IsDestroying() ? " destroying" : " whole"));
+  }
+};
+
+// Freeing a component by a delete-expression, its owner's included, runs
+// its BeforeDestruction before any destructor; a component on the stack
+// has none.
+TEST(Component, BeforeDestructionRunsWhileTheComponentIsWhole) {
+  std::vector<String> log;
+  auto* owner = new WholeProbe(nullptr, &log, "owner");
+  owner->Log = &log;
+  owner->SetName("owner");
+  auto* a = new WholeProbe(owner, &log, "a");
+  a->Log = &log;
+  a->SetName("a");
+  delete owner;
+  EXPECT_EQ(log, (std::vector<String>{"before owner whole", "free owner", "before a destroying", "free a"}));
+  log.clear();
+  {
+    WholeProbe onStack(nullptr, &log, "stack");
+    onStack.Log = &log;
+  }
+  EXPECT_EQ(log, std::vector<String>{"free stack"});
+}
+
 TEST(Component, FreeNotificationsArriveOnBothSides) {
   std::vector<String> log;
   auto* watcher = new Probe(nullptr, &log, "watcher");

@@ -325,48 +325,68 @@ inline void Wheel(TPoint p, int delta) {
   detail::Send(&in, 1);
 }
 
-// Key strokes sent through the X server (tests/support/x_keys.py, started
-// outside Wine), as a person's keyboard sends them from outside the
-// program; each handled before this returns. A stroke is an X keysym name
-// ("b", "Return"), or names joined by '+' pressed in order and released in
-// reverse ("alt+Down"). False when the strokes could not be sent or were
-// not all handled.
-inline bool XKeys(const std::vector<const char*>& strokes) {
+// Key strokes being sent through the X server (tests/support/x_keys.py,
+// started outside Wine), as a person's keyboard sends them from outside the
+// program: the sender runs on its own while this program goes on.
+struct TXKeysRun {
+  bool Started = false;
+  std::string DoneFile;  // made by the sender once it sent every stroke
+  size_t From = 0;       // the input this thread had taken before them
+  size_t Releases = 0;   // the key releases they make
+};
+
+// Starts sending the strokes. A stroke is an X keysym name ("b",
+// "Return"), or names joined by '+' pressed in order and released in
+// reverse ("alt+Down").
+inline TXKeysRun StartXKeys(const std::vector<const char*>& strokes) {
   static int sent = 0;
+  TXKeysRun run;
   const char* source = std::getenv("QE_SOURCE_DIR");
   if (!source) {
     std::printf("XKeys: QE_SOURCE_DIR is not set\n");
-    return false;
+    return run;
   }
   const std::string done =
       "/tmp/qe-x-keys-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++sent);
   std::string command = "start.exe /unix /usr/bin/python3 " + std::string(source) + "/tests/support/x_keys.py " + done;
-  size_t releases = 0;
   for (const char* stroke : strokes) {
     command += std::string(" ") + stroke;
-    releases += 1 + size_t(std::count(stroke, stroke + std::strlen(stroke), '+'));
+    run.Releases += 1 + size_t(std::count(stroke, stroke + std::strlen(stroke), '+'));
   }
   detail::PendingInput& pending = detail::Sending();
   pending.pending = false;
-  const size_t from = pending.from;
+  run.From = pending.from;
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
   if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
     std::printf("XKeys: cannot start %s: error %lu\n", command.c_str(), GetLastError());
-    return false;
+    return run;
   }
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
-  std::string doneHere = "Z:" + done;
-  std::replace(doneHere.begin(), doneHere.end(), '/', '\\');
-  const bool all = PumpUntil([&] {
-    if (GetFileAttributesA(doneHere.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
-    const auto& seen = detail::Seen();
-    return size_t(std::count_if(seen.begin() + std::ptrdiff_t(from), seen.end(),
-                                [](const detail::SeenInput& s) { return s.message == WM_KEYUP; })) >= releases;
-  });
-  DeleteFileA(doneHere.c_str());
+  run.DoneFile = "Z:" + done;
+  std::replace(run.DoneFile.begin(), run.DoneFile.end(), '/', '\\');
+  run.Started = true;
+  return run;
+}
+
+// Whether every stroke was sent and its key released here.
+inline bool XKeysHandled(const TXKeysRun& run) {
+  if (!run.Started || GetFileAttributesA(run.DoneFile.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
+  const auto& seen = detail::Seen();
+  return size_t(std::count_if(seen.begin() + std::ptrdiff_t(run.From), seen.end(), [](const detail::SeenInput& s) {
+           return s.message == WM_KEYUP;
+         })) >= run.Releases;
+}
+
+// Sends the strokes (StartXKeys) and handles each before this returns.
+// False when the strokes could not be sent or were not all handled.
+inline bool XKeys(const std::vector<const char*>& strokes) {
+  const TXKeysRun run = StartXKeys(strokes);
+  if (!run.Started) return false;
+  const bool all = PumpUntil([&] { return XKeysHandled(run); });
+  DeleteFileA(run.DoneFile.c_str());
   for (int i = 0; i < 5; ++i) Application->ProcessMessages();
   return all;
 }
