@@ -55,6 +55,15 @@ void DecodeWithGdiplus(const std::vector<uint8_t>& file) {
   stream->Release();
 }
 
+// The process's processor time so far, in milliseconds. The system counts
+// it in ticks of 10 ms or more: it is read over many changes.
+double ProcessCpuMs() {
+  FILETIME created, exited, kernel, user;
+  GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+  const auto ticks = [](const FILETIME& t) { return double(uint64_t(t.dwHighDateTime) << 32 | t.dwLowDateTime); };
+  return (ticks(kernel) + ticks(user)) / 10000.0;
+}
+
 // Dressed as the setup program's, with the one status picture the bench's
 // lines show.
 void SetUpAsTheProgram(TLuxSmoothSplashScreen& splash, TGDIPPictureContainer& pictures) {
@@ -93,6 +102,7 @@ int main(int argc, char** argv) {
 
   // One change: one render and one push.
   std::vector<double> renders, pushes;
+  const double cpuStart = ProcessCpuMs();
   for (int i = 0; i < rounds; ++i) {
     const double start = NowMs();
     splash.ProgressBar()->SetPosition(double(i % 100 + (i % 100 == 0)));
@@ -100,8 +110,10 @@ int main(int argc, char** argv) {
     renders.push_back(pushedAt - start);
     pushes.push_back(end - pushedAt);
   }
-  std::printf("a change of the splash: render %.2f ms, push %.2f ms (medians of %d)\n", Median(renders),
-              Median(pushes), rounds);
+  const double cpuPerChange = (ProcessCpuMs() - cpuStart) / rounds;
+  std::printf("a change of the splash: render %.2f ms, push %.2f ms (medians of %d); processor time %.1f ms a "
+              "change\n",
+              Median(renders), Median(pushes), rounds, cpuPerChange);
   // The same without the progress bar's change: the window refreshed alone.
   std::vector<double> refreshRenders;
   for (int i = 0; i < rounds; ++i) {
