@@ -6,7 +6,7 @@
 // a push button, on the floor's plain window, or on the system's text
 // editor, for bench/buttons.sh to read the cost from outside (see Rest).
 //   buttons_bench [PAINTS]   (default 1000)
-//   buttons_bench rest|rest-modal|rest-floor|rest-peer SECONDS
+//   buttons_bench rest|rest-modal|rest-floor|rest-floor-hooks|rest-peer SECONDS
 //   buttons_bench hooks [COUNT]   (default 20000 messages a round)
 #include <windows.h>
 
@@ -67,8 +67,10 @@ void MakeGlyph(TBitmap& glyph) {
 // same in the modal loop the libraries run (a popup's, a mode of the
 // pointer's) instead of the application's. "rest-peer SECONDS": the
 // system's text editor is started and the pointer rests on its text area
-// for SECONDS, then the editor is closed. "rest-floor SECONDS": the floor
-// (RestFloor). bench/buttons.sh reads what each costs from outside.
+// for SECONDS, then the editor is closed. "rest-floor SECONDS" and
+// "rest-floor-hooks SECONDS": the floor (RestFloor), without and with the
+// popups' thread hooks. bench/buttons.sh reads what each costs from
+// outside.
 enum class TRestLoop { Application, Modal, Peer };
 
 // The floor of the resting pointer: what the pointer resting on a hot
@@ -77,7 +79,10 @@ enum class TRestLoop { Application, Modal, Peer };
 // window where the button is, under the pointer, and the system's message
 // loop; every 10 ms a timer message, on which the tick's steps run: the
 // child's and its parent's enabled states read, the pointer's position
-// read and tested against the child's bounds on the screen.
+// read and tested against the child's bounds on the screen. With hooks,
+// the floor also carries what the libraries' popups install once for the
+// thread, whether a popup is open or not: a call-window-procedure, a
+// get-message and a mouse hook, each handing every call on.
 struct TFloorTick {
   HWND Child = nullptr;
   RECT Bounds{};
@@ -94,7 +99,14 @@ LRESULT CALLBACK FloorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   return 0;
 }
 
-int RestFloor(int seconds) {
+LRESULT CALLBACK HandOn(int code, WPARAM wParam, LPARAM lParam) {
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+int RestFloor(int seconds, bool hooks) {
+  if (hooks)
+    for (int type : {WH_CALLWNDPROC, WH_GETMESSAGE, WH_MOUSE})
+      SetWindowsHookExA(type, HandOn, nullptr, GetCurrentThreadId());
   WNDCLASSA plain{};
   plain.lpfnWndProc = FloorProc;
   plain.hInstance = GetModuleHandleA(nullptr);
@@ -204,7 +216,9 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   // The floor runs nothing of the libraries' (no application object, no
   // message hooks).
-  if (argc > 2 && std::strcmp(argv[1], "rest-floor") == 0) return RestFloor(std::max(1, std::atoi(argv[2])));
+  for (const bool hooks : {false, true})
+    if (argc > 2 && std::strcmp(argv[1], hooks ? "rest-floor-hooks" : "rest-floor") == 0)
+      return RestFloor(std::max(1, std::atoi(argv[2])), hooks);
   Application->Initialize();
   if (argc > 1 && std::strcmp(argv[1], "hooks") == 0)
     return TimeHooks(argc > 2 ? std::max(1, std::atoi(argv[2])) : 20000);
