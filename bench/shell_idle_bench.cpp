@@ -5,14 +5,16 @@
 // from status), and the processor time the Wine server spent meanwhile:
 // every window call that crosses processes or asks for the pointer is a
 // request the server answers, so that a program's idle cost is its own
-// time and the server's together. Nothing else of the prefix runs while a
-// program is measured (this program sleeps), so the server's time is the
-// measured program's. Measured idle: the setup program at each wizard page
-// (welcome, agreement, parameters; the pointer off the window, and resting
-// on the Next button just clicked), and a program holding a shell list
-// view 10 s after it loaded a folder of 10,000 files (the pointer off its
-// window, then resting on its rows); beside them, as the
-// peer, the text editor that comes with Wine, idle in the same Wine. The
+// time and the server's together. Nothing else of ours runs while a
+// program is measured (this program sleeps); Wine's own helpers of the
+// prefix do, and what the server spends on them is read first, with no
+// program running, and printed as its own row. Measured idle: the setup
+// program at each wizard page (welcome, agreement, parameters; the pointer
+// off the window, and resting on the Next button just clicked), and a
+// program holding a shell list view 10 s after it loaded a folder of
+// 10,000 files (the pointer off its window, then resting on its rows);
+// beside them, as the peer, the text editor that comes with Wine, idle in
+// the same Wine. The
 // target for every one: at most 2 ms of processor time and 50 switches a
 // second, the server's time included. Each is measured TURNS times, the
 // programs alternating; the medians count.
@@ -312,6 +314,14 @@ bool MeasureList(const std::string& folder, TSeries& list, TSeries& listPointer)
   return away && resting;
 }
 
+// The Wine server with none of the measured programs running, only this
+// one (asleep) and Wine's own helpers of the prefix: the part of every
+// reading that no program measured here makes.
+bool MeasureServerAlone(TSeries& alone) {
+  const int self = std::atoi(ReadLinuxFile("\\proc\\self\\stat").c_str());
+  return Add(alone, IdleRate(self));
+}
+
 bool MeasurePeer(TSeries& peer) {
   TStarted notepad = Start("C:\\windows\\system32\\notepad.exe", String(), true, "notepad.exe");
   if (!notepad.Pid) return std::printf("the text editor did not start\n"), false;
@@ -358,16 +368,18 @@ int main(int argc, char** argv) {
   GetSystemInfo(&info);
   std::printf("idle for %u s each, %d turns; Linux load: %s", unsigned(kWindowMs / 1000), turns,
               ReadLinuxFile("\\proc\\loadavg").c_str());
-  TSeries peer("text editor (peer)"), list("shell list, 10,000 items"), listPointer("shell list, pointer on a row");
+  TSeries alone("no program (the Wine server's own)"), peer("text editor (peer)"), list("shell list, 10,000 items"), listPointer("shell list, pointer on a row");
   std::vector<TSeries> pages{TSeries("setup, welcome page"), TSeries("setup, agreement, pointer on Next"),
                              TSeries("setup, agreement page"), TSeries("setup, parameters, pointer on Next"),
                              TSeries("setup, parameters page")};
   bool ok = true;
   for (int turn = 0; turn < turns && ok; ++turn)
-    ok = MeasurePeer(peer) && MeasureSetup(pages) && MeasureList(folder, list, listPointer);
+    ok = MeasureServerAlone(alone) && MeasurePeer(peer) && MeasureSetup(pages) &&
+         MeasureList(folder, list, listPointer);
   std::printf("median of %d turns, processor time with the Wine server's (target: at most 2 ms/s and 50 "
               "switches/s; turns: together/server/switches)\n",
               turns);
+  Print(alone);
   Print(peer);
   for (const TSeries& s : pages) Print(s);
   Print(list);

@@ -3,7 +3,7 @@
 // background picture decoded twice among them) and the push (the buffer
 // made a GDI bitmap and handed to UpdateLayeredWindow), on a splash set up
 // as the setup program's is, with its pictures from the program's
-// resources. Beside them, in alternating rounds, each step's peer: the
+// resources and the program's thread hooks. Beside them, in alternating rounds, each step's peer: the
 // picture's decoding against GDI+'s own decoder of the same bytes, the
 // push's GDI bitmap against GDI+'s GdipCreateHBITMAPFromBitmap of the same
 // buffer. Medians are printed, with their ratios.
@@ -23,6 +23,8 @@
 #include "app/Pictures.h"
 #include "app/Unit_Main.h"
 #include "bench/BenchStats.h"
+#include "foundation/vxModules.h"
+#include "skins/vdSkinsForm.h"
 #include "smooth/GDIPPictureContainer.h"
 #include "smooth/LuxSmoothSplashScreen.h"
 
@@ -78,6 +80,12 @@ void SetUpAsTheProgram(TLuxSmoothSplashScreen& splash, TGDIPPictureContainer& pi
 
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 60;
+  // The modules of the program that hook the thread's messages: the
+  // popups' hooks and the skinned forms' see every message the splash's
+  // window is sent (its SetWindowPos sends three each change), as in the
+  // program, where they cost a change a dozen requests to the Wine server.
+  TvxFoundationModules foundation;
+  TvdSkinsFormModule skinnedForms;
   TGDIPPictureContainer pictures(nullptr);
   TLuxSmoothSplashScreen splash(nullptr);
   splash.AutoShow = false;
