@@ -319,7 +319,12 @@ bool MeasureList(const std::string& folder, TSeries& list, TSeries& listPointer)
 // reading that no program measured here makes.
 bool MeasureServerAlone(TSeries& alone) {
   const int self = std::atoi(ReadLinuxFile("\\proc\\self\\stat").c_str());
-  return Add(alone, IdleRate(self));
+  Sleep(2000);
+  // The server's row: this program's own wakes are not the server's.
+  TUsage usage = IdleRate(self);
+  usage.CpuMs = usage.ServerCpuMs;
+  usage.Switches = 0;
+  return Add(alone, usage);
 }
 
 bool MeasurePeer(TSeries& peer) {
@@ -368,7 +373,7 @@ int main(int argc, char** argv) {
   GetSystemInfo(&info);
   std::printf("idle for %u s each, %d turns; Linux load: %s", unsigned(kWindowMs / 1000), turns,
               ReadLinuxFile("\\proc\\loadavg").c_str());
-  TSeries alone("no program (the Wine server's own)"), peer("text editor (peer)"), list("shell list, 10,000 items"), listPointer("shell list, pointer on a row");
+  TSeries alone("Wine server alone, no program"), peer("text editor (peer)"), list("shell list, 10,000 items"), listPointer("shell list, pointer on a row");
   std::vector<TSeries> pages{TSeries("setup, welcome page"), TSeries("setup, agreement, pointer on Next"),
                              TSeries("setup, agreement page"), TSeries("setup, parameters, pointer on Next"),
                              TSeries("setup, parameters page")};
