@@ -16,12 +16,9 @@
 #   bench/archive_many.sh [WORK_FOLDER] [ROUNDS] [CPUS]
 # WORK_FOLDER (default /tmp/archive_many.work) keeps the trees between runs;
 # it must lie outside the source tree.
-set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
-cmake --preset host >/dev/null
-cmake --build --preset host --target zatool -j2 >/dev/null
-zatool=$root/build/host/tools/zatool/zatool
+. "$(dirname "$0")/common.bash"
+bench_build host zatool >/dev/null
+zatool=$BUILD_DIR/host/tools/zatool/zatool
 work=${1:-/tmp/archive_many.work}
 rounds=${2:-3}
 cpus=${3:-0,1}

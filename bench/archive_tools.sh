@@ -12,12 +12,9 @@
 # runs; it must lie outside the source tree. CPU_SETS (default "0 0,1")
 # are the taskset lists to run on, one after the other: one processor, as
 # the archiver runs on one thread, and two.
-set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
-cmake --preset host >/dev/null
-cmake --build --preset host --target zatool -j2 >/dev/null
-zatool=$root/build/host/tools/zatool/zatool
+. "$(dirname "$0")/common.bash"
+bench_build host zatool >/dev/null
+zatool=$BUILD_DIR/host/tools/zatool/zatool
 work=${1:-/tmp/archive_tools.work}
 rounds=${2:-5}
 cpu_sets=${3:-0 0,1}

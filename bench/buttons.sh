@@ -5,23 +5,27 @@
 # - measures what the pointer resting on a push button costs: the
 #   processor time of the program and of the Wine server, over SECONDS,
 #   read in Linux's /proc (each thread's run time, schedstat), beside the
-#   pointer resting on the text area of Wine's text editor, the peer. The
-#   sides alternate over TURNS; the medians and their ratio are printed.
-#   Target: at most 2x the text editor;
+#   pointer resting on the text area of Wine's text editor, the peer, and
+#   on the floor: a plain window that runs only what the mouse tracking
+#   must run while the pointer rests on a hot button, its 10 ms tick
+#   (buttons_bench rest-floor), and that floor with the three thread hooks
+#   the popups install once for the thread, whether a popup is open or not
+#   (rest-floor-hooks). The sides take turns over TURNS, in an order that
+#   rotates; the medians and their ratios are printed. Targets: at most
+#   1.2x the floor, at most 2x the text editor;
 # - counts the requests the program's main thread makes to the Wine server
 #   in each 10 ms tick of the pointer's tracking while it rests (a sample
 #   traced with WINEDEBUG=+server; a tick is from one cursor query,
 #   set_cursor, to the next), and prints the requests of one tick, in the
-#   application's loop and in the modal loop of a popup or a pointer mode.
+#   application's loop and in the modal loop of a popup or a pointer mode,
+#   beside the floor's.
 # Arguments: full paints per round (default 1000), seconds of a rest
 # (default 10), turns (default 3).
-set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
-cmake --preset windows >/dev/null
-cmake --build --preset windows --target buttons_bench -j3
-build="$root/build/windows"
+. "$(dirname "$0")/common.bash"
+bench_build windows buttons_bench
+build="$BUILD_DIR/windows"
 bench="$build/tests/foundation/buttons_bench.exe"
+prefix=${WINEPREFIX:-$build/wineprefix}
 seconds=${2:-10}
 turns=${3:-3}
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -31,6 +35,9 @@ echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
 requests_per_tick() {
   local loop=$1 trace thread first last
   trace=$(mktemp)
+  # The server traces the requests, to its own error output: the trace
+  # needs a server started by this run, not one still alive after the last.
+  WINEPREFIX=$prefix wineserver -w
   WINEDEBUG=+server cmake/wine-run.sh "$build" "$bench" "$loop" 3 >/dev/null 2>"$trace" || true
   # The thread that queries the cursor most is the one that ticks; its
   # requests (not their replies) between its last 100 cursor queries.
@@ -47,15 +54,16 @@ requests_per_tick() {
 }
 requests_per_tick rest
 requests_per_tick rest-modal
+requests_per_tick rest-floor
+requests_per_tick rest-floor-hooks
 /usr/bin/time -f "whole process: %e s, %M KiB" cmake/wine-run.sh "$build" "$bench" "${1:-1000}"
 
-prefix=${WINEPREFIX:-$build/wineprefix}
 
 # The processes of this prefix whose command line holds $1.
 pids_of() {
   local pid
   for pid in $(pgrep -f -- "$1" || true); do
-    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$prefix" && echo "$pid"
+    { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$prefix" && echo "$pid"
   done
   return 0
 }
@@ -98,19 +106,28 @@ rest_cost() {
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int(NR / 2) + 1] }'; }
 
-own=() peer=()
+own=() floor=() hooked=() peer=()
+sides=(own floor hooked peer)
 for turn in $(seq "$turns"); do
-  if [ $((turn % 2)) = 1 ]; then
-    own+=("$(rest_cost rest buttons_bench.exe)")
-    peer+=("$(rest_cost rest-peer notepad.exe)")
-  else
-    peer+=("$(rest_cost rest-peer notepad.exe)")
-    own+=("$(rest_cost rest buttons_bench.exe)")
-  fi
+  for k in 0 1 2 3; do
+    case ${sides[$(((turn + k) % 4))]} in
+      own) own+=("$(rest_cost rest buttons_bench.exe)") ;;
+      floor) floor+=("$(rest_cost rest-floor buttons_bench.exe)") ;;
+      hooked) hooked+=("$(rest_cost rest-floor-hooks buttons_bench.exe)") ;;
+      peer) peer+=("$(rest_cost rest-peer notepad.exe)") ;;
+    esac
+  done
 done
 own_ms=$(printf '%s\n' "${own[@]}" | median)
+floor_ms=$(printf '%s\n' "${floor[@]}" | median)
+hooked_ms=$(printf '%s\n' "${hooked[@]}" | median)
 peer_ms=$(printf '%s\n' "${peer[@]}" | median)
+ratio() { echo "scale=2; $1 / $2" | bc; }
 echo "pointer resting on a push button: $own_ms ms/s (turns: ${own[*]})"
+echo "pointer resting on the floor's plain window: $floor_ms ms/s (turns: ${floor[*]})"
+echo "the floor with the popups' thread hooks: $hooked_ms ms/s (turns: ${hooked[*]})"
 echo "pointer resting on the text editor: $peer_ms ms/s (turns: ${peer[*]})"
-echo "ratio: $(echo "scale=2; $own_ms / $peer_ms" | bc)   (program and Wine server, medians of $turns turns of $seconds s)"
+echo "ratio to the floor: $(ratio "$own_ms" "$floor_ms") (target 1.2 at most); to the floor with the hooks:" \
+  "$(ratio "$own_ms" "$hooked_ms"); to the text editor: $(ratio "$own_ms" "$peer_ms") (target 2 at most)" \
+  "(program and Wine server, medians of $turns turns of $seconds s)"
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -2,11 +2,11 @@
 // with a glyph, in the default ultra-flat look and in the standard look)
 // against the same form of the system's BUTTON controls, and prints the
 // time per full paint and the ratio. Target: within 2x of the system's.
-// With "rest" or "rest-peer", it holds the pointer resting on a push
-// button, or on the system's text editor, for bench/buttons.sh to read the
-// cost from outside (see Rest).
+// With "rest", "rest-floor" or "rest-peer", it holds the pointer resting on
+// a push button, on the floor's plain window, or on the system's text
+// editor, for bench/buttons.sh to read the cost from outside (see Rest).
 //   buttons_bench [PAINTS]   (default 1000)
-//   buttons_bench rest|rest-modal|rest-peer SECONDS
+//   buttons_bench rest|rest-modal|rest-floor|rest-floor-hooks|rest-peer SECONDS
 //   buttons_bench hooks [COUNT]   (default 20000 messages a round)
 #include <windows.h>
 
@@ -67,9 +67,72 @@ void MakeGlyph(TBitmap& glyph) {
 // same in the modal loop the libraries run (a popup's, a mode of the
 // pointer's) instead of the application's. "rest-peer SECONDS": the
 // system's text editor is started and the pointer rests on its text area
-// for SECONDS, then the editor is closed. bench/buttons.sh reads what each
-// costs from outside.
+// for SECONDS, then the editor is closed. "rest-floor SECONDS" and
+// "rest-floor-hooks SECONDS": the floor (RestFloor), without and with the
+// popups' thread hooks. bench/buttons.sh reads what each costs from
+// outside.
 enum class TRestLoop { Application, Modal, Peer };
+
+// The floor of the resting pointer: what the pointer resting on a hot
+// button must cost, since the mouse tracking ticks every 10 ms while it
+// rests, and nothing more. A plain window of the form's size, with a child
+// window where the button is, under the pointer, and the system's message
+// loop; every 10 ms a timer message, on which the tick's steps run: the
+// child's and its parent's enabled states read, the pointer's position
+// read and tested against the child's bounds on the screen. With hooks,
+// the floor also carries what the libraries' popups install once for the
+// thread, whether a popup is open or not: a call-window-procedure, a
+// get-message and a mouse hook, each handing every call on.
+struct TFloorTick {
+  HWND Child = nullptr;
+  RECT Bounds{};
+  bool Inside = false;
+};
+TFloorTick floorTick;
+
+LRESULT CALLBACK FloorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_TIMER) return DefWindowProcA(window, message, wParam, lParam);
+  const bool enabled = IsWindowEnabled(floorTick.Child) && IsWindowEnabled(GetParent(floorTick.Child));
+  POINT cursor;
+  GetCursorPos(&cursor);
+  floorTick.Inside = enabled && PtInRect(&floorTick.Bounds, cursor);
+  return 0;
+}
+
+LRESULT CALLBACK HandOn(int code, WPARAM wParam, LPARAM lParam) {
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+int RestFloor(int seconds, bool hooks) {
+  if (hooks)
+    for (int type : {WH_CALLWNDPROC, WH_GETMESSAGE, WH_MOUSE})
+      SetWindowsHookExA(type, HandOn, nullptr, GetCurrentThreadId());
+  WNDCLASSA plain{};
+  plain.lpfnWndProc = FloorProc;
+  plain.hInstance = GetModuleHandleA(nullptr);
+  plain.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  plain.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);
+  plain.lpszClassName = "RestFloor";
+  RegisterClassA(&plain);
+  HWND window = CreateWindowExA(0, "RestFloor", "floor", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 400, 300,
+                                nullptr, nullptr, plain.hInstance, nullptr);
+  floorTick.Child = CreateWindowExA(0, "RestFloor", "", WS_CHILD | WS_VISIBLE, 150, 120, 94, 28, window, nullptr,
+                                    plain.hInstance, nullptr);
+  GetWindowRect(floorTick.Child, &floorTick.Bounds);
+  SetCursorPos((floorTick.Bounds.left + floorTick.Bounds.right) / 2,
+               (floorTick.Bounds.top + floorTick.Bounds.bottom) / 2);
+  UpdateWindow(window);
+  SetTimer(window, 1, 10, nullptr);
+  std::printf("resting\n");
+  const DWORD end = GetTickCount() + DWORD(seconds) * 1000;
+  MSG m;
+  while (int(GetTickCount() - end) < 0 && GetMessageA(&m, nullptr, 0, 0) > 0) {
+    TranslateMessage(&m);
+    DispatchMessageA(&m);
+  }
+  DestroyWindow(window);
+  return floorTick.Inside ? 0 : 1;
+}
 
 int Rest(TRestLoop loop, int seconds) {
   if (loop == TRestLoop::Peer) {
@@ -151,6 +214,11 @@ int TimeHooks(int count) {
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IONBF, 0);
+  // The floor runs nothing of the libraries' (no application object, no
+  // message hooks).
+  for (const bool hooks : {false, true})
+    if (argc > 2 && std::strcmp(argv[1], hooks ? "rest-floor-hooks" : "rest-floor") == 0)
+      return RestFloor(std::max(1, std::atoi(argv[2])), hooks);
   Application->Initialize();
   if (argc > 1 && std::strcmp(argv[1], "hooks") == 0)
     return TimeHooks(argc > 2 ? std::max(1, std::atoi(argv[2])) : 20000);

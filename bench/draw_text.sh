@@ -5,12 +5,9 @@
 # The sides alternate in seven turns and the medians count. Prints the
 # machine load, both ratios and the whole process's time.
 # Argument: rounds per turn (default 100).
-set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
-cmake --preset windows >/dev/null
-cmake --build --preset windows -j4 --target draw_text_bench
-build="$root/build/windows"
+. "$(dirname "$0")/common.bash"
+bench_build windows draw_text_bench
+build="$BUILD_DIR/windows"
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 /usr/bin/time -f "whole process (Wine start included): %e s, %M KiB" \
   cmake/wine-run.sh "$build" "$build/tests/foundation/draw_text_bench.exe" "${1:-100}"

@@ -3,9 +3,6 @@
 # date and time mask typed with auto-complete, and patterns that make
 # backtracking matchers exponential, at two text lengths (outside CI).
 # Argument: rounds (default 11).
-set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
-cmake --preset host >/dev/null
-cmake --build --preset host --target edit_mask_bench -j4
-"$root/build/host/bench/edit_mask_bench" "${1:-11}"
+. "$(dirname "$0")/common.bash"
+bench_build host edit_mask_bench
+"$BUILD_DIR/host/bench/edit_mask_bench" "${1:-11}"

@@ -12,24 +12,20 @@
 # unzip, ours, ...), so that neither gets the machine's quieter moments or
 # a warmer cache alone.
 #   bench/install.sh [INSTALL_RUNS] [EXTRACT_RUNS] [CORPUS_RUNS]
-set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
+. "$(dirname "$0")/common.bash"
 installs=${1:-3}
 extracts=${2:-200}
 corpus_runs=${3:-5}
 corpus_mb=85
-cmake --preset windows >/dev/null
-cmake --build --preset windows -j4 --target Setup setup_package install_bench
-cmake --preset host >/dev/null
-cmake --build --preset host -j4 --target zatool
-build="$root/build/windows"
+bench_build windows Setup setup_package install_bench
+bench_build host zatool
+build="$BUILD_DIR/windows"
 package="$build/app/qelpkg_Quillor_Pro_5.8_B1_05-11-2021.qep"
 QE_BINARY_DIR="$build" cmake/wine-run.sh "$build" "$build/tests/app/install_bench.exe" "$installs"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-zatool="$root/build/host/tools/zatool/zatool"
+zatool="$BUILD_DIR/host/tools/zatool/zatool"
 # Seconds for one extraction of an archive into a fresh folder.
 time_one() {
   local start end

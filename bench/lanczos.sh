@@ -12,13 +12,10 @@
 # centres, and its sums are divided by 256 without rounding, which leaves
 # ours about one level darker on average.
 # Arguments: rounds per turn (default 20), turns (default 5).
-set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
+. "$(dirname "$0")/common.bash"
 rounds=${1:-20}
 turns=${2:-5}
-cmake --preset host >/dev/null
-cmake --build --preset host --target lanczos_bench -j4
+bench_build host lanczos_bench
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -46,12 +43,12 @@ for line in open(f"{work}/ours.txt"):
     print(name, f"{(time.perf_counter() - start) * 1000 / rounds:.3f}")
 PY
 }
-"$root/build/host/bench/lanczos_bench" "$work" 1 > "$work/ours.txt"
+"$BUILD_DIR/host/bench/lanczos_bench" "$work" 1 > "$work/ours.txt"
 pillow 1 compare
 : > "$work/ours.all"
 : > "$work/pillow.all"
 for _ in $(seq "$turns"); do
-  "$root/build/host/bench/lanczos_bench" "$work" "$rounds" | awk '{print $1, $6}' >> "$work/ours.all"
+  "$BUILD_DIR/host/bench/lanczos_bench" "$work" "$rounds" | awk '{print $1, $6}' >> "$work/ours.all"
   pillow "$rounds" >> "$work/pillow.all"
 done
 median() { sort -k2 -g | awk '{v[NR] = $2} END {print v[int((NR + 1) / 2)]}'; }

@@ -4,12 +4,9 @@
 # windowless control alone, beside a plain window with as many standard
 # controls; medians of alternating rounds, with the load average.
 # Arguments: repaints per measure and rounds (defaults 100 and 5).
-set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
-cmake --preset windows >/dev/null
-cmake --build --preset windows --target page_repaint_bench -j3
-build="$root/build/windows"
+. "$(dirname "$0")/common.bash"
+bench_build windows page_repaint_bench
+build="$BUILD_DIR/windows"
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
 cmake/wine-run.sh "$build" "$build/tests/foundation/page_repaint_bench.exe" "${1:-100}" "${2:-5}"
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -5,11 +5,8 @@
 # handles its messages, and the test prints how many changes the list
 # heard and how long the burst took.
 # Argument: the number of files (default 5000).
-set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
-cmake --preset windows >/dev/null
-cmake --build --preset windows -j4 --target shell_tests
-build="$root/build/windows"
+. "$(dirname "$0")/common.bash"
+bench_build windows shell_tests
+build="$BUILD_DIR/windows"
 QE_SHELL_BURST_FILES=${1:-5000} /usr/bin/time -f "whole run: %e s" \
   cmake/wine-run.sh "$build" "$build/tests/shell/shell_tests.exe" --gtest_filter='*ABurstOfChanges*'

@@ -6,12 +6,9 @@
 # the whole process's time.
 # Arguments: the number of files (default 10000), the number of turns
 # (default 11).
-set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
-cmake --preset windows >/dev/null
-cmake --build --preset windows -j3 --target shell_enum_bench
-build="$root/build/windows"
+. "$(dirname "$0")/common.bash"
+bench_build windows shell_enum_bench
+build="$BUILD_DIR/windows"
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 /usr/bin/time -f "whole process (Wine start included): %e s, %M KiB" \
   cmake/wine-run.sh "$build" "$build/tests/shell/shell_enum_bench.exe" "${1:-10000}" "${2:-11}"

@@ -3,12 +3,11 @@
 # while idle: the processor time and context switches a second of the
 # setup program at each wizard page and of a shell list view 10 s after it
 # loaded 10,000 files, beside Wine's text editor idle in the same Wine,
-# read from the Linux /proc of each Wine process over 10 s (outside CI).
+# read from the Linux /proc of each Wine process and of the Wine server
+# over 10 s (outside CI): the processor time is the program's and the
+# server's together.
 # Argument: the number of turns (default 3); the medians count.
-set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
-cmake --preset windows >/dev/null
-cmake --build --preset windows -j3 --target shell_idle_bench
-build="$root/build/windows"
+. "$(dirname "$0")/common.bash"
+bench_build windows shell_idle_bench
+build="$BUILD_DIR/windows"
 QE_BINARY_DIR="$build" cmake/wine-run.sh "$build" "$build/tests/shell/shell_idle_bench.exe" "${1:-3}"

@@ -2,15 +2,22 @@
 // time and the context switches of a process over 10 s, read from outside
 // in the Linux /proc of the Wine process (its threads' run time from
 // schedstat, in nanoseconds, and their voluntary and involuntary switches
-// from status). Measured idle: the setup program at each wizard page
-// (welcome, agreement, parameters; the pointer off the window, and resting
-// on the Next button just clicked), and a program holding a shell list
-// view 10 s after it loaded a folder of 10,000 files (the pointer off its
-// window, then resting on its rows); beside them, as the
-// peer, the text editor that comes with Wine, idle in the same Wine. The
+// from status), and the processor time the Wine server spent meanwhile:
+// every window call that crosses processes or asks for the pointer is a
+// request the server answers, so that a program's idle cost is its own
+// time and the server's together. Nothing else of ours runs while a
+// program is measured (this program sleeps); Wine's own helpers of the
+// prefix do, and what the server spends on them is read first, with no
+// program running, and printed as its own row. Measured idle: the setup
+// program at each wizard page (welcome, agreement, parameters; the pointer
+// off the window, and resting on the Next button just clicked), and a
+// program holding a shell list view 10 s after it loaded a folder of
+// 10,000 files (the pointer off its window, then resting on its rows);
+// beside them, as the peer, the text editor that comes with Wine, idle in
+// the same Wine. The
 // target for every one: at most 2 ms of processor time and 50 switches a
-// second. Each is measured TURNS times, the programs alternating; the
-// medians count.
+// second, the server's time included. Each is measured TURNS times, the
+// programs alternating; the medians count.
 //
 // The Wine process of a program started here is found in /proc by its
 // command line, among the processes that were not there before.
@@ -85,9 +92,10 @@ std::vector<int> LinuxPidsOf(const std::string& needle) {
 }
 
 struct TUsage {
-  double CpuMs = 0;
-  long long Switches = 0;
-  bool Read = false;  // the process's threads were there to read
+  double CpuMs = 0;        // the program's and the Wine server's together
+  double ServerCpuMs = 0;  // the Wine server's share of it
+  long long Switches = 0;  // the program's
+  bool Read = false;       // the process's threads were there to read
 };
 
 // Each thread's run time and context switches now, by thread id.
@@ -107,17 +115,28 @@ std::map<std::string, TUsage> ThreadsOf(int pid) {
   return threads;
 }
 
-// Per second over kWindowMs of doing nothing here, the whole process's
-// (threads that ended meanwhile aside). With QE_IDLE_THREADS set, the
-// threads that woke more than once a second are printed too.
-TUsage IdleRate(int pid) {
-  const auto before = ThreadsOf(pid);
-  Sleep(kWindowMs);
-  const auto after = ThreadsOf(pid);
+// The Wine server of this program's prefix: the wineserver process whose
+// environment names the prefix (other prefixes have servers of their own).
+int WineServerPid() {
+  char prefix[MAX_PATH] = {};
+  const DWORD n = GetEnvironmentVariableA("WINEPREFIX", prefix, sizeof prefix);
+  if (n == 0 || n >= sizeof prefix) return 0;
+  // The environment's entries each end with a NUL.
+  const std::string entry = '\0' + std::string("WINEPREFIX=") + prefix + '\0';
+  for (int pid : LinuxPidsOf("wineserver"))
+    if (('\0' + ReadLinuxFile("\\proc\\" + std::to_string(pid) + "\\environ")).find(entry) != std::string::npos)
+      return pid;
+  return 0;
+}
+
+// Per second, the run time and switches the threads of one process made
+// between two readings (threads that ended meanwhile aside). With
+// QE_IDLE_THREADS set, the threads that woke more than once a second are
+// printed.
+TUsage Rate(int pid, const std::map<std::string, TUsage>& before, const std::map<std::string, TUsage>& after) {
   const double seconds = kWindowMs / 1000.0;
   TUsage total;
   total.Read = !before.empty() && !after.empty();
-  if (!total.Read) std::printf("process %d: no threads to read in /proc (gone?)\n", pid);
   for (const auto& [task, now] : after) {
     const auto then = before.find(task);
     const TUsage start = then == before.end() ? TUsage() : then->second;
@@ -128,6 +147,25 @@ TUsage IdleRate(int pid) {
     if (std::getenv("QE_IDLE_THREADS") && switches > 1)
       std::printf("  thread %s of %d: %.2f ms/s, %.0f switches/s\n", task.c_str(), pid, cpu, switches);
   }
+  return total;
+}
+
+// Per second over kWindowMs of doing nothing here: the process's processor
+// time with the Wine server's, and the process's switches.
+TUsage IdleRate(int pid) {
+  const int server = WineServerPid();
+  const auto before = ThreadsOf(pid);
+  const auto serverBefore = ThreadsOf(server);
+  Sleep(kWindowMs);
+  const auto after = ThreadsOf(pid);
+  const auto serverAfter = ThreadsOf(server);
+  TUsage total = Rate(pid, before, after);
+  const TUsage served = Rate(server, serverBefore, serverAfter);
+  if (!total.Read) std::printf("process %d: no threads to read in /proc (gone?)\n", pid);
+  if (!served.Read) std::printf("the Wine server (process %d) could not be read in /proc\n", server);
+  total.Read = total.Read && served.Read;
+  total.ServerCpuMs = served.CpuMs;
+  total.CpuMs += served.CpuMs;
   return total;
 }
 
@@ -173,9 +211,10 @@ HWND WizardButton(HWND main, int left) {
 struct TSeries {
   explicit TSeries(std::string name) : Name(std::move(name)) {}
   std::string Name;
-  std::vector<double> CpuMs, Switches;
+  std::vector<double> CpuMs, ServerCpuMs, Switches;
   void Add(const TUsage& usage) {
     CpuMs.push_back(usage.CpuMs);
+    ServerCpuMs.push_back(usage.ServerCpuMs);
     Switches.push_back(double(usage.Switches));
   }
 };
@@ -189,8 +228,10 @@ bool Add(TSeries& series, const TUsage& usage) {
 }
 
 void Print(const TSeries& s) {
-  std::printf("%-34s %7.2f ms/s  %6.0f switches/s   (turns: ", s.Name.c_str(), Median(s.CpuMs), Median(s.Switches));
-  for (size_t i = 0; i < s.CpuMs.size(); ++i) std::printf("%s%.2f/%.0f", i ? ", " : "", s.CpuMs[i], s.Switches[i]);
+  std::printf("%-34s %7.2f ms/s (Wine server %5.2f)  %6.0f switches/s   (turns: ", s.Name.c_str(), Median(s.CpuMs),
+              Median(s.ServerCpuMs), Median(s.Switches));
+  for (size_t i = 0; i < s.CpuMs.size(); ++i)
+    std::printf("%s%.2f/%.2f/%.0f", i ? ", " : "", s.CpuMs[i], s.ServerCpuMs[i], s.Switches[i]);
   std::printf(")\n");
   std::fflush(stdout);
 }
@@ -273,6 +314,19 @@ bool MeasureList(const std::string& folder, TSeries& list, TSeries& listPointer)
   return away && resting;
 }
 
+// The Wine server with none of the measured programs running, only this
+// one (asleep) and Wine's own helpers of the prefix: the part of every
+// reading that no program measured here makes.
+bool MeasureServerAlone(TSeries& alone) {
+  const int self = std::atoi(ReadLinuxFile("\\proc\\self\\stat").c_str());
+  Sleep(2000);
+  // The server's row: this program's own wakes are not the server's.
+  TUsage usage = IdleRate(self);
+  usage.CpuMs = usage.ServerCpuMs;
+  usage.Switches = 0;
+  return Add(alone, usage);
+}
+
 bool MeasurePeer(TSeries& peer) {
   TStarted notepad = Start("C:\\windows\\system32\\notepad.exe", String(), true, "notepad.exe");
   if (!notepad.Pid) return std::printf("the text editor did not start\n"), false;
@@ -319,14 +373,18 @@ int main(int argc, char** argv) {
   GetSystemInfo(&info);
   std::printf("idle for %u s each, %d turns; Linux load: %s", unsigned(kWindowMs / 1000), turns,
               ReadLinuxFile("\\proc\\loadavg").c_str());
-  TSeries peer("text editor (peer)"), list("shell list, 10,000 items"), listPointer("shell list, pointer on a row");
+  TSeries alone("Wine server alone, no program"), peer("text editor (peer)"), list("shell list, 10,000 items"), listPointer("shell list, pointer on a row");
   std::vector<TSeries> pages{TSeries("setup, welcome page"), TSeries("setup, agreement, pointer on Next"),
                              TSeries("setup, agreement page"), TSeries("setup, parameters, pointer on Next"),
                              TSeries("setup, parameters page")};
   bool ok = true;
   for (int turn = 0; turn < turns && ok; ++turn)
-    ok = MeasurePeer(peer) && MeasureSetup(pages) && MeasureList(folder, list, listPointer);
-  std::printf("median of %d turns (target: at most 2 ms/s and 50 switches/s)\n", turns);
+    ok = MeasureServerAlone(alone) && MeasurePeer(peer) && MeasureSetup(pages) &&
+         MeasureList(folder, list, listPointer);
+  std::printf("median of %d turns, processor time with the Wine server's (target: at most 2 ms/s and 50 "
+              "switches/s; turns: together/server/switches)\n",
+              turns);
+  Print(alone);
   Print(peer);
   for (const TSeries& s : pages) Print(s);
   Print(list);

@@ -5,12 +5,9 @@
 # of the node in a shell tree view and a plain native tree's inserts beside
 # it. Prints the machine load before and after. Outside CI.
 # Argument: the number of turns (default 5).
-set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
-cmake --preset windows >/dev/null
-cmake --build --preset windows -j3 --target shell_node_bench
-build="$root/build/windows"
+. "$(dirname "$0")/common.bash"
+bench_build windows shell_node_bench
+build="$BUILD_DIR/windows"
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 cmake/wine-run.sh "$build" "$build/tests/shell/shell_node_bench.exe" "${1:-5}"
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

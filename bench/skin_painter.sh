@@ -4,11 +4,8 @@
 # and a push button painted with the Black skin against the standard
 # painter, alternating (outside CI). Argument: draws per
 # painter (default 5000).
-set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
-cmake --preset windows >/dev/null
-cmake --build --preset windows --target skin_painter_bench -j4
-build="$root/build/windows"
+. "$(dirname "$0")/common.bash"
+bench_build windows skin_painter_bench
+build="$BUILD_DIR/windows"
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
 /usr/bin/time -f "whole process: %e s, %M KiB" cmake/wine-run.sh "$build" "$build/tests/skins/skin_painter_bench.exe" "${1:-5000}"

@@ -99,8 +99,8 @@ int main(int argc, char** argv) {
       TvdSkinElements& elements = skin->Groups().Items(g)->Elements();
       for (int e = 0; e < elements.Count(); ++e) {
         for (const TvdSkinImage* image : {&elements.Items(e)->Image(), &elements.Items(e)->Glyph()}) {
-          const std::vector<uint8_t>& bytes = image->Picture().Bytes();
-          if (bytes.empty()) continue;
+          if (image->Picture().Empty()) continue;
+          const std::vector<uint8_t> bytes = image->Picture().Bytes();
           ++pictures;
           pictureBytes += bytes.size();
           TvdSkinPicture again;

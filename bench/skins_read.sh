@@ -6,12 +6,9 @@
 # Then the cold start alone, the one the setup program makes, in fresh
 # processes: the medians of its processor time and of the peer's.
 # Arguments: rounds (default 7), cold starts (default 7).
-set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
-cmake --preset windows >/dev/null
-cmake --build --preset windows -j3 --target skins_read_bench
-build="$root/build/windows"
+. "$(dirname "$0")/common.bash"
+bench_build windows skins_read_bench
+build="$BUILD_DIR/windows"
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
 /usr/bin/time -f "whole process: %e s, %M KiB" cmake/wine-run.sh "$build" "$build/tests/skins/skins_read_bench.exe" "${1:-7}"
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"

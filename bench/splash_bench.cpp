@@ -3,7 +3,7 @@
 // background picture decoded twice among them) and the push (the buffer
 // made a GDI bitmap and handed to UpdateLayeredWindow), on a splash set up
 // as the setup program's is, with its pictures from the program's
-// resources. Beside them, in alternating rounds, each step's peer: the
+// resources and the program's thread hooks. Beside them, in alternating rounds, each step's peer: the
 // picture's decoding against GDI+'s own decoder of the same bytes, the
 // push's GDI bitmap against GDI+'s GdipCreateHBITMAPFromBitmap of the same
 // buffer. Medians are printed, with their ratios.
@@ -23,6 +23,8 @@
 #include "app/Pictures.h"
 #include "app/Unit_Main.h"
 #include "bench/BenchStats.h"
+#include "foundation/vxModules.h"
+#include "skins/vdSkinsForm.h"
 #include "smooth/GDIPPictureContainer.h"
 #include "smooth/LuxSmoothSplashScreen.h"
 
@@ -55,6 +57,15 @@ void DecodeWithGdiplus(const std::vector<uint8_t>& file) {
   stream->Release();
 }
 
+// The process's processor time so far, in milliseconds. The system counts
+// it in ticks of 10 ms or more: it is read over many changes.
+double ProcessCpuMs() {
+  FILETIME created, exited, kernel, user;
+  GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+  const auto ticks = [](const FILETIME& t) { return double(uint64_t(t.dwHighDateTime) << 32 | t.dwLowDateTime); };
+  return (ticks(kernel) + ticks(user)) / 10000.0;
+}
+
 // Dressed as the setup program's, with the one status picture the bench's
 // lines show.
 void SetUpAsTheProgram(TLuxSmoothSplashScreen& splash, TGDIPPictureContainer& pictures) {
@@ -69,6 +80,12 @@ void SetUpAsTheProgram(TLuxSmoothSplashScreen& splash, TGDIPPictureContainer& pi
 
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 60;
+  // The modules of the program that hook the thread's messages: the
+  // popups' hooks and the skinned forms' see every message the splash's
+  // window is sent (its SetWindowPos sends three each change), as in the
+  // program, where they cost a change a dozen requests to the Wine server.
+  TvxFoundationModules foundation;
+  TvdSkinsFormModule skinnedForms;
   TGDIPPictureContainer pictures(nullptr);
   TLuxSmoothSplashScreen splash(nullptr);
   splash.AutoShow = false;
@@ -93,6 +110,7 @@ int main(int argc, char** argv) {
 
   // One change: one render and one push.
   std::vector<double> renders, pushes;
+  const double cpuStart = ProcessCpuMs();
   for (int i = 0; i < rounds; ++i) {
     const double start = NowMs();
     splash.ProgressBar()->SetPosition(double(i % 100 + (i % 100 == 0)));
@@ -100,8 +118,10 @@ int main(int argc, char** argv) {
     renders.push_back(pushedAt - start);
     pushes.push_back(end - pushedAt);
   }
-  std::printf("a change of the splash: render %.2f ms, push %.2f ms (medians of %d)\n", Median(renders),
-              Median(pushes), rounds);
+  const double cpuPerChange = (ProcessCpuMs() - cpuStart) / rounds;
+  std::printf("a change of the splash: render %.2f ms, push %.2f ms (medians of %d); processor time %.1f ms a "
+              "change\n",
+              Median(renders), Median(pushes), rounds, cpuPerChange);
   // The same without the progress bar's change: the window refreshed alone.
   std::vector<double> refreshRenders;
   for (int i = 0; i < rounds; ++i) {

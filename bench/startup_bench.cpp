@@ -33,7 +33,9 @@
 // timeline (its test switch QE_SETUP_TIMELINE): milliseconds since the
 // process was created, the step since the mark before, the processor time
 // the process spent in that step (much less than the step: it waited), the
-// private memory, the working set and what was reached.
+// private memory, the working set and what was reached. Before the
+// measured starts, one start of the program and one of the text editor
+// warm Wine and the disk cache; they are not counted.
 //
 //   startup_bench.exe [STARTS] [REPAINTS]   (default 3 starts of each kind,
 //   200 repaints a page, look and round; medians are printed; 0 starts
@@ -149,6 +151,8 @@ struct TStartFigures {
   // from 50 % to 100 %, each a render and a push (with their waits, which
   // the start without waits does not have), one of the 51 steps.
   double OnScreenMs = -1, ProgressStepMs = -1;
+  // The processor time of one of those steps (its wait is a sleep).
+  double ProgressStepCpuMs = -1;
 };
 
 TStartFigures ReadFigures(const String& path, double launchClockMs) {
@@ -166,7 +170,10 @@ TStartFigures ReadFigures(const String& path, double launchClockMs) {
     }
     if (is("splash: shown, faded in") && figures.SplashMs < 0) figures.SplashMs = mark.ClockMs - launchClockMs;
     if (is("splash: first push") && figures.OnScreenMs < 0) figures.OnScreenMs = mark.ClockMs - launchClockMs;
-    if (is("splash: 100%")) figures.ProgressStepMs = (mark.ClockMs - before.ClockMs) / 51;
+    if (is("splash: 100%")) {
+      figures.ProgressStepMs = (mark.ClockMs - before.ClockMs) / 51;
+      figures.ProgressStepCpuMs = (mark.Cpu - before.Cpu) / 51;
+    }
     if (is(kPaintedMark)) figures.PrivateMb = mark.Mb;
     before = mark;
   }
@@ -212,6 +219,19 @@ double NotepadStartMs() {
   const double ms = NowMs() - start;
   notepad.Kill();
   return ms;
+}
+
+// One start of each program before the measured ones, not counted: the
+// first start after a build or in a new Wine session reads the programs,
+// their libraries and the fonts from the disk and sets up the session's
+// shared state, which no later start pays again.
+void WarmUp() {
+  driver::Program* setup = nullptr;
+  const TStart start = TimeStart(setup, "0", nullptr);
+  delete setup;
+  const double notepad = NotepadStartMs();
+  std::printf("warm-up, not counted: the setup program's start with the waits off %.0f ms, the text editor's %.0f ms\n",
+              start.Ms, notepad);
 }
 
 // Milliseconds per whole repaint of the window, sent from this process,
@@ -339,8 +359,10 @@ int main(int argc, char** argv) {
   if (argc > 2 && std::strcmp(argv[1], "peer") == 0) return RunPeer(std::atoi(argv[2]));
   const int starts = argc > 1 ? std::max(0, std::atoi(argv[1])) : 3;
   const int repaints = argc > 2 ? std::max(1, std::atoi(argv[2])) : 200;
+  if (starts > 0) WarmUp();
   for (const char* waits : {"100", "0"}) {
-    std::vector<double> marked, seen, notepad, skinsCpu, splash, privateMb, skinsMb, onScreen, progressStep;
+    std::vector<double> marked, seen, notepad, skinsCpu, splash, privateMb, skinsMb, onScreen, progressStep,
+        progressStepCpu;
     for (int i = 0; i < starts; ++i) {
       // Alternating with the text editor's start, which of the two goes
       // first alternating too.
@@ -367,6 +389,7 @@ int main(int argc, char** argv) {
       skinsMb.push_back(figures.SkinsMb);
       onScreen.push_back(figures.OnScreenMs);
       progressStep.push_back(figures.ProgressStepMs);
+      progressStepCpu.push_back(figures.ProgressStepCpuMs);
       DeleteFileA(timeline.c_str());
       if (i == 0 && waits[0] == '0') {
         HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, setup->ProcessId());
@@ -395,8 +418,9 @@ int main(int argc, char** argv) {
                 "%.1f MB, of which the skins' module start added %.1f MB\n",
                 Median(skinsCpu), Median(splash), Median(privateMb), Median(skinsMb));
     std::printf("median launch to the splash's first push (on the screen) %.0f ms; a progress step from 50 %% on, "
-                "its render and push%s, %.1f ms\n",
-                Median(onScreen), waits[0] == '1' ? " with its 1 ms wait" : "", Median(progressStep));
+                "its render and push%s, %.1f ms, of processor %.1f ms\n",
+                Median(onScreen), waits[0] == '1' ? " with its 1 ms wait" : "", Median(progressStep),
+                Median(progressStepCpu));
   }
   return MeasureRepaints(repaints) ? 0 : 1;
 }

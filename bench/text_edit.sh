@@ -6,12 +6,9 @@
 # keys (default 20): the text editor and the date mask, each beside an
 # EDIT, typed real keys through the X server, their processor time compared
 # (bench/text_edit_keys.py).
-set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
-cmake --preset windows >/dev/null
-cmake --build --preset windows --target text_edit_bench -j3
-build="$root/build/windows"
+. "$(dirname "$0")/common.bash"
+bench_build windows text_edit_bench
+build="$BUILD_DIR/windows"
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
 QE_SOURCE_DIR=$root cmake/wine-run.sh "$build" "$build/tests/editors/text_edit_bench.exe" "$@"
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
