@@ -329,8 +329,11 @@ inline void Wheel(TPoint p, int delta) {
 // outside Wine), as a person's keyboard sends them from outside the
 // program; each handled before this returns. A stroke is an X keysym name
 // ("b", "Return"), or names joined by '+' pressed in order and released in
-// reverse ("alt+Down"). False when the strokes could not be sent or were
-// not all handled.
+// reverse ("alt+Down"), or, prefixed "inorder:", released in the order
+// pressed, as xdotool's key command sends a chord; "pause=MS" pauses the
+// sender before the next stroke (the program is not waited for meanwhile)
+// and "move=X,Y" moves the pointer to a screen point. False when the
+// strokes could not be sent or were not all handled.
 inline bool XKeys(const std::vector<const char*>& strokes) {
   static int sent = 0;
   const char* source = std::getenv("QE_SOURCE_DIR");
@@ -344,7 +347,8 @@ inline bool XKeys(const std::vector<const char*>& strokes) {
   size_t releases = 0;
   for (const char* stroke : strokes) {
     command += std::string(" ") + stroke;
-    releases += 1 + size_t(std::count(stroke, stroke + std::strlen(stroke), '+'));
+    if (std::strncmp(stroke, "pause=", 6) != 0 && std::strncmp(stroke, "move=", 5) != 0)
+      releases += 1 + size_t(std::count(stroke, stroke + std::strlen(stroke), '+'));
   }
   detail::PendingInput& pending = detail::Sending();
   pending.pending = false;
