@@ -172,7 +172,7 @@ TKeysCost TypeKeys(TWinControl& control, HWND typed, const std::string& keys, co
   const UINT_PTR timer = SetTimer(nullptr, 0, 1000, nullptr);
   const DWORD start = GetTickCount();
   Touch(folder + "\\go");
-  while (WindowText(typed) != shown && GetTickCount() - start < 60000) Application->RunOnce();
+  while (WindowText(typed) != shown && GetTickCount() - start < 60000) Application->HandleMessage();
   RedrawWindow(GetAncestor(typed, GA_ROOT), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
   GdiFlush();
   Touch(folder + "\\handled");

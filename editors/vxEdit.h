@@ -350,8 +350,9 @@ class TvxCustomEdit : public TvxCustomEditContainer,
   void DeclareSizeAndAnchorProperties(TFiler& filer);
   // Makes the window when it may be made now.
   void EnsureHandle();
-  // A size auto size computes wins over the one asked for.
-  void SetBounds(int left, int top, int width, int height) override;
+  // The inherited answer; an allowed size gives way, outside loading, to
+  // the one auto size computes.
+  bool CanChangeSize(int& width, int& height) override;
   void AlignInnerControl() override;
   virtual void PlaceInnerEdit() { TvxCustomEditContainer::AlignInnerControl(); }
   bool HandlesTabKey() override { return false; }

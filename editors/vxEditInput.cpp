@@ -515,9 +515,10 @@ void TvxCustomEdit::AdjustAutoSizeAnchor() {
     anchorY_ = Top() + (alignment->Vert() == taVCenter ? (Height() + 1) / 2 : Height());
 }
 
-void TvxCustomEdit::SetBounds(int left, int top, int width, int height) {
+bool TvxCustomEdit::CanChangeSize(int& width, int& height) {
+  if (!TvxCustomEditContainer::CanChangeSize(width, height)) return false;
   if (!IsLoading()) CalculateAutoSize(width, height);
-  TvxCustomEditContainer::SetBounds(left, top, width, height);
+  return true;
 }
 
 // The new size grows towards the anchor's far side: the anchor (the centre

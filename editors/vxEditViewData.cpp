@@ -214,6 +214,21 @@ int TvxCustomEditViewData::ShownButtonCount() {
   return VisibleButtonCount;
 }
 
+namespace {
+
+// A button draws as the drop-down part of a combo when it is the one
+// shown and a down button.
+bool IsComboStyleButton(int shownCount, TvxEditButton* button) { return shownCount == 1 && button->Kind() == bkDown; }
+
+// The button a layout sets up first.
+TvxEditButton* LastVisibleButton(TvxEditButtons* buttons) {
+  for (int i = buttons->Count() - 1; i >= 0; --i)
+    if (buttons->ButtonAt(i)->Visible()) return buttons->ButtonAt(i);
+  return nullptr;
+}
+
+}  // namespace
+
 void TvxCustomEditViewData::LayoutButtons(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode,
                                           TShiftState shift, TvxCustomEditViewInfo& viewInfo, bool keepPressed) {
   const int count = ShownButtonCount();
@@ -223,6 +238,13 @@ void TvxCustomEditViewData::LayoutButtons(TvxCanvas* canvas, const TRect& bounds
   const int keptPressed = keepPressed ? viewInfo.PressedIndex : -1;
   viewInfo.PressedIndex = viewInfo.HotIndex = -1;
   Sides = TvxEditButtonSides();
+
+  // The drop-down part of a themed combo covers the border of a
+  // stand-alone editor.
+  const bool comboCoversBorder =
+      !inplace_ && Native && vdOSVistaUp() && IsComboStyleButton(count, LastVisibleButton(properties_->Buttons()));
+  TRect free = comboCoversBorder ? bounds : vxRectInsideMargins(bounds, GetButtonAreaOffsets(canvas));
+  const int areaWidth = std::max(0, free.Width());
 
   TvxEditButtons* buttons = properties_->Buttons();
   int index = count;
@@ -237,16 +259,8 @@ void TvxCustomEditViewData::LayoutButtons(TvxCanvas* canvas, const TRect& bounds
     TvxEditButtonViewInfo& info = *viewInfo.Button(--index);
     info.Index = i;
     info.Data.Style = GetEffectiveButtonStyle();
-    SetupButtonViewInfo(canvas, viewInfo, index);
+    SetupButtonViewInfo(canvas, viewInfo, index, free);
   }
-
-  // The drop-down part of a themed combo covers the border of a
-  // stand-alone editor.
-  const bool comboCoversBorder =
-      !inplace_ && Native && vdOSVistaUp() && count == 1 && viewInfo.Button(0)->Data.ComboStyle;
-  TRect free = comboCoversBorder ? bounds : vxRectInsideMargins(bounds, GetButtonAreaOffsets(canvas));
-  const int areaWidth = std::max(0, free.Width());
-  SetButtonBounds(canvas, free, viewInfo);
   StretchButtons(viewInfo, areaWidth, std::max(0, free.Width()));
   CalculateButtonStates(viewInfo, p, buttonCode, shift, keptPressed);
 
@@ -265,35 +279,41 @@ void TvxCustomEditViewData::LayoutButtons(TvxCanvas* canvas, const TRect& bounds
 // The buttons as slots of the portable layout, and back.
 namespace {
 
+TvxEditButtonSlot ButtonSlot(const TvxEditButtonViewInfo& info) {
+  TvxEditButtonSlot slot;
+  slot.Width = info.Width;
+  slot.LeftAligned = info.Data.LeftAlignment;
+  slot.Stretchable = info.Stretchable;
+  slot.Bounds = info.Bounds;
+  slot.VisibleBounds = info.VisibleBounds;
+  return slot;
+}
+
+void TakeButtonSlot(TvxEditButtonViewInfo& info, const TvxEditButtonSlot& slot) {
+  info.Width = slot.Width;
+  info.Bounds = slot.Bounds;
+  info.VisibleBounds = slot.VisibleBounds;
+}
+
 std::vector<TvxEditButtonSlot> ButtonSlots(TvxCustomEditViewInfo& viewInfo) {
   std::vector<TvxEditButtonSlot> slots(static_cast<size_t>(viewInfo.ButtonCount()));
-  for (size_t i = 0; i < slots.size(); ++i) {
-    const TvxEditButtonViewInfo& info = *viewInfo.Button(int(i));
-    slots[i].Width = info.Width;
-    slots[i].LeftAligned = info.Data.LeftAlignment;
-    slots[i].Stretchable = info.Stretchable;
-    slots[i].Bounds = info.Bounds;
-    slots[i].VisibleBounds = info.VisibleBounds;
-  }
+  for (size_t i = 0; i < slots.size(); ++i) slots[i] = ButtonSlot(*viewInfo.Button(int(i)));
   return slots;
 }
 
 void TakeButtonSlots(TvxCustomEditViewInfo& viewInfo, const std::vector<TvxEditButtonSlot>& slots) {
-  for (size_t i = 0; i < slots.size(); ++i) {
-    TvxEditButtonViewInfo& info = *viewInfo.Button(int(i));
-    info.Width = slots[i].Width;
-    info.Bounds = slots[i].Bounds;
-    info.VisibleBounds = slots[i].VisibleBounds;
-  }
+  for (size_t i = 0; i < slots.size(); ++i) TakeButtonSlot(*viewInfo.Button(int(i)), slots[i]);
 }
 
 }  // namespace
 
-void TvxCustomEditViewData::SetButtonBounds(TvxCanvas* canvas, TRect& free, TvxCustomEditViewInfo& viewInfo) {
-  std::vector<TvxEditButtonSlot> slots = ButtonSlots(viewInfo);
-  for (size_t i = 0; i < slots.size(); ++i) slots[i].Width = vxCalcEditButtonWidth(canvas, *viewInfo.Button(int(i)));
-  Sides = vxPlaceEditButtons(slots, free);
-  TakeButtonSlots(viewInfo, slots);
+void TvxCustomEditViewData::SetButtonBounds(TvxCanvas* canvas, TvxCustomEditViewInfo& viewInfo, int index,
+                                            TRect& free) {
+  TvxEditButtonViewInfo& info = *viewInfo.Button(index);
+  TvxEditButtonSlot slot = ButtonSlot(info);
+  slot.Width = vxCalcEditButtonWidth(canvas, info);
+  vxPlaceEditButton(slot, index, free, Sides);
+  TakeButtonSlot(info, slot);
 }
 
 void TvxCustomEditViewData::StretchButtons(TvxCustomEditViewInfo& viewInfo, int areaWidth, int extra) {
@@ -304,11 +324,12 @@ void TvxCustomEditViewData::StretchButtons(TvxCustomEditViewInfo& viewInfo, int 
   TakeButtonSlots(viewInfo, slots);
 }
 
-void TvxCustomEditViewData::SetupButtonViewInfo(TvxCanvas*, TvxCustomEditViewInfo& viewInfo, int index) {
+void TvxCustomEditViewData::SetupButtonViewInfo(TvxCanvas* canvas, TvxCustomEditViewInfo& viewInfo, int index,
+                                                TRect& free) {
   TvxEditButtonViewInfo& info = *viewInfo.Button(index);
   TvxEditButton* button = properties_->Buttons()->ButtonAt(info.Index);
   TvxEditButtonViewInfoData& data = info.Data;
-  data.ComboStyle = viewInfo.ButtonCount() == 1 && button->Kind() == bkDown;
+  data.ComboStyle = IsComboStyleButton(viewInfo.ButtonCount(), button);
   data.Kind = button->Kind();
   if (data.Kind == bkText) {
     data.Caption = button->Caption();
@@ -330,6 +351,7 @@ void TvxCustomEditViewData::SetupButtonViewInfo(TvxCanvas*, TvxCustomEditViewInf
   const TvxEditButtonTransparency transparency = style_->GetButtonTransparency();
   data.Transparent = transparency == ebtAlways || (transparency == ebtInactive && !Selected);
   data.BackgroundColor = viewInfo.BackgroundColor;
+  SetButtonBounds(canvas, viewInfo, index, free);
 }
 
 void TvxCustomEditViewData::CalculateButtonStates(TvxCustomEditViewInfo& viewInfo, TPoint p, int buttonCode,

@@ -55,14 +55,16 @@ class TvxCustomEditViewData : public TPersistent {
                                                 bool keepPressed);
   virtual void LayoutButtons(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode, TShiftState shift,
                              TvxCustomEditViewInfo& viewInfo, bool keepPressed);
-  // Places the shown buttons in the free part of the button area, which
-  // each button placed narrows: their bounds, visible bounds and widths,
-  // and Sides.
-  virtual void SetButtonBounds(TvxCanvas* canvas, TRect& free, TvxCustomEditViewInfo& viewInfo);
+  // Places the shown button of view-info index index in the free part of
+  // the button area, which it narrows: its bounds, visible bounds and
+  // width, and Sides.
+  virtual void SetButtonBounds(TvxCanvas* canvas, TvxCustomEditViewInfo& viewInfo, int index, TRect& free);
   // With StretchesButtons, shares the extra width left free in an area of
   // areaWidth among the buttons (vxStretchEditButtons).
   virtual void StretchButtons(TvxCustomEditViewInfo& viewInfo, int areaWidth, int extra);
-  virtual void SetupButtonViewInfo(TvxCanvas* canvas, TvxCustomEditViewInfo& viewInfo, int index);
+  // Sets the button of view-info index index up from its editor button,
+  // then places it (SetButtonBounds).
+  virtual void SetupButtonViewInfo(TvxCanvas* canvas, TvxCustomEditViewInfo& viewInfo, int index, TRect& free);
   virtual void SetupNativeButtonParts(TvxEditButtonViewInfo& button);
   virtual bool CanPressButton(TvxCustomEditViewInfo& viewInfo, int index) { return true; }
   virtual bool IsButtonShownPressed(TvxCustomEditViewInfo& viewInfo, int index) { return false; }

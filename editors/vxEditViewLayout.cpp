@@ -2,30 +2,25 @@
 
 #include <algorithm>
 
-TvxEditButtonSides vxPlaceEditButtons(std::vector<TvxEditButtonSlot>& buttons, TRect& free) {
-  TvxEditButtonSides sides;
-  for (int i = int(buttons.size()) - 1; i >= 0; --i) {
-    TvxEditButtonSlot& b = buttons[size_t(i)];
-    if (free.IsEmpty()) {
-      b.Bounds = b.VisibleBounds = {};
-      continue;
-    }
-    const int visible = std::min(b.Width, free.Right - free.Left);
-    if (b.LeftAligned) {
-      b.Bounds = {free.Left, free.Top, free.Left + b.Width, free.Bottom};
-      b.VisibleBounds = {free.Left, free.Top, free.Left + visible, free.Bottom};
-      free.Left += visible;
-      if (sides.LeftLeftmost < 0) sides.LeftLeftmost = i;
-      sides.LeftRightmost = i;
-    } else {
-      b.Bounds = {free.Right - b.Width, free.Top, free.Right, free.Bottom};
-      b.VisibleBounds = {free.Right - visible, free.Top, free.Right, free.Bottom};
-      free.Right -= visible;
-      if (sides.RightRightmost < 0) sides.RightRightmost = i;
-      sides.RightLeftmost = i;
-    }
+void vxPlaceEditButton(TvxEditButtonSlot& b, int index, TRect& free, TvxEditButtonSides& sides) {
+  if (free.IsEmpty()) {
+    b.Bounds = b.VisibleBounds = {};
+    return;
   }
-  return sides;
+  const int visible = std::min(b.Width, free.Right - free.Left);
+  if (b.LeftAligned) {
+    b.Bounds = {free.Left, free.Top, free.Left + b.Width, free.Bottom};
+    b.VisibleBounds = {free.Left, free.Top, free.Left + visible, free.Bottom};
+    free.Left += visible;
+    if (sides.LeftLeftmost < 0) sides.LeftLeftmost = index;
+    sides.LeftRightmost = index;
+  } else {
+    b.Bounds = {free.Right - b.Width, free.Top, free.Right, free.Bottom};
+    b.VisibleBounds = {free.Right - visible, free.Top, free.Right, free.Bottom};
+    free.Right -= visible;
+    if (sides.RightRightmost < 0) sides.RightRightmost = index;
+    sides.RightLeftmost = index;
+  }
 }
 
 namespace {

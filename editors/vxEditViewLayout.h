@@ -34,11 +34,12 @@ struct TvxEditButtonSides {
   friend bool operator==(const TvxEditButtonSides&, const TvxEditButtonSides&) = default;
 };
 
-// Places the buttons from the highest index down: left-aligned ones from
-// free's left, the others from its right, each keeping its full width in
-// Bounds and what fits in VisibleBounds. free shrinks by what they take;
-// once it is empty the remaining buttons get empty rectangles.
-TvxEditButtonSides vxPlaceEditButtons(std::vector<TvxEditButtonSlot>& buttons, TRect& free);
+// Places the button of view-info index index in free (the buttons are
+// placed from the highest index down): a left-aligned one from free's
+// left, another from its right, keeping its full width in Bounds and what
+// fits in VisibleBounds. free shrinks by what it takes; once it is empty a
+// button gets empty rectangles. sides notes the ends of each side's run.
+void vxPlaceEditButton(TvxEditButtonSlot& button, int index, TRect& free, TvxEditButtonSides& sides);
 
 // Shares extra pixels among the stretchable buttons that are not of fixed
 // width (all buttons when none is), in proportion to their widths: walking

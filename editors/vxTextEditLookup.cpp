@@ -97,13 +97,7 @@ void TvxCustomTextEditLookupData::RefreshListItemCount() {
   if (list_) list_->SetItemCount(GetLookupItemCount());
 }
 
-// Keys past the last item would name items that are gone.
-void TvxCustomTextEditLookupData::HandleItemsChange() {
-  const int count = GetLookupItemCount();
-  currentKey_ = std::min(currentKey_, count - 1);
-  listItemIndex_ = std::min(listItemIndex_, count - 1);
-  RefreshListItemCount();
-}
+void TvxCustomTextEditLookupData::HandleItemsChange() { RefreshListItemCount(); }
 
 bool TvxCustomTextEditLookupData::FindMatchingItem(String& text, String& tail, bool fromCurrent, bool exact) {
   const int count = GetLookupItemCount();
@@ -146,7 +140,7 @@ void TvxCustomTextEditLookupData::Go(TvxEditGoDirection direction, bool cycle) {
   const int count = GetLookupItemCount();
   if (count == 0) return;
   TvxCustomTextEditProperties* properties = GetOwnerActiveProperties();
-  const int base = std::min(listItemIndex_ == -1 ? currentKey_ : listItemIndex_, count - 1);
+  const int base = listItemIndex_ == -1 ? currentKey_ : listItemIndex_;
   const int index = vxLookupGoIndex(direction, base, count, properties->GetLookupListRowCount(), cycle);
   if (!list_ || !list_->HandleAllocated() || !IsWindowVisible(list_->Handle()) ||
       (properties->ImmediateUpdateText() && AskEditPermission()))
@@ -160,7 +154,8 @@ void TvxCustomTextEditLookupData::SetCurrentKey(const Variant& key) {
   ChangeCurrentKey(VarIsNull(key) || VarIsClear(key) ? -1 : key.AsInteger());
   if (currentKey_ != old) return FireSelectItem();
   TvxCustomEdit* edit = GetOwnerEdit();
-  if (currentKey_ >= 0 && edit && edit->GetDisplayText() != GetLookupItemText(currentKey_)) FireSelectItem();
+  const bool valid = currentKey_ >= 0 && currentKey_ < GetLookupItemCount();
+  if (valid && edit && edit->GetDisplayText() != GetLookupItemText(currentKey_)) FireSelectItem();
 }
 
 // Choosing the item that is already current still reports a selection.

@@ -338,31 +338,45 @@ bool TvxSpinEditViewData::IsButtonShownPressed(TvxCustomEditViewInfo& viewInfo, 
 // upper one may stretch, and the lower takes its edges afterwards.
 bool TvxSpinEditViewData::IsButtonWidthFixed(int index) { return Position() == sbpVert && index == 0; }
 
-void TvxSpinEditViewData::SetupButtonViewInfo(TvxCanvas* canvas, TvxCustomEditViewInfo& viewInfo, int index) {
-  TvxCustomTextEditViewData::SetupButtonViewInfo(canvas, viewInfo, index);
+// For sbpHorzLeftRight the decrements lie at the left.
+bool TvxSpinEditViewData::IsLeftSpinButton(int kind) {
+  return Position() == sbpHorzLeftRight && (kind == skDecrement || kind == skFastDecrement);
+}
+
+void TvxSpinEditViewData::SetupButtonViewInfo(TvxCanvas* canvas, TvxCustomEditViewInfo& viewInfo, int index,
+                                              TRect& free) {
+  TvxCustomTextEditViewData::SetupButtonViewInfo(canvas, viewInfo, index, free);
   TvxEditButtonViewInfo& button = *viewInfo.Button(index);
-  if (Position() == sbpHorzLeftRight && (button.Index == skDecrement || button.Index == skFastDecrement))
-    button.Data.LeftAlignment = true;
+  if (IsLeftSpinButton(button.Index)) button.Data.LeftAlignment = true;
   static_cast<TvxSpinEditViewInfo&>(viewInfo).ButtonsPosition = Position();
+}
+
+bool TvxSpinEditViewData::ShowsSpinButtonsOnly() {
+  TvxEditButtons* buttons = Properties()->Buttons();
+  for (int i = skFastIncrement + 1; i < buttons->Count(); ++i)
+    if (buttons->ButtonAt(i)->Visible()) return false;
+  return true;
 }
 
 // The widths follow the arrow that fits half the area's height: a
 // themed button takes half the text line's height, a skinned one half the
-// skin's button and the arrow, a drawn one four arrows.
-void TvxSpinEditViewData::SetButtonBounds(TvxCanvas* canvas, TRect& free, TvxCustomEditViewInfo& viewInfo) {
-  const int count = viewInfo.ButtonCount();
-  bool allSpin = count > 0;
-  for (int i = 0; i < count; ++i) allSpin &= viewInfo.Button(i)->Index <= skFastIncrement;
-  if (!allSpin) return TvxCustomTextEditViewData::SetButtonBounds(canvas, free, viewInfo);
+// skin's button and the arrow, a drawn one four arrows. Each button takes
+// its place in the whole button area, which the spin buttons leave as the
+// free part.
+void TvxSpinEditViewData::SetButtonBounds(TvxCanvas* canvas, TvxCustomEditViewInfo& viewInfo, int index,
+                                          TRect& free) {
+  if (!ShowsSpinButtonsOnly()) return TvxCustomTextEditViewData::SetButtonBounds(canvas, viewInfo, index, free);
 
+  TvxEditButtonViewInfo& button = *viewInfo.Button(index);
+  TRect area = vxRectInsideMargins(Bounds, GetButtonAreaOffsets(canvas));
   canvas->AssignFontObject(CurrentStyle()->EffectiveFont());
   TvxSpinButtonLayout layout;
   layout.Position = Position();
-  layout.FastButtons = count == 4;
-  layout.ButtonWidth = vxCalcEditButtonWidth(canvas, *viewInfo.Button(0));
-  const int arrow = vxCalcArrowDimensions(TSize{layout.ButtonWidth + 2, free.Height() / 2 + 2}, adUp).cy;
+  layout.FastButtons = viewInfo.ButtonCount() == 4;
+  layout.ButtonWidth = vxCalcEditButtonWidth(canvas, button);
+  const int arrow = vxCalcArrowDimensions(TSize{layout.ButtonWidth + 2, area.Height() / 2 + 2}, adUp).cy;
   static_cast<TvxSpinEditViewInfo&>(viewInfo).ArrowSize = arrow;
-  const bool native = viewInfo.Button(0)->Data.Native;
+  const bool native = button.Data.Native;
   const bool customDrawn = viewInfo.IsButtonCustomDrawn(0);
   if (viewInfo.UsesSkin) {
     const int extent = viewInfo.SkinPainter->EditButtonExtent().cx;
@@ -384,20 +398,17 @@ void TvxSpinEditViewData::SetButtonBounds(TvxCanvas* canvas, TRect& free, TvxCus
   // stops a pixel above the area's bottom.
   layout.BottomCorrection = native && !customDrawn && vdOSVistaUp() ? 1 : 0;
 
-  const std::array<TRect, 4> rects = vxSpinButtonBounds(layout, free);
-  Sides = TvxEditButtonSides();
+  const std::array<TRect, 4> rects = vxSpinButtonBounds(layout, area);
+  free = area;
   HTHEME theme = native ? vdOpenThemeClass(tcSpin) : nullptr;
-  for (int i = 0; i < count; ++i) {
-    TvxEditButtonViewInfo& button = *viewInfo.Button(i);
-    button.Bounds = button.VisibleBounds = rects[size_t(button.Index)];
-    button.Width = button.Bounds.Width();
-    button.Data.NativePart = theme ? vxSpinThemePart(button.Index, layout.Position) : 0;
-    const bool left = button.Data.LeftAlignment;
-    int& leftmost = left ? Sides.LeftLeftmost : Sides.RightLeftmost;
-    int& rightmost = left ? Sides.LeftRightmost : Sides.RightRightmost;
-    if (leftmost < 0 || button.Bounds.Left < viewInfo.Button(leftmost)->Bounds.Left) leftmost = i;
-    if (rightmost < 0 || button.Bounds.Right > viewInfo.Button(rightmost)->Bounds.Right) rightmost = i;
-  }
+  button.Bounds = button.VisibleBounds = rects[size_t(button.Index)];
+  button.Width = button.Bounds.Width();
+  button.Data.NativePart = theme ? vxSpinThemePart(button.Index, layout.Position) : 0;
+  const bool left = IsLeftSpinButton(button.Index);
+  int& leftmost = left ? Sides.LeftLeftmost : Sides.RightLeftmost;
+  int& rightmost = left ? Sides.LeftRightmost : Sides.RightRightmost;
+  if (leftmost < 0 || button.Bounds.Left < viewInfo.Button(leftmost)->Bounds.Left) leftmost = index;
+  if (rightmost < 0 || button.Bounds.Right > viewInfo.Button(rightmost)->Bounds.Right) rightmost = index;
 }
 
 void TvxSpinEditViewData::StretchButtons(TvxCustomEditViewInfo& viewInfo, int areaWidth, int extra) {

@@ -205,8 +205,8 @@ class TvxSpinEditViewData : public TvxCustomTextEditViewData {
   // The text editor's pass, then the theme states of the buttons' parts.
   void FillViewInfo(TvxCanvas* canvas, const TRect& bounds, TPoint p, int buttonCode, TShiftState shift,
                     TvxCustomEditViewInfo& viewInfo, bool keepPressed) override;
-  void SetButtonBounds(TvxCanvas* canvas, TRect& free, TvxCustomEditViewInfo& viewInfo) override;
-  void SetupButtonViewInfo(TvxCanvas* canvas, TvxCustomEditViewInfo& viewInfo, int index) override;
+  void SetButtonBounds(TvxCanvas* canvas, TvxCustomEditViewInfo& viewInfo, int index, TRect& free) override;
+  void SetupButtonViewInfo(TvxCanvas* canvas, TvxCustomEditViewInfo& viewInfo, int index, TRect& free) override;
   // After the framework's stretch: the lower of a pair one over the other
   // as wide as the upper, every button seen only within the editor, and
   // the themed pair's parting line.
@@ -220,6 +220,9 @@ class TvxSpinEditViewData : public TvxCustomTextEditViewData {
  private:
   int KeyPressedButton();
   TvxSpinEditButtonsPosition Position();
+  bool IsLeftSpinButton(int kind);
+  // No button but the spin buttons is shown: they take their own places.
+  bool ShowsSpinButtonsOnly();
 };
 
 // The spin buttons draw arrows (up and down one over the other, else left

@@ -141,6 +141,7 @@ void TvxInnerControlLink::FollowKillFocus(TvxInnerMessage& m) {
 
 TPoint TvxInnerControlLink::ContainerPoint(const TMessage& m) const {
   const TPoint local = m.Point();
+  if (TvxCustomInnerListBox* list = ListBox()) return list->ToContainerPoint(local);
   return container_->ScreenToClient(inner_->ClientToScreen(local));
 }
 
@@ -155,24 +156,26 @@ TvxCustomInnerListBox* TvxInnerControlLink::ListBox() const {
 void TvxInnerControlLink::FollowMove(TvxInnerMessage& m) {
   PassOn(m);
   if (!m.PartiesLive()) return;
-  const TPoint p = ContainerPoint(m.Message);
   const TShiftState shift = MouseKeysToShiftState(m.Message.MouseKeys());
-  if (TvxCustomInnerListBox* list = ListBox())
-    list->ForwardMouseMove(shift, p.X, p.Y);
-  else
-    container_->HandleMouseMove(shift, p.X, p.Y);
+  if (TvxCustomInnerListBox* list = ListBox()) {
+    const TPoint own = m.Message.Point();
+    return list->ForwardMouseMove(shift, own.X, own.Y);
+  }
+  const TPoint p = ContainerPoint(m.Message);
+  container_->HandleMouseMove(shift, p.X, p.Y);
 }
 
 template <TMouseButton Button>
 void TvxInnerControlLink::FollowRelease(TvxInnerMessage& m) {
   PassOn(m);
   if (!m.PartiesLive()) return;
-  const TPoint p = ContainerPoint(m.Message);
   const TShiftState shift = MouseKeysToShiftState(m.Message.MouseKeys());
-  if (TvxCustomInnerListBox* list = ListBox())
-    list->ForwardMouseUp(Button, shift, p.X, p.Y);
-  else
-    container_->HandleMouseUp(Button, shift, p.X, p.Y);
+  if (TvxCustomInnerListBox* list = ListBox()) {
+    const TPoint own = m.Message.Point();
+    return list->ForwardMouseUp(Button, shift, own.X, own.Y);
+  }
+  const TPoint p = ContainerPoint(m.Message);
+  container_->HandleMouseUp(Button, shift, p.X, p.Y);
 }
 
 // The press belongs to the inner control: the container takes no focus.

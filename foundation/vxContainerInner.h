@@ -135,7 +135,8 @@ class TvxInnerControlLink {
   void FollowDialogCodes(TvxInnerMessage& m);
   void FollowClick(TvxInnerMessage& m);
   // The inner control's point of a mouse message in the container's client
-  // coordinates.
+  // coordinates (a list box of the container module's: moved by its Left
+  // and Top).
   TPoint ContainerPoint(const TMessage& m) const;
   void PressContainer(TMouseButton button, TShiftState shift, const TMessage& m);
 

@@ -82,12 +82,16 @@ void TvxCustomInnerListBox::ForwardClick() {
   if (TvxContainer* container = OwningContainer()) container->InnerClicked(this, false);
 }
 
+TPoint TvxCustomInnerListBox::ToContainerPoint(TPoint p) const { return {p.X + Left(), p.Y + Top()}; }
+
 void TvxCustomInnerListBox::ForwardMouseMove(TShiftState shift, int x, int y) {
-  if (TvxContainer* container = OwningContainer()) container->HandleMouseMove(shift, x, y);
+  const TPoint p = ToContainerPoint({x, y});
+  if (TvxContainer* container = OwningContainer()) container->HandleMouseMove(shift, p.X, p.Y);
 }
 
 void TvxCustomInnerListBox::ForwardMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-  if (TvxContainer* container = OwningContainer()) container->HandleMouseUp(button, shift, x, y);
+  const TPoint p = ToContainerPoint({x, y});
+  if (TvxContainer* container = OwningContainer()) container->HandleMouseUp(button, shift, p.X, p.Y);
 }
 
 bool TvxCustomInnerListBox::ForwardMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {

@@ -71,12 +71,18 @@ class TvxCustomInnerListBox : public TListBox, public IvxContainerInnerControl {
   // The container's part of the list box's click, mouse moves, mouse
   // releases and wheel, which the container's link to the list box runs
   // after the list box's own handling (the wheel's before it: the list
-  // scrolls only when the container did not take it; false then). Points
-  // are in the container's client coordinates.
+  // scrolls only when the container did not take it; false then). A move's
+  // and a release's point is the list box's own, which goes to the
+  // container moved by the list box's Left and Top (ToContainerPoint); the
+  // wheel's is a screen point.
   virtual void ForwardClick();
   virtual void ForwardMouseMove(TShiftState shift, int x, int y);
   virtual void ForwardMouseUp(TMouseButton button, TShiftState shift, int x, int y);
   virtual bool ForwardMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos);
+  // A point of the list box in the container's coordinates: moved by the
+  // list box's position in its parent, wherever that parent lies (a popup
+  // that holds the list of an editor, the container).
+  TPoint ToContainerPoint(TPoint p) const;
 
  protected:
   // No border: the list is the inner control of a container, which draws

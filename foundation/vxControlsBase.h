@@ -431,6 +431,9 @@ class TvxControl : public TCustomControl, public IvdResourceStringsListener, pub
   virtual void PaintWindowContents(HDC dc);
   virtual void PaintControl();
   virtual void HandleResize();
+  // The resize query, asked before every new size (the platform's
+  // CanResize): may change the size offered; false keeps the old one.
+  virtual bool CanChangeSize(int& width, int& height) { return TCustomControl::CanResize(width, height); }
   // The context menu asked for at a client point ((-1, -1): from the
   // keyboard): OnContextPopup first, then, unless it was handled, PopupMenu.
   // Answers whether the request was handled.
@@ -475,6 +478,7 @@ class TvxControl : public TCustomControl, public IvdResourceStringsListener, pub
   void PaintWindow(HDC dc) final;
   void Paint() final;
   void Resize() final;
+  bool CanResize(int& newWidth, int& newHeight) final { return CanChangeSize(newWidth, newHeight); }
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) final;
   void MouseMove(TShiftState shift, int x, int y) final;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) final;

@@ -210,8 +210,10 @@ void TControl::ReadState(TReader& reader) {
   TComponent::ReadState(reader);
 }
 
-void TControl::UpdateAnchorRules() {
-  anchorBounds_ = BoundsRect();
+void TControl::UpdateAnchorRules() { SetAnchorRules(BoundsRect()); }
+
+void TControl::SetAnchorRules(const TRect& bounds) {
+  anchorBounds_ = bounds;
   if (parent_) {
     TRect r = parent_->ClientRect();
     anchorBase_ = {r.Width(), r.Height()};

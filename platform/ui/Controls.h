@@ -536,6 +536,8 @@ class TControl : public TComponent {
   virtual HPALETTE GetPalette() { return nullptr; }
   // Records the bounds that anchors keep relative to the parent's size.
   void UpdateAnchorRules();
+  // The anchors' rules for bounds, against the parent's client area now.
+  void SetAnchorRules(const TRect& bounds);
   // The constraints changed: the control takes a size within them.
   virtual void ConstraintsChanged();
   void ChangeBounds(int left, int top, int width, int height);

@@ -362,8 +362,13 @@ void TWinControl::Broadcast(TMessage& m) {
 void TWinControl::SetBounds(int left, int top, int width, int height) {
   if (!handle_) return TControl::SetBounds(left, top, width, height);
   CheckNewSize(width, height);
-  if (left != left_ || top != top_ || width != width_ || height != height_)
+  if (left != left_ || top != top_ || width != width_ || height != height_) {
+    // The window's move has the parent lay out its anchored children
+    // again, this one among them: its rules hold the bounds asked for, or
+    // it would be put back where it was.
+    SetAnchorRules(TRect(left, top, left + width, top + height));
     SetWindowPos(handle_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   UpdateAnchorRules();
 }
 

@@ -803,7 +803,7 @@ void TApplication::Run() {
   if (mainForm_ && showMainForm_) mainForm_->Show();
   while (!terminated_) {
     try {
-      RunOnce();
+      HandleMessage();
     } catch (...) {
       HandleException(this);
     }
@@ -864,7 +864,21 @@ bool TApplication::IsKeyMsg(MSG& msg) {
     HandleException(control);
     return true;
   }
+  if (handled && msg.message == WM_SYSKEYDOWN) NoteConsumedAltChord(msg);
   return handled != 0;
+}
+
+// Alt pressed and released with no other key between opens the window's
+// menu, and the system tells so in its default handling of the keys
+// (Wine's DefWindowProc keeps the note), which a key a control consumed
+// with Alt held (Alt+Down opening a popup) never reaches: Alt's release
+// would then open a menu, whose loop takes the keys that follow until the
+// next Alt. The default handling hears of a key pressed with Alt still, bar
+// Alt itself and Alt+F4, which it turns into closing the window.
+void TApplication::NoteConsumedAltChord(const MSG& msg) {
+  const bool altHeld = (KeyDataToShiftState(msg.lParam) & ssAlt) != 0;
+  if (altHeld && msg.wParam != VK_MENU && msg.wParam != VK_F4)
+    DefWindowProcA(msg.hwnd, msg.message, msg.wParam, msg.lParam);
 }
 
 void TApplication::ProcessMessages() {
@@ -884,8 +898,9 @@ void TApplication::Idle() {
       if (!form->Parent() && form->HandleAllocated() && IsWindowVisible(form->Handle())) form->UpdateActions();
     }
   // Calls queued before the wake handler was installed find no message.
-  // The wait returns for any message in the queue, new or not: a handler
-  // may have queued one while the loop did not look (see RunOnce).
+  // The wait returns for any message in the queue, new or not: OnIdle or
+  // an action's update may have queued one after the queue was found
+  // empty.
   if (terminated_ || CheckSynchronize()) return;
   MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 }
@@ -893,15 +908,6 @@ void TApplication::Idle() {
 void TApplication::HandleMessage() {
   MSG msg;
   if (!ProcessMessage(msg)) Idle();
-}
-
-// After a timer's message the loop idles at once (see IsTimerMessage).
-// Run's loop may: a handler cannot end it but by a message (Terminate
-// posts one), where a modal loop ends on a flag a timer's handler may set
-// and looks at it first.
-void TApplication::RunOnce() {
-  MSG msg;
-  if (!ProcessMessage(msg) || (!terminated_ && IsTimerMessage(msg))) Idle();
 }
 
 void TApplication::Terminate() { PostQuitMessage(0); }

@@ -336,10 +336,6 @@ class TApplication : public TComponent, private TControlsHost {
   // Handles one message, or idles and waits for one: OnIdle, then, unless
   // it asks to be called again, the actions of the visible forms update.
   void HandleMessage();
-  // One turn of Run's loop: as HandleMessage, and after a timer's message
-  // it idles and waits too (nothing else waited for it). Only for a loop
-  // that a message ends, as Terminate's ends Run's.
-  void RunOnce();
   void Terminate();
   bool Terminated() const { return terminated_; }
 
@@ -391,6 +387,9 @@ class TApplication : public TComponent, private TControlsHost {
   // What the loop does with a message it took from the queue.
   void HandleTakenMessage(MSG& msg);
   bool IsKeyMsg(MSG& msg);
+  // A WM_SYSKEYDOWN a control consumed, made known to the system's note of
+  // Alt pressed alone.
+  void NoteConsumedAltChord(const MSG& msg);
   // The MDI frames' keys for their children, of a key down (MdiForms.cpp).
   bool IsMDIMsg(MSG& msg);
   void Idle();

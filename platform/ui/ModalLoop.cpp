@@ -37,19 +37,17 @@ bool TModalLoop::WatchForeground() {
 
 void TModalLoop::Run() {
   hadForeground_ = false;
-  bool queueEmpty = false;
   while (Running() && !Application->Terminated()) {
     if (WatchForeground()) {
       OnDeactivate();
       continue;
     }
+    // One message, or, only when none waits, the idle step and its wait.
     MSG msg;
-    if (queueEmpty || !TakeNextMessage(msg)) {
-      queueEmpty = false;
+    if (!TakeNextMessage(msg)) {
       Application->Idle();
       continue;
     }
-    queueEmpty = IsTimerMessage(msg);
     if (msg.message == WM_QUIT) {
       PostQuitMessage(int(msg.wParam));
       return;
@@ -133,12 +131,6 @@ void ReadInCodePage(MSG& msg) {
 // thread's message hooks in place three more. The few messages that carry
 // a character then get the code page's reading for a window of the code
 // page, as the system's ANSI call would have given them.
-bool IsTimerMessage(const MSG& msg) {
-  // The system's own timer message (not in the headers).
-  constexpr UINT kSystemTimerMessage = 0x0118;
-  return msg.message == WM_TIMER || msg.message == kSystemTimerMessage;
-}
-
 bool TakeNextMessage(MSG& msg) {
   if (trailByte.Pending) {
     trailByte.Pending = false;

@@ -67,12 +67,6 @@ bool TakeQueuedMessage(MSG& msg, HWND wnd, UINT first, UINT last = 0, bool wide 
 bool TakeNextMessage(MSG& msg);
 // Dispatches a message taken so, in the same character set.
 void DispatchTakenMessage(const MSG& msg);
-// A timer's message: the system hands one out only when no other message
-// waits (sent, posted, input and paint messages come first), so a loop
-// that took one may wait for the next message at once, where asking the
-// queue again would cost a round trip to the server under Wine in every
-// tick of a timer or a blinking caret.
-bool IsTimerMessage(const MSG& msg);
 // Takes every queued message of wnd between first and last; true when
 // there was one.
 bool DropQueuedMessages(HWND wnd, UINT first, UINT last = 0);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
+#include <vector>
 
 #include "../foundation/PinnedSystemColors.h"
 #include "editors/vxEditViewData.h"
@@ -83,6 +85,47 @@ TEST_F(EditViewData, ButtonsGoRightOfTheTextInsideTheBorder) {
   TvxCustomEditViewInfo& bare = Layout();
   EXPECT_EQ(bare.ButtonCount(), 0);
   EXPECT_EQ(bare.ClientRect, TRect(1, 1, 199, 23));
+}
+
+// A view data that notes each button's setting up and placing, with the
+// free part of the button area each placing finds.
+class TRecordingViewData : public TvxCustomEditViewData {
+ public:
+  using TvxCustomEditViewData::TvxCustomEditViewData;
+  void SetupButtonViewInfo(TvxCanvas* canvas, TvxCustomEditViewInfo& viewInfo, int index, TRect& free) override {
+    Steps.push_back("set up " + std::to_string(index));
+    TvxCustomEditViewData::SetupButtonViewInfo(canvas, viewInfo, index, free);
+  }
+  void SetButtonBounds(TvxCanvas* canvas, TvxCustomEditViewInfo& viewInfo, int index, TRect& free) override {
+    Steps.push_back("place " + std::to_string(index) + " in " + std::to_string(free.Left) + ".." +
+                    std::to_string(free.Right));
+    TvxCustomEditViewData::SetButtonBounds(canvas, viewInfo, index, free);
+  }
+  std::vector<std::string> Steps;
+};
+
+// Each button is set up and then placed, from the highest view-info index
+// down, in what the buttons placed before it left free: a right-aligned
+// one from the right, a left-aligned one from the left.
+TEST_F(EditViewData, EachButtonIsSetUpThenPlacedInWhatTheOthersLeft) {
+  AddButton(bkEllipsis, 20);
+  AddButton(bkEllipsis, 15)->SetLeftAlignment(true);
+  AddButton(bkEllipsis, 10);
+  TRecordingViewData data(edit_->Properties(), style(), false);
+  data.Initialize();
+  data.Edit = edit_;
+  TvxCustomEditViewInfo& info = *edit_->GetViewInfo();
+  data.FillViewInfo(vxScreenCanvasInstance(), vxControlSizeRect(edit_), TPoint(-1, -1), 0, 0, info, false);
+  ASSERT_EQ(info.ButtonCount(), 3);
+  const TRect &b0 = info.Button(0)->Bounds, &b1 = info.Button(1)->Bounds, &b2 = info.Button(2)->Bounds;
+  const auto range = [](int left, int right) { return std::to_string(left) + ".." + std::to_string(right); };
+  EXPECT_EQ(data.Steps, (std::vector<std::string>{"set up 2", "place 2 in " + range(b1.Left, b2.Right), "set up 1",
+                                                  "place 1 in " + range(b1.Left, b2.Left), "set up 0",
+                                                  "place 0 in " + range(b1.Right, b2.Left)}));
+  EXPECT_EQ(b2.Width(), 10);
+  EXPECT_EQ(b1.Width(), 15);
+  EXPECT_EQ(b0.Right, b2.Left);
+  EXPECT_EQ(b0.Width(), 20);
 }
 
 TEST_F(EditViewData, ButtonsOnlyShareTheFreeWidth) {

@@ -461,14 +461,22 @@ TEST_F(TextEdit, LookupMovesAndSelections) {
   f.lookup.SetCurrentKey(Variant(99));
   EXPECT_EQ(f.lookup.CurrentKey(), 0);
 
-  // Items that go take the keys along.
+  // Items that go leave the keys as they are: a key past the last item
+  // names none, a move from it chooses nothing, setting it again reports
+  // nothing and reads no item; the first item can be chosen again.
   f.lookup.ChangeCurrentKey(11);
   for (int i = 0; i < 9; ++i) f.properties.GetLookupItems()->Delete(0);
   f.lookup.NotifyItemsChanged();
-  EXPECT_EQ(f.lookup.CurrentKey(), 2);
-  EXPECT_EQ(f.lookup.ListItemIndex(), 2);
+  EXPECT_EQ(f.lookup.CurrentKey(), 11);
+  EXPECT_EQ(f.lookup.ListItemIndex(), 11);
+  f.selections = 0;
   f.lookup.Go(egdNext, false);
-  EXPECT_EQ(f.lookup.CurrentKey(), 2);
+  f.lookup.SetCurrentKey(Variant(11));
+  EXPECT_EQ(f.lookup.CurrentKey(), 11);
+  EXPECT_EQ(f.selections, 0);
+  EXPECT_EQ(f.lookup.GetDisplayText(Variant(11)), "");
+  f.lookup.Go(egdFirst, false);
+  EXPECT_EQ(f.lookup.CurrentKey(), 0);
   f.properties.GetLookupItems()->Clear();
   f.lookup.Go(egdFirst, false);
   EXPECT_TRUE(f.lookup.IsEmpty());

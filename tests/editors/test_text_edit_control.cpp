@@ -429,6 +429,46 @@ TEST_F(TextEditControl, TheHelperReadsBackAndHoldsTheBounds) {
   EXPECT_EQ(control->BoundsRect(), placed);
 }
 
+// An auto-sized text editor anchored at the top and the bottom keeps the
+// height auto size gives it while its form grows and shrinks, and when
+// SetBounds asks for another height: the anchors' size gives way to the
+// computed one, which the editor then keeps (each change makes at most one
+// resize, never one that takes back the last). A ceiling on the resizes
+// cuts the anchors, so that a loop between them and auto size fails the
+// test instead of hanging it.
+TEST_F(TextEditControl, AnAnchoredAutoSizedEditorSettlesAsItsFormGrowsAndShrinks) {
+  TvxTextEdit anchored(nullptr);
+  anchored.SetParent(form);
+  anchored.SetBounds(180, 10, 120, 21);
+  anchored.SetAnchors(akLeft | akTop | akBottom);
+  Pump();
+  ASSERT_TRUE(anchored.AutoSize());
+  const int height = anchored.Height();
+  constexpr int kCeiling = 20;
+  int resizes = 0;
+  anchored.OnResize = [&](TObject*) {
+    if (++resizes > kCeiling) anchored.SetAnchors(akLeft | akTop);
+  };
+  const int formHeight = form->Height();
+  for (const int grow : {60, 0, -30, 0}) {
+    SCOPED_TRACE(grow);
+    form->SetHeight(formHeight + grow);
+    Pump();
+    EXPECT_EQ(anchored.Height(), height);
+    EXPECT_EQ(anchored.Top(), 10);
+  }
+  form->SetHeight(formHeight + 60);
+  Pump();
+  anchored.SetBounds(10, 10, 150, 80);
+  Pump();
+  EXPECT_EQ(anchored.BoundsRect(), TRect(10, 10, 160, 10 + height));
+  form->SetHeight(formHeight);
+  Pump();
+  EXPECT_EQ(anchored.Height(), height);
+  EXPECT_LE(resizes, 1);
+  anchored.OnResize = nullptr;
+}
+
 // On a Far-East system an editor that may be changed makes its native edit
 // writable when it is entered, so that the input method can compose into
 // it; elsewhere, and in a read-only editor, the native edit stays as set.

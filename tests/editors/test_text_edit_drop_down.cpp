@@ -481,6 +481,58 @@ TEST_F(DropDownEdit, AFixedListsLetterSearchStartsAnewWithEachUseOfRealKeys) {
   combo.Properties()->SetDropDownListStyle(lsEditList);
 }
 
+// A fixed list focused by a click, with the pointer resting where the
+// list's second row (Apricot) opens, and keys from another process: Alt+Down
+// released Down first and Alt first (as xdotool sends it), typed at once
+// and at a person's pace (the uses 0.6 s apart; the list shown, 0.4 s, the
+// letter, 0.4 s, Enter). From Date, Alt+Down, B and Enter choose Banana
+// every time, and after that C chooses Cherry; after Date chosen by its
+// letter or by End, B chooses Banana. Alt released after Down opens no
+// window menu (whose loop would take the letter and Enter), and the
+// resting pointer chooses nothing.
+TEST_F(DropDownEdit, AFixedListsLetterSearchByRealKeysInEitherAltReleaseAndPace) {
+  TStringList* items = combo.Properties()->GetItems();
+  items->Clear();
+  for (const char* item : {"Apple", "Apricot", "Banana", "Blueberry", "Cherry", "Date"}) items->Add(item);
+  combo.Properties()->SetDropDownListStyle(lsFixedList);
+  combo.SetItemIndex(5);
+  MouseTo(combo.ClientToScreen({6, combo.Height() / 2}), true);
+  ASSERT_TRUE(PumpUntil([&] { return combo.Focused() && combo.PopupVisible(); }));
+  const TPoint secondRow = ItemPoint(1);
+  Key(VK_ESCAPE);
+  ASSERT_TRUE(PumpUntil([&] { return !combo.PopupVisible(); }));
+  const std::string move = "move=" + std::to_string(secondRow.X) + "," + std::to_string(secondRow.Y);
+  EXPECT_TRUE(real_input::XKeys({move.c_str()}));
+  Pump();
+  using Strokes = std::vector<const char*>;
+  const std::pair<const char*, std::function<Strokes(const char*)>> ways[] = {
+      {"Down released first, at once", [](const char* key) { return Strokes{"alt+Down", key, "Return"}; }},
+      {"Alt released first, at once", [](const char* key) { return Strokes{"inorder:alt+Down", key, "Return"}; }},
+      {"Alt released first, a person's pace", [](const char* key) {
+         return Strokes{"pause=600", "inorder:alt+Down", "pause=400", key, "pause=400", "Return"};
+       }},
+  };
+  for (const auto& [way, strokes] : ways) {
+    SCOPED_TRACE(way);
+    combo.SetItemIndex(5);
+    const auto use = [&](const char* key) {
+      EXPECT_TRUE(real_input::XKeys(strokes(key)));
+      EXPECT_TRUE(PumpUntil([&] { return !combo.PopupVisible(); }));
+      Pump();
+      return combo.GetDisplayText();
+    };
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(use("b"), "Banana") << i;
+    EXPECT_EQ(use("c"), "Cherry");
+    for (const char* pick : {"d", "End"}) {
+      EXPECT_EQ(use(pick), "Date") << pick;
+      EXPECT_EQ(use("b"), "Banana") << pick;
+    }
+  }
+  items->Clear();
+  for (const char* item : {"Apple", "Banana", "Cherry"}) items->Add(item);
+  combo.Properties()->SetDropDownListStyle(lsEditList);
+}
+
 // On a combo box with no item chosen, Alt+Down opens the list, Down goes
 // to the first item and on to the second, and Enter chooses it and
 // closes; in either list style, the keys typed as fast as a person may,

@@ -1222,9 +1222,17 @@ class TRecordingContainer : public TvxContainer {
     TvxContainer::HandleMouseMove(shift, x, y);
     lastMove = TPoint(x, y);
   }
+  void HandleMouseDown(TMouseButton button, TShiftState shift, int x, int y) override {
+    TvxContainer::HandleMouseDown(button, shift, x, y);
+    lastDown = TPoint(x, y);
+  }
+  void HandleMouseUp(TMouseButton button, TShiftState shift, int x, int y) override {
+    TvxContainer::HandleMouseUp(button, shift, x, y);
+    lastUp = TPoint(x, y);
+  }
   int wheels = 0;
   bool takesWheel = true;
-  TPoint lastMove{-1, -1};
+  TPoint lastMove{-1, -1}, lastDown{-1, -1}, lastUp{-1, -1};
 };
 
 void Wheel(int delta) {
@@ -1258,7 +1266,7 @@ TEST_F(ContainerWin32, InnerListBoxOffersTheWheelToItsContainerFirst) {
   MouseTo(list->ClientToScreen(inList), false);
   // The pointer may have rested over the list before it moved there: the
   // move that counts is the last one.
-  const TPoint expected = container->ScreenToClient(list->ClientToScreen(inList));
+  const TPoint expected(inList.X + list->Left(), inList.Y + list->Top());
   EXPECT_TRUE(PumpUntil([&] { return container->lastMove == expected; }));
   EXPECT_EQ(container->lastMove, expected);
 
@@ -1269,6 +1277,36 @@ TEST_F(ContainerWin32, InnerListBoxOffersTheWheelToItsContainerFirst) {
   Wheel(-WHEEL_DELTA);
   ASSERT_TRUE(PumpUntil([&] { return SendMessageA(list->Handle(), LB_GETTOPINDEX, 0, 0) > 0; }));
   EXPECT_EQ(container->wheels, 2);
+}
+
+// A list box in another window (a popup that holds an editor's list) whose
+// container is the editor: the points of its mouse moves, presses and
+// releases reach the container moved by the list box's Left and Top, as
+// the container's coordinates of a point of the list box, wherever the two
+// windows lie on the screen.
+TEST_F(ContainerWin32, AListBoxInAPopupBringsItsContainerPointsMovedByItsPosition) {
+  TForm form(nullptr), popup(nullptr);
+  form.SetBounds(100, 100, 300, 200);
+  popup.SetBounds(150, 260, 200, 150);
+  popup.SetBorderStyle(bsNone);
+  auto container = new TRecordingContainer(&form);
+  container->SetParent(&form);
+  container->SetBounds(10, 10, 150, 21);
+  auto list = new TvxCustomInnerListBox(&popup);
+  list->SetParent(&popup);
+  list->SetBounds(3, 4, 150, 100);
+  list->SetContainer(container);
+  for (int i = 0; i < 5; ++i) list->Items()->Add(Format("item %d", {i}));
+  form.Show();
+  popup.Show();
+  Pump();
+  MouseTo(list->ClientToScreen({10, 10}), true);
+  EXPECT_TRUE(PumpUntil([&] { return container->lastUp == TPoint(13, 14); }));
+  EXPECT_EQ(container->lastMove, TPoint(13, 14));
+  EXPECT_EQ(container->lastDown, TPoint(13, 14));
+  EXPECT_EQ(container->lastUp, TPoint(13, 14));
+  MouseTo(form.ClientToScreen({250, 150}), false);
+  Pump();
 }
 
 // A container has one look-and-feel: its LookAndFeel is its style's, and

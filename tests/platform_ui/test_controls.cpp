@@ -553,6 +553,13 @@ TEST_F(ShownForm, AlignAndAnchorsFollowTheParent) {
   RECT r{};
   GetWindowRect(client.Handle(), &r);
   EXPECT_EQ(r.right - r.left, 400);
+  // A windowed control anchored so is put where SetBounds asks (its
+  // parent's layout during the move keeps it there), and follows the
+  // parent from there.
+  anchored.SetBounds(20, 60, 50, 30);
+  EXPECT_EQ(anchored.BoundsRect(), TRect(20, 60, 70, 90));
+  form_->SetClientSize(380, 250);
+  EXPECT_EQ(anchored.BoundsRect(), TRect(0, 50, 50, 80));
 }
 
 namespace {

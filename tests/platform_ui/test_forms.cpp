@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -19,8 +20,10 @@
 #include "platform/ui/HintWindow.h"
 #include "platform/ui/Memo.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/ModalLoop.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Timers.h"
+#include "platform/ui/UtilWindow.h"
 #include "support/RealInput.h"
 #include "tools/driver/Driver.h"
 
@@ -408,34 +411,52 @@ TEST_F(FormsTest, HintsShowThroughTheReplaceableHintWindow) {
   Application->SetShowHint(true);
 }
 
-// A timer's message comes only when nothing else waits, so Run's loop
-// idles after one at once; its wait still returns for a message already
-// queued (posted here behind a timer's message, which the system would not
-// do). Other loops (a modal form's) go on checking after each message.
-TEST_F(FormsTest, RunsLoopIdlesAfterATimersMessageAndWakesForWhatWaits) {
-  TForm form(nullptr);
-  form.SetBounds(100, 100, 300, 200);
-  form.Show();
-  Application->ProcessMessages();
-  int idled = 0;
-  Application->OnIdle = [&](TObject*, bool&) { ++idled; };
-  // Wakes the wait should it sleep with the message queued.
-  constexpr UINT_PTR kGuard = 77;
-  SetTimer(form.Handle(), kGuard, 5000, nullptr);
-  PostMessageA(form.Handle(), WM_TIMER, 5, 0);
-  PostMessageA(form.Handle(), WM_TIMER, 5, 0);
-  PostMessageA(form.Handle(), WM_NULL, 0, 0);
-  Application->HandleMessage();
-  EXPECT_EQ(idled, 0);
-  Application->RunOnce();
+// The application's loop and a modal loop handle one message at a time and
+// idle (and wait) only when none waits: here each tick's handler posts a
+// message, which comes before the idle step, and the idle step posts the
+// next tick, after which the wait returns at once. Eight ticks each.
+TEST_F(FormsTest, LoopsIdleOnlyWhenNoMessageWaits) {
+  constexpr int kTicks = 8;
+  int ticks = 0, posted = 0, idled = 0, idledWithMessage = 0;
+  HWND wnd = nullptr;
+  wnd = AllocateHWnd([&](TMessage& m) {
+    if (m.Msg == WM_TIMER) {
+      ++ticks;
+      PostMessageA(wnd, WM_USER, 0, 0);
+    } else if (m.Msg == WM_USER) {
+      ++posted;
+    } else {
+      m.Result = DefWindowProcA(wnd, m.Msg, m.WParam, m.LParam);
+    }
+  });
+  Application->OnIdle = [&](TObject*, bool&) {
+    MSG msg;
+    if (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) ++idledWithMessage;
+    ++idled;
+    if (ticks < kTicks) PostMessageA(wnd, WM_TIMER, 1, 0);
+  };
+  const std::pair<const char*, std::function<void()>> loops[] = {
+      {"application", [&] {
+         while (posted < kTicks) Application->HandleMessage();
+       }},
+      {"modal", [&] {
+         TModalLoop loop;
+         loop.Running = [&] { return posted < kTicks; };
+         loop.Run();
+       }},
+  };
+  for (const auto& [name, run] : loops) {
+    SCOPED_TRACE(name);
+    Application->ProcessMessages();
+    ticks = posted = idled = idledWithMessage = 0;
+    PostMessageA(wnd, WM_TIMER, 1, 0);
+    run();
+    EXPECT_EQ(ticks, kTicks);
+    EXPECT_EQ(idled, kTicks - 1);
+    EXPECT_EQ(idledWithMessage, 0);
+  }
   Application->OnIdle = nullptr;
-  MSG msg;
-  EXPECT_EQ(idled, 1);
-  EXPECT_TRUE(PeekMessageA(&msg, form.Handle(), WM_NULL, WM_NULL, PM_NOREMOVE)) << "the message behind is gone";
-  EXPECT_FALSE(PeekMessageA(&msg, form.Handle(), WM_TIMER, WM_TIMER, PM_NOREMOVE))
-      << "the wait slept with a message queued";
-  KillTimer(form.Handle(), kGuard);
-  Application->ProcessMessages();
+  DeallocateHWnd(wnd);
 }
 
 TEST_F(FormsTest, ScreenKnowsFormsCursorsAndMonitors) {

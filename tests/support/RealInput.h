@@ -337,7 +337,10 @@ struct TXKeysRun {
 
 // Starts sending the strokes. A stroke is an X keysym name ("b",
 // "Return"), or names joined by '+' pressed in order and released in
-// reverse ("alt+Down").
+// reverse ("alt+Down"), or, prefixed "inorder:", released in the order
+// pressed, as xdotool's key command sends a chord; "pause=MS" pauses the
+// sender before the next stroke (the program is not waited for meanwhile)
+// and "move=X,Y" moves the pointer to a screen point.
 inline TXKeysRun StartXKeys(const std::vector<const char*>& strokes) {
   static int sent = 0;
   TXKeysRun run;
@@ -351,7 +354,8 @@ inline TXKeysRun StartXKeys(const std::vector<const char*>& strokes) {
   std::string command = "start.exe /unix /usr/bin/python3 " + std::string(source) + "/tests/support/x_keys.py " + done;
   for (const char* stroke : strokes) {
     command += std::string(" ") + stroke;
-    run.Releases += 1 + size_t(std::count(stroke, stroke + std::strlen(stroke), '+'));
+    if (std::strncmp(stroke, "pause=", 6) != 0 && std::strncmp(stroke, "move=", 5) != 0)
+      run.Releases += 1 + size_t(std::count(stroke, stroke + std::strlen(stroke), '+'));
   }
   detail::PendingInput& pending = detail::Sending();
   pending.pending = false;

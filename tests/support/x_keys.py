@@ -5,7 +5,11 @@
 #   x_keys.py DONE KEY...
 # Each KEY is an X keysym name ("b", "Return", "Down"), or names joined by
 # '+' pressed in order and released in reverse ("alt+Down": Down pressed
-# while Alt is held). DONE is created once every stroke has been sent.
+# while Alt is held), or such a chord prefixed "inorder:", released in the
+# order pressed (Alt first, as xdotool's key command does). "pause=MS"
+# sends the next stroke MS milliseconds later, as a person does, and
+# "move=X,Y" moves the pointer to a point of the screen. DONE is created
+# once every stroke has been sent.
 import ctypes
 import sys
 import time
@@ -67,22 +71,40 @@ def send(code, down):
     time.sleep(0.03)
 
 
+PAUSE = "pause="
+MOVE = "move="
+IN_ORDER = "inorder:"
+strokes = sys.argv[2:]
+
+
+def chord_names(chord):
+    return chord.removeprefix(IN_ORDER).split("+")
+
+
 # A key put on the keyboard goes on the device that last sent a key: the
 # test extension's own keyboard is made that one first, by a stroke of a
 # key that has no keysym and keeps none, which reaches no program.
-names = [name for chord in sys.argv[2:] for name in chord.split("+")]
+names = [name for chord in strokes if not chord.startswith((PAUSE, MOVE)) for name in chord_names(chord)]
 if any(x11.XKeysymToKeycode(display, ctypes.c_ulong(keysym(name))) == 0 for name in names):
     code = free_keycode()
     blank.add(code)
     xtest.XTestFakeKeyEvent(display, code, True, 0)
     xtest.XTestFakeKeyEvent(display, code, False, 0)
     x11.XSync(display, False)
-chords = [[keycode(name) for name in chord.split("+")] for chord in sys.argv[2:]]
-for codes in chords:
-    for code in codes:
-        send(code, True)
-    for code in reversed(codes):
-        send(code, False)
+codes = {chord: [keycode(name) for name in chord_names(chord)] for chord in strokes
+         if not chord.startswith((PAUSE, MOVE))}
+for chord in strokes:
+    if chord.startswith(PAUSE):
+        time.sleep(int(chord.removeprefix(PAUSE)) / 1000)
+    elif chord.startswith(MOVE):
+        x, y = (int(v) for v in chord.removeprefix(MOVE).split(","))
+        xtest.XTestFakeMotionEvent(display, -1, x, y, 0)
+        x11.XFlush(display)
+    else:
+        for code in codes[chord]:
+            send(code, True)
+        for code in codes[chord] if chord.startswith(IN_ORDER) else reversed(codes[chord]):
+            send(code, False)
 if borrowed:
     # The program reads a key's keysym as it takes the stroke from the
     # server: the keys stay a moment, as a person's layout would, before

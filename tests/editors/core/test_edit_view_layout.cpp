@@ -18,10 +18,18 @@ std::vector<TvxEditButtonSlot> Slots(std::initializer_list<std::pair<int, bool>>
   return slots;
 }
 
+// The buttons placed one at a time from the highest view-info index down,
+// as the layout's pass places them.
+TvxEditButtonSides PlaceAll(std::vector<TvxEditButtonSlot>& buttons, TRect& free) {
+  TvxEditButtonSides sides;
+  for (int i = int(buttons.size()) - 1; i >= 0; --i) vxPlaceEditButton(buttons[size_t(i)], i, free, sides);
+  return sides;
+}
+
 TEST(EditViewLayout, ButtonsFillFromBothSidesAndAreCutWhereTheyDoNotFit) {
   auto buttons = Slots({{10, true}, {20, false}, {15, false}, {12, true}});
   TRect free{2, 2, 100, 20};
-  const TvxEditButtonSides sides = vxPlaceEditButtons(buttons, free);
+  const TvxEditButtonSides sides = PlaceAll(buttons, free);
   // From the highest index down: 3 left, 2 right, 1 right, 0 left.
   EXPECT_EQ(buttons[3].Bounds, (TRect{2, 2, 14, 20}));
   EXPECT_EQ(buttons[2].Bounds, (TRect{85, 2, 100, 20}));
@@ -34,7 +42,7 @@ TEST(EditViewLayout, ButtonsFillFromBothSidesAndAreCutWhereTheyDoNotFit) {
   // what fits; the rest get nothing.
   auto narrow = Slots({{17, false}, {20, false}});
   TRect tight{0, 0, 12, 18};
-  vxPlaceEditButtons(narrow, tight);
+  PlaceAll(narrow, tight);
   EXPECT_EQ(narrow[1].Bounds, (TRect{-8, 0, 12, 18}));
   EXPECT_EQ(narrow[1].VisibleBounds, (TRect{0, 0, 12, 18}));
   EXPECT_TRUE(tight.IsEmpty());
@@ -47,7 +55,7 @@ TEST(EditViewLayout, StretchingSharesTheFreeWidthByWidth) {
   // floor(20 * 10 / 37) = 5, the lower the remaining 5.
   auto buttons = Slots({{17, false}, {20, false}});
   TRect free{0, 0, 47, 18};
-  vxPlaceEditButtons(buttons, free);
+  PlaceAll(buttons, free);
   vxStretchEditButtons(buttons, 47, free.Width());
   EXPECT_EQ(buttons[1].Bounds, (TRect{22, 0, 47, 18}));
   EXPECT_EQ(buttons[0].Bounds, (TRect{0, 0, 22, 18}));
@@ -56,7 +64,7 @@ TEST(EditViewLayout, StretchingSharesTheFreeWidthByWidth) {
   auto mixed = Slots({{10, true}, {10, true}, {10, false}});
   mixed[0].Stretchable = false;
   TRect area{0, 0, 50, 10};
-  vxPlaceEditButtons(mixed, area);
+  PlaceAll(mixed, area);
   vxStretchEditButtons(mixed, 50, area.Width());  // 20 free for buttons 1 and 2
   EXPECT_EQ(mixed[1].Bounds, (TRect{0, 0, 20, 10}));
   EXPECT_EQ(mixed[0].Bounds, (TRect{20, 0, 30, 10}));
@@ -66,7 +74,7 @@ TEST(EditViewLayout, StretchingSharesTheFreeWidthByWidth) {
   auto fixed = Slots({{10, false}, {10, false}});
   for (auto& b : fixed) b.WidthFixed = true;
   TRect box{0, 0, 30, 10};
-  vxPlaceEditButtons(fixed, box);
+  PlaceAll(fixed, box);
   vxStretchEditButtons(fixed, 30, 10);
   EXPECT_EQ(fixed[1].Bounds, (TRect{15, 0, 30, 10}));
   EXPECT_EQ(fixed[0].Bounds, (TRect{0, 0, 15, 10}));
