@@ -20,10 +20,10 @@
 // to the box walks to), and by a path typed into the box linked to the
 // tree. Peers: a plain enumeration of the folder and the system's
 // open-file dialog showing it. Each key's wait runs from its sending to
-// the moment the program has handled it: its key-up is handled by the
-// view after the key's press (a key a view holds counts until it handles
-// it; keys sent while the program answers nothing wait in its queue, each
-// counted). Targets: first paint and the whole folder within 1 s, the node
+// the moment the view takes it from the program's queue (its key-down:
+// keys sent while the program answers nothing wait there, each counted;
+// a key-up may not come for each, the X driver taking a release and a
+// press of one moment for the key held). Targets: first paint and the whole folder within 1 s, the node
 // within 0.5 s, every key within 100 ms. The medians of the turns count.
 //   shell_views_bench.exe TURNS KEYS_FOLDER [list|tree|all [FILES]]
 //   (KEYS_FOLDER: shell_keys.py's; list: the list's routes alone; tree:
@@ -110,11 +110,11 @@ class TPerson {
   std::wstring folder_;
 };
 
-// The views' key-ups of Down, in the order they were handled.
-class TKeyUps {
+// The views' key-downs of Down, in the order they came.
+class TKeyDowns {
  public:
   void Watch(TWinControl* control) {
-    control->OnKeyUp = [this](TObject*, uint16_t& key, TShiftState) {
+    control->OnKeyDown = [this](TObject*, uint16_t& key, TShiftState) {
       if (key != VK_DOWN) return;
       const double at = EpochSeconds();
       std::lock_guard<std::mutex> lock(mutex_);
@@ -135,16 +135,16 @@ class TKeyUps {
   std::vector<double> handled_;
 };
 
-TKeyUps keyUps;
+TKeyDowns keyDowns;
 
 // A stretch of Down pressed from its making until Stop, one key every
-// 50 ms, handled or not: the n-th key sent is matched with the n-th key-up
-// handled (the program handles its input in the order it came). Stop
+// 50 ms, handled or not: the n-th key sent is matched with the n-th
+// key-down taken (the program handles its input in the order it came). Stop
 // answers each press's wait in ms.
 class TKeyStretch {
  public:
   explicit TKeyStretch(const TPerson& person) : person_(person), stretch_(std::to_string(++stretches)) {
-    first_ = keyUps.Count();
+    first_ = keyDowns.Count();
     person_.Order("keys " + stretch_);
   }
   std::vector<double> Stop() {
@@ -158,8 +158,8 @@ class TKeyStretch {
     if (f) std::fclose(f);
     // The presses still waiting in the program's queue, handled.
     const double limit = NowMs() + 120000;
-    while (keyUps.Count() - first_ < sent.size() && NowMs() < limit) Sleep(10);
-    const std::vector<double> handled = keyUps.Since(first_);
+    while (keyDowns.Count() - first_ < sent.size() && NowMs() < limit) Sleep(10);
+    const std::vector<double> handled = keyDowns.Since(first_);
     std::vector<double> waits;
     for (size_t i = 0; i < sent.size() && i < handled.size(); ++i) waits.push_back((handled[i] - sent[i]) * 1000);
     // Keys the program never handled (or handled twice) leave the match
@@ -454,9 +454,9 @@ int main(int argc, char** argv) {
   form.Show();
   TvxInnerShellListView* inner = list->InnerListView();
   TvxInnerShellTreeView* innerTree = tree->InnerTreeView();
-  keyUps.Watch(inner);
-  keyUps.Watch(innerTree);
-  keyUps.Watch(combo);
+  keyDowns.Watch(inner);
+  keyDowns.Watch(innerTree);
+  keyDowns.Watch(combo);
 
   const std::string many = std::to_string(files.size()) + " files";
   TSeries plain("plain enumeration of " + many + " (peer)", 0), system("system's file dialog shows them (peer)", 0),
@@ -600,7 +600,7 @@ int main(int argc, char** argv) {
           person.Click(OnUi([&] { return form.ClientToScreen(TPoint(box.Right - 8, (box.Top + box.Bottom) / 2)); }));
           if (!WaitUntil(10000, [&] { return combo->PopupVisible(); })) return fail("the drop-down does not open");
           TvxInnerShellTreeView* dropTree = combo->PopupTree()->InnerTreeView();
-          OnUiDo([&] { keyUps.Watch(dropTree); });
+          OnUiDo([&] { keyDowns.Watch(dropTree); });
           WaitUntil(10000, [&] { return TopChild(dropTree, "Nodes") != nullptr; });
           if (!WaitUntil(10000, [&] { return TreeButtonPoint(dropTree, TopChild(dropTree, "Nodes")).X >= 0; }))
             return fail("the drop-down's node shows no button");
