@@ -4,11 +4,11 @@
 # under Wine, from outside the program.
 #   shell_keys.py FOLDER
 # The bench appends orders, one a line, to FOLDER/orders:
-#   keys N        presses Down from now on (stretch N), one key at a time:
-#                 each 50 ms after the one before and once the bench has
-#                 handled that one (a line of FOLDER/handled-N each), giving
-#                 up after 30 s; writes when each press left (seconds since
-#                 1970, one a line) to FOLDER/sent-N
+#   keys N        presses Down from now on (stretch N) at a steady pace,
+#                 one every 50 ms whether or not the program has handled
+#                 the ones before, as a person's keys come; writes when
+#                 each press left (seconds since 1970, one a line) to
+#                 FOLDER/sent-N
 #   stop N        ends stretch N; FOLDER/done-N appears once it stopped
 #   click X Y C   C left clicks (2: a double click) at screen point X, Y
 #   press KEY     one press of the key named KEY (an X keysym name)
@@ -42,14 +42,6 @@ def click(x, y, count):
     x11.XFlush(display)
 
 
-def handled(path):
-    try:
-        with open(path, "rb") as f:
-            return f.read().count(b"\n")
-    except OSError:
-        return 0
-
-
 down = keycode("Down")
 orders_path = os.path.join(folder, "orders")
 read = 0
@@ -76,9 +68,6 @@ while True:
         if order[0] == "keys":
             stretch = order[1]
             sent = open(os.path.join(folder, "sent-" + stretch), "w")
-            handled_path = os.path.join(folder, "handled-" + stretch)
-            pressed = 0
-            pressed_at = 0.0
             next_press = time.monotonic()
         elif order[0] == "stop":
             if sent:
@@ -89,15 +78,11 @@ while True:
             click(int(order[1]), int(order[2]), int(order[3]))
         elif order[0] == "press":
             press(keycode(order[1]))
-    if sent and pressed > handled(handled_path):
-        if time.monotonic() - pressed_at > 30:
-            sent.close()
-            sent = None
-    elif sent and time.monotonic() >= next_press:
+    if sent and time.monotonic() >= next_press:
         sent.write("%.6f\n" % time.time())
         sent.flush()
         press(down)
-        pressed += 1
-        pressed_at = time.monotonic()
-        next_press = pressed_at + 0.05
+        # The pace is kept from the stretch's start: a late press does not
+        # put off the ones after it.
+        next_press += 0.05
     time.sleep(0.002 if sent else 0.005)

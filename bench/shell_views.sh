@@ -4,11 +4,12 @@
 # mixed sizes and types opened in the list, a node of 500
 # folders opened by a click on its button, a double click, a pick in the
 # combo box's drop-down and a typed path, each with clicks and keys from
-# outside the program through the X server (bench/shell_keys.py), and how
-# long each key waits, each turn's worst key of each route too. The program
-# runs on cores 2 and 3 (PROGRAM_CORES), alone, then with a compile beside
-# it on cores 4 and 5 (COMPILE_CORES: two compilers at a time, again and
-# again), each RUNS times. Outside CI.
+# outside the program through the X server (bench/shell_keys.py; Down every
+# 50 ms, handled or not), and how long each key waits, each turn's worst
+# key of each route too. The program runs on cores 2 and 3
+# (PROGRAM_CORES), alone, then with a compile beside it pinned to the same
+# cores (two compilers at a time, again and again), each RUNS times.
+# Outside CI.
 # Arguments: the number of turns of each run (default 3; the medians
 # count), the number of runs of each condition (default 1), "list" for
 # the list's routes alone ("tree" for the tree's, "all" for every route),
@@ -49,7 +50,7 @@ run() {
   KEYS_PID=""
 }
 
-program_cores=${PROGRAM_CORES:-2,3} compile_cores=${COMPILE_CORES:-4,5}
+program_cores=${PROGRAM_CORES:-2,3}
 for i in $(seq "${2:-1}"); do run "quiet, run $i" "${1:-3}" "${3:-}" "${4:-}"; done
 # The compile works on a copy of the sources in a scratch folder, outside
 # the source folder.
@@ -57,8 +58,8 @@ scratch="$person/compile"
 mkdir -p "$scratch"
 cp -r archive platform "$scratch/"
 for job in 1 2; do
-  (cd "$scratch" && exec setsid taskset -c "$compile_cores" bash -c 'while :; do c++ -std=c++20 -O2 -I. \
+  (cd "$scratch" && exec setsid taskset -c "$program_cores" bash -c 'while :; do c++ -std=c++20 -O2 -I. \
     -finput-charset=UTF-8 -c archive/ZipArchiverFormat.cpp -o /dev/null; done') &
   COMPILE_PIDS+=($!)
 done
-for i in $(seq "${2:-1}"); do run "with a compile on cores $compile_cores beside, run $i" "${1:-3}" "${3:-}" "${4:-}"; done
+for i in $(seq "${2:-1}"); do run "with a compile beside on the same cores $program_cores, run $i" "${1:-3}" "${3:-}" "${4:-}"; done

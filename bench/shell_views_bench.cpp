@@ -2,7 +2,9 @@
 // a person presses meanwhile wait. Everything the person does comes from
 // outside the program, through the X server (bench/shell_keys.py): clicks
 // on the views, Enter in the combo box, and an arrow key (Down) every 50 ms
-// while each route runs, which lands in the focused view and does work
+// while each route runs, at that pace whether or not the program has
+// handled the keys before (as a person's keys come), which lands in the
+// focused view and does work
 // there (in the tree linked to the list it moves the selection, and the
 // list follows it). The program runs the application's own message loop;
 // the bench drives it from a thread of its own, which looks at the views
@@ -18,9 +20,10 @@
 // to the box walks to), and by a path typed into the box linked to the
 // tree. Peers: a plain enumeration of the folder and the system's
 // open-file dialog showing it. Each key's wait runs from its sending to
-// the moment the program has handled it: its key-up is handled by the
-// view after the key's press (a key a view holds counts until it handles
-// it). Targets: first paint and the whole folder within 1 s, the node
+// the moment the view takes it from the program's queue (its key-down:
+// keys sent while the program answers nothing wait there, each counted;
+// a key-up may not come for each, the X driver taking a release and a
+// press of one moment for the key held). Targets: first paint and the whole folder within 1 s, the node
 // within 0.5 s, every key within 100 ms. The medians of the turns count.
 //   shell_views_bench.exe TURNS KEYS_FOLDER [list|tree|all [FILES]]
 //   (KEYS_FOLDER: shell_keys.py's; list: the list's routes alone; tree:
@@ -107,28 +110,16 @@ class TPerson {
   std::wstring folder_;
 };
 
-// The views' key-ups of Down, in the order they were handled; each is
-// told to the person too (a line of the stretch's handled file), who
-// presses the next key only once the last one was handled.
-class TKeyUps {
+// The views' key-downs of Down, in the order they came.
+class TKeyDowns {
  public:
   void Watch(TWinControl* control) {
-    control->OnKeyUp = [this](TObject*, uint16_t& key, TShiftState) {
+    control->OnKeyDown = [this](TObject*, uint16_t& key, TShiftState) {
       if (key != VK_DOWN) return;
       const double at = EpochSeconds();
       std::lock_guard<std::mutex> lock(mutex_);
       handled_.push_back(at);
-      if (told_) {
-        std::fputs("1\n", told_);
-        std::fflush(told_);
-      }
     };
-  }
-  // The file the handled keys are told in from now on (none: not told).
-  void TellTo(const std::wstring& path) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (told_) std::fclose(told_);
-    told_ = path.empty() ? nullptr : _wfopen(path.c_str(), L"wb");
   }
   size_t Count() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -142,22 +133,18 @@ class TKeyUps {
  private:
   std::mutex mutex_;
   std::vector<double> handled_;
-  FILE* told_ = nullptr;
 };
 
-TKeyUps keyUps;
+TKeyDowns keyDowns;
 
-// A stretch of Down pressed from its making until Stop, one key at a time:
-// each key is pressed 50 ms after the one before, and not before that one
-// was handled, so that a key is matched with its own handling (the n-th
-// key sent with the n-th key-up handled) and keys never pile up. Stop
+// A stretch of Down pressed from its making until Stop, one key every
+// 50 ms, handled or not: the n-th key sent is matched with the n-th
+// key-down taken (the program handles its input in the order it came). Stop
 // answers each press's wait in ms.
 class TKeyStretch {
  public:
   explicit TKeyStretch(const TPerson& person) : person_(person), stretch_(std::to_string(++stretches)) {
-    first_ = keyUps.Count();
-    const std::wstring tail(stretch_.begin(), stretch_.end());
-    keyUps.TellTo(person_.Folder() + L"\\handled-" + tail);
+    first_ = keyDowns.Count();
     person_.Order("keys " + stretch_);
   }
   std::vector<double> Stop() {
@@ -169,15 +156,14 @@ class TKeyStretch {
     FILE* f = _wfopen((person_.Folder() + L"\\sent-" + tail).c_str(), L"r");
     for (double at = 0; f && std::fscanf(f, "%lf", &at) == 1;) sent.push_back(at);
     if (f) std::fclose(f);
-    // The last presses on their way, handled.
-    const double limit = NowMs() + 10000;
-    while (keyUps.Count() - first_ < sent.size() && NowMs() < limit) Sleep(10);
-    keyUps.TellTo(std::wstring());
-    const std::vector<double> handled = keyUps.Since(first_);
+    // The presses still waiting in the program's queue, handled.
+    const double limit = NowMs() + 120000;
+    while (keyDowns.Count() - first_ < sent.size() && NowMs() < limit) Sleep(10);
+    const std::vector<double> handled = keyDowns.Since(first_);
     std::vector<double> waits;
     for (size_t i = 0; i < sent.size() && i < handled.size(); ++i) waits.push_back((handled[i] - sent[i]) * 1000);
-    // A key the person gave up on (its key-up never came within 30 s)
-    // ends the stretch.
+    // Keys the program never handled (or handled twice) leave the match
+    // in doubt.
     if (handled.size() != sent.size())
       std::printf("  (stretch %s: %zu keys sent, %zu seen handled)\n", stretch_.c_str(), sent.size(), handled.size());
     return waits;
@@ -468,9 +454,9 @@ int main(int argc, char** argv) {
   form.Show();
   TvxInnerShellListView* inner = list->InnerListView();
   TvxInnerShellTreeView* innerTree = tree->InnerTreeView();
-  keyUps.Watch(inner);
-  keyUps.Watch(innerTree);
-  keyUps.Watch(combo);
+  keyDowns.Watch(inner);
+  keyDowns.Watch(innerTree);
+  keyDowns.Watch(combo);
 
   const std::string many = std::to_string(files.size()) + " files";
   TSeries plain("plain enumeration of " + many + " (peer)", 0), system("system's file dialog shows them (peer)", 0),
@@ -614,7 +600,7 @@ int main(int argc, char** argv) {
           person.Click(OnUi([&] { return form.ClientToScreen(TPoint(box.Right - 8, (box.Top + box.Bottom) / 2)); }));
           if (!WaitUntil(10000, [&] { return combo->PopupVisible(); })) return fail("the drop-down does not open");
           TvxInnerShellTreeView* dropTree = combo->PopupTree()->InnerTreeView();
-          OnUiDo([&] { keyUps.Watch(dropTree); });
+          OnUiDo([&] { keyDowns.Watch(dropTree); });
           WaitUntil(10000, [&] { return TopChild(dropTree, "Nodes") != nullptr; });
           if (!WaitUntil(10000, [&] { return TreeButtonPoint(dropTree, TopChild(dropTree, "Nodes")).X >= 0; }))
             return fail("the drop-down's node shows no button");

@@ -112,6 +112,19 @@ set_up_prefix() {
     python3 "$(dirname "$0")/bold-face.py" /usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf \
       "$bold" Tahoma Bold
   fi
+  # Font linking, on by default on Windows: a character the face lacks
+  # (Greek in Tahoma, any CJK) is drawn from the first linked face that has
+  # it, here the system's DejaVu Sans (Greek, Cyrillic, combining accents)
+  # and WenQuanYi Micro Hei (CJK). Wine's own default links name Windows'
+  # CJK faces, which a prefix does not have.
+  if [ ! -f "$WINEPREFIX/.qe-fontlink" ]; then
+    links='DejaVuSans.ttf,DejaVu Sans\0wqy-microhei.ttc,WenQuanYi Micro Hei' linked=1
+    for face in Tahoma "Microsoft Sans Serif" Arial "Liberation Sans"; do
+      wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v "$face" \
+        /t REG_MULTI_SZ /d "$links" /f </dev/null >/dev/null 2>&1 9>&- 8>&- || linked=0
+    done
+    [ "$linked" = 1 ] && touch "$WINEPREFIX/.qe-fontlink"
+  fi
   if [ ! -f "$WINEPREFIX/.qe-unmanaged" ]; then
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1 9>&- 8>&- &&
       touch "$WINEPREFIX/.qe-unmanaged"

@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build ccache g++ clang libclang-rt-14-dev lld
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
-  wine wine64 xvfb xauth libxtst6 fonts-wine fonts-liberation locales
+  wine wine64 xvfb xauth libxtst6 fonts-wine fonts-liberation fonts-dejavu-core fonts-wqy-microhei locales
   zlib1g-dev libpng-dev libjpeg62-turbo-dev nettle-dev libgcrypt20-dev dpkg-dev python3-pil googletest libgtest-dev libbenchmark-dev
   zip unzip p7zip-full sqlite3 libsqlite3-dev openssl python3 imagemagick
 )

@@ -553,26 +553,6 @@ void TvxCustomShellComboBox::RefreshDisplayValue() {
   RecalculateTextLayout();
 }
 
-// A folder is taken into the value at once (Enter, the drop-down, a linked
-// view): the value is the folder taken last, and Escape shows it again,
-// taking back only what was typed since. Going back to the value the box
-// had when the focus came in would give up the folder taken meanwhile,
-// and the box would name another folder than the one chosen.
-void TvxCustomShellComboBox::RestoreValueOnEnter() {
-  if (IsDataStorageBound()) return TvxCustomPopupEdit::RestoreValueOnEnter();
-  if (!ModifiedAfterEnter() || !ResolveActiveProperties()->CanRestoreValueOnEnter()) return;
-  LockChangeEvents(true);
-  try {
-    StoreModifiedAfterEnterFlag(false);
-    RefreshDisplayValue();
-    SelectAllText();
-  } catch (...) {
-    LockChangeEvents(false);
-    throw;
-  }
-  LockChangeEvents(false);
-}
-
 namespace {
 
 // The native edit's own procedure for wide text: its window is of narrow
@@ -592,7 +572,9 @@ void TvxCustomShellComboBox::ShowFolderText(const String& text, PCItemIDList lis
   wideShown_.clear();
   DataBinding()->ShowDisplayValue(Variant(text));
   TWinControl* inner = InnerControl();
-  if (!list || !inner || !inner->HandleAllocated() || !NativeEditWideProc()) return;
+  if (!inner || !inner->HandleAllocated()) return;
+  ShowNameFont(WideString());
+  if (!list || !NativeEditWideProc()) return;
   const WideString wide = vxShellPidlToWideDisplayText(list, full);
   if (wide.empty() || GetDisplayText() != text) return;
   // The text read while the name is drawn stays text: the change notice
@@ -601,6 +583,20 @@ void TvxCustomShellComboBox::ShowFolderText(const String& text, PCItemIDList lis
   narrowShown_ = text;
   CallWindowProcW(NativeEditWideProc(), inner->Handle(), WM_SETTEXT, 0,
                   reinterpret_cast<LPARAM>(reinterpret_cast<LPCWSTR>(wide.c_str())));
+  ShowNameFont(wide);
+}
+
+void TvxCustomShellComboBox::ShowNameFont(const WideString& name) {
+  TWinControl* inner = InnerControl();
+  const HWND edit = inner->Handle();
+  const HFONT own = inner->Font()->Handle();
+  const HDC dc = GetDC(edit);
+  const HGDIOBJ kept = SelectObject(dc, own);
+  const HFONT other = nameFont_.For(dc, name);
+  SelectObject(dc, kept);
+  ReleaseDC(edit, dc);
+  const HFONT font = other ? other : own;
+  if (HFONT(SendMessageW(edit, WM_GETFONT, 0, 0)) != font) SendMessageW(edit, WM_SETFONT, WPARAM(font), TRUE);
 }
 
 WideString TvxCustomShellComboBox::NativeWideText() {

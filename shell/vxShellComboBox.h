@@ -285,8 +285,6 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   bool CanTextEditOpenPopup() override;
   void SynchronizeEditValueFromText() override;
   void RefreshDisplayValue() override;
-  // Escape: back to the folder taken last, whatever was typed since.
-  void RestoreValueOnEnter() override;
 
  protected:
   virtual void HandlePopupTreeChange(TObject* sender, TTreeNode* node);
@@ -308,6 +306,10 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   // the code page cannot hold, the native edit draws that name as written
   // and still gives text as its own.
   void ShowFolderText(const String& text, PCItemIDList list, bool full);
+  // The native edit draws name, when its face lacks some of its
+  // characters, in another face (TvxShellNameFont), and any other text in
+  // its own.
+  void ShowNameFont(const WideString& name);
   // The native edit's text as it draws it.
   WideString NativeWideText();
   // Whether the native edit draws wideShown_ still.
@@ -318,6 +320,7 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
   // draws its own text).
   WideString wideShown_;
   String narrowShown_;
+  TvxShellNameFont nameFont_;
   // The tree and view options of the properties, as the tree takes them.
   void ApplyPropertiesToPopupTree();
   void SetCurrentPidl(PCItemIDList list);

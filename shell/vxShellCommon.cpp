@@ -1,5 +1,7 @@
 #include "shell/vxShellCommon.h"
 
+#include <algorithm>
+#include <cstring>
 #include <cwchar>
 #include <mutex>
 
@@ -20,6 +22,7 @@ namespace {
 struct TModuleState {
   int initCount = 0;
   bool oleInitialized = false;
+  CRITICAL_SECTION fileInfoLock{};
   HMODULE shellLibrary = nullptr;
   TvxShellEntryPoints entryPoints;
 };
@@ -93,6 +96,7 @@ void vxShellCommonInitialize() {
   TModuleState& state = State();
   if (state.initCount++ > 0) return;
   state.oleInitialized = SUCCEEDED(OleInitialize(nullptr));
+  InitializeCriticalSection(&state.fileInfoLock);
   state.shellLibrary = LoadLibraryA("shell32.dll");
   TvxShellEntryPoints& e = state.entryPoints;
   if (HMODULE lib = state.shellLibrary) {
@@ -114,6 +118,7 @@ void vxShellCommonFinalize() {
   state.entryPoints = {};
   if (state.shellLibrary) FreeLibrary(state.shellLibrary);
   state.shellLibrary = nullptr;
+  DeleteCriticalSection(&state.fileInfoLock);
   if (state.oleInitialized) OleUninitialize();
   state.oleInitialized = false;
 }
@@ -245,50 +250,88 @@ WideString vxShellGetItemName(IShellFolder* folder, PCItemIDList item) {
   return vxShellStrRetToText(name, item);
 }
 
-thread_local bool vxShellOnWorkerThread = false;
+namespace {
 
-void TvxShellFileInfoLock::lock() {
-  std::unique_lock<std::mutex> state(mutex_);
-  if (!vxShellOnWorkerThread) {
-    ++othersWaiting_;
-    changed_.wait(state, [this] { return !held_; });
-    --othersWaiting_;
-    held_ = true;
-    heldByWorker_ = false;
-    return;
-  }
-  constexpr auto kPass = std::chrono::milliseconds(10);
-  for (;;) {
-    if (held_ || othersWaiting_ > 0) {
-      changed_.wait(state);
-      continue;
+// Whether dc's font has a glyph for every character of text.
+bool HasGlyphs(HDC dc, const WideString& text) {
+  std::vector<WORD> glyphs(text.size());
+  return GetGlyphIndicesW(dc, reinterpret_cast<LPCWSTR>(text.c_str()), int(text.size()), glyphs.data(),
+                          GGI_MARK_NONEXISTING_GLYPHS) != GDI_ERROR &&
+         std::find(glyphs.begin(), glyphs.end(), WORD(0xFFFF)) == glyphs.end();
+}
+
+// The system's default face, then the faces its font link list names
+// ("file,face" each, in the order the system tries them).
+const std::vector<std::wstring>& FallbackFaces() {
+  static const std::vector<std::wstring> faces = [] {
+    const WideString face = AnsiToWide(SystemDefaultFace());
+    std::vector<std::wstring> list{std::wstring(face.begin(), face.end())};
+    wchar_t links[4096] = {};
+    DWORD size = sizeof links - sizeof(wchar_t);
+    if (RegGetValueW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows NT\\CurrentVersion\\FontLink\\SystemLink",
+                     list[0].c_str(), RRF_RT_REG_MULTI_SZ, nullptr, links, &size) != ERROR_SUCCESS)
+      return list;
+    for (const wchar_t* link = links; *link; link += wcslen(link) + 1) {
+      std::wstring entry = link;
+      const size_t comma = entry.find(L',');
+      if (comma == std::wstring::npos) continue;
+      entry = entry.substr(comma + 1);
+      list.push_back(entry.substr(0, entry.find(L',')));
     }
-    const auto othersDone = othersLeft_ + kPass;
-    if (std::chrono::steady_clock::now() >= othersDone) break;
-    changed_.wait_until(state, othersDone);
-  }
-  held_ = true;
-  heldByWorker_ = true;
+    return list;
+  }();
+  return faces;
 }
 
-void TvxShellFileInfoLock::unlock() {
-  {
-    std::lock_guard<std::mutex> state(mutex_);
-    held_ = false;
-    if (!heldByWorker_) othersLeft_ = std::chrono::steady_clock::now();
-  }
-  changed_.notify_all();
+}  // namespace
+
+TvxShellNameFont::~TvxShellNameFont() {
+  for (const auto& [look, font] : fonts_) DeleteObject(font);
 }
 
-void TvxShellFileInfoLock::LetWorkerIn() {
-  {
-    std::lock_guard<std::mutex> state(mutex_);
-    othersLeft_ = {};
-  }
-  changed_.notify_all();
+HFONT TvxShellNameFont::Font(const LOGFONTW& look) {
+  for (const auto& [made, font] : fonts_)
+    if (memcmp(&made, &look, sizeof look) == 0) return font;
+  fonts_.emplace_back(look, CreateFontIndirectW(&look));
+  return fonts_.back().second;
 }
 
-// A static object, so that a call before the module starts is safe too.
+HFONT TvxShellNameFont::For(HDC dc, const WideString& name) {
+  if (name.empty() || HasGlyphs(dc, name)) return nullptr;
+  const HGDIOBJ own = GetCurrentObject(dc, OBJ_FONT);
+  LOGFONTW look{};
+  if (!GetObjectW(own, sizeof look, &look)) return nullptr;
+  look.lfCharSet = DEFAULT_CHARSET;
+  HFONT chosen = nullptr;
+  for (const std::wstring& face : FallbackFaces()) {
+    lstrcpynW(look.lfFaceName, face.c_str(), LF_FACESIZE);
+    HFONT font = Font(look);
+    if (!chosen) chosen = font;
+    SelectObject(dc, font);
+    const bool whole = HasGlyphs(dc, name);
+    SelectObject(dc, own);
+    if (whole) return font;
+  }
+  return chosen;
+}
+
+bool TvxShellNameFont::ItemsTurn(TMessage& m) {
+  const NMCUSTOMDRAW& cd = m.NotifyAs<NMCUSTOMDRAW>();
+  if (cd.dwDrawStage == CDDS_PREPAINT) m.Result |= CDRF_NOTIFYITEMDRAW;
+  return cd.dwDrawStage == CDDS_ITEMPREPAINT && !(m.Result & CDRF_SKIPDEFAULT);
+}
+
+void TvxShellNameFont::DrawName(TMessage& m, const WideString& name) {
+  const HDC dc = m.NotifyAs<NMCUSTOMDRAW>().hdc;
+  if (HFONT font = For(dc, name)) {
+    SelectObject(dc, font);
+    m.Result |= CDRF_NEWFONT;
+  }
+}
+
+void TvxShellFileInfoLock::lock() { EnterCriticalSection(&State().fileInfoLock); }
+void TvxShellFileInfoLock::unlock() { LeaveCriticalSection(&State().fileInfoLock); }
+
 TvxShellFileInfoLock& vxShellFileInfoLock() {
   static TvxShellFileInfoLock lock;
   return lock;

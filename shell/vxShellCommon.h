@@ -20,8 +20,6 @@
 #include <wrl/client.h>
 
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -145,30 +143,14 @@ WideString vxPidlToPath(PCItemIDList list);
 // The in-folder display name (SHGDN_INFOLDER); empty on failure.
 WideString vxShellGetItemName(IShellFolder* folder, PCItemIDList item);
 // The lock around every SHGetFileInfoA of the library: at most one runs
-// at a time. The window's thread comes first: a gatherer's worker takes
-// the lock only once no other thread has had it for a pass of the worker
-// (10 ms), so that a run of the window thread's questions (a node's
-// folders, a page of rows) is not drawn out by the worker's in between,
-// which wait until the run is over.
+// at a time, whichever thread asks. One critical section for the process,
+// made when the module starts and freed when it ends.
 class TvxShellFileInfoLock {
  public:
   void lock();
   void unlock();
-  // Lets a worker waiting for the lock in at once: the caller waits for
-  // the worker (a pause).
-  void LetWorkerIn();
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  bool held_ = false;
-  bool heldByWorker_ = false;
-  int othersWaiting_ = 0;
-  std::chrono::steady_clock::time_point othersLeft_{};
 };
 TvxShellFileInfoLock& vxShellFileInfoLock();
-// Set on a gatherer's worker thread.
-extern thread_local bool vxShellOnWorkerThread;
 // SHGetFileInfoA under that lock.
 DWORD_PTR vxShellGetFileInfo(const void* pathOrList, DWORD attributes, SHFILEINFOA* info, UINT size, UINT flags);
 // System image list indexes, asked once.
@@ -195,6 +177,35 @@ void vxShellShowContextMenu(HWND window, IShellFolder* folder, const std::vector
                             TPoint screenPoint);
 
 // Owner window of a context menu that asks for owner-drawn items.
+// The face a name is drawn in when the view's own face lacks some of its
+// characters: the first of the system's default face and the faces the
+// system links to it (its font link list) that has them all; else the
+// default face, which the system links further. A raster face (the
+// default "MS Sans Serif") is linked to no other, and a native edit shapes
+// its text in its own face alone: either would show a bar for each
+// character the face lacks.
+class TvxShellNameFont {
+ public:
+  TvxShellNameFont() = default;
+  ~TvxShellNameFont();
+  TvxShellNameFont(const TvxShellNameFont&) = delete;
+  TvxShellNameFont& operator=(const TvxShellNameFont&) = delete;
+  // The font to draw name with in dc instead of dc's own, at its size;
+  // nullptr when dc's face has every character of name.
+  HFONT For(HDC dc, const WideString& name);
+  // In a view's custom-draw notification (NM_CUSTOMDRAW), after the view's
+  // own handling: whether it is an item's turn, the view asked to give
+  // each item its turn.
+  static bool ItemsTurn(TMessage& m);
+  // At an item's turn: the item's name is drawn in For's font, when one.
+  void DrawName(TMessage& m, const WideString& name);
+
+ private:
+  // The font of that description, made on first need and kept.
+  HFONT Font(const LOGFONTW& look);
+  std::vector<std::pair<LOGFONTW, HFONT>> fonts_;
+};
+
 class TvxContextMenuMessageWindow : public TvxMessageWindow {
  public:
   explicit TvxContextMenuMessageWindow(IContextMenu2* menu) : menu_(menu) {}

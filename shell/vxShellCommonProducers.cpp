@@ -459,7 +459,6 @@ DWORD WINAPI TvxShellItemsInfoGatherer::vxShellInfoGathererThread(void* self) {
 }
 
 void TvxShellItemsInfoGatherer::Run() {
-  vxShellOnWorkerThread = true;
   const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
   try {
     for (;;) {
@@ -475,16 +474,8 @@ void TvxShellItemsInfoGatherer::Run() {
         }
       }
       if (IsSet(terminateEvent_)) break;
-      if (IsSet(pauseRequestEvent_)) {
-        SetEvent(pausedEvent_);
-        Sleep(10);
-      } else {
-        // The pass's 10 ms, ended early by a pause asked for meanwhile (the
-        // next pass acknowledges it at once, where the UI thread waits) or
-        // by the end.
-        HANDLE wake[2] = {pauseRequestEvent_, terminateEvent_};
-        WaitForMultipleObjects(2, wake, FALSE, 10);
-      }
+      if (IsSet(pauseRequestEvent_)) SetEvent(pausedEvent_);
+      Sleep(10);
     }
   } catch (...) {
     // The view goes on with fetching on demand.
@@ -510,8 +501,6 @@ void TvxShellItemsInfoGatherer::PauseFetch() {
   // The acknowledgement of an earlier pause must not grant this one.
   ResetEvent(pausedEvent_);
   SetEvent(pauseRequestEvent_);
-  // The worker may be waiting for the shell to finish its request.
-  vxShellFileInfoLock().LetWorkerIn();
   // A worker that has ended holds nothing: the pause is granted.
   HANDLE granted[2] = {pausedEvent_, thread_};
   WaitForMultipleObjects(2, granted, FALSE, INFINITE);
@@ -556,7 +545,6 @@ void TvxShellItemsInfoGatherer::CancelRequests(TvxCustomItemProducer* producer) 
 void TvxShellItemsInfoGatherer::StopThread() {
   if (!thread_) return;
   SetEvent(terminateEvent_);
-  vxShellFileInfoLock().LetWorkerIn();
   WaitForSingleObject(thread_, INFINITE);
   for (HANDLE* h : {&thread_, &pausedEvent_, &pauseRequestEvent_, &terminateEvent_}) {
     CloseHandle(*h);

@@ -612,6 +612,10 @@ int TvxCustomInnerShellListView::OwnerDataFind(TItemFind find, const String& fin
 
 void TvxCustomInnerShellListView::WMItemsFetched(TMessage& m) {
   Items()->SetCount(m.WParamNumber<int>());
+  // The native list leaves the rows of a new count unplaced in the icon
+  // styles, all at one point: every paint then draws (and asks for) every
+  // row, one over the other. Placed, it asks for the rows it shows.
+  if (ViewStyle() == vsIcon || ViewStyle() == vsSmallIcon) ListView_Arrange(Handle(), LVA_DEFAULT);
   SetItemIndex(-1);
   ListView_SetItemState(Handle(), -1, 0, LVIS_FOCUSED);
 }
@@ -973,8 +977,22 @@ void TvxCustomInnerShellListView::WMContextMenu(TMessage& m) {
 void TvxCustomInnerShellListView::CNNotify(TMessage& m) {
   using V = TvxCustomInnerShellListView;
   static constexpr TNotifyEntry<V, TMessage> table[] = {{LVN_GETDISPINFOA, false, &V::NotifyDisplayInfo},
-                                                        {LVN_GETDISPINFOW, true, &V::NotifyDisplayInfo}};
+                                                        {LVN_GETDISPINFOW, true, &V::NotifyDisplayInfo},
+                                                        {NM_CUSTOMDRAW, false, &V::NotifyCustomDrawName}};
   RunNotifyTable(this, table, m.Notify().code, m);
+}
+
+void TvxCustomInnerShellListView::NotifyCustomDrawName(TMessage& m, bool) {
+  if (!TvxShellNameFont::ItemsTurn(m)) return;
+  WideString name;
+  {
+    producer_->LockRead();
+    TScopeExit unlock([this] { producer_->UnlockRead(); });
+    const auto row = int(m.NotifyAs<NMCUSTOMDRAW>().dwItemSpec);
+    if (row < 0 || row >= producer_->ItemCount()) return;
+    name = producer_->Items(row)->DisplayName;
+  }
+  nameFont_.DrawName(m, name);
 }
 
 void TvxCustomInnerShellListView::NotifyDisplayInfo(TMessage& m, bool wide) {

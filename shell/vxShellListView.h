@@ -258,6 +258,9 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   // main column's image gets the row's overlay, and a name the code page
   // cannot hold is shown as written.
   void NotifyDisplayInfo(TMessage& m, bool wide);
+  // After the list's own custom drawing: a row's name its face cannot draw
+  // is drawn in another (TvxShellNameFont).
+  void NotifyCustomDrawName(TMessage& m, bool wide);
   void HandleShellChange(LONG event, PCItemIDList list1, PCItemIDList list2);
   void ReloadForChange(LONG event, PCItemIDList list1, PCItemIDList list2);
   void RenameInPlace(TListItem* item, String& s);
@@ -279,6 +282,7 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   HIMAGELIST systemLargeImages_ = nullptr;
   HIMAGELIST systemSmallImages_ = nullptr;
   vxShellChangeRegistration changeRegistration_;
+  TvxShellNameFont nameFont_;
   TWinControl* linkedTreeView_ = nullptr;
   TWinControl* linkedComboBox_ = nullptr;
   int dropItem_ = -1;

@@ -894,6 +894,26 @@ void TvxCustomInnerShellTreeView::Dispatch(TMessage& m) {
       {VXSM_NAVIGATE, B::Instead, &V::WMNavigate},         {VXSM_ROOTCHANGED, B::Instead, &V::WMRootChanged},
       {VXSM_FULLREFRESH, B::Instead, &V::WMFullRefresh},   {VXSM_RESELECT, B::Instead, &V::WMReselect},
       {VXSM_SHELLCHANGE, B::Instead, &V::WMShellChange},   {WM_CONTEXTMENU, B::Instead, &V::WMContextMenu},
+      {CN_NOTIFY, B::Before, &V::CNNotify},
   };
   DispatchMessageTable<TCustomTreeView>(this, table, m);
+}
+
+void TvxCustomInnerShellTreeView::CNNotify(TMessage& m) {
+  using V = TvxCustomInnerShellTreeView;
+  static constexpr TNotifyEntry<V, TMessage> table[] = {{NM_CUSTOMDRAW, false, &V::NotifyCustomDrawName}};
+  RunNotifyTable(this, table, m.Notify().code, m);
+}
+
+void TvxCustomInnerShellTreeView::NotifyCustomDrawName(TMessage& m, bool) {
+  if (!TvxShellNameFont::ItemsTurn(m)) return;
+  // The node's text as the native tree holds it: the name itself.
+  wchar_t text[MAX_PATH] = {};
+  TVITEMW it{};
+  it.mask = TVIF_TEXT | TVIF_HANDLE;
+  it.hItem = reinterpret_cast<HTREEITEM>(m.NotifyAs<NMCUSTOMDRAW>().dwItemSpec);
+  it.pszText = text;
+  it.cchTextMax = MAX_PATH;
+  if (SendMessageW(Handle(), TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&it)))
+    nameFont_.DrawName(m, WideString(reinterpret_cast<const char16_t*>(text)));
 }

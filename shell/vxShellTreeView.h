@@ -179,6 +179,10 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   // is false (else true).
   bool WithParentHeld(TTreeNode* node, const std::function<void(TvxShellTreeItemProducer*)>& run);
   void WMContextMenu(TMessage& m);
+  void CNNotify(TMessage& m);
+  // After the tree's own custom drawing: a node's name its face cannot
+  // draw is drawn in another (TvxShellNameFont).
+  void NotifyCustomDrawName(TMessage& m, bool wide);
   void WMItemsFetched(TMessage& m);
   void SyncLinkedList();
   void SyncLinkedComboBox();
@@ -206,6 +210,7 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   HIMAGELIST systemSmallImages_ = nullptr;
   bool cancellingEdit_ = false;
   vxShellChangeRegistration changeRegistration_;
+  TvxShellNameFont nameFont_;
   TvxCustomInnerShellListView* linkedListView_ = nullptr;
   TWinControl* linkedComboBox_ = nullptr;
   TTreeNode* dropNode_ = nullptr;

@@ -517,9 +517,9 @@ TEST_F(ParamsPage, TheFolderBoxChoosesInItsShellTree) {
 }
 
 // A folder typed and taken with Return, then another path typed and given
-// up with Escape: the folder taken comes back, in the text and the value,
-// and Installer stays enabled.
-TEST_F(ParamsPage, EscapeInTheFolderBoxBringsBackTheFolderTaken) {
+// up with Escape: the folder the box held when the focus came in comes
+// back, in the text and the value, and Installer stays enabled.
+TEST_F(ParamsPage, EscapeInTheFolderBoxBringsBackTheFolderOnEntry) {
   using namespace folder_box;
   TForm_Params* page = Form_Params;
   TvxShellComboBox* combo = page->Combo_Path;
@@ -528,6 +528,8 @@ TEST_F(ParamsPage, EscapeInTheFolderBoxBringsBackTheFolderTaken) {
   page->Edit_Activite->SetText("Vente");
   page->Edit_Adresse->SetText("1 rue");
   page->Edit_Tel->SetText("123456789");
+  combo->SetText(root + "\\Beta");
+  ASSERT_EQ(VarToStr(combo->GetEditValue()), root + "\\Beta");
   SetForegroundWindow(Form_Main->Handle());
   real_input::Pump();
   combo->SetFocus();
@@ -543,8 +545,8 @@ TEST_F(ParamsPage, EscapeInTheFolderBoxBringsBackTheFolderTaken) {
   ASSERT_EQ(combo->Text(), LowerCase(root + "\\Zzz\\typed"));
   real_input::Key(VK_ESCAPE);
   real_input::Pump();
-  EXPECT_EQ(VarToStr(combo->GetEditValue()), root + "\\Alpha");
-  EXPECT_EQ(combo->Text(), "Alpha");
+  EXPECT_EQ(VarToStr(combo->GetEditValue()), root + "\\Beta");
+  EXPECT_EQ(combo->Text(), "Beta");
   EXPECT_TRUE(Form_Main->Btn_Next->Enabled());
 }
 

@@ -552,6 +552,44 @@ TEST_F(InnerShellListViewTest, OnlyARowsOwnImageAsksTheShellForItsOverlay) {
   EXPECT_FALSE(askImage(0, 200)) << "the row's image did not ask the shell for its overlay";
 }
 
+// A folder of many files in each view style: the list places its rows
+// apart and asks for the rows it shows, so that the window's thread
+// completes those alone (the worker, held here, would complete the rest).
+// Rows left at one point were each drawn, one over the other, and each
+// completed at once: with thousands of files the list answered nothing
+// for minutes.
+TEST_F(InnerShellListViewTest, EachViewStyleAsksForTheRowsItShowsAlone) {
+  constexpr int kFiles = 400;
+  for (int i = 0; i < kFiles; ++i) MakeFile(L"many" + std::to_wstring(i) + L".txt");
+  form_->Show();
+  for (TViewStyle style : {vsIcon, vsSmallIcon, vsList, vsReport}) {
+    SCOPED_TRACE(int(style));
+    list_->SetViewStyle(style);
+    list_->Gatherer()->PauseFetch();
+    list_->Reload();
+    UpdateWindow(list_->Handle());
+    ASSERT_EQ(list_->Items()->Count(), kFiles + 2);
+    RECT client{};
+    GetClientRect(list_->Handle(), &client);
+    int inView = 0, completed = 0, completedOutOfView = 0;
+    for (int i = 0; i < list_->Producer()->ItemCount(); ++i) {
+      // Where the row starts: its whole rectangle would ask for its text.
+      POINT at{};
+      ListView_GetItemPosition(list_->Handle(), i, &at);
+      const bool visible = PtInRect(&client, at);
+      const bool done = list_->Producer()->Items(i)->InfoFetched();
+      inView += visible;
+      completed += done;
+      // The first rows come complete with the folder.
+      completedOutOfView += done && !visible && i >= 10;
+    }
+    list_->Gatherer()->ResumeFetch();
+    EXPECT_LT(inView, kFiles / 2) << "the rows are not placed apart";
+    EXPECT_GT(completed, 0);
+    EXPECT_EQ(completedOutOfView, 0) << completed << " rows completed, " << inView << " in view";
+  }
+}
+
 // The list watches its folder alone: a file made in a folder below it is
 // not heard, one made in the folder is.
 TEST_F(InnerShellListViewTest, ReloadsWhenTheShellReportsANewFile) {
@@ -622,3 +660,4 @@ TEST_F(InnerShellTreeViewTest, AWalkWatchesTheFolderItEndsOn) {
 }
 
 }  // namespace
+

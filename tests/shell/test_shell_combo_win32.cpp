@@ -395,10 +395,12 @@ TEST_F(ShellComboTest, TheMouseTakesANodeByItsLabelAndTypedTextByItsCaption) {
   EXPECT_NE(combo_->ShellIconIndex(), -1);
 }
 
-// Escape after a folder was taken with Enter brings that folder back, not
-// the value the box had when the focus came in: typed, taken, then another
-// path typed and given up.
-TEST_F(ShellComboTest, EscapeAfterAFolderWasTakenBringsThatFolderBack) {
+// Escape takes the box back to the value it had when the focus came in,
+// also after a folder was taken with Enter meanwhile: typed, taken, then
+// another path typed and given up.
+TEST_F(ShellComboTest, EscapeGoesBackToTheValueOnEntryAlsoAfterEnter) {
+  combo_->SetText(Path(L"\\Root\\B"));
+  ASSERT_EQ(Value(), "B");
   combo_->SetFocus();
   Pump();
   real_input::SelectLine();
@@ -411,27 +413,27 @@ TEST_F(ShellComboTest, EscapeAfterAFolderWasTakenBringsThatFolderBack) {
   ASSERT_TRUE(PumpUntil([&] { return combo_->Text() == Path(L"\\Zzz\\typed"); })) << combo_->Text();
   Key(VK_ESCAPE);
   Pump();
-  EXPECT_EQ(Value(), "A");
-  EXPECT_EQ(combo_->Text(), "A");
+  EXPECT_EQ(Value(), "B");
+  EXPECT_EQ(combo_->Text(), "B");
   EXPECT_NE(combo_->ShellIconIndex(), -1);
 
   // Escape in the drop-down closes it and leaves the folder browsed to in
-  // the text, not taken; Escape in the box then takes the text back to the
-  // folder taken.
+  // the text, not taken; Escape in the box then takes the box back to its
+  // value on entry.
   Key(VK_F4);
   ASSERT_TRUE(PumpUntil([&] { return combo_->PopupVisible() && PopupTree()->Selected(); }));
-  ASSERT_TRUE(PumpUntil([&] { return PopupTree()->Selected()->Text() == "A"; }));
-  Key(VK_DOWN);
-  ASSERT_TRUE(PumpUntil([&] { return combo_->Text() == "B"; })) << combo_->Text();
+  ASSERT_TRUE(PumpUntil([&] { return PopupTree()->Selected()->Text() == "B"; }));
+  Key(VK_UP);
+  ASSERT_TRUE(PumpUntil([&] { return combo_->Text() == "A"; })) << combo_->Text();
   Key(VK_ESCAPE);
   ASSERT_TRUE(Closed());
   Pump();
-  EXPECT_EQ(combo_->Text(), "B");
-  EXPECT_EQ(Value(), "A");
+  EXPECT_EQ(combo_->Text(), "A");
+  EXPECT_EQ(Value(), "B");
   Key(VK_ESCAPE);
   Pump();
-  EXPECT_EQ(combo_->Text(), "A");
-  EXPECT_EQ(Value(), "A");
+  EXPECT_EQ(combo_->Text(), "B");
+  EXPECT_EQ(Value(), "B");
 }
 
 // With RightClickSelect among the tree's options the right button takes a
@@ -710,6 +712,86 @@ std::wstring DrawnText(TWinControl* inner) {
   wchar_t text[1024] = {};
   CallWindowProcW(cls.lpfnWndProc, inner->Handle(), WM_GETTEXT, WPARAM(std::size(text)), LPARAM(text));
   return text;
+}
+
+// The pixels a window's client area shows.
+std::vector<uint32_t> Drawn(HWND window) {
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  RECT client{};
+  GetClientRect(window, &client);
+  std::vector<uint32_t> pixels(size_t(client.right) * size_t(client.bottom));
+  const HDC screen = GetDC(window);
+  const HDC memory = CreateCompatibleDC(screen);
+  const HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+  const HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, client.right, client.bottom, screen, 0, 0, SRCCOPY);
+  SelectObject(memory, old);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = client.right;
+  info.bmiHeader.biHeight = -client.bottom;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  GetDIBits(memory, bitmap, 0, UINT(client.bottom), pixels.data(), &info, DIB_RGB_COLORS);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(window, screen);
+  return pixels;
+}
+
+// Names of letters outside the code page, Greek, Cyrillic and CJK, and an
+// accent written as a combining mark, are drawn in the tree, the list and
+// the box, each letter its own glyph: two names of as many letters of one
+// script draw apart, where a face lacking them drew a row of bars alike.
+// The views' face is the default one, a raster face that the system links
+// to no other.
+TEST_F(ShellComboTest, NamesOutsideTheCodePageAreDrawnLetterByLetter) {
+  const std::pair<std::wstring, std::wstring> pairs[] = {
+      {L"\u0391\u03bb\u03c6\u03b1", L"\u03a9\u03bc\u03b5\u03b3"},
+      {L"\u041a\u043e\u0448\u043a\u0430", L"\u041b\u0438\u0441\u0430\u044f"},
+      {L"\u6f22\u5b57", L"\u65e5\u672c"},
+      {L"Cafe\u0301", L"Cafe\u0300"},
+  };
+  auto* tree = new TvxInnerShellTreeView(form_.get());
+  tree->SetParent(form_.get());
+  tree->SetBounds(8, 40, 190, 200);
+  tree->Root()->SetBrowseFolder(bfCustomPath);
+  auto* list = new TvxInnerShellListView(form_.get());
+  list->SetParent(form_.get());
+  list->SetBounds(204, 40, 200, 200);
+  list->SetViewStyle(vsReport);
+  for (const auto& [first, second] : pairs) {
+    SCOPED_TRACE(Ansi(first).c_str());
+    std::vector<uint32_t> shown[3][2];
+    for (int i = 0; i < 2; ++i) {
+      // Each name alone in a folder X, below a folder of its own.
+      const std::wstring holder = folder_ + (i ? L"\\Root\\Second" : L"\\Root\\First"), x = holder + L"\\X";
+      const std::wstring name = x + L"\\" + (i ? second : first);
+      for (const std::wstring& path : {holder, x, name}) ASSERT_TRUE(CreateDirectoryW(path.c_str(), nullptr));
+      tree->Root()->SetCustomPath(ShellText(x));
+      ASSERT_TRUE(PumpUntil([&] {
+        TTreeNode* top = tree->Items()->GetFirstNode();
+        if (top && !top->Expanded()) top->Expand(false);
+        return top && top->Expanded() && top->Count() == 1;
+      }));
+      const TOwnedPidl folder = TShellTree::ParsePath(x);
+      SendMessageA(list->Handle(), VXSM_NAVIGATE, WPARAM(folder.get()), 0);
+      ASSERT_EQ(list->Items()->Count(), 1);
+      wchar_t shortName[MAX_PATH] = {};
+      ASSERT_GT(GetShortPathNameW(name.c_str(), shortName, MAX_PATH), 0u);
+      combo_->SetText(Ansi(shortName));
+      ASSERT_EQ(DrawnText(combo_->InnerControl()), name.substr(name.find_last_of(L'\\') + 1));
+      Pump();
+      shown[0][i] = Drawn(tree->Handle());
+      shown[1][i] = Drawn(list->Handle());
+      shown[2][i] = Drawn(combo_->InnerControl()->Handle());
+      tree->Root()->SetCustomPath(ShellText(folder_));
+      RemoveTree(holder);
+    }
+    EXPECT_TRUE(shown[0][0] != shown[0][1]) << "the tree draws the names alike";
+    EXPECT_TRUE(shown[1][0] != shown[1][1]) << "the list draws the names alike";
+    EXPECT_TRUE(shown[2][0] != shown[2][1]) << "the box draws the names alike";
+  }
 }
 
 // A folder named in letters the code page has not, chosen in the tree
