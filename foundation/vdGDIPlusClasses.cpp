@@ -129,8 +129,14 @@ TvdGPBufferedGraphics::~TvdGPBufferedGraphics() {
 }
 
 bool vdGpNeedsDoubleBuffer(HDC dc) {
-  return GetDeviceCaps(dc, BITSPIXEL) < 17 || GetDeviceCaps(dc, TECHNOLOGY) == DT_RASPRINTER ||
-         GetDeviceCaps(dc, NUMCOLORS) > 1;
+  if (GetDeviceCaps(dc, BITSPIXEL) < 17) return true;
+  const int technology = GetDeviceCaps(dc, TECHNOLOGY);
+  if (technology == DT_RASPRINTER) return true;
+  // A display (and a memory DC, which reports its display) has a colour
+  // table only at 8 bits per pixel or fewer, answered above: its NUMCOLORS
+  // is -1 here. Wine reads the display's settings again at each depth or
+  // colour-count question, so that one is not put to it.
+  return technology != DT_RASDISPLAY && GetDeviceCaps(dc, NUMCOLORS) > 1;
 }
 
 std::unique_ptr<TvdGPGraphics> vdGpBeginPaint(HDC dc, const TRect& r) {
