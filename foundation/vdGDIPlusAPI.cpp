@@ -1,7 +1,9 @@
 #include "foundation/vdGDIPlusAPI.h"
 
 #include <map>
+#include <memory>
 
+#include "foundation/vdGDIPlusClassesPng.h"
 #include "platform/BitmapFile.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/SystemLibrary.h"
@@ -39,6 +41,16 @@ namespace {
 
 using namespace Gdiplus;
 
+// The bytes behind a bitmap made from a stream: the file in global memory
+// that GDI+ decodes from, or the rows libpng decoded.
+struct TImageSource {
+  IStream* Stream = nullptr;
+  std::unique_ptr<uint8_t[]> Rows;
+  ~TImageSource() {
+    if (Stream) Stream->Release();
+  }
+};
+
 struct GdiPlusState {
   TSystemLibrary library;
   bool available = false;
@@ -47,9 +59,8 @@ struct GdiPlusState {
   GdiplusStartupOutput hooks{};
   ULONG_PTR hookToken = 0;
   CLSID pngEncoder{};
-  // The global memory behind each bitmap made from a stream: GDI+ reads it
-  // for as long as the bitmap lives.
-  std::map<GpImage*, IStream*> streams;
+  // What each bitmap made from a stream reads for as long as it lives.
+  std::map<GpImage*, TImageSource> sources;
 };
 
 GdiPlusState& GdiPlus() {
@@ -102,8 +113,7 @@ void vdLoadGdiPlus() {
 void vdUnloadGdiPlus() {
   GdiPlusState& s = GdiPlus();
   if (s.available) {
-    for (auto& [image, stream] : s.streams) stream->Release();
-    s.streams.clear();
+    s.sources.clear();
     if (s.hooks.NotificationUnhook) s.hooks.NotificationUnhook(s.hookToken);
     reinterpret_cast<decltype(&GdiplusShutdown)>(s.entries[gpGdiplusShutdown])(s.startupToken);
     s.hooks = {};
@@ -167,10 +177,10 @@ GpBitmap* vdGpNewBitmap(int width, int height) {
 
 GpBitmap* vdGpNewBitmapOfRectSize(const RECT& r) { return vdGpNewBitmap(r.right - r.left, r.bottom - r.top); }
 
-GpBitmap* vdGpImageFromStream(TStream& stream) {
-  vdGpCheckSuccess(vdGpIsLibraryAvailable());
-  const int64_t size = stream.Size() - stream.Position();
-  if (size <= 0 || size > INT32_MAX) throw EvdGdipException(InvalidParameter);
+namespace {
+
+// GDI+'s decoding of the file, from a copy of its bytes in global memory.
+GpBitmap* DecodeWithGdiPlus(TStream& stream, int64_t size) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, SIZE_T(size));
   if (!block) throw EvdGdipException(OutOfMemory);
   void* bytes = GlobalLock(block);
@@ -202,18 +212,52 @@ GpBitmap* vdGpImageFromStream(TStream& stream) {
     istream->Release();
     vdGpCheckStatus(status);
   }
-  GdiPlus().streams[bitmap] = istream;
+  GdiPlus().sources[bitmap].Stream = istream;
   return bitmap;
+}
+
+// The PNG files whose pixels GDI+'s decoder keeps as they are are decoded
+// by libpng into the bitmap's own rows, in the pixel format GDI+ would
+// give: its decoder would copy the file and decode it through buffers of
+// its own, several times slower under Wine. Nil for any other file, and for
+// one libpng refuses, with the stream back where it was: GDI+ then decodes
+// it and gives its own answer.
+GpBitmap* DecodeWithLibpng(TStream& stream) {
+  const int64_t start = stream.Position();
+  uint8_t signature[8] = {};
+  if (stream.Read(signature, sizeof signature) != sizeof signature || !vdIsPngSignature(signature, sizeof signature)) {
+    stream.SetPosition(start);
+    return nullptr;
+  }
+  stream.SetPosition(start);
+  TvdPngLayout layout;
+  std::unique_ptr<uint8_t[]> rows;
+  const bool decoded = vdDecodePng(stream, layout, rows);
+  if (!decoded) {
+    stream.SetPosition(start);
+    return nullptr;
+  }
+  GpBitmap* bitmap = nullptr;
+  vdGpCheckStatus(vdGpProc<decltype(&DllExports::GdipCreateBitmapFromScan0)>(gpGdipCreateBitmapFromScan0)(
+      layout.Width, layout.Height, layout.Stride, layout.PixelFormat, rows.get(), &bitmap));
+  GdiPlus().sources[bitmap].Rows = std::move(rows);
+  return bitmap;
+}
+
+}  // namespace
+
+GpBitmap* vdGpImageFromStream(TStream& stream) {
+  vdGpCheckSuccess(vdGpIsLibraryAvailable());
+  const int64_t size = stream.Size() - stream.Position();
+  if (size <= 0 || size > INT32_MAX) throw EvdGdipException(InvalidParameter);
+  if (GpBitmap* bitmap = DecodeWithLibpng(stream)) return bitmap;
+  return DecodeWithGdiPlus(stream, size);
 }
 
 void vdGpDisposeImage(GpImage* image) {
   if (!image || !GdiPlus().available) return;
   vdGpProc<decltype(&DllExports::GdipDisposeImage)>(gpGdipDisposeImage)(image);
-  auto it = GdiPlus().streams.find(image);
-  if (it != GdiPlus().streams.end()) {
-    it->second->Release();
-    GdiPlus().streams.erase(it);
-  }
+  GdiPlus().sources.erase(image);
 }
 
 uint32_t vdGpColorFromColor(int32_t color, uint8_t alpha) {

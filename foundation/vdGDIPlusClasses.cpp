@@ -6,11 +6,9 @@
 #include <new>
 
 #include "foundation/vdCore.h"
-#include "foundation/vdGDIPlusClassesPng.h"
 #include "platform/ClassRegistry.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/StreamAdapter.h"
-#include "platform/ui/UtilWindow.h"
 
 using namespace Gdiplus;
 
@@ -101,166 +99,45 @@ void TvdGPGraphics::SetInterpolation(InterpolationMode mode) {
   vdGpCheckStatus(VD_GP(GdipSetInterpolationMode)(handle_, mode));
 }
 
-namespace {
-
-// The part of r (right and bottom edges included) that the DC can show: what
-// lies outside its clipping is never copied back, so it is not buffered.
-TRect VisiblePart(HDC dc, const TRect& r) {
-  RECT clip;
-  if (GetClipBox(dc, &clip) == ERROR) return r;
-  TRect v(std::max(r.Left, static_cast<int>(clip.left)), std::max(r.Top, static_cast<int>(clip.top)),
-          std::min(r.Right, static_cast<int>(clip.right)), std::min(r.Bottom, static_cast<int>(clip.bottom)));
-  if (v.Right < v.Left || v.Bottom < v.Top) return TRect(r.Left, r.Top, r.Left, r.Top);
-  return v;
-}
-
-// The buffer of the buffered paints of the thread that painted first, kept
-// from one paint to the next: a new bitmap of a window's size costs more
-// than the drawing into it (fresh memory, every page of it touched). One
-// paint uses it at a time; a paint inside another, or on another thread,
-// makes its own.
-// The bitmap is freed when the shared units loader stops its units, as
-// the display listener is, not among the program's static objects.
-struct TKeptPaintBuffer {
-  DWORD thread = 0;
-  bool busy = false;
-  TBitmap* bitmap = nullptr;
-};
-
-TKeptPaintBuffer& KeptPaintBuffer() {
-  static TKeptPaintBuffer kept;
-  return kept;
-}
-
-void FreeKeptPaintBuffer() {
-  TKeptPaintBuffer& kept = KeptPaintBuffer();
-  delete kept.bitmap;
-  kept = TKeptPaintBuffer();
-}
-
-// The kept buffer, at least width x height, or nil when it is in use.
-TBitmap* TakeKeptPaintBuffer(int width, int height) {
-  TKeptPaintBuffer& kept = KeptPaintBuffer();
-  if (!kept.thread) {
-    kept.thread = GetCurrentThreadId();
-    if (TvdUnitsLoader* loader = vdSharedUnitsLoader()) loader->RegisterUnit(nullptr, FreeKeptPaintBuffer);
-  }
-  if (kept.busy || kept.thread != GetCurrentThreadId()) return nullptr;
-  if (!kept.bitmap) {
-    kept.bitmap = new TBitmap();
-    kept.bitmap->SetPixelFormat(pf32bit);
-  }
-  if (kept.bitmap->Width() < width || kept.bitmap->Height() < height)
-    kept.bitmap->SetSize(std::max(width, kept.bitmap->Width()), std::max(height, kept.bitmap->Height()));
-  kept.busy = true;
-  return kept.bitmap;
-}
-
-}  // namespace
-
-TvdGPBufferedGraphics::TvdGPBufferedGraphics(HDC dc, const TRect& r)
-    : rect_(VisiblePart(dc, r)), targetDC_(dc), width_(rect_.Width() + 1), height_(rect_.Height() + 1) {
-  buffer_ = TakeKeptPaintBuffer(width_, height_);
-  if (!buffer_) {
-    ownBuffer_ = std::make_unique<TBitmap>();
-    buffer_ = ownBuffer_.get();
-    buffer_->SetPixelFormat(pf32bit);
-    buffer_->SetHeight(height_);
-    buffer_->SetWidth(width_);
-  }
-  buffer_->Canvas()->Lock();
-  HDC bufferDC = buffer_->Canvas()->Handle();
-  // Whatever a paint leaves set on the buffer's device goes with it.
-  savedState_ = SaveDC(bufferDC);
-  BitBlt(bufferDC, 0, 0, width_, height_, dc, rect_.Left, rect_.Top, SRCCOPY);
-  SetWindowOrgEx(bufferDC, rect_.Left, rect_.Top, nullptr);
+TvdGPBufferedGraphics::TvdGPBufferedGraphics(HDC dc, const TRect& r) : rect_(r), targetDC_(dc) {
+  buffer_.SetPixelFormat(pf32bit);
+  buffer_.SetHeight(r.Height() + 1);
+  buffer_.SetWidth(r.Width() + 1);
+  buffer_.Canvas()->Lock();
+  HDC bufferDC = buffer_.Canvas()->Handle();
+  BitBlt(bufferDC, 0, 0, buffer_.Width(), buffer_.Height(), dc, r.Left, r.Top, SRCCOPY);
+  SetWindowOrgEx(bufferDC, r.Left, r.Top, nullptr);
   GpGraphics* handle = nullptr;
-  try {
-    vdGpCheckStatus(VD_GP(GdipCreateFromHDC)(bufferDC, &handle));
-  } catch (...) {
-    ReleaseBuffer();
-    throw;
-  }
+  const Status status = VD_GP(GdipCreateFromHDC)(bufferDC, &handle);
+  if (status != Ok) buffer_.Canvas()->Unlock();
+  vdGpCheckStatus(status);
   SetHandle(handle);
 }
 
 TvdGPBufferedGraphics::~TvdGPBufferedGraphics() {
   ReleaseHandle();
-  HDC bufferDC = buffer_->Canvas()->Handle();
-  RestoreDC(bufferDC, savedState_);
+  TCanvas target;
+  target.Lock();
   const int saved = SaveDC(targetDC_);
-  BitBlt(targetDC_, rect_.Left, rect_.Top, width_, height_, bufferDC, 0, 0, SRCCOPY);
+  target.SetHandle(targetDC_);
+  SetWindowOrgEx(buffer_.Canvas()->Handle(), 0, 0, nullptr);
+  target.Draw(rect_.Left, rect_.Top, &buffer_);
+  target.SetHandle(nullptr);
   RestoreDC(targetDC_, saved);
-  ReleaseBuffer();
+  target.Unlock();
+  buffer_.Canvas()->Unlock();
 }
-
-void TvdGPBufferedGraphics::ReleaseBuffer() {
-  buffer_->Canvas()->Unlock();
-  if (!ownBuffer_) KeptPaintBuffer().busy = false;
-}
-
-namespace {
-
-bool DeviceNeedsDoubleBuffer(HDC dc) {
-  return GetDeviceCaps(dc, BITSPIXEL) < 17 || GetDeviceCaps(dc, TECHNOLOGY) == DT_RASPRINTER ||
-         GetDeviceCaps(dc, NUMCOLORS) > 1;
-}
-
-// The display's answer. Its depth and palette cost Wine a look at the
-// display settings at each question (round trips to the server), and a
-// skinned repaint asks at every element: the answer is kept on the thread
-// that first asked, until a hidden window hears the display mode change.
-struct TDisplayAnswer {
-  HWND listener = nullptr;
-  DWORD thread = 0;
-  bool known = false;
-  bool needsBuffer = false;
-
-  // The listener's messages.
-  void HandleMessage(TMessage& m) {
-    static constexpr TMessageEntry<TDisplayAnswer> table[] = {
-        {WM_DISPLAYCHANGE, TBaseCall::After, &TDisplayAnswer::DisplayChanged},
-    };
-    RunMessageTable(this, table, m.Msg, m, [this, &m] { DefaultUtilMessage(listener, m); });
-  }
-  void DisplayChanged(TMessage&) { known = false; }
-};
-
-TDisplayAnswer& DisplayAnswer() {
-  static TDisplayAnswer answer;
-  return answer;
-}
-
-void StopListeningForDisplayChanges() {
-  TDisplayAnswer& a = DisplayAnswer();
-  DeallocateHWnd(a.listener);
-  a = TDisplayAnswer();
-}
-
-void ListenForDisplayChanges() {
-  TDisplayAnswer& a = DisplayAnswer();
-  a.thread = GetCurrentThreadId();
-  a.listener = AllocateHWnd([](TMessage& m) { DisplayAnswer().HandleMessage(m); }, true);
-  if (TvdUnitsLoader* loader = vdSharedUnitsLoader()) loader->RegisterUnit(nullptr, StopListeningForDisplayChanges);
-}
-
-}  // namespace
 
 bool vdGpNeedsDoubleBuffer(HDC dc) {
-  // Printers, plotters and metafiles answer for themselves.
-  if (GetDeviceCaps(dc, TECHNOLOGY) != DT_RASDISPLAY) return DeviceNeedsDoubleBuffer(dc);
-  TDisplayAnswer& a = DisplayAnswer();
-  if (!a.listener) ListenForDisplayChanges();
-  if (a.thread != GetCurrentThreadId()) return DeviceNeedsDoubleBuffer(dc);
-  if (!a.known) {
-    a.needsBuffer = DeviceNeedsDoubleBuffer(dc);
-    a.known = true;
-  }
-  return a.needsBuffer;
+  if (GetDeviceCaps(dc, BITSPIXEL) < 17) return true;
+  const int technology = GetDeviceCaps(dc, TECHNOLOGY);
+  if (technology == DT_RASPRINTER) return true;
+  // A display (and a memory DC, which reports its display) has a colour
+  // table only at 8 bits per pixel or fewer, answered above: its NUMCOLORS
+  // is -1 here. Wine reads the display's settings again at each depth or
+  // colour-count question, so that one is not put to it.
+  return technology != DT_RASDISPLAY && GetDeviceCaps(dc, NUMCOLORS) > 1;
 }
-
-HWND vdGpDisplayChangeListener() { return DisplayAnswer().listener; }
-bool vdGpDisplayAnswerKept() { return DisplayAnswer().known; }
 
 std::unique_ptr<TvdGPGraphics> vdGpBeginPaint(HDC dc, const TRect& r) {
   if (vdGpNeedsDoubleBuffer(dc)) return std::make_unique<TvdGPBufferedGraphics>(dc, r);
@@ -421,25 +298,10 @@ std::unique_ptr<TvdGPImage> TvdGPImage::CreateFromStream(TStream& stream) {
   return image;
 }
 
-// A PNG file is decoded by libpng into the image's own pixels, which the
-// GDI+ bitmap is then made over: the system's decoder would copy the file,
-// decode it into buffers of its own and convert them again when drawn.
 void TvdGPImage::LoadFromStreamData(TStream& stream) {
-  uint8_t signature[8] = {};
-  const int64_t start = stream.Position();
-  const bool png = stream.Read(signature, sizeof signature) == sizeof signature &&
-                   vdIsPngSignature(signature, sizeof signature);
-  stream.SetPosition(start);
-  if (!png) {
-    ReleaseImageHandle();
-    pixels_.clear();
-    handle_ = vdGpImageFromStream(stream);
-    return;
-  }
-  int width = 0, height = 0;
-  TvdPixelArray pixels;
-  if (!vdDecodePng(stream, width, height, pixels)) throw EvdGdipException(InvalidParameter);
-  SetPixels(width, height, true, std::move(pixels));
+  ReleaseImageHandle();
+  pixels_.clear();
+  handle_ = vdGpImageFromStream(stream);
 }
 
 void TvdGPImage::LoadFromBitmap(TBitmap* bitmap) {
@@ -481,8 +343,8 @@ std::unique_ptr<TvdGPImage> TvdGPImage::Clone() {
   if (!pixels_.empty()) {
     image->SetPixels(GetWidth(), GetHeight(), true, pixels_);
   } else if (handle_) {
-    std::unique_ptr<TBitmap> bitmap = ToBitmap();
-    image->LoadFromBitmap(bitmap.get());
+    // The clone has pixels of its own, in the image's own format.
+    vdGpCheckStatus(VD_GP(GdipCloneImage)(handle_, &image->handle_));
   }
   return image;
 }

@@ -4,8 +4,10 @@
 // through a 32-bit bitmap on devices that cannot take alpha), TvdGPImage a
 // GDI+ bitmap with its own pixel array, and TvdPNGImage the platform graphic
 // that holds one: it loads whatever GDI+ decodes, saves PNG and draws with
-// per-pixel alpha. Pixels are premultiplied ARGB everywhere (0xAARRGGBB
-// values, the bytes blue, green, red, alpha), as AlphaBlend wants them.
+// per-pixel alpha. An image decoded from a stream holds the pixels in the
+// format GDI+'s decoder gives them; the image's own pixel array, made from
+// pixels or asked for, is premultiplied ARGB (0xAARRGGBB values, the bytes
+// blue, green, red, alpha), as AlphaBlend wants them.
 #pragma once
 
 #include <windows.h>
@@ -16,15 +18,39 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "foundation/vdGDIPlusAPI.h"
-#include "foundation/vdGDIPlusClassesPng.h"
 #include "platform/ClassRegistry.h"
 #include "platform/ui/Graphics.h"
 
 class TvdGPImage;
 class TvdPNGImage;
+
+// An allocator whose new elements are left as the memory holds them: an
+// array of pixels is written once, by its maker, not cleared before.
+template <class T>
+class TvdUninitializedAllocator : public std::allocator<T> {
+ public:
+  template <class U>
+  struct rebind {
+    using other = TvdUninitializedAllocator<U>;
+  };
+  TvdUninitializedAllocator() = default;
+  template <class U>
+  TvdUninitializedAllocator(const TvdUninitializedAllocator<U>&) noexcept {}
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    if constexpr (sizeof...(Args) == 0) ::new (static_cast<void*>(p)) U;
+    else ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
+// Premultiplied ARGB values (0xAARRGGBB), top row first: the pixels a GDI+
+// image is made over.
+using TvdPixelArray = std::vector<uint32_t, TvdUninitializedAllocator<uint32_t>>;
 
 // --- Base --------------------------------------------------------------------------
 
@@ -72,30 +98,21 @@ class TvdGPGraphics : public TvdGPBase {
 
 std::unique_ptr<TvdGPGraphics> vdGpWrapGraphicsHandle(Gdiplus::GpGraphics* handle);
 
-// Draws into a 32-bit copy of the area and copies it back when freed.
+// Draws into a 32-bit copy of r (one pixel wider and higher) and copies it
+// back when freed.
 class TvdGPBufferedGraphics : public TvdGPGraphics {
  public:
   TvdGPBufferedGraphics(HDC dc, const TRect& r);
   ~TvdGPBufferedGraphics() override;
 
  private:
-  void ReleaseBuffer();
   TRect rect_;
   HDC targetDC_;
-  int width_ = 0, height_ = 0;
-  // The UI thread's kept buffer, or one of this paint's own.
-  TBitmap* buffer_ = nullptr;
-  std::unique_ptr<TBitmap> ownBuffer_;
-  int savedState_ = 0;
+  TBitmap buffer_;
 };
 
-// Fewer than 17 bits per pixel, a raster printer or a palette device. The
-// display's answer is kept until the display mode changes.
+// Fewer than 17 bits per pixel, a raster printer or a palette device.
 bool vdGpNeedsDoubleBuffer(HDC dc);
-// The hidden window that hears display mode changes (nullptr until the
-// display was asked), and whether the display's answer is kept.
-HWND vdGpDisplayChangeListener();
-bool vdGpDisplayAnswerKept();
 std::unique_ptr<TvdGPGraphics> vdGpBeginPaint(HDC dc, const TRect& r);
 // Frees graphics (a buffered one copies its buffer back first).
 void vdGpEndPaint(std::unique_ptr<TvdGPGraphics>& graphics);
@@ -141,7 +158,7 @@ class TvdGPImage : public TvdGPBase {
 
   Gdiplus::GpImage* Handle() const { return handle_; }
   virtual void ReleaseImageHandle();
-  // A PNG file through libpng, anything else through GDI+; raises
+  // GDI+'s decoding of the stream (vdGpImageFromStream); raises
   // EvdGdipException when the picture does not decode.
   virtual void LoadFromStreamData(TStream& stream);
   virtual void LoadFromBitmap(TBitmap* bitmap);

@@ -1,16 +1,13 @@
-// The PNG reader of the GDI+ images and of the smooth controls' picture: a
-// PNG file read into the pixels a GDI+ bitmap is then made over, in one of
-// two layouts. Portable, so that the host fuzzes it against an outside
-// decoding of the same bytes.
+// The PNG reader under GDI+'s decoding of a stream and the smooth
+// controls' picture: a PNG file of the kinds it takes read into the rows of
+// a GDI+ bitmap, in the pixel format GDI+'s own decoder gives it. Portable,
+// so that the host fuzzes it against an outside decoding of the same bytes.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <new>
-#include <utility>
-#include <vector>
 
 #include "platform/Streams.h"
 
@@ -20,13 +17,9 @@ bool vdIsPngSignature(const uint8_t* data, size_t size);
 // GDI+'s numbers of the pixel formats the reader writes.
 constexpr int32_t vdPngFormat24bppRGB = 0x00021808;
 constexpr int32_t vdPngFormat32bppARGB = 0x0026200A;
-constexpr int32_t vdPngFormat32bppPARGB = 0x000E200B;
 
 // What the rows are made of.
 enum class TvdPngPixels {
-  // Every kind of PNG file, as 32-bit premultiplied ARGB (0xAARRGGBB
-  // values), alpha 255 where the file has none: the GDI+ images' pixels.
-  Premultiplied,
   // Only files of 8-bit RGB or RGBA with no transparent colour and no
   // stated resolution, in the format GDI+'s own decoder gives them: 24-bit
   // RGB (B, G, R in memory, rows padded to 4 bytes) or 32-bit ARGB, not
@@ -40,8 +33,7 @@ struct TvdPngLayout {
   int Height = 0;
   int Stride = 0;  // bytes from one row to the next
   int32_t PixelFormat = 0;
-  // Some pixel may be less than opaque: the file has an alpha channel or a
-  // transparent colour.
+  // Some pixel may be less than opaque: the file has an alpha channel.
   bool HasAlpha = false;
 };
 
@@ -60,31 +52,7 @@ using TvdPngRows = std::function<uint8_t*(const TvdPngLayout& layout)>;
 // memory may then hold anything.
 bool vdReadPng(const TvdPngRead& read, TvdPngPixels pixels, TvdPngLayout& layout, const TvdPngRows& rows);
 
-// An allocator whose new elements are left as the memory holds them: an
-// array of pixels is written once, by its reader, not cleared before.
-template <class T>
-class TvdUninitializedAllocator : public std::allocator<T> {
- public:
-  template <class U>
-  struct rebind {
-    using other = TvdUninitializedAllocator<U>;
-  };
-  TvdUninitializedAllocator() = default;
-  template <class U>
-  TvdUninitializedAllocator(const TvdUninitializedAllocator<U>&) noexcept {}
-  template <class U, class... Args>
-  void construct(U* p, Args&&... args) {
-    if constexpr (sizeof...(Args) == 0) ::new (static_cast<void*>(p)) U;
-    else ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-  }
-};
-
-// Premultiplied ARGB values (0xAARRGGBB), top row first: the pixels a GDI+
-// image is made over.
-using TvdPixelArray = std::vector<uint32_t, TvdUninitializedAllocator<uint32_t>>;
-
-// The file at the stream's position, keeping to the stream's size, as the
-// GDI+ images hold it: width x height premultiplied ARGB values. False,
-// with pixels empty, as vdReadPng; the stream is then anywhere inside the
-// file.
-bool vdDecodePng(TStream& stream, int& width, int& height, TvdPixelArray& pixels);
+// The file at the stream's position, keeping to the stream's size, read as
+// vdReadPng reads it into new memory of Stride x Height bytes. False, with
+// rows empty, as vdReadPng; the stream is then anywhere inside the file.
+bool vdDecodePng(TStream& stream, TvdPngLayout& layout, std::unique_ptr<uint8_t[]>& rows);

@@ -1,19 +1,21 @@
-// The PNG reader of the GDI+ images on arbitrary bytes, in both its
-// layouts. Premultiplied, read as a skin stream hands a picture over:
-// through the shared part stream, a window onto a larger stream with other
-// bytes after it. In GDI+'s own format, read from the bytes as the smooth
-// controls' picture holds them. What it decodes is compared, every pixel,
-// with the host's libpng decoding the same bytes through its whole-image
-// interface, the colours premultiplied and the rows laid out here; a file
-// one refuses the other must refuse too, and the second layout takes only
-// files of 8-bit RGB or RGBA with no transparent colour and no resolution.
+// The PNG reader under GDI+'s decoding of a stream, on arbitrary bytes:
+// read as a skin stream hands a picture over, through the shared part
+// stream (a window onto a larger stream with other bytes after it), and
+// from the bytes as the smooth controls' picture holds them. What it reads
+// is compared, every byte of every row, with the host's libpng decoding the
+// same bytes through its whole-image interface, laid out here as GDI+'s
+// own decoder lays them out (B, G, R and straight A, rows padded to 4
+// bytes). It takes exactly the files of 8-bit RGB or RGBA with no
+// transparent colour and no resolution that libpng reads whole, and
+// refuses every other.
 #include <png.h>
 
 #include <algorithm>
-#include <cmath>
 #include <csetjmp>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -25,12 +27,9 @@ namespace {
 struct TReference {
   int Width = 0;
   int Height = 0;
-  std::vector<uint32_t> Pixels;  // premultiplied 0xAARRGGBB
-  // What GDI+'s own format of the file would be: B, G, R (and A, not
-  // premultiplied) rows padded to 4 bytes, when the file is of that kind.
-  bool GdiPlusKind = false;
   int Stride = 0;
-  std::vector<uint8_t> GdiPlusRows;
+  int32_t PixelFormat = 0;
+  std::vector<uint8_t> Rows;  // as GDI+ holds them, padding zero
 };
 
 struct TInput {
@@ -38,14 +37,14 @@ struct TInput {
   size_t Size, Pos;
 };
 
-uint32_t PremultipliedArgb(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
-  const auto scale = [a](uint32_t c) { return uint32_t(std::lround(double(c) * a / 255.0)); };
-  return a << 24 | scale(r) << 16 | scale(g) << 8 | scale(b);
+[[noreturn]] void Fail(const char* what) {
+  std::fprintf(stderr, "%s\n", what);
+  std::abort();
 }
 
-// Reads the whole picture as 8-bit RGB or RGBA rows; nothing for a damaged
-// file or one above the decoder's pixel limit (checked before the rows are
-// read, as they would take that much memory).
+// Reads the whole picture when it is of a kind the reader takes; nothing
+// for a damaged file, one above the reader's pixel limit (checked before
+// the rows are read, as they would take that much memory) or another kind.
 std::optional<TReference> Reference(const uint8_t* data, size_t size) {
   png_structp png = png_create_read_struct(
       PNG_LIBPNG_VER_STRING, nullptr, [](png_structp p, png_const_charp) { png_longjmp(p, 1); },
@@ -65,41 +64,31 @@ std::optional<TReference> Reference(const uint8_t* data, size_t size) {
     png_read_info(png, info);
     const uint32_t w = png_get_image_width(png, info), h = png_get_image_height(png, info);
     const int type = png_get_color_type(png, info);
-    const bool gdiPlusKind = png_get_bit_depth(png, info) == 8 &&
-                             (type == PNG_COLOR_TYPE_RGB || type == PNG_COLOR_TYPE_RGB_ALPHA) &&
-                             !png_get_valid(png, info, PNG_INFO_tRNS) && !png_get_valid(png, info, PNG_INFO_pHYs);
-    if (uint64_t(w) * h <= vdPngMaxPixels) {
-      png_set_expand(png);
-      png_set_strip_16(png);
-      png_set_gray_to_rgb(png);
+    const bool taken = png_get_bit_depth(png, info) == 8 &&
+                       (type == PNG_COLOR_TYPE_RGB || type == PNG_COLOR_TYPE_RGB_ALPHA) &&
+                       !png_get_valid(png, info, PNG_INFO_tRNS) && !png_get_valid(png, info, PNG_INFO_pHYs);
+    if (taken && uint64_t(w) * h <= vdPngMaxPixels) {
       png_set_interlace_handling(png);
       png_read_update_info(png, info);
-      const size_t channels = png_get_channels(png, info);
-      const size_t stride = png_get_rowbytes(png, info);
+      const size_t channels = type == PNG_COLOR_TYPE_RGB_ALPHA ? 4 : 3;
+      const size_t stride = size_t(w) * channels;
       image->resize(stride * h);
       rows->resize(h);
       for (uint32_t y = 0; y < h; ++y) (*rows)[y] = image->data() + y * stride;
       png_read_image(png, rows->data());
       png_read_end(png, info);
-      TReference ref{int(w), int(h), {}, gdiPlusKind, int((w * channels + 3) / 4 * 4), {}};
-      ref.Pixels.reserve(size_t(w) * h);
+      TReference ref{int(w), int(h), int((stride + 3) / 4 * 4),
+                     channels == 4 ? vdPngFormat32bppARGB : vdPngFormat24bppRGB, {}};
+      ref.Rows.assign(size_t(ref.Stride) * h, 0);
       for (uint32_t y = 0; y < h; ++y)
         for (uint32_t x = 0; x < w; ++x) {
           const uint8_t* p = (*rows)[y] + x * channels;
-          ref.Pixels.push_back(PremultipliedArgb(p[0], p[1], p[2], channels == 4 ? p[3] : 255));
+          uint8_t* q = ref.Rows.data() + size_t(y) * size_t(ref.Stride) + x * channels;
+          q[0] = p[2];
+          q[1] = p[1];
+          q[2] = p[0];
+          if (channels == 4) q[3] = p[3];
         }
-      if (gdiPlusKind) {
-        ref.GdiPlusRows.assign(size_t(ref.Stride) * h, 0);
-        for (uint32_t y = 0; y < h; ++y)
-          for (uint32_t x = 0; x < w; ++x) {
-            const uint8_t* p = (*rows)[y] + x * channels;
-            uint8_t* q = ref.GdiPlusRows.data() + size_t(y) * size_t(ref.Stride) + x * channels;
-            q[0] = p[2];
-            q[1] = p[1];
-            q[2] = p[0];
-            if (channels == 4) q[3] = p[3];
-          }
-      }
       result = std::move(ref);
     }
   }
@@ -109,11 +98,35 @@ std::optional<TReference> Reference(const uint8_t* data, size_t size) {
   return result;
 }
 
+// The rows read against the reference's, padding left out: the first pixel
+// that differs, with the byte expected and the one found.
+void CompareRows(const TvdPngLayout& layout, const uint8_t* rows, const TReference& ref) {
+  if (layout.Width != ref.Width || layout.Height != ref.Height || layout.Stride != ref.Stride ||
+      layout.PixelFormat != ref.PixelFormat || layout.HasAlpha != (ref.PixelFormat == vdPngFormat32bppARGB)) {
+    std::fprintf(stderr, "layout %dx%d stride %d format %#x, expected %dx%d stride %d format %#x\n", layout.Width,
+                 layout.Height, layout.Stride, unsigned(layout.PixelFormat), ref.Width, ref.Height, ref.Stride,
+                 unsigned(ref.PixelFormat));
+    Fail("the picture reads with another size or format than libpng gives");
+  }
+  const int channels = ref.PixelFormat == vdPngFormat32bppARGB ? 4 : 3;
+  for (int y = 0; y < ref.Height; ++y)
+    for (int x = 0; x < ref.Width; ++x)
+      for (int c = 0; c < channels; ++c) {
+        const size_t at = size_t(y) * size_t(ref.Stride) + size_t(x) * size_t(channels) + size_t(c);
+        if (rows[at] == ref.Rows[at]) continue;
+        std::fprintf(stderr, "pixel (%d, %d), byte %d of B, G, R, A: expected %u, found %u\n", x, y, c,
+                     unsigned(ref.Rows[at]), unsigned(rows[at]));
+        Fail("a pixel reads otherwise than libpng gives it");
+      }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::optional<TReference> reference = Reference(data, size);
+
   // Some bytes before the file and a copy of it after, as another picture
-  // would follow it in a skin stream: the decoder keeps to its window.
+  // would follow it in a skin stream: the reader keeps to its window.
   constexpr uint8_t kBefore[5] = {1, 2, 3, 4, 5};
   TMemoryStream whole;
   whole.WriteBuffer(kBefore, sizeof kBefore);
@@ -122,20 +135,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TvdSkinPartStream part;
   part.Initialize(&whole, sizeof kBefore, int64_t(sizeof kBefore + size));
   part.SetPosition(0);
-
-  int width = -1, height = -1;
-  TvdPixelArray pixels;
-  const bool decoded = vdDecodePng(part, width, height, pixels);
-  const std::optional<TReference> reference = Reference(data, size);
-  if (decoded != reference.has_value()) std::abort();
+  TvdPngLayout layout;
+  std::unique_ptr<uint8_t[]> rows;
+  const bool decoded = vdDecodePng(part, layout, rows);
+  if (decoded != reference.has_value())
+    Fail(decoded ? "the reader takes a file libpng refuses or that is not of its kinds"
+                 : "the reader refuses a file of its kinds that libpng reads");
   if (!decoded) {
-    if (!pixels.empty()) std::abort();
-    return 0;
+    if (rows) Fail("a refused file leaves rows behind");
+  } else {
+    CompareRows(layout, rows.get(), *reference);
+    if (!vdIsPngSignature(data, size)) Fail("a file without the PNG signature reads");
   }
-  if (width != reference->Width || height != reference->Height ||
-      !std::equal(pixels.begin(), pixels.end(), reference->Pixels.begin(), reference->Pixels.end()))
-    std::abort();
-  if (!vdIsPngSignature(data, size)) std::abort();
 
   size_t at = 0;
   const TvdPngRead read = [data, size, &at](uint8_t* out, size_t count) {
@@ -144,19 +155,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     at += count;
     return true;
   };
-  TvdPngLayout layout;
-  std::vector<uint8_t> rows;
-  const bool asGdiPlus = vdReadPng(read, TvdPngPixels::AsGdiPlus, layout, [&rows](const TvdPngLayout& l) {
+  TvdPngLayout fromBytes;
+  std::vector<uint8_t> memory;
+  const bool asGdiPlus = vdReadPng(read, TvdPngPixels::AsGdiPlus, fromBytes, [&memory](const TvdPngLayout& l) {
     // Filled apart from the pixels: the padding stays as it was.
-    rows.assign(size_t(l.Stride) * size_t(l.Height), 0);
-    return rows.data();
+    memory.assign(size_t(l.Stride) * size_t(l.Height), 0);
+    return memory.data();
   });
-  if (asGdiPlus != reference->GdiPlusKind) std::abort();
-  if (!asGdiPlus) return 0;
-  const bool alpha = layout.PixelFormat == vdPngFormat32bppARGB;
-  if (layout.PixelFormat != (alpha ? vdPngFormat32bppARGB : vdPngFormat24bppRGB) || layout.HasAlpha != alpha ||
-      layout.Width != width || layout.Height != height || layout.Stride != reference->Stride ||
-      rows != reference->GdiPlusRows)
-    std::abort();
+  if (asGdiPlus != reference.has_value()) Fail("the file's bytes read otherwise than through the part stream");
+  if (asGdiPlus) CompareRows(fromBytes, memory.data(), *reference);
   return 0;
 }

@@ -217,9 +217,8 @@ struct TMemoryDevice {
 
 }  // namespace
 
-// The display's answer is kept, and every device still gets its own: the
-// screen, a window, memory DCs of a 16- and a 32-bit bitmap, asked twice
-// each in turns.
+// Every device gets its own answer: the screen, a window, memory DCs of a
+// 16- and a 32-bit bitmap, asked twice each in turns.
 TEST_F(GdiPlusImages, DoubleBufferAnswerIsEachDevicesOwn) {
   HWND window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 20, 20, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(window, nullptr);
@@ -228,35 +227,14 @@ TEST_F(GdiPlusImages, DoubleBufferAnswerIsEachDevicesOwn) {
   TMemoryDevice deep(32), shallow(16);
   for (int round = 0; round < 2; ++round)
     for (HDC dc : {screen, windowDC, shallow.dc, deep.dc}) EXPECT_EQ(vdGpNeedsDoubleBuffer(dc), DeviceAsksForBuffer(dc));
-  EXPECT_TRUE(vdGpDisplayAnswerKept());
   ReleaseDC(window, windowDC);
   ReleaseDC(nullptr, screen);
   DestroyWindow(window);
 }
 
-// A new display mode may bring another depth or a palette: the kept answer
-// goes when the display change is announced, and the next question asks the
-// display again. The listener is a top-level window, as broadcasts reach
-// only those.
-TEST_F(GdiPlusImages, DisplayModeChangeDropsTheKeptAnswer) {
-  HDC screen = GetDC(nullptr);
-  const bool first = vdGpNeedsDoubleBuffer(screen);
-  HWND listener = vdGpDisplayChangeListener();
-  ASSERT_NE(listener, nullptr);
-  EXPECT_EQ(GetAncestor(listener, GA_PARENT), GetDesktopWindow());
-  ASSERT_TRUE(vdGpDisplayAnswerKept());
-
-  SendMessageA(listener, WM_DISPLAYCHANGE, 16, MAKELPARAM(800, 600));
-  EXPECT_FALSE(vdGpDisplayAnswerKept());
-  EXPECT_EQ(vdGpNeedsDoubleBuffer(screen), first);
-  EXPECT_TRUE(vdGpDisplayAnswerKept());
-  EXPECT_EQ(vdGpDisplayChangeListener(), listener);
-  ReleaseDC(nullptr, screen);
-}
-
-// A buffered drawing covers only what the device's clipping shows: each
-// pixel lands where it was drawn, what it leaves inside the clip keeps the
-// device's earlier pixels, and nothing outside the clip changes.
+// A buffered drawing: each pixel lands where it was drawn, what it leaves
+// inside the device's clip keeps the device's earlier pixels, and nothing
+// outside the clip changes.
 TEST_F(GdiPlusImages, BufferedDrawingLandsInPlaceWithinTheClip) {
   TBitmap target;
   target.SetPixelFormat(pf32bit);

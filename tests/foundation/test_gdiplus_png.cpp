@@ -1,0 +1,317 @@
+// PNG files under the GDI+ images, checked against Wine's own GDI+ decoder
+// on the same bytes: the pixel format, the status of a damaged file and
+// every pixel; what a PNG graphic saves keeps every pixel it read, alone
+// and through a form; and what it draws is what GDI+ draws of its own
+// decoding, at its size and scaled. The files are written with libpng.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "foundation/vdGDIPlusClasses.h"
+#include "foundation/vxGraphicsBitmaps.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Image.h"
+#include "support/FormBytes.h"
+#include "support/PngFiles.h"
+
+namespace gdiplus_png_test {
+
+using namespace Gdiplus;
+using testing_support::TPngCase;
+using testing_support::WritePng;
+
+namespace {
+
+class GdiPlusPng : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    vdGDIPlusAPIInitialize();
+    vdPNGImageRegister();
+    RegisterControlClasses();
+  }
+  static void TearDownTestSuite() {
+    vdPNGImageUnregister();
+    vdGDIPlusAPIFinalize();
+  }
+};
+
+#define GP(name) vdGpProc<decltype(&DllExports::name)>(gp##name)
+
+// Straight R, G, B, A bytes of a picture.
+struct TRgba {
+  int Width = 0, Height = 0;
+  std::vector<uint8_t> Bytes;
+};
+
+// Colours above their alpha, alpha 1 to 254 (and a few 0 and 255 after):
+// premultiplying loses them.
+TRgba Translucent(int width, int height) {
+  TRgba p{width, height, std::vector<uint8_t>(size_t(width) * size_t(height) * 4)};
+  for (int i = 0; i < width * height; ++i) {
+    const int a = i < 254 ? 1 + i : (i % 3 == 0 ? 0 : 255);
+    const int room = 255 - std::min(a, 254);
+    uint8_t* q = &p.Bytes[size_t(i) * 4];
+    q[0] = uint8_t(std::min(a, 254) + 1 + (i * 37) % room);
+    q[1] = uint8_t(std::min(a, 254) + 1 + (i * 91) % room);
+    q[2] = uint8_t(255 - (i * 53) % room);
+    q[3] = uint8_t(a);
+  }
+  return p;
+}
+
+// The picture as an RGBA file of libpng's.
+std::vector<uint8_t> RgbaFile(const TRgba& picture) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = png_uint_32(picture.Width);
+  image.height = png_uint_32(picture.Height);
+  image.format = PNG_FORMAT_RGBA;
+  png_alloc_size_t size = 0;
+  png_image_write_to_memory(&image, nullptr, &size, 0, picture.Bytes.data(), 0, nullptr);
+  std::vector<uint8_t> file(size);
+  EXPECT_TRUE(png_image_write_to_memory(&image, file.data(), &size, 0, picture.Bytes.data(), 0, nullptr));
+  file.resize(size);
+  return file;
+}
+
+IStream* ComStreamOf(const std::vector<uint8_t>& bytes) {
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+  std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
+  GlobalUnlock(block);
+  IStream* stream = nullptr;
+  CreateStreamOnHGlobal(block, TRUE, &stream);
+  return stream;
+}
+
+PixelFormat FormatOf(GpImage* image) {
+  static const auto get = reinterpret_cast<decltype(&DllExports::GdipGetImagePixelFormat)>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("gdiplus.dll"), "GdipGetImagePixelFormat")));
+  PixelFormat format = 0;
+  EXPECT_EQ(get(image, &format), Ok);
+  return format;
+}
+
+// Every pixel as straight ARGB values, whatever the image's own format.
+std::vector<uint32_t> ArgbOf(GpImage* image) {
+  UINT w = 0, h = 0;
+  GP(GdipGetImageWidth)(image, &w);
+  GP(GdipGetImageHeight)(image, &h);
+  const Rect all(0, 0, INT(w), INT(h));
+  BitmapData data{};
+  EXPECT_EQ(GP(GdipBitmapLockBits)(static_cast<GpBitmap*>(image), &all, ImageLockModeRead, PixelFormat32bppARGB,
+                                   &data),
+            Ok);
+  std::vector<uint32_t> pixels(size_t(w) * h);
+  for (UINT y = 0; y < h; ++y)
+    std::memcpy(&pixels[size_t(y) * w], static_cast<uint8_t*>(data.Scan0) + ptrdiff_t(y) * data.Stride, w * 4);
+  GP(GdipBitmapUnlockBits)(static_cast<GpBitmap*>(image), &data);
+  return pixels;
+}
+
+// Wine's GDI+ decoding the bytes itself: status, and the image on success.
+struct TSystemDecoding {
+  explicit TSystemDecoding(const std::vector<uint8_t>& bytes) {
+    IStream* stream = ComStreamOf(bytes);
+    status = GP(GdipCreateBitmapFromStream)(stream, &bitmap);
+    stream->Release();
+  }
+  ~TSystemDecoding() {
+    if (bitmap) GP(GdipDisposeImage)(bitmap);
+  }
+  Status status = GenericError;
+  GpBitmap* bitmap = nullptr;
+};
+
+// The PNG graphic reading the bytes: the status it raises (Ok when none).
+int LoadInto(TvdPNGImage& png, const std::vector<uint8_t>& bytes) {
+  TMemoryStream stream;
+  stream.WriteBuffer(bytes.data(), int64_t(bytes.size()));
+  stream.SetPosition(0);
+  try {
+    png.LoadFromStream(stream);
+  } catch (const EvdGdipException& e) {
+    return e.Status();
+  }
+  return Ok;
+}
+
+// The straight R, G, B, A bytes of a PNG file, read by libpng.
+TRgba ReadRgba(const std::vector<uint8_t>& file) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  TRgba p;
+  if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return p;
+  image.format = PNG_FORMAT_RGBA;
+  p.Width = int(image.width);
+  p.Height = int(image.height);
+  p.Bytes.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, p.Bytes.data(), 0, nullptr)) p = TRgba();
+  return p;
+}
+
+std::vector<uint8_t> SavedBytes(TvdPNGImage& png) {
+  TMemoryStream saved;
+  png.SaveToStream(saved);
+  return saved.Bytes();
+}
+
+// How many pixels of two pictures of the same size differ (all when the
+// sizes differ), and the first of them.
+int DifferingPixels(const TRgba& a, const TRgba& b, std::string& first) {
+  if (a.Width != b.Width || a.Height != b.Height || a.Bytes.size() != b.Bytes.size()) return a.Width * a.Height;
+  int count = 0;
+  for (size_t i = 0; i < a.Bytes.size(); i += 4)
+    if (std::memcmp(&a.Bytes[i], &b.Bytes[i], 4) != 0 && count++ == 0)
+      first = "pixel " + std::to_string(i / 4) + ": (" + std::to_string(a.Bytes[i]) + "," +
+              std::to_string(a.Bytes[i + 1]) + "," + std::to_string(a.Bytes[i + 2]) + "," +
+              std::to_string(a.Bytes[i + 3]) + ") became (" + std::to_string(b.Bytes[i]) + "," +
+              std::to_string(b.Bytes[i + 1]) + "," + std::to_string(b.Bytes[i + 2]) + "," +
+              std::to_string(b.Bytes[i + 3]) + ")";
+  return count;
+}
+
+}  // namespace
+
+// Every kind of file, sound and damaged, as Wine's own decoder gives it:
+// the same pixel format (straight ARGB with alpha, 24-bit RGB without, the
+// palette and grey kinds as it converts them), the same status for a file
+// it refuses, the same size and every pixel.
+TEST_F(GdiPlusPng, DecodesAsTheSystemsDecoder) {
+  constexpr int kNone = PNG_INTERLACE_NONE, kAdam7 = PNG_INTERLACE_ADAM7;
+  const TPngCase cases[] = {
+      {"rgba8", PNG_COLOR_TYPE_RGB_ALPHA, 8, kNone, false, false, 0},
+      {"rgb8", PNG_COLOR_TYPE_RGB, 8, kNone, false, false, 0},
+      {"rgba8 interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 8, kAdam7, false, false, 0},
+      {"rgb8 interlaced", PNG_COLOR_TYPE_RGB, 8, kAdam7, false, false, 0},
+      {"rgba8 with a resolution", PNG_COLOR_TYPE_RGB_ALPHA, 8, kNone, false, true, 0},
+      {"rgb8 with a resolution", PNG_COLOR_TYPE_RGB, 8, kNone, false, true, 0},
+      {"rgb8 with a transparent colour", PNG_COLOR_TYPE_RGB, 8, kNone, true, false, 0},
+      {"palette 4", PNG_COLOR_TYPE_PALETTE, 4, kNone, false, false, 0},
+      {"palette 4 with alphas", PNG_COLOR_TYPE_PALETTE, 4, kNone, true, false, 0},
+      {"grey 8", PNG_COLOR_TYPE_GRAY, 8, kNone, false, false, 0},
+      {"grey and alpha 8", PNG_COLOR_TYPE_GRAY_ALPHA, 8, kNone, false, false, 0},
+      {"rgba16", PNG_COLOR_TYPE_RGB_ALPHA, 16, kNone, false, false, 0},
+      {"rgb16", PNG_COLOR_TYPE_RGB, 16, kNone, false, false, 0},
+      // Damaged: cut inside the pixels, the end chunk missing.
+      {"rgba8 cut inside the pixels", PNG_COLOR_TYPE_RGB_ALPHA, 8, kNone, false, false, 200},
+      {"rgb8 without its end chunk", PNG_COLOR_TYPE_RGB, 8, kNone, false, false, 12},
+      {"palette 4 cut inside the pixels", PNG_COLOR_TYPE_PALETTE, 4, kNone, false, false, 60},
+  };
+  struct TFile {
+    std::string Name;
+    std::vector<uint8_t> Bytes;
+  };
+  std::vector<TFile> files;
+  for (const TPngCase& c : cases) files.push_back({c.name, WritePng(c, 29, 23)});
+  // More damage: a pixel byte changed (the chunk's CRC then fails), the
+  // header's CRC broken.
+  const std::vector<uint8_t> sound = files[0].Bytes;
+  std::vector<uint8_t> changed = sound;
+  changed[sound.size() - 20] ^= 0x55;
+  files.push_back({"a pixel byte changed", changed});
+  std::vector<uint8_t> header = sound;
+  header[29] ^= 0x01;
+  files.push_back({"the header's CRC broken", header});
+
+  for (const TFile& f : files) {
+    SCOPED_TRACE(f.Name);
+    const TSystemDecoding system(f.Bytes);
+    TvdPNGImage png;
+    const int status = LoadInto(png, f.Bytes);
+    ASSERT_EQ(status, system.status);
+    if (status != Ok) continue;
+    GpImage* handle = png.Image()->Handle();
+    EXPECT_EQ(FormatOf(handle), FormatOf(system.bitmap));
+    const std::vector<uint32_t> expected = ArgbOf(system.bitmap), found = ArgbOf(handle);
+    ASSERT_EQ(found.size(), expected.size());
+    for (size_t i = 0; i < found.size(); ++i)
+      ASSERT_EQ(found[i], expected[i]) << "pixel " << i << std::hex << ": expected 0x" << expected[i] << ", found 0x"
+                                       << found[i];
+  }
+  const TSystemDecoding rgba(files[0].Bytes), rgb(files[1].Bytes);
+  EXPECT_EQ(FormatOf(rgba.bitmap), PixelFormat32bppARGB);
+  EXPECT_EQ(FormatOf(rgb.bitmap), PixelFormat24bppRGB);
+}
+
+// A translucent picture read and saved keeps every pixel, whether GDI+
+// wrote the file (with a resolution) or libpng (without), and so does a
+// clone; through a form, a TImage holding the picture written and read
+// back twice keeps it too.
+TEST_F(GdiPlusPng, SavedAsReadKeepsEveryPixel) {
+  const TRgba picture = Translucent(16, 16);
+  const std::vector<uint8_t> written = RgbaFile(picture);
+  TvdPNGImage first;
+  ASSERT_EQ(LoadInto(first, written), Ok);
+  const std::vector<uint8_t> byGdiPlus = SavedBytes(first);
+  std::string what;
+  EXPECT_EQ(DifferingPixels(picture, ReadRgba(byGdiPlus), what), 0) << what;
+  TvdPNGImage second;
+  ASSERT_EQ(LoadInto(second, byGdiPlus), Ok);
+  EXPECT_EQ(DifferingPixels(picture, ReadRgba(SavedBytes(second)), what), 0) << what;
+  TvdPNGImage clone;
+  clone.Assign(&first);
+  first.ReplaceImage(nullptr);  // the clone holds pixels of its own
+  EXPECT_EQ(DifferingPixels(picture, ReadRgba(SavedBytes(clone)), what), 0) << what;
+
+  TForm form(nullptr);
+  form.SetName("Holder");
+  auto* image = new TImage(&form);
+  image->SetName("Picture");
+  image->SetParent(&form);
+  image->Picture()->SetGraphic(&second);
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    TForm read(nullptr);
+    testing_support::ReadTree(testing_support::StreamOf(form), read);
+    auto* readImage = dynamic_cast<TImage*>(read.FindComponent("Picture"));
+    ASSERT_NE(readImage, nullptr);
+    auto* readPng = dynamic_cast<TvdPNGImage*>(readImage->Picture()->Graphic());
+    ASSERT_NE(readPng, nullptr);
+    EXPECT_EQ(DifferingPixels(picture, ReadRgba(SavedBytes(*readPng)), what), 0) << what;
+    image->Picture()->SetGraphic(readPng);
+  }
+}
+
+// What the PNG graphic draws over a background is what GDI+ draws of its
+// own decoding of the file, through the same steps (a source one pixel
+// smaller when enlarged), at the picture's size, enlarged and reduced.
+TEST_F(GdiPlusPng, DrawsAsTheSystemsDecoding) {
+  const TPngCase kinds[] = {{"rgba8", PNG_COLOR_TYPE_RGB_ALPHA, 8, PNG_INTERLACE_NONE, false, false, 0},
+                             {"rgb8", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, false, false, 0}};
+  for (const TPngCase& kind : kinds) {
+    const std::vector<uint8_t> file = WritePng(kind, 16, 16);
+    TvdPNGImage png;
+    ASSERT_EQ(LoadInto(png, file), Ok);
+    const TSystemDecoding system(file);
+    ASSERT_EQ(system.status, Ok);
+    for (const TRect& dest : {TRect(3, 2, 19, 18), TRect(0, 0, 40, 37), TRect(5, 5, 13, 12)}) {
+      SCOPED_TRACE(testing::Message() << kind.name << " into " << dest.Width() << "x" << dest.Height());
+      auto canvasOf = [](TvxBitmap32& b) {
+        b.Canvas()->Brush()->SetColor(RGBColor(40, 120, 200));
+        b.Canvas()->FillRect(TRect(0, 0, 48, 48));
+        return b.Canvas()->Handle();
+      };
+      TvxBitmap32 ours(TvxBitmap32::CreateSized, 48, 48), theirs(TvxBitmap32::CreateSized, 48, 48);
+      png.DrawWhole(canvasOf(ours), dest);
+      GpGraphics* graphics = nullptr;
+      ASSERT_EQ(GP(GdipCreateFromHDC)(canvasOf(theirs), &graphics), Ok);
+      const int sw = dest.Width() > 16 ? 15 : 16, sh = dest.Height() > 16 ? 15 : 16;
+      EXPECT_EQ(GP(GdipDrawImageRectRectI)(graphics, system.bitmap, dest.Left, dest.Top, dest.Width(), dest.Height(),
+                                           0, 0, sw, sh, UnitPixel, nullptr, nullptr, nullptr),
+                Ok);
+      GP(GdipDeleteGraphics)(graphics);
+      GdiFlush();
+      for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 48; ++x) {
+          const uint32_t a = static_cast<uint32_t*>(theirs.ScanLine(y))[x] & 0xFFFFFF;
+          const uint32_t b = static_cast<uint32_t*>(ours.ScanLine(y))[x] & 0xFFFFFF;
+          ASSERT_EQ(b, a) << x << "," << y;
+        }
+    }
+  }
+}
+
+}  // namespace gdiplus_png_test

@@ -1,0 +1,23 @@
+// PNG files written by libpng for the tests: each colour type and depth,
+// interlaced or not, with a transparent colour and a resolution or not,
+// cut short or whole.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace testing_support {
+
+// A PNG file of width x height pixels written by libpng, each pixel's
+// samples varying with its place; "cut" bytes are left off the end.
+struct TPngCase {
+  const char* name;
+  int colorType, bitDepth, interlace;
+  bool transparentColour, resolution;
+  size_t cut;
+};
+
+std::vector<uint8_t> WritePng(const TPngCase& c, int width, int height);
+
+}  // namespace testing_support
