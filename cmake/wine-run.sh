@@ -116,8 +116,11 @@ set_up_prefix() {
   # (Greek in Tahoma, any CJK) is drawn from the first linked face that has
   # it, here the system's DejaVu Sans (Greek, Cyrillic, combining accents)
   # and WenQuanYi Micro Hei (CJK). Wine's own default links name Windows'
-  # CJK faces, which a prefix does not have.
-  if [ ! -f "$WINEPREFIX/.qe-fontlink" ]; then
+  # CJK faces, which a prefix does not have. Not in the template, which the
+  # prefixes without font files copy: they stand for a user's prefix with no
+  # faces to link, and keep Wine's own links.
+  if [ ! -f "$WINEPREFIX/.qe-fontlink" ] && [ "$no_fonts" != 1 ] &&
+    [ "$WINEPREFIX" != "$build/wineprefix-template" ]; then
     links='DejaVuSans.ttf,DejaVu Sans\0wqy-microhei.ttc,WenQuanYi Micro Hei' linked=1
     for face in Tahoma "Microsoft Sans Serif" Arial "Liberation Sans"; do
       wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v "$face" \
