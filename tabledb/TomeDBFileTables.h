@@ -219,6 +219,7 @@ class TTomeTableIO : public TObject {
   TPositionList& NaturalList();
   enum class TBound { Any, First, Last };
   struct TBlobPlan;
+  struct TStoredKeys;
   class TLockScope;
 
   // The outermost entry takes the file lock; the last leave unlocks. With
@@ -355,10 +356,18 @@ class TTomeTableIO : public TObject {
   // chain in the file from the last one.
   bool FollowChunks(TIntegerAry& chunks, int32_t count, int32_t chunkSize);
   void CheckCanWrite() const;
-  void WriteAppended(TFieldBuffers& fields, int32_t n, int32_t counter, std::vector<uint8_t>& fixedPart,
-                     std::vector<TMemoryStream>& stored, const TAppendCallback& callback, TObject* dataSet);
-  void WriteModified(TFieldBuffers& fields, int32_t recNo, int32_t counter, std::vector<uint8_t>& fixedPart,
-                     std::vector<TBlobPlan>& blobs, const TMoveCallback& callback, TObject* dataSet);
+  // keys: the record's key values, which each index's place is searched
+  // with (see StoredKeys).
+  void WriteAppended(TFieldBuffers& fields, TFieldBuffers& keys, int32_t n, int32_t counter,
+                     std::vector<uint8_t>& fixedPart, std::vector<TMemoryStream>& stored,
+                     const TAppendCallback& callback, TObject* dataSet);
+  void WriteModified(TFieldBuffers& fields, TFieldBuffers& keys, int32_t recNo, int32_t counter,
+                     std::vector<uint8_t>& fixedPart, std::vector<TBlobPlan>& blobs, const TMoveCallback& callback,
+                     TObject* dataSet);
+  // The field buffers of a modify with the values record recNo keeps where
+  // it keeps them: in a key field the buffers lack, and in an
+  // auto-increment field given 0. fields itself when there is none.
+  TFieldBuffers& StoredKeys(TFieldBuffers& fields, int32_t recNo, TStoredKeys& kept);
   void CheckFieldBuffers(TFieldBuffers& fields) const;
   // The stored bytes of the value old describes equal stored's.
   bool SameStoredBytes(const TBlobDescriptor& old, TMemoryStream& stored);

@@ -259,10 +259,16 @@ void TTomeTableIO::AppendRecord(TFieldBuffers& fields, bool flush, const TAppend
     }
     EncodeFixedValue(item, f, fixedPart.data());
   }
-  // A data set without the auto-increment field still numbers the record.
-  if (autoIncField_ >= 0 && !autoInc)
+  // A data set without the auto-increment field still numbers the record,
+  // and the record takes its place in each index by that number.
+  TFieldBuffers numbered;
+  if (autoIncField_ >= 0 && !autoInc) {
     fileIO_.EncodeFieldBuffer(&number, fixedPart.data() + fieldOffsets_[size_t(autoIncField_)],
                               IsFieldEncrypted(autoIncField_), 4);
+    numbered = fields;
+    numbered.Items(autoIncField_) = TFieldBufferItem(&number, fields.Items(autoIncField_).FieldType(), 4);
+  }
+  TFieldBuffers& keys = numbered.Count() ? numbered : fields;
   const int64_t fileSize = fileIO_.FileSize();
   const int64_t growth = (newChunk ? kRecordTabChunkSize : 0) + recordSize_ + blobBytes +
                          (newChunk ? int64_t(indexCount) * kIndexTabChunkSize : 0);
@@ -271,7 +277,7 @@ void TTomeTableIO::AppendRecord(TFieldBuffers& fields, bool flush, const TAppend
 
   fileIO_.CollectWrites();
   try {
-    WriteAppended(fields, n, counter, fixedPart, stored, callback, dataSet);
+    WriteAppended(fields, keys, n, counter, fixedPart, stored, callback, dataSet);
   } catch (const EWriteError&) {
     stale_ = true;  // what we hold is not what the file holds
     // The table header may have gone out in part, its record count with
@@ -292,9 +298,9 @@ void TTomeTableIO::AppendRecord(TFieldBuffers& fields, bool flush, const TAppend
 
 // Everything but the table header goes out before it, the entries before
 // the new record in index order after it (see CollectWrites).
-void TTomeTableIO::WriteAppended(TFieldBuffers& fields, int32_t n, int32_t counter, std::vector<uint8_t>& fixedPart,
-                                 std::vector<TMemoryStream>& stored, const TAppendCallback& callback,
-                                 TObject* dataSet) {
+void TTomeTableIO::WriteAppended(TFieldBuffers& fields, TFieldBuffers& keys, int32_t n, int32_t counter,
+                                 std::vector<uint8_t>& fixedPart, std::vector<TMemoryStream>& stored,
+                                 const TAppendCallback& callback, TObject* dataSet) {
   QE_ASSERT(WriteLockHeldHere());
   const int fieldCount = fieldDefs_.Count(), indexCount = indexDefs_.Count();
   const bool newChunk = n % kTabChunkItems == 0;
@@ -354,7 +360,7 @@ void TTomeTableIO::WriteAppended(TFieldBuffers& fields, int32_t n, int32_t count
   bool headerChanged = false;
   for (int j = 0; j < indexCount; ++j) {
     int side;
-    const int position = InsertPositionFor(fields, j, side);
+    const int position = InsertPositionFor(keys, j, side);
     if (callback) callback(dataSet, j, position, record);
     LinkNewEntry(j, n, position, headerChanged);
     TPositionList& list = lists_[size_t(j) + 1];
@@ -371,6 +377,43 @@ void TTomeTableIO::WriteAppended(TFieldBuffers& fields, int32_t n, int32_t count
 }
 
 // --- Modify -------------------------------------------------------------------------------------------------
+
+struct TTomeTableIO::TStoredKeys {
+  TFieldBuffers Buffers;
+  std::vector<TMemoryStream> Values;  // by field; the items point into them
+};
+
+// A modify leaves the stored value where the buffers give none, so that
+// value, not a zero the record does not hold, is what the unique check
+// looks for and what places the record in each index.
+TFieldBuffers& TTomeTableIO::StoredKeys(TFieldBuffers& fields, int32_t recNo, TStoredKeys& kept) {
+  const auto keyed = [&](int field) {
+    for (int j = 0; j < indexDefs_.Count(); ++j)
+      for (const int f : indexDefs_.Items(j)->FieldIdxes)
+        if (f == field) return true;
+    return false;
+  };
+  const auto keepsStored = [&](int field) {
+    const TFieldBufferItem& item = fields.Items(field);
+    if (!item.Active()) return true;
+    int32_t value = -1;
+    if (field == autoIncField_) std::memcpy(&value, item.ValueRef(), 4);
+    return value == 0;
+  };
+  for (int field = 0; field < fields.Count(); ++field) {
+    if (!keepsStored(field) || !keyed(field)) continue;
+    if (kept.Values.empty()) {
+      kept.Buffers = fields;
+      kept.Values = std::vector<TMemoryStream>(size_t(fields.Count()));
+    }
+    TMemoryStream& value = kept.Values[size_t(field)];
+    ReadFieldOfRecord(value, recNo, field);
+    TFieldBufferItem& item = kept.Buffers.Items(field);
+    item = item.IsBlob() ? TFieldBufferItem(&value, item.FieldType(), 0)
+                         : TFieldBufferItem(value.Memory(), item.FieldType(), int32_t(value.Size()));
+  }
+  return kept.Values.empty() ? fields : kept.Buffers;
+}
 
 // Where a modified blob value goes.
 struct TTomeTableIO::TBlobPlan {
@@ -390,7 +433,9 @@ void TTomeTableIO::ModifyRecord(TFieldBuffers& fields, int naturalPosition, cons
   LoadIndexLists();
   if (recordTab_.DeletedAt(size_t(recNo))) DatabaseError("Record deleted by another user");
   CheckFieldBuffers(fields);
-  CheckUnique(fields, recNo);
+  TStoredKeys kept;
+  TFieldBuffers& keys = StoredKeys(fields, recNo, kept);
+  CheckUnique(keys, recNo);
 
   const int fieldCount = fieldDefs_.Count();
   const int32_t dataPos = recordTab_.DataPos(size_t(recNo));
@@ -444,7 +489,7 @@ void TTomeTableIO::ModifyRecord(TFieldBuffers& fields, int naturalPosition, cons
 
   fileIO_.CollectWrites();
   try {
-    WriteModified(fields, recNo, counter, fixedPart, blobs, callback, dataSet);
+    WriteModified(fields, keys, recNo, counter, fixedPart, blobs, callback, dataSet);
   } catch (const EWriteError&) {
     stale_ = true;  // what we hold is not what the file holds
     // A write failed: the fixed part, the record's commit, may be in the
@@ -472,7 +517,7 @@ void TTomeTableIO::ModifyRecord(TFieldBuffers& fields, int naturalPosition, cons
 // chains in three stages (unlinks, the record's own entries, the links to
 // it) and the table header that clears the mark; RelinkInterrupted mends
 // what any prefix of these leaves.
-void TTomeTableIO::WriteModified(TFieldBuffers& fields, int32_t recNo, int32_t counter,
+void TTomeTableIO::WriteModified(TFieldBuffers& fields, TFieldBuffers& keys, int32_t recNo, int32_t counter,
                                  std::vector<uint8_t>& fixedPart, std::vector<TBlobPlan>& blobs,
                                  const TMoveCallback& callback, TObject* dataSet) {
   QE_ASSERT(WriteLockHeldHere());
@@ -502,7 +547,7 @@ void TTomeTableIO::WriteModified(TFieldBuffers& fields, int32_t recNo, int32_t c
     const TRecordPosition record = list[size_t(o)];
     list.erase(list.begin() + o);
     int side;
-    const int d = InsertPositionFor(fields, j, side);
+    const int d = InsertPositionFor(keys, j, side);
     if (d == o) {
       list.insert(list.begin() + o, record);
       continue;

@@ -2,6 +2,7 @@
 // real file, with index chains and unique keys, auto-increment, blob areas
 // and the stored forms of compressed and encrypted values.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -707,6 +708,63 @@ table Z
   EXPECT_EQ(found(1), "c");  // (0, "c") among d, b, c, a
   key.SetText("Name", "bb");
   EXPECT_EQ(found(1), "side -1");  // after (0, "b"): the last probe, (0, "c"), sorts after it
+}
+
+// A record that a data set without some key field writes takes its place
+// by the value it stores: an append by the auto-increment number it was
+// given, a modify by the key value it keeps, which is also the value its
+// unique check looks for.
+TEST(TomeDBFileTables, WritesWithoutAKeyFieldPlaceTheRecordByTheValueItStores) {
+  TempDir dir;
+  const String file = dir.File("l.tdb");
+  MakeDatabase(file, R"(
+table L
+  field Id autoinc
+  field Code integer
+  field Name string 10
+  index PK Id primary unique
+  index ByCode Code unique
+)");
+  {
+    OpenTable t(file, "L");
+    const struct {
+      int32_t code;
+      const char* name;
+    } rows[] = {{0, "zero"}, {10, "a"}, {20, "b"}, {30, "c"}};
+    for (const auto& row : rows) {
+      Row r(t.table);
+      r.SetActive("Id", false);
+      r.Set<int32_t>("Code", row.code).SetText("Name", row.name).Append();
+    }
+    // Without the code (a record holds the code 0 the buffers would key
+    // as), then with the number 0, which leaves the stored one.
+    for (const int position : {2, 1}) {
+      Row r(t.table);
+      r.Read(0, position);
+      if (position == 2) r.SetActive("Code", false);
+      if (position == 1) r.Set<int32_t>("Id", 0);
+      r.SetText("Name", "new");
+      std::vector<std::array<int, 3>> moves;
+      t.table.ModifyRecord(
+          r.Buffers(), position, [&](TObject*, int j, int from, int to) { moves.push_back({j, from, to}); }, nullptr,
+          false);
+      EXPECT_EQ(moves, (std::vector<std::array<int, 3>>{}));
+      const std::vector<std::vector<int32_t>> orders(3, {0, 1, 2, 3});
+      EXPECT_EQ(Orders(t.table), orders);
+      r.Read(0, position);
+      EXPECT_EQ(r.Text("Name"), "new");
+    }
+  }
+  EXPECT_EQ(CheckTomeDatabase(file, ""), std::vector<String>{});
+  OpenTable t(file, "L");
+  const std::vector<std::vector<int32_t>> orders(3, {0, 1, 2, 3});
+  EXPECT_EQ(Orders(t.table), orders);
+  Row r(t.table);
+  for (int i = 0; i < 4; ++i) {
+    r.Read(1, i);
+    EXPECT_EQ(r.Get<int32_t>("Id"), i + 1);
+    EXPECT_EQ(r.Get<int32_t>("Code"), 10 * i);
+  }
 }
 
 // Reads as a data set's walks and jumps make them, forwards and backwards:
