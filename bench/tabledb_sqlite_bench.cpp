@@ -91,6 +91,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <random>
 #include <span>
 #include <utility>
@@ -104,6 +105,7 @@
 
 #include "platform/OsFiles.h"
 #include "platform/Streams.h"
+#include "platform/Threads.h"
 #include "tabledb/TomeDBFileSchema.h"
 #include "tabledb/TomeDBFileTables.h"
 #include "tabledb/TomeDBSession.h"
@@ -201,8 +203,9 @@ double WalkOurs(const String& file, bool filtered, int& rows, int64_t& sum) {
 // The floor of an unfiltered walk: the table loaded as ours loads it, then
 // for every row in the primary index's order exactly the calls a record
 // read makes (the lock on byte 1, one read of the record's fixed part,
-// each of the data set's fields copied into its record buffer, the
-// unlock), with Name and Qty taken from the record buffer.
+// each of the data set's fields copied into its record buffer under the
+// codec lock, as the field's decode holds it, the unlock), with Name and
+// Qty taken from the record buffer.
 double WalkFloor(const String& file, int& rows, int64_t& sum) {
   TTomeDBFileIO io(nullptr);
   io.Open(file, mtDisk, 0, false, false);
@@ -218,14 +221,17 @@ double WalkFloor(const String& file, int& rows, int64_t& sum) {
   const int32_t nameWidth = table.FieldWidth(FindDefIndex(table.FieldDefs(), "Name"));
   const THandle handle = os::FileOpen(file, fmOpenReadWrite | fmShareDenyNone);
   std::vector<uint8_t> bytes(size_t(table.RecordSize())), buffer(bytes.size());
+  TCriticalSection codecLock;
   const auto start = std::chrono::steady_clock::now();
   rows = 0;
   sum = 0;
   for (const TRecordPosition& record : table.IndexList(table.FindPrimaryIndex() + 1)) {
     if (!os::FileLockRange(handle, 1, 1)) return 0;
     const int64_t n = os::FileReadAt(handle, record.DataPos, bytes.data(), int64_t(bytes.size()));
-    for (const TFieldCopy& field : fields)
+    for (const TFieldCopy& field : fields) {
+      std::lock_guard<TCriticalSection> guard(codecLock);
       std::memcpy(buffer.data() + field.At, bytes.data() + field.At, size_t(field.Width));
+    }
     os::FileUnlockRange(handle, 1, 1);
     if (n != int64_t(bytes.size())) return 0;
     int32_t qty;

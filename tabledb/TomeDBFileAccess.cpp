@@ -560,21 +560,18 @@ void TTomeDBFileIO::DecodeFieldStream(TMemoryStream& source, TMemoryStream& targ
   compressMgr_.DecodeStream(&plain, &target, -1);
 }
 
-// A plain value is a copy, which needs no codec and so no codec lock.
 void TTomeDBFileIO::EncodeFieldBuffer(const void* source, void* target, bool encrypted, int64_t count) {
-  if (!encrypted) {
-    if (source != target) std::memmove(target, source, size_t(count));
-    return;
-  }
   std::lock_guard<TCriticalSection> guard(codecLock_);
-  encryptMgr_.EncodeBuffer(source, target, count);
+  if (encrypted)
+    encryptMgr_.EncodeBuffer(source, target, count);
+  else if (source != target)
+    std::memmove(target, source, size_t(count));
 }
 
 void TTomeDBFileIO::DecodeFieldBuffer(const void* source, void* target, bool encrypted, int64_t count) {
-  if (!encrypted) {
-    if (source != target) std::memmove(target, source, size_t(count));
-    return;
-  }
   std::lock_guard<TCriticalSection> guard(codecLock_);
-  encryptMgr_.DecodeBuffer(source, target, count);
+  if (encrypted)
+    encryptMgr_.DecodeBuffer(source, target, count);
+  else if (source != target)
+    std::memmove(target, source, size_t(count));
 }

@@ -240,10 +240,10 @@ class TTomeTableIO : public TObject {
   // schema than the one loaded now: field names the field that changed
   // (empty: the fields as a whole).
   [[noreturn]] void ChangedUnderDataSets(const String& field) const;
-  // Whether plan's steps keep to the layout it was made for: each field a
-  // step copies at the field's place in the buffer and in the fixed part,
-  // within both, and no two steps into the same bytes (a read would
-  // overwrite another field's value).
+  // Whether plan's steps keep to the layout it was made for: each step's
+  // field at its place in the buffer and in the fixed part, within both,
+  // and no two steps into the same bytes (a read would overwrite another
+  // field's value).
   bool StepsFitLayout(const TBufferPlan& plan) const;
   // The plan of field buffers' active items: worked out once for a scan.
   std::vector<TDecodeStep> DecodePlan(TFieldBuffers& fields) const;

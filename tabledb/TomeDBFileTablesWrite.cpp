@@ -778,17 +778,7 @@ void TTomeTableIO::UpdateBufferPlan(TBufferPlan& plan) const {
         fieldShapes_[size_t(f)].Type != was.Type || fieldShapes_[size_t(f)].Width != was.Width)
       ChangedUnderDataSets(plan.Names[size_t(f)]);
     const TFieldShape& shape = fieldShapes_[size_t(f)];
-    const int32_t stored = fieldOffsets_[size_t(f)];
-    // Plain values side by side in the record and in the buffer (most
-    // fields of most data sets) are copied at once.
-    TDecodeStep* last = plan.Steps.empty() ? nullptr : &plan.Steps.back();
-    const bool plain = !shape.Blob && !shape.Encrypted;
-    if (plain && last && !last->Blob && !last->Encrypted && last->Offset + last->Size == stored &&
-        last->BufferOffset + last->Size == offset) {
-      last->Size += shape.Width;
-      continue;
-    }
-    plan.Steps.push_back({f, stored, nullptr, offset, shape.Width, shape.Blob, shape.Encrypted,
+    plan.Steps.push_back({f, fieldOffsets_[size_t(f)], nullptr, offset, shape.Width, shape.Blob, shape.Encrypted,
                           shape.Blob && shape.Compressed});
     plan.Blobs = plan.Blobs || shape.Blob;
   }
@@ -799,19 +789,16 @@ void TTomeTableIO::UpdateBufferPlan(TBufferPlan& plan) const {
 bool TTomeTableIO::StepsFitLayout(const TBufferPlan& plan) const {
   std::vector<std::pair<int32_t, int32_t>> spans;  // in the buffer
   for (const TDecodeStep& step : plan.Steps) {
-    // A blob's place holds its stream pointer; a plain step copies fields
-    // that lie side by side in the record and in the buffer alike.
-    int32_t covered = 0;
-    for (int f = step.Field; step.Blob ? covered == 0 : covered < step.Size; ++f) {
-      if (f >= int(plan.Offsets.size()) || f >= int(fieldOffsets_.size()) ||
-          plan.Offsets[size_t(f)] != step.BufferOffset + covered || fieldOffsets_[size_t(f)] != step.Offset + covered)
-        return false;
-      covered += step.Blob ? int32_t(sizeof(TMemoryStream*)) : fieldShapes_[size_t(f)].Width;
-    }
-    if ((!step.Blob && covered != step.Size) || step.BufferOffset + covered > plan.Size ||
+    const size_t f = size_t(step.Field);
+    if (f >= plan.Offsets.size() || f >= fieldOffsets_.size() || plan.Offsets[f] != step.BufferOffset ||
+        fieldOffsets_[f] != step.Offset)
+      return false;
+    // A blob's place holds its stream pointer.
+    const int32_t size = step.Blob ? int32_t(sizeof(TMemoryStream*)) : fieldShapes_[f].Width;
+    if ((!step.Blob && step.Size != size) || step.BufferOffset + size > plan.Size ||
         step.Offset + step.Size > recordSize_)
       return false;
-    spans.emplace_back(step.BufferOffset, step.BufferOffset + covered);
+    spans.emplace_back(step.BufferOffset, step.BufferOffset + size);
   }
   std::sort(spans.begin(), spans.end());
   return std::adjacent_find(spans.begin(), spans.end(),
@@ -832,12 +819,8 @@ void TTomeTableIO::DecodeRecord(TFieldBuffers* fields, uint8_t* buffer, const st
                                 const uint8_t* fixedPart, int32_t dataPos) {
   for (const TDecodeStep& step : plan) {
     if (!step.Blob) {
-      // A plain value is stored as the record buffer holds it.
       uint8_t* target = buffer ? buffer + step.BufferOffset : step.Target;
-      if (step.Encrypted)
-        fileIO_.DecodeFieldBuffer(fixedPart + step.Offset, target, true, step.Size);
-      else
-        std::memcpy(target, fixedPart + step.Offset, size_t(step.Size));
+      fileIO_.DecodeFieldBuffer(fixedPart + step.Offset, target, step.Encrypted, step.Size);
       continue;
     }
     TMemoryStream* stream = nullptr;
