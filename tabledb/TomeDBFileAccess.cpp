@@ -63,6 +63,17 @@ namespace {
 // the file locks while it loads a table or reads or writes a record.
 constexpr int64_t kLockOffset = 1;
 
+// Target cleared and Source copied into it, as a stored value that is
+// neither compressed nor encrypted is: the target keeps its memory for
+// the next value.
+void CopyPlainValue(TMemoryStream& source, TMemoryStream& target) {
+  const int64_t size = source.Size();
+  target.SetSize(size);
+  if (size > 0) std::memcpy(target.Memory(), source.Memory(), size_t(size));
+  target.SetPosition(size);
+  source.SetPosition(size);
+}
+
 }  // namespace
 
 TTomeDBFileIO::TTomeDBFileIO(TObject* database)
@@ -485,29 +496,21 @@ void TTomeDBFileIO::ReadFieldValue(TMemoryStream& target, int64_t position, bool
     ValidateBlobDescriptor(d, FileSize(), fileName_);
     stored.SetSize(d.DataSize);
     ReadBuffer(stored.Memory(), d.DataPos, d.DataSize);
-    try {
-      DecodeFieldStream(stored, target, compressed, encrypted);
-    } catch (const EDatabaseError&) {
-      throw;
-    } catch (const Exception& e) {
-      // The codec's own message ("error") says nothing of where.
-      const String where = Format("position %d in '%s'", {int32_t(position), fileName_});
-      if (fieldName.empty())
-        DatabaseErrorFmt("Value at %s cannot be decoded: %s", {where, e.Message()});
-      DatabaseErrorFmt("Value of field '%s' of table '%s' at %s cannot be decoded: %s",
-                       {fieldName, tableName, where, e.Message()});
-    }
-    return;
+  } else {
+    stored.SetSize(width);
+    ReadBuffer(stored.Memory(), position, width);
   }
-  if (!encrypted) {
-    target.SetSize(width);
-    ReadBuffer(target.Memory(), position, width);
-    target.SetPosition(width);
-    return;
+  try {
+    DecodeFieldStream(stored, target, compressed, encrypted);
+  } catch (const EDatabaseError&) {
+    throw;
+  } catch (const Exception& e) {
+    // The codec's own message ("error") says nothing of where.
+    const String where = Format("position %d in '%s'", {int32_t(position), fileName_});
+    if (fieldName.empty()) DatabaseErrorFmt("Value at %s cannot be decoded: %s", {where, e.Message()});
+    DatabaseErrorFmt("Value of field '%s' of table '%s' at %s cannot be decoded: %s",
+                     {fieldName, tableName, where, e.Message()});
   }
-  stored.SetSize(width);
-  ReadBuffer(stored.Memory(), position, width);
-  DecodeFieldStream(stored, target, false, encrypted);
 }
 
 void TTomeDBFileIO::ReadFieldViaRecordTab(TMemoryStream& target, int64_t itemPosition, bool compressed,
@@ -522,11 +525,11 @@ void TTomeDBFileIO::EncodeFieldStream(TMemoryStream& source, TMemoryStream& targ
                                       bool encrypted) {
   std::lock_guard<TCriticalSection> guard(codecLock_);
   source.SetPosition(0);
-  if (&target != &source) target.Clear();
   if (!compressed && !encrypted) {
-    if (&target != &source) target.CopyFrom(source, 0);
+    if (&target != &source) CopyPlainValue(source, target);
     return;
   }
+  if (&target != &source) target.Clear();
   if (compressed) compressMgr_.EncodeStream(&source, &target, -1);
   if (!encrypted) return;
   if (!compressed) {
@@ -543,11 +546,11 @@ void TTomeDBFileIO::DecodeFieldStream(TMemoryStream& source, TMemoryStream& targ
                                       bool encrypted) {
   std::lock_guard<TCriticalSection> guard(codecLock_);
   source.SetPosition(0);
-  if (&target != &source) target.Clear();
   if (!compressed && !encrypted) {
-    if (&target != &source) target.CopyFrom(source, 0);
+    if (&target != &source) CopyPlainValue(source, target);
     return;
   }
+  if (&target != &source) target.Clear();
   if (encrypted) encryptMgr_.DecodeStream(&source, &target, -1);
   if (!compressed) return;
   if (!encrypted) {

@@ -22,7 +22,6 @@
 // writers' records: nothing read is kept.
 #pragma once
 
-#include <array>
 #include <functional>
 #include <span>
 #include <thread>
@@ -380,27 +379,10 @@ class TTomeTableIO : public TObject {
   // ordering the key against position p.
   template <class CompareAt>
   static int SearchPositions(size_t count, CompareAt compareAt, int& side, TBound bound);
-  // The record's fixed part, read from the file at the record's place
-  // into probeScratch_.
-  const uint8_t* ReadProbe(TRecordPosition record);
-  // The key against the record's key in index j, its fixed part read from
-  // the file.
+  // The key against the record's key in index j, each key value of the
+  // record read from the file.
   int CompareKey(TFieldBuffers& key, TRecordPosition record, bool partial, int fieldCount, int index);
-  // The values of index j's first fieldCount key fields (0: all) when each
-  // is stored as it is and the field buffers hold it (see GatherPlainKey).
-  struct TKeyShape;
-  struct TPlainKey {
-    std::array<std::span<const uint8_t>, kMaxKeyFields> Values;
-    size_t Count = 0;
-    const TKeyShape* Shape = nullptr;
-  };
-  bool GatherPlainKey(TFieldBuffers& key, int fieldCount, int index, TPlainKey& plain) const;
-  // The gathered key against a fixed part read.
-  int ComparePlainKey(const TPlainKey& plain, const uint8_t* fixedPart, bool partial) const;
-  // storedValue(field, width, offset, keyItem) gives the stored bytes of
-  // the key field at offset in the index's key.
-  template <class StoredValue>
-  int CompareKeyWith(TFieldBuffers& key, bool partial, int fieldCount, int index, StoredValue storedValue);
+  TMemoryStream probeValue_;  // a probed record's key value, its memory recycled
   // Refuses a key that a primary or unique index already holds (except in
   // the record being modified); other indexes are not searched.
   void CheckUnique(TFieldBuffers& fields, int32_t modifiedRecNo);
