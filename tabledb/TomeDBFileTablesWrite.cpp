@@ -306,8 +306,7 @@ void TTomeTableIO::WriteAppended(TFieldBuffers& fields, TFieldBuffers& keys, int
   const bool newChunk = n % kTabChunkItems == 0;
   const int64_t fileSize = fileIO_.FileSize();
   WriteRepairs();
-  // The header goes out whole at the end and carries the change stamp.
-  header_.SetChangeStamp(header_.ChangeStamp() + 1);
+  BumpChangeStamp();
   // 1. The record tab item, in a new chunk every 1024 records.
   int32_t dataPos;
   if (newChunk) {
@@ -332,8 +331,9 @@ void TTomeTableIO::WriteAppended(TFieldBuffers& fields, TFieldBuffers& keys, int
   }
   recordTab_.push_back(dataPos, false);
 
-  // 2. Record tab position, record count and the counter, written with
-  // the whole header at the end.
+  // 2. Record tab position, record count and, with an auto-increment
+  // field, the counter: one run, which goes out behind the record it
+  // counts (below).
   header_.SetRecordCount(n + 1);
   header_.SetAutoIncCounter(counter);
 
@@ -367,12 +367,17 @@ void TTomeTableIO::WriteAppended(TFieldBuffers& fields, TFieldBuffers& keys, int
     list.insert(list.begin() + position, record);
     if (naturalListMade_ && size_t(position) + 1 == list.size()) list.ShareFullLastBlock(lists_[0]);
   }
-  // The header image is the file's, read under this lock, with our changes.
-  // Once it is out the record is committed: a reader links it from its own
+  // Once the run is out the record is committed: a writer killed before it
+  // leaves the table as it was. A reader links the record from its own
   // entry when the link from the record before it did not reach the file
   // (LinkCommittedLast), so that failure fails no append; the table loads
-  // again at the next lock.
-  fileIO_.WriteTableHeader(tableIndex_, header_, wsCommit);
+  // again at the next lock. A new head or a first index tab chunk rewrites
+  // the header, an image that is the file's, read under this lock, with
+  // our changes.
+  fileIO_.WriteBuffer(&header_.Image[kThRecordTabPos],
+                      int64_t(fileIO_.TableDirectory().TablePos(tableIndex_)) + kThRecordTabPos,
+                      autoIncField_ >= 0 ? 12 : 8, wsCommit);
+  if (headerChanged) fileIO_.WriteTableHeader(tableIndex_, header_, wsCommit);
   if (!fileIO_.IssueWrites(true)) stale_ = true;
 }
 

@@ -217,6 +217,51 @@ TEST(TomeDBFileTables, AppendAndModifyProbeAsTheirStepsSay) {
   UnregisterMemoryMedium(medium);
 }
 
+// Of the table header an append writes the change stamp and the run of
+// record tab position, record count and, with an auto-increment field, the
+// counter; the whole header too only when an index gets its first tab
+// chunk or a new head.
+TEST(TomeDBFileTables, AnAppendWritesTheHeadersRunAndTheWholeHeaderForANewHead) {
+  for (const bool autoInc : {true, false}) {
+    SCOPED_TRACE(autoInc ? "auto-increment" : "integer");
+    TempDir dir;
+    const String file = dir.File("h.tdb");
+    MakeDatabase(file, Format("table H\n field Id %s\n field Name string 10\n index ByName Name\n",
+                              {autoInc ? "autoinc" : "integer"}));
+    TCountedMemory memory;
+    memory.LoadFromFile(file);
+    const uint32_t medium = RegisterMemoryMedium(&memory);
+    {
+      TTomeDBFileIO io(nullptr);
+      io.Open(MemoryMediumName(medium), mtMemory, 0, false, false);
+      TTomeTableIO table(io, "H");
+      table.Open();
+      const int64_t header = io.TableDirectory().TablePos(0);
+      const int32_t run = autoInc ? 12 : 8;
+      const struct {
+        const char* name;
+        std::vector<std::pair<int64_t, size_t>> writes;  // into the header: offset, size
+      } cases[] = {
+          {"m", {{kThChangeStamp, 4}, {kThRecordTabPos, size_t(run)}, {0, size_t(kTableHeaderSize)}}},  // first chunk
+          {"p", {{kThChangeStamp, 4}, {kThRecordTabPos, size_t(run)}}},
+          {"a", {{kThChangeStamp, 4}, {kThRecordTabPos, size_t(run)}, {0, size_t(kTableHeaderSize)}}},  // new head
+      };
+      for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::pair<int64_t, Bytes>> writes;
+        memory.writes = &writes;
+        Row(table).SetText("Name", c.name).Append();
+        memory.writes = nullptr;
+        std::vector<std::pair<int64_t, size_t>> intoHeader;
+        for (const auto& [at, bytes] : writes)
+          if (at >= header && at < header + kTableHeaderSize) intoHeader.push_back({at - header, bytes.size()});
+        EXPECT_EQ(intoHeader, c.writes);
+      }
+    }
+    UnregisterMemoryMedium(medium);
+  }
+}
+
 TEST(TomeDBFileTables, ModifyMovesRecordsInTheirChains) {
   TempDir dir;
   const String file = dir.File("m.tdb");
