@@ -476,16 +476,23 @@ void TTomeTableIO::ModifyRecord(TFieldBuffers& fields, int naturalPosition, cons
     const TBlobDescriptor old = LoadBlobDescriptor(fixedPart.data() + fieldOffsets_[size_t(f)]);
     ValidateBlobDescriptor(old, fileSize, fileIO_.FileName());
     const int32_t size = int32_t(plan.stored.Size());
-    if (SameStoredBytes(old, plan.stored)) {
-      plan.write = false;  // the value did not change
-      continue;
-    }
-    // A changed value never overwrites the old one, which stays the
-    // record's value until the fixed part that points to the new area
-    // is in the file: a writer killed in between leaves the old value.
     const int64_t area = BlobAreaSize(size);
     plan.descriptor = old;
     plan.descriptor.DataSize = size;
+    // A value goes back into its area while it is smaller than the area,
+    // or while the area is the last thing in the file, at the size for
+    // the value. A changed value never overwrites the old one, though,
+    // which stays the record's value until the fixed part that points to
+    // the new area is in the file: a writer killed in between leaves the
+    // old value. So only the bytes the area holds go back into it.
+    const bool fits = size < old.AreaSize;
+    const bool last = int64_t(old.DataPos) + old.AreaSize == fileSize;
+    if ((fits || last) && SameStoredBytes(old, plan.stored)) {
+      if (fits) continue;
+      plan.descriptor.AreaSize = int32_t(std::min<int64_t>(area, kMaxFileSize));
+      fileEnd += area - old.AreaSize;
+      continue;
+    }
     plan.descriptor.AreaSize = int32_t(std::min<int64_t>(area, kMaxFileSize));
     plan.append = true;
     fileEnd += area;

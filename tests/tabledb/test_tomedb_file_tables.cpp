@@ -1095,54 +1095,72 @@ TEST(TomeDBFileTables, ADamagedCompressedValueNamesWhereItIs) {
   expectNamed(DatabaseErrorOf([&] { t.FieldByName("Body")->AsString(); }));
 }
 
-// A changed value goes to a new area at the end of the file, even where
-// the old area could hold it, so that the old value stays whole until the
-// record points to the new one; an unchanged value is not written again.
-TEST(TomeDBFileTables, BlobAreasKeepUnchangedValuesAndMoveChangedOnes) {
+// Every modify writes each blob value: a value goes back into its area
+// while smaller than it, or while the area is the last thing in the file,
+// but only with the bytes the area holds; a changed value goes to a new
+// area at the end of the file, so that the old value stays whole until
+// the record points to the new one (a writer killed in between leaves it).
+TEST(TomeDBFileTables, BlobAreasTakeBackTheirOwnBytesAndMoveChangedOnes) {
   TempDir dir;
   const String file = dir.File("b.tdb");
   MakeDatabase(file, "table B\n field Id integer\n field Data blob\n");
-  OpenTable t(file, "B");
-  auto descriptor = [&](int recNo) {
-    Bytes raw(kBlobDescriptorSize);
-    t.fileIO.ReadBuffer(raw.data(), t.table.RecordTab().DataPos(size_t(recNo)) + 4, kBlobDescriptorSize);
-    return LoadBlobDescriptor(raw.data());
-  };
-  Row(t.table).SetBlob("Data", "").Append();
-  EXPECT_EQ(descriptor(0).DataSize, 0);
-  EXPECT_EQ(descriptor(0).AreaSize, 64);  // an empty value still gets an area
-  Row(t.table).SetBlob("Data", String(10, 'a')).Append();
-  Row(t.table).Set<int32_t>("Id", 2).Append();
+  TCountedMemory memory;
+  memory.LoadFromFile(file);
+  const uint32_t medium = RegisterMemoryMedium(&memory);
+  {
+    TTomeDBFileIO io(nullptr);
+    io.Open(MemoryMediumName(medium), mtMemory, 0, false, false);
+    TTomeTableIO table(io, "B");
+    table.Open();
+    auto descriptor = [&](int recNo) {
+      Bytes raw(kBlobDescriptorSize);
+      io.ReadBuffer(raw.data(), table.RecordTab().DataPos(size_t(recNo)) + 4, kBlobDescriptorSize);
+      return LoadBlobDescriptor(raw.data());
+    };
+    Row(table).SetBlob("Data", "").Append();
+    EXPECT_EQ(descriptor(0).DataSize, 0);
+    EXPECT_EQ(descriptor(0).AreaSize, 64);  // an empty value still gets an area
+    Row(table).SetBlob("Data", String(10, 'a')).Append();
+    Row(table).Set<int32_t>("Id", 2).Append();
 
-  struct Case {
-    int recNo;
-    String value;
-    bool moved;
-    int32_t area;
-  };
-  // Record 2's area is the last thing in the file, record 1's is not.
-  const Case cases[] = {
-      {2, String(64, 'x'), true, 128},  // last in the file: still a new area
-      {1, String(10, 'a'), false, 64},  // unchanged
-      {1, String(5, 'x'), true, 64},    // smaller than the area
-      {0, "", false, 64},               // unchanged and empty
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.value);
-    const TBlobDescriptor old = descriptor(c.recNo);
-    const int64_t sizeBefore = t.fileIO.FileSize();
-    Row r(t.table);
-    r.Read(0, c.recNo);
-    r.SetBlob("Data", c.value);
-    t.table.ModifyRecord(r.Buffers(), c.recNo, nullptr, nullptr, false);
-    const TBlobDescriptor now = descriptor(c.recNo);
-    EXPECT_EQ(now.DataSize, int32_t(c.value.size()));
-    EXPECT_EQ(now.AreaSize, c.area);
-    EXPECT_EQ(now.DataPos, c.moved ? sizeBefore : old.DataPos);
-    EXPECT_EQ(t.fileIO.FileSize(), c.moved ? sizeBefore + c.area : sizeBefore);
-    r.Read(0, c.recNo);
-    EXPECT_EQ(r.Blob("Data"), c.value);
+    struct Case {
+      int recNo;
+      String value;
+      bool moved;
+      int32_t area;
+    };
+    // Record 2's area is the last thing in the file, record 1's is not.
+    const Case cases[] = {
+        {2, String(64, 'x'), true, 128},   // changed, last in the file: a new area
+        {2, String(64, 'x'), false, 128},  // unchanged, smaller than its area
+        {1, String(10, 'a'), false, 64},   // unchanged
+        {1, String(5, 'x'), true, 64},     // changed, smaller than the area: a new one
+        {0, "", false, 64},                // unchanged and empty
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.value);
+      const TBlobDescriptor old = descriptor(c.recNo);
+      const int64_t sizeBefore = io.FileSize();
+      Row r(table);
+      r.Read(0, c.recNo);
+      r.SetBlob("Data", c.value);
+      std::vector<std::pair<int64_t, Bytes>> writes;
+      memory.writes = &writes;
+      table.ModifyRecord(r.Buffers(), c.recNo, nullptr, nullptr, false);
+      memory.writes = nullptr;
+      const TBlobDescriptor now = descriptor(c.recNo);
+      EXPECT_EQ(now.DataSize, int32_t(c.value.size()));
+      EXPECT_EQ(now.AreaSize, c.area);
+      EXPECT_EQ(now.DataPos, c.moved ? sizeBefore : old.DataPos);
+      EXPECT_EQ(io.FileSize(), c.moved ? sizeBefore + c.area : sizeBefore);
+      Bytes area(size_t(c.area), 0);
+      std::copy(c.value.begin(), c.value.end(), area.begin());
+      EXPECT_NE(std::find(writes.begin(), writes.end(), std::pair<int64_t, Bytes>(now.DataPos, area)), writes.end());
+      r.Read(0, c.recNo);
+      EXPECT_EQ(r.Blob("Data"), c.value);
+    }
   }
+  UnregisterMemoryMedium(medium);
 }
 
 // A deferred blob that was never loaded keeps its stored value on modify;
