@@ -136,6 +136,26 @@ class TCountedMemory : public TMemoryStream {
   std::vector<std::pair<int64_t, tomedb_test::Bytes>>* writes = nullptr;
 };
 
+// A table of a database file loaded into a counted memory stream, the
+// database opened on it as a memory medium.
+struct CountedTable {
+  CountedTable(const String& file, const String& tableName) : io(nullptr), table(io, tableName) {
+    memory.LoadFromFile(file);
+    medium = RegisterMemoryMedium(&memory);
+    io.Open(MemoryMediumName(medium), mtMemory, 0, false, false);
+    table.Open();
+  }
+  ~CountedTable() {
+    table.Close();
+    io.Close();
+    UnregisterMemoryMedium(medium);
+  }
+  TCountedMemory memory;
+  uint32_t medium = 0;
+  TTomeDBFileIO io;
+  TTomeTableIO table;
+};
+
 // The records a key search probes in sorted keys before it ends: the
 // middle one, then the middle of the half the key lies in, until a key is
 // equal or no half is left.
@@ -166,14 +186,10 @@ TEST(TomeDBFileTables, AppendAndModifyProbeAsTheirStepsSay) {
   TempDir dir;
   const String file = dir.File("c.tdb");
   MakeDatabase(file, kItems);
-  TCountedMemory memory;
-  memory.LoadFromFile(file);
-  const uint32_t medium = RegisterMemoryMedium(&memory);
   {
-    TTomeDBFileIO io(nullptr);
-    io.Open(MemoryMediumName(medium), mtMemory, 0, false, false);
-    TTomeTableIO table(io, "Items");
-    table.Open();
+    CountedTable counted(file, "Items");
+    TCountedMemory& memory = counted.memory;
+    TTomeTableIO& table = counted.table;
     const auto nameOf = [](int i) { return Format("n%.4d", {i * 7919 % 1000}); };
     std::vector<int32_t> ids;
     std::vector<String> names;
@@ -214,7 +230,6 @@ TEST(TomeDBFileTables, AppendAndModifyProbeAsTheirStepsSay) {
     EXPECT_EQ(readsOf([&] { table.ModifyRecord(changed.Buffers(), 499, nullptr, nullptr, false); }),
               2 + SearchProbes(allIds, 500) + SearchProbes(ids, 500) + SearchProbes(names, nameOf(499)));
   }
-  UnregisterMemoryMedium(medium);
 }
 
 // Of the table header an append writes the change stamp and the run of
@@ -228,37 +243,28 @@ TEST(TomeDBFileTables, AnAppendWritesTheHeadersRunAndTheWholeHeaderForANewHead) 
     const String file = dir.File("h.tdb");
     MakeDatabase(file, Format("table H\n field Id %s\n field Name string 10\n index ByName Name\n",
                               {autoInc ? "autoinc" : "integer"}));
-    TCountedMemory memory;
-    memory.LoadFromFile(file);
-    const uint32_t medium = RegisterMemoryMedium(&memory);
-    {
-      TTomeDBFileIO io(nullptr);
-      io.Open(MemoryMediumName(medium), mtMemory, 0, false, false);
-      TTomeTableIO table(io, "H");
-      table.Open();
-      const int64_t header = io.TableDirectory().TablePos(0);
-      const int32_t run = autoInc ? 12 : 8;
-      const struct {
-        const char* name;
-        std::vector<std::pair<int64_t, size_t>> writes;  // into the header: offset, size
-      } cases[] = {
-          {"m", {{kThChangeStamp, 4}, {kThRecordTabPos, size_t(run)}, {0, size_t(kTableHeaderSize)}}},  // first chunk
-          {"p", {{kThChangeStamp, 4}, {kThRecordTabPos, size_t(run)}}},
-          {"a", {{kThChangeStamp, 4}, {kThRecordTabPos, size_t(run)}, {0, size_t(kTableHeaderSize)}}},  // new head
-      };
-      for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<std::pair<int64_t, Bytes>> writes;
-        memory.writes = &writes;
-        Row(table).SetText("Name", c.name).Append();
-        memory.writes = nullptr;
-        std::vector<std::pair<int64_t, size_t>> intoHeader;
-        for (const auto& [at, bytes] : writes)
-          if (at >= header && at < header + kTableHeaderSize) intoHeader.push_back({at - header, bytes.size()});
-        EXPECT_EQ(intoHeader, c.writes);
-      }
+    CountedTable t(file, "H");
+    const int64_t header = t.io.TableDirectory().TablePos(0);
+    const int32_t run = autoInc ? 12 : 8;
+    const struct {
+      const char* name;
+      std::vector<std::pair<int64_t, size_t>> writes;  // into the header: offset, size
+    } cases[] = {
+        {"m", {{kThChangeStamp, 4}, {kThRecordTabPos, size_t(run)}, {0, size_t(kTableHeaderSize)}}},  // first chunk
+        {"p", {{kThChangeStamp, 4}, {kThRecordTabPos, size_t(run)}}},
+        {"a", {{kThChangeStamp, 4}, {kThRecordTabPos, size_t(run)}, {0, size_t(kTableHeaderSize)}}},  // new head
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      std::vector<std::pair<int64_t, Bytes>> writes;
+      t.memory.writes = &writes;
+      Row(t.table).SetText("Name", c.name).Append();
+      t.memory.writes = nullptr;
+      std::vector<std::pair<int64_t, size_t>> intoHeader;
+      for (const auto& [at, bytes] : writes)
+        if (at >= header && at < header + kTableHeaderSize) intoHeader.push_back({at - header, bytes.size()});
+      EXPECT_EQ(intoHeader, c.writes);
     }
-    UnregisterMemoryMedium(medium);
   }
 }
 
@@ -1104,63 +1110,54 @@ TEST(TomeDBFileTables, BlobAreasTakeBackTheirOwnBytesAndMoveChangedOnes) {
   TempDir dir;
   const String file = dir.File("b.tdb");
   MakeDatabase(file, "table B\n field Id integer\n field Data blob\n");
-  TCountedMemory memory;
-  memory.LoadFromFile(file);
-  const uint32_t medium = RegisterMemoryMedium(&memory);
-  {
-    TTomeDBFileIO io(nullptr);
-    io.Open(MemoryMediumName(medium), mtMemory, 0, false, false);
-    TTomeTableIO table(io, "B");
-    table.Open();
-    auto descriptor = [&](int recNo) {
-      Bytes raw(kBlobDescriptorSize);
-      io.ReadBuffer(raw.data(), table.RecordTab().DataPos(size_t(recNo)) + 4, kBlobDescriptorSize);
-      return LoadBlobDescriptor(raw.data());
-    };
-    Row(table).SetBlob("Data", "").Append();
-    EXPECT_EQ(descriptor(0).DataSize, 0);
-    EXPECT_EQ(descriptor(0).AreaSize, 64);  // an empty value still gets an area
-    Row(table).SetBlob("Data", String(10, 'a')).Append();
-    Row(table).Set<int32_t>("Id", 2).Append();
+  CountedTable t(file, "B");
+  auto descriptor = [&](int recNo) {
+    Bytes raw(kBlobDescriptorSize);
+    t.io.ReadBuffer(raw.data(), t.table.RecordTab().DataPos(size_t(recNo)) + 4, kBlobDescriptorSize);
+    return LoadBlobDescriptor(raw.data());
+  };
+  Row(t.table).SetBlob("Data", "").Append();
+  EXPECT_EQ(descriptor(0).DataSize, 0);
+  EXPECT_EQ(descriptor(0).AreaSize, 64);  // an empty value still gets an area
+  Row(t.table).SetBlob("Data", String(10, 'a')).Append();
+  Row(t.table).Set<int32_t>("Id", 2).Append();
 
-    struct Case {
-      int recNo;
-      String value;
-      bool moved;
-      int32_t area;
-    };
-    // Record 2's area is the last thing in the file, record 1's is not.
-    const Case cases[] = {
-        {2, String(64, 'x'), true, 128},   // changed, last in the file: a new area
-        {2, String(64, 'x'), false, 128},  // unchanged, smaller than its area
-        {1, String(10, 'a'), false, 64},   // unchanged
-        {1, String(5, 'x'), true, 64},     // changed, smaller than the area: a new one
-        {0, "", false, 64},                // unchanged and empty
-    };
-    for (const Case& c : cases) {
-      SCOPED_TRACE(c.value);
-      const TBlobDescriptor old = descriptor(c.recNo);
-      const int64_t sizeBefore = io.FileSize();
-      Row r(table);
-      r.Read(0, c.recNo);
-      r.SetBlob("Data", c.value);
-      std::vector<std::pair<int64_t, Bytes>> writes;
-      memory.writes = &writes;
-      table.ModifyRecord(r.Buffers(), c.recNo, nullptr, nullptr, false);
-      memory.writes = nullptr;
-      const TBlobDescriptor now = descriptor(c.recNo);
-      EXPECT_EQ(now.DataSize, int32_t(c.value.size()));
-      EXPECT_EQ(now.AreaSize, c.area);
-      EXPECT_EQ(now.DataPos, c.moved ? sizeBefore : old.DataPos);
-      EXPECT_EQ(io.FileSize(), c.moved ? sizeBefore + c.area : sizeBefore);
-      Bytes area(size_t(c.area), 0);
-      std::copy(c.value.begin(), c.value.end(), area.begin());
-      EXPECT_NE(std::find(writes.begin(), writes.end(), std::pair<int64_t, Bytes>(now.DataPos, area)), writes.end());
-      r.Read(0, c.recNo);
-      EXPECT_EQ(r.Blob("Data"), c.value);
-    }
+  struct Case {
+    int recNo;
+    String value;
+    bool moved;
+    int32_t area;
+  };
+  // Record 2's area is the last thing in the file, record 1's is not.
+  const Case cases[] = {
+      {2, String(64, 'x'), true, 128},   // changed, last in the file: a new area
+      {2, String(64, 'x'), false, 128},  // unchanged, smaller than its area
+      {1, String(10, 'a'), false, 64},   // unchanged
+      {1, String(5, 'x'), true, 64},     // changed, smaller than the area: a new one
+      {0, "", false, 64},                // unchanged and empty
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    const TBlobDescriptor old = descriptor(c.recNo);
+    const int64_t sizeBefore = t.io.FileSize();
+    Row r(t.table);
+    r.Read(0, c.recNo);
+    r.SetBlob("Data", c.value);
+    std::vector<std::pair<int64_t, Bytes>> writes;
+    t.memory.writes = &writes;
+    t.table.ModifyRecord(r.Buffers(), c.recNo, nullptr, nullptr, false);
+    t.memory.writes = nullptr;
+    const TBlobDescriptor now = descriptor(c.recNo);
+    EXPECT_EQ(now.DataSize, int32_t(c.value.size()));
+    EXPECT_EQ(now.AreaSize, c.area);
+    EXPECT_EQ(now.DataPos, c.moved ? sizeBefore : old.DataPos);
+    EXPECT_EQ(t.io.FileSize(), c.moved ? sizeBefore + c.area : sizeBefore);
+    Bytes area(size_t(c.area), 0);
+    std::copy(c.value.begin(), c.value.end(), area.begin());
+    EXPECT_NE(std::find(writes.begin(), writes.end(), std::pair<int64_t, Bytes>(now.DataPos, area)), writes.end());
+    r.Read(0, c.recNo);
+    EXPECT_EQ(r.Blob("Data"), c.value);
   }
-  UnregisterMemoryMedium(medium);
 }
 
 // A deferred blob that was never loaded keeps its stored value on modify;
