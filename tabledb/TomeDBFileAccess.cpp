@@ -488,7 +488,11 @@ void TTomeDBFileIO::MarkRecordDeleted(int64_t itemPosition, TTomeWriteStage stag
 
 void TTomeDBFileIO::ReadFieldValue(TMemoryStream& target, int64_t position, bool compressed, bool encrypted,
                                    bool isBlob, int32_t width, const String& fieldName, const String& tableName) {
-  TMemoryStream stored;
+  // A fixed-width value (a key search reads one per probe) is read into
+  // memory that the thread keeps for the next one.
+  thread_local TMemoryStream fixedWidth;
+  TMemoryStream blob;
+  TMemoryStream& stored = isBlob ? blob : fixedWidth;
   if (isBlob) {
     uint8_t raw[kBlobDescriptorSize];
     ReadBuffer(raw, position, kBlobDescriptorSize);
