@@ -466,10 +466,8 @@ void TTomeTableIO::ModifyRecord(TFieldBuffers& fields, int naturalPosition, cons
       EncodeFixedValue(item, f, fixedPart.data());
       continue;
     }
-    // A value that the data set never loaded is not in its stream: the
-    // stored one stays.
-    auto* deferred = dynamic_cast<TTomeDeferredBlob*>(item.Stream());
-    if (deferred && !deferred->IsLoaded()) continue;
+    // A value the data set never loaded loads as the encoding positions
+    // its stream, and goes back as it was stored.
     TBlobPlan& plan = blobs[size_t(f)];
     plan.write = true;
     EncodeBlobValue(item, f, plan.stored);

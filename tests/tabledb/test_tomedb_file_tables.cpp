@@ -1160,23 +1160,45 @@ TEST(TomeDBFileTables, BlobAreasTakeBackTheirOwnBytesAndMoveChangedOnes) {
   }
 }
 
-// A deferred blob that was never loaded keeps its stored value on modify;
-// once loaded (even as empty) or replaced it is written.
+// A deferred blob that was never loaded loads as the modify positions it
+// to encode it, and its stored value goes back as it was; once replaced
+// (even by the empty value) the new value is written.
 class DeferredBlob : public TTomeDeferredBlob {
  public:
+  explicit DeferredBlob(TTomeDBFileIO& io) : io_(io) {}
   void SetLoadInfo(int32_t position, bool, bool) override {
+    TMemoryStream::SetSize(0);
     position_ = position;
     loaded_ = false;
   }
-  bool IsLoaded() const override { return loaded_; }
-  void MarkLoaded() { loaded_ = true; }
+  int64_t Read(void* buffer, int64_t count) override {
+    LoadOnce();
+    return TMemoryStream::Read(buffer, count);
+  }
+  int64_t Seek(int64_t offset, TSeekOrigin origin) override {
+    LoadOnce();
+    return TMemoryStream::Seek(offset, origin);
+  }
+  void SetSize(int64_t size) override {
+    loaded_ = true;
+    TMemoryStream::SetSize(size);
+  }
   int32_t position_ = 0;
+  int loads_ = 0;
 
  private:
+  void LoadOnce() {
+    if (loaded_ || position_ == 0) return;
+    loaded_ = true;
+    ++loads_;
+    io_.ReadFieldValue(*this, position_, false, false, true, kBlobDescriptorSize);
+    TMemoryStream::Seek(0, soBeginning);
+  }
+  TTomeDBFileIO& io_;
   bool loaded_ = false;
 };
 
-TEST(TomeDBFileTables, ModifyLeavesUnloadedBlobsAlone) {
+TEST(TomeDBFileTables, ModifyWritesAnUnloadedBlobBackAsStored) {
   TempDir dir;
   const String file = dir.File("l.tdb");
   MakeDatabase(file, "table B\n field Id integer\n field Data blob\n");
@@ -1184,23 +1206,26 @@ TEST(TomeDBFileTables, ModifyLeavesUnloadedBlobsAlone) {
   Row(t.table).Set<int32_t>("Id", 1).SetBlob("Data", "keep me").Append();
 
   int32_t id = 2;
-  DeferredBlob blob;
+  DeferredBlob blob(t.fileIO);
   TMemoryStream* ref = &blob;
   TFieldBuffers fields;
   fields.Add(&id, ftInteger, 4);
   fields.Add(&ref, ftBlob, 0);
   t.table.ReadRecord(fields, t.table.IndexList(0), 0);
   EXPECT_EQ(blob.position_, t.table.RecordTab().DataPos(0) + 4);
-  EXPECT_EQ(blob.Size(), 0);  // not read by the record read
+  EXPECT_EQ(blob.loads_, 0);  // not read by the record read
   id = 7;
   t.table.ModifyRecord(fields, 0, nullptr, nullptr, false);
+  EXPECT_EQ(blob.loads_, 1);
   Row r(t.table);
   r.Read(0, 0);
   EXPECT_EQ(r.Get<int32_t>("Id"), 7);
   EXPECT_EQ(r.Blob("Data"), "keep me");
 
-  blob.MarkLoaded();  // loaded as empty: the empty value is stored
+  t.table.ReadRecord(fields, t.table.IndexList(0), 0);
+  blob.SetSize(0);  // replaced by the empty value, which is stored
   t.table.ModifyRecord(fields, 0, nullptr, nullptr, false);
+  EXPECT_EQ(blob.loads_, 1);
   r.Read(0, 0);
   EXPECT_EQ(r.Blob("Data"), "");
 }
