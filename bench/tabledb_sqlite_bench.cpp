@@ -1014,7 +1014,7 @@ bool ReportWalksAndLookups(const String& self, int scanRows, int lookups) {
       std::printf("  a side missed a row (or failed)\n");
       continue;
     }
-    std::printf("%-40s ours %8.3f s   floor  %8.3f s   ratio %7.2f\n", "  against the floor (probes, 2 locked reads)",
+    std::printf("%-40s ours %8.3f s   floor  %8.3f s   ratio %7.2f\n", "  against the floor (probes, 2 locked reads, decoded)",
                 times[0], times[2], times[0] / times[2]);
     std::printf("  floor against sqlite: ratio %.2f\n", times[2] / times[1]);
   }
