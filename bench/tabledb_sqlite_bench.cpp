@@ -24,8 +24,8 @@
 //           filter and walk), medians of five started in turns. Beside
 //           them the walk's floor: a process that loads the table as ours
 //           does, then makes exactly the calls a record read makes (the
-//           lock, one read of the record, the unlock) for every row in the
-//           same order. Targets: within 1.3x the floor, within 8x SQLite.
+//           lock, one read of the record, each field decoded under the
+//           codec lock, the unlock) for every row in the same order. Targets: within 1.3x the floor, within 8x SQLite.
 //   lookup  LOOKUPS primary-key Locates of random rows of the scan table,
 //           against SQLite's lookups by id, each statement its own
 //           transaction (autocommit); both timed as whole processes (open
@@ -34,8 +34,9 @@
 //           the peak memory of both kinds of lookup process (target: 32 MiB).
 //           Beside each the lookups' floor: a process that loads the table
 //           as ours does, then makes exactly the calls a Locate makes (each
-//           probe of the key search one read, then the found record read
-//           under the lock twice: the Locate's read and the cursor's).
+//           probe of the key search one read of its key field, decoded,
+//           then the found record read under the lock twice: the Locate's
+//           read and the cursor's).
 //   memo    COMPRESSED rows appended with a ZLIB-compressed memo against
 //           the same rows into a file that does not compress. Target:
 //           within 1.5x.
@@ -91,8 +92,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <random>
 #include <span>
+#include <tuple>
 #include <utility>
 
 #include <fcntl.h>
@@ -104,6 +107,7 @@
 
 #include "platform/OsFiles.h"
 #include "platform/Streams.h"
+#include "platform/Threads.h"
 #include "tabledb/TomeDBFileSchema.h"
 #include "tabledb/TomeDBFileTables.h"
 #include "tabledb/TomeDBSession.h"
@@ -198,21 +202,44 @@ double WalkOurs(const String& file, bool filtered, int& rows, int64_t& sum) {
   return seconds;
 }
 
+// The floors' codec lock: ours decodes and encodes every stored value
+// under its file's one critical section.
+TCriticalSection& FloorCodecLock() {
+  static TCriticalSection lock;
+  return lock;
+}
+
+// A record read's decode into a record buffer: each field copied on its
+// own under the codec lock, as ours decodes each.
+class FloorDecode {
+ public:
+  explicit FloorDecode(const TTomeTableIO& table) {
+    for (int f = 0; f < table.FieldCount(); ++f)
+      fields_.push_back({table.FieldOffsets()[size_t(f)], table.FieldWidth(f)});
+  }
+  void operator()(const uint8_t* fixedPart, uint8_t* buffer) const {
+    for (const auto& [at, width] : fields_) {
+      std::lock_guard<TCriticalSection> guard(FloorCodecLock());
+      std::memcpy(buffer + at, fixedPart + at, size_t(width));
+    }
+  }
+
+ private:
+  std::vector<std::pair<int32_t, int32_t>> fields_;
+};
+
 // The floor of an unfiltered walk: the table loaded as ours loads it, then
 // for every row in the primary index's order exactly the calls a record
 // read makes (the lock on byte 1, one read of the record's fixed part,
-// each of the data set's fields copied into its record buffer, the
-// unlock), with Name and Qty taken from the record buffer.
+// each of the data set's fields copied into its record buffer under the
+// codec lock, as the field's decode holds it, the unlock), with Name and
+// Qty taken from the record buffer.
 double WalkFloor(const String& file, int& rows, int64_t& sum) {
   TTomeDBFileIO io(nullptr);
   io.Open(file, mtDisk, 0, false, false);
   TTomeTableIO table(io, "T");
   table.Open();
-  struct TFieldCopy {
-    int32_t At, Width;
-  };
-  std::vector<TFieldCopy> fields;
-  for (int f = 0; f < table.FieldCount(); ++f) fields.push_back({table.FieldOffsets()[size_t(f)], table.FieldWidth(f)});
+  const FloorDecode decode(table);
   const int32_t nameAt = table.FieldOffsets()[size_t(FindDefIndex(table.FieldDefs(), "Name"))];
   const int32_t qtyAt = table.FieldOffsets()[size_t(FindDefIndex(table.FieldDefs(), "Qty"))];
   const int32_t nameWidth = table.FieldWidth(FindDefIndex(table.FieldDefs(), "Name"));
@@ -224,8 +251,7 @@ double WalkFloor(const String& file, int& rows, int64_t& sum) {
   for (const TRecordPosition& record : table.IndexList(table.FindPrimaryIndex() + 1)) {
     if (!os::FileLockRange(handle, 1, 1)) return 0;
     const int64_t n = os::FileReadAt(handle, record.DataPos, bytes.data(), int64_t(bytes.size()));
-    for (const TFieldCopy& field : fields)
-      std::memcpy(buffer.data() + field.At, bytes.data() + field.At, size_t(field.Width));
+    decode(bytes.data(), buffer.data());
     os::FileUnlockRange(handle, 1, 1);
     if (n != int64_t(bytes.size())) return 0;
     int32_t qty;
@@ -239,20 +265,25 @@ double WalkFloor(const String& file, int& rows, int64_t& sum) {
 }
 
 // A key's place among the records of a list in an index's order, as a key
-// search finds it: a binary search that reads the fixed part of every
-// record it probes with one read (no lock), compares the key field and
-// stops at an equal key. The probed position, with side as SearchKey
-// gives it.
+// search finds it: a binary search that reads the key field of every
+// record it probes with one read (no lock), copies it out under the codec
+// lock as its decode does, compares it and stops at an equal key. The
+// probed position, with side as SearchKey gives it.
 int FloorSearch(THandle handle, const TTomeTableIO& table, const TPositionList& list, std::span<const uint8_t> key,
                 int32_t keyAt, uint8_t keyType, std::vector<uint8_t>& bytes, int& side) {
   side = -2;
   int low = 0, high = int(list.size()) - 1, probe = -1;
+  std::vector<uint8_t> value(key.size());
   while (low <= high) {
     probe = (low + high) / 2;
-    if (os::FileReadAt(handle, list[size_t(probe)].DataPos, bytes.data(), int64_t(bytes.size())) !=
-        int64_t(bytes.size()))
+    if (os::FileReadAt(handle, list[size_t(probe)].DataPos + keyAt, bytes.data(), int64_t(key.size())) !=
+        int64_t(key.size()))
       return -1;
-    const int c = table.CompareValues(key, {bytes.data() + keyAt, key.size()}, false, false, keyType);
+    {
+      std::lock_guard<TCriticalSection> guard(FloorCodecLock());
+      std::memcpy(value.data(), bytes.data(), key.size());
+    }
+    const int c = table.CompareValues(key, value, false, false, keyType);
     if (c == 0) {
       side = 0;
       break;
@@ -268,9 +299,10 @@ int FloorSearch(THandle handle, const TTomeTableIO& table, const TPositionList& 
 
 // The floor of a lookup process: the table loaded as ours loads it, then
 // for every lookup exactly the calls a Locate makes: the key search over
-// the index's order, each probe one read, then the found record read
-// twice under the lock on byte 1 (the Locate's read and the cursor's),
-// each read one call between the lock and the unlock.
+// the index's order, each probe one read of its key field, then the found
+// record read twice under the lock on byte 1 (the Locate's read and the
+// cursor's), each read one call between the lock and the unlock, its
+// fields decoded as a record read decodes them.
 int LookupFloor(const String& file, const std::vector<int>& ids, bool byName) {
   TTomeDBFileIO io(nullptr);
   io.Open(file, mtDisk, 0, false, false);
@@ -282,7 +314,8 @@ int LookupFloor(const String& file, const std::vector<int>& ids, bool byName) {
   const int32_t qtyAt = table.FieldOffsets()[size_t(FindDefIndex(table.FieldDefs(), "Qty"))];
   const TPositionList& list = table.IndexList(index + 1);
   const THandle handle = os::FileOpen(file, fmOpenReadWrite | fmShareDenyNone);
-  std::vector<uint8_t> bytes(size_t(table.RecordSize())), key(size_t(table.FieldWidth(keyField)));
+  std::vector<uint8_t> bytes(size_t(table.RecordSize())), buffer(bytes.size()), key(size_t(table.FieldWidth(keyField)));
+  const FloorDecode decode(table);
   int found = 0;
   for (int id : ids) {
     std::fill(key.begin(), key.end(), 0);
@@ -298,11 +331,12 @@ int LookupFloor(const String& file, const std::vector<int>& ids, bool byName) {
     for (int read = 0; read < 2; ++read) {
       if (!os::FileLockRange(handle, 1, 1)) return -1;
       const int64_t n = os::FileReadAt(handle, list[size_t(p)].DataPos, bytes.data(), int64_t(bytes.size()));
+      decode(bytes.data(), buffer.data());
       os::FileUnlockRange(handle, 1, 1);
       if (n != int64_t(bytes.size())) return -1;
     }
     int32_t qty;
-    std::memcpy(&qty, bytes.data() + qtyAt, sizeof qty);
+    std::memcpy(&qty, buffer.data() + qtyAt, sizeof qty);
     if (qty == QtyOf(id - 1)) ++found;
   }
   os::FileClose(handle);
@@ -682,12 +716,13 @@ int WriteRows(const String& file, int base, int rows) {
 // lock (tried as ours tries it, waiting as long as it takes), the file's
 // size, the unique check's search of the primary key (for the row as the
 // data set posts it, its Id 0), the record tab item, the table header's
-// run, the fixed part, then for each index the search of the numbered
-// row's place, its entry and the entry before it (the primary key's two
-// side by side, one call), the unlock; then the post's read of the record
-// (lock, read, unlock); the new tab chunks of every 1024th record are left
-// out. Each search runs over the whole table, every probe one read of the
-// probed record's fixed part, its key compared as ours compares it: the
+// run, the fixed part (each field encoded under the codec lock), then for
+// each index the search of the numbered row's place, its entry and the
+// entry before it (the primary key's two side by side, one call), the
+// unlock; then the post's read of the record (lock, read, decode, unlock);
+// the new tab chunks of every 1024th record are left out. Each search runs
+// over the whole table, every probe one read of the probed record's key
+// field, its key compared as ours compares it: the
 // records of all six lie one after another behind the empty table, so
 // each writer's lists take the others' records in at their ends without
 // reading anything. The tab items and entries go to a file of their own
@@ -711,6 +746,7 @@ int WriteFloor(const String& file, int base, int rows) {
   constexpr int64_t kIdEntries = 1 << 24, kNameEntries = 2 << 24;
   TPositionList byId, byName;
   std::vector<uint8_t> record(recordSize), probe(recordSize), nameKey(nameWidth);
+  const FloorDecode decode(table);
   const uint8_t zero[16] = {};
   const int32_t unnumbered = 0;
   const auto key = [](const void* bytes, size_t size) { return std::span(static_cast<const uint8_t*>(bytes), size); };
@@ -742,9 +778,12 @@ int WriteFloor(const String& file, int base, int rows) {
     std::fill(record.begin(), record.end(), 0);
     std::fill(nameKey.begin(), nameKey.end(), 0);
     std::memcpy(nameKey.data(), name.data(), std::min(name.size(), nameWidth - 1));
-    std::memcpy(record.data() + idAt, &id, 4);
-    std::memcpy(record.data() + nameAt, nameKey.data(), nameWidth);
-    std::memcpy(record.data() + qtyAt, &qty, 4);
+    for (const auto& [at, value, width] : {std::tuple(idAt, static_cast<const void*>(&id), size_t(4)),
+                                           std::tuple(nameAt, static_cast<const void*>(nameKey.data()), nameWidth),
+                                           std::tuple(qtyAt, static_cast<const void*>(&qty), size_t(4))}) {
+      std::lock_guard<TCriticalSection> guard(FloorCodecLock());
+      std::memcpy(record.data() + at, value, width);
+    }
     bool ok = written(::pwrite(tabs, zero, 5, int64_t(n) * 5), 5) &&
               os::FileWriteAt(handle, headerPos + kThRecordTabPos, zero, 12) == 12 &&
               os::FileWriteAt(handle, at, record.data(), int64_t(recordSize)) == int64_t(recordSize);
@@ -764,6 +803,7 @@ int WriteFloor(const String& file, int base, int rows) {
     if (!ok) return 1;
     io.Lock();
     const bool reread = os::FileReadAt(handle, at, probe.data(), int64_t(recordSize)) == int64_t(recordSize);
+    decode(probe.data(), record.data());
     io.Unlock();
     if (!reread) return 1;
   }
@@ -954,8 +994,8 @@ bool ReportWalksAndLookups(const String& self, int scanRows, int lookups) {
            times[0], times[1]);
     if (!filtered) {
       WalkFloor("bench_scan.tdb", floorWalked, floorSum);
-      std::printf("%-40s ours %8.3f s   floor  %8.3f s   ratio %7.2f\n", "  against the floor (lock, read, unlock)",
-                  times[0], times[2], times[0] / times[2]);
+      std::printf("%-40s ours %8.3f s   floor  %8.3f s   ratio %7.2f\n",
+                  "  against the floor (lock, read, decode, unlock)", times[0], times[2], times[0] / times[2]);
       std::printf("  floor against sqlite: ratio %.2f; floor's sum %lld\n", times[2] / times[1],
                   static_cast<long long>(floorSum));
     }
@@ -974,7 +1014,7 @@ bool ReportWalksAndLookups(const String& self, int scanRows, int lookups) {
       std::printf("  a side missed a row (or failed)\n");
       continue;
     }
-    std::printf("%-40s ours %8.3f s   floor  %8.3f s   ratio %7.2f\n", "  against the floor (probes, 2 locked reads)",
+    std::printf("%-40s ours %8.3f s   floor  %8.3f s   ratio %7.2f\n", "  against the floor (probes, 2 locked reads, decoded)",
                 times[0], times[2], times[0] / times[2]);
     std::printf("  floor against sqlite: ratio %.2f\n", times[2] / times[1]);
   }

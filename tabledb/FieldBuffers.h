@@ -12,16 +12,14 @@
 
 // A blob value that a record read does not load: it is told where its
 // stored value is and loads it when it is first read (the data set's blob
-// stream). Read and Seek load a value that is not loaded yet. A modify
-// leaves the stored value of one that was never loaded alone, since the
-// stream does not hold it. Plain memory streams in field buffers are filled
-// by the read at once.
+// stream). Read and Seek load a value that is not loaded yet, so that a
+// modify, which positions the stream to encode it, writes the stored value
+// back. Plain memory streams in field buffers are filled by the read at
+// once.
 class TTomeDeferredBlob : public TMemoryStream {
  public:
   // position: the file position of the value's blob descriptor.
   virtual void SetLoadInfo(int32_t position, bool encrypted, bool compressed) = 0;
-  // True once the value was loaded or replaced.
-  virtual bool IsLoaded() const = 0;
   // Loads the value unless it is loaded; the position stays.
   void Load() { Seek(0, soCurrent); }
 };

@@ -25,7 +25,7 @@ class TOptimBlobStream : public TTomeDeferredBlob {
 
   // position 0: no stored value.
   void SetLoadInfo(int32_t position, bool encrypted, bool compressed) override;
-  bool IsLoaded() const override { return loaded_; }
+  bool IsLoaded() const { return loaded_; }
 
   int64_t Read(void* buffer, int64_t count) override;
   int64_t Seek(int64_t offset, TSeekOrigin origin) override;

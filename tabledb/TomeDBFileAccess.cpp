@@ -63,6 +63,17 @@ namespace {
 // the file locks while it loads a table or reads or writes a record.
 constexpr int64_t kLockOffset = 1;
 
+// Target cleared and Source copied into it, as a stored value that is
+// neither compressed nor encrypted is: the target keeps its memory for
+// the next value.
+void CopyPlainValue(TMemoryStream& source, TMemoryStream& target) {
+  const int64_t size = source.Size();
+  target.SetSize(size);
+  if (size > 0) std::memcpy(target.Memory(), source.Memory(), size_t(size));
+  target.SetPosition(size);
+  source.SetPosition(size);
+}
+
 }  // namespace
 
 TTomeDBFileIO::TTomeDBFileIO(TObject* database)
@@ -477,7 +488,11 @@ void TTomeDBFileIO::MarkRecordDeleted(int64_t itemPosition, TTomeWriteStage stag
 
 void TTomeDBFileIO::ReadFieldValue(TMemoryStream& target, int64_t position, bool compressed, bool encrypted,
                                    bool isBlob, int32_t width, const String& fieldName, const String& tableName) {
-  TMemoryStream stored;
+  // A fixed-width value (a key search reads one per probe) is read into
+  // memory that the thread keeps for the next one.
+  thread_local TMemoryStream fixedWidth;
+  TMemoryStream blob;
+  TMemoryStream& stored = isBlob ? blob : fixedWidth;
   if (isBlob) {
     uint8_t raw[kBlobDescriptorSize];
     ReadBuffer(raw, position, kBlobDescriptorSize);
@@ -485,29 +500,21 @@ void TTomeDBFileIO::ReadFieldValue(TMemoryStream& target, int64_t position, bool
     ValidateBlobDescriptor(d, FileSize(), fileName_);
     stored.SetSize(d.DataSize);
     ReadBuffer(stored.Memory(), d.DataPos, d.DataSize);
-    try {
-      DecodeFieldStream(stored, target, compressed, encrypted);
-    } catch (const EDatabaseError&) {
-      throw;
-    } catch (const Exception& e) {
-      // The codec's own message ("error") says nothing of where.
-      const String where = Format("position %d in '%s'", {int32_t(position), fileName_});
-      if (fieldName.empty())
-        DatabaseErrorFmt("Value at %s cannot be decoded: %s", {where, e.Message()});
-      DatabaseErrorFmt("Value of field '%s' of table '%s' at %s cannot be decoded: %s",
-                       {fieldName, tableName, where, e.Message()});
-    }
-    return;
+  } else {
+    stored.SetSize(width);
+    ReadBuffer(stored.Memory(), position, width);
   }
-  if (!encrypted) {
-    target.SetSize(width);
-    ReadBuffer(target.Memory(), position, width);
-    target.SetPosition(width);
-    return;
+  try {
+    DecodeFieldStream(stored, target, compressed, encrypted);
+  } catch (const EDatabaseError&) {
+    throw;
+  } catch (const Exception& e) {
+    // The codec's own message ("error") says nothing of where.
+    const String where = Format("position %d in '%s'", {int32_t(position), fileName_});
+    if (fieldName.empty()) DatabaseErrorFmt("Value at %s cannot be decoded: %s", {where, e.Message()});
+    DatabaseErrorFmt("Value of field '%s' of table '%s' at %s cannot be decoded: %s",
+                     {fieldName, tableName, where, e.Message()});
   }
-  stored.SetSize(width);
-  ReadBuffer(stored.Memory(), position, width);
-  DecodeFieldStream(stored, target, false, encrypted);
 }
 
 void TTomeDBFileIO::ReadFieldViaRecordTab(TMemoryStream& target, int64_t itemPosition, bool compressed,
@@ -522,11 +529,11 @@ void TTomeDBFileIO::EncodeFieldStream(TMemoryStream& source, TMemoryStream& targ
                                       bool encrypted) {
   std::lock_guard<TCriticalSection> guard(codecLock_);
   source.SetPosition(0);
-  if (&target != &source) target.Clear();
   if (!compressed && !encrypted) {
-    if (&target != &source) target.CopyFrom(source, 0);
+    if (&target != &source) CopyPlainValue(source, target);
     return;
   }
+  if (&target != &source) target.Clear();
   if (compressed) compressMgr_.EncodeStream(&source, &target, -1);
   if (!encrypted) return;
   if (!compressed) {
@@ -543,11 +550,11 @@ void TTomeDBFileIO::DecodeFieldStream(TMemoryStream& source, TMemoryStream& targ
                                       bool encrypted) {
   std::lock_guard<TCriticalSection> guard(codecLock_);
   source.SetPosition(0);
-  if (&target != &source) target.Clear();
   if (!compressed && !encrypted) {
-    if (&target != &source) target.CopyFrom(source, 0);
+    if (&target != &source) CopyPlainValue(source, target);
     return;
   }
+  if (&target != &source) target.Clear();
   if (encrypted) encryptMgr_.DecodeStream(&source, &target, -1);
   if (!compressed) return;
   if (!encrypted) {
@@ -560,21 +567,18 @@ void TTomeDBFileIO::DecodeFieldStream(TMemoryStream& source, TMemoryStream& targ
   compressMgr_.DecodeStream(&plain, &target, -1);
 }
 
-// A plain value is a copy, which needs no codec and so no codec lock.
 void TTomeDBFileIO::EncodeFieldBuffer(const void* source, void* target, bool encrypted, int64_t count) {
-  if (!encrypted) {
-    if (source != target) std::memmove(target, source, size_t(count));
-    return;
-  }
   std::lock_guard<TCriticalSection> guard(codecLock_);
-  encryptMgr_.EncodeBuffer(source, target, count);
+  if (encrypted)
+    encryptMgr_.EncodeBuffer(source, target, count);
+  else if (source != target)
+    std::memmove(target, source, size_t(count));
 }
 
 void TTomeDBFileIO::DecodeFieldBuffer(const void* source, void* target, bool encrypted, int64_t count) {
-  if (!encrypted) {
-    if (source != target) std::memmove(target, source, size_t(count));
-    return;
-  }
   std::lock_guard<TCriticalSection> guard(codecLock_);
-  encryptMgr_.DecodeBuffer(source, target, count);
+  if (encrypted)
+    encryptMgr_.DecodeBuffer(source, target, count);
+  else if (source != target)
+    std::memmove(target, source, size_t(count));
 }

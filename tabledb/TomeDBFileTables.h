@@ -22,7 +22,6 @@
 // writers' records: nothing read is kept.
 #pragma once
 
-#include <array>
 #include <functional>
 #include <span>
 #include <thread>
@@ -219,6 +218,7 @@ class TTomeTableIO : public TObject {
   TPositionList& NaturalList();
   enum class TBound { Any, First, Last };
   struct TBlobPlan;
+  struct TStoredKeys;
   class TLockScope;
 
   // The outermost entry takes the file lock; the last leave unlocks. With
@@ -239,10 +239,10 @@ class TTomeTableIO : public TObject {
   // schema than the one loaded now: field names the field that changed
   // (empty: the fields as a whole).
   [[noreturn]] void ChangedUnderDataSets(const String& field) const;
-  // Whether plan's steps keep to the layout it was made for: each field a
-  // step copies at the field's place in the buffer and in the fixed part,
-  // within both, and no two steps into the same bytes (a read would
-  // overwrite another field's value).
+  // Whether plan's steps keep to the layout it was made for: each step's
+  // field at its place in the buffer and in the fixed part, within both,
+  // and no two steps into the same bytes (a read would overwrite another
+  // field's value).
   bool StepsFitLayout(const TBufferPlan& plan) const;
   // The plan of field buffers' active items: worked out once for a scan.
   std::vector<TDecodeStep> DecodePlan(TFieldBuffers& fields) const;
@@ -355,10 +355,18 @@ class TTomeTableIO : public TObject {
   // chain in the file from the last one.
   bool FollowChunks(TIntegerAry& chunks, int32_t count, int32_t chunkSize);
   void CheckCanWrite() const;
-  void WriteAppended(TFieldBuffers& fields, int32_t n, int32_t counter, std::vector<uint8_t>& fixedPart,
-                     std::vector<TMemoryStream>& stored, const TAppendCallback& callback, TObject* dataSet);
-  void WriteModified(TFieldBuffers& fields, int32_t recNo, int32_t counter, std::vector<uint8_t>& fixedPart,
-                     std::vector<TBlobPlan>& blobs, const TMoveCallback& callback, TObject* dataSet);
+  // keys: the record's key values, which each index's place is searched
+  // with (see StoredKeys).
+  void WriteAppended(TFieldBuffers& fields, TFieldBuffers& keys, int32_t n, int32_t counter,
+                     std::vector<uint8_t>& fixedPart, std::vector<TMemoryStream>& stored,
+                     const TAppendCallback& callback, TObject* dataSet);
+  void WriteModified(TFieldBuffers& fields, TFieldBuffers& keys, int32_t recNo, int32_t counter,
+                     std::vector<uint8_t>& fixedPart, std::vector<TBlobPlan>& blobs, const TMoveCallback& callback,
+                     TObject* dataSet);
+  // The field buffers of a modify with the values record recNo keeps where
+  // it keeps them: in a key field the buffers lack, and in an
+  // auto-increment field given 0. fields itself when there is none.
+  TFieldBuffers& StoredKeys(TFieldBuffers& fields, int32_t recNo, TStoredKeys& kept);
   void CheckFieldBuffers(TFieldBuffers& fields) const;
   // The stored bytes of the value old describes equal stored's.
   bool SameStoredBytes(const TBlobDescriptor& old, TMemoryStream& stored);
@@ -371,27 +379,10 @@ class TTomeTableIO : public TObject {
   // ordering the key against position p.
   template <class CompareAt>
   static int SearchPositions(size_t count, CompareAt compareAt, int& side, TBound bound);
-  // The record's fixed part, read from the file at the record's place
-  // into probeScratch_.
-  const uint8_t* ReadProbe(TRecordPosition record);
-  // The key against the record's key in index j, its fixed part read from
-  // the file.
+  // The key against the record's key in index j, each key value of the
+  // record read from the file.
   int CompareKey(TFieldBuffers& key, TRecordPosition record, bool partial, int fieldCount, int index);
-  // The values of index j's first fieldCount key fields (0: all) when each
-  // is stored as it is and the field buffers hold it (see GatherPlainKey).
-  struct TKeyShape;
-  struct TPlainKey {
-    std::array<std::span<const uint8_t>, kMaxKeyFields> Values;
-    size_t Count = 0;
-    const TKeyShape* Shape = nullptr;
-  };
-  bool GatherPlainKey(TFieldBuffers& key, int fieldCount, int index, TPlainKey& plain) const;
-  // The gathered key against a fixed part read.
-  int ComparePlainKey(const TPlainKey& plain, const uint8_t* fixedPart, bool partial) const;
-  // storedValue(field, width, offset, keyItem) gives the stored bytes of
-  // the key field at offset in the index's key.
-  template <class StoredValue>
-  int CompareKeyWith(TFieldBuffers& key, bool partial, int fieldCount, int index, StoredValue storedValue);
+  TMemoryStream probeValue_;  // a probed record's key value, its memory recycled
   // Refuses a key that a primary or unique index already holds (except in
   // the record being modified); other indexes are not searched.
   void CheckUnique(TFieldBuffers& fields, int32_t modifiedRecNo);

@@ -1,10 +1,9 @@
 // Key searches: comparing keys with stored records, unique-key checks and
-// list positions. Every probe reads its record from the file: nothing read
-// by one search is kept for the next.
+// list positions. Every probe reads its record's key values from the file:
+// nothing read by one probe is kept for the next.
 #include "tabledb/TomeDBFileTables.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <exception>
 #include <limits>
@@ -22,95 +21,32 @@ int TTomeTableIO::CompareValues(std::span<const uint8_t> key, std::span<const ui
   return CompareKeyValues(key, stored, fieldType, partial, caseInsensitive);
 }
 
-template <class StoredValue>
-int TTomeTableIO::CompareKeyWith(TFieldBuffers& key, bool partial, int fieldCount, int index,
-                                 StoredValue storedValue) {
+// Each key field in key order: the probed record's value read from the
+// file and decoded (ReadFieldOfRecord), compared with the key's, until one
+// differs. A field the data set does not have keys as its zero value.
+int TTomeTableIO::CompareKey(TFieldBuffers& key, TRecordPosition record, bool partial, int fieldCount, int index) {
+  if (record.RecNo < 0 || size_t(record.RecNo) >= recordTab_.size())
+    throw std::out_of_range("TTomeTableIO::CompareKey");
   const TTomeIndexDef* def = indexDefs_.Items(index);
   const bool descending = HasOption(def->Options(), tiDescending);
   const bool caseInsensitive = HasOption(def->Options(), tiCaseInsensitive);
   int n = int(def->FieldIdxes.size());
   if (fieldCount != 0) n = std::min(n, fieldCount);
-  size_t offset = 0;
   for (int k = 0; k < n; ++k) {
     const int field = def->FieldIdxes[size_t(k)];
     const TTomeFieldDef* fieldDef = fieldDefs_.Items(field);
-    const int32_t width = StoredFieldWidth(fieldDef->FieldType, fieldDef->DataSize);
     TFieldBufferItem& item = key.Items(field);
     std::vector<uint8_t> absent;
     std::span<const uint8_t> value;
     if (!item.Active()) {
-      // A field the data set does not have keys as its zero value.
-      absent.assign(size_t(width), 0);
+      absent.assign(size_t(StoredFieldWidth(fieldDef->FieldType, fieldDef->DataSize)), 0);
       value = absent;
     } else {
-      const void* bytes = item.ValueRef();
-      value = {static_cast<const uint8_t*>(bytes), size_t(item.ValueSize())};
+      value = {static_cast<const uint8_t*>(item.ValueRef()), size_t(item.ValueSize())};
     }
-    const int c = CompareValues(value, storedValue(field, width, offset, item), partial, caseInsensitive,
-                                fieldDef->FieldType);
+    ReadFieldOfRecord(probeValue_, record.RecNo, field);
+    const int c = CompareValues(value, StreamBytes(probeValue_), partial, caseInsensitive, fieldDef->FieldType);
     if (c != 0) return descending ? -c : c;
-    offset += size_t(width);
-  }
-  return 0;
-}
-
-const uint8_t* TTomeTableIO::ReadProbe(TRecordPosition record) {
-  if (record.RecNo < 0 || size_t(record.RecNo) >= recordTab_.size())
-    throw std::out_of_range("TTomeTableIO::ReadProbe");
-  std::vector<uint8_t>& fixedPart = probeScratch_;
-  if (fixedPart.size() != size_t(recordSize_)) fixedPart.resize(size_t(recordSize_));
-  fileIO_.ReadBuffer(fixedPart.data(), record.DataPos, recordSize_);
-  return fixedPart.data();
-}
-
-// The probed record's fixed part in one read; a value that is stored as it
-// is compares from there, an encrypted one is decoded from there, a blob
-// value is read through its descriptor.
-int TTomeTableIO::CompareKey(TFieldBuffers& key, TRecordPosition record, bool partial, int fieldCount, int index) {
-  const uint8_t* fixedPart = ReadProbe(record);
-  TPlainKey plain;
-  if (GatherPlainKey(key, fieldCount, index, plain)) return ComparePlainKey(plain, fixedPart, partial);
-  TMemoryStream stored;
-  std::vector<uint8_t> decoded;
-  return CompareKeyWith(key, partial, fieldCount, index,
-                        [&](int field, int32_t width, size_t, TFieldBufferItem&) -> std::span<const uint8_t> {
-                          const TFieldShape& shape = fieldShapes_[size_t(field)];
-                          const uint8_t* value = fixedPart + fieldOffsets_[size_t(field)];
-                          if (shape.Blob) {
-                            ReadFieldOfRecord(stored, record.RecNo, field);
-                            return StreamBytes(stored);
-                          }
-                          if (!shape.Encrypted) return {value, size_t(width)};
-                          decoded.resize(size_t(width));
-                          fileIO_.DecodeFieldBuffer(value, decoded.data(), true, width);
-                          return decoded;
-                        });
-}
-
-// The key fields of most indexes are stored as they are, and the data set
-// has them: their values are taken once for a whole search. A field the
-// data set does not have keys as its zero value, which the general
-// comparison gives.
-bool TTomeTableIO::GatherPlainKey(TFieldBuffers& key, int fieldCount, int index, TPlainKey& plain) const {
-  if (GatheredKeyWidth(index) == 0) return false;
-  plain.Shape = &keyShapes_[size_t(index)];
-  plain.Count = plain.Shape->Parts.size();
-  if (fieldCount != 0) plain.Count = std::min(plain.Count, size_t(fieldCount));
-  for (size_t k = 0; k < plain.Count; ++k) {
-    const TFieldBufferItem& item = key.Items(plain.Shape->Parts[k].Field);
-    if (!item.Active()) return false;
-    plain.Values[k] = {static_cast<const uint8_t*>(item.ValueRef()), size_t(item.ValueSize())};
-  }
-  return true;
-}
-
-int TTomeTableIO::ComparePlainKey(const TPlainKey& plain, const uint8_t* fixedPart, bool partial) const {
-  const TKeyShape& shape = *plain.Shape;
-  for (size_t k = 0; k < plain.Count; ++k) {
-    const TKeyPart& part = shape.Parts[k];
-    const int c = CompareKeyValues(plain.Values[k], {fixedPart + part.Offset, part.Width}, part.Type, partial,
-                                   shape.CaseInsensitive);
-    if (c != 0) return shape.Descending ? -c : c;
   }
   return 0;
 }
@@ -156,10 +92,6 @@ int TTomeTableIO::Search(TFieldBuffers& key, const TPositionList& list, bool par
   // A search takes no lock of its own: inside an append or a modify it runs
   // under the write's one taking, and elsewhere (a Locate, a range) each
   // probe reads the file as it stands.
-  TPlainKey plain;
-  if (GatherPlainKey(key, fieldCount, index, plain))
-    return SearchPositions(
-        list.size(), [&](size_t p) { return ComparePlainKey(plain, ReadProbe(list[p]), partial); }, side, bound);
   return SearchPositions(
       list.size(), [&](size_t p) { return CompareKey(key, list[p], partial, fieldCount, index); }, side,
       bound);

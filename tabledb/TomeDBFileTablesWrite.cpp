@@ -259,10 +259,16 @@ void TTomeTableIO::AppendRecord(TFieldBuffers& fields, bool flush, const TAppend
     }
     EncodeFixedValue(item, f, fixedPart.data());
   }
-  // A data set without the auto-increment field still numbers the record.
-  if (autoIncField_ >= 0 && !autoInc)
+  // A data set without the auto-increment field still numbers the record,
+  // and the record takes its place in each index by that number.
+  TFieldBuffers numbered;
+  if (autoIncField_ >= 0 && !autoInc) {
     fileIO_.EncodeFieldBuffer(&number, fixedPart.data() + fieldOffsets_[size_t(autoIncField_)],
                               IsFieldEncrypted(autoIncField_), 4);
+    numbered = fields;
+    numbered.Items(autoIncField_) = TFieldBufferItem(&number, fields.Items(autoIncField_).FieldType(), 4);
+  }
+  TFieldBuffers& keys = numbered.Count() ? numbered : fields;
   const int64_t fileSize = fileIO_.FileSize();
   const int64_t growth = (newChunk ? kRecordTabChunkSize : 0) + recordSize_ + blobBytes +
                          (newChunk ? int64_t(indexCount) * kIndexTabChunkSize : 0);
@@ -271,7 +277,7 @@ void TTomeTableIO::AppendRecord(TFieldBuffers& fields, bool flush, const TAppend
 
   fileIO_.CollectWrites();
   try {
-    WriteAppended(fields, n, counter, fixedPart, stored, callback, dataSet);
+    WriteAppended(fields, keys, n, counter, fixedPart, stored, callback, dataSet);
   } catch (const EWriteError&) {
     stale_ = true;  // what we hold is not what the file holds
     // The table header may have gone out in part, its record count with
@@ -292,16 +298,15 @@ void TTomeTableIO::AppendRecord(TFieldBuffers& fields, bool flush, const TAppend
 
 // Everything but the table header goes out before it, the entries before
 // the new record in index order after it (see CollectWrites).
-void TTomeTableIO::WriteAppended(TFieldBuffers& fields, int32_t n, int32_t counter, std::vector<uint8_t>& fixedPart,
-                                 std::vector<TMemoryStream>& stored, const TAppendCallback& callback,
-                                 TObject* dataSet) {
+void TTomeTableIO::WriteAppended(TFieldBuffers& fields, TFieldBuffers& keys, int32_t n, int32_t counter,
+                                 std::vector<uint8_t>& fixedPart, std::vector<TMemoryStream>& stored,
+                                 const TAppendCallback& callback, TObject* dataSet) {
   QE_ASSERT(WriteLockHeldHere());
   const int fieldCount = fieldDefs_.Count(), indexCount = indexDefs_.Count();
   const bool newChunk = n % kTabChunkItems == 0;
   const int64_t fileSize = fileIO_.FileSize();
   WriteRepairs();
-  // The header goes out whole at the end and carries the change stamp.
-  header_.SetChangeStamp(header_.ChangeStamp() + 1);
+  BumpChangeStamp();
   // 1. The record tab item, in a new chunk every 1024 records.
   int32_t dataPos;
   if (newChunk) {
@@ -326,8 +331,9 @@ void TTomeTableIO::WriteAppended(TFieldBuffers& fields, int32_t n, int32_t count
   }
   recordTab_.push_back(dataPos, false);
 
-  // 2. Record tab position, record count and the counter, written with
-  // the whole header at the end.
+  // 2. Record tab position, record count and, with an auto-increment
+  // field, the counter: one run, which goes out behind the record it
+  // counts (below).
   header_.SetRecordCount(n + 1);
   header_.SetAutoIncCounter(counter);
 
@@ -354,23 +360,65 @@ void TTomeTableIO::WriteAppended(TFieldBuffers& fields, int32_t n, int32_t count
   bool headerChanged = false;
   for (int j = 0; j < indexCount; ++j) {
     int side;
-    const int position = InsertPositionFor(fields, j, side);
+    const int position = InsertPositionFor(keys, j, side);
     if (callback) callback(dataSet, j, position, record);
     LinkNewEntry(j, n, position, headerChanged);
     TPositionList& list = lists_[size_t(j) + 1];
     list.insert(list.begin() + position, record);
     if (naturalListMade_ && size_t(position) + 1 == list.size()) list.ShareFullLastBlock(lists_[0]);
   }
-  // The header image is the file's, read under this lock, with our changes.
-  // Once it is out the record is committed: a reader links it from its own
+  // Once the run is out the record is committed: a writer killed before it
+  // leaves the table as it was. A reader links the record from its own
   // entry when the link from the record before it did not reach the file
   // (LinkCommittedLast), so that failure fails no append; the table loads
-  // again at the next lock.
-  fileIO_.WriteTableHeader(tableIndex_, header_, wsCommit);
+  // again at the next lock. A new head or a first index tab chunk rewrites
+  // the header, an image that is the file's, read under this lock, with
+  // our changes.
+  fileIO_.WriteBuffer(&header_.Image[kThRecordTabPos],
+                      int64_t(fileIO_.TableDirectory().TablePos(tableIndex_)) + kThRecordTabPos,
+                      autoIncField_ >= 0 ? 12 : 8, wsCommit);
+  if (headerChanged) fileIO_.WriteTableHeader(tableIndex_, header_, wsCommit);
   if (!fileIO_.IssueWrites(true)) stale_ = true;
 }
 
 // --- Modify -------------------------------------------------------------------------------------------------
+
+struct TTomeTableIO::TStoredKeys {
+  TFieldBuffers Buffers;
+  std::vector<TMemoryStream> Values;  // by field; the items point into them
+};
+
+// A modify leaves the stored value where the buffers give none, so that
+// value, not a zero the record does not hold, is what the unique check
+// looks for and what places the record in each index.
+TFieldBuffers& TTomeTableIO::StoredKeys(TFieldBuffers& fields, int32_t recNo, TStoredKeys& kept) {
+  const auto keyed = [&](int field) {
+    for (int j = 0; j < indexDefs_.Count(); ++j)
+      for (const int f : indexDefs_.Items(j)->FieldIdxes)
+        if (f == field) return true;
+    return false;
+  };
+  const auto keepsStored = [&](int field) {
+    const TFieldBufferItem& item = fields.Items(field);
+    if (!item.Active()) return true;
+    int32_t value = -1;
+    if (field == autoIncField_) std::memcpy(&value, item.ValueRef(), 4);
+    return value == 0;
+  };
+  for (int field = 0; field < fields.Count(); ++field) {
+    if (!keepsStored(field) || !keyed(field)) continue;
+    if (kept.Values.empty()) {
+      kept.Buffers = fields;
+      kept.Values = std::vector<TMemoryStream>(size_t(fields.Count()));
+    }
+    TMemoryStream& value = kept.Values[size_t(field)];
+    ReadFieldOfRecord(value, recNo, field);
+    TFieldBufferItem& item = kept.Buffers.Items(field);
+    item = item.IsBlob() ? TFieldBufferItem(&value, item.FieldType(), 0)
+                         : TFieldBufferItem(value.Memory(), item.FieldType(), int32_t(value.Size()));
+  }
+  return kept.Values.empty() ? fields : kept.Buffers;
+}
 
 // Where a modified blob value goes.
 struct TTomeTableIO::TBlobPlan {
@@ -390,7 +438,9 @@ void TTomeTableIO::ModifyRecord(TFieldBuffers& fields, int naturalPosition, cons
   LoadIndexLists();
   if (recordTab_.DeletedAt(size_t(recNo))) DatabaseError("Record deleted by another user");
   CheckFieldBuffers(fields);
-  CheckUnique(fields, recNo);
+  TStoredKeys kept;
+  TFieldBuffers& keys = StoredKeys(fields, recNo, kept);
+  CheckUnique(keys, recNo);
 
   const int fieldCount = fieldDefs_.Count();
   const int32_t dataPos = recordTab_.DataPos(size_t(recNo));
@@ -416,26 +466,31 @@ void TTomeTableIO::ModifyRecord(TFieldBuffers& fields, int naturalPosition, cons
       EncodeFixedValue(item, f, fixedPart.data());
       continue;
     }
-    // A value that the data set never loaded is not in its stream: the
-    // stored one stays.
-    auto* deferred = dynamic_cast<TTomeDeferredBlob*>(item.Stream());
-    if (deferred && !deferred->IsLoaded()) continue;
+    // A value the data set never loaded loads as the encoding positions
+    // its stream, and goes back as it was stored.
     TBlobPlan& plan = blobs[size_t(f)];
     plan.write = true;
     EncodeBlobValue(item, f, plan.stored);
     const TBlobDescriptor old = LoadBlobDescriptor(fixedPart.data() + fieldOffsets_[size_t(f)]);
     ValidateBlobDescriptor(old, fileSize, fileIO_.FileName());
     const int32_t size = int32_t(plan.stored.Size());
-    if (SameStoredBytes(old, plan.stored)) {
-      plan.write = false;  // the value did not change
-      continue;
-    }
-    // A changed value never overwrites the old one, which stays the
-    // record's value until the fixed part that points to the new area
-    // is in the file: a writer killed in between leaves the old value.
     const int64_t area = BlobAreaSize(size);
     plan.descriptor = old;
     plan.descriptor.DataSize = size;
+    // A value goes back into its area while it is smaller than the area,
+    // or while the area is the last thing in the file, at the size for
+    // the value. A changed value never overwrites the old one, though,
+    // which stays the record's value until the fixed part that points to
+    // the new area is in the file: a writer killed in between leaves the
+    // old value. So only the bytes the area holds go back into it.
+    const bool fits = size < old.AreaSize;
+    const bool last = int64_t(old.DataPos) + old.AreaSize == fileSize;
+    if ((fits || last) && SameStoredBytes(old, plan.stored)) {
+      if (fits) continue;
+      plan.descriptor.AreaSize = int32_t(std::min<int64_t>(area, kMaxFileSize));
+      fileEnd += area - old.AreaSize;
+      continue;
+    }
     plan.descriptor.AreaSize = int32_t(std::min<int64_t>(area, kMaxFileSize));
     plan.append = true;
     fileEnd += area;
@@ -444,7 +499,7 @@ void TTomeTableIO::ModifyRecord(TFieldBuffers& fields, int naturalPosition, cons
 
   fileIO_.CollectWrites();
   try {
-    WriteModified(fields, recNo, counter, fixedPart, blobs, callback, dataSet);
+    WriteModified(fields, keys, recNo, counter, fixedPart, blobs, callback, dataSet);
   } catch (const EWriteError&) {
     stale_ = true;  // what we hold is not what the file holds
     // A write failed: the fixed part, the record's commit, may be in the
@@ -472,7 +527,7 @@ void TTomeTableIO::ModifyRecord(TFieldBuffers& fields, int naturalPosition, cons
 // chains in three stages (unlinks, the record's own entries, the links to
 // it) and the table header that clears the mark; RelinkInterrupted mends
 // what any prefix of these leaves.
-void TTomeTableIO::WriteModified(TFieldBuffers& fields, int32_t recNo, int32_t counter,
+void TTomeTableIO::WriteModified(TFieldBuffers& fields, TFieldBuffers& keys, int32_t recNo, int32_t counter,
                                  std::vector<uint8_t>& fixedPart, std::vector<TBlobPlan>& blobs,
                                  const TMoveCallback& callback, TObject* dataSet) {
   QE_ASSERT(WriteLockHeldHere());
@@ -502,7 +557,7 @@ void TTomeTableIO::WriteModified(TFieldBuffers& fields, int32_t recNo, int32_t c
     const TRecordPosition record = list[size_t(o)];
     list.erase(list.begin() + o);
     int side;
-    const int d = InsertPositionFor(fields, j, side);
+    const int d = InsertPositionFor(keys, j, side);
     if (d == o) {
       list.insert(list.begin() + o, record);
       continue;
@@ -733,17 +788,7 @@ void TTomeTableIO::UpdateBufferPlan(TBufferPlan& plan) const {
         fieldShapes_[size_t(f)].Type != was.Type || fieldShapes_[size_t(f)].Width != was.Width)
       ChangedUnderDataSets(plan.Names[size_t(f)]);
     const TFieldShape& shape = fieldShapes_[size_t(f)];
-    const int32_t stored = fieldOffsets_[size_t(f)];
-    // Plain values side by side in the record and in the buffer (most
-    // fields of most data sets) are copied at once.
-    TDecodeStep* last = plan.Steps.empty() ? nullptr : &plan.Steps.back();
-    const bool plain = !shape.Blob && !shape.Encrypted;
-    if (plain && last && !last->Blob && !last->Encrypted && last->Offset + last->Size == stored &&
-        last->BufferOffset + last->Size == offset) {
-      last->Size += shape.Width;
-      continue;
-    }
-    plan.Steps.push_back({f, stored, nullptr, offset, shape.Width, shape.Blob, shape.Encrypted,
+    plan.Steps.push_back({f, fieldOffsets_[size_t(f)], nullptr, offset, shape.Width, shape.Blob, shape.Encrypted,
                           shape.Blob && shape.Compressed});
     plan.Blobs = plan.Blobs || shape.Blob;
   }
@@ -754,19 +799,16 @@ void TTomeTableIO::UpdateBufferPlan(TBufferPlan& plan) const {
 bool TTomeTableIO::StepsFitLayout(const TBufferPlan& plan) const {
   std::vector<std::pair<int32_t, int32_t>> spans;  // in the buffer
   for (const TDecodeStep& step : plan.Steps) {
-    // A blob's place holds its stream pointer; a plain step copies fields
-    // that lie side by side in the record and in the buffer alike.
-    int32_t covered = 0;
-    for (int f = step.Field; step.Blob ? covered == 0 : covered < step.Size; ++f) {
-      if (f >= int(plan.Offsets.size()) || f >= int(fieldOffsets_.size()) ||
-          plan.Offsets[size_t(f)] != step.BufferOffset + covered || fieldOffsets_[size_t(f)] != step.Offset + covered)
-        return false;
-      covered += step.Blob ? int32_t(sizeof(TMemoryStream*)) : fieldShapes_[size_t(f)].Width;
-    }
-    if ((!step.Blob && covered != step.Size) || step.BufferOffset + covered > plan.Size ||
+    const size_t f = size_t(step.Field);
+    if (f >= plan.Offsets.size() || f >= fieldOffsets_.size() || plan.Offsets[f] != step.BufferOffset ||
+        fieldOffsets_[f] != step.Offset)
+      return false;
+    // A blob's place holds its stream pointer.
+    const int32_t size = step.Blob ? int32_t(sizeof(TMemoryStream*)) : fieldShapes_[f].Width;
+    if ((!step.Blob && step.Size != size) || step.BufferOffset + size > plan.Size ||
         step.Offset + step.Size > recordSize_)
       return false;
-    spans.emplace_back(step.BufferOffset, step.BufferOffset + covered);
+    spans.emplace_back(step.BufferOffset, step.BufferOffset + size);
   }
   std::sort(spans.begin(), spans.end());
   return std::adjacent_find(spans.begin(), spans.end(),
@@ -787,12 +829,8 @@ void TTomeTableIO::DecodeRecord(TFieldBuffers* fields, uint8_t* buffer, const st
                                 const uint8_t* fixedPart, int32_t dataPos) {
   for (const TDecodeStep& step : plan) {
     if (!step.Blob) {
-      // A plain value is stored as the record buffer holds it.
       uint8_t* target = buffer ? buffer + step.BufferOffset : step.Target;
-      if (step.Encrypted)
-        fileIO_.DecodeFieldBuffer(fixedPart + step.Offset, target, true, step.Size);
-      else
-        std::memcpy(target, fixedPart + step.Offset, size_t(step.Size));
+      fileIO_.DecodeFieldBuffer(fixedPart + step.Offset, target, step.Encrypted, step.Size);
       continue;
     }
     TMemoryStream* stream = nullptr;

@@ -2,6 +2,7 @@
 // real file, with index chains and unique keys, auto-increment, blob areas
 // and the stored forms of compressed and encrypted values.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -135,6 +136,26 @@ class TCountedMemory : public TMemoryStream {
   std::vector<std::pair<int64_t, tomedb_test::Bytes>>* writes = nullptr;
 };
 
+// A table of a database file loaded into a counted memory stream, the
+// database opened on it as a memory medium.
+struct CountedTable {
+  CountedTable(const String& file, const String& tableName) : io(nullptr), table(io, tableName) {
+    memory.LoadFromFile(file);
+    medium = RegisterMemoryMedium(&memory);
+    io.Open(MemoryMediumName(medium), mtMemory, 0, false, false);
+    table.Open();
+  }
+  ~CountedTable() {
+    table.Close();
+    io.Close();
+    UnregisterMemoryMedium(medium);
+  }
+  TCountedMemory memory;
+  uint32_t medium = 0;
+  TTomeDBFileIO io;
+  TTomeTableIO table;
+};
+
 // The records a key search probes in sorted keys before it ends: the
 // middle one, then the middle of the half the key lies in, until a key is
 // equal or no half is left.
@@ -165,14 +186,10 @@ TEST(TomeDBFileTables, AppendAndModifyProbeAsTheirStepsSay) {
   TempDir dir;
   const String file = dir.File("c.tdb");
   MakeDatabase(file, kItems);
-  TCountedMemory memory;
-  memory.LoadFromFile(file);
-  const uint32_t medium = RegisterMemoryMedium(&memory);
   {
-    TTomeDBFileIO io(nullptr);
-    io.Open(MemoryMediumName(medium), mtMemory, 0, false, false);
-    TTomeTableIO table(io, "Items");
-    table.Open();
+    CountedTable counted(file, "Items");
+    TCountedMemory& memory = counted.memory;
+    TTomeTableIO& table = counted.table;
     const auto nameOf = [](int i) { return Format("n%.4d", {i * 7919 % 1000}); };
     std::vector<int32_t> ids;
     std::vector<String> names;
@@ -213,7 +230,42 @@ TEST(TomeDBFileTables, AppendAndModifyProbeAsTheirStepsSay) {
     EXPECT_EQ(readsOf([&] { table.ModifyRecord(changed.Buffers(), 499, nullptr, nullptr, false); }),
               2 + SearchProbes(allIds, 500) + SearchProbes(ids, 500) + SearchProbes(names, nameOf(499)));
   }
-  UnregisterMemoryMedium(medium);
+}
+
+// Of the table header an append writes the change stamp and the run of
+// record tab position, record count and, with an auto-increment field, the
+// counter; the whole header too only when an index gets its first tab
+// chunk or a new head.
+TEST(TomeDBFileTables, AnAppendWritesTheHeadersRunAndTheWholeHeaderForANewHead) {
+  for (const bool autoInc : {true, false}) {
+    SCOPED_TRACE(autoInc ? "auto-increment" : "integer");
+    TempDir dir;
+    const String file = dir.File("h.tdb");
+    MakeDatabase(file, Format("table H\n field Id %s\n field Name string 10\n index ByName Name\n",
+                              {autoInc ? "autoinc" : "integer"}));
+    CountedTable t(file, "H");
+    const int64_t header = t.io.TableDirectory().TablePos(0);
+    const int32_t run = autoInc ? 12 : 8;
+    const struct {
+      const char* name;
+      std::vector<std::pair<int64_t, size_t>> writes;  // into the header: offset, size
+    } cases[] = {
+        {"m", {{kThChangeStamp, 4}, {kThRecordTabPos, size_t(run)}, {0, size_t(kTableHeaderSize)}}},  // first chunk
+        {"p", {{kThChangeStamp, 4}, {kThRecordTabPos, size_t(run)}}},
+        {"a", {{kThChangeStamp, 4}, {kThRecordTabPos, size_t(run)}, {0, size_t(kTableHeaderSize)}}},  // new head
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      std::vector<std::pair<int64_t, Bytes>> writes;
+      t.memory.writes = &writes;
+      Row(t.table).SetText("Name", c.name).Append();
+      t.memory.writes = nullptr;
+      std::vector<std::pair<int64_t, size_t>> intoHeader;
+      for (const auto& [at, bytes] : writes)
+        if (at >= header && at < header + kTableHeaderSize) intoHeader.push_back({at - header, bytes.size()});
+      EXPECT_EQ(intoHeader, c.writes);
+    }
+  }
 }
 
 TEST(TomeDBFileTables, ModifyMovesRecordsInTheirChains) {
@@ -709,6 +761,63 @@ table Z
   EXPECT_EQ(found(1), "side -1");  // after (0, "b"): the last probe, (0, "c"), sorts after it
 }
 
+// A record that a data set without some key field writes takes its place
+// by the value it stores: an append by the auto-increment number it was
+// given, a modify by the key value it keeps, which is also the value its
+// unique check looks for.
+TEST(TomeDBFileTables, WritesWithoutAKeyFieldPlaceTheRecordByTheValueItStores) {
+  TempDir dir;
+  const String file = dir.File("l.tdb");
+  MakeDatabase(file, R"(
+table L
+  field Id autoinc
+  field Code integer
+  field Name string 10
+  index PK Id primary unique
+  index ByCode Code unique
+)");
+  {
+    OpenTable t(file, "L");
+    const struct {
+      int32_t code;
+      const char* name;
+    } rows[] = {{0, "zero"}, {10, "a"}, {20, "b"}, {30, "c"}};
+    for (const auto& row : rows) {
+      Row r(t.table);
+      r.SetActive("Id", false);
+      r.Set<int32_t>("Code", row.code).SetText("Name", row.name).Append();
+    }
+    // Without the code (a record holds the code 0 the buffers would key
+    // as), then with the number 0, which leaves the stored one.
+    for (const int position : {2, 1}) {
+      Row r(t.table);
+      r.Read(0, position);
+      if (position == 2) r.SetActive("Code", false);
+      if (position == 1) r.Set<int32_t>("Id", 0);
+      r.SetText("Name", "new");
+      std::vector<std::array<int, 3>> moves;
+      t.table.ModifyRecord(
+          r.Buffers(), position, [&](TObject*, int j, int from, int to) { moves.push_back({j, from, to}); }, nullptr,
+          false);
+      EXPECT_EQ(moves, (std::vector<std::array<int, 3>>{}));
+      const std::vector<std::vector<int32_t>> orders(3, {0, 1, 2, 3});
+      EXPECT_EQ(Orders(t.table), orders);
+      r.Read(0, position);
+      EXPECT_EQ(r.Text("Name"), "new");
+    }
+  }
+  EXPECT_EQ(CheckTomeDatabase(file, ""), std::vector<String>{});
+  OpenTable t(file, "L");
+  const std::vector<std::vector<int32_t>> orders(3, {0, 1, 2, 3});
+  EXPECT_EQ(Orders(t.table), orders);
+  Row r(t.table);
+  for (int i = 0; i < 4; ++i) {
+    r.Read(1, i);
+    EXPECT_EQ(r.Get<int32_t>("Id"), i + 1);
+    EXPECT_EQ(r.Get<int32_t>("Code"), 10 * i);
+  }
+}
+
 // Reads as a data set's walks and jumps make them, forwards and backwards:
 // every read gives the record at its position, in the natural order and
 // in a descending index's, with deleted records skipped, and a walk back
@@ -992,17 +1101,19 @@ TEST(TomeDBFileTables, ADamagedCompressedValueNamesWhereItIs) {
   expectNamed(DatabaseErrorOf([&] { t.FieldByName("Body")->AsString(); }));
 }
 
-// A changed value goes to a new area at the end of the file, even where
-// the old area could hold it, so that the old value stays whole until the
-// record points to the new one; an unchanged value is not written again.
-TEST(TomeDBFileTables, BlobAreasKeepUnchangedValuesAndMoveChangedOnes) {
+// Every modify writes each blob value: a value goes back into its area
+// while smaller than it, or while the area is the last thing in the file,
+// but only with the bytes the area holds; a changed value goes to a new
+// area at the end of the file, so that the old value stays whole until
+// the record points to the new one (a writer killed in between leaves it).
+TEST(TomeDBFileTables, BlobAreasTakeBackTheirOwnBytesAndMoveChangedOnes) {
   TempDir dir;
   const String file = dir.File("b.tdb");
   MakeDatabase(file, "table B\n field Id integer\n field Data blob\n");
-  OpenTable t(file, "B");
+  CountedTable t(file, "B");
   auto descriptor = [&](int recNo) {
     Bytes raw(kBlobDescriptorSize);
-    t.fileIO.ReadBuffer(raw.data(), t.table.RecordTab().DataPos(size_t(recNo)) + 4, kBlobDescriptorSize);
+    t.io.ReadBuffer(raw.data(), t.table.RecordTab().DataPos(size_t(recNo)) + 4, kBlobDescriptorSize);
     return LoadBlobDescriptor(raw.data());
   };
   Row(t.table).SetBlob("Data", "").Append();
@@ -1019,46 +1130,75 @@ TEST(TomeDBFileTables, BlobAreasKeepUnchangedValuesAndMoveChangedOnes) {
   };
   // Record 2's area is the last thing in the file, record 1's is not.
   const Case cases[] = {
-      {2, String(64, 'x'), true, 128},  // last in the file: still a new area
-      {1, String(10, 'a'), false, 64},  // unchanged
-      {1, String(5, 'x'), true, 64},    // smaller than the area
-      {0, "", false, 64},               // unchanged and empty
+      {2, String(64, 'x'), true, 128},   // changed, last in the file: a new area
+      {2, String(64, 'x'), false, 128},  // unchanged, smaller than its area
+      {1, String(10, 'a'), false, 64},   // unchanged
+      {1, String(5, 'x'), true, 64},     // changed, smaller than the area: a new one
+      {0, "", false, 64},                // unchanged and empty
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     const TBlobDescriptor old = descriptor(c.recNo);
-    const int64_t sizeBefore = t.fileIO.FileSize();
+    const int64_t sizeBefore = t.io.FileSize();
     Row r(t.table);
     r.Read(0, c.recNo);
     r.SetBlob("Data", c.value);
+    std::vector<std::pair<int64_t, Bytes>> writes;
+    t.memory.writes = &writes;
     t.table.ModifyRecord(r.Buffers(), c.recNo, nullptr, nullptr, false);
+    t.memory.writes = nullptr;
     const TBlobDescriptor now = descriptor(c.recNo);
     EXPECT_EQ(now.DataSize, int32_t(c.value.size()));
     EXPECT_EQ(now.AreaSize, c.area);
     EXPECT_EQ(now.DataPos, c.moved ? sizeBefore : old.DataPos);
-    EXPECT_EQ(t.fileIO.FileSize(), c.moved ? sizeBefore + c.area : sizeBefore);
+    EXPECT_EQ(t.io.FileSize(), c.moved ? sizeBefore + c.area : sizeBefore);
+    Bytes area(size_t(c.area), 0);
+    std::copy(c.value.begin(), c.value.end(), area.begin());
+    EXPECT_NE(std::find(writes.begin(), writes.end(), std::pair<int64_t, Bytes>(now.DataPos, area)), writes.end());
     r.Read(0, c.recNo);
     EXPECT_EQ(r.Blob("Data"), c.value);
   }
 }
 
-// A deferred blob that was never loaded keeps its stored value on modify;
-// once loaded (even as empty) or replaced it is written.
+// A deferred blob that was never loaded loads as the modify positions it
+// to encode it, and its stored value goes back as it was; once replaced
+// (even by the empty value) the new value is written.
 class DeferredBlob : public TTomeDeferredBlob {
  public:
+  explicit DeferredBlob(TTomeDBFileIO& io) : io_(io) {}
   void SetLoadInfo(int32_t position, bool, bool) override {
+    TMemoryStream::SetSize(0);
     position_ = position;
     loaded_ = false;
   }
-  bool IsLoaded() const override { return loaded_; }
-  void MarkLoaded() { loaded_ = true; }
+  int64_t Read(void* buffer, int64_t count) override {
+    LoadOnce();
+    return TMemoryStream::Read(buffer, count);
+  }
+  int64_t Seek(int64_t offset, TSeekOrigin origin) override {
+    LoadOnce();
+    return TMemoryStream::Seek(offset, origin);
+  }
+  void SetSize(int64_t size) override {
+    loaded_ = true;
+    TMemoryStream::SetSize(size);
+  }
   int32_t position_ = 0;
+  int loads_ = 0;
 
  private:
+  void LoadOnce() {
+    if (loaded_ || position_ == 0) return;
+    loaded_ = true;
+    ++loads_;
+    io_.ReadFieldValue(*this, position_, false, false, true, kBlobDescriptorSize);
+    TMemoryStream::Seek(0, soBeginning);
+  }
+  TTomeDBFileIO& io_;
   bool loaded_ = false;
 };
 
-TEST(TomeDBFileTables, ModifyLeavesUnloadedBlobsAlone) {
+TEST(TomeDBFileTables, ModifyWritesAnUnloadedBlobBackAsStored) {
   TempDir dir;
   const String file = dir.File("l.tdb");
   MakeDatabase(file, "table B\n field Id integer\n field Data blob\n");
@@ -1066,23 +1206,26 @@ TEST(TomeDBFileTables, ModifyLeavesUnloadedBlobsAlone) {
   Row(t.table).Set<int32_t>("Id", 1).SetBlob("Data", "keep me").Append();
 
   int32_t id = 2;
-  DeferredBlob blob;
+  DeferredBlob blob(t.fileIO);
   TMemoryStream* ref = &blob;
   TFieldBuffers fields;
   fields.Add(&id, ftInteger, 4);
   fields.Add(&ref, ftBlob, 0);
   t.table.ReadRecord(fields, t.table.IndexList(0), 0);
   EXPECT_EQ(blob.position_, t.table.RecordTab().DataPos(0) + 4);
-  EXPECT_EQ(blob.Size(), 0);  // not read by the record read
+  EXPECT_EQ(blob.loads_, 0);  // not read by the record read
   id = 7;
   t.table.ModifyRecord(fields, 0, nullptr, nullptr, false);
+  EXPECT_EQ(blob.loads_, 1);
   Row r(t.table);
   r.Read(0, 0);
   EXPECT_EQ(r.Get<int32_t>("Id"), 7);
   EXPECT_EQ(r.Blob("Data"), "keep me");
 
-  blob.MarkLoaded();  // loaded as empty: the empty value is stored
+  t.table.ReadRecord(fields, t.table.IndexList(0), 0);
+  blob.SetSize(0);  // replaced by the empty value, which is stored
   t.table.ModifyRecord(fields, 0, nullptr, nullptr, false);
+  EXPECT_EQ(blob.loads_, 1);
   r.Read(0, 0);
   EXPECT_EQ(r.Blob("Data"), "");
 }

@@ -1120,4 +1120,47 @@ TEST_F(TomeDBTable, OpenErrorsLeaveTheTableClosed) {
   EXPECT_THROW(t->SetDatabaseName("other"), EDatabaseError);
 }
 
+// A data set with persistent fields for some of the table's fields (none
+// of the index keys): the posts of its records (appends and edits) place
+// them by what they store in the fields it does not have.
+TEST_F(TomeDBTable, ADataSetWithoutTheKeyFieldsPostsRecordsInKeyOrder) {
+  const struct {
+    const char* index;
+    const char* from;
+    const char* to;
+  } cases[] = {{"PK", "Hugo", "Hugh"}, {"ByCityAge", "Ines", "Inez"}};
+  for (const auto& [index, from, to] : cases) {
+    SCOPED_TRACE(index);
+    TTomeTable t(nullptr);
+    t.SetDatabaseName(file_);
+    t.SetTableName("People");
+    t.SetIndexName(index);
+    TStringField name(nullptr);
+    name.SetSize(20);
+    name.SetFieldName("Name");
+    name.SetDataSet(&t);
+    TMemoField note(nullptr);
+    note.SetFieldName("Note");
+    note.SetDataSet(&t);
+    t.Open();
+    for (const char* n : {"d", "c", "b", "a"}) {
+      t.Append();
+      name.SetAsString(n);
+      t.Post();
+    }
+    ASSERT_TRUE(t.Locate("Name", Variant(from), 0));
+    t.Edit();
+    name.SetAsString(to);
+    t.Post();
+    t.Close();
+    EXPECT_EQ(CheckTomeDatabase(file_, ""), std::vector<String>());
+    auto whole = Open("People", index);
+    Texts expected;
+    for (whole->First(); !whole->Eof(); whole->Next()) expected.push_back(whole->FieldByName("Name")->AsString());
+    t.Open();
+    EXPECT_EQ(Column(t, "Name"), expected);
+    t.Close();
+  }
+}
+
 }  // namespace
