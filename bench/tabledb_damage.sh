@@ -5,12 +5,9 @@
 # it sound, with the structure its damage lies in (outside CI).
 # Arguments: COUNT (default 500), SEED (default 1); or --flips COUNT [SEED]:
 # single bits flipped past the headers of an encrypted table of 2,000 rows.
-set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
-cmake --preset host >/dev/null
-cmake --build --preset host --target tabledb_damage -j4
+. "$(dirname "$0")/common.bash"
+bench_build host tabledb_damage
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-"$root/build/host/bench/tabledb_damage" "$@"
+"$BUILD_DIR/host/bench/tabledb_damage" "$@"
