@@ -90,6 +90,19 @@ mkdir -p "$build" "$HOME"
 # device context selects, hundreds of times per repaint of a page. An empty
 # file gives Xlib its (empty) database: the answers are the same.
 [ -e "$HOME/.Xdefaults" ] || : >"$HOME/.Xdefaults"
+SYSTEM_LINK='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
+LINKED_FACES="Tahoma Microsoft_Sans_Serif Arial Liberation_Sans"
+# unlink_faces: a prefix without font files, copied from the template,
+# stands for a user's prefix with no faces to link: its links go, and its
+# registry is written out before a program runs in it (a marker is no proof
+# of a value a killed server never saved).
+unlink_faces() {
+  for face in $LINKED_FACES; do
+    wine reg delete "$SYSTEM_LINK" /v "${face//_/ }" /f </dev/null >/dev/null 2>&1 9>&- 8>&-
+  done
+  wineserver -w
+  rm -f "$WINEPREFIX/.qe-fontlink"
+}
 # set_up_prefix: makes $WINEPREFIX what our programs expect (a new prefix, or
 # one made before a step below was added).
 set_up_prefix() {
@@ -116,14 +129,12 @@ set_up_prefix() {
   # (Greek in Tahoma, any CJK) is drawn from the first linked face that has
   # it, here the system's DejaVu Sans (Greek, Cyrillic, combining accents)
   # and WenQuanYi Micro Hei (CJK). Wine's own default links name Windows'
-  # CJK faces, which a prefix does not have. Not in the template, which the
-  # prefixes without font files copy: they stand for a user's prefix with no
-  # faces to link, and keep Wine's own links.
-  if [ ! -f "$WINEPREFIX/.qe-fontlink" ] && [ "$no_fonts" != 1 ] &&
-    [ "$WINEPREFIX" != "$build/wineprefix-template" ]; then
+  # CJK faces, which a prefix does not have. The template is linked, its
+  # registry written out before any prefix copies it.
+  if [ ! -f "$WINEPREFIX/.qe-fontlink" ] && [ "$no_fonts" != 1 ]; then
     links='DejaVuSans.ttf,DejaVu Sans\0wqy-microhei.ttc,WenQuanYi Micro Hei' linked=1
-    for face in Tahoma "Microsoft Sans Serif" Arial "Liberation Sans"; do
-      wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v "$face" \
+    for face in $LINKED_FACES; do
+      wine reg add "$SYSTEM_LINK" /v "${face//_/ }" \
         /t REG_MULTI_SZ /d "$links" /f </dev/null >/dev/null 2>&1 9>&- 8>&- || linked=0
     done
     [ "$linked" = 1 ] && touch "$WINEPREFIX/.qe-fontlink"
@@ -169,6 +180,7 @@ copy_template() {
     mkdir -p "$WINEPREFIX"
     copy_template "$build/wineprefix-template" "$WINEPREFIX"
     rm -f "$WINEPREFIX/.qe-template"
+    [ "$no_fonts" = 1 ] && unlink_faces
   fi
   set_up_prefix
   # Wine reads the font folder anew at each start: what is gone is gone.
