@@ -9,8 +9,9 @@
 // of them goes first alternating too, and the medians count; the load
 // average is printed. On the welcome page, the steps of its smooth labels'
 // paint and the two halves of a push button's; at the end, what a bitmap
-// made for one paint costs by its kind. Target (bench/startup.sh holds it
-// too): every page under 16 ms a whole repaint.
+// made for one paint costs by its kind, and what each question put to a
+// device costs. Target (bench/startup.sh holds it too): every page under
+// 16 ms a whole repaint.
 //   page_repaint_bench [REPAINTS] [ROUNDS] [plain|skinned [CLASS]]   (default
 //   100 repaints, 5 rounds; "plain": the skin controller gone, the forms in
 //   their own look; CLASS: only the windows and controls of that class)
@@ -179,11 +180,33 @@ void SplitButton(TvxButton* button, int runs) {
               button->Width(), button->Height(), runs, ground, face);
 }
 
+// What each question a paint may put to a device costs, on the screen and
+// on a memory DC.
+void DeviceQuestionCosts(int runs, HDC screen, HDC memory) {
+  std::printf("a device question, microseconds a run (%d runs), screen / memory DC:\n", runs);
+  const struct {
+    const char* Name;
+    int Index;
+  } caps[] = {{"BITSPIXEL", BITSPIXEL}, {"TECHNOLOGY", TECHNOLOGY}, {"NUMCOLORS", NUMCOLORS},
+              {"PLANES", PLANES}, {"RASTERCAPS", RASTERCAPS}, {"SIZEPALETTE", SIZEPALETTE}};
+  for (const auto& cap : caps)
+    std::printf("  GetDeviceCaps %s: %.1f / %.1f\n", cap.Name, StepUs(runs, [&] { GetDeviceCaps(screen, cap.Index); }),
+                StepUs(runs, [&] { GetDeviceCaps(memory, cap.Index); }));
+  std::printf("  GetObjectType: %.1f / %.1f\n", StepUs(runs, [&] { GetObjectType(screen); }),
+              StepUs(runs, [&] { GetObjectType(memory); }));
+  // The depth of the memory DC's own bitmap is not the device's answer:
+  // a memory DC reports the display it is compatible with.
+  BITMAP selected{};
+  const double own = StepUs(runs, [&] { GetObjectA(GetCurrentObject(memory, OBJ_BITMAP), sizeof selected, &selected); });
+  std::printf("  the memory DC's bitmap's own depth: %.1f (%d bits, where the device says %d)\n", own,
+              selected.bmBitsPixel, GetDeviceCaps(memory, BITSPIXEL));
+}
+
 // What a bitmap made for one paint and freed after it costs here, by its
 // kind, at the sizes the pages' paints make: a DIB section (fresh memory,
-// every page of it touched by the first drawing) against a bitmap
-// compatible with the display (memory the graphics driver reuses), each
-// made, filled white in whole and freed.
+// every page of it touched by the first drawing), one over a section kept
+// from run to run, and a bitmap compatible with the display (memory the
+// graphics driver reuses), each made, filled white in whole and freed.
 void BitmapCosts(int runs) {
   HDC screen = GetDC(nullptr);
   HDC dc = CreateCompatibleDC(nullptr);
@@ -198,15 +221,31 @@ void BitmapCosts(int runs) {
     for (const WORD bits : {WORD(24), WORD(32)}) {
       BITMAPINFO info{};
       info.bmiHeader = {sizeof(BITMAPINFOHEADER), size.cx, -size.cy, 1, bits, BI_RGB, 0, 0, 0, 0, 0};
-      const double dib = StepUs(runs, [&] {
-        void* pixels = nullptr;
-        fillAndFree(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0));
-      });
-      std::printf("  %ldx%ld, %d bits: DIB section %.0f\n", size.cx, size.cy, bits, dib);
+      // Over fresh memory and over pixel memory kept from run to run (a
+      // section the bitmap is made over), filled white as a new bitmap is
+      // and not touched at all.
+      const HANDLE section = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                                DWORD(size.cx * size.cy * 4), nullptr);
+      double us[2][2];
+      for (const int kept : {0, 1})
+        for (const int filled : {0, 1})
+          us[kept][filled] = StepUs(runs, [&] {
+            void* pixels = nullptr;
+            const HBITMAP bitmap =
+                CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, kept ? section : nullptr, 0);
+            if (filled)
+              fillAndFree(bitmap);
+            else
+              DeleteObject(bitmap);
+          });
+      CloseHandle(section);
+      std::printf("  %ldx%ld, %d bits: DIB section %.0f (unfilled %.0f), over kept memory %.0f (unfilled %.0f)\n",
+                  size.cx, size.cy, bits, us[0][1], us[0][0], us[1][1], us[1][0]);
     }
     const double compatible = StepUs(runs, [&] { fillAndFree(CreateCompatibleBitmap(screen, size.cx, size.cy)); });
     std::printf("  %ldx%ld, the display's depth: compatible bitmap %.0f\n", size.cx, size.cy, compatible);
   }
+  DeviceQuestionCosts(runs, screen, dc);
   DeleteDC(dc);
   ReleaseDC(nullptr, screen);
 }

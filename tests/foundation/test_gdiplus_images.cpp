@@ -192,17 +192,22 @@ bool DeviceAsksForBuffer(HDC dc) {
          GetDeviceCaps(dc, NUMCOLORS) > 1;
 }
 
-// A memory DC holding a DIB section of that depth.
+// A memory DC holding a DIB section of that depth (a paletted one with a
+// grey colour table).
 struct TMemoryDevice {
   explicit TMemoryDevice(WORD bits) : dc(CreateCompatibleDC(nullptr)) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = 8;
-    info.bmiHeader.biHeight = 8;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = bits;
+    struct {
+      BITMAPINFOHEADER Header;
+      RGBQUAD Colors[256];
+    } info{};
+    info.Header.biSize = sizeof info.Header;
+    info.Header.biWidth = 8;
+    info.Header.biHeight = 8;
+    info.Header.biPlanes = 1;
+    info.Header.biBitCount = bits;
+    for (int i = 0; i < 256; ++i) info.Colors[i] = RGBQUAD{BYTE(i), BYTE(i), BYTE(i), 0};
     void* pixels = nullptr;
-    bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+    bitmap = CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &pixels, nullptr, 0);
     old = SelectObject(dc, bitmap);
   }
   ~TMemoryDevice() {
@@ -217,16 +222,17 @@ struct TMemoryDevice {
 
 }  // namespace
 
-// Every device gets its own answer: the screen, a window, memory DCs of a
-// 16- and a 32-bit bitmap, asked twice each in turns.
+// Every device gets its own answer: the screen, a window, memory DCs of an
+// 8-, a 16- and a 32-bit bitmap, asked twice each in turns.
 TEST_F(GdiPlusImages, DoubleBufferAnswerIsEachDevicesOwn) {
   HWND window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 20, 20, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(window, nullptr);
   HDC screen = GetDC(nullptr);
   HDC windowDC = GetDC(window);
-  TMemoryDevice deep(32), shallow(16);
+  TMemoryDevice deep(32), shallow(16), paletted(8);
+  ASSERT_NE(paletted.bitmap, nullptr);
   for (int round = 0; round < 2; ++round)
-    for (HDC dc : {screen, windowDC, shallow.dc, deep.dc}) EXPECT_EQ(vdGpNeedsDoubleBuffer(dc), DeviceAsksForBuffer(dc));
+    for (HDC dc : {screen, windowDC, paletted.dc, shallow.dc, deep.dc}) EXPECT_EQ(vdGpNeedsDoubleBuffer(dc), DeviceAsksForBuffer(dc));
   ReleaseDC(window, windowDC);
   ReleaseDC(nullptr, screen);
   DestroyWindow(window);
