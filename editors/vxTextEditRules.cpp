@@ -163,7 +163,9 @@ int vxLookupGoIndex(int direction, int base, int count, int rows, bool cycle) {
     case egdFirst: return 0;
     case egdLast: return count - 1;
     case egdNext:
-      if (base + 1 < count) return base + 1;
+      // A key past the last item gives an index past it too, which names no
+      // item and is ignored.
+      if (base + 1 != count) return base + 1;
       return cycle ? 0 : base;
     case egdPrior:
       if (base - 1 >= 0) return base - 1;

@@ -214,6 +214,8 @@ TEST_F(TextEditRules, LookupMoves) {
                                          {egdNext, -1, 10, false, 0},
                                          {egdNext, 9, 10, false, 9},
                                          {egdNext, 9, 10, true, 0},
+                                         {egdNext, 11, 3, false, 12},
+                                         {egdNext, 11, 3, true, 12},
                                          {egdPrior, 0, 10, false, 0},
                                          {egdPrior, 0, 10, true, 9},
                                          {egdPrior, 5, 10, false, 4},
