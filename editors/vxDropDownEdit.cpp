@@ -201,9 +201,7 @@ int TvxCustomDropDownEditViewData::GetPaintState() {
 // --- Life cycle ----------------------------------------------------------------------------
 
 TvxCustomDropDownEdit::TvxCustomDropDownEdit(TComponent* owner, TvxCustomEditClass cls, bool inplace)
-    : TvxCustomMaskEdit(owner, cls, inplace) {
-  if (!IsDesigning()) CreatePopupWindow();
-}
+    : TvxCustomMaskEdit(owner, cls, inplace) {}
 
 TvxCustomDropDownEdit::~TvxCustomDropDownEdit() {
   if (popup_) {
@@ -218,8 +216,14 @@ TvxCustomDropDownEdit::~TvxCustomDropDownEdit() {
   popup_.reset();
 }
 
+TvxCustomEditPopupWindow* TvxCustomDropDownEdit::PopupWindow() const {
+  if (!popup_ && !IsDesigning()) const_cast<TvxCustomDropDownEdit*>(this)->CreatePopupWindow();
+  return popup_.get();
+}
+
 TvxEditPopupControlLookAndFeel* TvxCustomDropDownEdit::PopupLookAndFeel() const {
-  return popup_ ? popup_->PopupLookAndFeel() : nullptr;
+  TvxCustomEditPopupWindow* popup = PopupWindow();
+  return popup ? popup->PopupLookAndFeel() : nullptr;
 }
 
 void TvxCustomDropDownEdit::CreatePopupWindow() {
@@ -267,16 +271,16 @@ bool TvxCustomDropDownEdit::IsShowRequestQueued() {
 bool TvxCustomDropDownEdit::DropQueuedShow() {
   if (!IsShowRequestQueued()) return false;
   MSG msg;
-  TakeQueuedMessage(msg, popup_->Handle(), VXM_SHOWPOPUP);
+  TakeQueuedMessage(msg, PopupWindow()->Handle(), VXM_SHOWPOPUP);
   return true;
 }
 
 void TvxCustomDropDownEdit::DrainPendingShow() {
-  if (DropQueuedShow()) PopupWindowClosed(popup_.get());
+  if (DropQueuedShow()) PopupWindowClosed(PopupWindow());
 }
 
 void TvxCustomDropDownEdit::SetPopupVisible(bool value) {
-  if (!popup_ || value == PopupVisible()) return;
+  if (!PopupWindow() || value == PopupVisible()) return;
   if (!value) return ClosePopup(pcrOther);
   if (!IsShowRequestQueued()) OpenPopup();
 }
@@ -286,9 +290,9 @@ void TvxCustomDropDownEdit::OpenPopup() {
   PreparePopup();
   if (!CanShowPopup()) return FinishPopup();
   PositionPopupWindow();
-  popup_->HandleNeeded();
-  popup_->SetPopupFocusControl(GetPopupFocusControl());
-  PostMessageA(popup_->Handle(), VXM_SHOWPOPUP, 0, 0);
+  PopupWindow()->HandleNeeded();
+  PopupWindow()->SetPopupFocusControl(GetPopupFocusControl());
+  PostMessageA(PopupWindow()->Handle(), VXM_SHOWPOPUP, 0, 0);
 }
 
 void TvxCustomDropDownEdit::PreparePopup() {
@@ -322,55 +326,55 @@ TWinControl* TvxCustomDropDownEdit::GetPopupFocusControl() {
 
 void TvxCustomDropDownEdit::AttachLookupToPopup() {
   if (QueryLookupData() && !IsDesigning() && GetActiveProperties()->HasPopup())
-    QueryLookupData()->InitializeVisualArea(popup_.get());
+    QueryLookupData()->InitializeVisualArea(PopupWindow());
 }
 
 void TvxCustomDropDownEdit::ApplyPopupWindowSettings() {
   TvxCustomDropDownEditProperties* p = GetActiveProperties();
-  popup_->SetDirection(p->PopupDirection());
-  popup_->SetHorzAlignment(p->PopupHorzAlignment());
-  popup_->SetVertAlignment(p->PopupVertAlignment());
-  popup_->SetClientEdge(p->PopupClientEdge());
-  popup_->SetMinSize(p->PopupMinWidth(), p->PopupMinHeight());
-  popup_->SetAutoSize(p->PopupAutoSize());
-  popup_->SetSizeable(p->PopupSizeable());
-  popup_->SetSysPanelStyle(p->PopupSysPanelStyle());
+  PopupWindow()->SetDirection(p->PopupDirection());
+  PopupWindow()->SetHorzAlignment(p->PopupHorzAlignment());
+  PopupWindow()->SetVertAlignment(p->PopupVertAlignment());
+  PopupWindow()->SetClientEdge(p->PopupClientEdge());
+  PopupWindow()->SetMinSize(p->PopupMinWidth(), p->PopupMinHeight());
+  PopupWindow()->SetAutoSize(p->PopupAutoSize());
+  PopupWindow()->SetSizeable(p->PopupSizeable());
+  PopupWindow()->SetSysPanelStyle(p->PopupSysPanelStyle());
   TvxCustomDropDownEditData* data = DropDownEditData();
   if (data && p->PopupSizeable())
-    popup_->SetPopupSize(data->PopupSize.cx, data->PopupSize.cy);
+    PopupWindow()->SetPopupSize(data->PopupSize.cx, data->PopupSize.cy);
   else
-    popup_->SetPopupSize(p->PopupWidth(), p->PopupHeight());
+    PopupWindow()->SetPopupSize(p->PopupWidth(), p->PopupHeight());
   auto* style = static_cast<TvxCustomEditStyle*>(Style());
-  popup_->SetCloseButtonVisible(style->GetPopupHasCloseButton());
+  PopupWindow()->SetCloseButtonVisible(style->GetPopupHasCloseButton());
   if (TvxCustomEditViewInfo* info = GetViewInfo()) {
-    popup_->SetBorderStyle(info->PopupBorderStyle);
-    popup_->SetNativeStyle(info->NativeStyle);
-    popup_->SetShadow(info->Shadow);
+    PopupWindow()->SetBorderStyle(info->PopupBorderStyle);
+    PopupWindow()->SetNativeStyle(info->NativeStyle);
+    PopupWindow()->SetShadow(info->Shadow);
   }
 }
 
 void TvxCustomDropDownEdit::PositionPopupWindow() {
-  popup_->SetTakesFocus(GetActiveProperties()->PopupCapturesFocus());
+  PopupWindow()->SetTakesFocus(GetActiveProperties()->PopupCapturesFocus());
   AttachLookupToPopup();
   ApplyPopupWindowSettings();
-  popup_->SetAnchorParent(Parent());
-  popup_->SetAnchorBounds(GetPopupScreenRect());
-  popup_->CalculateViewInfo();
-  popup_->SetContentSize(CalculatePopupSize());
+  PopupWindow()->SetAnchorParent(Parent());
+  PopupWindow()->SetAnchorBounds(GetPopupScreenRect());
+  PopupWindow()->CalculateViewInfo();
+  PopupWindow()->SetContentSize(CalculatePopupSize());
   TPoint p;
-  popup_->PositioningLock = true;
+  PopupWindow()->PositioningLock = true;
   try {
-    popup_->FitToContents();
-    popup_->CalculatePosition(p);
-    popup_->FitToWorkArea(p);
+    PopupWindow()->FitToContents();
+    PopupWindow()->CalculatePosition(p);
+    PopupWindow()->FitToWorkArea(p);
   } catch (...) {
-    popup_->PositioningLock = false;
+    PopupWindow()->PositioningLock = false;
     throw;
   }
-  popup_->PositioningLock = false;
-  popup_->SetBounds(p.X, p.Y, popup_->Width(), popup_->Height());
-  popup_->RecalculateAndRelayout();
-  SetLookupClientRect(popup_->ViewInfo()->ClientRect);
+  PopupWindow()->PositioningLock = false;
+  PopupWindow()->SetBounds(p.X, p.Y, PopupWindow()->Width(), PopupWindow()->Height());
+  PopupWindow()->RecalculateAndRelayout();
+  SetLookupClientRect(PopupWindow()->ViewInfo()->ClientRect);
   CopyParentFormLayering();
 }
 
@@ -378,10 +382,10 @@ void TvxCustomDropDownEdit::PositionPopupWindow() {
 void TvxCustomDropDownEdit::CopyParentFormLayering() {
   TCustomForm* form = GetParentForm(this);
   if (!form) return;
-  popup_->SetAlphaBlend(form->AlphaBlend());
-  popup_->SetAlphaBlendValue(form->AlphaBlendValue());
-  popup_->SetTransparentColor(form->TransparentColor());
-  popup_->SetTransparentColorValue(form->TransparentColorValue());
+  PopupWindow()->SetAlphaBlend(form->AlphaBlend());
+  PopupWindow()->SetAlphaBlendValue(form->AlphaBlendValue());
+  PopupWindow()->SetTransparentColor(form->TransparentColor());
+  PopupWindow()->SetTransparentColorValue(form->TransparentColorValue());
 }
 
 void TvxCustomDropDownEdit::SetLookupClientRect(const TRect& rect) {
@@ -390,8 +394,8 @@ void TvxCustomDropDownEdit::SetLookupClientRect(const TRect& rect) {
 
 void TvxCustomDropDownEdit::PopupWindowShown(TObject*) {
   RefreshFromCursor(false);
-  popup_->CalculateViewInfo();
-  SetLookupClientRect(popup_->ViewInfo()->ClientRect);
+  PopupWindow()->CalculateViewInfo();
+  SetLookupClientRect(PopupWindow()->ViewInfo()->ClientRect);
   FirePopup();
   RecalculateTextLayout();
   TvxCustomDropDownEditProperties* properties = GetActiveProperties();
@@ -414,7 +418,7 @@ void TvxCustomDropDownEdit::ClosePopup(TvxPopupCloseReason reason) {
     vxWithChangeEventsLocked(*this, [&] {
       if (vxCloseReasonTakesValue(reason)) TakePopupChoice(reason);
     });
-    popup_->HidePopup();
+    PopupWindow()->HidePopup();
   } catch (...) {
     closing_ = false;
     throw;
@@ -470,12 +474,12 @@ void TvxCustomDropDownEdit::StorePopupSize() {
   if (!properties->PopupSizeable()) return;
   userResized_ = true;
   if (TvxCustomDropDownEditData* data = DropDownEditData()) {
-    data->PopupSize = {popup_->Width(), popup_->Height()};
+    data->PopupSize = {PopupWindow()->Width(), PopupWindow()->Height()};
     data->PopupSizeKept = true;
     return;
   }
-  properties->SetPopupWidth(popup_->Width());
-  properties->SetPopupHeight(popup_->Height());
+  properties->SetPopupWidth(PopupWindow()->Width());
+  properties->SetPopupHeight(PopupWindow()->Height());
 }
 
 // --- In place ------------------------------------------------------------------------------
@@ -524,8 +528,8 @@ void TvxCustomDropDownEdit::ActivateInplaceByKey(char key, std::unique_ptr<TvxCu
     return;
   }
   if (printable && !properties->ImmediatePopup()) SetPopupVisible(true);
-  if (CanShowPopup() && GetPopupFocusControl() && popup_->HandleAllocated())
-    PostMessageA(popup_->Handle(), VXM_FORWARDCHAR, WPARAM(uint8_t(key)), 0);
+  if (CanShowPopup() && GetPopupFocusControl() && PopupWindow()->HandleAllocated())
+    PostMessageA(PopupWindow()->Handle(), VXM_FORWARDCHAR, WPARAM(uint8_t(key)), 0);
 }
 
 void TvxCustomDropDownEdit::ActivateInplaceByMouse(TShiftState shift, int x, int y,
@@ -589,8 +593,8 @@ void TvxCustomDropDownEdit::HandleEditKeyPress(char& key) {
   // A popup the key opened shows on a queued request: the key is queued
   // after it.
   if (properties->PopupCapturesFocus() && key != '\r' && CanShowPopup() && GetPopupFocusControl() &&
-      popup_->HandleAllocated() && (PopupVisible() || IsShowRequestQueued())) {
-    PostMessageA(popup_->Handle(), VXM_FORWARDCHAR, WPARAM(uint8_t(key)), 0);
+      PopupWindow()->HandleAllocated() && (PopupVisible() || IsShowRequestQueued())) {
+    PostMessageA(PopupWindow()->Handle(), VXM_FORWARDCHAR, WPARAM(uint8_t(key)), 0);
     key = 0;
     return;
   }

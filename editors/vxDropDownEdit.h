@@ -182,7 +182,10 @@ class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
   TvxCustomDropDownEditProperties* GetOwnProperties() const {
     return static_cast<TvxCustomDropDownEditProperties*>(Properties());
   }
-  TvxCustomEditPopupWindow* PopupWindow() const { return popup_.get(); }
+  // Made on first need, through CreatePopupWindow, once the editor is
+  // whole: a descendant's part of making it takes part (a constructor
+  // reaches only its own class's override). None while designing.
+  TvxCustomEditPopupWindow* PopupWindow() const;
   // The look-and-feel the popup's controls follow: the editor's.
   TvxEditPopupControlLookAndFeel* PopupLookAndFeel() const;
   // Open: the popup window is among the open popups.
@@ -314,7 +317,7 @@ class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
   void HandleHintShow(TMessage& message);
   bool HasPopupLookup();
 
-  std::unique_ptr<TvxCustomEditPopupWindow> popup_;
+  mutable std::unique_ptr<TvxCustomEditPopupWindow> popup_;
   bool closing_ = false;
 };
 

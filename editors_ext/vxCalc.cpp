@@ -494,12 +494,10 @@ Variant TvxCustomCalcEditProperties::PrepareDisplayValue(const Variant& value, b
 
 // --- Calculator editor -------------------------------------------------------------------
 
-// The drop-down editor's construction made the popup window; this
-// editor's part of making it comes first: the window does not capture the
-// focus. The calculator, once made, is the control the open popup focuses.
+// The calculator is made before the popup window that holds it, so that
+// making the window finds it (CreatePopupWindow).
 TvxCustomCalcEdit::TvxCustomCalcEdit(TComponent* owner, TvxCustomEditClass cls, bool inplace)
     : TvxCustomPopupEdit(owner, cls, inplace) {
-  if (PopupWindow()) PopupWindow()->SetTakesFocus(false);
   SetValue(0);
   calculator_ = std::make_unique<TvxPopupCalculator>(nullptr);
   calculator_->SetEdit(this);
@@ -508,7 +506,14 @@ TvxCustomCalcEdit::TvxCustomCalcEdit(TComponent* owner, TvxCustomEditClass cls, 
   calculator_->SetAutoFontSize(false);
   calculator_->OnHidePopup = [this](TObject*, int reason) { CloseHostedPopup(TvxPopupCloseReason(reason)); };
   GetActiveProperties()->SetPopupControl(calculator_.get());
-  if (PopupWindow()) PopupWindow()->SetPopupFocusControl(calculator_.get());
+}
+
+// The window does not capture the focus; the calculator is the control the
+// open popup focuses.
+void TvxCustomCalcEdit::CreatePopupWindow() {
+  TvxCustomPopupEdit::CreatePopupWindow();
+  PopupWindow()->SetTakesFocus(false);
+  PopupWindow()->SetPopupFocusControl(calculator_.get());
 }
 
 // The calculator goes before the popup window that holds it.

@@ -256,6 +256,7 @@ class TvxCustomCalcEdit : public TvxCustomPopupEdit {
   void HandleEditKeyPress(char& key) override;
   void PasteClipboardText() override;
   bool CanShowPopup() override;
+  void CreatePopupWindow() override;
   void PreparePopup() override;
   void ApplyPopupWindowSettings() override;
   void PopupWindowShown(TObject* sender) override;

@@ -406,10 +406,14 @@ TvxCustomShellComboBox::TvxCustomShellComboBox(TComponent* owner, TvxCustomEditC
   root->OnRootUpdated = [this](TObject*) { HandleRootUpdated(); };
   root->OnChange = [this](TObject*) { HandleRootChange(); };
   if (IsDesigning()) return;
-  // Showing the popup returns at once: the tree works in the program's
-  // own message loop.
-  PopupWindow()->SetRunsModalLoop(false);
   HandlePropertiesChange(Properties());
+}
+
+// Showing the popup returns at once: the tree works in the program's own
+// message loop.
+void TvxCustomShellComboBox::CreatePopupWindow() {
+  TvxCustomPopupEdit::CreatePopupWindow();
+  PopupWindow()->SetRunsModalLoop(false);
 }
 
 // The popup tree goes with the popup window, after this part of the

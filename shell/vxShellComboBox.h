@@ -289,6 +289,7 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
  protected:
   virtual void HandlePopupTreeChange(TObject* sender, TTreeNode* node);
   bool CanShowPopup() override { return true; }
+  void CreatePopupWindow() override;
   void PreparePopup() override;
   void OpenPopup() override;
   void ApplyPopupWindowSettings() override;

@@ -376,6 +376,18 @@ class CalcEditor : public ShownFormSuite<320, 240> {
   std::vector<int> reasons;
 };
 
+// The editor's own part of making its popup window runs however the
+// editor is made: the window does not capture the focus and holds the
+// calculator.
+TEST_F(CalcEditor, ThePopupWindowIsTheEditorsOwnHoweverItIsMade) {
+  TvxCalcEdit* owned = new TvxCalcEdit(form);
+  for (TvxCalcEdit* e : {&edit, owned}) {
+    ASSERT_NE(e->PopupWindow(), nullptr);
+    EXPECT_FALSE(e->PopupWindow()->TakesFocus());
+    EXPECT_EQ(e->Calculator()->Parent(), e->PopupWindow());
+  }
+}
+
 TEST_F(CalcEditor, RegisteredWithItsFilterHelper) {
   TvxRegisteredClasses& list = vxRegisteredEditPropertiesList();
   const int index = list.IndexOf(TvxCalcEditProperties::ClassInfo());

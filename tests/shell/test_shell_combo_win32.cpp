@@ -15,6 +15,7 @@
 
 #include "ShellFixture.h"
 #include "editors/vxEditorsModules.h"
+#include "editors/vxPopupEdit.h"
 #include "support/RealInput.h"
 #include "foundation/vxModules.h"
 #include "platform/ui/Forms.h"
@@ -340,6 +341,22 @@ TEST_F(ShellComboTest, ARootThatIsGoneFallsBackToTheDesktop) {
   Key(VK_RETURN);
   EXPECT_TRUE(Closed());
   EXPECT_EQ(Value(), Path(L"\\Root\\B"));
+}
+
+// The box's own part of making its popup window runs however the box is
+// made (by new with an owner, on the stack, in place): showing the popup
+// returns at once. A plain popup editor's window keeps its modal loop.
+TEST_F(ShellComboTest, ThePopupWindowRunsNoModalLoopHoweverTheBoxIsMade) {
+  TvxShellComboBox stacked(nullptr);
+  TvxShellComboBox inplace(nullptr, true);
+  const std::pair<const char*, TvxCustomShellComboBox*> boxes[] = {
+      {"by new", combo_}, {"on the stack", &stacked}, {"in place", &inplace}};
+  for (auto [name, box] : boxes) {
+    ASSERT_NE(box->PopupWindow(), nullptr) << name;
+    EXPECT_FALSE(box->PopupWindow()->RunsModalLoop()) << name;
+  }
+  TvxPopupEdit plain(nullptr);
+  EXPECT_TRUE(plain.PopupWindow()->RunsModalLoop());
 }
 
 // Keys in the drop-down close it with their reason: Escape, F4, Enter,
