@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Windows preset and runs, under Wine, the shell views as a
-# person uses them (bench/shell_views_bench.cpp): a 10,000-file folder of
-# mixed sizes and types opened in the list, a node of 500
-# folders opened by a click on its button, a double click, a pick in the
+# Runs, under Wine, the shell views as a person uses them
+# (bench/shell_views_bench.cpp): a 10,000-file folder of mixed sizes and
+# types opened in the list, a node of 500 folders opened by a click on its
+# button, a double click, a pick in the
 # combo box's drop-down and a typed path, each with clicks and keys from
 # outside the program through the X server (bench/shell_keys.py; Down every
 # 50 ms, handled or not), and how long each key waits, each turn's worst
@@ -14,12 +14,9 @@
 # count), the number of runs of each condition (default 1), "list" for
 # the list's routes alone ("tree" for the tree's, "all" for every route),
 # and the number of files of the big folder (default 10000).
-set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
-cmake --preset windows >/dev/null
-cmake --build --preset windows -j2 --target shell_views_bench
-build="$root/build/windows"
+. "$(dirname "$0")/common.bash"
+bench_build windows shell_views_bench
+build="$BUILD_DIR/windows"
 
 . cmake/xvfb.sh
 XVFB_PID="" KEYS_PID="" COMPILE_PIDS=()
