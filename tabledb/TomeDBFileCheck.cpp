@@ -54,6 +54,10 @@ String ValueProblem(uint8_t type, int32_t size, const uint8_t* v, size_t n, int3
       if (!std::isfinite(d)) return "not a number";
       break;
     case ftAutoInc:
+      // An append numbers a 0 and a modify keeps the stored number for a
+      // 0, so no record holds 0: a fixed part read where zeros lie (a
+      // shifted position inside a blob's filler) does.
+      if (i32 == 0) return "number 0, which no record is given";
       if (i32 > autoIncCounter) return Format("number %d above the table's counter %d", {i32, autoIncCounter});
       break;
     default:
@@ -150,11 +154,15 @@ void CheckTable(TTomeDBFileIO& fileIO, TTomeTableIO& table, std::vector<String>&
     fileIO.ReadBuffer(fixedPart.data(), at, table.RecordSize());
     for (int f = 0; f < table.FieldDefs().Count(); ++f) {
       if (!TFieldBufferItem::IsBlobType(table.FieldDefs().Items(f)->FieldType)) continue;
-      const TBlobDescriptor d = LoadBlobDescriptor(fixedPart.data() + table.FieldOffsets()[size_t(f)]);
+      const uint8_t* descriptor = fixedPart.data() + table.FieldOffsets()[size_t(f)];
+      const TBlobDescriptor d = LoadBlobDescriptor(descriptor);
       const String& field = table.FieldDefs().Items(f)->Name();
-      // Every value, an empty one too, has an area of whole granules that
-      // is larger than it: a fixed part read at a shifted position (a
-      // flipped bit of its record tab item) shows other bytes here.
+      // An append by a data set without this field leaves the descriptor
+      // as zeros and the record without an area. Every value, an empty one
+      // too, has an area of whole granules that is larger than it: a fixed
+      // part read at a shifted position (a flipped bit of its record tab
+      // item) shows other bytes here.
+      if (std::all_of(descriptor, descriptor + kBlobDescriptorSize, [](uint8_t b) { return b == 0; })) continue;
       if (d.AreaSize < kBlobAreaGranule || d.AreaSize % kBlobAreaGranule != 0 || d.DataSize < 0 ||
           d.DataSize >= d.AreaSize)
         problems.push_back(Format("table '%s' record %d field '%s': a value of %d bytes in an area of %d",

@@ -378,3 +378,41 @@ TEST(TomeDBFileCheck, RecordTabFlipsAndDeletionsByFlagAlone) {
   EXPECT_EQ(CheckTomeDatabase(base, ""), std::vector<String>{});
   EXPECT_NE(Contents(base, ""), contents);
 }
+
+// A data set without the blob field appends records whose blob descriptor
+// is all zeros and that take no area; a modify without the field keeps
+// those zeros, one with it gives the record its first area. Such files,
+// plain and encrypted, are sound and read their rows, deleted ones too.
+TEST(TomeDBFileCheck, RecordsWrittenWithoutTheBlobFieldAreSound) {
+  TempDir dir;
+  const String base = dir.File("base.tdb");
+  for (const bool encrypted : {false, true}) {
+    SCOPED_TRACE(encrypted ? "encrypted" : "plain");
+    const String password = encrypted ? "key" : "";
+    MakeDatabase(base, (encrypted ? String(kEncryption) : String()) + kHeaderSchema);
+    {
+      OpenTable t(base, "T", password);
+      for (int row = 0; row < 6; ++row) {
+        Row r(t.table);
+        r.SetText("Name", Format("n%.3d", {row})).Set<int32_t>("Qty", row).SetBlob("Note", "note");
+        r.SetActive("Note", row % 2 == 0);
+        r.Append();
+      }
+      Row r(t.table);
+      r.Read(0, 1);
+      r.SetActive("Note", false);
+      r.Set<int32_t>("Qty", 10);
+      t.table.ModifyRecord(r.Buffers(), 1, nullptr, nullptr, false);
+      r.Read(0, 3);
+      r.SetActive("Note", true);
+      r.SetBlob("Note", "added");
+      t.table.ModifyRecord(r.Buffers(), 3, nullptr, nullptr, false);
+      t.table.DeleteRecord(5, false);
+    }
+    EXPECT_EQ(CheckTomeDatabase(base, password), std::vector<String>{});
+    const String contents = Contents(base, password);
+    EXPECT_EQ(contents.rfind("error", 0), String::npos) << contents;
+    EXPECT_NE(contents.find(" row 2 n001 10 \n"), String::npos) << contents;
+    EXPECT_NE(contents.find(" row 4 n003 3 added\n"), String::npos) << contents;
+  }
+}
