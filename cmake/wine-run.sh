@@ -130,7 +130,16 @@ set_up_prefix() {
   # it, here the system's DejaVu Sans (Greek, Cyrillic, combining accents)
   # and WenQuanYi Micro Hei (CJK). Wine's own default links name Windows'
   # CJK faces, which a prefix does not have. The template is linked, its
-  # registry written out before any prefix copies it.
+  # registry written out before any prefix copies it. Wine writes its own
+  # links again whenever a program starts under another code page than the
+  # last one in the prefix (a test in French, whose OEM code page differs):
+  # after a change of locale the links are made again, by a program of the
+  # new locale, which has Wine's rewrite done before.
+  locale_now=${LC_ALL:-${LC_CTYPE:-${LANG:-}}}
+  if [ "$(cat "$WINEPREFIX/.qe-locale" 2>/dev/null)" != "$locale_now" ]; then
+    rm -f "$WINEPREFIX/.qe-fontlink"
+    printf '%s\n' "$locale_now" >"$WINEPREFIX/.qe-locale"
+  fi
   if [ ! -f "$WINEPREFIX/.qe-fontlink" ] && [ "$no_fonts" != 1 ]; then
     links='DejaVuSans.ttf,DejaVu Sans\0wqy-microhei.ttc,WenQuanYi Micro Hei' linked=1
     for face in $LINKED_FACES; do
