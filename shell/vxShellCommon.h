@@ -176,7 +176,6 @@ TDateTime vxShellFileTimeToDateTime(const FILETIME& fileTime);
 void vxShellShowContextMenu(HWND window, IShellFolder* folder, const std::vector<PCItemIDList>& items,
                             TPoint screenPoint);
 
-// Owner window of a context menu that asks for owner-drawn items.
 // The face a name is drawn in when the view's own face lacks some of its
 // characters: the first of the system's default face and the faces the
 // system links to it (its font link list) that has them all; else the
@@ -206,6 +205,7 @@ class TvxShellNameFont {
   std::vector<std::pair<LOGFONTW, HFONT>> fonts_;
 };
 
+// Owner window of a context menu that asks for owner-drawn items.
 class TvxContextMenuMessageWindow : public TvxMessageWindow {
  public:
   explicit TvxContextMenuMessageWindow(IContextMenu2* menu) : menu_(menu) {}
