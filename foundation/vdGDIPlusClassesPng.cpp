@@ -68,7 +68,7 @@ bool ReadRows(png_structp png, png_infop info, const TvdPngLayout& layout, int p
 
 bool vdIsPngSignature(const uint8_t* data, size_t size) { return size >= 8 && png_sig_cmp(data, 0, 8) == 0; }
 
-bool vdReadPng(const TvdPngRead& read, TvdPngPixels, TvdPngLayout& layout, const TvdPngRows& rows) {
+bool vdReadPng(const TvdPngRead& read, TvdPngLayout& layout, const TvdPngRows& rows) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Ignore);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -94,7 +94,7 @@ bool vdDecodePng(TStream& stream, TvdPngLayout& layout, std::unique_ptr<uint8_t[
     left -= int64_t(count);
     return true;
   };
-  const bool done = vdReadPng(read, TvdPngPixels::AsGdiPlus, layout, [&rows](const TvdPngLayout& l) {
+  const bool done = vdReadPng(read, layout, [&rows](const TvdPngLayout& l) {
     // Written once, by the reader: not cleared before.
     rows.reset(new (std::nothrow) uint8_t[size_t(l.Stride) * size_t(l.Height)]);
     return rows.get();

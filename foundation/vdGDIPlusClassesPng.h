@@ -18,15 +18,6 @@ bool vdIsPngSignature(const uint8_t* data, size_t size);
 constexpr int32_t vdPngFormat24bppRGB = 0x00021808;
 constexpr int32_t vdPngFormat32bppARGB = 0x0026200A;
 
-// What the rows are made of.
-enum class TvdPngPixels {
-  // Only files of 8-bit RGB or RGBA with no transparent colour and no
-  // stated resolution, in the format GDI+'s own decoder gives them: 24-bit
-  // RGB (B, G, R in memory, rows padded to 4 bytes) or 32-bit ARGB, not
-  // premultiplied. Any other file is not read.
-  AsGdiPlus,
-};
-
 // The picture's size and the layout of its rows.
 struct TvdPngLayout {
   int Width = 0;
@@ -47,10 +38,13 @@ using TvdPngRead = std::function<bool(uint8_t* data, size_t count)>;
 // and nothing else is.
 using TvdPngRows = std::function<uint8_t*(const TvdPngLayout& layout)>;
 
-// Reads a PNG file. False when it is damaged, holds more than vdPngMaxPixels
-// pixels, is not of a kind that pixels reads, or finds no memory; the rows'
-// memory may then hold anything.
-bool vdReadPng(const TvdPngRead& read, TvdPngPixels pixels, TvdPngLayout& layout, const TvdPngRows& rows);
+// Reads a PNG file of 8-bit RGB or RGBA with no transparent colour and no
+// stated resolution, in the format GDI+'s own decoder gives it: 24-bit RGB
+// (B, G, R in memory, rows padded to 4 bytes) or 32-bit ARGB, not
+// premultiplied. False when it is damaged, holds more than vdPngMaxPixels
+// pixels, is of any other kind, or finds no memory; the rows' memory may
+// then hold anything.
+bool vdReadPng(const TvdPngRead& read, TvdPngLayout& layout, const TvdPngRows& rows);
 
 // The file at the stream's position, keeping to the stream's size, read as
 // vdReadPng reads it into new memory of Stride x Height bytes. False, with

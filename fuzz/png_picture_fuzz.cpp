@@ -157,7 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   };
   TvdPngLayout fromBytes;
   std::vector<uint8_t> memory;
-  const bool asGdiPlus = vdReadPng(read, TvdPngPixels::AsGdiPlus, fromBytes, [&memory](const TvdPngLayout& l) {
+  const bool asGdiPlus = vdReadPng(read, fromBytes, [&memory](const TvdPngLayout& l) {
     // Filled apart from the pixels: the padding stays as it was.
     memory.assign(size_t(l.Stride) * size_t(l.Height), 0);
     return memory.data();

@@ -69,7 +69,7 @@ std::unique_ptr<TGPBitmap> DecodePng(const std::vector<uint8_t>& file, std::uniq
     return true;
   };
   TvdPngLayout layout;
-  const bool decoded = vdReadPng(read, TvdPngPixels::AsGdiPlus, layout, [&pixels, &size](const TvdPngLayout& l) {
+  const bool decoded = vdReadPng(read, layout, [&pixels, &size](const TvdPngLayout& l) {
     const size_t needed = size_t(l.Stride) * size_t(l.Height);
     if (!pixels || size < needed) {
       pixels.reset(new (std::nothrow) uint8_t[needed]);
