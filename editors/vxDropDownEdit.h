@@ -317,7 +317,7 @@ class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
   void HandleHintShow(TMessage& message);
   bool HasPopupLookup();
 
-  mutable std::unique_ptr<TvxCustomEditPopupWindow> popup_;
+  std::unique_ptr<TvxCustomEditPopupWindow> popup_;
   bool closing_ = false;
 };
 
