@@ -13,12 +13,13 @@
 // The routes: a 10,000-file folder of files of mixed sizes and types
 // opened by a double click in the list, in each of its view styles (first
 // paint, the folder shown whole, the longest time the list answered
-// nothing); a
+// nothing, the style set over the folder the route before left shown); a
 // node of 500 folders in a tree linked to the list opened by a click on its
 // button and by a double click on its name, in a shell combo box's
 // drop-down (then a folder of it picked with a click, which a tree linked
 // to the box walks to), and by a path typed into the box linked to the
-// tree. Peers: a plain enumeration of the folder and the system's
+// tree. Peers: a plain enumeration of the folder, the load's own shell
+// calls made alone on the window's thread (its floor), and the system's
 // open-file dialog showing it. Each key's wait runs from its sending to
 // the moment the view takes it from the program's queue (its key-down:
 // keys sent while the program answers nothing wait there, each counted;
@@ -248,6 +249,32 @@ double PlainEnumeration(PCItemIDList list) {
   return NowMs() - start;
 }
 
+// The floor of the list's load: the calls the load makes of the shell on
+// the window's thread, made alone there (the enumeration, then each item's
+// folder flag and in-folder name, as every item gets them with the
+// folder); ms.
+double LoadFloor(PCItemIDList list) {
+  return OnUi([&] {
+    const double start = NowMs();
+    TvxComPtr<IShellFolder> folder;
+    vxShellGetDesktopFolder()->BindToObject(vxNativePidl(list), nullptr, IID_PPV_ARGS(&folder));
+    TvxComPtr<IEnumIDList> items;
+    if (folder && SUCCEEDED(folder->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, &items)) && items) {
+      LPITEMIDLIST item = nullptr;
+      while (items->Next(1, &item, nullptr) == S_OK) {
+        LPCITEMIDLIST one[1] = {item};
+        SFGAOF attributes = SFGAO_FOLDER;
+        folder->GetAttributesOf(1, one, &attributes);
+        STRRET name{};
+        if (SUCCEEDED(folder->GetDisplayNameOf(item, SHGDN_INFOLDER, &name)))
+          vxShellStrRetToText(name, reinterpret_cast<PCItemIDList>(item));
+        CoTaskMemFree(item);
+      }
+    }
+    return NowMs() - start;
+  });
+}
+
 // The system's open-file dialog opened on folder, on a thread of its own:
 // the time until its list holds count items, answers and is painted (as
 // the list's first paint is timed), then it is closed; -1 when it never
@@ -459,7 +486,8 @@ int main(int argc, char** argv) {
   keyDowns.Watch(combo);
 
   const std::string many = std::to_string(files.size()) + " files";
-  TSeries plain("plain enumeration of " + many + " (peer)", 0), system("system's file dialog shows them (peer)", 0),
+  TSeries plain("plain enumeration of " + many + " (peer)", 0),
+      loadFloor("the load's own shell calls for them on the window's thread (floor)", 0), system("system's file dialog shows them (peer)", 0),
       plus("tree: a click on '+' opens 500 folders, painted", 500),
       twice("tree: a double click opens them, painted", 500),
       dropNode("combo's drop-down: a click on '+' opens them", 500),
@@ -476,9 +504,10 @@ int main(int argc, char** argv) {
           First("list, " + name + ": first paint of " + many, 1000),
           Whole("list, " + name + ": the folder shown whole", 1000),
           Answer("list, " + name + ": its longest time answering nothing", 1000),
-          Waits("  list, " + name + ": double click", 100) {}
+          Waits("  list, " + name + ": double click", 100),
+          Restyled("list, " + name + ": set over the " + many + " shown", 1000) {}
     TViewStyle Style;
-    TSeries First, Whole, Answer, Waits;
+    TSeries First, Whole, Answer, Waits, Restyled;
   };
   std::vector<TStyleRoute> styles;
   styles.emplace_back(vsIcon, "large icons", many);
@@ -510,6 +539,7 @@ int main(int argc, char** argv) {
         if (turn > 0) std::printf("turn %d, the worst key (ms):%s\n", turn, turnWorst.c_str());
         turnWorst.clear();
         if (!treeOnly) plain.Values.push_back(PlainEnumeration(bigList.get()));
+        if (!treeOnly) loadFloor.Values.push_back(LoadFloor(bigList.get()));
         if (!treeOnly) system.Values.push_back(SystemDialog(big, fileCount));
         OnUiDo([&] { SetForegroundWindow(form.Handle()); });
         // The list alone shows the root: a double click on Big, in each
@@ -517,11 +547,16 @@ int main(int argc, char** argv) {
         for (TStyleRoute& route : styles) {
           if (treeOnly) break;
           TSeries *first = &route.First, *whole = &route.Whole, *answers = &route.Answer, *waits = &route.Waits;
-          OnUiDo([&] {
+          // The style changes over the big folder the last route left.
+          const double restyle = NowMs();
+          const bool over = OnUi([&] {
             tree->SetShellListView(nullptr);
+            const bool shown = inner->Items()->Count() == int(files.size());
             inner->SetViewStyle(route.Style);
-            inner->Navigate(rootList.get());
+            return shown;
           });
+          if (over) route.Restyled.Values.push_back(NowMs() - restyle);
+          OnUiDo([&] { inner->Navigate(rootList.get()); });
           Sleep(300);
           const TPoint bigRow = OnUi([&] {
             for (int i = 0; i < inner->Items()->Count(); ++i)
@@ -673,9 +708,10 @@ int main(int argc, char** argv) {
 
   std::printf("medians of %d turns\n", turns);
   Print(plain);
+  Print(loadFloor);
   Print(system);
   for (const TStyleRoute& route : styles)
-    for (const TSeries* s : {&route.First, &route.Whole, &route.Answer}) Print(*s);
+    for (const TSeries* s : {&route.First, &route.Whole, &route.Answer, &route.Restyled}) Print(*s);
   for (const TStyleRoute& route : styles) PrintRatio(route.First, system);
   for (const TSeries* s : {&plus, &twice, &dropNode, &picked, &typedNode}) Print(*s);
   std::printf("Down pressed from outside every 50 ms, from its sending to the view's handling it:\n");

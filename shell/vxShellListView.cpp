@@ -569,7 +569,14 @@ bool TvxCustomInnerShellListView::OwnerDataFetch(TListItem* item, TItemRequest r
     TScopeExit unlock([this] { producer_->UnlockRead(); });
     if (item->Index() >= producer_->ItemCount()) return true;
     TvxShellItemInfo* info = producer_->Items(item->Index());
-    info->FetchInfo(producer_->FolderIntf(), producer_->FolderList());
+    // A row being drawn asks for its image and state, which only a complete
+    // item has. A request for the text alone is the native list measuring
+    // captions: on a change of view style it asks for every row's, and
+    // completing each would keep a folder of thousands of files from
+    // answering for as many times the shell's calls. The name is among the
+    // basics every item has.
+    const bool drawn = request & (irImage | irState);
+    if (drawn) info->FetchInfo(producer_->FolderIntf(), producer_->FolderList());
     item->SetCaption(vdWideToAnsiString(info->DisplayName, 0));
     item->SetImageIndex(info->ClosedIcon);
     if (ViewStyle() == vsReport) {
@@ -580,7 +587,7 @@ bool TvxCustomInnerShellListView::OwnerDataFetch(TListItem* item, TItemRequest r
     item->SetCut(info->HiddenFlag);
     // The gatherer's thread holds the item: it completes it and the row is
     // drawn again.
-    if (!info->InfoFetched()) producer_->RequestItemInfo(item->Index(), vxHighPriority);
+    if (drawn && !info->InfoFetched()) producer_->RequestItemInfo(item->Index(), vxHighPriority);
   }
   TCustomListView::OwnerDataFetch(item, request);
   return true;

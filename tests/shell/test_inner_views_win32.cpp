@@ -590,6 +590,51 @@ TEST_F(InnerShellListViewTest, EachViewStyleAsksForTheRowsItShowsAlone) {
   }
 }
 
+// A change of view style over a folder of many files: the native list
+// measures every row's caption for the new style, and only the rows it
+// draws are completed. Completing each row it measured kept a folder of
+// 10,000 files from answering for half a minute.
+TEST_F(InnerShellListViewTest, AChangeOfViewStyleCompletesTheRowsItShowsAlone) {
+  constexpr int kFiles = 400;
+  for (int i = 0; i < kFiles; ++i) MakeFile(L"many" + std::to_wstring(i) + L".txt");
+  form_->Show();
+  // Which rows the list shows now.
+  const auto shown = [&] {
+    RECT client{};
+    GetClientRect(list_->Handle(), &client);
+    std::vector<bool> rows(size_t(list_->Items()->Count()));
+    for (size_t row = 0; row < rows.size(); ++row) {
+      POINT at{};
+      ListView_GetItemPosition(list_->Handle(), int(row), &at);
+      rows[row] = PtInRect(&client, at);
+    }
+    return rows;
+  };
+  const TViewStyle styles[] = {vsIcon, vsSmallIcon, vsList, vsReport, vsSmallIcon, vsIcon, vsList, vsIcon};
+  for (size_t i = 1; i < std::size(styles); ++i) {
+    SCOPED_TRACE(std::to_string(int(styles[i - 1])) + " to " + std::to_string(int(styles[i])));
+    list_->SetViewStyle(styles[i - 1]);
+    list_->Gatherer()->PauseFetch();
+    list_->Reload();
+    UpdateWindow(list_->Handle());
+    ASSERT_EQ(list_->Items()->Count(), kFiles + 2);
+    const std::vector<bool> before = shown();
+    list_->SetViewStyle(styles[i]);
+    UpdateWindow(list_->Handle());
+    const std::vector<bool> after = shown();
+    int completed = 0, completedUnshown = 0;
+    for (int row = 0; row < list_->Producer()->ItemCount(); ++row) {
+      const bool done = list_->Producer()->Items(row)->InfoFetched();
+      completed += done;
+      // The first rows come complete with the folder.
+      completedUnshown += done && !before[size_t(row)] && !after[size_t(row)] && row >= 10;
+    }
+    list_->Gatherer()->ResumeFetch();
+    EXPECT_GT(completed, 0);
+    EXPECT_EQ(completedUnshown, 0) << completed << " rows completed";
+  }
+}
+
 // The list watches its folder alone: a file made in a folder below it is
 // not heard, one made in the folder is.
 TEST_F(InnerShellListViewTest, ReloadsWhenTheShellReportsANewFile) {
