@@ -487,7 +487,8 @@ int main(int argc, char** argv) {
 
   const std::string many = std::to_string(files.size()) + " files";
   TSeries plain("plain enumeration of " + many + " (peer)", 0),
-      loadFloor("the load's own shell calls for them on the window's thread (floor)", 0), system("system's file dialog shows them (peer)", 0),
+      loadFloor("the load's own shell calls for them on the window's thread, before each route (floor)", 0),
+      system("system's file dialog shows them (peer)", 0),
       plus("tree: a click on '+' opens 500 folders, painted", 500),
       twice("tree: a double click opens them, painted", 500),
       dropNode("combo's drop-down: a click on '+' opens them", 500),
@@ -539,7 +540,6 @@ int main(int argc, char** argv) {
         if (turn > 0) std::printf("turn %d, the worst key (ms):%s\n", turn, turnWorst.c_str());
         turnWorst.clear();
         if (!treeOnly) plain.Values.push_back(PlainEnumeration(bigList.get()));
-        if (!treeOnly) loadFloor.Values.push_back(LoadFloor(bigList.get()));
         if (!treeOnly) system.Values.push_back(SystemDialog(big, fileCount));
         OnUiDo([&] { SetForegroundWindow(form.Handle()); });
         // The list alone shows the root: a double click on Big, in each
@@ -569,6 +569,9 @@ int main(int argc, char** argv) {
           });
           if (bigRow.X < 0) return fail("the list does not show the folder");
           OnUiDo([&] { inner->SetFocus(); });
+          // The floor, in the moment of the route: the machine's own pace
+          // for the shell's calls changes with what its other core does.
+          loadFloor.Values.push_back(LoadFloor(bigList.get()));
           TAnswerWatch answer(inner->Handle());
           TKeyStretch keys(person);
           Sleep(100);
