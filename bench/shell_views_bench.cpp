@@ -237,15 +237,23 @@ TOwnedPidl ParsePath(const std::wstring& path) {
   return TOwnedPidl(reinterpret_cast<PItemIDList>(list));
 }
 
-double PlainEnumeration(PCItemIDList list) {
-  const double start = NowMs();
+// Enumerates the folder at list, handing each item to take (with its
+// folder) before it is freed.
+void EnumerateBig(PCItemIDList list, const std::function<void(IShellFolder*, LPITEMIDLIST)>& take) {
   TvxComPtr<IShellFolder> folder;
   vxShellGetDesktopFolder()->BindToObject(vxNativePidl(list), nullptr, IID_PPV_ARGS(&folder));
   TvxComPtr<IEnumIDList> items;
-  if (folder && SUCCEEDED(folder->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, &items)) && items) {
-    LPITEMIDLIST item = nullptr;
-    while (items->Next(1, &item, nullptr) == S_OK) CoTaskMemFree(item);
+  if (!folder || FAILED(folder->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, &items)) || !items) return;
+  LPITEMIDLIST item = nullptr;
+  while (items->Next(1, &item, nullptr) == S_OK) {
+    take(folder.Get(), item);
+    CoTaskMemFree(item);
   }
+}
+
+double PlainEnumeration(PCItemIDList list) {
+  const double start = NowMs();
+  EnumerateBig(list, [](IShellFolder*, LPITEMIDLIST) {});
   return NowMs() - start;
 }
 
@@ -256,21 +264,14 @@ double PlainEnumeration(PCItemIDList list) {
 double LoadFloor(PCItemIDList list) {
   return OnUi([&] {
     const double start = NowMs();
-    TvxComPtr<IShellFolder> folder;
-    vxShellGetDesktopFolder()->BindToObject(vxNativePidl(list), nullptr, IID_PPV_ARGS(&folder));
-    TvxComPtr<IEnumIDList> items;
-    if (folder && SUCCEEDED(folder->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, &items)) && items) {
-      LPITEMIDLIST item = nullptr;
-      while (items->Next(1, &item, nullptr) == S_OK) {
-        LPCITEMIDLIST one[1] = {item};
-        SFGAOF attributes = SFGAO_FOLDER;
-        folder->GetAttributesOf(1, one, &attributes);
-        STRRET name{};
-        if (SUCCEEDED(folder->GetDisplayNameOf(item, SHGDN_INFOLDER, &name)))
-          vxShellStrRetToText(name, reinterpret_cast<PCItemIDList>(item));
-        CoTaskMemFree(item);
-      }
-    }
+    EnumerateBig(list, [](IShellFolder* folder, LPITEMIDLIST item) {
+      LPCITEMIDLIST one[1] = {item};
+      SFGAOF attributes = SFGAO_FOLDER;
+      folder->GetAttributesOf(1, one, &attributes);
+      STRRET name{};
+      if (SUCCEEDED(folder->GetDisplayNameOf(item, SHGDN_INFOLDER, &name)))
+        vxShellStrRetToText(name, reinterpret_cast<PCItemIDList>(item));
+    });
     return NowMs() - start;
   });
 }
