@@ -36,7 +36,7 @@ trap 'exit 143' INT TERM
 
 run() {
   echo "=== $1 (load average $(cut -d' ' -f1-3 /proc/loadavg))"
-  rm -f "$person"/orders "$person"/sent-* "$person"/handled-* "$person"/done-*
+  rm -f "$person"/orders "$person"/sent-* "$person"/done-*
   : >"$person/orders"
   python3 bench/shell_keys.py "$person" &
   KEYS_PID=$!

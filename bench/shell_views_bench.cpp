@@ -507,9 +507,10 @@ int main(int argc, char** argv) {
           Whole("list, " + name + ": the folder shown whole", 1000),
           Answer("list, " + name + ": its longest time answering nothing", 1000),
           Waits("  list, " + name + ": double click", 100),
-          Restyled("list, " + name + ": set over the " + many + " shown", 1000) {}
+          Restyled("list, " + name + ": set over the " + many + " shown", 1000),
+          RestyleWaits("  list, " + name + ": set over them", 100) {}
     TViewStyle Style;
-    TSeries First, Whole, Answer, Waits, Restyled;
+    TSeries First, Whole, Answer, Waits, Restyled, RestyleWaits;
   };
   std::vector<TStyleRoute> styles;
   styles.emplace_back(vsIcon, "large icons", many);
@@ -548,15 +549,28 @@ int main(int argc, char** argv) {
         for (TStyleRoute& route : styles) {
           if (treeOnly) break;
           TSeries *first = &route.First, *whole = &route.Whole, *answers = &route.Answer, *waits = &route.Waits;
-          // The style changes over the big folder the last route left.
-          const double restyle = NowMs();
-          const bool over = OnUi([&] {
-            tree->SetShellListView(nullptr);
-            const bool shown = inner->Items()->Count() == int(files.size());
-            inner->SetViewStyle(route.Style);
-            return shown;
-          });
-          if (over) route.Restyled.Values.push_back(NowMs() - restyle);
+          // The style changes over the big folder the last route left,
+          // while Down comes at its pace into the list.
+          {
+            const bool over = OnUi([&] {
+              tree->SetShellListView(nullptr);
+              // From the first row, so that the keys scroll little.
+              inner->SetItemIndex(0);
+              ListView_EnsureVisible(inner->Handle(), 0, FALSE);
+              return inner->Items()->Count() == int(files.size());
+            });
+            Sleep(300);
+            TKeyStretch keys(person);
+            Sleep(100);
+            const double restyle = NowMs();
+            OnUiDo([&] { inner->SetViewStyle(route.Style); });
+            const double took = NowMs() - restyle;
+            const std::vector<double> waits = keys.Stop();
+            if (over) {
+              route.Restyled.Values.push_back(took);
+              keep(route.RestyleWaits, waits);
+            }
+          }
           OnUiDo([&] { inner->Navigate(rootList.get()); });
           Sleep(300);
           const TPoint bigRow = OnUi([&] {
@@ -721,6 +735,7 @@ int main(int argc, char** argv) {
   std::printf("Down pressed from outside every 50 ms, from its sending to the view's handling it:\n");
   PrintWaits(waitAll);
   for (const TStyleRoute& route : styles) PrintWaits(route.Waits);
+  for (const TStyleRoute& route : styles) PrintWaits(route.RestyleWaits);
   for (const TSeries* s : {&waitPlus, &waitTwice, &waitDrop, &waitTyped}) PrintWaits(*s);
   form.Hide();
   for (const std::wstring& file : files) DeleteFileW(file.c_str());

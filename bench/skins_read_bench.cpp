@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "bench/BenchStats.h"
+#include "bench/ProcessTime.h"
 #include "foundation/vdGDIPlusAPI.h"
 #include "foundation/vxLookAndFeelPaintersRegistry.h"
 #include "foundation/vxModules.h"
@@ -42,13 +43,6 @@
 #include "skins/vdSkinsDefaultPainters.h"
 
 namespace {
-
-double ProcessorMs() {
-  FILETIME created, exited, kernel, user;
-  GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
-  const auto ticks = [](const FILETIME& t) { return uint64_t(t.dwHighDateTime) << 32 | t.dwLowDateTime; };
-  return double(ticks(kernel) + ticks(user)) / 10000.0;
-}
 
 // Wine counts no private bytes: the commit charge stands for them.
 double PrivateMb() {

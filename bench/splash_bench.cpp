@@ -23,6 +23,7 @@
 #include "app/Pictures.h"
 #include "app/Unit_Main.h"
 #include "bench/BenchStats.h"
+#include "bench/ProcessTime.h"
 #include "foundation/vxModules.h"
 #include "skins/vdSkinsForm.h"
 #include "smooth/GDIPPictureContainer.h"
@@ -55,15 +56,6 @@ void DecodeWithGdiplus(const std::vector<uint8_t>& file) {
     Gdiplus::DllExports::GdipBitmapUnlockBits(bitmap, &data);
   Gdiplus::DllExports::GdipDisposeImage(bitmap);
   stream->Release();
-}
-
-// The process's processor time so far, in milliseconds. The system counts
-// it in ticks of 10 ms or more: it is read over many changes.
-double ProcessCpuMs() {
-  FILETIME created, exited, kernel, user;
-  GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
-  const auto ticks = [](const FILETIME& t) { return double(uint64_t(t.dwHighDateTime) << 32 | t.dwLowDateTime); };
-  return (ticks(kernel) + ticks(user)) / 10000.0;
 }
 
 // Dressed as the setup program's, with the one status picture the bench's
@@ -110,7 +102,7 @@ int main(int argc, char** argv) {
 
   // One change: one render and one push.
   std::vector<double> renders, pushes;
-  const double cpuStart = ProcessCpuMs();
+  const double cpuStart = ProcessorMs();
   for (int i = 0; i < rounds; ++i) {
     const double start = NowMs();
     splash.ProgressBar()->SetPosition(double(i % 100 + (i % 100 == 0)));
@@ -118,7 +110,7 @@ int main(int argc, char** argv) {
     renders.push_back(pushedAt - start);
     pushes.push_back(end - pushedAt);
   }
-  const double cpuPerChange = (ProcessCpuMs() - cpuStart) / rounds;
+  const double cpuPerChange = (ProcessorMs() - cpuStart) / rounds;
   std::printf("a change of the splash: render %.2f ms, push %.2f ms (medians of %d); processor time %.1f ms a "
               "change\n",
               Median(renders), Median(pushes), rounds, cpuPerChange);

@@ -29,7 +29,7 @@ struct TReference {
   int Height = 0;
   int Stride = 0;
   int32_t PixelFormat = 0;
-  std::vector<uint8_t> Rows;  // as GDI+ holds them, padding zero
+  std::vector<uint8_t> Rows;  // as GDI+ holds them
 };
 
 struct TInput {
@@ -158,7 +158,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TvdPngLayout fromBytes;
   std::vector<uint8_t> memory;
   const bool asGdiPlus = vdReadPng(read, fromBytes, [&memory](const TvdPngLayout& l) {
-    // Filled apart from the pixels: the padding stays as it was.
     memory.assign(size_t(l.Stride) * size_t(l.Height), 0);
     return memory.data();
   });

@@ -577,7 +577,9 @@ void TvxCustomShellComboBox::ShowFolderText(const String& text, PCItemIDList lis
   DataBinding()->ShowDisplayValue(Variant(text));
   TWinControl* inner = InnerControl();
   if (!inner || !inner->HandleAllocated()) return;
-  ShowNameFont(WideString());
+  // The edit draws in the face the name shown needs, its own for a name
+  // the code page holds.
+  TScopeExit font([this] { ShowNameFont(wideShown_); });
   if (!list || !NativeEditWideProc()) return;
   const WideString wide = vxShellPidlToWideDisplayText(list, full);
   if (wide.empty() || GetDisplayText() != text) return;
@@ -587,18 +589,20 @@ void TvxCustomShellComboBox::ShowFolderText(const String& text, PCItemIDList lis
   narrowShown_ = text;
   CallWindowProcW(NativeEditWideProc(), inner->Handle(), WM_SETTEXT, 0,
                   reinterpret_cast<LPARAM>(reinterpret_cast<LPCWSTR>(wide.c_str())));
-  ShowNameFont(wide);
 }
 
 void TvxCustomShellComboBox::ShowNameFont(const WideString& name) {
   TWinControl* inner = InnerControl();
   const HWND edit = inner->Handle();
   const HFONT own = inner->Font()->Handle();
-  const HDC dc = GetDC(edit);
-  const HGDIOBJ kept = SelectObject(dc, own);
-  const HFONT other = nameFont_.For(dc, name);
-  SelectObject(dc, kept);
-  ReleaseDC(edit, dc);
+  HFONT other = nullptr;
+  if (!name.empty()) {
+    const HDC dc = GetDC(edit);
+    const HGDIOBJ kept = SelectObject(dc, own);
+    other = nameFont_.For(dc, name);
+    SelectObject(dc, kept);
+    ReleaseDC(edit, dc);
+  }
   const HFONT font = other ? other : own;
   if (HFONT(SendMessageW(edit, WM_GETFONT, 0, 0)) != font) SendMessageW(edit, WM_SETFONT, WPARAM(font), TRUE);
 }

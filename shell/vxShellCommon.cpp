@@ -304,6 +304,8 @@ HFONT TvxShellNameFont::For(HDC dc, const WideString& name) {
   look.lfCharSet = DEFAULT_CHARSET;
   HFONT chosen = nullptr;
   for (const std::wstring& face : FallbackFaces()) {
+    // The whole name field is compared when a font is looked for again.
+    std::fill(std::begin(look.lfFaceName), std::end(look.lfFaceName), L'\0');
     lstrcpynW(look.lfFaceName, face.c_str(), LF_FACESIZE);
     HFONT font = Font(look);
     if (!chosen) chosen = font;

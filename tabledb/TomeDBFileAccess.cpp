@@ -63,17 +63,6 @@ namespace {
 // the file locks while it loads a table or reads or writes a record.
 constexpr int64_t kLockOffset = 1;
 
-// Target cleared and Source copied into it, as a stored value that is
-// neither compressed nor encrypted is: the target keeps its memory for
-// the next value.
-void CopyPlainValue(TMemoryStream& source, TMemoryStream& target) {
-  const int64_t size = source.Size();
-  target.SetSize(size);
-  if (size > 0) std::memcpy(target.Memory(), source.Memory(), size_t(size));
-  target.SetPosition(size);
-  source.SetPosition(size);
-}
-
 }  // namespace
 
 TTomeDBFileIO::TTomeDBFileIO(TObject* database)
@@ -530,7 +519,10 @@ void TTomeDBFileIO::EncodeFieldStream(TMemoryStream& source, TMemoryStream& targ
   std::lock_guard<TCriticalSection> guard(codecLock_);
   source.SetPosition(0);
   if (!compressed && !encrypted) {
-    if (&target != &source) CopyPlainValue(source, target);
+    if (&target != &source) {
+      target.LoadFromStream(source);
+      target.SetPosition(target.Size());
+    }
     return;
   }
   if (&target != &source) target.Clear();
@@ -551,7 +543,10 @@ void TTomeDBFileIO::DecodeFieldStream(TMemoryStream& source, TMemoryStream& targ
   std::lock_guard<TCriticalSection> guard(codecLock_);
   source.SetPosition(0);
   if (!compressed && !encrypted) {
-    if (&target != &source) CopyPlainValue(source, target);
+    if (&target != &source) {
+      target.LoadFromStream(source);
+      target.SetPosition(target.Size());
+    }
     return;
   }
   if (&target != &source) target.Clear();

@@ -168,8 +168,9 @@ class TTomeDBFileIO : public TObject {
 
   // The codecs, serialised by one lock because the managers' algorithm
   // objects and the cipher's chaining state are shared. Stream forms (blob
-  // values): plain -> compressed -> encrypted, and back. Buffer forms
-  // (fixed-width values): encrypted in place of the same width, or copied.
+  // values, and a fixed-width value read by itself): plain -> compressed ->
+  // encrypted, and back. Buffer forms (fixed-width values): encrypted in
+  // place of the same width, or copied.
   void EncodeFieldStream(TMemoryStream& source, TMemoryStream& target, bool compressed, bool encrypted);
   void DecodeFieldStream(TMemoryStream& source, TMemoryStream& target, bool compressed, bool encrypted);
   void EncodeFieldBuffer(const void* source, void* target, bool encrypted, int64_t count);
