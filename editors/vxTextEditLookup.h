@@ -112,8 +112,8 @@ class TvxCustomTextEditLookupData : public TvxInterfacedPersistent, public IvxTe
   // the editing style says so.
   virtual bool FindMatchingItem(String& text, String& tail, bool fromCurrent, bool exact);
   virtual void RefreshListItemCount();
-  // The item count changed: the keys are kept within the items, and the
-  // list gets the new count.
+  // The item count changed: the list gets the new count (the keys stay as
+  // they are).
   virtual void HandleItemsChange();
 
   // -1 when no item equals text (ignoring letter case).

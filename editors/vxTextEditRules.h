@@ -110,9 +110,10 @@ bool vxLookupMissClearsKey(TvxTextEditingStyle style, bool exact, bool emptyText
 
 enum TvxEditGoDirection { egdFirst, egdLast, egdNext, egdPrior, egdPageUp, egdPageDown };
 
-// The item a move in direction reaches from base (-1: none) among count
-// items, rows of them to a page; with cycle, next and prior and the page
-// moves wrap around at the ends. count must be above 0.
+// The item a move in direction reaches from base (-1: none; base may lie
+// past the last item, and next then gives the index past it, which names
+// no item) among count items, rows of them to a page; with cycle, next and
+// prior and the page moves wrap around at the ends. count must be above 0.
 int vxLookupGoIndex(int direction, int base, int count, int rows, bool cycle);
 
 // --- Incremental search ------------------------------------------------------------------

@@ -2,7 +2,8 @@
 //
 // The calendar is as large as its layout says and no other size: every
 // setting, font or caption change measures a few texts in its font and
-// computes the layout again (vxCalculateCalendarLayout). Dates are steps of
+// computes the layout again (vxCalculateCalendarSize, then the children
+// placed and the rects worked out). Dates are steps of
 // the locale's calendar table; the week starts on the format controller's
 // first day of the week.
 #include "editors_ext/vxCalendar.h"

@@ -260,7 +260,7 @@ std::unique_ptr<TvdGPImage> vdGpImageFromBitmap(TBitmap* bitmap) {
 TvdGPImage::~TvdGPImage() { ReleaseImageHandle(); }
 
 void TvdGPImage::ReleaseImageHandle() {
-  // Disposing also lets go of the stream a decoded image reads from.
+  // Disposing also lets go of the stream or rows a decoded image reads from.
   if (handle_) vdGpDisposeImage(handle_);
   handle_ = nullptr;
 }

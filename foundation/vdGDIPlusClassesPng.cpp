@@ -32,12 +32,11 @@ bool SetGdiPlusLayout(png_structp png, png_infop info, TvdPngLayout& layout) {
   if (type == PNG_COLOR_TYPE_RGB_ALPHA) layout.PixelFormat = vdPngFormat32bppARGB;
   else if (type == PNG_COLOR_TYPE_RGB) layout.PixelFormat = vdPngFormat24bppRGB;
   else return false;
-  layout.HasAlpha = type == PNG_COLOR_TYPE_RGB_ALPHA;
   png_set_bgr(png);
   return true;
 }
 
-// Reads the header and sets the transforms of the layout asked for. False
+// Reads the header and sets the transforms of the one layout it reads. False
 // when the header is damaged, the picture too large or not of that kind.
 bool ReadHeader(png_structp png, png_infop info, TvdPngLayout& layout, int& passes) {
   if (setjmp(png_jmpbuf(png))) return false;

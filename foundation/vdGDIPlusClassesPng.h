@@ -24,8 +24,6 @@ struct TvdPngLayout {
   int Height = 0;
   int Stride = 0;  // bytes from one row to the next
   int32_t PixelFormat = 0;
-  // Some pixel may be less than opaque: the file has an alpha channel.
-  bool HasAlpha = false;
 };
 
 // Pictures of more pixels are not read.

@@ -102,7 +102,7 @@ std::optional<TReference> Reference(const uint8_t* data, size_t size) {
 // that differs, with the byte expected and the one found.
 void CompareRows(const TvdPngLayout& layout, const uint8_t* rows, const TReference& ref) {
   if (layout.Width != ref.Width || layout.Height != ref.Height || layout.Stride != ref.Stride ||
-      layout.PixelFormat != ref.PixelFormat || layout.HasAlpha != (ref.PixelFormat == vdPngFormat32bppARGB)) {
+      layout.PixelFormat != ref.PixelFormat) {
     std::fprintf(stderr, "layout %dx%d stride %d format %#x, expected %dx%d stride %d format %#x\n", layout.Width,
                  layout.Height, layout.Stride, unsigned(layout.PixelFormat), ref.Width, ref.Height, ref.Stride,
                  unsigned(ref.PixelFormat));
