@@ -85,6 +85,7 @@ int vxDetectDragStart(HWND wnd, TPoint screenPoint) {
   SetCapture(wnd);
   // Every message is dispatched as it comes, the one that answers too.
   TModalLoop loop;
+  loop.Pump = TModalPump::System;
   loop.Running = [&] { return !answer && GetCapture() == wnd; };
   loop.Messages = {{0, UINT_MAX, TModalAction::Dispatch, [&](const MSG& msg) {
                       answer = detect.Answer(msg);

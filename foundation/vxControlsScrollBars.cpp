@@ -560,6 +560,7 @@ void TvxControl::ScrollAnchorMode() {
     return zoneLeft ? TModalAction::DispatchAndEnd : TModalAction::Dispatch;
   };
   TModalLoop loop;
+  loop.Pump = TModalPump::System;
   loop.Running = [&] { return GetCapture() == wnd; };
   loop.Messages = {
       {WM_PAINT, 0, TModalAction::Dispatch, paint},

@@ -37,16 +37,23 @@ bool TModalLoop::WatchForeground() {
 
 void TModalLoop::Run() {
   hadForeground_ = false;
-  while (Running() && !Application->Terminated()) {
+  const bool application = Pump == TModalPump::Application;
+  while (Running() && !(application && Application->Terminated())) {
     if (WatchForeground()) {
       OnDeactivate();
       continue;
     }
-    // One message, or, only when none waits, the idle step and its wait.
+    if (BeforeMessage) BeforeMessage();
+    // The application's step is one message or, only when none waits, the
+    // idle step and its wait; the system's waits in the fetch.
     MSG msg;
-    if (!TakeNextMessage(msg)) {
-      Application->Idle();
-      continue;
+    if (application) {
+      if (!TakeNextMessage(msg)) {
+        Application->Idle();
+        continue;
+      }
+    } else if (!WaitNextMessage(msg)) {
+      return;
     }
     if (msg.message == WM_QUIT) {
       PostQuitMessage(int(msg.wParam));
@@ -54,7 +61,12 @@ void TModalLoop::Run() {
     }
     const TModalAction action = ActionFor(msg);
     switch (action) {
-      case TModalAction::Pass: Application->HandleTakenMessage(msg); break;
+      case TModalAction::Pass:
+        if (application) {
+          Application->HandleTakenMessage(msg);
+          break;
+        }
+        [[fallthrough]];
       case TModalAction::Dispatch:
         TranslateMessage(&msg);
         DispatchTakenMessage(msg);
@@ -124,6 +136,19 @@ void ReadInCodePage(MSG& msg) {
   }
 }
 
+// The second byte of a character handed out before it, when one waits.
+bool TakeTrailByte(MSG& msg) {
+  if (!trailByte.Pending) return false;
+  trailByte.Pending = false;
+  msg = trailByte.Message;
+  return true;
+}
+
+// Gives a message taken in Unicode the reading of the window it goes to.
+void ReadAsItsWindow(MSG& msg) {
+  if (CarriesCharacter(msg) && !ReadsUnicode(msg.hwnd)) ReadInCodePage(msg);
+}
+
 }  // namespace
 
 // One call takes the message, as a Unicode window reads it: under Wine
@@ -132,14 +157,25 @@ void ReadInCodePage(MSG& msg) {
 // a character then get the code page's reading for a window of the code
 // page, as the system's ANSI call would have given them.
 bool TakeNextMessage(MSG& msg) {
+  if (TakeTrailByte(msg)) return true;
+  if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
+  ReadAsItsWindow(msg);
+  return true;
+}
+
+bool WaitNextMessage(MSG& msg) {
+  if (TakeTrailByte(msg)) return true;
+  if (GetMessageW(&msg, nullptr, 0, 0) == -1) return false;
+  ReadAsItsWindow(msg);
+  return true;
+}
+
+bool PeekNextMessage(MSG& msg) {
   if (trailByte.Pending) {
-    trailByte.Pending = false;
     msg = trailByte.Message;
     return true;
   }
-  if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
-  if (CarriesCharacter(msg) && !ReadsUnicode(msg.hwnd)) ReadInCodePage(msg);
-  return true;
+  return PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_NOYIELD);
 }
 
 void DispatchTakenMessage(const MSG& msg) {

@@ -12,9 +12,22 @@
 #include <initializer_list>
 #include <vector>
 
+// How a modal loop takes its messages, and what it does with those its
+// table does not name.
+enum class TModalPump : uint8_t {
+  // The application's step: a message handled as the application's loop
+  // handles one (hints, MDI and dialog keys first), or, with none queued,
+  // the application's idle step and its wait; the loop also ends when the
+  // application terminates.
+  Application,
+  // The system's: each message fetched with GetMessage, translated and
+  // dispatched, and nothing else; a failing fetch ends the loop.
+  System,
+};
+
 // What a modal loop does with a message it takes from the queue.
 enum class TModalAction : uint8_t {
-  Pass,            // handled as the application's loop would (keys to their controls first)
+  Pass,            // handled as the loop's pump handles a message no entry names
   Dispatch,        // translated and dispatched to its window, nothing more
   Drop,            // gone; the loop goes on
   End,             // gone; the loop ends
@@ -31,15 +44,18 @@ struct TModalMessage {
   std::function<TModalAction(const MSG&)> Decide;
 };
 
-// Runs while Running() holds, the application has not ended (a WM_QUIT
-// ends the loop and stays for the loop below it) and no entry of Messages
-// ends it; a message no entry names is passed on. OnDeactivate runs when
-// another program takes the foreground from this one while the loop runs:
-// the sent notices of that (WM_ACTIVATEAPP, WM_KILLFOCUS) never go through
-// a queue, so the loop asks for the foreground window each time it wakes.
+// Runs while Running() holds and no entry of Messages ends it (a WM_QUIT
+// ends it too and stays for the loop below it); a message no entry names
+// is passed on. BeforeMessage runs each turn once Running() held, before
+// the next message is taken or waited for. OnDeactivate runs when another
+// program takes the foreground from this one while the loop runs: the
+// sent notices of that (WM_ACTIVATEAPP, WM_KILLFOCUS) never go through a
+// queue, so the loop asks for the foreground window each time it wakes.
 class TModalLoop {
  public:
+  TModalPump Pump = TModalPump::Application;
   std::function<bool()> Running;
+  std::function<void()> BeforeMessage;
   std::vector<TModalMessage> Messages;
   std::function<void()> OnDeactivate;
 
@@ -61,10 +77,15 @@ bool PeekQueuedMessage(MSG& msg, HWND wnd, UINT first, UINT last = 0, bool wide 
 // The same, taken from the queue. A WM_QUIT met so is put back for the
 // application's loop, and nothing is taken.
 bool TakeQueuedMessage(MSG& msg, HWND wnd, UINT first, UINT last = 0, bool wide = false);
+// The next message of this thread's queue, looked at and left there.
+bool PeekNextMessage(MSG& msg);
 // The next message of this thread's queue, taken as the window it goes to
 // reads characters: a Unicode window's WM_CHAR keeps a letter outside the
 // code page, which the code page's reading turns into '?'.
 bool TakeNextMessage(MSG& msg);
+// The same, waiting for one (GetMessage); false when the fetch fails. A
+// WM_QUIT is taken as any other message.
+bool WaitNextMessage(MSG& msg);
 // Dispatches a message taken so, in the same character set.
 void DispatchTakenMessage(const MSG& msg);
 // Takes every queued message of wnd between first and last; true when

@@ -1,12 +1,15 @@
 // The base control under Wine: its built-in bars for oversized content, the
 // bars' update when their needs depend on each other, the wheel, the system
 // bar sizes, the scroll-anchor mode (its timer fired by posting its ticks),
-// the library drag and drop, the platform drag with its image, and the
-// popup menu.
+// the library drag and drop, the platform drag with its image, the popup
+// menu, and the loops of drag detection and of the anchor mode under real
+// input.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/vxButtons.h"
@@ -747,6 +750,113 @@ TEST_F(ControlEventsTest, ContextPopupAndWheelEventsComeBeforeTheMenuAndTheScrol
     EXPECT_EQ(control.ScrollTop, c.scrollTop);
   }
   control.SetPopupMenu(nullptr);
+}
+
+// Input sent while a mode of the pointer runs its own loop: a thread
+// timer's message, which the loop dispatches, sends it once ready()
+// holds. Should the input go astray, a later tick takes the capture away,
+// which ends every such mode.
+struct TInputDuringMode {
+  static inline std::function<bool()> Ready;
+  static inline std::function<void()> Send;
+  static inline UINT_PTR Timer = 0, Guard = 0;
+  static inline bool GuardFired = false;
+
+  static void Start(std::function<bool()> ready, std::function<void()> send) {
+    Ready = std::move(ready);
+    Send = std::move(send);
+    GuardFired = false;
+    Timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
+      if (!Ready()) return;
+      KillTimer(nullptr, Timer);
+      Send();
+    });
+    Guard = SetTimer(nullptr, 0, testing_support::WaitCeilingMs(5000), [](HWND, UINT, UINT_PTR, DWORD) {
+      GuardFired = true;
+      ReleaseCapture();
+    });
+  }
+  // Whether the guard had to end the mode.
+  static bool Stop() {
+    KillTimer(nullptr, Timer);
+    KillTimer(nullptr, Guard);
+    return GuardFired;
+  }
+};
+
+// The application's idle step, counted while when() holds.
+struct TIdleCounter {
+  int Count = 0;
+  explicit TIdleCounter(std::function<bool()> when) {
+    Application->OnIdle = [this, when](TObject*, bool&) { Count += when() ? 1 : 0; };
+  }
+  ~TIdleCounter() { Application->OnIdle = nullptr; }
+};
+
+// Drag detection takes the messages itself and only dispatches them: the
+// application's idle step does not run while it waits for the pointer.
+TEST_F(ControlEventsTest, DragDetectionWaitsWithoutTheIdleStep) {
+  const TPoint down = form->ClientToScreen(TPoint(300, 200));
+  bool detecting = false;
+  int answer = -1;
+  TIdleCounter idles([&] { return detecting; });
+  form->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) {
+    detecting = true;
+    answer = vxDetectDragStart(form->Handle(), down);
+    detecting = false;
+  };
+  TInputDuringMode::Start([&] { return GetCapture() == form->Handle(); },
+                          [&] { real_input::MouseAt(TPoint(down.X + 20, down.Y), 0); });
+  real_input::MouseAt(down, MOUSEEVENTF_LEFTDOWN);
+  real_input::Pump();
+  EXPECT_TRUE(real_input::PumpUntil([&] { return answer != -1; }));
+  EXPECT_FALSE(TInputDuringMode::Stop()) << "the capture was taken away";
+  real_input::MouseAt(down, MOUSEEVENTF_LEFTUP);
+  real_input::Pump();
+  form->OnMouseDown = nullptr;
+  EXPECT_EQ(answer, vxDragStartDrag);
+  EXPECT_EQ(idles.Count, 0);
+}
+
+// The scroll-anchor mode takes the messages itself, translates and
+// dispatches them: no idle step while it waits for its ticks, and a
+// character typed goes to its window alone, never to the form's
+// mnemonics as the application's own handling would give it.
+TEST_F(ControlEventsTest, TheScrollAnchorModeWaitsWithoutTheIdleStepAndOnlyDispatches) {
+  TContentControl control(form);
+  control.SetParent(form);
+  control.SetBounds(10, 10, 200, 150);
+  control.ContentWidth = 1000;
+  control.ContentHeight = 800;
+  control.UpdateScrollBars();
+  TvxButton next(form);
+  next.SetParent(form);
+  next.SetBounds(250, 10, 80, 24);
+  next.SetCaption("&Next");
+  int clicks = 0;
+  next.OnClick = [&](TObject*) { ++clicks; };
+  real_input::Pump();
+  control.SetFocus();
+  ASSERT_EQ(GetFocus(), control.Handle());
+  const TPoint at = control.ClientToScreen(TPoint(80, 60));
+  TIdleCounter idles([] { return TvxControl::ScrollAnchorTimerId() != 0; });
+  bool sent = false;
+  // The left press ends the mode.
+  TInputDuringMode::Start([] { return TvxControl::ScrollAnchorTimerId() != 0; },
+                          [&] {
+                            real_input::Key('N');
+                            real_input::MouseAt(at, MOUSEEVENTF_LEFTDOWN);
+                            sent = true;
+                          });
+  real_input::MouseAt(at, MOUSEEVENTF_MIDDLEDOWN);
+  real_input::MouseAt(at, MOUSEEVENTF_MIDDLEUP);
+  real_input::Pump();
+  EXPECT_TRUE(real_input::PumpUntil([&] { return sent && TvxControl::ScrollAnchorTimerId() == 0; }));
+  EXPECT_FALSE(TInputDuringMode::Stop()) << "the capture was taken away";
+  real_input::MouseAt(at, MOUSEEVENTF_LEFTUP);
+  real_input::Pump();
+  EXPECT_EQ(idles.Count, 0);
+  EXPECT_EQ(clicks, 0);
 }
 
 // The background is erased only when the control wants it, or by its own
