@@ -185,31 +185,31 @@ void TvxCustomPopupWindow::ShowPopup(TWinControl* focusControl) {
   if (takesFocus_ && runsModalLoop_) RunModalLoop();
 }
 
-// The popup holds the user until it is hidden or freed; a modal result set
-// meanwhile closes it when CloseQuery lets it.
 bool TvxCustomPopupWindow::IsShortCut(TMessage& keyMessage) {
   if (TvxPopupWindow::IsShortCut(keyMessage)) return true;
   TCustomForm* form = GetParentForm(ownerControl_);
   return form && form != this && form->IsShortCut(keyMessage);
 }
 
+// The popup holds the user until it is hidden or freed; a modal result set
+// meanwhile closes it when CloseQuery lets it.
 void TvxCustomPopupWindow::RunModalLoop() {
   TvxObjectLink* link = vxNewObjectLink(this);
   TModalLoop loop;
-  loop.Running = [&] {
-    if (link->Ref && ModalResult() != mrNone) {
-      if (CloseQuery())
-        CloseByModalResult();
-      else
-        SetModalResult(mrNone);
-    }
-    return link->Ref && Visible();
-  };
+  loop.Running = [&] { return link->Ref && Visible(); };
   // Alt+Enter, Alt and Alt+Space would open the owner form's system menu
-  // behind the popup.
-  loop.Messages = {{WM_SYSKEYDOWN, 0, TModalAction::Pass, [](const MSG& msg) {
-                      return IsAltMenuKey(msg.wParam) ? TModalAction::Drop : TModalAction::Pass;
-                    }}};
+  // behind the popup. A modal result closes the popup, and the message
+  // that follows is still the loop's.
+  loop.BeforeMessage = [&] {
+    MSG next;
+    if (PeekNextMessage(next) && next.message == WM_SYSKEYDOWN && IsAltMenuKey(next.wParam))
+      TakeQueuedMessage(next, next.hwnd, WM_SYSKEYDOWN);
+    if (ModalResult() == mrNone) return;
+    if (CloseQuery())
+      CloseByModalResult();
+    else
+      SetModalResult(mrNone);
+  };
   try {
     loop.Run();
   } catch (...) {

@@ -764,6 +764,38 @@ TEST_F(ContainerWin32, ClosingAPopupFiresNoActivationEventOnTheOwnerForm) {
   }
 }
 
+// A modal result closes a popup in its own loop, and the loop still
+// handles the message that comes next before ShowPopup returns: here one
+// posted by the click that chose the result.
+TEST_F(ContainerWin32, TheMessageAfterAModalResultIsHandledBeforeShowPopupReturns) {
+  constexpr UINT kAfterResult = WM_APP + 21;
+  PopupScene scene;
+  auto* select = new TButton(scene.Popup.get());
+  select->SetParent(scene.Popup.get());
+  select->SetBounds(10, 10, 60, 20);
+  select->OnClick = [&](TObject*) {
+    scene.Popup->SetModalResult(mrOk);
+    PostMessageA(scene.Form.Handle(), kAfterResult, 0, 0);
+  };
+  bool handled = false;
+  const TWndMethod previous = scene.Form.WindowProc();
+  scene.Form.SetWindowProc([&](TMessage& m) {
+    if (m.Msg == kAfterResult) handled = true;
+    previous(m);
+  });
+  scene.Popup->SetTakesFocus(true);
+  scene.Popup->OnPopupShown = [&](TObject*) {
+    ClickAt(select->ClientToScreen(TPoint(5, 5)));
+    ModalGuard::Arm(scene.Popup.get());
+  };
+  scene.Popup->ShowPopup(select);
+  const bool handledInTheLoop = handled;
+  EXPECT_FALSE(ModalGuard::Disarm()) << "the popup's loop ended on the guard";
+  EXPECT_FALSE(scene.Popup->IsOpen());
+  EXPECT_TRUE(handledInTheLoop);
+  scene.Form.SetWindowProc(previous);
+}
+
 // A popup closed from inside the popup hooks leaves the thread's other
 // hooks that message, round after round.
 TEST_F(ContainerWin32, PopupHooksLeaveTheChainWhole) {
