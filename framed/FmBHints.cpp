@@ -178,9 +178,10 @@ void TFmCustomHintWindow::ActivateHint(const TRect& rect, const String& hint) {
   if (OnSetHintWinSize) OnSetHintWinSize(this, Canvas(), corner, hint, height, width);
   width = std::max(width, kBalloonMinWidth);
   if (!showBalloon_) corner = hcLowerRight;
-  const TMonitor monitor = Screen->MonitorFromPoint(r.TopLeft());
-  const TRect work = monitor.Handle ? monitor.WorkareaRect : Screen->WorkAreaRect();
-  const TFmBalloonPlace place = PlaceBalloon(r, width, height, corner, work);
+  const TPoint position = BalloonPosition(r, width, height, corner);
+  const TMonitor monitor = FindMonitorAt(position);
+  const TRect work = monitor.Handle ? GetMonitorWorkRect(monitor) : Screen->WorkAreaRect();
+  const TFmBalloonPlace place = PlaceBalloon(r, width, height, corner, position, work);
   currentCorner_ = showBalloon_ ? place.Corner : hcNone;
   ChangeBounds(place.Position.X, place.Position.Y, width, height);
   SetWindowPos(Handle(), HWND_TOPMOST, place.Position.X, place.Position.Y, width, height,

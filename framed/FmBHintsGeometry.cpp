@@ -9,14 +9,17 @@ TRect BalloonWindowRect(const TRect& r, TFmHintCorner corner, bool showBalloon) 
   return w;
 }
 
-TFmBalloonPlace PlaceBalloon(const TRect& r, int width, int height, TFmHintCorner corner, const TRect& workArea) {
-  TPoint p;
+TPoint BalloonPosition(const TRect& r, int width, int height, TFmHintCorner corner) {
   switch (corner) {
-    case hcLowerLeft: p = TPoint(r.Left - width + 10, r.Top); break;
-    case hcUpperLeft: p = TPoint(r.Left - width + 10, r.Top - height); break;
-    case hcUpperRight: p = TPoint(r.Left - 10, r.Top - height); break;
-    default: p = TPoint(r.Left - 10, r.Top); break;
+    case hcLowerLeft: return TPoint(r.Left - width + 10, r.Top);
+    case hcUpperLeft: return TPoint(r.Left - width + 10, r.Top - height);
+    case hcUpperRight: return TPoint(r.Left - 10, r.Top - height);
+    default: return TPoint(r.Left - 10, r.Top);
   }
+}
+
+TFmBalloonPlace PlaceBalloon(const TRect& r, int width, int height, TFmHintCorner corner, TPoint p,
+                             const TRect& workArea) {
   if (p.Y < workArea.Top) {
     if (corner == hcUpperRight) corner = hcLowerRight;
     else if (corner == hcUpperLeft) corner = hcLowerLeft;

@@ -27,8 +27,13 @@ struct TFmBalloonPlace {
   TFmHintCorner Corner;
 };
 // r: the window rectangle moved to the anchor (its top-left); width and
-// height: the window's size. The corner flips at each edge of workArea.
-TFmBalloonPlace PlaceBalloon(const TRect& r, int width, int height, TFmHintCorner corner, const TRect& workArea);
+// height: the window's size. The window's place on the corner's side of
+// the anchor, before any flip; its work area is the one that holds it.
+TPoint BalloonPosition(const TRect& r, int width, int height, TFmHintCorner corner);
+// The place moved, and the corner flipped, at each edge of workArea that
+// the window at position crosses.
+TFmBalloonPlace PlaceBalloon(const TRect& r, int width, int height, TFmHintCorner corner, TPoint position,
+                             const TRect& workArea);
 
 // The body inside the client rectangle: the client less the tail's height.
 TRect BalloonBody(const TRect& client, TFmHintCorner corner);

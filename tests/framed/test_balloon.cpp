@@ -44,13 +44,14 @@ TEST(BalloonGeometry, PlacesAndFlipsAtEachEdge) {
   };
   for (const auto& c : cases) {
     const TRect r(c.anchor.X, c.anchor.Y, c.anchor.X + w, c.anchor.Y + h);
-    const TFmBalloonPlace place = PlaceBalloon(r, w, h, c.corner, kWorkArea);
+    const TFmBalloonPlace place = PlaceBalloon(r, w, h, c.corner, BalloonPosition(r, w, h, c.corner), kWorkArea);
     EXPECT_EQ(place.Position, c.position) << c.what;
     EXPECT_EQ(place.Corner, c.placed) << c.what;
   }
   // A second monitor's work area to the right of the first.
   const TRect second(1024, 0, 2048, 768);
-  const TFmBalloonPlace place = PlaceBalloon(TRect(1030, 300, 1150, 360), 120, 60, hcUpperLeft, second);
+  const TRect r(1030, 300, 1150, 360);
+  const TFmBalloonPlace place = PlaceBalloon(r, 120, 60, hcUpperLeft, BalloonPosition(r, 120, 60, hcUpperLeft), second);
   EXPECT_EQ(place.Corner, hcUpperRight);
   EXPECT_EQ(place.Position, TPoint(1031, 240));
 }

@@ -439,6 +439,50 @@ TEST_F(FramedInput, AHintWindowOfItsOwnDrawsItsTextInTheDefaultFace) {
   window.ReleaseHandle();
 }
 
+// The balloon flips inside the work area of the monitor that holds its
+// place beside the anchor, else inside the screen's work area. The
+// screen's work area is narrowed here to the left 600 pixels, which the
+// system's call changes apart from the monitor's own (Wine has one
+// monitor, all of the screen). A balloon hung above the anchor goes
+// there unless the work area it is checked against is crossed.
+TEST_F(FramedInput, TheBalloonsWorkAreaIsThatOfTheMonitorHoldingItsPlace) {
+  struct TKeptWorkArea {
+    RECT saved{};
+    TKeptWorkArea() { SystemParametersInfoA(SPI_GETWORKAREA, 0, &saved, 0); }
+    ~TKeptWorkArea() { SystemParametersInfoA(SPI_SETWORKAREA, 0, &saved, 0); }
+  } kept;
+  RECT narrowed = kept.saved;
+  narrowed.right = 600;
+  ASSERT_TRUE(SystemParametersInfoA(SPI_SETWORKAREA, 0, &narrowed, 0));
+  ASSERT_EQ(Screen->WorkAreaRect().Right, 600);
+  ASSERT_EQ(Screen->Monitors().size(), 1u);
+  const TMonitor monitor = Screen->Monitors().front();
+  ASSERT_GT(GetMonitorWorkRect(monitor).Right, 800) << "the monitor's work area followed the screen's";
+  const struct {
+    const char* what;
+    TPoint anchor;
+    TFmHintCorner corner;
+  } cases[] = {
+      // Above the anchor on the monitor: its work area, which the balloon
+      // does not cross (the screen's would flip it to the left).
+      {"place on the monitor", {700, 300}, hcUpperRight},
+      // Above an anchor at the top, off every monitor though the anchor is
+      // on one: the screen's work area, whose top and right edges it
+      // crosses.
+      {"place off every monitor", {700, 10}, hcLowerLeft},
+  };
+  for (const auto& c : cases) {
+    TFmCustomHintWindow window(nullptr);
+    ASSERT_EQ(window.Corner(), hcUpperRight);
+    const String text = "Votre Capital Social";
+    const TRect size = window.CalcHintRect(300, text, nullptr);
+    window.SetBounds(c.anchor.X, c.anchor.Y, size.Width(), size.Height());
+    window.ActivateHint(Bounds(c.anchor.X, c.anchor.Y, size.Width(), size.Height()), text);
+    EXPECT_EQ(window.CurrentCorner(), c.corner) << c.what;
+    window.ReleaseHandle();
+  }
+}
+
 // Right to left the drop button's strip moves to the left edge: the text
 // area starts after it and ends at the border.
 TEST_F(FramedInput, RightToLeftDropButtonStandsAtTheLeft) {
