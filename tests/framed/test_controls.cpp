@@ -824,6 +824,10 @@ TEST_F(FramedForm, InstallerSeparatorFadesToTheHighlightInTheMiddle) {
   sep.SetOrientation(orVertical);
   EXPECT_EQ(sep.Width(), 2);
   EXPECT_EQ(sep.Height(), 483);
+  // Set again to what it is, the orientation keeps the shape that goes with it.
+  sep.SetOrientation(orVertical);
+  EXPECT_EQ(sep.Width(), 2);
+  EXPECT_EQ(sep.Height(), 483);
   EXPECT_EQ(sep.Direction(), gdHorizontalCenter);
   sep.SetHighlightLocation(hlUpperLeft);
   EXPECT_EQ(sep.Direction(), gdHorizontalEnd);
