@@ -484,7 +484,7 @@ void TvxCustomDropDownEdit::StorePopupSize() {
 
 // --- In place ------------------------------------------------------------------------------
 
-TvxCustomDropDownEditData* TvxCustomDropDownEdit::DropDownEditData() const {
+TvxCustomDropDownEditData* TvxCustomDropDownEdit::DropDownEditData() {
   return IsInplaceMode() ? dynamic_cast<TvxCustomDropDownEditData*>(EditData()) : nullptr;
 }
 

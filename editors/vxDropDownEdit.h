@@ -296,7 +296,7 @@ class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
 
  private:
   // The in-place data, while there is one.
-  TvxCustomDropDownEditData* DropDownEditData() const;
+  TvxCustomDropDownEditData* DropDownEditData();
   // The parent form's translucency and transparent colour, onto the popup.
   void CopyParentFormLayering();
   // The popup looks as the editor is drawn: in place in its style's kind,
