@@ -299,7 +299,7 @@ class TvxCustomCheckBox : public TvxCustomEdit {
   TvxCheckBoxState GetState();
   // The edit value of a state (0 unchecked, 1 checked, 2 grayed) from the
   // active properties; Empty for anything else.
-  virtual void NormalizeEditValue(const Variant& state, Variant& value, bool focused);
+  void NormalizeEditValue(const Variant& state, Variant& value, bool focused) override;
   // Refused for a read-only editor when the user toggles. While the box is
   // read from a stream the state is kept and applied once it is loaded.
   void SetState(TvxCheckBoxState value);

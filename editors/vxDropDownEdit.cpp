@@ -5,6 +5,7 @@
 #include "editors/vxEditUtils.h"
 #include "editors/vxEditViewInfo.h"
 #include "foundation/vdCore.h"
+#include "foundation/vxControlsText.h"
 #include "platform/FormStreams.h"
 #include "platform/ui/ModalLoop.h"
 
@@ -198,22 +199,61 @@ int TvxCustomDropDownEditViewData::GetPaintState() {
   return (ContainerState & csfHot) ? vxbsHot : vxbsNormal;
 }
 
+// --- Popup look-and-feel -------------------------------------------------------------------
+
+// The base's construction took its values before this class could answer
+// them: they are taken again.
+TvxEditPopupControlLookAndFeel::TvxEditPopupControlLookAndFeel(TvxCustomDropDownEdit* edit)
+    : TvxLookAndFeel(edit), edit_(edit) {
+  RefreshAll();
+}
+
+void TvxEditPopupControlLookAndFeel::SyncWithOwner() {
+  TvxLookAndFeelValues changed = 0;
+  if (EffectiveKind() != GetKind()) changed |= lfvKind;
+  if (EffectiveNativeStyle() != GetNativeStyle()) changed |= lfvNativeStyle;
+  if (EffectiveSkinName() != GetSkinName()) changed |= lfvSkinName;
+  if (changed) HandleLookAndFeelChange(this, changed);
+}
+
+TvxLookAndFeelKind TvxEditPopupControlLookAndFeel::EffectiveKind() const {
+  TvxCustomEditViewInfo* info = edit_->GetViewInfo();
+  if (!edit_->IsEmbeddedEditor() && info->ButtonCount() > 0)
+    return TvxLookAndFeelKind(vxLookKindOfButtonStyle(info->Button(0)->Data.Style));
+  return edit_->Style()->GetLookAndFeel()->GetKind();
+}
+
+bool TvxEditPopupControlLookAndFeel::EffectiveNativeStyle() const { return edit_->GetViewInfo()->NativeStyle; }
+
+TvdSkinName TvxEditPopupControlLookAndFeel::EffectiveSkinName() const {
+  return edit_->Style()->GetLookAndFeel()->GetSkinName();
+}
+
 // --- Life cycle ----------------------------------------------------------------------------
 
 TvxCustomDropDownEdit::TvxCustomDropDownEdit(TComponent* owner, TvxCustomEditClass cls, bool inplace)
-    : TvxCustomMaskEdit(owner, cls, inplace) {}
+    : TvxCustomMaskEdit(owner, cls, inplace),
+      popupLookAndFeel_(std::make_unique<TvxEditPopupControlLookAndFeel>(this)) {
+  popupLookAndFeel_->OnChanged = [this](TvxLookAndFeel* sender, TvxLookAndFeelValues changed) {
+    PopupLookAndFeelChanged(sender, changed);
+  };
+}
 
+// An editor freed by a delete-expression drained a queued show in
+// BeforeDestruction; one that never is (made on the stack) drops it here,
+// where no handler could read it whole.
 TvxCustomDropDownEdit::~TvxCustomDropDownEdit() {
+  popupLookAndFeel_->OnChanged = nullptr;
   if (popup_) {
     DropQueuedShow();
     popup_->OnPopupClosed = nullptr;
     popup_->OnPopupShown = nullptr;
     popup_->OnUserSized = nullptr;
     popup_->OnCloseRequest = nullptr;
-    popup_->PopupLookAndFeel()->OnChanged = nullptr;
     if (popup_->IsOpen()) popup_->HidePopup();
   }
   popup_.reset();
+  popupLookAndFeel_.reset();
 }
 
 TvxCustomEditPopupWindow* TvxCustomDropDownEdit::PopupWindow() const {
@@ -221,16 +261,12 @@ TvxCustomEditPopupWindow* TvxCustomDropDownEdit::PopupWindow() const {
   return popup_.get();
 }
 
-TvxEditPopupControlLookAndFeel* TvxCustomDropDownEdit::PopupLookAndFeel() const {
-  TvxCustomEditPopupWindow* popup = PopupWindow();
-  return popup ? popup->PopupLookAndFeel() : nullptr;
-}
-
 void TvxCustomDropDownEdit::CreatePopupWindow() {
   TvxCustomDropDownEditProperties* properties = GetActiveProperties();
   popup_ = properties->GetPopupWindowClass()(this);
   popup_->SetTakesFocus(properties->PopupCapturesFocus());
   popup_->SetFollowsTopMostOwner(!IsEmbeddedEditor());
+  popup_->Style()->GetLookAndFeel()->ChangeMaster(Style()->GetLookAndFeel());
   popup_->SetBiDiMode(BiDiMode());
   popup_->OnPopupShowing = [this](TObject* sender) { PopupWindowShowing(sender); };
   popup_->OnPopupShown = [this](TObject* sender) { PopupWindowShown(sender); };
@@ -240,9 +276,11 @@ void TvxCustomDropDownEdit::CreatePopupWindow() {
   popup_->OnCloseRequest = [this](TvxCustomEditPopupWindow* sender, int reason) {
     PopupWindowCloseQuery(sender, reason);
   };
-  popup_->PopupLookAndFeel()->OnChanged = [this](TvxLookAndFeel* sender, TvxLookAndFeelValues changed) {
-    PopupLookAndFeelChanged(sender, changed);
-  };
+}
+
+void TvxCustomDropDownEdit::CreateWindowHandle(const TCreateParams& params) {
+  TvxCustomMaskEdit::CreateWindowHandle(params);
+  AttachLookupToPopup();
 }
 
 // The popup's window goes with the editor's (and its list's with it); the
@@ -259,6 +297,7 @@ void TvxCustomDropDownEdit::ReleaseWindow() {
 void TvxCustomDropDownEdit::BeforeDestruction() {
   if (IvxTextEditLookupData* lookup = QueryLookupData()) lookup->ReleaseVisualArea();
   TvxCustomMaskEdit::BeforeDestruction();
+  DrainPendingShow();
 }
 
 // --- Opening -------------------------------------------------------------------------------
@@ -446,8 +485,9 @@ void TvxCustomDropDownEdit::PopupWindowCloseQuery(TvxCustomEditPopupWindow*, int
 
 void TvxCustomDropDownEdit::PopupWindowClosed(TObject*) {
   FinishPopup();
-  FireCloseUp();
   TvxCustomDropDownEditProperties* properties = GetActiveProperties();
+  if (properties->GetEditingStyle() == tesListOnly) RefreshFromCursor(false);
+  FireCloseUp();
   vxWithChangeEventsLocked(*this, [&] {
     if (properties->PopupSetsEditValue() && properties->ImmediatePost() && CanPostEditValue() &&
         ValidateEditValue(true))
@@ -484,7 +524,7 @@ void TvxCustomDropDownEdit::StorePopupSize() {
 
 // --- In place ------------------------------------------------------------------------------
 
-TvxCustomDropDownEditData* TvxCustomDropDownEdit::DropDownEditData() const {
+TvxCustomDropDownEditData* TvxCustomDropDownEdit::DropDownEditData() {
   return IsInplaceMode() ? dynamic_cast<TvxCustomDropDownEditData*>(EditData()) : nullptr;
 }
 
@@ -553,6 +593,15 @@ bool TvxCustomDropDownEdit::ValidateInplaceEdit() {
 }
 
 // --- Keys, mouse and focus -----------------------------------------------------------------
+
+bool TvxCustomDropDownEdit::IsInplaceMode() {
+  return TvxCustomMaskEdit::IsInplaceMode() || (PopupVisible() && GetActiveProperties()->PostPopupValueOnTab());
+}
+
+bool TvxCustomDropDownEdit::IsDefaultButtonShortCut(uint16_t key, TShiftState shift) {
+  return TvxCustomMaskEdit::IsDefaultButtonShortCut(key, shift) ||
+         (IsEmbeddedEditor() && PopupVisible() && ((shift & (ssAlt | ssCtrl)) || vxIsNonCharacterKey(key)));
+}
 
 bool TvxCustomDropDownEdit::CanNavigateLookup(int kind) {
   if (!InnerControl()) return false;
@@ -646,7 +695,7 @@ void TvxCustomDropDownEdit::FillViewDataParams(TvxCustomEditViewData& data) {
 bool TvxCustomDropDownEdit::RecalculateState(TPoint p, int buttonCode, bool mouseEvent, TShiftState shift) {
   const bool result = TvxCustomMaskEdit::RecalculateState(p, buttonCode, mouseEvent, shift);
   if (UpdateHotWhileOpenFlag(mouseEvent, shift)) TvxCustomMaskEdit::RecalculateState(p, buttonCode, mouseEvent, shift);
-  SyncPopupLookAndFeel();
+  popupLookAndFeel_->SyncWithOwner();
   return result;
 }
 
@@ -661,14 +710,9 @@ bool TvxCustomDropDownEdit::UpdateHotWhileOpenFlag(bool mouseEvent, TShiftState 
   return true;
 }
 
-void TvxCustomDropDownEdit::SyncPopupLookAndFeel() {
-  TvxEditPopupControlLookAndFeel* look = PopupLookAndFeel();
-  TvxCustomEditViewInfo* info = GetViewInfo();
-  if (!look || !info) return;
-  TvxLookAndFeelKind kind = Style()->GetLookAndFeel()->GetKind();
-  if (!IsInplaceMode() && info->ButtonCount() > 0)
-    kind = TvxLookAndFeelKind(vxLookKindOfButtonStyle(info->Button(0)->Data.Style));
-  look->SyncWithOwner(kind, info->NativeStyle);
+void TvxCustomDropDownEdit::ApplyStyleToControl(TObject* sender) {
+  TvxCustomMaskEdit::ApplyStyleToControl(sender);
+  if (HandleAllocated()) popupLookAndFeel_->SyncWithOwner();
 }
 
 void TvxCustomDropDownEdit::HandlePropertiesChange(TObject* sender) {

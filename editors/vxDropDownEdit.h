@@ -166,6 +166,31 @@ class TvxCustomDropDownEditData : public TvxCustomEditData {
 // Asks a drop-down editor to bring its open list to its text.
 constexpr UINT VXM_SYNCLOOKUP = 0x8097;
 
+// The look-and-feel of the controls in a drop-down editor's popup (a combo
+// box's list, a shell tree): its kind, native flag and skin name are always
+// the ones the editor is drawn with. The editor owns it.
+class TvxEditPopupControlLookAndFeel : public TvxLookAndFeel {
+ public:
+  explicit TvxEditPopupControlLookAndFeel(TvxCustomDropDownEdit* edit);
+  const char* ClassName() const override { return "TvxEditPopupControlLookAndFeel"; }
+  TvxCustomDropDownEdit* Edit() const { return edit_; }
+  // The values the editor gives now against the current ones: a
+  // difference reaches the followers and OnChanged.
+  void SyncWithOwner();
+
+ protected:
+  // In place the kind of the editor's style; else the kind its first
+  // button is drawn in.
+  TvxLookAndFeelKind EffectiveKind() const override;
+  // Whether the editor is drawn in the system's visual style.
+  bool EffectiveNativeStyle() const override;
+  // The skin of the editor's style.
+  TvdSkinName EffectiveSkinName() const override;
+
+ private:
+  TvxCustomDropDownEdit* edit_;
+};
+
 // The base of every drop-down editor. The popup window exists from the
 // edit's creation; its cycle runs from PreparePopup (OnInitPopup) to
 // FinishPopup (the finalising event).
@@ -186,8 +211,8 @@ class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
   // whole: a descendant's part of making it takes part (a constructor
   // reaches only its own class's override). None while designing.
   TvxCustomEditPopupWindow* PopupWindow() const;
-  // The look-and-feel the popup's controls follow: the editor's.
-  TvxEditPopupControlLookAndFeel* PopupLookAndFeel() const;
+  // The look-and-feel the popup's controls follow.
+  TvxEditPopupControlLookAndFeel* PopupLookAndFeel() const { return popupLookAndFeel_.get(); }
   // Open: the popup window is among the open popups.
   bool PopupVisible() const { return popup_ && popup_->IsOpen(); }
   // Opens (asynchronously: the window shows when its show request
@@ -226,6 +251,14 @@ class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
   bool RecalculateState(TPoint p, int buttonCode, bool mouseEvent, TShiftState shift) override;
   // Whether a click or a character in the text may open the popup.
   virtual bool CanTextEditOpenPopup() { return true; }
+  // In place, and also while open with PostPopupValueOnTab (the native
+  // edit then asks for Tab).
+  bool IsInplaceMode() override;
+  // The click key; in place with the popup open also Alt or Ctrl held, or
+  // a key that types no character.
+  bool IsDefaultButtonShortCut(uint16_t key, TShiftState shift) override;
+  // With a window, the popup's controls take the look anew.
+  void ApplyStyleToControl(TObject* sender) override;
 
  protected:
   virtual bool CanShowPopup() { return false; }
@@ -275,8 +308,12 @@ class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
   void DoExit() override;
   // A paste that changes the text of a closed editor opens the popup.
   void PasteClipboardText() override;
+  // The lookup's list is made in the popup with the editor's window.
+  void CreateWindowHandle(const TCreateParams& params) override;
   void ReleaseWindow() override;
-  // Before the editor's destructors: its lookup lets its visual area go.
+  // The first steps of freeing the editor, while it is whole: its lookup
+  // lets its visual area go, it is marked destroying, and a show request
+  // still queued ends its popup cycle (the closing events fire).
   void BeforeDestruction() override;
 
   // Runs change on the lookup with value changes locked; a changed key,
@@ -296,12 +333,9 @@ class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
 
  private:
   // The in-place data, while there is one.
-  TvxCustomDropDownEditData* DropDownEditData() const;
+  TvxCustomDropDownEditData* DropDownEditData();
   // The parent form's translucency and transparent colour, onto the popup.
   void CopyParentFormLayering();
-  // The popup looks as the editor is drawn: in place in its style's kind,
-  // else in the kind of its first button's look.
-  void SyncPopupLookAndFeel();
   // Whether the hot-while-open flag changed.
   bool UpdateHotWhileOpenFlag(bool mouseEvent, TShiftState shift);
   // Removes a show request still queued; true when there was one.
@@ -318,6 +352,7 @@ class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
   bool HasPopupLookup();
 
   std::unique_ptr<TvxCustomEditPopupWindow> popup_;
+  std::unique_ptr<TvxEditPopupControlLookAndFeel> popupLookAndFeel_;
   bool closing_ = false;
 };
 

@@ -278,6 +278,10 @@ Variant TvxCustomEdit::GetValueForPosting() {
   return GetEditValue();
 }
 
+void TvxCustomEdit::PrepareDisplayValue(const Variant& value, Variant& display, bool focused) {
+  display = ResolveActiveProperties()->PrepareDisplayValue(value, focused);
+}
+
 void TvxCustomEdit::SetEditingValueKeepModified(const Variant& v) {
   PushModifiedState();
   SetEditingValue(v);

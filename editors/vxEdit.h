@@ -191,6 +191,18 @@ class TvxCustomEdit : public TvxCustomEditContainer,
   bool SuppressFlag() const { return suppressFlag_; }
   void StoreEditValueDirect(const Variant& v) override { StoreEditValue(v); }
 
+  // What a text editor does with its text; a plain editor has none.
+  // Whether a new display text may be applied (refused here).
+  virtual bool IsDisplayTextAcceptable(const String&) { return false; }
+  // The edit value taken again from the text shown (nothing here).
+  virtual void SynchronizeEditValueFromText() {}
+  // The edit value a display value stands for; empty here.
+  virtual void NormalizeEditValue(const Variant& display, Variant& value, bool editingFormat) { value = Variant(); }
+  // The display value of an edit value: the active properties' answer.
+  virtual void PrepareDisplayValue(const Variant& value, Variant& display, bool focused);
+  // A value the editor knows as one of its own (none here).
+  virtual bool IsKnownValue(const Variant&) { return false; }
+
   virtual Variant GetDefaultEditValue() { return Null(); }
   virtual void ResetToDefaultValue() { SetEditValue(GetDefaultEditValue()); }
   virtual Variant GetEditingValue() { return GetEditValue(); }
@@ -243,7 +255,8 @@ class TvxCustomEdit : public TvxCustomEditContainer,
   bool HasEditValueChangedHandler();
   bool HasValidateHandler();
 
-  bool IsInplaceMode() const { return inplaceMode_; }
+  // Made in place (descendants may answer true in other states too).
+  virtual bool IsInplaceMode() { return inplaceMode_; }
   bool IsEmbeddedEditor() override { return inplaceMode_; }
   bool Transparent() const { return transparent_; }
   void SetTransparent(bool value);
@@ -282,7 +295,7 @@ class TvxCustomEdit : public TvxCustomEditContainer,
   // (vxEditInput.cpp) ---
   // The key with its modifiers is the active properties' ClickKey and a
   // default button exists.
-  bool IsDefaultButtonShortCut(uint16_t key, TShiftState shift);
+  virtual bool IsDefaultButtonShortCut(uint16_t key, TShiftState shift);
   // The key is the ClearKey, or the ClickKey with a default button.
   bool IsClearOrClickKey(uint16_t key, TShiftState shift);
   // Hands a key the edit leaves to its host (OnHostKeyDown).

@@ -158,7 +158,8 @@ bool TvxCustomEdit::IsDefaultButtonShortCut(uint16_t key, TShiftState shift) {
 }
 
 bool TvxCustomEdit::IsClearOrClickKey(uint16_t key, TShiftState shift) {
-  return ShortCut(key, shift) == ResolveActiveProperties()->ClearKey() || IsDefaultButtonShortCut(key, shift);
+  return ShortCut(key, shift) == ResolveActiveProperties()->ClearKey() ||
+         TvxCustomEdit::IsDefaultButtonShortCut(key, shift);
 }
 
 bool TvxCustomEdit::CanUseMouseWheel(TShiftState shift) {

@@ -12,29 +12,6 @@
 // The last rectangle the size frame was shown at; one popup is sized at a time.
 static TRect lastSizingRect;
 
-TvxEditPopupControlLookAndFeel::TvxEditPopupControlLookAndFeel(TvxContainer* edit)
-    : TvxLookAndFeel(nullptr), edit_(edit) {
-  if (edit) ChangeMaster(edit->Style()->GetLookAndFeel());
-}
-
-void TvxEditPopupControlLookAndFeel::SyncWithOwner(TvxLookAndFeelKind kind, bool native) {
-  ownerKnown_ = true;
-  ownerKind_ = kind;
-  ownerNative_ = native;
-  TvxLookAndFeelValues changed = 0;
-  if (EffectiveKind() != GetKind()) changed |= lfvKind;
-  if (EffectiveNativeStyle() != GetNativeStyle()) changed |= lfvNativeStyle;
-  if (changed) PropagateChange(changed);
-}
-
-TvxLookAndFeelKind TvxEditPopupControlLookAndFeel::EffectiveKind() const {
-  return ownerKnown_ && !IsKindStored() ? ownerKind_ : TvxLookAndFeel::EffectiveKind();
-}
-
-bool TvxEditPopupControlLookAndFeel::EffectiveNativeStyle() const {
-  return ownerKnown_ && !IsNativeStyleStored() ? ownerNative_ : TvxLookAndFeel::EffectiveNativeStyle();
-}
-
 // --- View info -----------------------------------------------------------------------------
 
 namespace {
@@ -83,15 +60,14 @@ TRect TvxCustomEditPopupWindowViewInfo::CalculateBorderExtents() {
 
 // --- Window ------------------------------------------------------------------------------
 
-TvxCustomEditPopupWindow::TvxCustomEditPopupWindow(TvxContainer* edit)
-    : TvxCustomPopupWindow(edit), edit_(edit), lookAndFeel_(std::make_unique<TvxEditPopupControlLookAndFeel>(edit)) {
+TvxCustomEditPopupWindow::TvxCustomEditPopupWindow(TvxContainer* edit) : TvxCustomPopupWindow(edit), edit_(edit) {
   RecreateViewInfo();
-  Style()->GetLookAndFeel()->ChangeMaster(lookAndFeel_.get());
 }
 
-TvxCustomEditPopupWindow::~TvxCustomEditPopupWindow() {
-  sizeFrame_.reset();
-  Style()->GetLookAndFeel()->ChangeMaster(nullptr);
+TvxCustomEditPopupWindow::~TvxCustomEditPopupWindow() { sizeFrame_.reset(); }
+
+TvxCustomDropDownEdit* TvxCustomEditPopupWindow::GetOwnerEdit() const {
+  return dynamic_cast<TvxCustomDropDownEdit*>(edit_);
 }
 
 TvxContainerViewInfoClass TvxCustomEditPopupWindow::GetViewInfoClass() {
@@ -137,7 +113,9 @@ void TvxCustomEditPopupWindow::CalculateLayout() {
     const TSize size = themed ? ThemePartSize(tcWindow, WP_CLOSEBUTTON) : TSize{metric - 4, metric - 4};
     info->CloseButtonRect = vxPopupCloseButtonRect(info->InnerFrame, info->GripCorner, size, info->PanelHeight, themed);
   }
-  info->LookAndFeelKind = lookAndFeel_->GetKind();
+  // The close button is drawn in the look of the editor's popup controls.
+  TvxCustomDropDownEdit* owner = GetOwnerEdit();
+  info->LookAndFeelKind = owner ? owner->PopupLookAndFeel()->GetKind() : Style()->GetLookAndFeel()->GetKind();
 }
 
 TSize TvxCustomEditPopupWindow::GetMinimalSize() {

@@ -2,7 +2,7 @@
 // border styles, an optional client edge and drop shadow, an optional
 // panel with a size grip and a close button, placement under (or over)
 // its editor within the screen's work area, and sizing by the grip within
-// its limits. Its look follows its editor's look-and-feel.
+// its limits.
 #pragma once
 
 #include <functional>
@@ -12,29 +12,7 @@
 #include "foundation/vxContainer.h"
 #include "foundation/vxControls.h"
 
-// A look-and-feel that follows the editor's: every value it has not been
-// given comes from the editor's, and changes there reach the popup. Once
-// the editor tells how it is drawn (its buttons may have a look of their
-// own), the popup takes that kind and native flag.
-class TvxEditPopupControlLookAndFeel : public TvxLookAndFeel {
- public:
-  explicit TvxEditPopupControlLookAndFeel(TvxContainer* edit);
-  const char* ClassName() const override { return "TvxEditPopupControlLookAndFeel"; }
-  TvxContainer* Edit() const { return edit_; }
-  // The editor's drawn kind and native flag; a difference reaches the
-  // popup's controls.
-  void SyncWithOwner(TvxLookAndFeelKind kind, bool native);
-
- protected:
-  TvxLookAndFeelKind EffectiveKind() const override;
-  bool EffectiveNativeStyle() const override;
-
- private:
-  TvxContainer* edit_;
-  bool ownerKnown_ = false;
-  TvxLookAndFeelKind ownerKind_ = lfStandard;
-  bool ownerNative_ = false;
-};
+class TvxCustomDropDownEdit;
 
 // Asks an open edit popup to pass on a typed character (low byte of the
 // first parameter) to the window that has the keyboard focus.
@@ -95,6 +73,9 @@ class TvxCustomEditPopupWindow : public TvxCustomPopupWindow {
   const char* ClassName() const override { return "TvxCustomEditPopupWindow"; }
 
   TvxContainer* OwnerEdit() const { return edit_; }
+  // The drop-down editor the popup belongs to; nullptr for a popup of
+  // another control.
+  TvxCustomDropDownEdit* GetOwnerEdit() const;
   TvxCustomEditPopupWindowViewInfo* GetPopupViewInfo() const {
     return static_cast<TvxCustomEditPopupWindowViewInfo*>(ViewInfo());
   }
@@ -139,7 +120,6 @@ class TvxCustomEditPopupWindow : public TvxCustomPopupWindow {
   bool IsSizing() const { return sizing_; }
   // Set by the edit while it sizes and places the window: every size goes.
   bool PositioningLock = false;
-  TvxEditPopupControlLookAndFeel* PopupLookAndFeel() const { return lookAndFeel_.get(); }
 
   virtual void CalculateViewInfo();
   // Sends WM_CHAR with c to the window that has the keyboard focus.
@@ -208,7 +188,6 @@ class TvxCustomEditPopupWindow : public TvxCustomPopupWindow {
   void ApplyUserSize(int left, int top, int width, int height);
 
   TvxContainer* edit_;
-  std::unique_ptr<TvxEditPopupControlLookAndFeel> lookAndFeel_;
   TvxPopupFitInput fit_;
   std::unique_ptr<TvxSizeFrame> sizeFrame_;
   TPoint sizingOrigin_;

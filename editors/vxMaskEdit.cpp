@@ -208,15 +208,10 @@ TvxCustomMaskEdit::TvxCustomMaskEdit(TComponent* owner, TvxCustomEditClass cls, 
   // Always the standard mode first; the properties say which mode stays.
   mode_ = GetActiveProperties()->CreateMode(emkStandard, this);
   GetActiveProperties()->SetEmptyMaskText(GetEmptyMaskText());
-  if (IvxInnerTextEdit* inner = QueryInnerTextEdit())
-    inner->SetOnSelectionChange([this](TObject*) { HandleInnerSelectionChange(); });
   HandlePropertiesChange(Properties());
 }
 
-TvxCustomMaskEdit::~TvxCustomMaskEdit() {
-  if (IvxInnerTextEdit* inner = QueryInnerTextEdit()) inner->SetOnSelectionChange(nullptr);
-  mode_.reset();
-}
+TvxCustomMaskEdit::~TvxCustomMaskEdit() { mode_.reset(); }
 
 String TvxCustomMaskEdit::GetEmptyMaskText() { return mode_ && IsMasked() ? mode_->GetEmptyText() : String(); }
 

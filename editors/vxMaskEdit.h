@@ -146,6 +146,9 @@ class TvxCustomMaskEdit : public TvxCustomTextEdit, public IvxMaskEditServices {
   void DoEnter() override;
   void CutSelectionToClipboard() override;
   void PasteClipboardText() override;
+  // A selection the mode did not make: the character under the caret is
+  // highlighted.
+  void HandleInnerSelectionChange() override;
   // The native edit undid its last change: the mode takes the text.
   void AfterInnerUndo() override { HandOverWindowText(); }
   void Loaded() override;
@@ -175,7 +178,6 @@ class TvxCustomMaskEdit : public TvxCustomTextEdit, public IvxMaskEditServices {
   TvxCustomMaskEdit* Self() const { return const_cast<TvxCustomMaskEdit*>(this); }
   // The native edit's own handling of a key, past every handler here.
   void NativeKeyDown(uint16_t key);
-  void HandleInnerSelectionChange();
   void RecreateMode(TvxEditMaskKind kind);
   // The properties' mask (already read) goes into the mode.
   void ApplyNewMask(const String& mask);

@@ -33,7 +33,10 @@ String TextOf(const Variant& v) { return VarIsNull(v) || VarIsEmpty(v) ? String(
 
 TvxCustomTextEdit::TvxCustomTextEdit(TComponent* owner, TvxCustomEditClass cls, bool inplace)
     : TvxCustomEdit(owner, cls, inplace) {
-  if (TWinControl* inner = QueryInnerTextEdit() ? InnerControl() : nullptr) inner->SetColor(clWindow);
+  if (IvxInnerTextEdit* inner = QueryInnerTextEdit()) {
+    InnerControl()->SetColor(clWindow);
+    inner->SetOnSelectionChange([this](TObject*) { HandleInnerSelectionChange(); });
+  }
   SetBounds(Left(), Top(), 121, 21);
   if (TvxTextEditLookupDataClass make = GetActiveProperties()->GetLookupDataClass()) {
     lookupData_ = make(this);
@@ -44,6 +47,8 @@ TvxCustomTextEdit::TvxCustomTextEdit(TComponent* owner, TvxCustomEditClass cls, 
 }
 
 TvxCustomTextEdit::~TvxCustomTextEdit() {
+  // The native edit outlives this part of the editor.
+  if (IvxInnerTextEdit* inner = QueryInnerTextEdit()) inner->SetOnSelectionChange(nullptr);
   savedText_ = GetDisplayText();
   if (TvxFormatController* controller = vxFormatControllerIfMade()) controller->RemoveChangeListener(this);
   lookupData_.reset();
@@ -95,7 +100,7 @@ void TvxCustomTextEdit::RefreshDisplayValue() {
   const Variant value = GetEditValue();
   Variant display;
   if (properties->IsEditValueValid(value))
-    display = properties->PrepareDisplayValue(value, editing);
+    PrepareDisplayValue(value, display, editing);
   else if (IsFocusedWithInner())
     display = properties->GetEmptyEditValue();
   else

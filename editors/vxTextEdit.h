@@ -362,15 +362,20 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   // The edit's window or one inside it, or a window the notification
   // listener owns.
   bool IsOwnWindow(HWND wnd) override;
-  // The value held on enter comes back through the data binding.
-  virtual void RevertEditValue() { RevertThroughDataBinding(); }
+  // The undo step of the text: the value held on enter comes back through
+  // the data binding.
+  virtual void GetBindingInfo() { RevertThroughDataBinding(); }
 
   // --- Value and text ---
   String GetDisplayText() override;
   Variant GetEditingValue() override;
   void RefreshDisplayValue() override;
-  virtual void SynchronizeEditValueFromText();
-  virtual bool IsDisplayTextAcceptable(const String& text);
+  void SynchronizeEditValueFromText() override;
+  // Through the properties' text check, and the edit permission for a
+  // change of the user's; an accepted text is shown and becomes the value.
+  bool IsDisplayTextAcceptable(const String& text) override;
+  // The display value is the text; descendants parse it.
+  void NormalizeEditValue(const Variant& display, Variant& value, bool) override { value = display; }
   // A text that does not come from typing (WM_SETTEXT, the lookup data):
   // offered to IsDisplayTextAcceptable.
   virtual bool ApplyTextFromLookup(const String& text) { return IsDisplayTextAcceptable(text); }
@@ -426,7 +431,6 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   // repository item's.
   virtual void FireNewLookupDisplayText(const String& text);
   void ApplyValidatedDisplayValue(const Variant& v) override;
-  virtual void NormalizeEditValue(const Variant& display, Variant& value, bool) { value = display; }
   void ValidateDisplayValue(Variant& value, String& message, bool& error) override;
   void HandleInnerEditChange(TObject* sender) override;
   void HandlePropertiesChange(TObject* sender) override;
@@ -479,6 +483,8 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   virtual Variant ItemIndexToValue(int index) { return Variant(index); }
   virtual Variant LookupItemToEditValue(int index);
   virtual int ValueToItemIndex(const Variant& key) { return int(key.AsInteger()); }
+  // The native edit's selection-change event (nothing here).
+  virtual void HandleInnerSelectionChange() {}
   // After the native edit undid its last change (nothing here).
   virtual void AfterInnerUndo() {}
   // Scrolling first, else a selection change, against what was seen last.

@@ -309,8 +309,12 @@ TvxCustomDateEdit::TvxCustomDateEdit(TComponent* owner, TvxCustomEditClass cls, 
     : TvxCustomPopupEdit(owner, cls, inplace) {
   // The window text is the editor's display, never a caption of its own.
   SetControlStyle(ControlStyle() & ~csSetCaption);
-  // The calendar runs in the form's own message loop.
-  if (PopupWindow()) PopupWindow()->SetRunsModalLoop(false);
+}
+
+// The calendar runs in the program's own message loop.
+void TvxCustomDateEdit::CreatePopupWindow() {
+  TvxCustomPopupEdit::CreatePopupWindow();
+  PopupWindow()->SetRunsModalLoop(false);
 }
 
 TvxCustomDateEdit::~TvxCustomDateEdit() {
@@ -363,6 +367,19 @@ void TvxCustomDateEdit::StoreEditValue(const Variant& v) {
     savedTime_ = time;
   }
   TvxCustomPopupEdit::StoreEditValue(v);
+}
+
+// A value that is no text is the value itself, the modified state kept.
+void TvxCustomDateEdit::SetEditingValueKeepModified(const Variant& v) {
+  if (VarIsStr(v)) return TvxCustomPopupEdit::SetEditingValueKeepModified(v);
+  PushModifiedState();
+  try {
+    TvxCustomEdit::AssignEditValue(v);
+  } catch (...) {
+    PopModifiedState();
+    throw;
+  }
+  PopModifiedState();
 }
 
 Variant TvxCustomDateEdit::GetEditingValue() {

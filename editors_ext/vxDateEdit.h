@@ -205,6 +205,8 @@ class TvxCustomDateEdit : public TvxCustomPopupEdit {
   void StoreEditValue(const Variant& v) override;
   bool CanApplyMaskToText() override;
   void StoreWindowTextAsValue() override {}
+  void CreatePopupWindow() override;
+  void SetEditingValueKeepModified(const Variant& v) override;
   void OpenPopup() override;
   void ApplyPopupWindowSettings() override;
   void PositionPopupWindow() override;

@@ -511,8 +511,14 @@ void TvxCustomRadioGroup::SetItemIndex(int value) {
     return;
   }
   const int index = std::clamp(value, -1, ButtonCount() - 1);
-  StoreGroupValue(GetActiveProperties()->ValueOfItemIndex(index), false);
+  Variant v;
+  NormalizeEditValue(Variant(index), v, UsesEditingFormat());
+  StoreGroupValue(v, false);
   if (IsDesigning()) storedItemIndex_ = index;
+}
+
+void TvxCustomRadioGroup::NormalizeEditValue(const Variant& display, Variant& value, bool) {
+  value = GetActiveProperties()->ValueOfItemIndex(int(display.AsInteger()));
 }
 
 String TvxCustomRadioGroup::GetDisplayText() { return GetActiveProperties()->GetDisplayTextFor(GetEditValue(), true, false); }
@@ -560,8 +566,11 @@ void TvxCustomRadioGroup::ButtonChecked(TvxCustomRadioGroupButton* button) {
     const bool savedPermission = UserEditInProgress();
     SetUserEditInProgress(focused);
     try {
-      if (!IsLoadingOrUpdating())
-        StoreGroupValue(GetActiveProperties()->ValueOfItemIndex(IndexOfButton(button)), true);
+      if (!IsLoadingOrUpdating()) {
+        Variant v;
+        NormalizeEditValue(Variant(IndexOfButton(button)), v, UsesEditingFormat());
+        StoreGroupValue(v, true);
+      }
     } catch (...) {
       SetUserEditInProgress(savedPermission);
       throw;

@@ -230,7 +230,7 @@ class TvxCustomButtonGroup : public TvxCustomGroupBox {
   // The group counts as focused when it or (standalone) a button is.
   bool IsFocusedWithInner() override;
   // The value is the drawing handle of one of the buttons.
-  bool IsKnownValue(const Variant& value);
+  bool IsKnownValue(const Variant& value) override;
   // The device context button index draws on.
   virtual HDC GetButtonDrawingHandle(int index) = 0;
 
@@ -565,6 +565,8 @@ class TvxCustomRadioGroup : public TvxCustomButtonGroup {
   // Clamped to -1 .. buttons - 1 and stored as the item's value.
   void SetItemIndex(int value);
   String GetDisplayText() override;
+  // The value of the item at the index display (DefaultValue for -1).
+  void NormalizeEditValue(const Variant& display, Variant& value, bool editingFormat) override;
   // No item checked: the edit value becomes DefaultValue.
   void ResetToDefaultValue() override;
   // While an update lasts, ItemIndex is kept and read as it is while

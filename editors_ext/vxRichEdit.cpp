@@ -612,7 +612,7 @@ void TvxCustomRichEdit::SaveSelectionToStream(TStream& stream) {
   if (TvxRichEditStrings* lines = RichLines()) lines->SaveToStream(stream, vxStreamMode(resmSelection));
 }
 
-void TvxCustomRichEdit::RevertEditValue() {
+void TvxCustomRichEdit::GetBindingInfo() {
   if (TvxRichInnerEdit* inner = RichInner()) inner->Undo();
 }
 
@@ -808,7 +808,7 @@ void TvxCustomRichEdit::PopupMenuItemClick(TObject* sender) {
   TvxRichInnerEdit* inner = RichInner();
   if (!item || !inner) return;
   switch (item->Tag()) {
-    case kMenuUndo: RevertEditValue(); break;
+    case kMenuUndo: GetBindingInfo(); break;
     case kMenuRedo: inner->Redo(); break;
     case kMenuCut: CutSelectionToClipboard(); break;
     case kMenuCopy: CopySelectionToClipboard(); break;

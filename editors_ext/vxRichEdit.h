@@ -479,7 +479,7 @@ class TvxCustomRichEdit : public TvxCustomMemo {
   void SaveSelectionToStream(TStream& stream);
   // The editor's undo step is the rich edit's own undo (the context
   // menu's Undo), not a revert to the value held on enter.
-  void RevertEditValue() override;
+  void GetBindingInfo() override;
   // PageUp, PageDown, End and Home; arrows without Shift, Ctrl or Alt.
   bool IsNavigationKey(uint16_t key, TShiftState shift);
 

@@ -638,6 +638,84 @@ TEST_F(EditCore, TheViewsBindingAnnouncesOnlyAChange) {
   EXPECT_TRUE(binding.IsControlReadOnly());
 }
 
+// Properties whose display value tells the value and the focus it was
+// prepared for.
+class TMarkingProperties : public TvxCustomEditProperties {
+ public:
+  explicit TMarkingProperties(TPersistent* owner) : TvxCustomEditProperties(owner, ClassInfo()) {}
+  static TvxCustomEditPropertiesClass ClassInfo() {
+    static const TvxEditPropertiesClassInfo info(
+        "TMarkingProperties", TvxCustomEditProperties::ClassInfo(), {},
+        [](TPersistent* owner) { return std::make_unique<TMarkingProperties>(owner); },
+        [](TvxCustomEditProperties* owner) { return std::make_unique<TvxCustomEditPropertiesValues>(owner); });
+    return &info;
+  }
+  Variant PrepareDisplayValue(const Variant& value, bool focused) override {
+    return Variant((focused ? "focused " : "shown ") + VarToStr(value));
+  }
+};
+
+TvxCustomEditClass MarkingEditClass() {
+  static const TvxEditClassInfo info("TMarkingEdit", TvxCustomEdit::ClassInfo(), {}, {},
+                                     TMarkingProperties::ClassInfo());
+  return &info;
+}
+
+// A text editor that shows its values in brackets.
+class TBracketingTextEdit : public TvxTextEdit {
+ public:
+  using TvxTextEdit::TvxTextEdit;
+  void PrepareDisplayValue(const Variant& value, Variant& display, bool focused) override {
+    TvxTextEdit::PrepareDisplayValue(value, display, focused);
+    display = Variant("<" + VarToStr(display) + ">");
+  }
+};
+
+// The text operations of an editor, asked through the editor base: a plain
+// editor accepts no text, takes nothing from it, makes an empty value of a
+// display value, knows no value of its own and shows what its properties
+// prepare; a text editor's and a check box's answers are their own.
+TEST_F(EditCore, TheTextOperationsAreTheEditorsOwn) {
+  TvxCustomEdit plain(nullptr, MarkingEditClass());
+  TvxCustomEdit* edit = &plain;
+  edit->SetEditValue(5);
+  EXPECT_FALSE(edit->IsDisplayTextAcceptable("typed"));
+  edit->SynchronizeEditValueFromText();
+  EXPECT_EQ(edit->GetEditValue().AsInteger(), 5);
+  Variant value(1);
+  edit->NormalizeEditValue(Variant("7"), value, true);
+  EXPECT_TRUE(VarIsEmpty(value));
+  EXPECT_FALSE(edit->IsKnownValue(Variant(5)));
+  for (bool focused : {true, false}) {
+    Variant display;
+    edit->PrepareDisplayValue(Variant(5), display, focused);
+    EXPECT_EQ(VarToStr(display), focused ? "focused 5" : "shown 5");
+  }
+
+  TvxTextEdit text(nullptr);
+  edit = &text;
+  EXPECT_TRUE(edit->IsDisplayTextAcceptable("typed"));
+  EXPECT_EQ(VarToStr(edit->GetEditValue()), "typed");
+  EXPECT_EQ(text.GetDisplayText(), "typed");
+  text.QueryInnerTextEdit()->SetText("changed");
+  edit->SynchronizeEditValueFromText();
+  EXPECT_EQ(VarToStr(edit->GetEditValue()), "changed");
+  edit->NormalizeEditValue(Variant("7"), value, true);
+  EXPECT_EQ(VarToStr(value), "7");
+  Variant display;
+  edit->PrepareDisplayValue(Variant(5), display, false);
+  EXPECT_EQ(VarToStr(display), "5");
+  // The text shown comes from the editor's own preparation.
+  TBracketingTextEdit bracketing(nullptr);
+  bracketing.SetEditValue("abc");
+  EXPECT_EQ(bracketing.GetDisplayText(), "<abc>");
+
+  TvxCheckBox box(nullptr);
+  edit = &box;
+  edit->NormalizeEditValue(Variant(1), value, false);
+  EXPECT_TRUE(vxCompareVariantsEqual(value, box.CheckProperties()->ValueChecked()));
+}
+
 // Each properties class names the editor class it is made for.
 TEST_F(EditCore, EachPropertiesClassNamesItsEditorClass) {
   const struct {

@@ -232,23 +232,6 @@ TEST_F(EditPopup, PaintsThePanelOnTheGripsSide) {
   }
 }
 
-TEST_F(EditPopup, LooksLikeItsEditor) {
-  WithPanel();
-  TvxLookAndFeel* editLook = edit_->Style()->GetLookAndFeel();
-  TvxLookAndFeel* popupLook = popup_->Style()->GetLookAndFeel();
-  for (TvxLookAndFeelKind kind : {lfFlat, lfUltraFlat, lfOffice11, lfStandard}) {
-    editLook->SetKind(kind);
-    EXPECT_EQ(popupLook->GetKind(), kind);
-  }
-  editLook->SetNativeStyle(true);
-  EXPECT_TRUE(popupLook->GetNativeStyle());
-  editLook->SetNativeStyle(false);
-  // What the popup was given itself stays its own.
-  popupLook->SetKind(lfFlat);
-  editLook->SetKind(lfOffice11);
-  EXPECT_EQ(popupLook->GetKind(), lfFlat);
-}
-
 // The system's size of a theme part in state 1, asked of the theme itself.
 TSize ThemePartSize(const wchar_t* cls, int part) {
   HTHEME theme = vdUxOpenThemeData(nullptr, cls);

@@ -399,16 +399,17 @@ TEST_F(TextEditControl, TheHelperReadsBackAndHoldsTheBounds) {
   EXPECT_EQ(fired, 1);
   helper->SetOnChange(saved);
   // The selection-change event reads back what was set, and fires on EM_SETSEL.
-  EXPECT_FALSE(Inner()->GetOnSelectionChange());
+  const TNotifyEvent editors = Inner()->GetOnSelectionChange();
+  ASSERT_TRUE(editors);
   int selections = 0;
   Inner()->SetOnSelectionChange([&](TObject*) { ++selections; });
-  ASSERT_TRUE(Inner()->GetOnSelectionChange());
   SendMessageA(edit.InnerControl()->Handle(), EM_SETSEL, 0, 1);
   EXPECT_EQ(selections, 1);
   Inner()->GetOnSelectionChange()(nullptr);
   EXPECT_EQ(selections, 2);
   Inner()->SetOnSelectionChange(nullptr);
   EXPECT_FALSE(Inner()->GetOnSelectionChange());
+  Inner()->SetOnSelectionChange(editors);
   EXPECT_TRUE(Inner()->GetHideSelection());
   EXPECT_FALSE(Inner()->GetOEMConvert());
 
@@ -427,6 +428,72 @@ TEST_F(TextEditControl, TheHelperReadsBackAndHoldsTheBounds) {
   EXPECT_EQ(control->Left(), placed.Left + 5);
   control->SetBounds(placed.Left, placed.Top, placed.Width(), placed.Height());
   EXPECT_EQ(control->BoundsRect(), placed);
+}
+
+// A text editor and a masked one that count what reaches their handler of
+// the native edit's selection changes; the masked one then does its own.
+class TSelectionCountingTextEdit : public TvxTextEdit {
+ public:
+  using TvxTextEdit::TvxTextEdit;
+  int Selections = 0;
+
+ protected:
+  void HandleInnerSelectionChange() override {
+    ++Selections;
+    TvxTextEdit::HandleInnerSelectionChange();
+  }
+};
+
+class TSelectionCountingMaskEdit : public TvxMaskEdit {
+ public:
+  using TvxMaskEdit::TvxMaskEdit;
+  int Selections = 0;
+
+ protected:
+  void HandleInnerSelectionChange() override {
+    ++Selections;
+    TvxMaskEdit::HandleInnerSelectionChange();
+  }
+};
+
+// A selection the native edit makes reaches the editor's handler: the
+// whole text selected as Tab brings the focus, and a selection set through
+// the native edit. The text editor does nothing more with it; the masked
+// editor highlights the character under a bare caret, so that typing
+// overwrites it.
+TEST_F(TextEditControl, TheNativeEditsSelectionChangesReachTheEditor) {
+  TSelectionCountingTextEdit text(nullptr);
+  text.SetParent(form);
+  text.SetBounds(180, 10, 120, 21);
+  text.SetEditValue("text");
+  TSelectionCountingMaskEdit masked(nullptr);
+  masked.SetParent(form);
+  masked.SetBounds(180, 60, 120, 21);
+  masked.GetProperties()->SetEditMask("000-000;1;_");
+  masked.SetEditValue("123-456");
+  Pump();
+
+  other.SetFocus();
+  Pump();
+  text.SetTabOrder(other.TabOrder() + 1);
+  Key(VK_TAB);
+  ASSERT_TRUE(real_input::PumpUntil([&] { return text.HasFocusWithin(); }));
+  EXPECT_GT(text.Selections, 0);
+  const int seen = text.Selections;
+  text.SetSelection(1, 0);
+  EXPECT_EQ(text.Selections, seen + 2);  // the start, then the length
+  EXPECT_EQ(text.GetSelectionStart(), 1);
+  EXPECT_EQ(text.GetSelectionLength(), 0);
+
+  masked.SetFocus();
+  Pump();
+  masked.Selections = 0;
+  SendMessageA(masked.InnerControl()->Handle(), EM_SETSEL, 5, 5);
+  EXPECT_GT(masked.Selections, 0);
+  EXPECT_EQ(masked.GetSelectionStart(), 5);
+  EXPECT_EQ(masked.GetSelectionLength(), 1);
+  Type("9");
+  EXPECT_EQ(masked.GetDisplayText(), "123-496");
 }
 
 // An auto-sized text editor anchored at the top and the bottom keeps the

@@ -21,6 +21,7 @@
 #include "editors/vxPopupEdit.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/UtilWindow.h"
 #include "support/RealInput.h"
 #include "foundation/vdCore.h"
 #include "foundation/vxContainerViewInfo.h"
@@ -257,6 +258,146 @@ TEST_F(DropDownEdit, ThePopupsWindowGoesWithTheEditorsAndComesBackWithItsList) {
   }
 }
 
+// An editor freed while the show request of F4 is still queued ends the
+// popup cycle that F4 began: the finalising event, the popup-closed event
+// and OnCloseUp fire once each, in that order, and their handlers read the
+// editor's value and text. Freed by its owner it does the same. The
+// program asks for the freeing as the cycle begins; the request comes
+// before the show request.
+TEST_F(DropDownEdit, FreedWithItsShowQueuedItEndsThePopupCycle) {
+  for (bool byOwner : {false, true}) {
+    SCOPED_TRACE(byOwner ? "freed by its owner" : "freed");
+    auto* owner = new TComponent(nullptr);
+    auto* freed = new TvxComboBox(byOwner ? owner : nullptr);
+    freed->SetParent(form);
+    freed->SetBounds(180, 10, 150, 21);
+    auto* p = freed->Properties();
+    for (const char* item : {"Apple", "Banana", "Cherry"}) p->GetItems()->Add(item);
+    freed->SetEditValue("Banana");
+    std::vector<std::string> seen;
+    auto read = [&seen, freed](const std::string& what) {
+      seen.push_back(what + " " + VarToStr(freed->GetEditValue()) + " " + freed->GetDisplayText());
+    };
+    bool queuedWhenFreed = false;
+    const HWND freer = AllocateHWnd([&](TMessage& m) {
+      if (m.Msg != WM_APP) return;
+      queuedWhenFreed = freed->IsShowRequestQueued();
+      if (byOwner)
+        delete owner;
+      else
+        delete freed;
+    });
+    p->OnInitPopup = [&](TObject*) {
+      read("init");
+      PostMessageA(freer, WM_APP, 0, 0);
+    };
+    p->OnFinalizePopup = [&](TObject*) { read("finalize"); };
+    p->OnPopupClosed = [&](TObject*, int reason) { read("closed " + std::to_string(reason)); };
+    p->OnCloseUp = [&](TObject*) { read("closeup"); };
+    freed->SetFocus();
+    Pump();
+    Key(VK_F4);
+    Pump();
+    DeallocateHWnd(freer);
+    EXPECT_TRUE(queuedWhenFreed);
+    EXPECT_EQ(seen, (std::vector<std::string>{"init Banana Banana", "finalize Banana Banana",
+                                              "closed 0 Banana Banana", "closeup Banana Banana"}));
+    if (!byOwner) delete owner;
+  }
+}
+
+// The editor's window brings the list into the popup window before the
+// popup ever opens.
+TEST_F(DropDownEdit, TheListIsInThePopupOnceTheEditorHasItsWindow) {
+  TvxComboBox made(nullptr);
+  made.Properties()->GetItems()->Add("Apple");
+  EXPECT_EQ(made.GetComboLookupData()->List(), nullptr);
+  made.SetParent(form);
+  made.SetBounds(180, 10, 150, 21);
+  made.HandleNeeded();
+  ASSERT_NE(made.GetComboLookupData()->List(), nullptr);
+  EXPECT_EQ(made.GetComboLookupData()->List()->Parent(), made.PopupWindow());
+}
+
+// Open with PostPopupValueOnTab, a standalone editor answers that it is in
+// place, so that its native edit asks for Tab; closed, or without the
+// setting, it does not.
+TEST_F(DropDownEdit, OpenWithTheValueOnTabItCountsAsInPlace) {
+  TvxCustomEdit* edit = &combo;
+  auto wantsTab = [&] {
+    return (SendMessageA(combo.InnerControl()->Handle(), WM_GETDLGCODE, VK_TAB, 0) & DLGC_WANTTAB) != 0;
+  };
+  for (bool post : {false, true}) {
+    SCOPED_TRACE(post);
+    combo.Properties()->SetPostPopupValueOnTab(post);
+    Focus();
+    EXPECT_FALSE(edit->IsInplaceMode());
+    EXPECT_FALSE(wantsTab());
+    Open();
+    EXPECT_EQ(edit->IsInplaceMode(), post);
+    EXPECT_EQ(wantsTab(), post);
+    Key(VK_ESCAPE);
+    ASSERT_TRUE(PumpUntil([&] { return !combo.PopupVisible(); }));
+    EXPECT_FALSE(edit->IsInplaceMode());
+  }
+  combo.Properties()->SetPostPopupValueOnTab(false);
+}
+
+// In place with its popup open, a key that types no character (Ctrl
+// itself among them) and a key with Ctrl are the editor's alone: its
+// OnKeyDown does not see them. A letter, and every key while the popup is
+// closed, reach OnKeyDown.
+TEST_F(DropDownEdit, InPlaceAndOpenTheKeysThatTypeNothingAreTheEditorsAlone) {
+  TPanel host(nullptr);
+  host.SetParent(form);
+  host.SetBounds(180, 10, 170, 60);
+  TvxComboBox inplace(nullptr, true);
+  inplace.SetVisible(false);
+  inplace.SetParent(&host);
+  inplace.SetBounds(5, 5, 150, 21);
+  for (const char* item : {"Apple", "Banana", "Cherry"}) inplace.Properties()->GetItems()->Add(item);
+  std::vector<uint16_t> seen;
+  inplace.OnKeyDown = [&](TObject*, uint16_t& key, TShiftState) { seen.push_back(key); };
+  std::unique_ptr<TvxCustomEditData> data;
+  inplace.ActivateInplace(data);
+  ASSERT_TRUE(PumpUntil([&] { return inplace.HasFocusWithin(); }));
+  TvxCustomEdit* edit = &inplace;
+  EXPECT_FALSE(edit->IsDefaultButtonShortCut(VK_DOWN, 0));
+  Key(VK_DOWN);
+  Pump();
+  EXPECT_EQ(seen, std::vector<uint16_t>{VK_DOWN});
+  inplace.SetPopupVisible(true);
+  ASSERT_TRUE(PumpUntil([&] { return inplace.PopupVisible(); }));
+  EXPECT_TRUE(edit->IsDefaultButtonShortCut(VK_DOWN, 0));
+  EXPECT_TRUE(edit->IsDefaultButtonShortCut('A', ssCtrl));
+  EXPECT_FALSE(edit->IsDefaultButtonShortCut('A', 0));
+  seen.clear();
+  Key(VK_DOWN);
+  Chord(VK_CONTROL, 'A');
+  Key('A');
+  Pump();
+  EXPECT_EQ(seen, std::vector<uint16_t>{'A'});
+  inplace.SetPopupVisible(false);
+  Pump();
+}
+
+// Closing a focused fixed list, its editor's state is taken from the
+// pointer before OnCloseUp: the handler sees the selection bar back.
+TEST_F(DropDownEdit, AFixedListsCloseUpSeesItsStateAfterTheClosing) {
+  combo.Properties()->SetDropDownListStyle(lsFixedList);
+  combo.SetItemIndex(1);
+  auto* info = static_cast<TvxCustomTextEditViewInfo*>(combo.GetViewInfo());
+  std::vector<bool> bar;
+  combo.Properties()->OnCloseUp = [&](TObject*) { bar.push_back(info->DrawSelectionBar); };
+  Focus();
+  Open();
+  EXPECT_FALSE(info->DrawSelectionBar);
+  Key(VK_ESCAPE);
+  ASSERT_TRUE(PumpUntil([&] { return !combo.PopupVisible(); }));
+  EXPECT_EQ(bar, std::vector<bool>{true});
+  combo.Properties()->SetDropDownListStyle(lsEditList);
+}
+
 // A click on another control closes with reason 0 and keeps the value.
 TEST_F(DropDownEdit, AClickOutsideCloses) {
   combo.SetEditValue("Banana");
@@ -268,24 +409,45 @@ TEST_F(DropDownEdit, AClickOutsideCloses) {
   EXPECT_EQ(VarToStr(combo.GetEditValue()), "Banana");
 }
 
-// The popup's look-and-feel follows the editor's as it changes, and the
-// look the editor's button is drawn in where the style gives the buttons
-// one of their own; its reading direction follows the editor's.
+// The popup window's look-and-feel follows the editor style's as it
+// changes. The look-and-feel of the popup's controls, which the editor
+// owns, has the editor's kind (the look the editor's button is drawn in
+// where the style gives the buttons one of their own), native flag and
+// skin name. The popup's reading direction follows the editor's.
 TEST_F(DropDownEdit, PopupFollowsItsEditorsLook) {
   TvxLookAndFeel* own = combo.Style()->GetLookAndFeel();
-  TvxLookAndFeel* popup = combo.PopupWindow()->Style()->GetLookAndFeel();
+  TvxLookAndFeel* window = combo.PopupWindow()->Style()->GetLookAndFeel();
+  TvxEditPopupControlLookAndFeel* controls = combo.PopupLookAndFeel();
+  EXPECT_EQ(window->Master(), own);
+  EXPECT_EQ(controls->Edit(), &combo);
   for (TvxLookAndFeelKind kind : {lfFlat, lfUltraFlat, lfOffice11, lfStandard}) {
     own->SetKind(kind);
-    EXPECT_EQ(popup->GetKind(), kind);
+    EXPECT_EQ(window->GetKind(), kind);
+    EXPECT_EQ(controls->GetKind(), kind);
   }
   own->SetNativeStyle(true);
-  EXPECT_TRUE(popup->GetNativeStyle());
+  EXPECT_TRUE(window->GetNativeStyle());
+  EXPECT_EQ(controls->GetNativeStyle(), combo.GetViewInfo()->NativeStyle);
   own->SetNativeStyle(false);
-  EXPECT_FALSE(popup->GetNativeStyle());
+  EXPECT_FALSE(window->GetNativeStyle());
+  EXPECT_FALSE(controls->GetNativeStyle());
+  // What the popup window was given itself stays its own.
+  window->SetKind(lfFlat);
+  own->SetKind(lfOffice11);
+  EXPECT_EQ(window->GetKind(), lfFlat);
+  window->ClearAssignedValues();
+  own->SetKind(lfStandard);
+  EXPECT_EQ(window->GetKind(), lfStandard);
+  own->SetSkinName("Caramel");
+  EXPECT_EQ(window->GetSkinName(), "Caramel");
+  EXPECT_EQ(controls->GetSkinName(), "Caramel");
+  own->SetAssignedValues(own->AssignedValues() & ~lfvSkinName);
+  EXPECT_EQ(controls->GetSkinName(), "");
   static_cast<TvxCustomEditStyle*>(combo.Style())->SetButtonStyle(btsUltraFlat);
-  EXPECT_EQ(popup->GetKind(), lfUltraFlat);
+  EXPECT_EQ(controls->GetKind(), lfUltraFlat);
+  EXPECT_EQ(window->GetKind(), lfStandard);
   static_cast<TvxCustomEditStyle*>(combo.Style())->SetButtonStyle(btsDefault);
-  EXPECT_EQ(popup->GetKind(), lfStandard);
+  EXPECT_EQ(controls->GetKind(), lfStandard);
   combo.SetBiDiMode(bdRightToLeft);
   EXPECT_EQ(combo.PopupWindow()->BiDiMode(), bdRightToLeft);
   combo.SetBiDiMode(bdLeftToRight);

@@ -529,6 +529,68 @@ TEST_F(DateEditWin32, AValidateHandlerSeesTheTextAndTheVerdict) {
   Application->OnException = nullptr;
 }
 
+// A date editor that counts the making of its popup window and lets the
+// program set a value as validation sets its own.
+class TCountingDateEdit : public TvxDateEdit {
+ public:
+  using TvxDateEdit::TvxDateEdit;
+  using TvxDateEdit::SetEditingValueKeepModified;
+  int PopupsMade = 0;
+
+ protected:
+  void CreatePopupWindow() override {
+    ++PopupsMade;
+    TvxDateEdit::CreatePopupWindow();
+  }
+};
+
+// The popup window is made through the editor's own CreatePopupWindow,
+// a descendant's included, once; it runs no message loop of its own, so
+// that the program's loop sees the calendar open.
+TEST_F(DateEditWin32, ThePopupIsMadeByTheEditorsClassAndRunsNoLoopOfItsOwn) {
+  auto* counted = new TCountingDateEdit(form);
+  counted->SetParent(form);
+  counted->SetBounds(200, 10, 150, 21);
+  counted->SetDate(Ymd(2021, 4, 3));
+  counted->SetFocus();
+  Pump();
+  Key(VK_F4);
+  ASSERT_TRUE(PumpUntil([&] { return counted->PopupVisible(); }));
+  EXPECT_EQ(counted->PopupsMade, 1);
+  EXPECT_FALSE(counted->PopupWindow()->RunsModalLoop());
+  Key(VK_ESCAPE);
+  ASSERT_TRUE(PumpUntil([&] { return !counted->PopupVisible(); }));
+  delete counted;
+}
+
+// A value that is no text is the editor's value at once, the modified
+// state kept; a text goes through the text editor's reading.
+TEST_F(DateEditWin32, AValueKeptModifiedIsTheValueItselfUnlessItIsText) {
+  TCountingDateEdit kept(nullptr);
+  kept.SetParent(form);
+  kept.SetBounds(200, 10, 150, 21);
+  Pump();
+  std::vector<std::string> events;
+  kept.Properties()->OnEditValueChanged = [&](TObject*) { events.push_back("value"); };
+  kept.SetModifiedAfterEnter(true);
+  const TDateTime d = Ymd(2021, 5, 11) + Hm(14, 30);
+  kept.SetEditingValueKeepModified(VarFromDateTime(d));
+  EXPECT_TRUE(kept.ModifiedAfterEnter());
+  EXPECT_TRUE(kept.Modified());
+  EXPECT_EQ(VarType(kept.GetEditValue()), varDate);
+  EXPECT_NEAR(kept.Date(), d, kSecond);
+  // Shown as the value given by the program is.
+  TvxDateEdit given(nullptr);
+  given.SetEditValue(VarFromDateTime(d));
+  EXPECT_EQ(kept.GetDisplayText(), given.GetDisplayText());
+  EXPECT_EQ(events, std::vector<std::string>{"value"});
+
+  kept.SetModifiedFlag(false);
+  kept.SetEditingValueKeepModified(Variant("5/12/2021"));
+  EXPECT_FALSE(kept.Modified());
+  EXPECT_EQ(vxDatePartOf(kept.Date()), Ymd(2021, 5, 12));
+}
+
 // The module puts the properties in the registry and the filter helper
 // with the controller: equal, unequal, the orderings and the blank tests.
 TEST_F(DateEditWin32, TheModuleRegistersTheEditorAndItsFilterHelper) {

@@ -796,13 +796,15 @@ TEST_F(RadioGroupTest, AHostPaintedGroupShowsHotAndPressedButtons) {
 }
 
 // A value is known when it is the drawing handle of one of the buttons:
-// the device context a button paints on, none outside its painting.
+// the device context a button paints on, none outside its painting. The
+// editor base asks the group's own answer.
 TEST_F(RadioGroupTest, TheButtonsDrawingHandlesAreItsKnownValues) {
   AddItems({"Red", "Green"});
   ShowForm();
-  TvxCustomButtonGroup* group = group_;
-  EXPECT_EQ(group->GetButtonDrawingHandle(0), nullptr);
-  EXPECT_EQ(group->GetButtonDrawingHandle(1), nullptr);
+  TvxCustomButtonGroup* buttons = group_;
+  TvxCustomEdit* group = group_;
+  EXPECT_EQ(buttons->GetButtonDrawingHandle(0), nullptr);
+  EXPECT_EQ(buttons->GetButtonDrawingHandle(1), nullptr);
   EXPECT_TRUE(group->IsKnownValue(Variant(0)));
   EXPECT_FALSE(group->IsKnownValue(Variant(12345)));
   EXPECT_FALSE(group->IsKnownValue(Variant("Red")));
