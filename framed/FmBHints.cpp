@@ -43,9 +43,6 @@ TFmBalloonHints::TFmBalloonHints(TComponent* owner) : TComponent(owner) {
   Application->SetShowHint(false);
   Application->SetHintWindowClass([](TComponent* hintOwner) { return new TFmCustomHintWindow(hintOwner); });
   Application->SetShowHint(show);
-  // A window made while this component was not yet among its form's.
-  auto* window = dynamic_cast<TFmCustomHintWindow*>(Application->HintWindow());
-  if (window && !window_) window->Link(this);
 }
 
 TFmBalloonHints::~TFmBalloonHints() {
