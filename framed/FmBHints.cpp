@@ -86,13 +86,12 @@ namespace {
 // The balloon-hints components of the application's forms, form by form.
 std::vector<TFmBalloonHints*> FindBalloonHints() {
   std::vector<TFmBalloonHints*> found;
-  auto scan = [&](TComponent* form) {
+  for (int i = 0; i < Application->ComponentCount(); ++i) {
+    auto* form = dynamic_cast<TCustomForm*>(Application->Components(i));
+    if (!form) continue;
     for (int j = 0; j < form->ComponentCount(); ++j)
       if (auto* b = dynamic_cast<TFmBalloonHints*>(form->Components(j))) found.push_back(b);
-  };
-  for (int i = 0; i < Application->ComponentCount(); ++i)
-    if (auto* form = dynamic_cast<TCustomForm*>(Application->Components(i))) scan(form);
-  if (TCustomForm* active = Screen->ActiveForm(); active && active->Owner() != Application) scan(active);
+  }
   return found;
 }
 

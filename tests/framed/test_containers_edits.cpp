@@ -1000,4 +1000,38 @@ TEST_F(FramedInput, BalloonHintShowsOverAnEditAndHidesWhenThePointerMoves) {
   Application->SetShowHint(false);
 }
 
+// The hint window takes the settings of the balloon-hints components on
+// the forms the application owns, one made in its form's constructor as
+// the installer's main form makes it included. A component on a form of
+// no owner stays apart, even when that form is the active one.
+TEST_F(FramedInput, TheHintWindowLinksTheBalloonHintsOfTheApplicationsFormsOnly) {
+  Application->SetShowHint(true);
+  struct TFormWithHints : TForm {
+    explicit TFormWithHints(TComponent* owner) : TForm(owner), hints(new TFmBalloonHints(this)) {}
+    TFmBalloonHints* hints;
+  };
+  std::unique_ptr<TFormWithHints> owned(new TFormWithHints(Application));
+  auto* window = dynamic_cast<TFmCustomHintWindow*>(Application->HintWindow());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(owned->hints->HintWindow(), window);
+  EXPECT_EQ(window->Font()->Name(), "Tahoma");
+  owned->hints->SetCaptionWidth(150);
+
+  TForm stray(nullptr);
+  stray.SetBounds(600, 60, 200, 120);
+  stray.Show();
+  SetForegroundWindow(stray.Handle());
+  Pump();
+  ASSERT_EQ(Screen->ActiveForm(), &stray);
+  {
+    TFmBalloonHints strayHints(&stray);
+    window = dynamic_cast<TFmCustomHintWindow*>(Application->HintWindow());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(strayHints.HintWindow(), nullptr);
+    EXPECT_EQ(owned->hints->HintWindow(), window);
+    EXPECT_EQ(window->CaptionWidth(), 150);
+  }
+  Application->SetShowHint(false);
+}
+
 }  // namespace
