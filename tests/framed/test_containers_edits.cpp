@@ -928,16 +928,19 @@ TEST_F(FramedInput, GroupBoxCheckBoxRightToLeftAndHeldDown) {
   EXPECT_EQ(band(), focused);
 }
 
+// The application's hint pauses, put back when a test has changed them.
+struct TKeptPauses {
+  int show = Application->HintPause(), hide = Application->HintHidePause();
+  ~TKeptPauses() {
+    Application->SetHintPause(show);
+    Application->SetHintHidePause(hide);
+  }
+};
+
 // However slow the machine, the hint waits for the pointer to move: the
 // hide pause is longer than the test.
 TEST_F(FramedInput, BalloonHintShowsOverAnEditAndHidesWhenThePointerMoves) {
-  struct TKeptPauses {
-    int show = Application->HintPause(), hide = Application->HintHidePause();
-    ~TKeptPauses() {
-      Application->SetHintPause(show);
-      Application->SetHintHidePause(hide);
-    }
-  } kept;
+  TKeptPauses kept;
   const int longerThanTheTest = int(testing_support::WaitCeilingMs(60000));
   Application->SetShowHint(true);
   Application->SetHintPause(0);
@@ -1031,6 +1034,49 @@ TEST_F(FramedInput, TheHintWindowLinksTheBalloonHintsOfTheApplicationsFormsOnly)
     EXPECT_EQ(owned->hints->HintWindow(), window);
     EXPECT_EQ(window->CaptionWidth(), 150);
   }
+  Application->SetShowHint(false);
+}
+
+// The component's frame colour and centre threshold hold in a hint window
+// the application makes again (hints switched off and on): the balloon's
+// outline is drawn in the frame colour, and with threshold 0 the tail
+// points at the pointer over a control smaller than the default 80.
+TEST_F(FramedInput, BalloonFrameColourAndThresholdHoldInAHintWindowMadeAgain) {
+  TKeptPauses kept;
+  Application->SetShowHint(true);
+  Application->SetHintPause(0);
+  Application->SetHintHidePause(int(testing_support::WaitCeilingMs(60000)));
+  auto hints = std::make_unique<TFmBalloonHints>(form_);
+  hints->SetFrameColor(clRed);
+  hints->SetCenterThreshold(0);
+  Application->SetShowHint(false);
+  Application->SetShowHint(true);
+  auto* window = dynamic_cast<TFmCustomHintWindow*>(Application->HintWindow());
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(hints->HintWindow(), window);
+  TFmEdit edit(form_);
+  edit.SetParent(form_);
+  edit.SetBounds(100, 150, 60, 21);
+  edit.SetHint("Capital");
+  edit.SetShowHint(true);
+  Pump();
+  Mouse(edit.Handle(), 45, 10, false);
+  Pump();
+  POINT at{};
+  GetCursorPos(&at);
+  Application->ActivateHint(TPoint(at));
+  ASSERT_TRUE(real_input::PumpUntil([&] { return window->HandleAllocated() && IsWindowVisible(window->Handle()); }));
+  UpdateWindow(window->Handle());
+  RECT r;
+  GetWindowRect(window->Handle(), &r);
+  ASSERT_EQ(window->CurrentCorner(), hcUpperRight);
+  EXPECT_EQ(r.left, at.x - 10) << "the tail points at the edit's centre";
+  // The outline's left edge, halfway down the body above the tail.
+  HDC dc = GetDC(window->Handle());
+  const COLORREF edge = GetPixel(dc, 0, (r.bottom - r.top - 20) / 2);
+  ReleaseDC(window->Handle(), dc);
+  EXPECT_EQ(edge, COLORREF(ColorToRGB(clRed)));
+  hints.reset();
   Application->SetShowHint(false);
 }
 
