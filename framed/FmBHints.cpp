@@ -46,6 +46,9 @@ TFmBalloonHints::TFmBalloonHints(TComponent* owner) : TComponent(owner) {
 }
 
 TFmBalloonHints::~TFmBalloonHints() {
+  // Marked first: the hint window made again below must not link a
+  // component that is going away.
+  Destroying();
   if (window_) window_->Unlink();
   // An application being destroyed frees its hint window itself.
   if (IsDesigning() || !Application || Application->IsDestroying()) return;
@@ -90,7 +93,7 @@ std::vector<TFmBalloonHints*> FindBalloonHints() {
     auto* form = dynamic_cast<TCustomForm*>(Application->Components(i));
     if (!form) continue;
     for (int j = 0; j < form->ComponentCount(); ++j)
-      if (auto* b = dynamic_cast<TFmBalloonHints*>(form->Components(j))) found.push_back(b);
+      if (auto* b = dynamic_cast<TFmBalloonHints*>(form->Components(j)); b && !b->IsDestroying()) found.push_back(b);
   }
   return found;
 }

@@ -1037,6 +1037,29 @@ TEST_F(FramedInput, TheHintWindowLinksTheBalloonHintsOfTheApplicationsFormsOnly)
   Application->SetShowHint(false);
 }
 
+// Two components on one form, the later freed first: the hint window the
+// application makes again as it goes links the one that stays, never the
+// one being freed.
+TEST_F(FramedInput, AHintWindowMadeAsAComponentIsFreedLinksTheOneThatStays) {
+  Application->SetShowHint(true);
+  auto staying = std::make_unique<TFmBalloonHints>(form_);
+  staying->SetColor(clLime);
+  auto leaving = std::make_unique<TFmBalloonHints>(form_);
+  leaving->SetColor(clRed);
+  leaving.reset();
+  auto* window = dynamic_cast<TFmCustomHintWindow*>(Application->HintWindow());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(staying->HintWindow(), window);
+  String text = "Capital";
+  bool canShow = false;
+  THintInfo info{};
+  ASSERT_TRUE(Application->OnShowHint);
+  Application->OnShowHint(text, canShow, info);
+  EXPECT_EQ(info.HintColor, clLime);
+  staying.reset();
+  Application->SetShowHint(false);
+}
+
 // The component's frame colour and centre threshold hold in a hint window
 // the application makes again (hints switched off and on): the balloon's
 // outline is drawn in the frame colour, and with threshold 0 the tail
