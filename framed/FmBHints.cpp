@@ -43,12 +43,12 @@ TFmBalloonHints::TFmBalloonHints(TComponent* owner) : TComponent(owner) {
   Application->SetShowHint(false);
   Application->SetHintWindowClass([](TComponent* hintOwner) { return new TFmCustomHintWindow(hintOwner); });
   Application->SetShowHint(show);
-  // A window made while this component was not yet among its form's.
-  auto* window = dynamic_cast<TFmCustomHintWindow*>(Application->HintWindow());
-  if (window && !window_) window->Link(this);
 }
 
 TFmBalloonHints::~TFmBalloonHints() {
+  // Marked first: the hint window made again below must not link a
+  // component that is going away.
+  Destroying();
   if (window_) window_->Unlink();
   // An application being destroyed frees its hint window itself.
   if (IsDesigning() || !Application || Application->IsDestroying()) return;
@@ -89,13 +89,12 @@ namespace {
 // The balloon-hints components of the application's forms, form by form.
 std::vector<TFmBalloonHints*> FindBalloonHints() {
   std::vector<TFmBalloonHints*> found;
-  auto scan = [&](TComponent* form) {
+  for (int i = 0; i < Application->ComponentCount(); ++i) {
+    auto* form = dynamic_cast<TCustomForm*>(Application->Components(i));
+    if (!form) continue;
     for (int j = 0; j < form->ComponentCount(); ++j)
-      if (auto* b = dynamic_cast<TFmBalloonHints*>(form->Components(j))) found.push_back(b);
-  };
-  for (int i = 0; i < Application->ComponentCount(); ++i)
-    if (auto* form = dynamic_cast<TCustomForm*>(Application->Components(i))) scan(form);
-  if (TCustomForm* active = Screen->ActiveForm(); active && active->Owner() != Application) scan(active);
+      if (auto* b = dynamic_cast<TFmBalloonHints*>(form->Components(j)); b && !b->IsDestroying()) found.push_back(b);
+  }
   return found;
 }
 

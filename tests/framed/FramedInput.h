@@ -1,6 +1,7 @@
 // The fixture of the framed controls' tests under Wine: one shown form for
-// the whole suite, real key presses and mouse input (SendInput), and a pump
-// that waits until the program's queue has taken them.
+// the whole suite, owned by the application as the installer's forms are,
+// real key presses and mouse input (SendInput), and a pump that waits
+// until the program's queue has taken them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ class FramedInput : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     Application->Initialize();
-    form_ = new TForm(nullptr);
+    form_ = new TForm(Application);
     form_->SetBounds(40, 40, 500, 360);
     form_->Show();
     Application->ProcessMessages();

@@ -39,7 +39,8 @@ const bool kUnfired = RegisterUnfiredEvents({
     {"TListItemsRect", "OnChange", "the list's rectangle never fires it: its setters only store the value"},
 });
 
-// A shown form in the foreground, with an edit that can take the focus.
+// A shown form in the foreground, owned by the application as the
+// installer's forms are, with an edit that can take the focus.
 struct TShownForm {
   TShownForm() {
     form.SetBounds(60, 60, 560, 360);
@@ -57,7 +58,7 @@ struct TShownForm {
     control->SetBounds(left, top, width, height);
     return control;
   }
-  TForm form{nullptr};
+  TForm form{Application};
   TEdit* other = nullptr;
 };
 

@@ -928,16 +928,19 @@ TEST_F(FramedInput, GroupBoxCheckBoxRightToLeftAndHeldDown) {
   EXPECT_EQ(band(), focused);
 }
 
+// The application's hint pauses, put back when a test has changed them.
+struct TKeptPauses {
+  int show = Application->HintPause(), hide = Application->HintHidePause();
+  ~TKeptPauses() {
+    Application->SetHintPause(show);
+    Application->SetHintHidePause(hide);
+  }
+};
+
 // However slow the machine, the hint waits for the pointer to move: the
 // hide pause is longer than the test.
 TEST_F(FramedInput, BalloonHintShowsOverAnEditAndHidesWhenThePointerMoves) {
-  struct TKeptPauses {
-    int show = Application->HintPause(), hide = Application->HintHidePause();
-    ~TKeptPauses() {
-      Application->SetHintPause(show);
-      Application->SetHintHidePause(hide);
-    }
-  } kept;
+  TKeptPauses kept;
   const int longerThanTheTest = int(testing_support::WaitCeilingMs(60000));
   Application->SetShowHint(true);
   Application->SetHintPause(0);
@@ -996,6 +999,106 @@ TEST_F(FramedInput, BalloonHintShowsOverAnEditAndHidesWhenThePointerMoves) {
   Mouse(window->Handle(), 11, r.bottom - r.top - 3, false);
   Pump();
   EXPECT_TRUE(real_input::PumpUntil([&] { return !shown(); }));
+  hints.reset();
+  Application->SetShowHint(false);
+}
+
+// The hint window takes the settings of the balloon-hints components on
+// the forms the application owns, one made in its form's constructor as
+// the installer's main form makes it included. A component on a form of
+// no owner stays apart, even when that form is the active one.
+TEST_F(FramedInput, TheHintWindowLinksTheBalloonHintsOfTheApplicationsFormsOnly) {
+  Application->SetShowHint(true);
+  struct TFormWithHints : TForm {
+    explicit TFormWithHints(TComponent* owner) : TForm(owner), hints(new TFmBalloonHints(this)) {}
+    TFmBalloonHints* hints;
+  };
+  std::unique_ptr<TFormWithHints> owned(new TFormWithHints(Application));
+  auto* window = dynamic_cast<TFmCustomHintWindow*>(Application->HintWindow());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(owned->hints->HintWindow(), window);
+  EXPECT_EQ(window->Font()->Name(), "Tahoma");
+  owned->hints->SetCaptionWidth(150);
+
+  TForm stray(nullptr);
+  stray.SetBounds(600, 60, 200, 120);
+  stray.Show();
+  SetForegroundWindow(stray.Handle());
+  Pump();
+  ASSERT_EQ(Screen->ActiveForm(), &stray);
+  {
+    TFmBalloonHints strayHints(&stray);
+    window = dynamic_cast<TFmCustomHintWindow*>(Application->HintWindow());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(strayHints.HintWindow(), nullptr);
+    EXPECT_EQ(owned->hints->HintWindow(), window);
+    EXPECT_EQ(window->CaptionWidth(), 150);
+  }
+  Application->SetShowHint(false);
+}
+
+// Two components on one form, the later freed first: the hint window the
+// application makes again as it goes links the one that stays, never the
+// one being freed.
+TEST_F(FramedInput, AHintWindowMadeAsAComponentIsFreedLinksTheOneThatStays) {
+  Application->SetShowHint(true);
+  auto staying = std::make_unique<TFmBalloonHints>(form_);
+  staying->SetColor(clLime);
+  auto leaving = std::make_unique<TFmBalloonHints>(form_);
+  leaving->SetColor(clRed);
+  leaving.reset();
+  auto* window = dynamic_cast<TFmCustomHintWindow*>(Application->HintWindow());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(staying->HintWindow(), window);
+  String text = "Capital";
+  bool canShow = false;
+  THintInfo info{};
+  ASSERT_TRUE(Application->OnShowHint);
+  Application->OnShowHint(text, canShow, info);
+  EXPECT_EQ(info.HintColor, clLime);
+  staying.reset();
+  Application->SetShowHint(false);
+}
+
+// The component's frame colour and centre threshold hold in a hint window
+// the application makes again (hints switched off and on): the balloon's
+// outline is drawn in the frame colour, and with threshold 0 the tail
+// points at the pointer over a control smaller than the default 80.
+TEST_F(FramedInput, BalloonFrameColourAndThresholdHoldInAHintWindowMadeAgain) {
+  TKeptPauses kept;
+  Application->SetShowHint(true);
+  Application->SetHintPause(0);
+  Application->SetHintHidePause(int(testing_support::WaitCeilingMs(60000)));
+  auto hints = std::make_unique<TFmBalloonHints>(form_);
+  hints->SetFrameColor(clRed);
+  hints->SetCenterThreshold(0);
+  Application->SetShowHint(false);
+  Application->SetShowHint(true);
+  auto* window = dynamic_cast<TFmCustomHintWindow*>(Application->HintWindow());
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(hints->HintWindow(), window);
+  TFmEdit edit(form_);
+  edit.SetParent(form_);
+  edit.SetBounds(100, 150, 60, 21);
+  edit.SetHint("Capital");
+  edit.SetShowHint(true);
+  Pump();
+  Mouse(edit.Handle(), 45, 10, false);
+  Pump();
+  POINT at{};
+  GetCursorPos(&at);
+  Application->ActivateHint(TPoint(at));
+  ASSERT_TRUE(real_input::PumpUntil([&] { return window->HandleAllocated() && IsWindowVisible(window->Handle()); }));
+  UpdateWindow(window->Handle());
+  RECT r;
+  GetWindowRect(window->Handle(), &r);
+  ASSERT_EQ(window->CurrentCorner(), hcUpperRight);
+  EXPECT_EQ(r.left, at.x - 10) << "the tail points at the edit's centre";
+  // The outline's left edge, halfway down the body above the tail.
+  HDC dc = GetDC(window->Handle());
+  const COLORREF edge = GetPixel(dc, 0, (r.bottom - r.top - 20) / 2);
+  ReleaseDC(window->Handle(), dc);
+  EXPECT_EQ(edge, COLORREF(ColorToRGB(clRed)));
   hints.reset();
   Application->SetShowHint(false);
 }
