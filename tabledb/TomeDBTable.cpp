@@ -402,13 +402,10 @@ void TTomeTable::ActivateFilters() {
   try {
     ParseFilter();
     TPositionList accepted;
-    // One set of field buffers serves every record read into the filter
-    // buffer; only the fields the filter reads are read.
+    // One set of field buffers serves every record read whole into the
+    // filter buffer, where the filter and the events see every field.
     TFieldBuffers fields;
     BuildFieldBuffers(filterBuffer_, fields);
-    const std::vector<bool> reads = FieldsFilterReads(fields.Count());
-    for (int f = 0; f < fields.Count(); ++f)
-      if (!reads[size_t(f)]) fields.Items(f).SetActive(false);
     const int count = int(recordList_->size());
     BeginFilterScan();
     for (int i = 0; i < count; ++i) {

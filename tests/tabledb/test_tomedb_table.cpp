@@ -383,6 +383,22 @@ TEST_F(TomeDBTable, FiltersSelectRecordsAndKeepTheOldFilterOnError) {
   EXPECT_EQ(t->RecordCount(), 6);
 }
 
+// The filter's scan reads each record whole into the filter buffer: a
+// progress handler sees every field of the record just tested, those the
+// filter does not name included.
+TEST_F(TomeDBTable, FilterProgressSeesTheWholeRecordJustTested) {
+  auto t = Open("People");
+  Texts seen;
+  t->OnFilterProgress = [&](TObject*, int percent) {
+    seen.push_back(IntToStr(percent) + ":" + t->FieldByName("Name")->AsString() + "/" +
+                   t->FieldByName("City")->AsString());
+  };
+  t->SetFilter("Age > 40");
+  t->SetFiltered(true);
+  EXPECT_EQ(seen, (Texts{"0:Mira/Lyon", "20:abel/Paris", "40:Zoe/Lyon", "60:Hugo/Nantes", "80:Ines/Paris"}));
+  EXPECT_EQ(Column(*t, "Name"), (Texts{"Mira", "Hugo", "Ines"}));
+}
+
 // A filter that fails part way through its scan leaves the data set
 // unfiltered on its first record, from which it walks on as usual.
 TEST_F(TomeDBTable, AFilterThatFailsLeavesTheDataSetOnItsFirstRecord) {
