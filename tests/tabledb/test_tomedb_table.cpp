@@ -807,6 +807,58 @@ TEST_F(TomeDBTable, RecordNumbersAndBookmarks) {
                EDatabaseError);
 }
 
+// A bookmark, and a Locate through another index than the current one,
+// find their record in the data set's own list by its number alone,
+// reading nothing else from the file. Here another program wrote the file
+// anew with only its first records, as they were, and another data set of
+// the connection took that in: until this one refreshes, its list still
+// holds every record it copied.
+TEST_F(TomeDBTable, BookmarksAndLocateFindTheRecordInTheOwnListByItsNumber) {
+  const tomedb_test::Bytes firstFive = tomedb_test::FileBytes(file_);
+  {
+    auto t = Open("People");
+    for (int i = 0; i < 35; ++i) {
+      t->Append();
+      t->FieldByName("Name")->SetAsString(Format("q%.2d", {i}));
+      t->Post();
+    }
+  }
+  auto mine = Open("People", "ByName");
+  auto byId = Open("People");
+  ASSERT_EQ(mine->RecordCount(), 40);
+  ASSERT_TRUE(mine->Locate("Name", Variant("Ines"), 0));
+  const TBookmark ines = mine->GetBookmark();
+  mine->First();
+  {
+    TFileStream f(file_, fmOpenReadWrite | fmShareDenyNone);
+    f.WriteBuffer(firstFive.data(), int64_t(firstFive.size()));
+    f.SetSize(int64_t(firstFive.size()));
+  }
+  auto other = Open("People");
+  other->Refresh();
+  ASSERT_EQ(other->RecordCount(), 5);
+
+  mine->GotoBookmark(ines);
+  EXPECT_EQ(mine->FieldByName("Name")->AsString(), "Ines");
+  EXPECT_EQ(mine->RecNo(), 3);
+  ASSERT_TRUE(mine->Locate("Id", Variant(2), 0));
+  EXPECT_EQ(mine->FieldByName("Name")->AsString(), "abel");
+  EXPECT_EQ(mine->RecNo(), 1);
+  // The table numbers its next record as the sixth again: the list then
+  // holds that number twice, and the first of the two is the bookmark's
+  // place (the new record, written where the old sixth one lay, shows
+  // there).
+  byId->Append();
+  byId->FieldByName("Name")->SetAsString("r");
+  byId->Post();
+  EXPECT_EQ(byId->RecNo(), 41);
+  byId->GotoBookmark(byId->GetBookmark());
+  EXPECT_EQ(byId->RecNo(), 6);
+  EXPECT_EQ(byId->FieldByName("Name")->AsString(), "r");
+  mine->Refresh();
+  EXPECT_EQ(Column(*mine, "Name"), (Texts{"abel", "Hugo", "Ines", "Mira", "r", "Zoe"}));
+}
+
 TEST_F(TomeDBTable, NewAndClearedFieldsHoldTheirTypesEmptyValue) {
   auto t = Open("People");
   t->Append();
