@@ -200,9 +200,8 @@ TZABaseArchiver::TItemOutcome TZABaseArchiver::ProcessItem(int index, TZAProcess
     if (!confirm) return ioDeclined;
     // Worked out for each entry: the host may have moved BaseDir, or the
     // current folder, while it was asked.
-    const String cwd = os::GetCurrentDir();
     const String baseFolder =
-        IncludeTrailingPathDelimiter(ZAExpandFileName(baseDir_.empty() ? cwd : baseDir_, cwd));
+        IncludeTrailingPathDelimiter(ZAExpandFileName(baseDir_.empty() ? os::GetCurrentDir() : baseDir_, ""));
     try {
       if (operation == poDelete) {
         DeleteItemAt(index);
