@@ -410,7 +410,7 @@ class TZABaseArchiver : public TComponent {
 
   // Extraction (ZipArchiverExtract.cpp).
   enum TItemOutcome { ioDone, ioDeclined, ioIgnored, ioNotDone, ioAborted };
-  TItemOutcome ProcessItem(int index, TZAProcessOperation operation, const String& baseFolder);
+  TItemOutcome ProcessItem(int index, TZAProcessOperation operation);
   String PathBelowBase(const String& name, const String& base, const String& entryName) const;
   String TargetPathFor(const String& targetName, const String& base) const;
   String HostTargetPath(const String& targetName, const String& base) const;
@@ -529,7 +529,8 @@ class TZABaseArchiver : public TComponent {
   bool recoverDamagedArchives_ = true;
 
   // Progress of the running operation.
-  String checkedFolder_;  // the last target folder found free of links out
+  // The last target folder found free of links out of checkedBase_.
+  String checkedFolder_, checkedBase_;
   int filesDone_ = 0;
   int filesToDo_ = 0;
   bool cancel_ = false;

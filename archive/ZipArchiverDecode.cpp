@@ -216,7 +216,6 @@ bool TZABaseArchiver::DecodeData(TStream& source, const TDirItem& entry, uint64_
   uint8_t* const chunk = chunk_.data();
   const String displayName = EntryDisplayName(entry);
   const uint64_t ratio = compressedSize ? entry.UncompressedSize / compressedSize : 0;
-  const uint64_t freeMemory = ZAAvailableMemory();
   uint64_t done = 0;
   while (done < compressedSize) {
     const double fraction = double(done) / double(compressedSize);
@@ -224,7 +223,9 @@ bool TZABaseArchiver::DecodeData(TStream& source, const TDirItem& entry, uint64_
     if (!cancel_) FireOverallFromFile(fraction);
     if (cancel_) return false;
 
-    const size_t n = size_t(ChunkSize(compressedSize - done, ratio, freeMemory));
+    // The memory free is asked anew for each chunk: it changes as the
+    // system runs.
+    const size_t n = size_t(ChunkSize(compressedSize - done, ratio, ZAAvailableMemory()));
     if (source.Read(chunk, int64_t(n)) != int64_t(n)) return false;
     done += n;
     if (encrypted) DecryptBuffer(chunk, n, keys);

@@ -8,7 +8,8 @@
 //   (Windows); the final path must still lie below the base folder, no
 //   folder on the way may be a link that leads out of it, and a link in the
 //   target's place is replaced, never written through. A name the host
-//   gives in OnExtractFile is its own: it is used as the host gave it;
+//   gives in OnExtractFile is its own: it is taken below the base folder,
+//   or as it stands when it names a drive or a network path;
 // - an existing file is replaced only by a complete and checked one: the
 //   entry goes to a temporary "FC" file beside it, which takes its name
 //   once its size and CRC-32 are right (the file is named after the
@@ -93,10 +94,12 @@ bool NameTaken(const String& path) {
   return os::FileGetFacts(path, facts) || os::FileGetAttr(path) >= 0;
 }
 
-// A name the host gives that leads to a place of its own whatever the base
-// folder: a drive, a network path or a path from the root.
-bool IsAbsoluteName(const String& name) {
-  if (!name.empty() && IsPathDelimiter(name[0])) return true;
+// A name the host gives that the base folder is not put before: one with a
+// drive or a network path in it, told by a colon (where the system reads a
+// drive there) or by two separators in a row. Any other, a rooted one
+// included, is taken below the base folder.
+bool NameLeavesBaseAside(const String& name) {
+  if (name.find(String(2, PathDelim)) != String::npos) return true;
   return os::WindowsFileNames && name.find(':') != String::npos;
 }
 
@@ -156,10 +159,6 @@ void TZABaseArchiver::ProcessSelectedItems(TZAProcessOperation operation) {
   filesToDo_ = 0;
   for (int i = 0; i < dir_->Items.Count(); ++i) filesToDo_ += dir_->Items.Selected(i);
 
-  // Taken once: the current folder does not move under a running loop.
-  const String cwd = os::GetCurrentDir();
-  const String baseFolder =
-      IncludeTrailingPathDelimiter(ZAExpandFileName(baseDir_.empty() ? cwd : baseDir_, cwd));
   const bool decoding = operation == poExtract || operation == poTest;
 
   int declined = 0;  // left out by the host or by the user's "ignore"
@@ -171,7 +170,7 @@ void TZABaseArchiver::ProcessSelectedItems(TZAProcessOperation operation) {
       continue;
     }
     const int count = dir_->Items.Count();
-    switch (ProcessItem(i, operation, baseFolder)) {
+    switch (ProcessItem(i, operation)) {
       case ioDone: ++filesDone_; break;
       case ioDeclined:
       case ioIgnored: ++declined; break;
@@ -192,15 +191,17 @@ void TZABaseArchiver::ProcessSelectedItems(TZAProcessOperation operation) {
 
 // One selected entry, with the failure event deciding after a failure:
 // retry runs the whole entry again, ignore goes on with the next one.
-TZABaseArchiver::TItemOutcome TZABaseArchiver::ProcessItem(int index,
-                                                           TZAProcessOperation operation,
-                                                           const String& baseFolder) {
+TZABaseArchiver::TItemOutcome TZABaseArchiver::ProcessItem(int index, TZAProcessOperation operation) {
   dir_->Items.SetOperation(index, operation);
   for (;;) {
     const String entryName = ZASystemName(dir_->Items.Name(index));
     bool confirm = true;
     DoConfirmProcessFile(entryName, operation, confirm);
     if (!confirm) return ioDeclined;
+    // Worked out for each entry: the host may have moved BaseDir, or the
+    // current folder, while it was asked.
+    const String baseFolder =
+        IncludeTrailingPathDelimiter(ZAExpandFileName(baseDir_.empty() ? os::GetCurrentDir() : baseDir_, ""));
     try {
       if (operation == poDelete) {
         DeleteItemAt(index);
@@ -259,13 +260,13 @@ String TZABaseArchiver::TargetPathFor(const String& targetName, const String& ba
 }
 
 // Where an entry goes under a name the host gave it in OnExtractFile: the
-// host's own choice, so none of the archive's names' rules hold it. A
-// rooted or absolute name is used as it stands, any other is taken below
-// base.
+// host's own choice, so none of the archive's names' rules hold it. A name
+// with a drive or a network path is used as it stands; any other follows
+// base, a rooted one as well ("\sub\r.txt" goes to base\sub\r.txt).
 String TZABaseArchiver::HostTargetPath(const String& targetName, const String& base) const {
   const String name = options_.CreateDirs() ? targetName : ExtractFileName(targetName);
-  if (IsAbsoluteName(targetName)) return name;
-  return ZAExpandFileName(name, base);
+  if (NameLeavesBaseAside(targetName)) return name;
+  return ZAExpandFileName(base + name, base);
 }
 
 // The file on disk that an entry is updated from.
@@ -395,10 +396,12 @@ String ZATempFileFor(const String& path) {
 // links). EZAException 57 otherwise.
 void TZABaseArchiver::CheckNoLinkLeadsOut(const String& folder, const String& baseFolder,
                                           const String& targetName) {
-  if (folder == checkedFolder_) return;  // entries of one folder come in a row
+  // Entries of one folder come in a row.
+  if (folder == checkedFolder_ && baseFolder == checkedBase_) return;
   if (!ZAFolderStaysInside(folder, os::RealPath(ExcludeTrailingPathDelimiter(baseFolder))))
     throw EZAException(zeNameLeavesBase, this);
   checkedFolder_ = folder;
+  checkedBase_ = baseFolder;
 }
 
 bool ZAFolderStaysInside(const String& folder, const String& realBase) {

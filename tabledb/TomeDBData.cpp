@@ -379,17 +379,6 @@ void TTMEDataSet::BeginFilterScan() {
 
 void TTMEDataSet::EndFilterScan() { filterParser_->EndScan(); }
 
-std::vector<bool> TTMEDataSet::FieldsFilterReads(int tableFieldCount) {
-  std::vector<bool> reads(size_t(tableFieldCount), OnFilterRecord != nullptr);
-  if (OnFilterRecord || Filter().empty()) return reads;
-  for (const auto& node : filterParser_->Nodes().Nodes()) {
-    if (node->Kind != nkField) continue;
-    const int no = Fields()[node->FieldIndex]->FieldNo();
-    if (no > 0 && no <= tableFieldCount) reads[size_t(no - 1)] = true;
-  }
-  return reads;
-}
-
 bool TTMEDataSet::RecordFilter() {
   bool accept = RecordAccepted();
   if (accept && !Filter().empty()) accept = filterParser_->Evaluate(FilterOptions());

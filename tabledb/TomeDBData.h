@@ -127,9 +127,6 @@ class TTMEDataSet : public TTMBDataSet {
   // and asks RecordFilter of each.
   void BeginFilterScan();
   void EndFilterScan();
-  // Which table fields (by field number - 1) RecordFilter reads: those the
-  // parsed filter names, or every one when OnFilterRecord decides too.
-  std::vector<bool> FieldsFilterReads(int tableFieldCount);
 
   TRecordBuffer AllocRecordBuffer() override;
   void FreeRecordBuffer(TRecordBuffer& buffer) override;

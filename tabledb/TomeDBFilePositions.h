@@ -128,10 +128,6 @@ class TPositionList {
   // In a list sorted by record number (the natural order, or a part of
   // it): the position of the record, -1 when it is not there.
   int PositionOfRecNo(int32_t recNo) const;
-  // Whether other holds the same positions in the very same blocks: a copy
-  // that neither list changed since, told by the stamps alone (a search
-  // asks it for every key it looks up).
-  bool SameBlocks(const TPositionList& other) const { return size_ == other.size_ && Stamp() == other.Stamp(); }
   TRecordPosition operator[](size_t index) const;
   // std::out_of_range for an index past the end.
   TRecordPosition at(size_t index) const;

@@ -545,39 +545,6 @@ int TTomeTableIO::CompareRecordWithKey(int index, int32_t recNo, const std::vect
   return 0;
 }
 
-// A binary search by the record's key, then along the records of equal
-// keys: a Locate through an index finds its record's place without a walk
-// of the whole order.
-int TTomeTableIO::PositionInIndexOrder(int index, const TPositionList& list, int32_t recNo) {
-  if (recNo < 0 || size_t(recNo) >= recordTab_.size()) return -1;
-  if (indexListLoaded_.at(size_t(index)) && linksInOrder_[size_t(index)] && list.SameBlocks(lists_[size_t(index) + 1])) {
-    return list.PositionOfRecNo(recNo);  // the index's order is the natural order
-  }
-  if (const size_t width = GatheredKeyWidth(index); width != 0) {
-    // Plain keys compare as stored, each record's read in one read.
-    const uint8_t* gathered = RecordKey(recNo, index, width);
-    const std::vector<uint8_t> key(gathered, gathered + width);  // RecordKey reuses its bytes
-    const auto compare = [&](const uint8_t* stored) { return CompareFixedKeys(index, key.data(), stored, true); };
-    const auto keyAt = [&](size_t p) { return RecordKey(list[p].RecNo, index, width); };
-    size_t p = 0;
-    for (size_t high = list.size(); p < high;) {
-      const size_t mid = (p + high) / 2;
-      if (compare(keyAt(mid)) > 0)
-        p = mid + 1;
-      else
-        high = mid;
-    }
-    for (; p < list.size() && compare(keyAt(p)) == 0; ++p)
-      if (list[p].RecNo == recNo) return int(p);
-    return -1;
-  }
-  const std::vector<String> key = KeyValuesOf(index, recNo);
-  for (size_t p = FirstNotBeforeKey(index, list, key);
-       p < list.size() && CompareRecordWithKey(index, list[p].RecNo, key) == 0; ++p)
-    if (list[p].RecNo == recNo) return int(p);
-  return -1;
-}
-
 // A relink left unfinished is finished, and its mark cleared, in writes of
 // its own before the write that found it begins: that write may be a
 // modify that marks a record of its own.

@@ -120,9 +120,6 @@ class TTomeTableIO : public TObject {
   int CompareKeyWithRecord(TFieldBuffers& key, int32_t recNo, int index) {
     return CompareKey(key, {recordTab_.DataPosAt(size_t(recNo)), recNo}, false, 0, index);
   }
-  // Position of the record in a list in index j's order (its list or a
-  // part of it a filter kept), found by its key: -1 when it is not there.
-  int PositionInIndexOrder(int index, const TPositionList& list, int32_t recNo);
   // Where the key goes in list j + 1: behind an equal key that the search
   // meets.
   int InsertPositionFor(TFieldBuffers& key, int index, int& side);

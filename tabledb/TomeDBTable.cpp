@@ -168,17 +168,20 @@ void TTomeTable::SelectIndex() {
 void TTomeTable::ReloadRecordList() {
   walkOrder_.Clear();
   *recordList_ = tableIO_->IndexList(currentIndex_ + 1);
+  recNosOnceBelow_ = int64_t(tableIO_->RecordTab().size());
   canModify_ = true;
 }
 
+// The first element of the record list that holds the record. The list
+// holds each record once but in one case (see recNosOnceBelow_): the
+// current record is then the one, when it holds it. In natural order the
+// list stays sorted by record number; in an index's order it is walked,
+// reading nothing from the file.
 int TTomeTable::PositionOfRecord(int32_t recNo) const {
   const TPositionList& list = *recordList_;
-  if (curRec_ >= 0 && curRec_ < int(list.size()) && list[size_t(curRec_)].RecNo == recNo) return curRec_;
-  // Natural order, filtered or not, stays sorted by record number.
+  if (recNosOnceBelow_ >= 0 && curRec_ >= 0 && curRec_ < int(list.size()) && list[size_t(curRec_)].RecNo == recNo)
+    return curRec_;
   if (currentIndex_ < 0) return list.PositionOfRecNo(recNo);
-  // The list is in the current index's order; a list that is not (which
-  // no path leaves) is walked.
-  if (const int p = tableIO_->PositionInIndexOrder(currentIndex_, list, recNo); p >= 0) return p;
   for (auto it = list.begin(); it != list.end(); ++it)
     if (it->RecNo == recNo) return int(it.Index());
   return -1;
@@ -279,6 +282,9 @@ void TTomeTable::AppendFields(TFieldBuffers& fields) {
         },
         this);
     PlaceRecord(added, fields, storagePosition);
+    // A number below the limit was given again: the table was written anew
+    // with fewer records since the list was copied, which may hold it too.
+    if (recNosOnceBelow_ >= 0) recNosOnceBelow_ = added.RecNo >= recNosOnceBelow_ ? int64_t(added.RecNo) + 1 : -1;
   } catch (...) {
     tableIO_->EndWrite();
     throw;
@@ -402,13 +408,10 @@ void TTomeTable::ActivateFilters() {
   try {
     ParseFilter();
     TPositionList accepted;
-    // One set of field buffers serves every record read into the filter
-    // buffer; only the fields the filter reads are read.
+    // One set of field buffers serves every record read whole into the
+    // filter buffer, where the filter and the events see every field.
     TFieldBuffers fields;
     BuildFieldBuffers(filterBuffer_, fields);
-    const std::vector<bool> reads = FieldsFilterReads(fields.Count());
-    for (int f = 0; f < fields.Count(); ++f)
-      if (!reads[size_t(f)]) fields.Items(f).SetActive(false);
     const int count = int(recordList_->size());
     BeginFilterScan();
     for (int i = 0; i < count; ++i) {

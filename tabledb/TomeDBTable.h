@@ -110,6 +110,11 @@ class TTomeTable : public TTMEDataSet {
   String indexName_;
   int currentIndex_ = -1;
   std::unique_ptr<TPositionList> recordList_;
+  // Every record number in the record list lies below this, each there
+  // once; -1 when a number may be there twice: another program wrote the
+  // table anew with fewer records, and this data set appended a record
+  // before it copied the table's list again.
+  int64_t recNosOnceBelow_ = 0;
   bool rangeActive_ = false;
   int rangeFieldCount_ = 0;
   bool readOnly_ = false;

@@ -116,6 +116,35 @@ TEST(ZAExtract, TreeWithFoldersTimesAndAttributes) {
   EXPECT_EQ(ListTree(flat.Path()), (std::set<String>{"empty.dat", "random.bin"}));
 }
 
+// The base folder is worked out for each entry once the host has
+// confirmed it: a host that sets BaseDir in OnConfirmProcessFile sends each
+// entry where it chose, and an entry confirmed with BaseDir empty goes to
+// the current folder of that moment.
+TEST(ZAExtract, EachEntryGoesBelowTheBaseFolderSetWhenItWasConfirmed) {
+  TempDir tmp;
+  const String archive = tmp.File("three.zip");
+  PutBytes(archive, BuildArchive({Stored("one.txt", "1"), Stored("sub/two.txt", "2"), Stored("three.txt", "3")}));
+  ASSERT_TRUE(os::CreateDir(tmp.File("cwd")));
+  const std::map<String, String> bases = {
+      {"one.txt", tmp.File("first")}, {ZASystemName("sub/two.txt"), tmp.File("second")}, {"three.txt", ""}};
+  const String cwd = os::GetCurrentDir();
+  TZipArchiver zip(nullptr);
+  zip.OnConfirmProcessFile = [&](TObject*, const String& name, TZAProcessOperation, bool&) {
+    zip.SetBaseDir(bases.at(name));
+    if (bases.at(name).empty()) os::SetCurrentDir(tmp.File("cwd"));
+  };
+  zip.SetFileName(archive);
+  zip.SetBaseDir(tmp.File("unused"));
+  zip.OpenArchiveMode(ZAModeReadOnly);
+  const int native = NativeErrorOf([&] { zip.ExtractFilesByMask("*.*"); });
+  zip.CloseArchiveFile();
+  os::SetCurrentDir(cwd);
+  EXPECT_EQ(native, -1);
+  EXPECT_EQ(ListTree(tmp.Path()), (std::set<String>{"three.zip", "first", "first/one.txt", "second", "second/sub",
+                                                    "second/sub/two.txt", "cwd", "cwd/three.txt"}));
+  EXPECT_EQ(Content(Slashed(tmp.File("second/sub/two.txt"))), "2");
+}
+
 TEST(ZAExtract, TestOperationLeavesNothingBehind) {
   PackedTree tree("pw");
   TempDir temp;

@@ -187,17 +187,19 @@ TEST(ZANames, NamesFromElsewhereComeOutAsTheSystemAllows) {
 }
 
 // A name the host gives in OnExtractFile is its own: it is taken below the
-// base folder as it stands, a climb out of it included, and a rooted or
-// absolute one is used without the base folder, its folders made as for
-// any entry. The same names read from an archive, which anyone may have
-// written, are refused and write nothing.
+// base folder as it stands, a climb out of it and a rooted name included;
+// one with a drive or two separators in a row (a network path) is used
+// without the base folder, its folders made as for any entry. The same
+// names read from an archive, which anyone may have written, are refused
+// and write nothing.
 TEST(ZANames, NamesTheHostGivesAreItsOwnAndTheArchivesAreHeld) {
   TempDir tmp;
   const String archive = tmp.File("names.zip");
   const String base = tmp.File("base") + PathDelim;
   const String d(1, PathDelim);
-  // A rooted name leads to the root of the current drive, here the test's.
-  const String fromRoot = ZAHasDrive(tmp.Path()) ? tmp.Path().substr(2) : tmp.Path();
+  // The test's folder by a name that leaves the base folder aside: with
+  // its drive, or (without drives) after two separators.
+  const String absolute = os::WindowsFileNames ? tmp.Path() : d + tmp.Path();
   struct Case {
     String name;
     const char* lands;  // below the test's folder
@@ -206,8 +208,10 @@ TEST(ZANames, NamesTheHostGivesAreItsOwnAndTheArchivesAreHeld) {
   const Case cases[] = {
       {".." + d + "up.txt", "up.txt", 57},
       {"a" + d + ".." + d + ".." + d + "up2.txt", "up2.txt", 57},
-      {fromRoot + "rooted" + d + "r.txt", "rooted/r.txt", 57},
-      {tmp.Path() + "abs" + d + "x.txt", "abs/x.txt", os::WindowsFileNames ? 64 : 57},
+      {d + "rooted" + d + "r.txt", "base/rooted/r.txt", 57},
+      {absolute + "abs" + d + "x.txt", "abs/x.txt", os::WindowsFileNames ? 64 : 57},
+      // Taken from the current folder, the test's.
+      {"dd" + d + d + "n.txt", "dd/n.txt", -1},
       {"sub" + d + "n.txt", "base/sub/n.txt", -1},
   };
   // The archive's hostile entries come first: one written anywhere would
@@ -249,7 +253,7 @@ TEST(ZANames, NamesTheHostGivesAreItsOwnAndTheArchivesAreHeld) {
 
   EXPECT_EQ(native, -1);  // each refusal ignored
   EXPECT_EQ(refusals, expectedRefusals);
-  std::set<String> written = {"names.zip", "base", "base/sub", "rooted", "abs"};
+  std::set<String> written = {"names.zip", "base", "base/sub", "base/rooted", "abs", "dd"};
   for (const Case& c : cases) {
     EXPECT_EQ(Content(Slashed(tmp.File(c.lands))), "host") << c.name;
     written.insert(c.lands);

@@ -378,6 +378,42 @@ TEST(ZAUpdate, SelectedEntriesAreDeletedOrUpdatedByTheLoop) {
   EXPECT_EQ(contents[0].first, "a.txt");
 }
 
+// In an update too the base folder is worked out for each entry once the
+// host has confirmed it: each entry is read from below the BaseDir that
+// OnConfirmProcessFile set for it.
+TEST(ZAUpdate, EachEntryIsReadBelowTheBaseFolderSetWhenItWasConfirmed) {
+  Fixture f;
+  {
+    TZipArchiver zip(nullptr);
+    f.Make(zip);
+  }
+  f.Put("a.txt", "a beside the archive");
+  f.Put("b.txt", "b beside the archive");
+  os::CreateDir(f.dir.File("one"));
+  os::CreateDir(f.dir.File("two"));
+  f.Put(Slashed("one/a.txt"), "a from one");
+  f.Put(Slashed("two/b.txt"), "b from two");
+  const std::map<String, String> bases = {{"a.txt", f.dir.File("one")}, {"b.txt", f.dir.File("two")}};
+  TZipArchiver zip(nullptr);
+  zip.SetFileName(f.archive);
+  zip.SetBaseDir(f.dir.Path());
+  zip.OnConfirmProcessFile = [&](TObject*, const String& name, TZAProcessOperation, bool& confirm) {
+    const auto base = bases.find(name);
+    confirm = base != bases.end();
+    if (confirm) zip.SetBaseDir(base->second);
+  };
+  zip.OpenArchiveFile();
+  zip.SelectItemsByMask("*");
+  zip.BeginUpdate();
+  zip.ProcessSelectedItems(poUpdate);
+  zip.CloseArchiveFile();
+  const auto contents = f.Contents();
+  ASSERT_EQ(contents.size(), 5u);
+  EXPECT_EQ(contents[0], (std::pair<String, std::string>("a.txt", "a from one")));
+  EXPECT_EQ(contents[1], (std::pair<String, std::string>("b.txt", "b from two")));
+  EXPECT_EQ(contents[2].second, Fixture::Text("c", 500));
+}
+
 // Updating from disk with ReplaceReadOnly off leaves a read-only entry as
 // it is; a read-only file on disk is no reason to: the entry is what is
 // replaced.

@@ -383,6 +383,22 @@ TEST_F(TomeDBTable, FiltersSelectRecordsAndKeepTheOldFilterOnError) {
   EXPECT_EQ(t->RecordCount(), 6);
 }
 
+// The filter's scan reads each record whole into the filter buffer: a
+// progress handler sees every field of the record just tested, those the
+// filter does not name included.
+TEST_F(TomeDBTable, FilterProgressSeesTheWholeRecordJustTested) {
+  auto t = Open("People");
+  Texts seen;
+  t->OnFilterProgress = [&](TObject*, int percent) {
+    seen.push_back(IntToStr(percent) + ":" + t->FieldByName("Name")->AsString() + "/" +
+                   t->FieldByName("City")->AsString());
+  };
+  t->SetFilter("Age > 40");
+  t->SetFiltered(true);
+  EXPECT_EQ(seen, (Texts{"0:Mira/Lyon", "20:abel/Paris", "40:Zoe/Lyon", "60:Hugo/Nantes", "80:Ines/Paris"}));
+  EXPECT_EQ(Column(*t, "Name"), (Texts{"Mira", "Hugo", "Ines"}));
+}
+
 // A filter that fails part way through its scan leaves the data set
 // unfiltered on its first record, from which it walks on as usual.
 TEST_F(TomeDBTable, AFilterThatFailsLeavesTheDataSetOnItsFirstRecord) {
@@ -789,6 +805,58 @@ TEST_F(TomeDBTable, RecordNumbersAndBookmarks) {
   EXPECT_THROW(t->GotoBookmark(TBookmark(reinterpret_cast<const uint8_t*>(&gone),
                                          reinterpret_cast<const uint8_t*>(&gone) + 4)),
                EDatabaseError);
+}
+
+// A bookmark, and a Locate through another index than the current one,
+// find their record in the data set's own list by its number alone,
+// reading nothing else from the file. Here another program wrote the file
+// anew with only its first records, as they were, and another data set of
+// the connection took that in: until this one refreshes, its list still
+// holds every record it copied.
+TEST_F(TomeDBTable, BookmarksAndLocateFindTheRecordInTheOwnListByItsNumber) {
+  const tomedb_test::Bytes firstFive = tomedb_test::FileBytes(file_);
+  {
+    auto t = Open("People");
+    for (int i = 0; i < 35; ++i) {
+      t->Append();
+      t->FieldByName("Name")->SetAsString(Format("q%.2d", {i}));
+      t->Post();
+    }
+  }
+  auto mine = Open("People", "ByName");
+  auto byId = Open("People");
+  ASSERT_EQ(mine->RecordCount(), 40);
+  ASSERT_TRUE(mine->Locate("Name", Variant("Ines"), 0));
+  const TBookmark ines = mine->GetBookmark();
+  mine->First();
+  {
+    TFileStream f(file_, fmOpenReadWrite | fmShareDenyNone);
+    f.WriteBuffer(firstFive.data(), int64_t(firstFive.size()));
+    f.SetSize(int64_t(firstFive.size()));
+  }
+  auto other = Open("People");
+  other->Refresh();
+  ASSERT_EQ(other->RecordCount(), 5);
+
+  mine->GotoBookmark(ines);
+  EXPECT_EQ(mine->FieldByName("Name")->AsString(), "Ines");
+  EXPECT_EQ(mine->RecNo(), 3);
+  ASSERT_TRUE(mine->Locate("Id", Variant(2), 0));
+  EXPECT_EQ(mine->FieldByName("Name")->AsString(), "abel");
+  EXPECT_EQ(mine->RecNo(), 1);
+  // The table numbers its next record as the sixth again: the list then
+  // holds that number twice, and the first of the two is the bookmark's
+  // place (the new record, written where the old sixth one lay, shows
+  // there).
+  byId->Append();
+  byId->FieldByName("Name")->SetAsString("r");
+  byId->Post();
+  EXPECT_EQ(byId->RecNo(), 41);
+  byId->GotoBookmark(byId->GetBookmark());
+  EXPECT_EQ(byId->RecNo(), 6);
+  EXPECT_EQ(byId->FieldByName("Name")->AsString(), "r");
+  mine->Refresh();
+  EXPECT_EQ(Column(*mine, "Name"), (Texts{"abel", "Hugo", "Ines", "Mira", "r", "Zoe"}));
 }
 
 TEST_F(TomeDBTable, NewAndClearedFieldsHoldTheirTypesEmptyValue) {
