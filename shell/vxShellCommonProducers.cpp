@@ -366,17 +366,19 @@ void TvxShellItemInfo::LoadBasics(IShellFolder* folder) {
 }
 
 void TvxShellItemInfo::FetchInfo(IShellFolder* folder, PCItemIDList folderList) {
+  // The other thread fetching this item already completes it: this caller
+  // goes on without waiting.
+  if (InfoFetched() || infoFetching_.exchange(true)) return;
+  TScopeExit done([&] { infoFetching_.store(false); });
+  // Completed by the other thread between the two looks.
   if (InfoFetched()) return;
   if (!relativeList_) {
     vdSoftAssert(false, "Item object not initialized");
     return;
   }
-  LoadBasics(folder);
-  // The other thread fetching this item already: it completes it.
-  if (infoFetching_.exchange(true)) return;
   const TvxHeapPidl absolute = vxPidlConcatHeap(folderList, RelativeList());
-  TScopeExit done([&] { infoFetching_.store(false); });
-  SFGAOF attributes = SFGAO_FILESYSTEM;
+  LoadBasics(folder);
+  SFGAOF attributes = 0;
   if (vxShellItemAttributes(folder, RelativeList(), attributes)) FileSystemFlag = attributes & SFGAO_FILESYSTEM;
   attributes = SFGAO_HIDDEN | SFGAO_SHARE | SFGAO_LINK | SFGAO_REMOVABLE;
   if (vxShellItemAttributes(folder, RelativeList(), attributes)) {

@@ -111,8 +111,16 @@ class PopupEditKeys : public testing::Test {
     host->Show();
     SetForegroundWindow(host->Handle());
     Pump();
-    edit->SetFocus();
+    // The field clicked, as a person does before pressing a key. The
+    // pointer stays on the form: keys from outside the program go to the
+    // window under it while the display's own focus is on none of the
+    // program's windows, as it is once a popup that had it has gone.
+    POINT field{edit->Left() + 30, edit->Top() + edit->Height() / 2};
+    ClientToScreen(host->Handle(), &field);
+    real_input::MouseTo(TPoint(field.x, field.y), true);
     Pump();
+    ASSERT_TRUE(edit->Focused() || (GetFocus() && IsChild(edit->Handle(), GetFocus())))
+        << "the click did not give the field the focus: " << real_input::InputState();
   }
   void TearDown() override {
     if (edit->PopupVisible()) edit->SetPopupVisible(false);

@@ -456,9 +456,20 @@ std::vector<TPublishedClass> CatalogueEditors() {
   return rows;
 }
 
-// The shell tree's and the shell combo box's settings objects.
+// The shell tree's and the shell combo box's settings objects, and the
+// shell list view's events.
 std::vector<TPublishedClass> CatalogueShell() {
   std::vector<TPublishedClass> rows;
+  {
+    using C = TvxCustomShellListView;
+    rows.push_back({ShellListViewClass(),
+                    nullptr,
+                    nullptr,
+                    {},
+                    {EV(OnAddFolder), EV(OnFolderEntering), EV(OnChange), EV(OnRootSwitched), EV(OnCompareFolders),
+                     EV(OnItemLaunching), EV(OnSelectItem), EV(OnShellChange)},
+                    true});
+  }
   {
     using C = TvxShellOptions;
     rows.push_back(
@@ -1306,6 +1317,12 @@ std::vector<TPublishedClass> CatalogueComponents() {
 
 }  // namespace
 
+TClass ShellListViewClass() {
+  static const TClassInfo info("TvxCustomShellListView", TvxContainerClass(), {},
+                               [](TComponent* owner) -> TComponent* { return new TvxCustomShellListView(owner); });
+  return &info;
+}
+
 const std::vector<TPublishedClass>& PublishedCatalogue() {
   static const std::vector<TPublishedClass> rows = [] {
     std::vector<TPublishedClass> all;
@@ -1319,7 +1336,7 @@ const std::vector<TPublishedClass>& PublishedCatalogue() {
 
 const std::vector<TPublishedGap>& PublishedGaps() {
   static const char* const kNoShellListViewClass =
-      "the shell list view publishes nothing and has no stream class: no form holds one for the link to name";
+      "the shell list view publishes no property and has no stream class: no form holds one for the link to name";
   static const std::vector<TPublishedGap> gaps = {
       {"TFmURLLabel", "ParentFont",
        "the link's colours are its font's colour, set after ParentFont is read: like any font colour, they turn "

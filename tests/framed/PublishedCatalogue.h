@@ -104,9 +104,16 @@ struct TPublishedClass {
   const char* Path = nullptr;
   std::vector<TPublishedProperty> Properties;
   std::vector<TPublishedEvent> Events;
+  // No form holds one: a program makes it and binds its events in code.
+  // The row lists events alone, and no stream table stands behind it.
+  bool InCodeOnly = false;
 };
 
 const std::vector<TPublishedClass>& PublishedCatalogue();
+
+// The shell list view's descriptor for its row: the class has no stream
+// class of its own, and no registry holds this one.
+TClass ShellListViewClass();
 
 // The events a class publishes as its documentation lists them, written
 // down apart from the rows (PublishedCatalogueEvents.cpp): the rows' own

@@ -80,6 +80,10 @@ const std::vector<TDocumentedEvents>& DocumentedEvents() {
        Join({{"OnAddFolder", "OnChange", "OnChanging", "OnCollapsed", "OnCollapsing", "OnEdited", "OnEditing",
               "OnExpanded", "OnExpanding", "OnShellChange"},
              kClick, kDrag, kFocus, kKeys, kMouse})},
+      // Made in code only, with eight events of its own.
+      {"TvxCustomShellListView",
+       {"OnAddFolder", "OnFolderEntering", "OnChange", "OnRootSwitched", "OnCompareFolders", "OnItemLaunching",
+        "OnSelectItem", "OnShellChange"}},
       // The extended editors.
       {"TvxMemo", kMemoEvents},
       {"TvxMemoProperties", kPropertiesChanges},

@@ -449,6 +449,8 @@ bool Refused(const TPublishedClass& row, const String& property, const String& t
 // One row: each property on fresh forms, each trial value written and read
 // back equal through the class's getter.
 void RoundTripRow(const TPublishedClass& row, Tally& tally) {
+  // A class no form holds has no stream table to walk.
+  if (row.InCodeOnly) return;
   SCOPED_TRACE(row.Class->ClassName());
   ++tally.classes;
   // A form names the classes a program registered: a class a form holds is

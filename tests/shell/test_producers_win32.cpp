@@ -1,13 +1,17 @@
-// Producers over Wine's shell: enumeration, sorting, prefetching and the
-// gatherer thread completing items in the background; the request queue
-// and the pause handshake; views made, paused, cancelled and destroyed
-// many times while their workers run.
+// Producers over Wine's shell: enumeration, sorting, prefetching, an
+// item's completion and the gatherer thread completing items in the
+// background; the request queue and the pause handshake; views made,
+// paused, cancelled and destroyed many times while their workers run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <set>
+#include <thread>
+#include <utility>
+#include <vector>
 
 
 #include "ShellFixture.h"
@@ -261,6 +265,200 @@ TEST(ShellProducers, SortsMixedNamesAsAStableSortByTheShellsOrder) {
       EXPECT_EQ(calls, producer.ItemCount() - 1);
     }
   }
+}
+
+// A shell folder that hands every call to the real one and sees each
+// attribute request on its way: the request masks asked, in order, and,
+// when held, the thread that asks first kept inside that call until let go.
+class TWatchedFolder : public IShellFolder {
+ public:
+  explicit TWatchedFolder(IShellFolder* real, bool held = false)
+      : real_(real),
+        held_(held),
+        entered_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+        release_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+  ~TWatchedFolder() {
+    CloseHandle(entered_);
+    CloseHandle(release_);
+  }
+  TWatchedFolder(const TWatchedFolder&) = delete;
+  TWatchedFolder& operator=(const TWatchedFolder&) = delete;
+
+  std::vector<SFGAOF> Masks() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return masks_;
+  }
+  // Whether the held call was reached within the wait ceiling.
+  bool WaitEntered() { return WaitForSingleObject(entered_, testing_support::WaitCeilingMs(10000)) == WAIT_OBJECT_0; }
+  void LetGo() { SetEvent(release_); }
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override {
+    if (id != IID_IUnknown && id != IID_IShellFolder) {
+      *out = nullptr;
+      return E_NOINTERFACE;
+    }
+    *out = static_cast<IShellFolder*>(this);
+    return S_OK;
+  }
+  // Lives on the test's stack.
+  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+  HRESULT STDMETHODCALLTYPE ParseDisplayName(HWND window, IBindCtx* context, LPWSTR name, ULONG* eaten,
+                                             LPITEMIDLIST* list, ULONG* attributes) override {
+    return real_->ParseDisplayName(window, context, name, eaten, list, attributes);
+  }
+  HRESULT STDMETHODCALLTYPE EnumObjects(HWND window, SHCONTF flags, IEnumIDList** items) override {
+    return real_->EnumObjects(window, flags, items);
+  }
+  HRESULT STDMETHODCALLTYPE BindToObject(LPCITEMIDLIST list, IBindCtx* context, REFIID id, void** out) override {
+    return real_->BindToObject(list, context, id, out);
+  }
+  HRESULT STDMETHODCALLTYPE BindToStorage(LPCITEMIDLIST list, IBindCtx* context, REFIID id, void** out) override {
+    return real_->BindToStorage(list, context, id, out);
+  }
+  HRESULT STDMETHODCALLTYPE CompareIDs(LPARAM rule, LPCITEMIDLIST a, LPCITEMIDLIST b) override {
+    return real_->CompareIDs(rule, a, b);
+  }
+  HRESULT STDMETHODCALLTYPE CreateViewObject(HWND owner, REFIID id, void** out) override {
+    return real_->CreateViewObject(owner, id, out);
+  }
+  HRESULT STDMETHODCALLTYPE GetAttributesOf(UINT count, LPCITEMIDLIST* lists, SFGAOF* attributes) override {
+    bool hold = false;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      masks_.push_back(*attributes);
+      hold = std::exchange(held_, false);
+    }
+    if (hold) {
+      SetEvent(entered_);
+      WaitForSingleObject(release_, testing_support::WaitCeilingMs(10000));
+    }
+    return real_->GetAttributesOf(count, lists, attributes);
+  }
+  HRESULT STDMETHODCALLTYPE GetUIObjectOf(HWND owner, UINT count, LPCITEMIDLIST* lists, REFIID id, UINT* reserved,
+                                          void** out) override {
+    return real_->GetUIObjectOf(owner, count, lists, id, reserved, out);
+  }
+  HRESULT STDMETHODCALLTYPE GetDisplayNameOf(LPCITEMIDLIST list, SHGDNF flags, STRRET* name) override {
+    return real_->GetDisplayNameOf(list, flags, name);
+  }
+  HRESULT STDMETHODCALLTYPE SetNameOf(HWND window, LPCITEMIDLIST list, LPCWSTR name, SHGDNF flags,
+                                      LPITEMIDLIST* out) override {
+    return real_->SetNameOf(window, list, name, flags, out);
+  }
+
+ private:
+  IShellFolder* real_;
+  std::mutex mutex_;
+  std::vector<SFGAOF> masks_;
+  bool held_;
+  HANDLE entered_;
+  HANDLE release_;
+};
+
+// The index of the item named name; -1 when none is.
+int IndexOf(TTestProducer& producer, const std::wstring& name) {
+  const std::vector<std::wstring> names = producer.Names();
+  const auto found = std::find(names.begin(), names.end(), name);
+  return found == names.end() ? -1 : int(found - names.begin());
+}
+
+// Completing an item asks the shell for its attributes three times: with
+// an empty request (the item's file-system flag is read from the answer),
+// then for the hidden, shared, link and removable bits, then for the
+// capability bits. Its kind and name come with its basics, asked already;
+// a second fetch asks nothing, and one after a rename loads the kind again.
+TEST(ShellItems, AFetchAsksTheAttributesWithAnEmptyRequestFirst) {
+  TSink sink;
+  TTestProducer producer(nullptr, sink.Handle(), 0x60, false);
+  producer.Load(Tree().Root(), 0);
+  const std::vector<SFGAOF> fetch = {0, SFGAO_HIDDEN | SFGAO_SHARE | SFGAO_LINK | SFGAO_REMOVABLE, 0x177};
+  for (const wchar_t* name : {L"Beta", L"apple.txt"}) {
+    SCOPED_TRACE(Ansi(name));
+    const int index = IndexOf(producer, name);
+    ASSERT_GE(index, 0);
+    TvxShellItemInfo* item = producer.Items(index);
+    ASSERT_FALSE(item->InfoFetched());
+    TWatchedFolder watched(producer.FolderIntf());
+    item->FetchInfo(&watched, producer.FolderList());
+    EXPECT_EQ(watched.Masks(), fetch);
+    EXPECT_TRUE(item->InfoFetched());
+    EXPECT_TRUE(item->FileSystemFlag);
+    item->FetchInfo(&watched, producer.FolderList());
+    EXPECT_EQ(watched.Masks().size(), fetch.size());
+    TWatchedFolder renamed(producer.FolderIntf());
+    const TOwnedPidl same(vxPidlCopy(item->RelativeList()));
+    item->Rename(&renamed, producer.FolderList(), same.get());
+    std::vector<SFGAOF> again = {SFGAOF(SFGAO_FOLDER)};
+    again.insert(again.end(), fetch.begin(), fetch.end());
+    EXPECT_EQ(renamed.Masks(), again);
+    EXPECT_TRUE(item->FileSystemFlag);
+  }
+}
+
+// The file-system flag is the file-system bit of the shell's answer to
+// the empty request: the computer's drive C: has it, the computer itself,
+// an item of the desktop that is no folder on a disk, has not.
+TEST(ShellItems, TheFileSystemFlagIsTheShellsAnswerForEachKindOfItem) {
+  TSink sink;
+  LPITEMIDLIST computer = nullptr;
+  ASSERT_TRUE(SUCCEEDED(SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, &computer)));
+  const TOwnedPidl computerList(reinterpret_cast<PItemIDList>(computer));
+  const struct {
+    const char* Name;
+    TOwnedPidl Item;
+    bool FileSystem;
+  } cases[] = {{"C:", TShellTree::ParsePath(L"C:\\"), true},
+               {"the computer", TOwnedPidl(vxPidlCopy(computerList.get())), false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_NE(c.Item, nullptr);
+    const TOwnedPidl folderList(vxPidlParent(c.Item.get()));
+    TvxComPtr<IShellFolder> folder =
+        vxPidlItemCount(folderList.get()) > 0 ? TShellTree::BindFolder(folderList.get()) : vxShellGetDesktopFolder();
+    TTestProducer producer(nullptr, sink.Handle(), 0x60, false);
+    producer.LoadFolder(folder.Get(), folderList.get(), 0);
+    const int index = producer.IndexOfPidl(vxPidlLastItem(c.Item.get()));
+    ASSERT_GE(index, 0);
+    TWatchedFolder watched(folder.Get());
+    TvxShellItemInfo* item = producer.Items(index);
+    item->FetchInfo(&watched, producer.FolderList());
+    ASSERT_FALSE(watched.Masks().empty());
+    EXPECT_EQ(watched.Masks().front(), 0u);
+    EXPECT_EQ(item->FileSystemFlag, c.FileSystem);
+  }
+}
+
+// While one thread completes an item, another that asks for it goes on at
+// once without touching it, also while the first is still loading the
+// item's name and kind (after a rename): the first completes it.
+TEST(ShellItems, ASecondFetchReturnsAtOnceWhileTheFirstHoldsTheItem) {
+  TSink sink;
+  TTestProducer producer(nullptr, sink.Handle(), 0x60, false);
+  producer.Load(Tree().Root(), 0);
+  const int index = IndexOf(producer, L"Zeta.txt");
+  ASSERT_GE(index, 0);
+  TvxShellItemInfo* item = producer.Items(index);
+  TWatchedFolder held(producer.FolderIntf(), true), second(producer.FolderIntf());
+  const TOwnedPidl same(vxPidlCopy(item->RelativeList()));
+  std::thread first([&] { item->Rename(&held, producer.FolderList(), same.get()); });
+  ASSERT_TRUE(held.WaitEntered());
+  HANDLE returned = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  std::thread other([&] {
+    item->FetchInfo(&second, producer.FolderList());
+    SetEvent(returned);
+  });
+  const bool atOnce = WaitForSingleObject(returned, testing_support::WaitCeilingMs(5000)) == WAIT_OBJECT_0;
+  const bool fetchedMeanwhile = item->InfoFetched();
+  held.LetGo();
+  first.join();
+  other.join();
+  CloseHandle(returned);
+  EXPECT_TRUE(atOnce) << "the second caller waited for the first";
+  EXPECT_FALSE(fetchedMeanwhile);
+  EXPECT_TRUE(second.Masks().empty());
+  EXPECT_TRUE(item->InfoFetched());
+  EXPECT_EQ(item->DisplayName, u"Zeta.txt");
 }
 
 TEST(ShellProducers, ChoicesOfTheOwnerAndHiddenItems) {
