@@ -200,10 +200,10 @@ void TvxCustomPopupWindow::RunModalLoop() {
   // Alt+Enter, Alt and Alt+Space would open the owner form's system menu
   // behind the popup. A modal result closes the popup, and the message
   // that follows is still the loop's.
+  loop.Ahead = {{WM_SYSKEYDOWN, 0, TModalAction::Pass, [](const MSG& msg) {
+                   return IsAltMenuKey(msg.wParam) ? TModalAction::Drop : TModalAction::Pass;
+                 }}};
   loop.BeforeMessage = [&] {
-    MSG next;
-    if (PeekNextMessage(next) && next.message == WM_SYSKEYDOWN && IsAltMenuKey(next.wParam))
-      TakeQueuedMessage(next, next.hwnd, WM_SYSKEYDOWN);
     if (ModalResult() == mrNone) return;
     if (CloseQuery())
       CloseByModalResult();

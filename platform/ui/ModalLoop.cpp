@@ -15,13 +15,23 @@ bool ApplicationHasForeground() {
 
 // --- The modal loop ----------------------------------------------------------------------
 
-TModalAction TModalLoop::ActionFor(const MSG& msg) const {
-  for (const TModalMessage& entry : Messages) {
+namespace {
+
+TModalAction ActionFor(const std::vector<TModalMessage>& entries, const MSG& msg) {
+  for (const TModalMessage& entry : entries) {
     const UINT last = entry.Last ? entry.Last : entry.First;
     if (msg.message < entry.First || msg.message > last) continue;
     return entry.Decide ? entry.Decide(msg) : entry.Action;
   }
   return TModalAction::Pass;
+}
+
+}  // namespace
+
+void TModalLoop::DropAhead() const {
+  MSG next;
+  if (Ahead.empty() || !PeekNextMessage(next)) return;
+  if (ActionFor(Ahead, next) == TModalAction::Drop) TakeQueuedMessage(next, next.hwnd, next.message);
 }
 
 // True when the application has just lost the foreground it had while the
@@ -43,6 +53,7 @@ void TModalLoop::Run() {
       OnDeactivate();
       continue;
     }
+    DropAhead();
     if (BeforeMessage) BeforeMessage();
     // The application's step is one message or, only when none waits, the
     // idle step and its wait; the system's waits in the fetch.
@@ -55,11 +66,18 @@ void TModalLoop::Run() {
     } else if (!WaitNextMessage(msg)) {
       return;
     }
+    // The application's step takes a quit as the application's loop does:
+    // the application terminates, which ends this loop. The system's leaves
+    // it queued for the loop below.
     if (msg.message == WM_QUIT) {
+      if (application) {
+        Application->HandleTakenMessage(msg);
+        continue;
+      }
       PostQuitMessage(int(msg.wParam));
       return;
     }
-    const TModalAction action = ActionFor(msg);
+    const TModalAction action = ActionFor(Messages, msg);
     switch (action) {
       case TModalAction::Pass:
         if (application) {

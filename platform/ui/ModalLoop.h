@@ -45,9 +45,10 @@ struct TModalMessage {
 };
 
 // Runs while Running() holds and no entry of Messages ends it (a WM_QUIT
-// ends it too and stays for the loop below it); a message no entry names
-// is passed on. BeforeMessage runs each turn once Running() held, before
-// the next message is taken or waited for. OnDeactivate runs when another
+// ends it too: the application's pump terminates the application with it,
+// the system's leaves it for the loop below); a message no entry names
+// is passed on. Ahead and then BeforeMessage run each turn once Running()
+// held, before the next message is taken or waited for. OnDeactivate runs when another
 // program takes the foreground from this one while the loop runs: the
 // sent notices of that (WM_ACTIVATEAPP, WM_KILLFOCUS) never go through a
 // queue, so the loop asks for the foreground window each time it wakes.
@@ -56,13 +57,17 @@ class TModalLoop {
   TModalPump Pump = TModalPump::Application;
   std::function<bool()> Running;
   std::function<void()> BeforeMessage;
+  // Entries that decide, each turn before BeforeMessage, on the message at
+  // the head of the queue: one they drop is taken from the queue, any other
+  // stays for the turn.
+  std::vector<TModalMessage> Ahead;
   std::vector<TModalMessage> Messages;
   std::function<void()> OnDeactivate;
 
   void Run();
 
  private:
-  TModalAction ActionFor(const MSG& msg) const;
+  void DropAhead() const;
   bool WatchForeground();
 
   bool hadForeground_ = false;
