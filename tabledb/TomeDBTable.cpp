@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 #include <utility>
 
 #include "tabledb/TomeDBBlob.h"
@@ -517,6 +518,28 @@ int TTomeTable::FindMatchingIndex(const std::vector<TField*>& fields, TLocateOpt
   return -1;
 }
 
+// The record list's place of the record that a key search met at p of
+// the table's list for index: p itself while the record list follows that
+// index and holds the record there, else the record's first element. A
+// filter, a range or a list copied before another writer's changes may
+// leave that record out while the list holds another of an equal key: the
+// first of those in the list's order is the one found then.
+int TTomeTable::PositionOfMatch(TFieldBuffers& key, bool partial, int index, int p) {
+  const TPositionList& list = *recordList_;
+  const TPositionList& indexList = tableIO_->IndexList(index + 1);
+  const int32_t recNo = indexList[size_t(p)].RecNo;
+  if (index == currentIndex_ && p < int(list.size()) && list[size_t(p)].RecNo == recNo) return p;
+  if (const int position = PositionOfRecord(recNo); position >= 0) return position;
+  int side;
+  const int first = tableIO_->SearchKeyBound(key, indexList, partial, 0, side, true, index);
+  const int last = tableIO_->SearchKeyBound(key, indexList, partial, 0, side, false, index);
+  std::unordered_set<int32_t> equal;
+  for (int q = first; q <= last; ++q) equal.insert(indexList[size_t(q)].RecNo);
+  for (auto it = list.begin(); it != list.end(); ++it)
+    if (equal.count(it->RecNo) != 0) return int(it.Index());
+  return -1;
+}
+
 bool TTomeTable::LocateRecord(const String& keyFields, const std::vector<TField*>& fields, const Variant& keyValues,
                               TLocateOptions options, bool moveCursor, TRecordBuffer buffer) {
   CursorPosChanged();
@@ -541,18 +564,12 @@ bool TTomeTable::LocateRecord(const String& keyFields, const std::vector<TField*
     for (size_t i = 0; i < fields.size(); ++i) fields[i]->SetValue(values[i]);
     TFieldBuffers key;
     BuildFieldBuffers(buffer, key);
-    const TPositionList& list = *recordList_;
     if (const int index = FindMatchingIndex(fields, options); index >= 0) {
       int side;
-      if (index == currentIndex_) {
-        const int p = tableIO_->SearchKey(key, list, partial, 0, side, index);
-        if (side == 0) found = p;
-      } else {
-        const TPositionList& indexList = tableIO_->IndexList(index + 1);
-        const int p = tableIO_->SearchKey(key, indexList, partial, 0, side, index);
-        if (side == 0) found = PositionOfRecord(indexList[size_t(p)].RecNo);
-      }
+      const int p = tableIO_->SearchKey(key, tableIO_->IndexList(index + 1), partial, 0, side, index);
+      if (side == 0) found = PositionOfMatch(key, partial, index, p);
     } else {
+      const TPositionList& list = *recordList_;
       TMemoryStream stored;
       for (size_t pos = 0; pos < list.size() && found < 0; ++pos) {
         bool all = true;

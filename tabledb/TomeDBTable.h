@@ -104,6 +104,9 @@ class TTomeTable : public TTMEDataSet {
                     TLocateOptions options, bool moveCursor, TRecordBuffer buffer);
   int FindMatchingIndex(const std::vector<TField*>& fields, TLocateOptions options) const;
   int PositionOfRecord(int32_t recNo) const;
+  // Where the record list holds what a Locate's key search met at p of the
+  // table's list for index; -1 when it holds no record of that key.
+  int PositionOfMatch(TFieldBuffers& key, bool partial, int index, int p);
 
   String tableName_;
   std::unique_ptr<TIndexDefs> indexDefs_;

@@ -722,6 +722,73 @@ TEST_F(TomeDBTable, LocateLandsWhereTheBinarySearchMeetsAnEqualKey) {
   }
 }
 
+// A Locate through the current index searches the table's order as it
+// stands, then finds the record it met in the data set's own list by its
+// number. Here another data set of the connection renames two people: the
+// lists copied before, whole or filtered, keep them at their old places,
+// where they are found by their new names, and not by the old ones.
+TEST_F(TomeDBTable, LocateByTheCurrentIndexSearchesTheTablesOrderAsItStands) {
+  auto whole = Open("People", "ByName");
+  auto filtered = Open("People", "ByName");
+  filtered->SetFilter("Age <> 41");
+  filtered->SetFiltered(true);
+  ASSERT_EQ(Column(*filtered, "Name"), (Texts{"abel", "Ines", "Zoe"}));
+  auto other = Open("People", "ByName");
+  struct Case {
+    const char *from, *to;
+    int id, wholeRecNo, filteredRecNo;
+  };
+  const Case cases[] = {{"abel", "Zack", 2, 1, 1}, {"Zoe", "Aaron", 3, 5, 3}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(other->Locate("Name", Variant(c.from), 0));
+    other->Edit();
+    other->FieldByName("Name")->SetAsString(c.to);
+    other->Post();
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    for (TTomeTable* t : {whole.get(), filtered.get()}) {
+      t->First();
+      ASSERT_TRUE(t->Locate("Name", Variant(c.to), loCaseInsensitive));
+      EXPECT_EQ(t->FieldByName("Id")->AsInteger(), c.id);
+      EXPECT_EQ(t->FieldByName("Name")->AsString(), c.to);
+      EXPECT_EQ(t->RecNo(), t == whole.get() ? c.wholeRecNo : c.filteredRecNo);
+      EXPECT_FALSE(t->Locate("Name", Variant(c.from), loCaseInsensitive));
+    }
+  }
+  whole->Refresh();
+  ASSERT_TRUE(whole->Locate("Name", Variant("Aaron"), loCaseInsensitive));
+  EXPECT_EQ(whole->RecNo(), 1);
+}
+
+// Among equal keys, the record a Locate's search meets in the table's
+// order may be one the data set's filter left out: another of that key
+// that the data set shows is found, the first in its order, through the
+// current index and through another one.
+TEST_F(TomeDBTable, LocateAmongEqualKeysFindsOneTheDataSetShows) {
+  {
+    auto t = Open("People");
+    for (const char* city : {"Rome", "Oslo", "Rome"}) {
+      t->Append();
+      t->FieldByName("Name")->SetAsString("Hugo");
+      t->FieldByName("City")->SetAsString(city);
+      t->Post();
+    }
+  }
+  for (const char* index : {"ByName", "PK"}) {
+    SCOPED_TRACE(index);
+    auto t = Open("People", index);
+    // The search over the eight names meets the Hugo of Oslo.
+    ASSERT_TRUE(t->Locate("Name", Variant("HUGO"), loCaseInsensitive));
+    ASSERT_EQ(t->FieldByName("City")->AsString(), "Oslo");
+    t->SetFilter("City <> 'Oslo'");
+    t->SetFiltered(true);
+    ASSERT_TRUE(t->Locate("Name", Variant("HUGO"), loCaseInsensitive));
+    EXPECT_EQ(t->FieldByName("Name")->AsString(), "Hugo");
+    EXPECT_EQ(t->FieldByName("City")->AsString(), "Nantes");
+  }
+}
+
 TEST_F(TomeDBTable, DetailFollowsMasterRange) {
   auto master = Open("People", "ByName");
   auto detail = std::make_unique<TTomeTable>(nullptr);
