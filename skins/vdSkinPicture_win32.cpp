@@ -1,25 +1,39 @@
-// The Windows build decodes a picture as it is loaded, through the PNG
-// graphic; comparisons and the translucency test read the decoded
-// pixels.
+// The Windows picture: the PNG graphic, GDI+ decoding and encoding it.
 #include "foundation/vdGDIPlusClasses.h"
 #include "skins/vdSkinPicture.h"
-#include "skins/vdSkinsCore.h"
-#include "skins/vdSkinsStrs.h"
 
-std::shared_ptr<TvdPNGImage> TvdSkinPicture::Decode(TStream& source) {
-  auto image = std::make_shared<TvdPNGImage>();
-  try {
-    image->LoadFromStream(source);
-  } catch (const EvdGdipException&) {
-    throw EvdSkin(sdxSkinInvalidPicture);
-  }
-  return image;
+bool TvdSkinPicture::Empty() const { return !image_ || image_->Empty(); }
+int32_t TvdSkinPicture::Width() const { return image_ ? image_->Width() : 0; }
+int32_t TvdSkinPicture::Height() const { return image_ ? image_->Height() : 0; }
+
+void TvdSkinPicture::Take(std::shared_ptr<TvdPNGImage> image) {
+  image_ = std::move(image);
+  parts_.reset();
 }
 
+void TvdSkinPicture::LoadFromStream(TStream& source) {
+  auto image = std::make_shared<TvdPNGImage>();
+  image->LoadFromStream(source);
+  Take(std::move(image));
+}
+
+void TvdSkinPicture::LoadFromBitmap(TBitmap* bitmap) {
+  auto image = std::make_shared<TvdPNGImage>();
+  image->LoadFromBitmap(bitmap);
+  Take(std::move(image));
+}
+
+void TvdSkinPicture::SaveToStream(TStream& dest) const {
+  if (image_) image_->SaveToStream(dest);
+}
+
+void TvdSkinPicture::Clear() { Take(nullptr); }
+
+// A picture never loaded compares as an empty graphic.
 bool TvdSkinPicture::SameImageAs(const TvdSkinPicture& other) const {
-  if (width_ != other.width_ || height_ != other.height_) return false;
-  if (Empty() || other.Empty()) return Empty() == other.Empty();
-  return image_ == other.image_ || image_->SameImageAs(other.image_.get());
+  if (image_ == other.image_) return true;
+  TvdPNGImage none;
+  return (image_ ? image_.get() : &none)->SameImageAs(other.image_ ? other.image_.get() : &none);
 }
 
 bool TvdSkinPicture::HasTranslucentPixels() const { return image_ && image_->HasTranslucentPixels(); }
