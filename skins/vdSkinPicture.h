@@ -1,11 +1,13 @@
 // The picture of a skin image.
 //
-// On Windows it is the foundation's PNG graphic (TvdPNGImage): read from
-// the stream through GDI+'s decoding, saved through GDI+'s PNG encoder,
-// compared and judged by its pixels. The host build has no GDI+: there the
-// picture is the PNG file's bytes, checked to start with a sound header
-// chunk (whose size it takes) and written back as they are; comparisons
-// decode them through libpng.
+// It keeps the bytes of the PNG file it is read from, checked to start with
+// a sound header chunk (whose size it takes). On Windows it is the
+// foundation's PNG graphic (TvdPNGImage), made on first ask by GDI+'s
+// decoding of those bytes (a file without a sound header is decoded as it
+// is read, so that what GDI+ refuses is refused there), saved through
+// GDI+'s PNG encoder, compared and judged by its pixels. The host build has
+// no GDI+: there a file without a sound header is refused, the bytes are
+// written back as they are and comparisons decode them through libpng.
 #pragma once
 
 #include <cstdint>
@@ -22,18 +24,20 @@ class TvdSkinPictureParts;
 
 class TvdSkinPicture {
  public:
-  // Copies share the picture.
+  // Copies share the picture, also the graphic one of them makes later.
   TvdSkinPicture() = default;
   TvdSkinPicture(const TvdSkinPicture&) = default;
   TvdSkinPicture& operator=(const TvdSkinPicture&) = default;
 
-  bool Empty() const;
+  bool Empty() const { return Width() < 1 || Height() < 1; }
   int32_t Width() const;
   int32_t Height() const;
 
   // Reads the whole of source from its current position. On Windows the
-  // errors are the PNG graphic's; the host raises EvdSkin when the bytes
-  // are not a PNG file. The picture is then unchanged.
+  // errors are the PNG graphic's, raised here for a file without a sound
+  // header and on first ask of the graphic for one whose later bytes do not
+  // decode; the host raises EvdSkin when the bytes are not a PNG file. The
+  // picture is then unchanged.
   void LoadFromStream(TStream& source);
   void LoadFromBytes(const std::vector<uint8_t>& bytes);
   // The picture as a PNG file; nothing for an empty picture.
@@ -48,8 +52,10 @@ class TvdSkinPicture {
 #ifdef _WIN32
   // The PNG graphic's LoadFromBitmap.
   void LoadFromBitmap(TBitmap* bitmap);
-  // The PNG graphic, shared by copies; nil for a picture never loaded.
-  TvdPNGImage* Image() const { return image_.get(); }
+  // The PNG graphic, shared by copies: made from the file on the first ask
+  // (raising the graphic's error when the file does not decode); nil for a
+  // picture never loaded.
+  TvdPNGImage* Image() const;
   // What the element drawing keeps of the picture (shared by copies,
   // dropped with the picture).
   std::shared_ptr<TvdSkinPictureParts>& DrawingParts() const { return parts_; }
@@ -59,14 +65,30 @@ class TvdSkinPicture {
 #endif
 
  private:
+  // What copies share: the file as read (nothing for a picture made from a
+  // bitmap) and, on Windows, the graphic once made.
+  struct TData {
+    TMemoryStream File;
 #ifdef _WIN32
-  void Take(std::shared_ptr<TvdPNGImage> image);
+    std::shared_ptr<TvdPNGImage> Image;
+#endif
+  };
 
-  std::shared_ptr<TvdPNGImage> image_;
-  mutable std::shared_ptr<TvdSkinPictureParts> parts_;
-#else
-  std::shared_ptr<const std::vector<uint8_t>> file_;
+  void Take(std::shared_ptr<TData> data, int32_t width, int32_t height);
+  // Judges the file as it is read: on Windows the graphic is made from it
+  // now unless its header is sound and GDI+ decodes the graphics' images;
+  // the host refuses a file whose header is not sound.
+  static void CheckFile(TData& data, bool soundHeader);
+#ifdef _WIN32
+  static void MakeImage(TData& data);
+#endif
+
+  std::shared_ptr<TData> data_;
+  // The size the header gives (0 when the graphic was made as the picture
+  // was loaded).
   int32_t width_ = 0;
   int32_t height_ = 0;
+#ifdef _WIN32
+  mutable std::shared_ptr<TvdSkinPictureParts> parts_;
 #endif
 };

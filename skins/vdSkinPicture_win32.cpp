@@ -1,39 +1,51 @@
-// The Windows picture: the PNG graphic, GDI+ decoding and encoding it.
+// The Windows picture: the PNG graphic, made by GDI+'s decoding of the file
+// on first ask, and encoded by GDI+.
 #include "foundation/vdGDIPlusClasses.h"
 #include "skins/vdSkinPicture.h"
 
-bool TvdSkinPicture::Empty() const { return !image_ || image_->Empty(); }
-int32_t TvdSkinPicture::Width() const { return image_ ? image_->Width() : 0; }
-int32_t TvdSkinPicture::Height() const { return image_ ? image_->Height() : 0; }
-
-void TvdSkinPicture::Take(std::shared_ptr<TvdPNGImage> image) {
-  image_ = std::move(image);
-  parts_.reset();
+void TvdSkinPicture::MakeImage(TData& data) {
+  auto image = std::make_shared<TvdPNGImage>();
+  data.File.SetPosition(0);
+  image->LoadFromStream(data.File);
+  data.Image = std::move(image);
 }
 
-void TvdSkinPicture::LoadFromStream(TStream& source) {
-  auto image = std::make_shared<TvdPNGImage>();
-  image->LoadFromStream(source);
-  Take(std::move(image));
+TvdPNGImage* TvdSkinPicture::Image() const {
+  if (!data_) return nullptr;
+  if (!data_->Image) MakeImage(*data_);
+  return data_->Image.get();
+}
+
+// Until the graphic is made, the header's size is the one it will have.
+int32_t TvdSkinPicture::Width() const { return data_ && data_->Image ? data_->Image->Width() : width_; }
+int32_t TvdSkinPicture::Height() const { return data_ && data_->Image ? data_->Image->Height() : height_; }
+
+// Without GDI+'s images the graphic would be empty, whatever the header says.
+void TvdSkinPicture::CheckFile(TData& data, bool soundHeader) {
+  if (!soundHeader || vdGpImageClass != vdGpNewImageOf<TvdGPImage>) MakeImage(data);
 }
 
 void TvdSkinPicture::LoadFromBitmap(TBitmap* bitmap) {
-  auto image = std::make_shared<TvdPNGImage>();
-  image->LoadFromBitmap(bitmap);
-  Take(std::move(image));
+  auto data = std::make_shared<TData>();
+  data->Image = std::make_shared<TvdPNGImage>();
+  data->Image->LoadFromBitmap(bitmap);
+  Take(std::move(data), 0, 0);
 }
 
 void TvdSkinPicture::SaveToStream(TStream& dest) const {
-  if (image_) image_->SaveToStream(dest);
+  if (TvdPNGImage* image = Image()) image->SaveToStream(dest);
 }
-
-void TvdSkinPicture::Clear() { Take(nullptr); }
 
 // A picture never loaded compares as an empty graphic.
 bool TvdSkinPicture::SameImageAs(const TvdSkinPicture& other) const {
-  if (image_ == other.image_) return true;
+  if (data_ == other.data_) return true;
   TvdPNGImage none;
-  return (image_ ? image_.get() : &none)->SameImageAs(other.image_ ? other.image_.get() : &none);
+  TvdPNGImage* mine = Image();
+  TvdPNGImage* theirs = other.Image();
+  return (mine ? mine : &none)->SameImageAs(theirs ? theirs : &none);
 }
 
-bool TvdSkinPicture::HasTranslucentPixels() const { return image_ && image_->HasTranslucentPixels(); }
+bool TvdSkinPicture::HasTranslucentPixels() const {
+  TvdPNGImage* image = Image();
+  return image && image->HasTranslucentPixels();
+}
