@@ -1,8 +1,8 @@
 // Skin elements drawn by GDI+ into 32-bit bitmaps under Wine, checked by
 // pixels: nine parts stretched and tiled, a part not resized, backgrounds,
 // gradients, borders, the empty element, placeholders, the element's
-// brush and the cache; and the pictures of a skin stream, decoded as the
-// stream is read and encoded as it is written.
+// brush and the cache; and the pictures of a skin stream, decoded when
+// first asked for and encoded as they are written.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -93,8 +93,10 @@ struct TElement {
   TvdSkinImage& image = element->Image();
 };
 
-// GDI+'s raw format of an image made over pixels in memory.
+// GDI+'s raw formats of an image made over pixels in memory and of a
+// decoded PNG file.
 constexpr GUID kRawMemoryBmp = {0xb96b3caa, 0x0728, 0x11d3, {0x9d, 0x7b, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
+constexpr GUID kRawPng = {0xb96b3caf, 0x0728, 0x11d3, {0x9d, 0x7b, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
 
 GUID RawFormatOf(GpImage* image) {
   static const auto get = reinterpret_cast<decltype(&DllExports::GdipGetImageRawFormat)>(
@@ -571,31 +573,47 @@ void ExpectSavedAsEncodedAndReadBackWhole(TvdSkin& skin) {
   EXPECT_TRUE(read.IsEqual(skin));
 }
 
-// A picture is decoded as its stream is read and encoded as it is written:
-// translucent pixels and opaque ones read back as they were, and what reads
-// draws from its decoded pixels. A picture whose data does not decode stops
-// the reading with GDI+'s error, and the skin keeps what it held.
-TEST_F(SkinDraw, PicturesAreDecodedAsReadAndEncodedAsWritten) {
-  using testing_support::TPngCase;
-  const TPngCase rgba{"rgba8", PNG_COLOR_TYPE_RGB_ALPHA, 8, PNG_INTERLACE_NONE, false, false, 0},
-      rgb{"rgb8", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, false, false, 0};
-  TvdSkin source("Pictures");
-  TvdSkinControlGroup* common = source.AddGroup("Common");
-  for (const TPngCase* kind : {&rgba, &rgb}) {
-    TvdSkinElement* e = common->AddElement(kind->name);
-    e->Image().SetStates(vdSkinStates({esNormal}));
-    TvdSkinPicture picture;
-    picture.LoadFromBytes(testing_support::WritePng(*kind, 11, 5));
-    e->Image().SetPicture(picture);
+// The file of a picture inside a skin stream: where its record's bytes
+// start after the Int32 count.
+std::vector<uint8_t>::iterator FileIn(std::vector<uint8_t>& stream, const TvdSkinPicture& picture) {
+  const std::vector<uint8_t> record = EncodedRecord(picture);
+  auto at = std::search(stream.begin(), stream.end(), record.begin(), record.end());
+  EXPECT_NE(at, stream.end());
+  return at + 4;
+}
+
+// A skin of two pictures, 11 x 5: one translucent, one opaque.
+struct TTwoPictures {
+  TvdSkin skin{"Pictures"};
+  TTwoPictures() {
+    using testing_support::TPngCase;
+    const TPngCase rgba{"rgba8", PNG_COLOR_TYPE_RGB_ALPHA, 8, PNG_INTERLACE_NONE, false, false, 0},
+        rgb{"rgb8", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, false, false, 0};
+    TvdSkinControlGroup* common = skin.AddGroup("Common");
+    for (const TPngCase* kind : {&rgba, &rgb}) {
+      TvdSkinElement* e = common->AddElement(kind->name);
+      e->Image().SetStates(vdSkinStates({esNormal}));
+      TvdSkinPicture picture;
+      picture.LoadFromBytes(testing_support::WritePng(*kind, 11, 5));
+      e->Image().SetPicture(picture);
+    }
   }
-  TvdSkinElement* translucent = common->GetElementByName("rgba8");
-  const std::vector<uint32_t> pixels = StraightPixels(translucent->Image().Picture());
+  static const TvdSkinPicture& Of(TvdSkin& skin, const char* name) {
+    return skin.GetGroupByName("Common")->GetElementByName(name)->Image().Picture();
+  }
+};
+
+// Pictures are GDI+'s decoding of their files and are encoded as they are
+// written: translucent pixels and opaque ones read back as they were, and
+// what reads draws from its decoded pixels.
+TEST_F(SkinDraw, PicturesAreDecodedWhenAskedAndEncodedAsWritten) {
+  TTwoPictures two;
+  const std::vector<uint32_t> pixels = StraightPixels(TTwoPictures::Of(two.skin, "rgba8"));
   ASSERT_TRUE(std::any_of(pixels.begin(), pixels.end(), [](uint32_t p) { return p >> 24 > 0 && p >> 24 < 255; }));
-  ExpectSavedAsEncodedAndReadBackWhole(source);
+  ExpectSavedAsEncodedAndReadBackWhole(two.skin);
 
   TvdSkin read("Read");
-  const std::vector<uint8_t> stream = Saved(source);
-  Load(read, stream);
+  Load(read, Saved(two.skin));
   for (const char* name : {"rgba8", "rgb8"}) {
     TvdSkinElement* e = read.GetGroupByName("Common")->GetElementByName(name);
     EXPECT_EQ(e->IsAlphaUsed(), name == std::string("rgba8"));
@@ -606,17 +624,74 @@ TEST_F(SkinDraw, PicturesAreDecodedAsReadAndEncodedAsWritten) {
       EXPECT_EQ(target.At(0, 0), first);
     }
   }
+}
 
-  // The first picture's compressed data spoilt, every length in place.
-  std::vector<uint8_t> spoilt = stream;
-  const std::vector<uint8_t> record = EncodedRecord(translucent->Image().Picture());
-  auto at = std::search(spoilt.begin(), spoilt.end(), record.begin(), record.end());
-  ASSERT_NE(at, spoilt.end());
-  const size_t idat = size_t(std::search(record.begin(), record.end(), std::begin("IDAT"), std::end("IDAT") - 1) -
-                             record.begin());
-  for (size_t i = idat + 4; i < idat + 10; ++i) at[ptrdiff_t(i)] = 0xFF;
-  EXPECT_THROW(Load(read, spoilt), EvdGdipException);
-  EXPECT_EQ(read.GetGroupByName("Common")->Elements().Count(), 2);
+// A picture read keeps its file and is decoded on the first ask of its
+// graphic: a file whose compressed data is spoilt (its header sound, every
+// length in place) reads, with the header's size, and its graphic raises
+// GDI+'s error at each ask, and so does saving the skin; the other
+// picture's graphic is GDI+'s decoded PNG, made once and shared by a copy
+// taken before the ask.
+TEST_F(SkinDraw, APictureReadIsDecodedOnFirstAsk) {
+  TTwoPictures two;
+  std::vector<uint8_t> stream = Saved(two.skin);
+  const auto file = FileIn(stream, TTwoPictures::Of(two.skin, "rgba8"));
+  const auto idat = std::search(file, stream.end(), std::begin("IDAT"), std::end("IDAT") - 1);
+  std::fill(idat + 4, idat + 10, uint8_t(0xFF));
+  TvdSkin read("Read");
+  Load(read, stream);
+  const TvdSkinPicture& spoilt = TTwoPictures::Of(read, "rgba8");
+  EXPECT_FALSE(spoilt.Empty());
+  EXPECT_EQ(spoilt.Width(), 11);
+  EXPECT_EQ(spoilt.Height(), 5);
+  for (int ask = 0; ask < 2; ++ask) EXPECT_THROW(spoilt.Image(), EvdGdipException) << ask;
+  EXPECT_THROW(Saved(read), EvdGdipException);
+
+  const TvdSkinPicture& sound = TTwoPictures::Of(read, "rgb8");
+  const TvdSkinPicture copy = sound;
+  TvdPNGImage* image = copy.Image();
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(sound.Image(), image);
+  EXPECT_EQ(RawFormatOf(image->Image()->Handle()), kRawPng);
+  EXPECT_EQ(StraightPixels(sound), StraightPixels(TTwoPictures::Of(two.skin, "rgb8")));
+}
+
+// A file whose signature or header chunk is not sound is decoded as the
+// skin is read: what GDI+ refuses there stops the reading with its error,
+// as the graphic raises it when loaded from the same bytes, and the skin
+// keeps its content.
+TEST_F(SkinDraw, AFileWithoutASoundHeaderIsJudgedAsTheSkinIsRead) {
+  TTwoPictures two;
+  const std::vector<uint8_t> stream = Saved(two.skin);
+  // Offsets in the file: the header chunk's data from 16 (the width's low
+  // byte at 19; its CRC, which GDI+ does not check, left as it was).
+  const struct {
+    const char* what;
+    size_t at;
+    uint8_t value;
+  } cases[] = {
+      {"not a PNG signature", 1, 'X'},
+      {"width 0", 19, 0},
+      {"bit depth 3", 24, 3},
+      {"interlace method 2", 28, 2},
+  };
+  for (const auto& c : cases) {
+    std::vector<uint8_t> damaged = stream;
+    const auto file = FileIn(damaged, TTwoPictures::Of(two.skin, "rgba8"));
+    file[ptrdiff_t(c.at)] = c.value;
+    TMemoryStream alone;
+    const uint32_t count = uint32_t(file[-4]) | uint32_t(file[-3]) << 8 | uint32_t(file[-2]) << 16 |
+                           uint32_t(file[-1]) << 24;
+    alone.WriteBuffer(&*file, count);
+    alone.SetPosition(0);
+    TvdPNGImage graphic;
+    EXPECT_THROW(graphic.LoadFromStream(alone), EvdGdipException) << c.what;
+    TvdSkin read("Kept");
+    read.AddGroup("Mine");
+    EXPECT_THROW(Load(read, damaged), EvdGdipException) << c.what;
+    EXPECT_NE(read.GetGroupByName("Mine"), nullptr) << c.what;
+    EXPECT_EQ(read.GetGroupByName("Common"), nullptr) << c.what;
+  }
 }
 
 // A shipped skin saved carries every picture as the encoder writes it, and
