@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Windows preset's skins benchmark and times, under Wine, the
 # skins' module start (32 skins read from their resources, every picture
-# decoded) and the skins' writer, each alternating with its floor (the
-# system calls its pictures cost and nothing else), with the memory the
-# start adds and the decoded pictures' share of it (outside CI). Then the
+# kept as its file until first asked for) and the skins' writer, each
+# alternating with its floor (the system calls its pictures cost, all
+# decoded, and nothing else), with the memory the start adds and the
+# pictures' pixels once decoded (outside CI). Then the
 # cold start alone, the one the setup program makes, in fresh processes:
 # the medians of its processor time and of the floor's.
 # Arguments: rounds (default 7), cold starts (default 7).

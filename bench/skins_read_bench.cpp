@@ -1,8 +1,10 @@
 // Times, under Wine, the skins' module start as the setup program runs it
-// (all 32 skins read from their resources, every picture decoded as its
-// stream is read, each skin bound and registered) and the skins' writer
-// (every registered skin saved, each picture encoded as PNG). The floor of
-// each makes the system calls its pictures cost and nothing else:
+// (all 32 skins read from their resources, every picture keeping its file
+// until its graphic is first asked for, each skin bound and registered) and
+// the skins' writer (every registered skin saved, each picture encoded as
+// PNG; the first save also decodes the pictures no one asked for before).
+// The floor of each makes the system calls its pictures cost, all decoded,
+// and nothing else:
 // - start: for each PNG file of the skins' resources, its bytes copied into
 //   a movable global block, the block wrapped as a stream, and GDI+'s
 //   bitmap made from the stream (the bitmaps, streams and blocks are freed
@@ -12,7 +14,7 @@
 // Printed:
 // - the cold start, the first thing the process does with the skins: wall
 //   and processor time (target under 500 ms of processor), and what it
-//   added to the private memory, with the decoded pictures' share (their
+//   added to the private memory, with the pictures' share once decoded (their
 //   pixels) and the PNG files' bytes;
 // - then rounds that alternate a start of the modules (stopped before)
 //   with the start's floor, and rounds that alternate the writer with its
@@ -237,7 +239,7 @@ int main(int argc, char** argv) {
               "%.1f ms, %.1f ms of processor (target under 500 ms)\n",
               vxGetStylePainterRegistry()->Count(), pictures.Count, files.size(), cold.WallMs, cold.CpuMs);
   const double pixelsMb = pictures.PixelBytes / 1048576.0, privateMb = PrivateMb();
-  std::printf("private memory: %.1f MB, %.1f MB added by the start; the decoded pictures' pixels %.1f MB (%.0f %% "
+  std::printf("private memory: %.1f MB, %.1f MB added by the start; the pictures' pixels once decoded %.1f MB (%.0f %% "
               "of what was added, %.0f %% of the whole), their PNG files %.1f MB\n",
               privateMb, added, pixelsMb, 100.0 * pixelsMb / added, 100.0 * pixelsMb / privateMb,
               fileBytes / 1048576.0);
