@@ -1,8 +1,8 @@
 // Times, under Wine, what the skins cost the program: the start-up
 // registration of all 32 skins (each stream read from its resource, its
 // pictures decoded) and the first use of the one shown (bound), cold, as
-// the first thing the process does, then warm; where the reading's time
-// goes; and painting a push button with the
+// the first thing the process does, then warm; reading and binding apart;
+// and painting a push button with the
 // Black skin beside the standard painter, the two alternating. Prints the
 // times and the ratio; last, the wizard's buttons before and after 1,000 other
 // sizes drawn once each.
@@ -10,7 +10,6 @@
 //   skin_painter_bench [DRAWS]   (default 5000; the median of five
 //   alternating rounds counts)
 #include <windows.h>
-#include <shlwapi.h>
 
 #include <algorithm>
 #include <chrono>
@@ -82,43 +81,14 @@ int main(int argc, char** argv) {
               "together %.1f ms (target under 100 ms)\n",
               vxGetStylePainterRegistry()->Count(), registration * 1000, firstUse * 1000,
               (registration + firstUse) * 1000);
-  // What reading and binding all 32 cost, timed apart (warm by now), and
-  // how much of the reading is the decoding of the pictures: the same
-  // bytes decoded again as the reading does, and through GDI+ alone.
-  double read = 0, bind = 0, decode = 0, gdiplusAlone = 0;
-  int pictures = 0;
-  size_t pictureBytes = 0;
-  using CreateFromStream = decltype(&Gdiplus::DllExports::GdipCreateBitmapFromStream);
-  using Dispose = decltype(&Gdiplus::DllExports::GdipDisposeImage);
-  const auto createFromStream = vdGpProc<CreateFromStream>(gpGdipCreateBitmapFromStream);
-  const auto dispose = vdGpProc<Dispose>(gpGdipDisposeImage);
+  // What reading and binding all 32 cost, timed apart (warm by now).
+  double read = 0, bind = 0;
   for (const TSkinEntry& entry : SkinEntries()) {
     auto skin = std::make_unique<TvdSkin>(IsUserSkin(entry) ? "DefaultUserSkinData" : entry.Name);
     read += Seconds([&] { skin->LoadFromResource(GetModuleHandleA(nullptr)); });
-    for (int g = 0; g < skin->Groups().Count(); ++g) {
-      TvdSkinElements& elements = skin->Groups().Items(g)->Elements();
-      for (int e = 0; e < elements.Count(); ++e) {
-        for (const TvdSkinImage* image : {&elements.Items(e)->Image(), &elements.Items(e)->Glyph()}) {
-          if (image->Picture().Empty()) continue;
-          const std::vector<uint8_t> bytes = image->Picture().Bytes();
-          ++pictures;
-          pictureBytes += bytes.size();
-          TvdSkinPicture again;
-          decode += Seconds([&] { again.LoadFromBytes(bytes); });
-          gdiplusAlone += Seconds([&] {
-            IStream* stream = SHCreateMemStream(bytes.data(), UINT(bytes.size()));
-            Gdiplus::GpBitmap* bitmap = nullptr;
-            if (createFromStream(stream, &bitmap) == Gdiplus::Ok) dispose(bitmap);
-            stream->Release();
-          });
-        }
-      }
-    }
     bind += Seconds([&] { TvdSkinLookAndFeelPainterInfo info(std::move(skin)); });
   }
   std::printf("all 32 skins apart: reading %.1f ms, binding and freeing %.1f ms\n", read * 1000, bind * 1000);
-  std::printf("  their %d pictures (%.0f KiB): decoded as the reading does %.1f ms, through GDI+ alone %.1f ms\n",
-              pictures, double(pictureBytes) / 1024, decode * 1000, gdiplusAlone * 1000);
   // Warm: stopped and started again, Black used each time.
   double best = 1e9;
   for (int round = 0; round < 3; ++round) {

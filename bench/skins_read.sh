@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds the Windows preset's skins benchmark and times, under Wine, the
 # skins' module start (32 skins read from their resources, every picture
-# decoded) against libpng alone on the same pictures, alternating, with the
-# memory the start adds and the decoded pictures' share of it (outside CI).
-# Then the cold start alone, the one the setup program makes, in fresh
-# processes: the medians of its processor time and of the peer's.
+# kept as its file until first asked for) and the skins' writer, each
+# alternating with its floor (the system calls its pictures cost, all
+# decoded, and nothing else), with the memory the start adds and the
+# pictures' pixels once decoded (outside CI). Then the
+# cold start alone, the one the setup program makes, in fresh processes:
+# the medians of its processor time and of the floor's.
 # Arguments: rounds (default 7), cold starts (default 7).
 . "$(dirname "$0")/common.bash"
 bench_build windows skins_read_bench
@@ -14,13 +16,13 @@ echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
 for _ in $(seq "${2:-7}"); do
   cmake/wine-run.sh "$build" "$build/tests/skins/skins_read_bench.exe" cold
-done | awk '/^cold:/ { start[n] = $4; peer[n] = $10; n++ }
+done | awk '/^cold:/ { start[n] = $4; floor[n] = $10; n++ }
   function median(a, n,   i, j, t) {
     for (i = 0; i < n; i++) for (j = i + 1; j < n; j++) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
     return n % 2 ? a[int(n / 2)] : (a[n / 2 - 1] + a[n / 2]) / 2
   }
   END {
-    s = median(start, n); p = median(peer, n)
-    printf "%d cold starts, one a process, medians: %.1f ms of processor (target under 500 ms); libpng alone on the same pictures %.1f ms; ratio %.2f\n", n, s, p, s / p
+    s = median(start, n); f = median(floor, n)
+    printf "%d cold starts, one a process, medians: %.1f ms of processor (target under 500 ms); the floor on the same pictures %.1f ms; ratio %.2f\n", n, s, f, s / f
   }'
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"

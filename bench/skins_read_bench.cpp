@@ -1,36 +1,40 @@
-// Times, under Wine, the skins' module start as the setup program runs it:
-// all 32 skins read from their resources, every picture decoded as its
-// stream is read, each skin bound and registered. The peer is a plain
-// libpng decoding of the same pictures (the whole-image interface, each
-// picture into memory of its own, freed after): the floor of any reader
-// that decodes every picture. Printed:
+// Times, under Wine, the skins' module start as the setup program runs it
+// (all 32 skins read from their resources, every picture keeping its file
+// until its graphic is first asked for, each skin bound and registered) and
+// the skins' writer (every registered skin saved, each picture encoded as
+// PNG; the first save also decodes the pictures no one asked for before).
+// The floor of each makes the system calls its pictures cost, all decoded,
+// and nothing else:
+// - start: for each PNG file of the skins' resources, its bytes copied into
+//   a movable global block, the block wrapped as a stream, and GDI+'s
+//   bitmap made from the stream (the bitmaps, streams and blocks are freed
+//   after the timing, as the start's skins are freed by the next stop);
+// - writer: each picture, decoded once before, saved by GDI+'s PNG encoder
+//   into a memory stream.
+// Printed:
 // - the cold start, the first thing the process does with the skins: wall
 //   and processor time (target under 500 ms of processor), and what it
-//   added to the private memory, with the decoded pictures' share (their
-//   pixels) and the PNG files the skins keep for saving;
+//   added to the private memory, with the pictures' share once decoded (their
+//   pixels) and the PNG files' bytes;
 // - then rounds that alternate a start of the modules (stopped before)
-//   with the peer's decoding, which of them goes first alternating too:
-//   the medians of both, wall and processor, and their ratio;
-// - last, what one step of the start costs alone, a step the start must
-//   take for each picture: a GDI+ bitmap made over its pixels and
-//   disposed of, as many as there are pictures, each the size of one; and
-//   the same made through the other ways GDI+ offers (from a DIB, cloned
-//   from an area of one larger bitmap), should one cost the system less.
+//   with the start's floor, and rounds that alternate the writer with its
+//   floor, which of them goes first alternating too: the medians of both,
+//   wall and processor, and their ratio.
 //
 //   skins_read_bench [ROUNDS]   (default 7; with QE_PROFILE_STARTS set, only
 //   stops and starts the modules ROUNDS times after the cold start, for a
 //   profiler attached to the process)
-//   skins_read_bench cold       (the cold start alone, then the peer once:
+//   skins_read_bench cold       (the cold start alone, then the floor once:
 //   the start the setup program makes, one a process; bench/skins_read.sh
 //   takes the medians of several)
 #include <windows.h>
+#include <objidl.h>
 #include <psapi.h>
 
-#include <png.h>
-
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -39,10 +43,13 @@
 #include "foundation/vdGDIPlusAPI.h"
 #include "foundation/vxLookAndFeelPaintersRegistry.h"
 #include "foundation/vxModules.h"
+#include "platform/ui/ResourceStream.h"
 #include "skins/vdSkinInfo.h"
 #include "skins/vdSkinsDefaultPainters.h"
 
 namespace {
+
+using namespace Gdiplus;
 
 // Wine counts no private bytes: the commit charge stands for them.
 double PrivateMb() {
@@ -62,94 +69,133 @@ TTimed Timed(Work work) {
   return {NowMs() - wall, ProcessorMs() - cpu};
 }
 
-// Every picture of every registered skin: its file and its decoded size.
-struct TPictures {
-  std::vector<std::vector<uint8_t>> Files;
-  std::vector<TSize> Sizes;
-  double PixelBytes = 0, FileBytes = 0;
+struct TSamples {
+  std::vector<double> Wall, Cpu;
+  void Add(const TTimed& t) {
+    Wall.push_back(t.WallMs);
+    Cpu.push_back(t.CpuMs);
+  }
 };
 
-TPictures RegisteredPictures() {
-  TPictures pictures;
+void PrintAgainstFloor(const char* what, int rounds, const TSamples& ours, const TSamples& floor) {
+  std::printf("%s, %d alternating rounds, medians: ours %.1f ms (%.1f ms of processor); the floor %.1f ms (%.1f ms "
+              "of processor); ratio %.2f (processor %.2f)\n",
+              what, rounds, Median(ours.Wall), Median(ours.Cpu), Median(floor.Wall), Median(floor.Cpu),
+              Median(ours.Wall) / Median(floor.Wall), Median(ours.Cpu) / Median(floor.Cpu));
+}
+
+std::vector<TvdSkin*> RegisteredSkins() {
+  std::vector<TvdSkin*> skins;
   TvxExtendedStylePainters* registry = vxGetStylePainterRegistry();
-  for (int i = 0; i < registry->Count(); ++i) {
-    auto* info = dynamic_cast<TvdSkinInfo*>(registry->InfoAt(i)->Data.get());
-    if (!info || !info->Skin()) continue;
-    TvdSkinControlGroups& groups = info->Skin()->Groups();
-    for (int g = 0; g < groups.Count(); ++g) {
-      TvdSkinElements& elements = groups.Items(g)->Elements();
+  for (int i = 0; i < registry->Count(); ++i)
+    if (auto* info = dynamic_cast<TvdSkinInfo*>(registry->InfoAt(i)->Data.get()))
+      if (info->Skin()) skins.push_back(info->Skin());
+  return skins;
+}
+
+// The pictures the skins hold, and the pixels they decode to.
+struct TPictureCount {
+  int Count = 0;
+  double PixelBytes = 0;
+};
+
+TPictureCount CountPictures(const std::vector<TvdSkin*>& skins) {
+  TPictureCount pictures;
+  for (TvdSkin* skin : skins)
+    for (int g = 0; g < skin->Groups().Count(); ++g) {
+      TvdSkinElements& elements = skin->Groups().Items(g)->Elements();
       for (int e = 0; e < elements.Count(); ++e)
         for (const TvdSkinImage* image : {&elements.Items(e)->Image(), &elements.Items(e)->Glyph()}) {
-          const TvdSkinPicture& picture = image->Picture();
-          if (picture.Empty()) continue;
-          pictures.Files.push_back(picture.Bytes());
-          pictures.Sizes.push_back(TSize{picture.Width(), picture.Height()});
-          pictures.FileBytes += double(picture.Bytes().size());
-          pictures.PixelBytes += 4.0 * picture.Width() * picture.Height();
+          if (image->Picture().Empty()) continue;
+          ++pictures.Count;
+          pictures.PixelBytes += 4.0 * image->Picture().Width() * image->Picture().Height();
         }
     }
-  }
   return pictures;
 }
 
-// The peer: libpng's whole-image reading of each file into 8-bit B, G, R,
-// A (premultiplied, as the images hold them), into memory of its own.
-size_t DecodeWithLibpng(const std::vector<std::vector<uint8_t>>& files) {
-  size_t decoded = 0;
-  for (const std::vector<uint8_t>& file : files) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) continue;
-    image.format = PNG_FORMAT_BGRA;
-    std::unique_ptr<png_byte[]> pixels(new png_byte[PNG_IMAGE_SIZE(image)]);
-    if (png_image_finish_read(&image, nullptr, pixels.get(), 0, nullptr)) ++decoded;
-    png_image_free(&image);
+// The PNG files inside the skins' resources, each found by its signature
+// right after the Int32 byte count its image record gives it.
+std::vector<std::vector<uint8_t>> PngFilesOf(const std::vector<TvdSkin*>& skins) {
+  constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<std::vector<uint8_t>> files;
+  for (TvdSkin* skin : skins) {
+    TResourceStream resource(GetModuleHandleA(nullptr), skin->Name(), vdSkinResourceType);
+    const uint8_t* bytes = resource.Memory();
+    const size_t size = size_t(resource.Size());
+    for (size_t i = 4; i + sizeof kSignature <= size;) {
+      uint32_t count = 0;
+      std::memcpy(&count, bytes + i - 4, 4);
+      if (std::memcmp(bytes + i, kSignature, sizeof kSignature) != 0 || count > size - i) {
+        ++i;
+        continue;
+      }
+      files.emplace_back(bytes + i, bytes + i + count);
+      i += count;
+    }
   }
-  return decoded;
+  return files;
 }
 
-// The ways GDI+ offers to make a bitmap of a picture's size over pixels
-// already decoded, each disposed of at once.
-enum class TBitmapRoute { Scan0, GdiDib, CloneArea };
+// One picture as the floor of the start holds it.
+struct TFloorImage {
+  HGLOBAL Block = nullptr;
+  IStream* Stream = nullptr;
+  GpBitmap* Bitmap = nullptr;
+};
 
-// GDI+ bitmaps over one array of pixels, one of each size, made by route.
-void MakeGdiPlusBitmaps(const std::vector<TSize>& sizes, TBitmapRoute route) {
-  using Create = decltype(&Gdiplus::DllExports::GdipCreateBitmapFromScan0);
-  using FromDib = decltype(&Gdiplus::DllExports::GdipCreateBitmapFromGdiDib);
-  using CloneArea = decltype(&Gdiplus::DllExports::GdipCloneBitmapAreaI);
-  using Dispose = decltype(&Gdiplus::DllExports::GdipDisposeImage);
-  const auto create = vdGpProc<Create>(gpGdipCreateBitmapFromScan0);
-  const auto fromDib = vdGpProc<FromDib>(gpGdipCreateBitmapFromGdiDib);
-  const auto cloneArea = vdGpProc<CloneArea>(gpGdipCloneBitmapAreaI);
-  const auto dispose = vdGpProc<Dispose>(gpGdipDisposeImage);
-  int widest = 1, tallest = 1;
-  for (const TSize& size : sizes) {
-    widest = std::max(widest, int(size.cx));
-    tallest = std::max(tallest, int(size.cy));
+// The floor of the start: each file's bytes into a movable global block,
+// the block as a stream, GDI+'s bitmap from the stream.
+std::vector<TFloorImage> DecodeAsTheFloor(const std::vector<std::vector<uint8_t>>& files) {
+  const auto create = vdGpProc<decltype(&DllExports::GdipCreateBitmapFromStream)>(gpGdipCreateBitmapFromStream);
+  std::vector<TFloorImage> images(files.size());
+  for (size_t i = 0; i < files.size(); ++i) {
+    TFloorImage& image = images[i];
+    image.Block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, files[i].size());
+    std::memcpy(GlobalLock(image.Block), files[i].data(), files[i].size());
+    GlobalUnlock(image.Block);
+    CreateStreamOnHGlobal(image.Block, FALSE, &image.Stream);
+    create(image.Stream, &image.Bitmap);
   }
-  std::vector<uint32_t> pixels(size_t(widest) * size_t(tallest));
-  // The clones' source: one bitmap as large as the largest picture.
-  Gdiplus::GpBitmap* whole = nullptr;
-  if (route == TBitmapRoute::CloneArea &&
-      create(widest, tallest, widest * 4, PixelFormat32bppPARGB, reinterpret_cast<BYTE*>(pixels.data()), &whole) !=
-          Gdiplus::Ok)
-    return;
-  for (const TSize& size : sizes) {
-    Gdiplus::GpBitmap* bitmap = nullptr;
-    Gdiplus::GpStatus status = Gdiplus::GenericError;
-    if (route == TBitmapRoute::Scan0) {
-      status = create(size.cx, size.cy, size.cx * 4, PixelFormat32bppPARGB, reinterpret_cast<BYTE*>(pixels.data()),
-                      &bitmap);
-    } else if (route == TBitmapRoute::GdiDib) {
-      BITMAPINFO info{};
-      info.bmiHeader = {sizeof(BITMAPINFOHEADER), size.cx, -size.cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-      status = fromDib(&info, pixels.data(), &bitmap);
-    } else {
-      status = cloneArea(0, 0, size.cx, size.cy, PixelFormat32bppPARGB, whole, &bitmap);
+  return images;
+}
+
+void FreeFloorImages(std::vector<TFloorImage>& images) {
+  const auto dispose = vdGpProc<decltype(&DllExports::GdipDisposeImage)>(gpGdipDisposeImage);
+  for (TFloorImage& image : images) {
+    if (image.Bitmap) dispose(image.Bitmap);
+    if (image.Stream) image.Stream->Release();
+    GlobalFree(image.Block);
+  }
+  images.clear();
+}
+
+// The floor of the writer: each picture saved by GDI+'s PNG encoder into a
+// memory stream. Returns the bytes written.
+size_t EncodeAsTheFloor(const std::vector<TFloorImage>& images) {
+  const auto save = vdGpProc<decltype(&DllExports::GdipSaveImageToStream)>(gpGdipSaveImageToStream);
+  size_t written = 0;
+  for (const TFloorImage& image : images) {
+    IStream* stream = nullptr;
+    CreateStreamOnHGlobal(nullptr, TRUE, &stream);
+    if (save(image.Bitmap, stream, &vdGpLookupPngEncoder(), nullptr) == Ok) {
+      ULARGE_INTEGER end{};
+      stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_CUR, &end);
+      written += size_t(end.QuadPart);
     }
-    if (status == Gdiplus::Ok) dispose(bitmap);
+    stream->Release();
   }
-  if (whole) dispose(whole);
+  return written;
+}
+
+size_t SaveSkins(const std::vector<TvdSkin*>& skins) {
+  size_t written = 0;
+  for (TvdSkin* skin : skins) {
+    TMemoryStream stream;
+    skin->SaveToStream(stream);
+    written += size_t(stream.Size());
+  }
+  return written;
 }
 
 }  // namespace
@@ -165,11 +211,17 @@ int main(int argc, char** argv) {
   const double before = PrivateMb();
   const TTimed cold = Timed([] { vxStartModules(vdSkinModules()); });
   const double added = PrivateMb() - before;
-  const TPictures pictures = RegisteredPictures();
+  const std::vector<std::vector<uint8_t>> files = PngFilesOf(RegisteredSkins());
+  const auto floorStart = [&files] {
+    std::vector<TFloorImage> images;
+    const TTimed t = Timed([&] { images = DecodeAsTheFloor(files); });
+    FreeFloorImages(images);
+    return t;
+  };
   if (coldOnly) {
-    const TTimed peer = Timed([&] { DecodeWithLibpng(pictures.Files); });
-    std::printf("cold: %.1f ms, %.1f ms of processor; libpng alone %.1f ms of processor\n", cold.WallMs, cold.CpuMs,
-                peer.CpuMs);
+    const TTimed floor = floorStart();
+    std::printf("cold: %.1f ms, %.1f ms of processor; the floor %.1f ms of processor\n", cold.WallMs, cold.CpuMs,
+                floor.CpuMs);
     vxStopModules(vdSkinModules());
     return 0;
   }
@@ -180,58 +232,41 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  std::printf("cold start of the skins' modules (%d registered, %zu pictures): %.1f ms, %.1f ms of processor "
-              "(target under 500 ms)\n",
-              vxGetStylePainterRegistry()->Count(), pictures.Files.size(), cold.WallMs, cold.CpuMs);
+  const TPictureCount pictures = CountPictures(RegisteredSkins());
+  double fileBytes = 0;
+  for (const std::vector<uint8_t>& file : files) fileBytes += double(file.size());
+  std::printf("cold start of the skins' modules (%d registered, %d pictures, %zu PNG files in their resources): "
+              "%.1f ms, %.1f ms of processor (target under 500 ms)\n",
+              vxGetStylePainterRegistry()->Count(), pictures.Count, files.size(), cold.WallMs, cold.CpuMs);
   const double pixelsMb = pictures.PixelBytes / 1048576.0, privateMb = PrivateMb();
-  std::printf("private memory: %.1f MB, %.1f MB added by the start; the decoded pictures' pixels %.1f MB (%.0f %% "
-              "of what was added, %.0f %% of the whole), their PNG files kept %.1f MB\n",
+  std::printf("private memory: %.1f MB, %.1f MB added by the start; the pictures' pixels once decoded %.1f MB (%.0f %% "
+              "of what was added, %.0f %% of the whole), their PNG files %.1f MB\n",
               privateMb, added, pixelsMb, 100.0 * pixelsMb / added, 100.0 * pixelsMb / privateMb,
-              pictures.FileBytes / 1048576.0);
+              fileBytes / 1048576.0);
 
-  std::vector<double> startWall, startCpu, peerWall, peerCpu;
-  size_t decoded = 0;
-  const auto start = [&] {
-    vxStopModules(vdSkinModules());
-    const TTimed t = Timed([] { vxStartModules(vdSkinModules()); });
-    startWall.push_back(t.WallMs);
-    startCpu.push_back(t.CpuMs);
-  };
-  const auto peer = [&] {
-    const TTimed t = Timed([&] { decoded = DecodeWithLibpng(pictures.Files); });
-    peerWall.push_back(t.WallMs);
-    peerCpu.push_back(t.CpuMs);
-  };
-  for (int round = 0; round < rounds; ++round) {
-    if (round % 2 == 0) {
-      start();
-      peer();
-    } else {
-      peer();
-      start();
-    }
-  }
-  std::printf("%d alternating rounds, medians: the modules' start %.1f ms (%.1f ms of processor); libpng alone "
-              "on the same %zu pictures %.1f ms (%.1f ms of processor); ratio %.2f (processor %.2f)\n",
-              rounds, Median(startWall), Median(startCpu), decoded, Median(peerWall), Median(peerCpu),
-              Median(startWall) / Median(peerWall), Median(startCpu) / Median(peerCpu));
-  const struct {
-    TBitmapRoute Route;
-    const char* What;
-  } routes[] = {{TBitmapRoute::Scan0, "made over the pixels (GdipCreateBitmapFromScan0)"},
-                {TBitmapRoute::GdiDib, "made from a DIB over the pixels (GdipCreateBitmapFromGdiDib)"},
-                {TBitmapRoute::CloneArea, "cloned from an area of one bitmap (GdipCloneBitmapAreaI)"}};
-  std::printf("of which a step alone, %zu GDI+ bitmaps of the pictures' sizes, each disposed of (medians):\n",
-              pictures.Sizes.size());
-  for (const auto& route : routes) {
-    std::vector<double> bitmapsWall, bitmapsCpu;
-    for (int round = 0; round < rounds; ++round) {
-      const TTimed t = Timed([&] { MakeGdiPlusBitmaps(pictures.Sizes, route.Route); });
-      bitmapsWall.push_back(t.WallMs);
-      bitmapsCpu.push_back(t.CpuMs);
-    }
-    std::printf("  %s: %.1f ms (%.1f ms of processor)\n", route.What, Median(bitmapsWall), Median(bitmapsCpu));
-  }
+  TSamples start, startFloor;
+  for (int round = 0; round < rounds; ++round)
+    InAlternateOrder(
+        round,
+        [&] {
+          vxStopModules(vdSkinModules());
+          start.Add(Timed([] { vxStartModules(vdSkinModules()); }));
+        },
+        [&] { startFloor.Add(floorStart()); });
+  PrintAgainstFloor("the modules' start", rounds, start, startFloor);
+
+  const std::vector<TvdSkin*> skins = RegisteredSkins();
+  std::vector<TFloorImage> decoded = DecodeAsTheFloor(files);
+  TSamples writer, writerFloor;
+  size_t ourBytes = 0, floorBytes = 0;
+  for (int round = 0; round < rounds; ++round)
+    InAlternateOrder(
+        round, [&] { writer.Add(Timed([&] { ourBytes = SaveSkins(skins); })); },
+        [&] { writerFloor.Add(Timed([&] { floorBytes = EncodeAsTheFloor(decoded); })); });
+  FreeFloorImages(decoded);
+  std::printf("the writer: %zu skins, %.1f MB written; the floor's pictures %.1f MB\n", skins.size(),
+              double(ourBytes) / 1048576.0, double(floorBytes) / 1048576.0);
+  PrintAgainstFloor("the writer", rounds, writer, writerFloor);
   vxStopModules(vdSkinModules());
   return 0;
 }

@@ -1,9 +1,12 @@
 #include "foundation/vdGDIPlusAPI.h"
 
+#include <png.h>
+
+#include <cstring>
 #include <map>
 #include <memory>
+#include <vector>
 
-#include "foundation/vdGDIPlusClassesPng.h"
 #include "platform/BitmapFile.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/SystemLibrary.h"
@@ -41,14 +44,19 @@ namespace {
 
 using namespace Gdiplus;
 
-// The bytes behind a bitmap made from a stream: the file in global memory
-// that GDI+ decodes from, or the rows libpng decoded.
+// What a bitmap made from a stream reads for as long as it lives: the
+// file in global memory and the stream over it, which does not free the
+// memory when it is released.
 struct TImageSource {
-  IStream* Stream = nullptr;
-  std::unique_ptr<uint8_t[]> Rows;
+  TImageSource() = default;
+  TImageSource(const TImageSource&) = delete;
+  TImageSource& operator=(const TImageSource&) = delete;
   ~TImageSource() {
     if (Stream) Stream->Release();
+    if (Block) GlobalFree(Block);
   }
+  IStream* Stream = nullptr;
+  HGLOBAL Block = nullptr;
 };
 
 struct GdiPlusState {
@@ -179,8 +187,49 @@ GpBitmap* vdGpNewBitmapOfRectSize(const RECT& r) { return vdGpNewBitmap(r.right 
 
 namespace {
 
-// GDI+'s decoding of the file, from a copy of its bytes in global memory.
-GpBitmap* DecodeWithGdiPlus(TStream& stream, int64_t size) {
+// Signature, then the header chunk's length, type, width and height: the
+// next byte is the bit depth.
+constexpr size_t kPngDepthOffset = 8 + 4 + 4 + 4 + 4;
+
+bool IsSixteenBitPng(const uint8_t* file, size_t size) {
+  return size > kPngDepthOffset && png_sig_cmp(file, 0, 8) == 0 && std::memcmp(file + 12, "IHDR", 4) == 0 &&
+         file[kPngDepthOffset] == 16;
+}
+
+// Wine's GDI+ decodes PNG files of 16-bit depth wrongly: the colour
+// samples as linear light, darker than the file holds them, and an
+// interlaced grey file with alpha as transparent black. Such a picture
+// drawn, or read and saved, loses its pixels: they are written over with
+// the file's own, read by libpng. Nothing changes when libpng refuses the
+// file or reads another size.
+void RestoreSixteenBitColours(GpBitmap* bitmap, const uint8_t* file, size_t size) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, file, size)) return;
+  image.format = PNG_FORMAT_BGRA;
+  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return;
+  const Rect all(0, 0, INT(image.width), INT(image.height));
+  UINT width = 0, height = 0;
+  vdGpProc<decltype(&DllExports::GdipGetImageWidth)>(gpGdipGetImageWidth)(bitmap, &width);
+  vdGpProc<decltype(&DllExports::GdipGetImageHeight)>(gpGdipGetImageHeight)(bitmap, &height);
+  if (width != image.width || height != image.height) return;
+  BitmapData data{};
+  if (vdGpProc<decltype(&DllExports::GdipBitmapLockBits)>(gpGdipBitmapLockBits)(
+          bitmap, &all, ImageLockModeWrite, PixelFormat32bppARGB, &data) != Ok)
+    return;
+  const size_t row = size_t(width) * 4;
+  for (UINT y = 0; y < height; ++y)
+    std::memcpy(static_cast<uint8_t*>(data.Scan0) + ptrdiff_t(y) * data.Stride, &pixels[y * row], row);
+  vdGpProc<decltype(&DllExports::GdipBitmapUnlockBits)>(gpGdipBitmapUnlockBits)(bitmap, &data);
+}
+
+}  // namespace
+
+GpBitmap* vdGpImageFromStream(TStream& stream) {
+  vdGpCheckSuccess(vdGpIsLibraryAvailable());
+  const int64_t size = stream.Size() - stream.Position();
+  if (size <= 0 || size > INT32_MAX) throw EvdGdipException(InvalidParameter);
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, SIZE_T(size));
   if (!block) throw EvdGdipException(OutOfMemory);
   void* bytes = GlobalLock(block);
@@ -199,9 +248,8 @@ GpBitmap* DecodeWithGdiPlus(TStream& stream, int64_t size) {
     GlobalFree(block);
     throw EvdGdipException(InvalidParameter);
   }
-  // The stream owns the block and frees it when the bitmap is disposed of.
   IStream* istream = nullptr;
-  if (CreateStreamOnHGlobal(block, TRUE, &istream) != S_OK) {
+  if (CreateStreamOnHGlobal(block, FALSE, &istream) != S_OK) {
     GlobalFree(block);
     throw EvdGdipException(InvalidParameter);
   }
@@ -210,48 +258,16 @@ GpBitmap* DecodeWithGdiPlus(TStream& stream, int64_t size) {
       vdGpProc<decltype(&DllExports::GdipCreateBitmapFromStream)>(gpGdipCreateBitmapFromStream)(istream, &bitmap);
   if (status != Ok) {
     istream->Release();
+    GlobalFree(block);
     vdGpCheckStatus(status);
   }
-  GdiPlus().sources[bitmap].Stream = istream;
+  const auto* file = static_cast<const uint8_t*>(GlobalLock(block));
+  if (IsSixteenBitPng(file, size_t(size))) RestoreSixteenBitColours(bitmap, file, size_t(size));
+  GlobalUnlock(block);
+  TImageSource& source = GdiPlus().sources[bitmap];
+  source.Stream = istream;
+  source.Block = block;
   return bitmap;
-}
-
-// The PNG files whose pixels GDI+'s decoder keeps as they are are decoded
-// by libpng into the bitmap's own rows, in the pixel format GDI+ would
-// give: its decoder would copy the file and decode it through buffers of
-// its own, several times slower under Wine. Nil for any other file, and for
-// one libpng refuses, with the stream back where it was: GDI+ then decodes
-// it and gives its own answer.
-GpBitmap* DecodeWithLibpng(TStream& stream) {
-  const int64_t start = stream.Position();
-  uint8_t signature[8] = {};
-  if (stream.Read(signature, sizeof signature) != sizeof signature || !vdIsPngSignature(signature, sizeof signature)) {
-    stream.SetPosition(start);
-    return nullptr;
-  }
-  stream.SetPosition(start);
-  TvdPngLayout layout;
-  std::unique_ptr<uint8_t[]> rows;
-  const bool decoded = vdDecodePng(stream, layout, rows);
-  if (!decoded) {
-    stream.SetPosition(start);
-    return nullptr;
-  }
-  GpBitmap* bitmap = nullptr;
-  vdGpCheckStatus(vdGpProc<decltype(&DllExports::GdipCreateBitmapFromScan0)>(gpGdipCreateBitmapFromScan0)(
-      layout.Width, layout.Height, layout.Stride, layout.PixelFormat, rows.get(), &bitmap));
-  GdiPlus().sources[bitmap].Rows = std::move(rows);
-  return bitmap;
-}
-
-}  // namespace
-
-GpBitmap* vdGpImageFromStream(TStream& stream) {
-  vdGpCheckSuccess(vdGpIsLibraryAvailable());
-  const int64_t size = stream.Size() - stream.Position();
-  if (size <= 0 || size > INT32_MAX) throw EvdGdipException(InvalidParameter);
-  if (GpBitmap* bitmap = DecodeWithLibpng(stream)) return bitmap;
-  return DecodeWithGdiPlus(stream, size);
 }
 
 void vdGpDisposeImage(GpImage* image) {

@@ -107,11 +107,12 @@ const CLSID& vdGpLookupPngEncoder();
 // A 32-bit premultiplied ARGB bitmap; status checked.
 Gdiplus::GpBitmap* vdGpNewBitmap(int width, int height);
 Gdiplus::GpBitmap* vdGpNewBitmapOfRectSize(const RECT& r);
-// GDI+'s decoding of the stream's bytes from its position on: the pixel
-// format, the pixels and the status its decoder gives. What the bitmap
-// reads (a copy of the bytes, or the rows libpng decoded them into) lives
-// as long as the bitmap: dispose of it with vdGpDisposeImage, which frees
-// that too.
+// GDI+'s decoding of the stream's bytes from its position to its end,
+// copied into a movable global block that a stream wraps; the stream is
+// left at its end. The block and its stream, which GDI+ may read from for
+// as long as the bitmap lives, go with the bitmap: dispose of it with
+// vdGpDisposeImage. A PNG file of 16 bits a sample, which Wine's decoder
+// spoils, holds the file's own pixels.
 Gdiplus::GpBitmap* vdGpImageFromStream(TStream& stream);
 void vdGpDisposeImage(Gdiplus::GpImage* image);
 // 0xAARRGGBB; 0 for clNone. System colours are resolved.

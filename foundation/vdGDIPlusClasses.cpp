@@ -260,9 +260,11 @@ std::unique_ptr<TvdGPImage> vdGpImageFromBitmap(TBitmap* bitmap) {
 TvdGPImage::~TvdGPImage() { ReleaseImageHandle(); }
 
 void TvdGPImage::ReleaseImageHandle() {
-  // Disposing also lets go of the stream or rows a decoded image reads from.
+  // Disposing also lets go of the stream and the memory a decoded image
+  // reads from.
   if (handle_) vdGpDisposeImage(handle_);
   handle_ = nullptr;
+  overPixels_ = false;
 }
 
 std::unique_ptr<TvdGPImage> TvdGPImage::CreateFromBitmap(TBitmap* bitmap) {
@@ -304,12 +306,21 @@ void TvdGPImage::LoadFromStreamData(TStream& stream) {
   handle_ = vdGpImageFromStream(stream);
 }
 
-void TvdGPImage::LoadFromBitmap(TBitmap* bitmap) {
+namespace {
+
+// The bitmap's pixels as a top-down 32-bit array.
+TvdPixelArray PixelArrayOf(TBitmap& bitmap) {
   std::vector<RGBQUAD> quads;
-  vdGetBitmapPixelArray(*bitmap, quads, true);
+  vdGetBitmapPixelArray(bitmap, quads, true);
   TvdPixelArray pixels(quads.size());
   if (!quads.empty()) std::memcpy(pixels.data(), quads.data(), quads.size() * sizeof(uint32_t));
-  SetPixels(bitmap->Width(), bitmap->Height(), vdBitsPerPixelOf(*bitmap) >= 32, std::move(pixels));
+  return pixels;
+}
+
+}  // namespace
+
+void TvdGPImage::LoadFromBitmap(TBitmap* bitmap) {
+  SetPixels(bitmap->Width(), bitmap->Height(), vdBitsPerPixelOf(*bitmap) >= 32, PixelArrayOf(*bitmap));
 }
 
 void TvdGPImage::SetPixels(int width, int height, bool hasAlpha, TvdPixelArray pixels) {
@@ -326,6 +337,7 @@ void TvdGPImage::SetPixels(int width, int height, bool hasAlpha, TvdPixelArray p
   vdGpCheckStatus(VD_GP(GdipCreateBitmapFromScan0)(width, height, width * 4, PixelFormat32bppPARGB,
                                                    reinterpret_cast<BYTE*>(pixels_.data()), &bitmap));
   handle_ = bitmap;
+  overPixels_ = true;
 }
 
 std::unique_ptr<TBitmap> TvdGPImage::ToBitmap() {
@@ -340,7 +352,7 @@ std::unique_ptr<TBitmap> TvdGPImage::ToBitmap() {
 
 std::unique_ptr<TvdGPImage> TvdGPImage::Clone() {
   std::unique_ptr<TvdGPImage> image = vdGpNewImage();
-  if (!pixels_.empty()) {
+  if (overPixels_) {
     image->SetPixels(GetWidth(), GetHeight(), true, pixels_);
   } else if (handle_) {
     // The clone has pixels of its own, in the image's own format.
@@ -349,10 +361,15 @@ std::unique_ptr<TvdGPImage> TvdGPImage::Clone() {
   return image;
 }
 
+// The array holds what the image would, reloaded from the bitmap; the image
+// is not reloaded: premultiplied, a translucent pixel keeps only the share
+// of its colour its alpha leaves, and a picture decoded, then asked for its
+// pixels (to compare it or to judge its translucency) and saved, would lose
+// its colours.
 void TvdGPImage::EnsurePixels() {
   if (!pixels_.empty() || !handle_) return;
   std::unique_ptr<TBitmap> bitmap = ToBitmap();
-  LoadFromBitmap(bitmap.get());
+  pixels_ = PixelArrayOf(*bitmap);
 }
 
 const TvdPixelArray& TvdGPImage::Pixels() {

@@ -177,11 +177,16 @@ class TvdGPImage : public TvdGPBase {
   TRect GetFullRect() { return TRect(0, 0, GetWidth(), GetHeight()); }
 
  protected:
+  // Fills the pixel array, when empty, from a 32-bit bitmap of the image.
+  // The image stays as it is: one decoded by GDI+ keeps its own pixels.
   void EnsurePixels();
 
  private:
   Gdiplus::GpImage* handle_ = nullptr;
   TvdPixelArray pixels_;
+  // The image is a bitmap over pixels_ (else GDI+'s own, decoded or
+  // cloned, and pixels_ a copy of its pixels when they were asked for).
+  bool overPixels_ = false;
 };
 
 // The image while GDI+ is unavailable: always empty, in ordinary memory.

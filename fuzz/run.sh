@@ -46,7 +46,6 @@ case $name in
   mask_modes) options+=(-max_len=1024) ;;
   mini_html) options+=(-max_len=8192 -dict="$here/fuzz/mini_html.dict") ;;
   picture_header) options+=(-max_len=4096) ;;
-  png_picture) options+=(-max_len=16384) ;;
   # Every record type of a skin stream lies in its first kilobytes, and
   # short inputs run many times faster: the seeds are cut there.
   skins_stream) options+=(-max_len=65536); timeout=30; tools=(skins_streams) ;;
@@ -141,52 +140,6 @@ for name, (selector, save) in seeds.items():
 PY
 }
 
-# PNG files of every colour type and depth, with and without transparency,
-# written by Python's PIL.
-png_pictures() {
-  /usr/bin/python3 - "$1" <<'PY'
-import struct, sys, zlib
-from PIL import Image
-out = sys.argv[1]
-rgba = Image.new("RGBA", (37, 21))
-rgba.putdata([(x * 7 % 256, 255 - x % 256, x * 13 % 256, x * 5 % 256) for x in range(37 * 21)])
-pictures = {
-    "rgba": rgba,
-    "rgb": rgba.convert("RGB"),
-    "gray": rgba.convert("L"),
-    "gray-alpha": rgba.convert("LA"),
-    "palette": rgba.convert("P"),
-    "bits-1": rgba.convert("1"),
-    "gray-16": rgba.convert("L").convert("I").point(lambda v: v * 257),
-}
-for name, picture in pictures.items():
-    picture.save(f"{out}/seed-{name}.png", "PNG")
-palette = rgba.convert("RGB").convert("P")
-palette.save(f"{out}/seed-palette-transparent.png", "PNG", transparency=3)
-rgba.convert("RGB").save(f"{out}/seed-rgb-transparent.png", "PNG", transparency=(0, 255, 0))
-rgba.save(f"{out}/seed-rgba-resolution.png", "PNG", dpi=(96, 96))
-
-# What PIL does not write: 16-bit RGBA and Adam7 interlacing, each row
-# unfiltered.
-def chunk(kind, data):
-    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-def png(width, height, depth, interlaced, rows):
-    header = struct.pack(">IIBBBBB", width, height, depth, 6, 0, 0, int(interlaced))
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
-w, h = 13, 11
-pixel = lambda x, y: (x * 19 % 256, y * 23 % 256, (x + y) * 7 % 256, (x * y) % 256)
-wide = b"".join(b"\0" + b"".join(struct.pack(">4H", *(c * 257 for c in pixel(x, y))) for x in range(w)) for y in range(h))
-open(f"{out}/seed-rgba-16.png", "wb").write(png(w, h, 16, False, wide))
-passes = [(0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2), (0, 1, 1, 2)]
-rows = b""
-for x0, y0, dx, dy in passes:
-    if x0 >= w or y0 >= h:
-        continue
-    rows += b"".join(b"\0" + b"".join(bytes(pixel(x, y)) for x in range(x0, w, dx)) for y in range(y0, h, dy))
-open(f"{out}/seed-rgba-interlaced.png", "wb").write(png(w, h, 8, True, rows))
-PY
-}
-
 # Writes every seed of the target into the folder $1, emptied first.
 make_seeds() {
   local dir=$1 seed bytes skins
@@ -198,7 +151,6 @@ make_seeds() {
   case $name in
     archive_dir | archive_extract) zips "$dir" fuzz ;;
     picture_header) pictures "$dir" ;;
-    png_picture) png_pictures "$dir" ;;
     skins_stream)
       # The skins come from the host build that provides the build-time
       # tools; the seeds program adds each cut down to one element a group.

@@ -207,6 +207,20 @@ void CompareWithBytes(const TvdSkin& skin, const uint8_t* data, size_t size) {
 // reads skins.
 const TvdSkinsCoreModule kSkinsCore;
 
+// The name a skin holds once the reader refused the stream: the stream's
+// when its signature, version and name were read before, else its own.
+std::string NameOnRefusal(const uint8_t* data, size_t size, const std::string& own) {
+  Fields f(data, size);
+  try {
+    f.Take(4);
+    if (std::memcmp(f.Take(6), "vdSkin", 6) != 0) return own;
+    f.F64();
+    return f.Str();
+  } catch (const Unclear&) {
+    return own;
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -216,9 +230,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TvdSkin skin("Before");
   // The reader refuses with EvdSkin, the stream's read error, the class
   // registry's error or, for a registered class that is no property class,
-  // the invalid-cast error, and leaves the skin as it was.
-  const auto refused = [&skin] {
-    if (skin.Name() != "Before" || skin.Groups().Count() != 0) std::abort();
+  // the invalid-cast error, and leaves the skin's content as it was.
+  const auto refused = [&skin, data, size] {
+    if (skin.Name() != NameOnRefusal(data, size, "Before") || skin.Groups().Count() != 0) std::abort();
     return 0;
   };
   try {

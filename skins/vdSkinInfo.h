@@ -359,6 +359,6 @@ class TvdSkinLookAndFeelPainterInfo : public TvdSkinInfo {
   const char* ClassName() const override { return "TvdSkinLookAndFeelPainterInfo"; }
 };
 
-// The picture of a placeholder element: a red cross, 2 pixels wide, over
-// 32 x 32 pixels.
+// The picture of a placeholder element, drawn afresh for each: a red cross,
+// 2 pixels wide, over 32 x 32 pixels.
 TvdSkinPicture vdSkinRedCrossPicture();

@@ -7,29 +7,18 @@
 #include "skins/vdSkinInfo.h"
 
 TvdSkinPicture vdSkinRedCrossPicture() {
-  // Kept as PNG bytes only, and decoded for each placeholder: nothing
-  // decoded outlives GDI+ in this static.
-  static const std::vector<uint8_t> cross = []() -> std::vector<uint8_t> {
-    // Without GDI+ nothing is drawn with skins: the placeholder stays empty.
-    if (!vdGpIsLibraryAvailable()) return {};
-    constexpr int kSize = 32;
-    TBitmap bitmap;
-    bitmap.SetSize(kSize, kSize);
-    TCanvas* canvas = bitmap.Canvas();
-    canvas->Pen()->SetColor(TColor(RGB(255, 0, 0)));
-    canvas->Pen()->SetWidth(2);
-    canvas->MoveTo(0, 0);
-    canvas->LineTo(kSize, kSize);
-    canvas->MoveTo(0, kSize);
-    canvas->LineTo(kSize, 0);
-    TvdPNGImage png;
-    png.LoadFromBitmap(&bitmap);
-    TMemoryStream stream;
-    png.SaveToStream(stream);
-    return stream.Bytes();
-  }();
+  constexpr int kSize = 32;
+  TBitmap bitmap;
+  bitmap.SetSize(kSize, kSize);
+  TCanvas* canvas = bitmap.Canvas();
+  canvas->Pen()->SetColor(TColor(RGB(255, 0, 0)));
+  canvas->Pen()->SetWidth(2);
+  canvas->MoveTo(0, 0);
+  canvas->LineTo(kSize, kSize);
+  canvas->MoveTo(0, kSize);
+  canvas->LineTo(kSize, 0);
   TvdSkinPicture picture;
-  if (!cross.empty()) picture.LoadFromBytes(cross);
+  picture.LoadFromBitmap(&bitmap);
   return picture;
 }
 

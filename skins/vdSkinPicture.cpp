@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "skins/vdSkinsCore.h"
-#include "skins/vdSkinsStrs.h"
-
 namespace {
 
 constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-// Signature, then the first chunk: length 13, "IHDR", width, height.
+// Signature, then the first chunk: length 13, "IHDR", width, height, bit
+// depth, colour type, compression, filter and interlace methods.
 constexpr size_t kHeaderBytes = 8 + 8 + 13;
 // The limit of the PNG format itself: dimensions fit in 31 bits.
 constexpr uint32_t kMaxDimension = 0x7FFFFFFF;
@@ -18,66 +16,58 @@ uint32_t BigEndian32(const uint8_t* p) {
   return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
 }
 
-}  // namespace
+// The bit depths each colour type allows.
+bool DepthFitsColourType(uint8_t depth, uint8_t colourType) {
+  switch (colourType) {
+    case 0: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+    case 3: return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+    case 2:
+    case 4:
+    case 6: return depth == 8 || depth == 16;
+    default: return false;
+  }
+}
 
-bool vdSkinPngReadSize(const uint8_t* data, size_t size, int32_t& width, int32_t& height) {
-  if (size < kHeaderBytes || std::memcmp(data, kPngSignature, 8) != 0) return false;
+// Width and height from the header chunk; false when the bytes do not start
+// with a PNG signature and a header chunk that is whole and holds values the
+// format allows (its CRC is not checked: GDI+ does not either).
+bool ReadPngSize(const std::vector<uint8_t>& file, int32_t& width, int32_t& height) {
+  const uint8_t* data = file.data();
+  if (file.size() < kHeaderBytes || std::memcmp(data, kPngSignature, 8) != 0) return false;
   if (BigEndian32(data + 8) != 13 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
-  uint32_t w = BigEndian32(data + 16);
-  uint32_t h = BigEndian32(data + 20);
+  const uint32_t w = BigEndian32(data + 16), h = BigEndian32(data + 20);
   if (w == 0 || h == 0 || w > kMaxDimension || h > kMaxDimension) return false;
+  if (!DepthFitsColourType(data[24], data[25]) || data[26] != 0 || data[27] != 0 || data[28] > 1) return false;
   width = int32_t(w);
   height = int32_t(h);
   return true;
 }
 
+}  // namespace
+
 void TvdSkinPicture::LoadFromStream(TStream& source) {
-  const int64_t start = source.Position();
-  const size_t count = size_t(std::max<int64_t>(source.Size() - start, 0));
-  std::shared_ptr<std::vector<uint8_t>> owned;
-  const uint8_t* data = source.LastingMemory();
-  if (data) {
-    data += start;
-    source.Seek(int64_t(count), soCurrent);
-  } else {
-    owned = std::make_shared<std::vector<uint8_t>>(count);
-    source.ReadBuffer(owned->data(), int64_t(count));
-    data = owned->data();
-  }
+  auto data = std::make_shared<TData>();
+  data->File.SetSize(std::max<int64_t>(source.Size() - source.Position(), 0));
+  source.ReadBuffer(data->File.Memory(), data->File.Size());
   int32_t w = 0, h = 0;
-  if (!vdSkinPngReadSize(data, count, w, h)) throw EvdSkin(sdxSkinInvalidPicture);
-#ifdef _WIN32
-  // The decoder reads the file where it lies in the stream.
-  source.SetPosition(start);
-  std::shared_ptr<TvdPNGImage> image = Decode(source);
-#endif
-  owned_ = std::move(owned);
-  data_ = data;
-  size_ = count;
-  width_ = w;
-  height_ = h;
-#ifdef _WIN32
-  image_ = std::move(image);
-  parts_.reset();
-#endif
+  CheckFile(*data, ReadPngSize(data->File.Bytes(), w, h));
+  Take(std::move(data), w, h);
 }
 
-void TvdSkinPicture::LoadFromBytes(std::vector<uint8_t> bytes) {
+void TvdSkinPicture::LoadFromBytes(const std::vector<uint8_t>& bytes) {
   TMemoryStream stream;
   stream.WriteBuffer(bytes.data(), int64_t(bytes.size()));
   stream.SetPosition(0);
   LoadFromStream(stream);
 }
 
-void TvdSkinPicture::SaveToStream(TStream& dest) const { dest.WriteBuffer(data_, int64_t(size_)); }
+void TvdSkinPicture::Clear() { Take(nullptr, 0, 0); }
 
-void TvdSkinPicture::Clear() {
-  owned_.reset();
-  data_ = nullptr;
-  size_ = 0;
-  width_ = height_ = 0;
+void TvdSkinPicture::Take(std::shared_ptr<TData> data, int32_t width, int32_t height) {
+  data_ = std::move(data);
+  width_ = width;
+  height_ = height;
 #ifdef _WIN32
-  image_.reset();
   parts_.reset();
 #endif
 }

@@ -1,15 +1,13 @@
-// The picture of a skin image: the bytes of its PNG file and, on Windows,
-// the picture decoded from them.
+// The picture of a skin image.
 //
-// Loading checks the PNG signature and header chunk and takes the size from
-// it; the Windows build decodes the file there and then, so that a picture
-// that does not decode is refused with the stream that carries it. The skin
-// stream writes the bytes back unchanged, so a skin saved after loading
-// carries the very pictures it was read with. They are kept where they lie
-// when the stream's memory lasts (the program's own resources: pictures
-// are not copied out of the stream), else in a copy of their own. The host
-// build has no picture decoder of its own: its comparisons decode through
-// libpng when asked.
+// It keeps the bytes of the PNG file it is read from, checked to start with
+// a sound header chunk (whose size it takes). On Windows it is the
+// foundation's PNG graphic (TvdPNGImage), made on first ask by GDI+'s
+// decoding of those bytes (a file without a sound header is decoded as it
+// is read, so that what GDI+ refuses is refused there), saved through
+// GDI+'s PNG encoder, compared and judged by its pixels. The host build has
+// no GDI+: there a file without a sound header is refused, the bytes are
+// written back as they are and comparisons decode them through libpng.
 #pragma once
 
 #include <cstdint>
@@ -19,30 +17,30 @@
 #include "platform/Streams.h"
 
 #ifdef _WIN32
+class TBitmap;
 class TvdPNGImage;
 class TvdSkinPictureParts;
 #endif
 
 class TvdSkinPicture {
  public:
-  // Copies share the file; a move copies too, so that no picture is left
-  // pointing at a file another has taken.
+  // Copies share the picture, also the graphic one of them makes later.
   TvdSkinPicture() = default;
   TvdSkinPicture(const TvdSkinPicture&) = default;
   TvdSkinPicture& operator=(const TvdSkinPicture&) = default;
 
-  bool Empty() const { return size_ == 0; }
-  int32_t Width() const { return width_; }
-  int32_t Height() const { return height_; }
-  size_t ByteCount() const { return size_; }
-  // A copy of the PNG file.
-  std::vector<uint8_t> Bytes() const { return std::vector<uint8_t>(data_, data_ + size_); }
+  bool Empty() const { return Width() < 1 || Height() < 1; }
+  int32_t Width() const;
+  int32_t Height() const;
 
-  // Reads the whole of source from its current position. Raises EvdSkin
-  // when the bytes are not a PNG file (on Windows also when they do not
-  // decode); the picture is then unchanged.
+  // Reads the whole of source from its current position. On Windows the
+  // errors are the PNG graphic's, raised here for a file without a sound
+  // header and on first ask of the graphic for one whose later bytes do not
+  // decode; the host raises EvdSkin when the bytes are not a PNG file. The
+  // picture is then unchanged.
   void LoadFromStream(TStream& source);
-  void LoadFromBytes(std::vector<uint8_t> bytes);
+  void LoadFromBytes(const std::vector<uint8_t>& bytes);
+  // The picture as a PNG file; nothing for an empty picture.
   void SaveToStream(TStream& dest) const;
   void Clear();
 
@@ -52,32 +50,45 @@ class TvdSkinPicture {
   bool HasTranslucentPixels() const;
 
 #ifdef _WIN32
-  // The decoded picture, shared by copies; nil for an empty picture.
-  TvdPNGImage* Image() const { return image_.get(); }
-  // What the element drawing keeps of the decoded picture (shared by
-  // copies, dropped with the bytes).
+  // The PNG graphic's LoadFromBitmap.
+  void LoadFromBitmap(TBitmap* bitmap);
+  // The PNG graphic, shared by copies: made from the file on the first ask
+  // (raising the graphic's error when the file does not decode); nil for a
+  // picture never loaded.
+  TvdPNGImage* Image() const;
+  // What the element drawing keeps of the picture (shared by copies,
+  // dropped with the picture).
   std::shared_ptr<TvdSkinPictureParts>& DrawingParts() const { return parts_; }
+#else
+  // The PNG file.
+  const std::vector<uint8_t>& Bytes() const;
 #endif
 
  private:
+  // What copies share: the file as read (nothing for a picture made from a
+  // bitmap) and, on Windows, the graphic once made.
+  struct TData {
+    TMemoryStream File;
 #ifdef _WIN32
-  // The file at the stream's position; raises EvdSkin when it does not
-  // decode.
-  static std::shared_ptr<TvdPNGImage> Decode(TStream& source);
+    std::shared_ptr<TvdPNGImage> Image;
+#endif
+  };
+
+  void Take(std::shared_ptr<TData> data, int32_t width, int32_t height);
+  // Judges the file as it is read: on Windows the graphic is made from it
+  // now unless its header is sound and GDI+ decodes the graphics' images;
+  // the host refuses a file whose header is not sound.
+  static void CheckFile(TData& data, bool soundHeader);
+#ifdef _WIN32
+  static void MakeImage(TData& data);
 #endif
 
-  // The file: at data_, in owned_ or in lasting memory, shared by copies.
-  std::shared_ptr<const std::vector<uint8_t>> owned_;
-  const uint8_t* data_ = nullptr;
-  size_t size_ = 0;
+  std::shared_ptr<TData> data_;
+  // The size the header gives (0 when the graphic was made as the picture
+  // was loaded).
   int32_t width_ = 0;
   int32_t height_ = 0;
 #ifdef _WIN32
-  std::shared_ptr<TvdPNGImage> image_;
   mutable std::shared_ptr<TvdSkinPictureParts> parts_;
 #endif
 };
-
-// Width and height from the header chunk of a PNG file; false when the bytes
-// do not start with a PNG signature and a well-formed header chunk.
-bool vdSkinPngReadSize(const uint8_t* data, size_t size, int32_t& width, int32_t& height);

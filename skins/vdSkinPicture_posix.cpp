@@ -1,14 +1,29 @@
-// Pixel comparisons of the host build, through libpng.
-#include <algorithm>
-
+// The host's picture: the PNG file's bytes, compared through libpng.
 #include "skins/vdSkinPicture.h"
-#include "skins/vdSkinsCore.h"
 #include "skins/vdSkinPng.h"
+#include "skins/vdSkinsCore.h"
+#include "skins/vdSkinsStrs.h"
+
+namespace {
+
+const std::vector<uint8_t> kNoFile;
+
+}  // namespace
+
+int32_t TvdSkinPicture::Width() const { return width_; }
+int32_t TvdSkinPicture::Height() const { return height_; }
+const std::vector<uint8_t>& TvdSkinPicture::Bytes() const { return data_ ? data_->File.Bytes() : kNoFile; }
+
+void TvdSkinPicture::CheckFile(TData&, bool soundHeader) {
+  if (!soundHeader) throw EvdSkin(sdxSkinInvalidPicture);
+}
+
+void TvdSkinPicture::SaveToStream(TStream& dest) const { dest.WriteBuffer(Bytes().data(), int64_t(Bytes().size())); }
 
 bool TvdSkinPicture::SameImageAs(const TvdSkinPicture& other) const {
   if (Empty() || other.Empty()) return Empty() == other.Empty();
   if (width_ != other.width_ || height_ != other.height_) return false;
-  if (std::equal(data_, data_ + size_, other.data_, other.data_ + other.size_)) return true;
+  if (Bytes() == other.Bytes()) return true;
   return vdSkinPngDecode(Bytes()).Rgba == vdSkinPngDecode(other.Bytes()).Rgba;
 }
 

@@ -491,6 +491,7 @@ void TvdSkinElement::SetAlpha(uint8_t value) {
 void TvdSkinElement::SetColor(TColor value) {
   color_ = value;
   colorAssigned_ = value != vdSkinColorDefault && value != vdSkinColorNone;
+  if (colorAssigned_) UpdateBrush();
   DoChange();
 }
 

@@ -83,6 +83,15 @@ class TvdSkinElementCache;
 struct TvdSkinElementCacheFree {
   void operator()(TvdSkinElementCache* cache) const;
 };
+namespace Gdiplus {
+class GpSolidFill;
+}
+// Deletes a GDI+ brush, unless the GDI+ it was made in (its session,
+// vdGpSession) was shut down since.
+struct TvdSkinBrushFree {
+  int Session = 0;
+  void operator()(Gdiplus::GpSolidFill* brush) const;
+};
 #endif
 
 // The base of every named skin object.
@@ -519,6 +528,10 @@ class TvdSkinElement : public TvdSkinPersistent {
   void FlushCache();
   // Made by the first Draw with UseCache; nil before.
   TvdSkinElementCache* Cache() const { return cache_.get(); }
+  // The GDI+ solid brush of Color with Alpha that a translucent background
+  // is filled with: made by the Color setter when the colour is first
+  // assigned and updated by it after; nil before.
+  Gdiplus::GpSolidFill* Brush() const { return brush_.get(); }
 #endif
 
   void Assign(const TPersistent* source) override;
@@ -528,6 +541,10 @@ class TvdSkinElement : public TvdSkinPersistent {
   virtual void WriteData(TStream& stream) const;
 
  private:
+  // The brush set to Color with Alpha, made when there is none (nothing on
+  // the host, which has no GDI+).
+  void UpdateBrush();
+
   uint8_t alpha_ = 255;
   TColor color_ = vdSkinColorDefault;
   bool colorAssigned_ = false;
@@ -541,6 +558,7 @@ class TvdSkinElement : public TvdSkinPersistent {
   bool useCache_ = false;
 #ifdef _WIN32
   std::unique_ptr<TvdSkinElementCache, TvdSkinElementCacheFree> cache_;
+  std::unique_ptr<Gdiplus::GpSolidFill, TvdSkinBrushFree> brush_;
 #endif
 };
 
@@ -759,7 +777,6 @@ class TvdSkinPartStream : public TStream {
   int64_t Read(void* buffer, int64_t count) override;
   int64_t Write(const void* buffer, int64_t count) override;
   int64_t Seek(int64_t offset, TSeekOrigin origin) override;
-  const uint8_t* LastingMemory() override;
 
  private:
   TStream* source_ = nullptr;

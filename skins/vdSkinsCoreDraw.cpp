@@ -257,18 +257,29 @@ void TvdSkinBorders::DrawEx(TvdSkinCanvas& canvas, const TRect& r) const {
 
 void TvdSkinElementCacheFree::operator()(TvdSkinElementCache* cache) const { delete cache; }
 
+void TvdSkinBrushFree::operator()(GpSolidFill* brush) const {
+  if (Session == vdGpSession()) VD_SKIN_GP(GdipDeleteBrush)(brush);
+}
+
+void TvdSkinElement::UpdateBrush() {
+  if (!vdGpIsLibraryAvailable()) return;
+  // A brush of a GDI+ that was shut down since is gone with it.
+  if (brush_ && brush_.get_deleter().Session != vdGpSession()) brush_.reset();
+  const ARGB color = vdGpColorFromColor(color_, alpha_);
+  if (brush_) return vdGpCheckStatus(VD_SKIN_GP(GdipSetSolidFillColor)(brush_.get(), color));
+  GpSolidFill* brush = nullptr;
+  vdGpCheckStatus(VD_SKIN_GP(GdipCreateSolidFill)(color, &brush));
+  brush_ = std::unique_ptr<GpSolidFill, TvdSkinBrushFree>(brush, TvdSkinBrushFree{vdGpSession()});
+}
+
 void TvdSkinElement::FillBackground(TvdSkinCanvas& canvas, const TRect& r) {
   if (!FillsBackground()) return;
   if (alpha_ == 255) {
     canvas.FillRect(r, color_);
     return;
   }
-  GpSolidFill* brush = nullptr;
-  vdGpCheckStatus(VD_SKIN_GP(GdipCreateSolidFill)(vdGpColorFromColor(color_, alpha_), &brush));
-  const Status status =
-      VD_SKIN_GP(GdipFillRectangleI)(canvas.Graphics()->Handle(), brush, r.Left, r.Top, r.Width(), r.Height());
-  VD_SKIN_GP(GdipDeleteBrush)(brush);
-  vdGpCheckStatus(status);
+  vdGpCheckStatus(
+      VD_SKIN_GP(GdipFillRectangleI)(canvas.Graphics()->Handle(), brush_.get(), r.Left, r.Top, r.Width(), r.Height()));
 }
 
 void TvdSkinElement::DrawCore(TvdSkinCanvas& canvas, const TRect& r, int imageIndex, TvdSkinElementState state) {

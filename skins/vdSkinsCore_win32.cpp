@@ -6,19 +6,6 @@
 
 namespace {
 
-// The resources of the program's own module stay where they are as long as
-// it runs: a skin read from one keeps its pictures in place. Those of a
-// library may go with it.
-class TSkinResourceStream : public TResourceStream {
- public:
-  TSkinResourceStream(HINSTANCE instance, const String& name)
-      : TResourceStream(instance, name, vdSkinResourceType), lasting_(instance == GetModuleHandleA(nullptr)) {}
-  const uint8_t* LastingMemory() override { return lasting_ ? Memory() : nullptr; }
-
- private:
-  bool lasting_;
-};
-
 // The start-up ends by starting GDI+ and looking up the PNG encoder, which
 // every skin read and saved later uses.
 void StartCoreUnit() {
@@ -38,7 +25,7 @@ void vdSkinsCoreUnregisterUnit() {
 }
 
 void TvdSkin::LoadFromResource(void* module) {
-  TSkinResourceStream stream(static_cast<HINSTANCE>(module), Name());
+  TResourceStream stream(static_cast<HINSTANCE>(module), Name(), vdSkinResourceType);
   LoadFromStream(stream);
 }
 

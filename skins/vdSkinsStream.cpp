@@ -9,7 +9,7 @@
 // Integers are little-endian. A String is an Int32 byte count and the bytes
 // (Windows-1252), a WideString an Int32 count of UTF-16 units; a count of 0
 // or less is the empty string. Pictures are whole PNG files after their
-// Int32 byte count.
+// Int32 byte count; the writer encodes each picture as PNG afresh.
 //
 // Nothing read is trusted: every count and length is checked against the
 // bytes left before it is used, so a damaged stream never ends in a large
@@ -363,32 +363,37 @@ void TvdSkinImage::WriteData(TStream& stream) const {
   vdSkinWriteInteger(stream, gradientBeginColor_);
   vdSkinWriteInteger(stream, gradientEndColor_);
   stream.WriteValue(uint8_t(gradient_));
-  if (IsEmpty() || picture_.Empty()) {
+  if (IsEmpty()) {
     vdSkinWriteInteger(stream, 0);
     return;
   }
-  vdSkinWriteInteger(stream, int32_t(picture_.ByteCount()));
-  picture_.SaveToStream(stream);
+  TMemoryStream png;
+  picture_.SaveToStream(png);
+  vdSkinWriteInteger(stream, int32_t(png.Size()));
+  stream.WriteBuffer(png.Memory(), png.Size());
 }
 
 // --- The skin --------------------------------------------------------------------------
 
 void TvdSkin::ReadContent(TStream& stream) {
-  double version = vdSkinCheckSignature(stream);
-  SetName(vdSkinReadString(stream));
-  version_ = vdSkinCheckVersion(version);
   colors_.ReadData(stream, version_);
   Properties().ReadData(stream, version_);
   groups_.ReadData(stream, version_);
 }
 
+// The version and the name are the skin's as soon as they are read, also
+// when the version is then refused. The content is read into a skin of its
+// own and taken over whole: a stream cut or damaged inside it leaves this
+// skin's content as it was.
 void TvdSkin::LoadFromStream(TStream& stream) {
   if (!vdSkinPicturesAvailable()) return;
+  version_ = vdSkinCheckSignature(stream);
+  SetName(vdSkinReadString(stream));
+  version_ = vdSkinCheckVersion(version_);
   TvdSkin read(Name());
+  read.version_ = version_;
   read.ReadContent(stream);
   BeginUpdate();
-  SetName(read.Name());
-  version_ = read.version_;
   colors_.TakeItemsFrom(read.colors_);
   Properties().TakeItemsFrom(read.Properties());
   groups_.TakeItemsFrom(read.groups_);
@@ -409,11 +414,6 @@ void TvdSkinPartStream::Initialize(TStream* source, int64_t start, int64_t end) 
   source_ = source;
   start_ = start;
   end_ = end;
-}
-
-const uint8_t* TvdSkinPartStream::LastingMemory() {
-  const uint8_t* memory = source_ ? source_->LastingMemory() : nullptr;
-  return memory ? memory + start_ : nullptr;
 }
 
 // The window's end is not enforced on reading: a reader keeps to Size.

@@ -3,111 +3,45 @@
 #include <objidl.h>
 
 #include <cstring>
-#include <new>
 #include <utility>
 
-#include "foundation/vdGDIPlusClassesPng.h"
 #include "platform/BitmapFile.h"
 #include "smooth/LuxGDIPPictureHeader.h"
 
-// A decoded image with what it is read from while it lives: the stream GDI+
-// keeps reading, or the pixels it was made over, which go back to the
-// picture when it is freed. The format is the file's.
+// A decoded image with the stream it is read from while it lives.
 class TLuxGDIPPicture::TDecoded {
  public:
   TDecoded(IStream* stream, std::unique_ptr<TGPImage> image) : stream_(stream), image_(std::move(image)) {}
-  TDecoded(const TLuxGDIPPicture* home, std::unique_ptr<uint8_t[]> pixels, size_t size,
-           std::unique_ptr<TGPImage> image, int format)
-      : stream_(nullptr), home_(home), pixels_(std::move(pixels)), size_(size), image_(std::move(image)),
-        format_(format) {}
-  TDecoded(TDecoded&& other) noexcept
-      : stream_(other.stream_), home_(other.home_), pixels_(std::move(other.pixels_)), size_(other.size_),
-        image_(std::move(other.image_)), format_(other.format_) {
+  TDecoded(TDecoded&& other) noexcept : stream_(other.stream_), image_(std::move(other.image_)) {
     other.stream_ = nullptr;
   }
   ~TDecoded() {
     image_.reset();
     if (stream_) stream_->Release();
-    if (pixels_ && home_->pixelMemorySize_ <= size_) {
-      home_->pixelMemory_ = std::move(pixels_);
-      home_->pixelMemorySize_ = size_;
-    }
   }
   // nullptr when GDI+ could not read the bytes.
   TGPImage* Image() const { return image_ && image_->NativeHandle() ? image_.get() : nullptr; }
-  int ImageFormatNumber() const { return format_ != ifUnknown ? format_ : image_->ImageFormatNumber(); }
 
  private:
   IStream* stream_;
-  const TLuxGDIPPicture* home_ = nullptr;
-  std::unique_ptr<uint8_t[]> pixels_;
-  size_t size_ = 0;
   std::unique_ptr<TGPImage> image_;
-  int format_ = ifUnknown;
 };
-
-namespace {
-
-// PNG files of 8-bit RGB or RGBA, with no transparent colour and no stated
-// resolution, are read by the GDI+ images' reader straight into the pixels
-// of the GDI+ bitmap: the same pixels, in the same pixel format, that the
-// system's decoder gives, without its copies of the file and of the
-// picture. The pixels go into the given memory when it is large enough,
-// else into new memory that replaces it. nullptr for any other file, one
-// the reader refuses, or one whose pixels find no memory: GDI+ then
-// decodes it.
-std::unique_ptr<TGPBitmap> DecodePng(const std::vector<uint8_t>& file, std::unique_ptr<uint8_t[]>& pixels,
-                                     size_t& size) {
-  if (!vdIsPngSignature(file.data(), file.size())) return nullptr;
-  const uint8_t* next = file.data();
-  size_t left = file.size();
-  const TvdPngRead read = [&next, &left](uint8_t* data, size_t count) {
-    if (count > left) return false;
-    std::memcpy(data, next, count);
-    next += count;
-    left -= count;
-    return true;
-  };
-  TvdPngLayout layout;
-  const bool decoded = vdReadPng(read, layout, [&pixels, &size](const TvdPngLayout& l) {
-    const size_t needed = size_t(l.Stride) * size_t(l.Height);
-    if (!pixels || size < needed) {
-      pixels.reset(new (std::nothrow) uint8_t[needed]);
-      size = pixels ? needed : 0;
-    }
-    return pixels.get();
-  });
-  if (!decoded) return nullptr;
-  auto bitmap = std::make_unique<TGPBitmap>(layout.Width, layout.Height, layout.Stride, layout.PixelFormat, pixels.get());
-  if (!bitmap->NativeHandle()) return nullptr;
-  return bitmap;
-}
-
-}  // namespace
 
 TLuxGDIPPicture::TDecoded TLuxGDIPPicture::Decode(bool asBitmap) const {
   const SIZE_T size = data_.Bytes().size();
   // A damaged bitmap header is refused here: the system's decoder would
   // read wherever it points.
   if (!BitmapFileKeepsToItsBytes(data_.Bytes().data(), size)) return TDecoded(nullptr, nullptr);
-  std::unique_ptr<uint8_t[]> pixels = std::move(pixelMemory_);
-  size_t pixelsSize = std::exchange(pixelMemorySize_, 0);
-  if (std::unique_ptr<TGPBitmap> bitmap = DecodePng(data_.Bytes(), pixels, pixelsSize))
-    return TDecoded(this, std::move(pixels), pixelsSize, std::move(bitmap), ifPNG);
-  if (pixels) {
-    pixelMemory_ = std::move(pixels);
-    pixelMemorySize_ = pixelsSize;
-  }
   HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
   if (!memory) throw Exception("Could not allocate memory for image");
-  if (void* p = GlobalLock(memory)) {
-    std::memcpy(p, data_.Bytes().data(), size);
-    GlobalUnlock(memory);
-  }
   IStream* stream = nullptr;
   if (CreateStreamOnHGlobal(memory, TRUE, &stream) != S_OK) {
     GlobalFree(memory);
     return TDecoded(nullptr, nullptr);
+  }
+  if (void* p = GlobalLock(memory)) {
+    std::memcpy(p, data_.Bytes().data(), size);
+    GlobalUnlock(memory);
   }
   std::unique_ptr<TGPImage> image;
   if (asBitmap) image = std::make_unique<TGPBitmap>(stream, false);
@@ -207,7 +141,7 @@ void TLuxGDIPPicture::Draw(TCanvas& canvas, const TRect& rect) {
   const TDecoded decoded = Decode();
   TGPImage* image = decoded.Image();
   if (!image) return;
-  if (decoded.ImageFormatNumber() == ifBMP) {
+  if (decoded.Image()->ImageFormatNumber() == ifBMP) {
     TBitmap bitmap;
     data_.Seek(0, soBeginning);
     bitmap.LoadFromStream(data_);
@@ -233,7 +167,7 @@ void TLuxGDIPPicture::DrawToGraphics(TGPGraphics& graphics, const TRect& rect) {
   isIndexed_ = PixelFormatIsIndexed(pixelFormat_);
   width_ = int(image->Width());
   height_ = int(image->Height());
-  if (decoded.ImageFormatNumber() == ifBMP && Transparent()) {
+  if (decoded.Image()->ImageFormatNumber() == ifBMP && Transparent()) {
     const ARGB key = TransparentBitmapMode == tmFixed ? ColorToOpaqueARGB(TransparentBitmapColor) : BottomLeftColor();
     DrawWithColorKey(graphics, image, rect.Left, rect.Top, key);
     return;
@@ -248,7 +182,7 @@ void TLuxGDIPPicture::DrawKeyedByCorner(TGPGraphics& graphics, int x, int y) {
   if (!image) return;
   width_ = int(image->Width());
   height_ = int(image->Height());
-  if (decoded.ImageFormatNumber() == ifPNG) {
+  if (decoded.Image()->ImageFormatNumber() == ifPNG) {
     graphics.DrawImage(image, float(x), float(y), float(width_), float(height_));
     return;
   }

@@ -1,10 +1,7 @@
 // The picture of the smooth controls: it keeps an image file's bytes as
-// they are and decodes them into a GDI+ image whenever it is measured or
-// drawn, so it carries PNG with alpha, JPEG, GIF, TIFF, BMP and whatever
-// else GDI+ reads. PNG files of 8-bit RGB or RGBA are read by the
-// foundation's PNG reader straight into the GDI+ bitmap's pixels, the same
-// pixels in the same format as GDI+'s own decoder gives; every other file
-// goes through GDI+.
+// they are and has GDI+ decode them, from a copy in global memory,
+// whenever it is measured or drawn, so it carries PNG with alpha, JPEG,
+// GIF, TIFF, BMP and whatever else GDI+ reads.
 // Until the first decode, a picture loaded from a file reports the size
 // written in the file's header.
 #pragma once
@@ -91,10 +88,4 @@ class TLuxGDIPPicture : public TGraphic {
   int bitsPerPixel_ = 0;
   bool hasAlpha_ = false, isIndexed_ = false;
   int32_t pixelFormat_ = 0;
-  // The memory the last decoding wrote its pixels into, kept for the next
-  // one while no decoded image holds it: a picture decoded at every
-  // measure and draw then writes into memory it already has, not into
-  // fresh pages the system must map and clear each time.
-  mutable std::unique_ptr<uint8_t[]> pixelMemory_;
-  mutable size_t pixelMemorySize_ = 0;
 };

@@ -111,6 +111,37 @@ std::vector<uint32_t> ArgbOf(GpImage* image) {
   return pixels;
 }
 
+// A flat-API entry the library does not bind, looked up in the loaded GDI+.
+template <typename F>
+F Unbound(const char* name) {
+  return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("gdiplus.dll"), name)));
+}
+
+// GDI+'s raw format of a decoded PNG file.
+constexpr GUID kRawPng = {0xb96b3caf, 0x0728, 0x11d3, {0x9d, 0x7b, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
+
+GUID RawFormatOf(GpImage* image) {
+  GUID format{};
+  EXPECT_EQ(Unbound<decltype(&DllExports::GdipGetImageRawFormat)>("GdipGetImageRawFormat")(image, &format), Ok);
+  return format;
+}
+
+UINT FlagsOf(GpImage* image) {
+  UINT flags = 0;
+  EXPECT_EQ(Unbound<decltype(&DllExports::GdipGetImageFlags)>("GdipGetImageFlags")(image, &flags), Ok);
+  return flags;
+}
+
+std::vector<PROPID> PropertyIdsOf(GpImage* image) {
+  UINT count = 0;
+  EXPECT_EQ(Unbound<decltype(&DllExports::GdipGetPropertyCount)>("GdipGetPropertyCount")(image, &count), Ok);
+  std::vector<PROPID> ids(count);
+  if (count == 0) return ids;
+  EXPECT_EQ(Unbound<decltype(&DllExports::GdipGetPropertyIdList)>("GdipGetPropertyIdList")(image, count, ids.data()),
+            Ok);
+  return ids;
+}
+
 // Wine's GDI+ decoding the bytes itself: status, and the image on success.
 struct TSystemDecoding {
   explicit TSystemDecoding(const std::vector<uint8_t>& bytes) {
@@ -175,7 +206,8 @@ int DifferingPixels(const TRgba& a, const TRgba& b, std::string& first) {
 
 }  // namespace
 
-// Every kind of file, sound and damaged, as Wine's own decoder gives it:
+// Every kind of file of at most 8 bits a sample, sound and damaged, as
+// Wine's own decoder gives it:
 // the same pixel format (straight ARGB with alpha, 24-bit RGB without, the
 // palette and grey kinds as it converts them), the same status for a file
 // it refuses, the same size and every pixel.
@@ -193,8 +225,6 @@ TEST_F(GdiPlusPng, DecodesAsTheSystemsDecoder) {
       {"palette 4 with alphas", PNG_COLOR_TYPE_PALETTE, 4, kNone, true, false, 0},
       {"grey 8", PNG_COLOR_TYPE_GRAY, 8, kNone, false, false, 0},
       {"grey and alpha 8", PNG_COLOR_TYPE_GRAY_ALPHA, 8, kNone, false, false, 0},
-      {"rgba16", PNG_COLOR_TYPE_RGB_ALPHA, 16, kNone, false, false, 0},
-      {"rgb16", PNG_COLOR_TYPE_RGB, 16, kNone, false, false, 0},
       // Damaged: cut inside the pixels, the end chunk missing.
       {"rgba8 cut inside the pixels", PNG_COLOR_TYPE_RGB_ALPHA, 8, kNone, false, false, 200},
       {"rgb8 without its end chunk", PNG_COLOR_TYPE_RGB, 8, kNone, false, false, 12},
@@ -236,9 +266,66 @@ TEST_F(GdiPlusPng, DecodesAsTheSystemsDecoder) {
   EXPECT_EQ(FormatOf(rgb.bitmap), PixelFormat24bppRGB);
 }
 
+// A PNG file between other bytes, read from its position: the image is
+// GDI+'s decoding of a copy of the whole rest of the stream, which is left
+// at its end, and it is GDI+'s own kind of image: the raw format, flags and
+// property items (the file's gamma and title) its decoder gives.
+TEST_F(GdiPlusPng, TheRestOfTheStreamIsGdiPlusesToDecode) {
+  const TPngCase kind{"rgba8 with a gamma and a title", PNG_COLOR_TYPE_RGB_ALPHA, 8, PNG_INTERLACE_NONE,
+                      false, false, 0, true};
+  const std::vector<uint8_t> file = WritePng(kind, 9, 7);
+  const uint8_t before[7] = {1, 2, 3, 4, 5, 6, 7}, after[10] = {};
+  TMemoryStream stream;
+  stream.WriteBuffer(before, sizeof before);
+  stream.WriteBuffer(file.data(), int64_t(file.size()));
+  stream.WriteBuffer(after, sizeof after);
+  stream.SetPosition(sizeof before);
+  TvdPNGImage png;
+  png.LoadFromStream(stream);
+  EXPECT_EQ(stream.Position(), stream.Size());
+  ASSERT_NE(png.Image(), nullptr);
+  GpImage* handle = png.Image()->Handle();
+  ASSERT_NE(handle, nullptr);
+  const TSystemDecoding system(file);
+  ASSERT_EQ(system.status, Ok);
+  EXPECT_EQ(RawFormatOf(handle), kRawPng);
+  EXPECT_EQ(FlagsOf(handle), FlagsOf(system.bitmap));
+  EXPECT_NE(FlagsOf(handle) & ImageFlagsHasAlpha, 0u);
+  const std::vector<PROPID> ids = PropertyIdsOf(handle);
+  EXPECT_FALSE(ids.empty());
+  EXPECT_EQ(ids, PropertyIdsOf(system.bitmap));
+  EXPECT_EQ(FormatOf(handle), PixelFormat32bppARGB);
+  EXPECT_EQ(ArgbOf(handle), ArgbOf(system.bitmap));
+}
+
+// Wine's GDI+ darkens the colours of PNG files of 16 bits a sample: the
+// picture holds the file's own colours (each sample's high byte, as libpng
+// reduces it), drawn and saved, and its alpha.
+TEST_F(GdiPlusPng, SixteenBitFilesKeepTheirColours) {
+  const TPngCase kinds[] = {{"rgba16", PNG_COLOR_TYPE_RGB_ALPHA, 16, PNG_INTERLACE_NONE, false, false, 0},
+                            {"rgb16", PNG_COLOR_TYPE_RGB, 16, PNG_INTERLACE_NONE, false, false, 0},
+                            {"grey16", PNG_COLOR_TYPE_GRAY, 16, PNG_INTERLACE_NONE, false, false, 0},
+                            {"grey and alpha 16", PNG_COLOR_TYPE_GRAY_ALPHA, 16, PNG_INTERLACE_ADAM7, false, false, 0},
+                            {"rgb16 with a transparent colour", PNG_COLOR_TYPE_RGB, 16, PNG_INTERLACE_NONE, true,
+                             false, 0}};
+  for (const TPngCase& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    const std::vector<uint8_t> file = WritePng(kind, 29, 23);
+    const TRgba expected = ReadRgba(file);
+    TvdPNGImage png;
+    ASSERT_EQ(LoadInto(png, file), Ok);
+    TRgba found{expected.Width, expected.Height, {}};
+    for (uint32_t p : ArgbOf(png.Image()->Handle()))
+      found.Bytes.insert(found.Bytes.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), uint8_t(p >> 24)});
+    std::string what;
+    EXPECT_EQ(DifferingPixels(expected, found, what), 0) << what;
+    EXPECT_EQ(DifferingPixels(expected, ReadRgba(SavedBytes(png)), what), 0) << what;
+  }
+}
+
 // A translucent picture read and saved keeps every pixel, whether GDI+
-// wrote the file (with a resolution) or libpng (without), and so does a
-// clone; through a form, a TImage holding the picture written and read
+// wrote the file (with a resolution) or libpng (without), also once its
+// pixels were asked for, and so does a clone; through a form, a TImage holding the picture written and read
 // back twice keeps it too.
 TEST_F(GdiPlusPng, SavedAsReadKeepsEveryPixel) {
   const TRgba picture = Translucent(16, 16);
@@ -255,6 +342,15 @@ TEST_F(GdiPlusPng, SavedAsReadKeepsEveryPixel) {
   clone.Assign(&first);
   first.ReplaceImage(nullptr);  // the clone holds pixels of its own
   EXPECT_EQ(DifferingPixels(picture, ReadRgba(SavedBytes(clone)), what), 0) << what;
+  // Asked for its pixels (its translucency judged, as a skin's drawing
+  // does), a picture still saves them all, and so does a clone made then.
+  TvdPNGImage asked;
+  ASSERT_EQ(LoadInto(asked, written), Ok);
+  EXPECT_TRUE(asked.HasTranslucentPixels());
+  EXPECT_EQ(DifferingPixels(picture, ReadRgba(SavedBytes(asked)), what), 0) << what;
+  TvdPNGImage askedClone;
+  askedClone.Assign(&asked);
+  EXPECT_EQ(DifferingPixels(picture, ReadRgba(SavedBytes(askedClone)), what), 0) << what;
 
   TForm form(nullptr);
   form.SetName("Holder");

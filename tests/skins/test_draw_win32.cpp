@@ -1,10 +1,13 @@
 // Skin elements drawn by GDI+ into 32-bit bitmaps under Wine, checked by
 // pixels: nine parts stretched and tiled, a part not resized, backgrounds,
-// gradients, borders, the empty element, placeholders and the cache; and
-// the pictures of a skin stream, decoded as the stream is read.
+// gradients, borders, the empty element, placeholders, the element's
+// brush and the cache; and the pictures of a skin stream, decoded when
+// first asked for and encoded as they are written.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include <windows.h>
@@ -12,12 +15,16 @@
 #include "foundation/vdGDIPlusClasses.h"
 #include "foundation/vxGraphicsBitmaps.h"
 #include "foundation/vxModules.h"
-#include "platform/Crc32.h"
 #include "platform/ui/ResourceStream.h"
 #include "skins/vdSkinInfo.h"
 #include "skins/vdSkinsCoreDraw.h"
+#include "support/PngFiles.h"
 
 namespace {
+
+using namespace Gdiplus;
+
+#define GP(name) vdGpProc<decltype(&DllExports::name)>(gp##name)
 
 constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF,
                    kBlack = 0xFF000000, kGrey = 0xFF808080;
@@ -85,6 +92,19 @@ struct TElement {
   TvdSkinElement* element = skin.AddGroup("Common")->AddElement("E");
   TvdSkinImage& image = element->Image();
 };
+
+// GDI+'s raw formats of an image made over pixels in memory and of a
+// decoded PNG file.
+constexpr GUID kRawMemoryBmp = {0xb96b3caa, 0x0728, 0x11d3, {0x9d, 0x7b, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
+constexpr GUID kRawPng = {0xb96b3caf, 0x0728, 0x11d3, {0x9d, 0x7b, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
+
+GUID RawFormatOf(GpImage* image) {
+  static const auto get = reinterpret_cast<decltype(&DllExports::GdipGetImageRawFormat)>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("gdiplus.dll"), "GdipGetImageRawFormat")));
+  GUID format{};
+  EXPECT_EQ(get(image, &format), Ok);
+  return format;
+}
 
 TEST_F(SkinDraw, NinePartStretchKeepsCornersAndStretchesTheRest) {
   TElement e;
@@ -254,6 +274,41 @@ TEST_F(SkinDraw, TranslucentBackgroundBlends) {
   EXPECT_NEAR(int(c), 127, 2);
 }
 
+ARGB BrushColor(GpSolidFill* brush) {
+  ARGB color = 0;
+  EXPECT_EQ(GP(GdipGetSolidFillColor)(brush, &color), Ok);
+  return color;
+}
+
+// The element holds one GDI+ solid brush of its colour with its alpha: the
+// Color setter makes it once the colour is assigned and sets it after (the
+// Alpha setter through it), and a translucent background is filled with
+// that brush.
+TEST_F(SkinDraw, TheColourSetterMakesTheBrushTheFillUses) {
+  TElement e;
+  EXPECT_EQ(e.element->Brush(), nullptr);
+  e.element->SetColor(vdSkinColorNone);
+  EXPECT_EQ(e.element->Brush(), nullptr);
+  e.element->SetColor(TColor(0x000000FF));
+  GpSolidFill* brush = e.element->Brush();
+  ASSERT_NE(brush, nullptr);
+  EXPECT_EQ(BrushColor(brush), 0xFFFF0000u);
+  e.element->SetAlpha(128);
+  EXPECT_EQ(e.element->Brush(), brush);
+  EXPECT_EQ(BrushColor(brush), 0x80FF0000u);
+  e.element->SetColor(TColor(0x00FF0000));
+  EXPECT_EQ(e.element->Brush(), brush);
+  EXPECT_EQ(BrushColor(brush), 0x800000FFu);
+  // Green given to the brush behind the setter's back: the fill is green.
+  ASSERT_EQ(GP(GdipSetSolidFillColor)(brush, 0x8000FF00), Ok);
+  TTarget target(8, 8);
+  e.element->Draw(target.DC(), TRect(0, 0, 8, 8));
+  const uint32_t c = target.At(4, 4);
+  EXPECT_NEAR(int(c >> 16 & 0xFF), 127, 2);
+  EXPECT_EQ(c >> 8 & 0xFF, 0xFFu);
+  EXPECT_NEAR(int(c & 0xFF), 127, 2);
+}
+
 TEST_F(SkinDraw, GradientFillsInsideMargins) {
   TElement e;
   e.image.SetGradientBeginColor(TColor(0x000000FF));
@@ -312,6 +367,17 @@ TEST_F(SkinDraw, EmptyElementAndPlaceholder) {
     EXPECT_EQ(target.At(32, 8), kWhite);
     EXPECT_EQ(target.At(8, 32), kWhite);
   }
+  // Each placeholder's picture is made from a red cross drawn for it: its
+  // own GDI+ bitmap over the drawing's pixels, not a decoded file.
+  const TvdSkinPicture& button = info.Common.Button->Image().Picture();
+  const TvdSkinPicture& bar = info.Bars.Bar->Image().Picture();
+  for (const TvdSkinPicture* picture : {&button, &bar}) {
+    ASSERT_NE(picture->Image(), nullptr);
+    EXPECT_EQ(picture->Width(), 32);
+    EXPECT_EQ(RawFormatOf(picture->Image()->Image()->Handle()), kRawMemoryBmp);
+  }
+  EXPECT_NE(button.Image(), bar.Image());
+  EXPECT_NE(button.Image()->Image()->Handle(), bar.Image()->Image()->Handle());
 }
 
 TEST_F(SkinDraw, CacheRendersOncePerSizeAndState) {
@@ -431,21 +497,6 @@ TEST_F(SkinDraw, ElementsDrawInTheNonClientAreaOfAWindow) {
   UnregisterClassA(c.lpszClassName, c.hInstance);
 }
 
-// The PNG file of a picture with a text chunk put after its header chunk:
-// other bytes, the same pixels.
-std::vector<uint8_t> WithTextChunk(std::vector<uint8_t> png) {
-  // Keyword, separator, text.
-  const std::string text("Comment\0skin", 12);
-  std::vector<uint8_t> chunk = {0, 0, 0, uint8_t(text.size()), 't', 'E', 'X', 't'};
-  chunk.insert(chunk.end(), text.begin(), text.end());
-  // The chunk's checksum covers its type and data.
-  const uint32_t crc = ~Crc32Update(Crc32Start, chunk.data() + 4, chunk.size() - 4);
-  for (int shift : {24, 16, 8, 0}) chunk.push_back(uint8_t(crc >> shift));
-  // Signature (8) and header chunk (8 + 13 + 4).
-  png.insert(png.begin() + 33, chunk.begin(), chunk.end());
-  return png;
-}
-
 std::vector<uint8_t> Saved(const TvdSkin& skin) {
   TMemoryStream stream;
   skin.SaveToStream(stream);
@@ -459,54 +510,196 @@ void Load(TvdSkin& skin, const std::vector<uint8_t>& bytes) {
   skin.LoadFromStream(stream);
 }
 
-// A picture is decoded as its stream is read: what reads is drawn from the
-// decoded pixels, compares by them, and is written back as the very bytes it
-// was read from; a picture whose header is sound but whose data does not
-// decode stops the reading, and the skin keeps what it held.
-TEST_F(SkinDraw, PicturesAreDecodedAsTheStreamIsRead) {
-  std::vector<uint32_t> pixels = {kRed, kGreen, kBlue, 0x80000000};
-  TvdSkin source("Pictures");
-  TvdSkinControlGroup* common = source.AddGroup("Common");
-  TvdSkinElement* plain = common->AddElement("Plain");
-  plain->Image().SetStates(vdSkinStates({esNormal}));
-  plain->Image().SetPicture(Picture(2, 2, pixels));
-  TvdSkinElement* commented = common->AddElement("Commented");
-  commented->Image().SetStates(vdSkinStates({esNormal}));
-  TvdSkinPicture withText;
-  withText.LoadFromBytes(WithTextChunk(plain->Image().Picture().Bytes()));
-  commented->Image().SetPicture(withText);
-  const std::vector<uint8_t> stream = Saved(source);
+// A picture as the PNG graphic's encoder writes it, after its Int32 count:
+// the picture's record in a skin stream.
+std::vector<uint8_t> EncodedRecord(const TvdSkinPicture& picture) {
+  TMemoryStream png;
+  picture.Image()->SaveToStream(png);
+  std::vector<uint8_t> record(4);
+  const uint32_t count = uint32_t(png.Size());
+  for (int i = 0; i < 4; ++i) record[size_t(i)] = uint8_t(count >> (8 * i));
+  const std::vector<uint8_t> bytes = png.Bytes();
+  record.insert(record.end(), bytes.begin(), bytes.end());
+  return record;
+}
 
+bool Holds(const std::vector<uint8_t>& stream, const std::vector<uint8_t>& part) {
+  return std::search(stream.begin(), stream.end(), part.begin(), part.end()) != stream.end();
+}
+
+// Every pixel of a picture as straight ARGB values.
+std::vector<uint32_t> StraightPixels(const TvdSkinPicture& picture) {
+  auto* bitmap = static_cast<GpBitmap*>(picture.Image()->Image()->Handle());
+  const Rect all(0, 0, picture.Width(), picture.Height());
+  BitmapData data{};
+  EXPECT_EQ(GP(GdipBitmapLockBits)(bitmap, &all, ImageLockModeRead, PixelFormat32bppARGB, &data), Ok);
+  std::vector<uint32_t> pixels(size_t(all.Width) * size_t(all.Height));
+  for (int y = 0; y < all.Height; ++y)
+    std::memcpy(&pixels[size_t(y) * size_t(all.Width)], static_cast<uint8_t*>(data.Scan0) + ptrdiff_t(y) * data.Stride,
+                size_t(all.Width) * 4);
+  GP(GdipBitmapUnlockBits)(bitmap, &data);
+  return pixels;
+}
+
+// Each picture of a skin saved is written as the PNG encoder writes it, and
+// read back it keeps every pixel it had.
+void ExpectSavedAsEncodedAndReadBackWhole(TvdSkin& skin) {
+  const std::vector<uint8_t> stream = Saved(skin);
   TvdSkin read("Read");
   Load(read, stream);
-  // Saved before a lookup sorts the elements by name.
-  EXPECT_EQ(Saved(read), stream);
-  TvdSkinElement* readPlain = read.GetGroupByName("Common")->GetElementByName("Plain");
-  TvdSkinElement* readCommented = read.GetGroupByName("Common")->GetElementByName("Commented");
-  for (TvdSkinElement* e : {readPlain, readCommented}) {
-    TvdPNGImage* decoded = e->Image().Picture().Image();
-    ASSERT_NE(decoded, nullptr);
-    EXPECT_EQ(decoded->Width(), 2);
-    EXPECT_EQ(decoded->Height(), 2);
-    EXPECT_TRUE(e->IsAlphaUsed());
-    TTarget target(2, 2);
-    e->Image().Draw(target.DC(), TRect(0, 0, 2, 2));
-    EXPECT_EQ(target.At(0, 0), kRed);
-    EXPECT_EQ(target.At(1, 1) & 0xFFFFFF, 0x7F7F7Fu);
+  int pictures = 0;
+  for (int g = 0; g < skin.Groups().Count(); ++g) {
+    TvdSkinControlGroup* group = skin.Groups().Items(g);
+    for (int e = 0; e < group->Elements().Count(); ++e) {
+      TvdSkinElement* element = group->Elements().Items(e);
+      TvdSkinElement* again = read.GetGroupByName(group->Name())->GetElementByName(element->Name());
+      ASSERT_NE(again, nullptr) << element->Name();
+      for (bool glyph : {false, true}) {
+        const TvdSkinPicture& picture = (glyph ? element->Glyph() : element->Image()).Picture();
+        if (picture.Empty()) continue;
+        ++pictures;
+        EXPECT_TRUE(Holds(stream, EncodedRecord(picture))) << element->Name();
+        const TvdSkinPicture& readPicture = (glyph ? again->Glyph() : again->Image()).Picture();
+        EXPECT_EQ(StraightPixels(readPicture), StraightPixels(picture)) << element->Name();
+      }
+    }
   }
-  EXPECT_NE(readPlain->Image().Picture().Bytes(), readCommented->Image().Picture().Bytes());
-  EXPECT_TRUE(readPlain->Image().Picture().SameImageAs(readCommented->Image().Picture()));
+  EXPECT_GT(pictures, 0);
+  // Last, as it asks for the pixel arrays: both in the order of a lookup.
+  for (TvdSkin* sorted : {&read, &skin}) {
+    sorted->Sort();
+    for (int g = 0; g < sorted->Groups().Count(); ++g) sorted->Groups().Items(g)->Sort();
+  }
+  EXPECT_TRUE(read.IsEqual(skin));
+}
 
-  // The first picture's compressed data spoilt, every length in place.
-  std::vector<uint8_t> spoilt = stream;
-  const std::vector<uint8_t>& png = plain->Image().Picture().Bytes();
-  auto at = std::search(spoilt.begin(), spoilt.end(), png.begin(), png.end());
-  ASSERT_NE(at, spoilt.end());
-  const size_t idat = size_t(std::search(png.begin(), png.end(), std::begin("IDAT"), std::end("IDAT") - 1) - png.begin());
-  for (size_t i = idat + 4; i < idat + 10; ++i) at[ptrdiff_t(i)] = 0xFF;
-  EXPECT_THROW(Load(read, spoilt), EvdSkin);
-  EXPECT_EQ(read.Name(), "Pictures");
-  EXPECT_EQ(read.GetGroupByName("Common")->Elements().Count(), 2);
+// The file of a picture inside a skin stream: where its record's bytes
+// start after the Int32 count.
+std::vector<uint8_t>::iterator FileIn(std::vector<uint8_t>& stream, const TvdSkinPicture& picture) {
+  const std::vector<uint8_t> record = EncodedRecord(picture);
+  auto at = std::search(stream.begin(), stream.end(), record.begin(), record.end());
+  EXPECT_NE(at, stream.end());
+  return at + 4;
+}
+
+// A skin of two pictures, 11 x 5: one translucent, one opaque.
+struct TTwoPictures {
+  TvdSkin skin{"Pictures"};
+  TTwoPictures() {
+    using testing_support::TPngCase;
+    const TPngCase rgba{"rgba8", PNG_COLOR_TYPE_RGB_ALPHA, 8, PNG_INTERLACE_NONE, false, false, 0},
+        rgb{"rgb8", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, false, false, 0};
+    TvdSkinControlGroup* common = skin.AddGroup("Common");
+    for (const TPngCase* kind : {&rgba, &rgb}) {
+      TvdSkinElement* e = common->AddElement(kind->name);
+      e->Image().SetStates(vdSkinStates({esNormal}));
+      TvdSkinPicture picture;
+      picture.LoadFromBytes(testing_support::WritePng(*kind, 11, 5));
+      e->Image().SetPicture(picture);
+    }
+  }
+  static const TvdSkinPicture& Of(TvdSkin& skin, const char* name) {
+    return skin.GetGroupByName("Common")->GetElementByName(name)->Image().Picture();
+  }
+};
+
+// Pictures are GDI+'s decoding of their files and are encoded as they are
+// written: translucent pixels and opaque ones read back as they were, and
+// what reads draws from its decoded pixels.
+TEST_F(SkinDraw, PicturesAreDecodedWhenAskedAndEncodedAsWritten) {
+  TTwoPictures two;
+  const std::vector<uint32_t> pixels = StraightPixels(TTwoPictures::Of(two.skin, "rgba8"));
+  ASSERT_TRUE(std::any_of(pixels.begin(), pixels.end(), [](uint32_t p) { return p >> 24 > 0 && p >> 24 < 255; }));
+  ExpectSavedAsEncodedAndReadBackWhole(two.skin);
+
+  TvdSkin read("Read");
+  Load(read, Saved(two.skin));
+  for (const char* name : {"rgba8", "rgb8"}) {
+    TvdSkinElement* e = read.GetGroupByName("Common")->GetElementByName(name);
+    EXPECT_EQ(e->IsAlphaUsed(), name == std::string("rgba8"));
+    TTarget target(11, 5);
+    e->Image().Draw(target.DC(), TRect(0, 0, 11, 5));
+    const uint32_t first = StraightPixels(e->Image().Picture())[0];
+    if (first >> 24 == 255) {
+      EXPECT_EQ(target.At(0, 0), first);
+    }
+  }
+}
+
+// A picture read keeps its file and is decoded on the first ask of its
+// graphic: a file whose compressed data is spoilt (its header sound, every
+// length in place) reads, with the header's size, and its graphic raises
+// GDI+'s error at each ask, and so does saving the skin; the other
+// picture's graphic is GDI+'s decoded PNG, made once and shared by a copy
+// taken before the ask.
+TEST_F(SkinDraw, APictureReadIsDecodedOnFirstAsk) {
+  TTwoPictures two;
+  std::vector<uint8_t> stream = Saved(two.skin);
+  const auto file = FileIn(stream, TTwoPictures::Of(two.skin, "rgba8"));
+  const auto idat = std::search(file, stream.end(), std::begin("IDAT"), std::end("IDAT") - 1);
+  std::fill(idat + 4, idat + 10, uint8_t(0xFF));
+  TvdSkin read("Read");
+  Load(read, stream);
+  const TvdSkinPicture& spoilt = TTwoPictures::Of(read, "rgba8");
+  EXPECT_FALSE(spoilt.Empty());
+  EXPECT_EQ(spoilt.Width(), 11);
+  EXPECT_EQ(spoilt.Height(), 5);
+  for (int ask = 0; ask < 2; ++ask) EXPECT_THROW(spoilt.Image(), EvdGdipException) << ask;
+  EXPECT_THROW(Saved(read), EvdGdipException);
+
+  const TvdSkinPicture& sound = TTwoPictures::Of(read, "rgb8");
+  const TvdSkinPicture copy = sound;
+  TvdPNGImage* image = copy.Image();
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(sound.Image(), image);
+  EXPECT_EQ(RawFormatOf(image->Image()->Handle()), kRawPng);
+  EXPECT_EQ(StraightPixels(sound), StraightPixels(TTwoPictures::Of(two.skin, "rgb8")));
+}
+
+// A file whose signature or header chunk is not sound is decoded as the
+// skin is read: what GDI+ refuses there stops the reading with its error,
+// as the graphic raises it when loaded from the same bytes, and the skin
+// keeps its content.
+TEST_F(SkinDraw, AFileWithoutASoundHeaderIsJudgedAsTheSkinIsRead) {
+  TTwoPictures two;
+  const std::vector<uint8_t> stream = Saved(two.skin);
+  // Offsets in the file: the header chunk's data from 16 (the width's low
+  // byte at 19; its CRC, which GDI+ does not check, left as it was).
+  const struct {
+    const char* what;
+    size_t at;
+    uint8_t value;
+  } cases[] = {
+      {"not a PNG signature", 1, 'X'},
+      {"width 0", 19, 0},
+      {"bit depth 3", 24, 3},
+      {"interlace method 2", 28, 2},
+  };
+  for (const auto& c : cases) {
+    std::vector<uint8_t> damaged = stream;
+    const auto file = FileIn(damaged, TTwoPictures::Of(two.skin, "rgba8"));
+    file[ptrdiff_t(c.at)] = c.value;
+    TMemoryStream alone;
+    const uint32_t count = uint32_t(file[-4]) | uint32_t(file[-3]) << 8 | uint32_t(file[-2]) << 16 |
+                           uint32_t(file[-1]) << 24;
+    alone.WriteBuffer(&*file, count);
+    alone.SetPosition(0);
+    TvdPNGImage graphic;
+    EXPECT_THROW(graphic.LoadFromStream(alone), EvdGdipException) << c.what;
+    TvdSkin read("Kept");
+    read.AddGroup("Mine");
+    EXPECT_THROW(Load(read, damaged), EvdGdipException) << c.what;
+    EXPECT_NE(read.GetGroupByName("Mine"), nullptr) << c.what;
+    EXPECT_EQ(read.GetGroupByName("Common"), nullptr) << c.what;
+  }
+}
+
+// A shipped skin saved carries every picture as the encoder writes it, and
+// read back every picture keeps every pixel.
+TEST_F(SkinDraw, AShippedSkinSavedKeepsEveryPixel) {
+  TvdSkin black("Black");
+  black.LoadFromResource(GetModuleHandleA(nullptr));
+  ExpectSavedAsEncodedAndReadBackWhole(black);
 }
 
 }  // namespace

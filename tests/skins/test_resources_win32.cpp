@@ -4,9 +4,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <algorithm>
-#include <vector>
-
 #include "SkinCatalog.h"
 #include "foundation/vxModules.h"
 #include "platform/ui/ResourceStream.h"
@@ -56,35 +53,6 @@ TEST(SkinResources, TranslucencyOfShippedPictures) {
   skin.LoadFromResource(GetModuleHandleA(nullptr));
   EXPECT_FALSE(skin.GetGroupByName("Editors")->GetElementByName("LabelLine")->IsAlphaUsed());
   EXPECT_TRUE(skin.GetGroupByName("Common")->GetElementByName("Button")->IsAlphaUsed());
-}
-
-// A skin read from the program's resources keeps its pictures where they
-// lie there; one read from memory that goes keeps copies. Either saves the
-// very bytes it was read from, and a skin loaded from that is the same.
-TEST(SkinResources, SavedSkinsCarryThePicturesTheyWereReadWith) {
-  TResourceStream resource(GetModuleHandleA(nullptr), "Caramel", "VDSKINS");
-  const std::vector<uint8_t> shipped(resource.Memory(), resource.Memory() + resource.Size());
-  TvdSkin fromResource("Caramel");
-  fromResource.LoadFromResource(GetModuleHandleA(nullptr));
-  TvdSkin fromMemory("Caramel");
-  {
-    TMemoryStream memory;
-    memory.WriteBuffer(shipped.data(), int64_t(shipped.size()));
-    memory.SetPosition(0);
-    fromMemory.LoadFromStream(memory);
-    std::fill(memory.Memory(), memory.Memory() + memory.Size(), uint8_t(0xEE));
-  }
-  for (TvdSkin* skin : {&fromResource, &fromMemory}) {
-    TMemoryStream saved;
-    skin->SaveToStream(saved);
-    const std::vector<uint8_t> bytes(saved.Memory(), saved.Memory() + saved.Size());
-    EXPECT_EQ(bytes, shipped) << (skin == &fromResource ? "from the resource" : "from memory");
-    saved.SetPosition(0);
-    TvdSkin again("Caramel");
-    again.LoadFromStream(saved);
-    EXPECT_TRUE(again.IsEqual(*skin));
-  }
-  EXPECT_TRUE(fromResource.IsEqual(fromMemory));
 }
 
 TEST(SkinResources, DefaultIconsArePngPictures) {

@@ -63,7 +63,9 @@ TEST(SkinStream, SavedSkinReadsBackEqual) {
 TEST(SkinStream, VersionRules) {
   TvdSkin skin("Kept");
   skin.AddGroup("Mine");
-  std::vector<uint8_t> old = Bytes().header(0.95).i32(0).i32(0).i32(0).b;
+  // Refused after its name was read: the skin takes the name and the
+  // version, and keeps its content.
+  std::vector<uint8_t> old = Bytes().header(0.95, "Older").i32(0).i32(0).i32(0).b;
   try {
     LoadSkin(skin, old);
     FAIL() << "a 0.95 stream was read";
@@ -72,8 +74,10 @@ TEST(SkinStream, VersionRules) {
                  "The skin data version is older than the current Skins Library version.\r\n"
                  "Skins cannot be loaded due to a version mismatch.");
   }
-  EXPECT_EQ(skin.Name(), "Kept");
+  EXPECT_EQ(skin.Name(), "Older");
+  EXPECT_EQ(skin.Version(), 0.95);
   EXPECT_NE(skin.GetGroupByName("Mine"), nullptr);
+  EXPECT_EQ(skin.Groups().Count(), 1);
 
   LoadSkin(skin, Bytes().header(7.5, "New").i32(0).i32(0).i32(0).b);
   EXPECT_EQ(skin.Version(), 1.03);
@@ -127,8 +131,12 @@ TEST(SkinStream, SignatureAndImageCount) {
 
 // Every cut of a valid stream is refused, with EvdSkin or the stream's read
 // error, and leaves the skin that was loaded before untouched.
-TEST(SkinStream, EveryCutIsRefusedAndLeavesTheSkinUntouched) {
+// The skin takes the version and the name once they are read; its content
+// stays as it was, and no listener hears of a change.
+TEST(SkinStream, EveryCutIsRefusedAndLeavesTheSkinsContentUntouched) {
   std::vector<uint8_t> bytes = SaveSkin(*MakeSmallSkin());
+  // Int32 6, "vdSkin", the version, then "Small" after its length.
+  constexpr size_t kVersioned = 4 + 6 + 8, kNamed = kVersioned + 4 + 5;
   TvdSkin skin("Before");
   skin.AddGroup("Mine");
   int listened = 0;
@@ -141,15 +149,18 @@ TEST(SkinStream, EveryCutIsRefusedAndLeavesTheSkinUntouched) {
     } catch (const EvdSkin&) {
     } catch (const EReadError&) {
     }
+    EXPECT_EQ(skin.Name(), cut >= kNamed ? "Small" : "Before") << cut;
+    if (cut >= kVersioned) EXPECT_EQ(skin.Version(), vdSkinCurrentVersion) << cut;
+    EXPECT_EQ(skin.Groups().Count(), 1) << cut;
   }
-  EXPECT_EQ(skin.Name(), "Before");
-  EXPECT_EQ(skin.Groups().Count(), 1);
+  EXPECT_NE(skin.GetGroupByName("Mine"), nullptr);
   EXPECT_EQ(listened, 0);
 }
 
 // A stream cut short in its version, a string's content or a property value
 // raises the stream's read error; other damage raises EvdSkin, or the class
-// registry's error for a class no stream may name.
+// registry's error for a class no stream may name. The skin has taken the
+// name once it was read, and keeps its content.
 TEST(SkinStream, HostileFieldsAreRefused) {
   struct Case {
     const char* what;
@@ -187,8 +198,11 @@ TEST(SkinStream, HostileFieldsAreRefused) {
       {"version that is not a number", Bytes().header(std::nan("")).i32(0).i32(0).i32(0).b, "EvdSkin",
        sdxSkinVersionMismatch},
   };
+  // Int32 6, "vdSkin", the version, then "Old" after its length.
+  constexpr size_t kNamed = 4 + 6 + 8 + 4 + 3;
   for (const Case& c : cases) {
     TvdSkin skin("Kept");
+    skin.AddGroup("Mine");
     try {
       LoadSkin(skin, c.bytes);
       ADD_FAILURE() << c.what << ": read";
@@ -196,7 +210,8 @@ TEST(SkinStream, HostileFieldsAreRefused) {
       EXPECT_STREQ(e.ClassName(), c.error) << c.what;
       EXPECT_STREQ(e.what(), c.message) << c.what;
     }
-    EXPECT_EQ(skin.Name(), "Kept") << c.what;
+    EXPECT_EQ(skin.Name(), c.bytes.size() >= kNamed ? "Old" : "Kept") << c.what;
+    EXPECT_EQ(skin.Groups().Count(), 1) << c.what;
   }
 }
 
@@ -258,7 +273,7 @@ TEST(SkinStream, PicturesAreReadThroughTheSharedPartStream) {
     TvdSkinElements& elements = skin.Groups().Items(g)->Elements();
     for (int e = 0; e < elements.Count(); ++e)
       for (TvdSkinImage* image : {&elements.Items(e)->Glyph(), &elements.Items(e)->Image()})
-        if (!image->Picture().Empty()) lastPictureBytes = image->Picture().ByteCount();
+        if (!image->Picture().Empty()) lastPictureBytes = image->Picture().Bytes().size();
   }
   ASSERT_GT(lastPictureBytes, 0u);
   EXPECT_EQ(&vdSkinSharedPartStream(), &shared);

@@ -29,6 +29,14 @@ std::vector<uint8_t> WritePng(const TPngCase& c, int width, int height) {
   png_byte paletteAlpha[2] = {0, 128};
   if (c.transparentColour) png_set_tRNS(png, info, paletteAlpha, c.colorType == PNG_COLOR_TYPE_PALETTE ? 2 : 0, &key);
   if (c.resolution) png_set_pHYs(png, info, 11811, 11811, PNG_RESOLUTION_METER);
+  png_text title{};
+  title.compression = PNG_TEXT_COMPRESSION_NONE;
+  title.key = const_cast<png_charp>("Title");
+  title.text = const_cast<png_charp>("Nine pixels");
+  if (c.gammaAndTitle) {
+    png_set_gAMA_fixed(png, info, 45455);
+    png_set_text(png, info, &title, 1);
+  }
   png_write_info(png, info);
   const int channels = png_get_channels(png, info), bytes = c.bitDepth == 16 ? 2 : 1;
   std::vector<png_byte> row(png_get_rowbytes(png, info));

@@ -1,6 +1,6 @@
 // PNG files written by libpng for the tests: each colour type and depth,
-// interlaced or not, with a transparent colour and a resolution or not,
-// cut short or whole.
+// interlaced or not, with a transparent colour, a resolution, a gamma and
+// a title or not, cut short or whole.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +16,8 @@ struct TPngCase {
   int colorType, bitDepth, interlace;
   bool transparentColour, resolution;
   size_t cut;
+  // A gAMA chunk of 1/2.2 and a tEXt chunk "Title".
+  bool gammaAndTitle = false;
 };
 
 std::vector<uint8_t> WritePng(const TPngCase& c, int width, int height);
