@@ -85,6 +85,9 @@ void BuildSheet(TForm* page) {
     if (look.Skin) lf->SetSkinName(look.Skin);
     for (const Column& column : kColumns) {
       auto popup = state->popups.emplace_back(std::make_unique<SheetPopup>(edit)).get();
+      // As a drop-down editor makes its popup: the editor style's look is
+      // the master of the popup's.
+      popup->Style()->GetLookAndFeel()->ChangeMaster(lf);
       popup->SetBorderStyle(column.Style);
       popup->SetNativeStyle(look.Native);
       popup->SetClientEdge(column.ClientEdge);
