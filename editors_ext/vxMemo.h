@@ -325,6 +325,8 @@ class TvxCustomMemo : public TvxCustomTextEdit {
 
   bool HasTextArea() override { return true; }
   bool IsAutoSizeActive() override;
+  // In place, or taking tabs: either way Tab stays in the memo.
+  bool IsInplaceMode() override;
   // Enter with WantReturns or Ctrl; Tab with tab or WantTabs.
   bool WantsSpecialKey(uint16_t key, TShiftState shift, bool tab);
   bool HasBuiltInScrollBars() override;

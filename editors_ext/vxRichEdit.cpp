@@ -678,13 +678,13 @@ void TvxCustomRichEdit::WriteInnerValue(const Variant& v) {
 
 // The stored document comes back as the binding holds it.
 void TvxCustomRichEdit::RestoreValueOnEnter() {
-  if (IsInplaceMode() || !IsDataStorageBound()) return;
+  if (IsEmbeddedEditor() || !IsDataStorageBound()) return;
   RestoreEnteredValue();
 }
 
 void TvxCustomRichEdit::ApplyStyleToControl(TObject* sender) {
   TvxCustomMemo::ApplyStyleToControl(sender);
-  if (IsInplaceMode() || !IsDataStorageBound() || GetActiveProperties()->MemoMode() || ModifiedAfterEnter()) return;
+  if (IsEmbeddedEditor() || !IsDataStorageBound() || GetActiveProperties()->MemoMode() || ModifiedAfterEnter()) return;
   RevertThroughDataBinding();
 }
 
