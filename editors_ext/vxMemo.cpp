@@ -482,7 +482,6 @@ void TvxInnerMemoControl<P>::Dispatch(TMessage& m) {
       {WM_KEYDOWN, B::Instead, &C::WMKeyDown},
       {CN_KEYDOWN, B::Instead, &C::CNKeyDown},
       {EM_REPLACESEL, B::Instead, &C::EMReplaceSel},
-      {EM_SETSEL, B::Before, &C::EMSetSel},
   };
   DispatchMessageTable<P>(this, table, m);
 }
@@ -560,11 +559,6 @@ void TvxInnerMemoControl<P>::DragDrop(TObject* source, int x, int y) {
   container_->InnerDragDrop(this, source, x, y);
 }
 
-template <class P>
-void TvxInnerMemoControl<P>::EMSetSel(TMessage&) {
-  if (OnSelChange) OnSelChange(this);
-}
-
 template class TvxInnerMemoHelperOf<TMemo>;
 template class TvxInnerMemoControl<TMemo>;
 template class TvxInnerMemoHelperOf<TRichEdit>;
@@ -589,6 +583,17 @@ TvxCustomInnerMemo::TvxCustomInnerMemo(TComponent* owner) : TvxInnerMemoControl<
 }
 
 TvxCustomInnerMemo::~TvxCustomInnerMemo() = default;
+
+void TvxCustomInnerMemo::Dispatch(TMessage& m) {
+  static constexpr TMessageEntry<TvxCustomInnerMemo> table[] = {
+      {EM_SETSEL, TBaseCall::Before, &TvxCustomInnerMemo::EMSetSel},
+  };
+  DispatchMessageTable<TvxInnerMemoControl<TMemo>>(this, table, m);
+}
+
+void TvxCustomInnerMemo::EMSetSel(TMessage&) {
+  if (OnSelChange) OnSelChange(this);
+}
 
 // --- The memo ----------------------------------------------------------------------------
 
