@@ -255,8 +255,10 @@ class TvxCustomEdit : public TvxCustomEditContainer,
   bool HasEditValueChangedHandler();
   bool HasValidateHandler();
 
-  // Made in place (descendants may answer true in other states too).
+  // In-place mode: the inner control asks it whether Tab stays in the
+  // edit. Made in place here; descendants answer true in other states too.
   virtual bool IsInplaceMode() { return inplaceMode_; }
+  // Made in place, inside a host: what "in place" means everywhere else.
   bool IsEmbeddedEditor() override { return inplaceMode_; }
   bool Transparent() const { return transparent_; }
   void SetTransparent(bool value);

@@ -224,7 +224,7 @@ void TvxCustomTextEdit::HandlePropertiesChange(TObject* sender) {
     if (properties->ImeName() != propertiesImeName_) SetImeName(propertiesImeName_ = properties->ImeName());
     inner->SetAlignment(properties->GetAlignment()->Horz());
     inner->SetUseLeftAlignmentOnEditing(properties->UseLeftAlignmentOnEditing());
-    inner->SetAutoSelect(properties->AutoSelect() && !IsInplaceMode());
+    inner->SetAutoSelect(properties->AutoSelect() && !IsEmbeddedEditor());
     inner->SetCharCase(properties->CharCase());
     inner->SetEchoMode(properties->EchoMode());
     inner->SetHideSelection(properties->HideSelection());
@@ -459,7 +459,7 @@ void TvxCustomTextEdit::ApplyTypedText(const String& text, bool post) {
   textRequest_ = true;
   try {
     InsertTextAtCaret(text);
-    if (post && !IsInplaceMode() && CanPostEditValue() && !IsFocusedWithInner()) {
+    if (post && !IsEmbeddedEditor() && CanPostEditValue() && !IsFocusedWithInner()) {
       LockChangeEvents(true);
       try {
         StoreEditValueDirect(GetDisplayText());

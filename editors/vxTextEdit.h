@@ -439,7 +439,7 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   // a text that is no longer one of its items.
   virtual void SynchronizeDisplayValue();
   // Not in place, and no data storage gives the defaults.
-  bool IsStandaloneDataMode() { return !IsInplaceMode() && !IsDataStorageBound(); }
+  bool IsStandaloneDataMode() { return !IsEmbeddedEditor() && !IsDataStorageBound(); }
   // Runs InputHook where a value with bounds may need holding to them.
   virtual void EvaluateInputHook();
   // Editors with numeric or date bounds hold the value to them here.

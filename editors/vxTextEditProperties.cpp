@@ -316,7 +316,7 @@ TvxEditFormatInfo TvxCustomTextEditProperties::GetEditFormatInfo(TvxCustomEdit* 
     return info;
   }
   IvxEditDefaultValuesProvider* provider = DefaultValuesProvider();
-  if (provider && (!edit || !edit->IsInplaceMode())) info.UsesGetText = provider->HasTextHandler();
+  if (provider && (!edit || !edit->IsEmbeddedEditor())) info.UsesGetText = provider->HasTextHandler();
   if (provider && !provider->GetEditFormatDefault().empty()) {
     info.Format = provider->GetEditFormatDefault();
     return info;

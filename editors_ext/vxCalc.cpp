@@ -494,26 +494,25 @@ Variant TvxCustomCalcEditProperties::PrepareDisplayValue(const Variant& value, b
 
 // --- Calculator editor -------------------------------------------------------------------
 
-// The calculator is made before the popup window that holds it, so that
-// making the window finds it (CreatePopupWindow).
+// The popup window that holds the calculator is made on its first need,
+// through CreatePopupWindow, which puts the calculator in it.
 TvxCustomCalcEdit::TvxCustomCalcEdit(TComponent* owner, TvxCustomEditClass cls, bool inplace)
     : TvxCustomPopupEdit(owner, cls, inplace) {
   SetValue(0);
   calculator_ = std::make_unique<TvxPopupCalculator>(nullptr);
   calculator_->SetEdit(this);
-  calculator_->SetParent(PopupWindow());
   calculator_->SetVisible(false);
   calculator_->SetAutoFontSize(false);
   calculator_->OnHidePopup = [this](TObject*, int reason) { CloseHostedPopup(TvxPopupCloseReason(reason)); };
   GetActiveProperties()->SetPopupControl(calculator_.get());
 }
 
-// The window does not capture the focus; the calculator is the control the
-// open popup focuses.
+// The window does not capture the focus and holds the calculator; opened,
+// the calculator as the popup control is the control it focuses.
 void TvxCustomCalcEdit::CreatePopupWindow() {
   TvxCustomPopupEdit::CreatePopupWindow();
   PopupWindow()->SetTakesFocus(false);
-  PopupWindow()->SetPopupFocusControl(calculator_.get());
+  calculator_->SetParent(PopupWindow());
 }
 
 // The calculator goes before the popup window that holds it.

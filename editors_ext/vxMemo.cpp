@@ -482,7 +482,6 @@ void TvxInnerMemoControl<P>::Dispatch(TMessage& m) {
       {WM_KEYDOWN, B::Instead, &C::WMKeyDown},
       {CN_KEYDOWN, B::Instead, &C::CNKeyDown},
       {EM_REPLACESEL, B::Instead, &C::EMReplaceSel},
-      {EM_SETSEL, B::Before, &C::EMSetSel},
   };
   DispatchMessageTable<P>(this, table, m);
 }
@@ -560,11 +559,6 @@ void TvxInnerMemoControl<P>::DragDrop(TObject* source, int x, int y) {
   container_->InnerDragDrop(this, source, x, y);
 }
 
-template <class P>
-void TvxInnerMemoControl<P>::EMSetSel(TMessage&) {
-  if (OnSelChange) OnSelChange(this);
-}
-
 template class TvxInnerMemoHelperOf<TMemo>;
 template class TvxInnerMemoControl<TMemo>;
 template class TvxInnerMemoHelperOf<TRichEdit>;
@@ -590,6 +584,17 @@ TvxCustomInnerMemo::TvxCustomInnerMemo(TComponent* owner) : TvxInnerMemoControl<
 
 TvxCustomInnerMemo::~TvxCustomInnerMemo() = default;
 
+void TvxCustomInnerMemo::Dispatch(TMessage& m) {
+  static constexpr TMessageEntry<TvxCustomInnerMemo> table[] = {
+      {EM_SETSEL, TBaseCall::Before, &TvxCustomInnerMemo::EMSetSel},
+  };
+  DispatchMessageTable<TvxInnerMemoControl<TMemo>>(this, table, m);
+}
+
+void TvxCustomInnerMemo::EMSetSel(TMessage&) {
+  if (OnSelChange) OnSelChange(this);
+}
+
 // --- The memo ----------------------------------------------------------------------------
 
 TvxCustomMemo::TvxCustomMemo(TComponent* owner, TvxCustomEditClass cls, bool inplace)
@@ -605,7 +610,9 @@ TStrings* TvxCustomMemo::Lines() const {
 }
 
 // Measured in lines, and never inside another control.
-bool TvxCustomMemo::IsAutoSizeActive() { return !IsInplaceMode() && GetActiveProperties()->VisibleLineCount() >= 1; }
+bool TvxCustomMemo::IsAutoSizeActive() { return !IsEmbeddedEditor() && GetActiveProperties()->VisibleLineCount() >= 1; }
+
+bool TvxCustomMemo::IsInplaceMode() { return TvxCustomTextEdit::IsInplaceMode() || GetActiveProperties()->WantTabs(); }
 
 bool TvxCustomMemo::WantsSpecialKey(uint16_t key, TShiftState shift, bool tab) {
   TvxCustomMemoProperties* properties = GetActiveProperties();
@@ -620,7 +627,7 @@ bool TvxCustomMemo::IsEditingKey(uint16_t key, TShiftState shift) {
 
 void TvxCustomMemo::KeyDown(uint16_t& key, TShiftState shift) {
   const bool ctrl = (shift & ssCtrl) != 0;
-  if (IsInplaceMode() && key == VK_RETURN && ctrl != GetActiveProperties()->WantReturns())
+  if (IsEmbeddedEditor() && key == VK_RETURN && ctrl != GetActiveProperties()->WantReturns())
     return TvxCustomTextEdit::HandleEditKeyDown(key, shift);
   TvxCustomTextEdit::KeyDown(key, shift);
 }
@@ -807,13 +814,13 @@ void TvxCustomMemo::InnerReplaceSel(TvxInnerMessage& m) {
   m.Message.Result = 0;
 }
 
-// Tab is a character in place and where the memo takes tabs, unless Ctrl
-// is held. While Escape goes through the key handling, the memo does not
-// ask for every key: Escape may be the host's or the form's.
+// The text editor's codes: Tab in in-place mode (IsInplaceMode, which
+// taking tabs answers too), unless Ctrl is held. While Escape goes through
+// the key handling, the memo does not ask for every key: Escape may be the
+// host's or the form's.
 LRESULT TvxCustomMemo::InnerDialogCodes(TWinControl* inner, LRESULT own) {
   own = TvxCustomTextEdit::InnerDialogCodes(inner, own);
   if (inner != InnerControl()) return own;
-  if ((IsInplaceMode() || GetActiveProperties()->WantTabs()) && GetKeyState(VK_CONTROL) >= 0) own |= DLGC_WANTTAB;
   auto* memo = dynamic_cast<TvxInnerMemoAccess*>(inner);
   if (memo && memo->ProcessingEscape()) own &= ~LRESULT(DLGC_WANTALLKEYS);
   return own;

@@ -242,9 +242,6 @@ class TvxInnerMemoControl : public TPlatformMemo,
   void ScrollWithBar(TScrollBarKind kind, TScrollCode code, int& position, HWND bar) override;
   bool ProcessingEscape() const override { return processingEscape_; }
 
-  // Fires after EM_SETSEL has set the selection.
-  TNotifyEvent OnSelChange;
-
  protected:
   void CreateParams(TCreateParams& params) override;
   void CreateWnd() override;
@@ -273,6 +270,9 @@ class TvxInnerMemoControl : public TPlatformMemo,
   TvxCustomEdit* Container() const { return container_; }
 
   std::unique_ptr<TvxInnerMemoHelperOf<TPlatformMemo>> helper_;
+  // The selection-change event the helper reads and writes, which each
+  // kind of native memo fires and names in its own way.
+  TNotifyEvent onSelectionChange_;
 
  private:
   friend class TvxInnerMemoHelperOf<TPlatformMemo>;
@@ -285,7 +285,6 @@ class TvxInnerMemoControl : public TPlatformMemo,
   void WMKeyDown(TMessage& m);
   void CNKeyDown(TMessage& m);
   void EMReplaceSel(TMessage& m);
-  void EMSetSel(TMessage& m);
 
   TvxCustomEdit* container_ = nullptr;
   // Raised while the memo sets its own text: no echo to the edit value.
@@ -294,8 +293,6 @@ class TvxInnerMemoControl : public TPlatformMemo,
   bool processingEscape_ = false;
   // Above 0, SetBounds leaves the window where it is.
   int boundsLock_ = 0;
-  // OnSelChange, by the name the helper's adapter writes it through.
-  TNotifyEvent& onSelectionChange_ = OnSelChange;
 };
 
 // The native memo inside a memo editor: the system's multi-line edit.
@@ -304,6 +301,13 @@ class TvxCustomInnerMemo : public TvxInnerMemoControl<TMemo> {
   explicit TvxCustomInnerMemo(TComponent* owner);
   ~TvxCustomInnerMemo() override;
   const char* ClassName() const override { return "TvxCustomInnerMemo"; }
+  void Dispatch(TMessage& message) override;
+
+  // Fires after EM_SETSEL has set the selection.
+  TNotifyEvent& OnSelChange = onSelectionChange_;
+
+ private:
+  void EMSetSel(TMessage& m);
 };
 
 // The base of the memo editors.
@@ -325,6 +329,8 @@ class TvxCustomMemo : public TvxCustomTextEdit {
 
   bool HasTextArea() override { return true; }
   bool IsAutoSizeActive() override;
+  // In place, or taking tabs: either way Tab stays in the memo.
+  bool IsInplaceMode() override;
   // Enter with WantReturns or Ctrl; Tab with tab or WantTabs.
   bool WantsSpecialKey(uint16_t key, TShiftState shift, bool tab);
   bool HasBuiltInScrollBars() override;

@@ -3,6 +3,7 @@
 #include "editors_ext/vxRichEdit.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "editors/vxEditConsts.h"
@@ -68,15 +69,17 @@ void TvxRichEditStrings::Clear() {
   if (Count() > 0) edit_->Lines()->Clear();
 }
 
+// Lines added together report no move of the selection: the event is
+// detached for the call.
 void TvxRichEditStrings::AddStrings(const TStrings& strings) {
-  ++edit_->selectionChangeDetached_;
+  TNotifyEvent detached = std::exchange(edit_->OnSelectionChange, nullptr);
   try {
     TStrings::AddStrings(strings);
   } catch (...) {
-    --edit_->selectionChangeDetached_;
+    edit_->OnSelectionChange = std::move(detached);
     throw;
   }
-  --edit_->selectionChangeDetached_;
+  edit_->OnSelectionChange = std::move(detached);
 }
 
 String TvxRichEditStrings::GetLineBreak() const { return edit_->Version() < 200 ? "\r\n" : "\r"; }
@@ -462,7 +465,7 @@ void TvxCustomRichEdit::ResizeRequest(const TRect& rect) {
   FireOnBoth(&TvxCustomRichEditProperties::OnResizeRequest, this, rect);
 }
 
-void TvxCustomRichEdit::SelectionChanged() {
+void TvxCustomRichEdit::HandleInnerSelectionChange() {
   if (IsLoading()) return;
   FireOnBoth(&TvxCustomRichEditProperties::OnSelectionChange, this);
   CheckSelectionChange();
@@ -678,13 +681,13 @@ void TvxCustomRichEdit::WriteInnerValue(const Variant& v) {
 
 // The stored document comes back as the binding holds it.
 void TvxCustomRichEdit::RestoreValueOnEnter() {
-  if (IsInplaceMode() || !IsDataStorageBound()) return;
+  if (IsEmbeddedEditor() || !IsDataStorageBound()) return;
   RestoreEnteredValue();
 }
 
 void TvxCustomRichEdit::ApplyStyleToControl(TObject* sender) {
   TvxCustomMemo::ApplyStyleToControl(sender);
-  if (IsInplaceMode() || !IsDataStorageBound() || GetActiveProperties()->MemoMode() || ModifiedAfterEnter()) return;
+  if (IsEmbeddedEditor() || !IsDataStorageBound() || GetActiveProperties()->MemoMode() || ModifiedAfterEnter()) return;
   RevertThroughDataBinding();
 }
 

@@ -237,6 +237,9 @@ class TvxRichInnerEdit : public TvxInnerMemoControl<TRichEdit> {
   TvxQueryInsertObjectEvent OnQueryInsertObject;
   TvxURLClickEvent OnURLClick;
   TvxURLMoveEvent OnURLMove;
+  // Fires when the control reports that its selection changed
+  // (EN_SELCHANGE).
+  TNotifyEvent& OnSelectionChange = onSelectionChange_;
 
   void Dispatch(TMessage& message) override;
 
@@ -331,8 +334,6 @@ class TvxRichInnerEdit : public TvxInnerMemoControl<TRichEdit> {
   bool leftButtonDown_ = false;
   // Version 200 is painting: its painting covers the background.
   bool painting_ = false;
-  // Above 0, the selection's moves are not reported to the editor.
-  int selectionChangeDetached_ = 0;
   // The content while the window is remade.
   std::vector<uint8_t> saved_;
   // The document's colours shown in others that read on the background:
@@ -531,6 +532,10 @@ class TvxCustomRichEdit : public TvxCustomMemo {
   void CutSelectionToClipboard() override;
   void PasteClipboardText() override;
   void HandleEditKeyDown(uint16_t& key, TShiftState shift) override;
+  // Unless loading, OnSelectionChange of the editor's own properties, then
+  // of the properties it edits with where they are a repository item's;
+  // then the selection checked against the one seen last.
+  void HandleInnerSelectionChange() override;
 
  private:
   friend class TvxRichInnerEdit;
@@ -541,7 +546,6 @@ class TvxCustomRichEdit : public TvxCustomMemo {
   void ProtectChange(int start, int end, bool& allow);
   void SaveClipboard(int objects, int characters, bool& save);
   void ResizeRequest(const TRect& rect);
-  void SelectionChanged();
   template <class Member, class... Args>
   void FireOnBoth(Member event, Args&&... args);
   void CMVisibleChanged(TMessage& m);

@@ -499,8 +499,7 @@ void TvxRichInnerEdit::NotifyMessageFilter(TMessage& m, bool) {
 }
 
 void TvxRichInnerEdit::NotifySelChange(TMessage& m, bool) {
-  TvxCustomRichEdit* editor = RichContainer();
-  if (editor && selectionChangeDetached_ == 0) editor->SelectionChanged();
+  if (OnSelectionChange) OnSelectionChange(this);
   Inherited::Dispatch(m);
 }
 

@@ -388,6 +388,49 @@ TEST_F(CalcEditor, ThePopupWindowIsTheEditorsOwnHoweverItIsMade) {
   }
 }
 
+// A calculator editor that counts the making of its popup window.
+class TCountingCalcEdit : public TvxCalcEdit {
+ public:
+  using TvxCalcEdit::TvxCalcEdit;
+  int PopupsMade = 0;
+
+ protected:
+  void CreatePopupWindow() override {
+    ++PopupsMade;
+    TvxCalcEdit::CreatePopupWindow();
+  }
+};
+
+// The popup window is made once, on first need, through the class's own
+// CreatePopupWindow, a descendant's included: made so, it does not capture
+// the focus and holds the calculator. Opened, it takes the focus as a
+// popup editor's does and runs its own message loop, which a modal result
+// set as it shows closes.
+TEST_F(CalcEditor, ThePopupIsMadeByTheEditorsClassAndRunsItsLoopOpen) {
+  auto* counted = new TCountingCalcEdit(form);
+  counted->SetParent(form);
+  counted->SetBounds(170, 10, 150, 21);
+  EXPECT_EQ(counted->PopupsMade, 0);
+  ASSERT_NE(counted->PopupWindow(), nullptr);
+  EXPECT_EQ(counted->PopupsMade, 1);
+  EXPECT_FALSE(counted->PopupWindow()->TakesFocus());
+  EXPECT_EQ(counted->Calculator()->Parent(), counted->PopupWindow());
+
+  bool shown = false;
+  counted->Properties()->OnPopup = [&](TObject*) {
+    shown = true;
+    counted->PopupWindow()->SetModalResult(mrCancel);
+    PostMessageA(form->Handle(), WM_NULL, 0, 0);
+  };
+  counted->SetFocus();
+  Pump();
+  real_input::Key(VK_F4);
+  ASSERT_TRUE(PumpUntil([&] { return shown && !counted->PopupVisible(); }));
+  EXPECT_TRUE(counted->PopupWindow()->TakesFocus());
+  EXPECT_EQ(counted->PopupsMade, 1);
+  delete counted;
+}
+
 TEST_F(CalcEditor, RegisteredWithItsFilterHelper) {
   TvxRegisteredClasses& list = vxRegisteredEditPropertiesList();
   const int index = list.IndexOf(TvxCalcEditProperties::ClassInfo());

@@ -594,6 +594,52 @@ TEST_F(MemoTest, TheMemoAsksForTabWhereItTakesTabs) {
 }
 
 
+// A memo that takes tabs works in in-place mode, asked through the editor
+// base, as one made in place does; it is embedded (in place) only when made
+// in place. On a form it takes a real Tab as text, and still sizes by its
+// lines, selects all on entry with AutoSelect and lets its OnKeyDown hear
+// Enter.
+TEST_F(MemoTest, TakingTabsIsInplaceModeWithoutEmbedding) {
+  TvxMemo inplace(nullptr, true);
+  inplace.SetParent(&form_);
+  inplace.SetBounds(20, 150, 300, 80);
+  const struct {
+    TvxMemo* memo;
+    bool wantTabs, inplaceMode, embedded;
+  } cases[] = {{memo_, false, false, false},
+               {memo_, true, true, false},
+               {&inplace, false, true, true},
+               {&inplace, true, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.memo == memo_) << c.wantTabs);
+    c.memo->Properties()->SetWantTabs(c.wantTabs);
+    c.memo->Properties()->SetVisibleLineCount(1);
+    c.memo->Properties()->SetAutoSelect(true);
+    TvxCustomEdit* edit = c.memo;
+    EXPECT_EQ(edit->IsInplaceMode(), c.inplaceMode);
+    EXPECT_EQ(edit->IsEmbeddedEditor(), c.embedded);
+    EXPECT_EQ(edit->IsAutoSizeActive(), !c.embedded);
+    EXPECT_EQ(c.memo->QueryInnerTextEdit()->GetAutoSelect(), !c.embedded);
+    c.memo->Properties()->SetVisibleLineCount(0);
+    c.memo->Properties()->SetAutoSelect(false);
+  }
+
+  memo_->Properties()->SetWantTabs(true);
+  std::vector<uint16_t> heard;
+  memo_->OnKeyDown = [&](TObject*, uint16_t& key, TShiftState) { heard.push_back(key); };
+  memo_->SetEditValue(Variant(String("ab")));
+  memo_->SetFocus();
+  Pump();
+  SendMessageA(Inner(), EM_SETSEL, 1, 1);
+  Key(VK_TAB);
+  Key(VK_RETURN);
+  Pump();
+  EXPECT_EQ(InnerText(), "a\t\r\nb");
+  EXPECT_EQ(GetFocus(), Inner());
+  EXPECT_EQ(heard, (std::vector<uint16_t>{VK_TAB, VK_RETURN}));
+}
+
+
 // Under real input, Tab types a tab where the memo takes tabs and moves
 // the focus on where it does not; Ctrl+Tab types none.
 TEST_F(MemoTest, TabTypesATabWhereTheMemoTakesTabsAndMovesOnElsewhere) {

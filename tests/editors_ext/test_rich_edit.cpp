@@ -280,6 +280,51 @@ TEST_F(RichEditTest, LinesInsertAtTheirPlaceAndNowhereElse) {
   EXPECT_EQ(vxRichToPlainText(selection.DataString()), "beta");
 }
 
+// A rich editor that notes each selection change its rich edit reports.
+class TSelectionNotingRichEdit : public TvxRichEdit {
+ public:
+  using TvxRichEdit::TvxRichEdit;
+  std::vector<String>* Seen = nullptr;
+
+ protected:
+  void HandleInnerSelectionChange() override {
+    Seen->push_back("handled");
+    TvxRichEdit::HandleInnerSelectionChange();
+  }
+};
+
+// A selection the user moves, or the program sets, is one change: the
+// editor handles it once and fires OnSelectionChange inside that, once.
+TEST_F(RichEditTest, ASelectionChangeIsHandledOnceAndFiresOnSelectionChangeOnce) {
+  std::vector<String> seen;
+  auto* noting = new TSelectionNotingRichEdit(&form_);
+  noting->Seen = &seen;
+  noting->SetParent(&form_);
+  noting->SetBounds(20, 150, 300, 80);
+  noting->Properties()->OnSelectionChange = [&](TObject* sender) {
+    EXPECT_EQ(sender, noting);
+    seen.push_back("event");
+  };
+  noting->SetEditValue(Variant(String("alpha beta")));
+  MouseTo(noting->ClientToScreen(TPoint(10, 10)), true);
+  ASSERT_TRUE(PumpUntil([&] { return noting->RichInner()->Focused(); }));
+  real_input::Key(VK_HOME);
+  Pump();
+  const std::vector<String> once{"handled", "event"};
+
+  seen.clear();
+  Chord(VK_SHIFT, VK_RIGHT);
+  ASSERT_TRUE(PumpUntil([&] { return !seen.empty(); }));
+  Pump();
+  EXPECT_EQ(seen, once);
+  EXPECT_EQ(noting->GetSelectionLength(), 1);
+
+  seen.clear();
+  SendMessageA(noting->RichInner()->Handle(), EM_SETSEL, 6, 10);
+  Pump();
+  EXPECT_EQ(seen, once);
+}
+
 TEST_F(RichEditTest, TypingMakesTheValueRichText) {
   ASSERT_TRUE(VarIsNull(edit_->GetEditValue()));
   const TPoint p = edit_->ClientToScreen(TPoint(40, 20));
