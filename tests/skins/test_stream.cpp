@@ -150,7 +150,9 @@ TEST(SkinStream, EveryCutIsRefusedAndLeavesTheSkinsContentUntouched) {
     } catch (const EReadError&) {
     }
     EXPECT_EQ(skin.Name(), cut >= kNamed ? "Small" : "Before") << cut;
-    if (cut >= kVersioned) EXPECT_EQ(skin.Version(), vdSkinCurrentVersion) << cut;
+    if (cut >= kVersioned) {
+      EXPECT_EQ(skin.Version(), vdSkinCurrentVersion) << cut;
+    }
     EXPECT_EQ(skin.Groups().Count(), 1) << cut;
   }
   EXPECT_NE(skin.GetGroupByName("Mine"), nullptr);
