@@ -200,8 +200,6 @@ class TvxCustomEdit : public TvxCustomEditContainer,
   virtual void NormalizeEditValue(const Variant& display, Variant& value, bool editingFormat) { value = Variant(); }
   // The display value of an edit value: the active properties' answer.
   virtual void PrepareDisplayValue(const Variant& value, Variant& display, bool focused);
-  // A value the editor knows as one of its own (none here).
-  virtual bool IsKnownValue(const Variant&) { return false; }
 
   virtual Variant GetDefaultEditValue() { return Null(); }
   virtual void ResetToDefaultValue() { SetEditValue(GetDefaultEditValue()); }
@@ -479,7 +477,8 @@ class TvxCustomEdit : public TvxCustomEditContainer,
   void SetPressedButtonIndex(int index) { pressedButtonIndex_ = index; }
   // The themed parent background shows behind the edit.
   virtual bool NeedsParentBackground() { return false; }
-  // dc is the device context of one of the edit's own item buttons.
+  // dc is the device context of one of the edit's own item buttons (none
+  // here).
   virtual bool OwnsPaintDC(HDC) { return false; }
   // Bound to a data storage and painted as a copy of its data.
   virtual bool NeedsDataCopyPaint();

@@ -364,7 +364,7 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   bool IsOwnWindow(HWND wnd) override;
   // The undo step of the text: the value held on enter comes back through
   // the data binding.
-  virtual void GetBindingInfo() { RevertThroughDataBinding(); }
+  virtual void RevertEditValue() { RevertThroughDataBinding(); }
 
   // --- Value and text ---
   String GetDisplayText() override;

@@ -200,12 +200,9 @@ bool TvxCustomButtonGroup::IsFocusedWithInner() {
   return std::any_of(buttons_.begin(), buttons_.end(), [](TWinControl* b) { return b->Focused(); });
 }
 
-// A handle is a number: a value of any other kind (a text, which would
-// raise when compared with one) is none of them.
-bool TvxCustomButtonGroup::IsKnownValue(const Variant& value) {
-  if (!VarIsNumeric(value)) return false;
+bool TvxCustomButtonGroup::OwnsPaintDC(HDC dc) {
   for (int i = 0; i < ButtonCount(); ++i)
-    if (value == Variant(static_cast<long long>(reinterpret_cast<intptr_t>(GetButtonDrawingHandle(i))))) return true;
+    if (dc == GetButtonDrawingHandle(i)) return true;
   return false;
 }
 

@@ -230,7 +230,7 @@ class TvxCustomButtonGroup : public TvxCustomGroupBox {
   // The group counts as focused when it or (standalone) a button is.
   bool IsFocusedWithInner() override;
   // The value is the drawing handle of one of the buttons.
-  bool IsKnownValue(const Variant& value) override;
+  bool OwnsPaintDC(HDC dc) override;
   // The device context button index draws on.
   virtual HDC GetButtonDrawingHandle(int index) = 0;
 

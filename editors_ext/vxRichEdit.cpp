@@ -615,7 +615,7 @@ void TvxCustomRichEdit::SaveSelectionToStream(TStream& stream) {
   if (TvxRichEditStrings* lines = RichLines()) lines->SaveToStream(stream, vxStreamMode(resmSelection));
 }
 
-void TvxCustomRichEdit::GetBindingInfo() {
+void TvxCustomRichEdit::RevertEditValue() {
   if (TvxRichInnerEdit* inner = RichInner()) inner->Undo();
 }
 
@@ -811,7 +811,7 @@ void TvxCustomRichEdit::PopupMenuItemClick(TObject* sender) {
   TvxRichInnerEdit* inner = RichInner();
   if (!item || !inner) return;
   switch (item->Tag()) {
-    case kMenuUndo: GetBindingInfo(); break;
+    case kMenuUndo: RevertEditValue(); break;
     case kMenuRedo: inner->Redo(); break;
     case kMenuCut: CutSelectionToClipboard(); break;
     case kMenuCopy: CopySelectionToClipboard(); break;

@@ -480,7 +480,7 @@ class TvxCustomRichEdit : public TvxCustomMemo {
   void SaveSelectionToStream(TStream& stream);
   // The editor's undo step is the rich edit's own undo (the context
   // menu's Undo), not a revert to the value held on enter.
-  void GetBindingInfo() override;
+  void RevertEditValue() override;
   // PageUp, PageDown, End and Home; arrows without Shift, Ctrl or Alt.
   bool IsNavigationKey(uint16_t key, TShiftState shift);
 

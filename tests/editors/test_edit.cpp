@@ -673,7 +673,7 @@ class TBracketingTextEdit : public TvxTextEdit {
 
 // The text operations of an editor, asked through the editor base: a plain
 // editor accepts no text, takes nothing from it, makes an empty value of a
-// display value, knows no value of its own and shows what its properties
+// display value, owns no device context and shows what its properties
 // prepare; a text editor's and a check box's answers are their own.
 TEST_F(EditCore, TheTextOperationsAreTheEditorsOwn) {
   TvxCustomEdit plain(nullptr, MarkingEditClass());
@@ -685,7 +685,7 @@ TEST_F(EditCore, TheTextOperationsAreTheEditorsOwn) {
   Variant value(1);
   edit->NormalizeEditValue(Variant("7"), value, true);
   EXPECT_TRUE(VarIsEmpty(value));
-  EXPECT_FALSE(edit->IsKnownValue(Variant(5)));
+  EXPECT_FALSE(edit->OwnsPaintDC(nullptr));
   for (bool focused : {true, false}) {
     Variant display;
     edit->PrepareDisplayValue(Variant(5), display, focused);

@@ -795,20 +795,18 @@ TEST_F(RadioGroupTest, AHostPaintedGroupShowsHotAndPressedButtons) {
   EXPECT_EQ(captionPixels(false), plain);
 }
 
-// A value is known when it is the drawing handle of one of the buttons:
-// the device context a button paints on, none outside its painting. The
-// editor base asks the group's own answer.
-TEST_F(RadioGroupTest, TheButtonsDrawingHandlesAreItsKnownValues) {
+// A device context is the group's own when it is the drawing handle of one
+// of the buttons: the one a button paints on, none outside its painting.
+// The editor base asks the group's own answer.
+TEST_F(RadioGroupTest, TheButtonsDrawingHandlesAreItsOwnPaintDCs) {
   AddItems({"Red", "Green"});
   ShowForm();
   TvxCustomButtonGroup* buttons = group_;
   TvxCustomEdit* group = group_;
   EXPECT_EQ(buttons->GetButtonDrawingHandle(0), nullptr);
   EXPECT_EQ(buttons->GetButtonDrawingHandle(1), nullptr);
-  EXPECT_TRUE(group->IsKnownValue(Variant(0)));
-  EXPECT_FALSE(group->IsKnownValue(Variant(12345)));
-  EXPECT_FALSE(group->IsKnownValue(Variant("Red")));
-  EXPECT_FALSE(group->IsKnownValue(Null()));
+  EXPECT_TRUE(group->OwnsPaintDC(nullptr));
+  EXPECT_FALSE(group->OwnsPaintDC(reinterpret_cast<HDC>(intptr_t(12345))));
 }
 
 // A skin that paints its circles as blue squares, keeping where and on

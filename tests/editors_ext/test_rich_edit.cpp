@@ -1585,7 +1585,7 @@ TEST_F(RichEditTest, TheContextMenuItemsDoWhatTheyNameWhenTheyMay) {
   EXPECT_EQ(WindowText(), "wo");
   // The editor's undo step is that same undo: the last edit comes back,
   // not the value the editor held on entering.
-  edit_->GetBindingInfo();
+  edit_->RevertEditValue();
   EXPECT_EQ(WindowText(), "two");
   click(1);
   // A read-only editor offers no cut or delete.
