@@ -345,7 +345,7 @@ void TvxInnerShellListView::Navigate(PCItemIDList list) {
 }
 
 bool TvxInnerShellListView::CompareFolders(TvxShellFolder* a, TvxShellFolder* b, int& result) {
-  if (!container_ || !container_->OnCompareFolders) return TvxCustomInnerShellListView::CompareFolders(a, b, result);
+  if (!container_ || !container_->OnCompareFolders) return false;
   container_->OnCompareFolders(container_, a, b, result);
   return true;
 }

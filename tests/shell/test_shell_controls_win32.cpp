@@ -1514,6 +1514,40 @@ TEST_F(ShellControlsTest, AHeaderClickLeavesTheRowsInTheShellsOrder) {
   }
 }
 
+// The rows take the control's order when its OnCompareFolders is
+// assigned; the inner list's own handler is never asked, and alone it
+// leaves the shell's order. Each folder is opened with a double click.
+TEST_F(ShellControlsTest, OnlyTheControlsHandlerOrdersTheRows) {
+  int innerAsked = 0, controlAsked = 0;
+  const auto backwards = [](TvxShellFolder* a, TvxShellFolder* b, int& result) {
+    result = vxPidlToPath(b->AbsolutePidl()).compare(vxPidlToPath(a->AbsolutePidl()));
+  };
+  InnerList()->OnCompareFolders = [&](TObject*, TvxShellFolder* a, TvxShellFolder* b, int& result) {
+    ++innerAsked;
+    backwards(a, b, result);
+  };
+  const auto openA = [&](const std::vector<String>& rows) {
+    const TPoint a = RowPoint(IndexOf("A"));
+    MouseTo(a, true);
+    MouseAt(a, MOUSEEVENTF_LEFTDOWN);
+    MouseAt(a, MOUSEEVENTF_LEFTUP);
+    return PumpUntil([&] { return Captions() == rows; });
+  };
+  SetForegroundWindow(form_->Handle());
+  EXPECT_TRUE(openA({"a1.txt", "a2.txt"})) << "shown: " << Captions().size() << " rows";
+  EXPECT_EQ(innerAsked, 0);
+
+  ShowFolder(folder_);
+  list_->OnCompareFolders = [&](TObject* sender, TvxShellFolder* a, TvxShellFolder* b, int& result) {
+    EXPECT_EQ(sender, list_);
+    ++controlAsked;
+    backwards(a, b, result);
+  };
+  EXPECT_TRUE(openA({"a2.txt", "a1.txt"}));
+  EXPECT_GT(controlAsked, 0);
+  EXPECT_EQ(innerAsked, 0);
+}
+
 // Each column is as wide as the folder says in characters, each the width
 // of "X" in the list's font; its caption is the folder's title of it.
 TEST_F(ShellControlsTest, TheColumnsAreAsManyCharactersWideAsTheFolderSays) {
