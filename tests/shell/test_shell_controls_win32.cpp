@@ -369,6 +369,38 @@ TEST_F(ShellControlsTest, AnActionWithoutHandlersGoesToTheFocusedViewsDataBindin
   EXPECT_FALSE(action.Update());
 }
 
+// A list that counts its container's three hooks.
+class THookCountingList : public TvxCustomShellListView {
+ public:
+  using TvxCustomShellListView::TvxCustomShellListView;
+  void SpareUpdateHook() override { ++updates; }
+  void RequestViewRefresh() override {
+    ++refreshes;
+    TvxCustomShellListView::RequestViewRefresh();
+  }
+  void SparePaintHook() override { ++paints; }
+  int updates = 0, refreshes = 0, paints = 0;
+};
+
+// The list's own binding is a TvxDataBinding of the list's data; a change
+// of the data, of the state and a request for data each reach one of the
+// list's hooks.
+TEST_F(ShellControlsTest, TheListsBindingCallsItsThreeHooks) {
+  auto* list = new THookCountingList(form_.get());
+  list->SetParent(form_.get());
+  TvxDataBinding* binding = list->DataBinding();
+  ASSERT_NE(binding, nullptr);
+  EXPECT_STREQ(binding->ClassName(), "TvxDataBinding");
+  EXPECT_EQ(binding->DataComponent(), list);
+  list->updates = list->refreshes = list->paints = 0;
+  binding->NotifyDataChanged(1, 2);
+  EXPECT_EQ((std::vector<int>{list->updates, list->refreshes, list->paints}), (std::vector<int>{1, 0, 0}));
+  binding->SetReadOnlyState(true);
+  EXPECT_EQ((std::vector<int>{list->updates, list->refreshes, list->paints}), (std::vector<int>{1, 1, 0}));
+  binding->RequestDataUpdate();
+  EXPECT_EQ((std::vector<int>{list->updates, list->refreshes, list->paints}), (std::vector<int>{1, 1, 1}));
+}
+
 // A combo box linked to the tree and the list: what stands in for it
 // records the folders it is told to show.
 class TNavigateRecorder : public TCustomControl {
