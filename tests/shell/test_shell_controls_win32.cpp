@@ -500,6 +500,35 @@ TEST_F(ShellControlsTest, F5ReloadsTheListAndANameTypedInPlaceRenamesTheFile) {
       << "the list does not show the renamed folder";
 }
 
+// The tree watches its selected folder: renamed in place, the folder is
+// watched under its new name, and a file made in it is heard. (Watched
+// under the name it had, nothing made in it would ever be heard.)
+TEST_F(ShellControlsTest, ASelectedFolderRenamedInTheTreeIsWatchedUnderItsNewName) {
+  Top()->Expand(false);
+  TTreeNode* b = Child(Top(), "B");
+  ASSERT_NE(b, nullptr);
+  b->SetSelected(true);
+  Pump();
+  InnerTree()->SetFocus();
+  HWND edit = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return (edit = TreeView_EditLabel(InnerTree()->Handle(), b->ItemId())) != nullptr; }))
+      << "the folder cannot be renamed";
+  SetWindowTextA(edit, "Renamed");
+  real_input::Key(VK_RETURN);
+  ASSERT_TRUE(PumpUntil([&] { return Exists(Path(L"Renamed")); })) << "the folder was not renamed";
+  Pump();
+
+  std::vector<WideString> heard;
+  InnerTree()->OnShellChange = [&](TObject*, LONG, PCItemIDList list1, PCItemIDList) {
+    heard.push_back(vxPidlToPath(list1));
+  };
+  const std::wstring made = Path(L"Renamed\\inside.txt");
+  MakeFile(made);
+  SHChangeNotify(SHCNE_CREATE, SHCNF_PATHW, made.c_str(), nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return !heard.empty(); })) << "the file made in the renamed folder was not heard";
+  EXPECT_EQ(heard[0], ShellText(made));
+}
+
 // The text the native tree holds for node, which it draws.
 std::wstring NativeText(TCustomTreeView* tree, TTreeNode* node) {
   wchar_t text[MAX_PATH] = {};
