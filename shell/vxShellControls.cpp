@@ -70,16 +70,21 @@ void CommitOnExit(Control* control, TvxDataBinding* binding, bool& exiting) {
   }
 }
 
-// The data binding of both controls: a change of its state refreshes the
-// container's look.
+// The data binding of both controls, its three callbacks bound to the
+// container: a change of the data to its spare update hook, a change of
+// its state to a refresh of the look, a request for data to its spare
+// paint hook.
 std::unique_ptr<TvxDataBinding> NewDataBinding(TvxContainer* container, const TvxDataBindingClass& cls) {
   std::unique_ptr<TvxDataBinding> binding = cls(container);
+  binding->OnDataChanged = [container](intptr_t, intptr_t) { container->SpareUpdateHook(); };
   binding->OnStateChanged = [container] { container->RequestViewRefresh(); };
+  binding->OnUpdateData = [container] { container->SparePaintHook(); };
   return binding;
 }
 
+// The control is both the binding's owner and its data component.
 std::unique_ptr<TvxDataBinding> NoDataBinding(TComponent* owner) {
-  return std::make_unique<TvxDataBinding>(owner, nullptr);
+  return std::make_unique<TvxDataBinding>(owner, owner);
 }
 
 // An action offered to a view, handed to its container's binding; none
@@ -345,7 +350,7 @@ void TvxInnerShellListView::Navigate(PCItemIDList list) {
 }
 
 bool TvxInnerShellListView::CompareFolders(TvxShellFolder* a, TvxShellFolder* b, int& result) {
-  if (!container_ || !container_->OnCompareFolders) return TvxCustomInnerShellListView::CompareFolders(a, b, result);
+  if (!container_ || !container_->OnCompareFolders) return false;
   container_->OnCompareFolders(container_, a, b, result);
   return true;
 }

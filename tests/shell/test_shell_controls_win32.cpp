@@ -369,6 +369,38 @@ TEST_F(ShellControlsTest, AnActionWithoutHandlersGoesToTheFocusedViewsDataBindin
   EXPECT_FALSE(action.Update());
 }
 
+// A list that counts its container's three hooks.
+class THookCountingList : public TvxCustomShellListView {
+ public:
+  using TvxCustomShellListView::TvxCustomShellListView;
+  void SpareUpdateHook() override { ++updates; }
+  void RequestViewRefresh() override {
+    ++refreshes;
+    TvxCustomShellListView::RequestViewRefresh();
+  }
+  void SparePaintHook() override { ++paints; }
+  int updates = 0, refreshes = 0, paints = 0;
+};
+
+// The list's own binding is a TvxDataBinding of the list's data; a change
+// of the data, of the state and a request for data each reach one of the
+// list's hooks.
+TEST_F(ShellControlsTest, TheListsBindingCallsItsThreeHooks) {
+  auto* list = new THookCountingList(form_.get());
+  list->SetParent(form_.get());
+  TvxDataBinding* binding = list->DataBinding();
+  ASSERT_NE(binding, nullptr);
+  EXPECT_STREQ(binding->ClassName(), "TvxDataBinding");
+  EXPECT_EQ(binding->DataComponent(), list);
+  list->updates = list->refreshes = list->paints = 0;
+  binding->NotifyDataChanged(1, 2);
+  EXPECT_EQ((std::vector<int>{list->updates, list->refreshes, list->paints}), (std::vector<int>{1, 0, 0}));
+  binding->SetReadOnlyState(true);
+  EXPECT_EQ((std::vector<int>{list->updates, list->refreshes, list->paints}), (std::vector<int>{1, 1, 0}));
+  binding->RequestDataUpdate();
+  EXPECT_EQ((std::vector<int>{list->updates, list->refreshes, list->paints}), (std::vector<int>{1, 1, 1}));
+}
+
 // A combo box linked to the tree and the list: what stands in for it
 // records the folders it is told to show.
 class TNavigateRecorder : public TCustomControl {
@@ -466,6 +498,35 @@ TEST_F(ShellControlsTest, F5ReloadsTheListAndANameTypedInPlaceRenamesTheFile) {
   c->SetSelected(true);
   ASSERT_TRUE(PumpUntil([&] { return Captions() == std::vector<String>{"inside.txt"}; }))
       << "the list does not show the renamed folder";
+}
+
+// The tree watches its selected folder: renamed in place, the folder is
+// watched under its new name, and a file made in it is heard. (Watched
+// under the name it had, nothing made in it would ever be heard.)
+TEST_F(ShellControlsTest, ASelectedFolderRenamedInTheTreeIsWatchedUnderItsNewName) {
+  Top()->Expand(false);
+  TTreeNode* b = Child(Top(), "B");
+  ASSERT_NE(b, nullptr);
+  b->SetSelected(true);
+  Pump();
+  InnerTree()->SetFocus();
+  HWND edit = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return (edit = TreeView_EditLabel(InnerTree()->Handle(), b->ItemId())) != nullptr; }))
+      << "the folder cannot be renamed";
+  SetWindowTextA(edit, "Renamed");
+  real_input::Key(VK_RETURN);
+  ASSERT_TRUE(PumpUntil([&] { return Exists(Path(L"Renamed")); })) << "the folder was not renamed";
+  Pump();
+
+  std::vector<WideString> heard;
+  InnerTree()->OnShellChange = [&](TObject*, LONG, PCItemIDList list1, PCItemIDList) {
+    heard.push_back(vxPidlToPath(list1));
+  };
+  const std::wstring made = Path(L"Renamed\\inside.txt");
+  MakeFile(made);
+  SHChangeNotify(SHCNE_CREATE, SHCNF_PATHW, made.c_str(), nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return !heard.empty(); })) << "the file made in the renamed folder was not heard";
+  EXPECT_EQ(heard[0], ShellText(made));
 }
 
 // The text the native tree holds for node, which it draws.
@@ -1512,6 +1573,40 @@ TEST_F(ShellControlsTest, AHeaderClickLeavesTheRowsInTheShellsOrder) {
       EXPECT_EQ(info.SortMark, 0) << "column " << c;
     }
   }
+}
+
+// The rows take the control's order when its OnCompareFolders is
+// assigned; the inner list's own handler is never asked, and alone it
+// leaves the shell's order. Each folder is opened with a double click.
+TEST_F(ShellControlsTest, OnlyTheControlsHandlerOrdersTheRows) {
+  int innerAsked = 0, controlAsked = 0;
+  const auto backwards = [](TvxShellFolder* a, TvxShellFolder* b, int& result) {
+    result = vxPidlToPath(b->AbsolutePidl()).compare(vxPidlToPath(a->AbsolutePidl()));
+  };
+  InnerList()->OnCompareFolders = [&](TObject*, TvxShellFolder* a, TvxShellFolder* b, int& result) {
+    ++innerAsked;
+    backwards(a, b, result);
+  };
+  const auto openA = [&](const std::vector<String>& rows) {
+    const TPoint a = RowPoint(IndexOf("A"));
+    MouseTo(a, true);
+    MouseAt(a, MOUSEEVENTF_LEFTDOWN);
+    MouseAt(a, MOUSEEVENTF_LEFTUP);
+    return PumpUntil([&] { return Captions() == rows; });
+  };
+  SetForegroundWindow(form_->Handle());
+  EXPECT_TRUE(openA({"a1.txt", "a2.txt"})) << "shown: " << Captions().size() << " rows";
+  EXPECT_EQ(innerAsked, 0);
+
+  ShowFolder(folder_);
+  list_->OnCompareFolders = [&](TObject* sender, TvxShellFolder* a, TvxShellFolder* b, int& result) {
+    EXPECT_EQ(sender, list_);
+    ++controlAsked;
+    backwards(a, b, result);
+  };
+  EXPECT_TRUE(openA({"a2.txt", "a1.txt"}));
+  EXPECT_GT(controlAsked, 0);
+  EXPECT_EQ(innerAsked, 0);
 }
 
 // Each column is as wide as the folder says in characters, each the width
