@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "editors/vxEditConsts.h"
@@ -358,14 +359,38 @@ bool TvxPopupShellTreeView::InterceptInnerKeyMessage(TMessage& m) {
   return TvxShellTreeView::InterceptInnerKeyMessage(m);
 }
 
+void TvxPopupShellTreeView::FilterInnerControlMessage(TvxInnerMessage& m) {
+  using C = TvxPopupShellTreeView;
+  static constexpr TvxInnerMessageEntry<C> table[] = {
+      {WM_RBUTTONDOWN, TBaseCall::Before, &C::InnerRightPressed},
+      {TVM_ENSUREVISIBLE, TBaseCall::Before, &C::InnerMadeVisible},
+  };
+  vxDispatchInnerMessageTable<TvxShellTreeView>(this, table, m);
+}
+
+// The native tree scrolls sideways to a node it makes visible until the
+// node's name and a margin of two wide characters fit: a name that fits
+// whole left the tree scrolled by that margin, the names above cut at
+// their start. The tree scrolls back to where the name's end just shows,
+// or its start for a name wider than the tree.
+void TvxPopupShellTreeView::InnerMadeVisible(TvxInnerMessage& m) {
+  HWND tree = InnerTreeView()->Handle();
+  if (!(GetWindowLongA(tree, GWL_STYLE) & WS_HSCROLL)) return;
+  RECT label{};
+  const auto item = HTREEITEM(m.Message.LParam);
+  std::memcpy(&label, &item, sizeof item);
+  if (!SendMessageA(tree, TVM_GETITEMRECT, TRUE, LPARAM(&label))) return;
+  RECT client{};
+  GetClientRect(tree, &client);
+  const int scrolled = GetScrollPos(tree, SB_HORZ);
+  const int left = label.left + scrolled, right = label.right + scrolled;
+  const int wanted = std::max(0, std::min(left, right - int(client.right)));
+  if (wanted != scrolled) SendMessageA(tree, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, wanted), 0);
+}
+
 // The native tree follows a right press itself until the button comes up
 // and keeps the release on the way: a press over once the tree gives it
 // back ends here with its release, as a left one does in the tree.
-void TvxPopupShellTreeView::FilterInnerControlMessage(TvxInnerMessage& m) {
-  using C = TvxPopupShellTreeView;
-  static constexpr TvxInnerMessageEntry<C> table[] = {{WM_RBUTTONDOWN, TBaseCall::Before, &C::InnerRightPressed}};
-  vxDispatchInnerMessageTable<TvxShellTreeView>(this, table, m);
-}
 
 void TvxPopupShellTreeView::InnerRightPressed(TvxInnerMessage& m) {
   if (!m.PartiesLive() || GetKeyState(VK_RBUTTON) < 0) return;
