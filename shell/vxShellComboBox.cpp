@@ -358,15 +358,36 @@ bool TvxPopupShellTreeView::InterceptInnerKeyMessage(TMessage& m) {
   return TvxShellTreeView::InterceptInnerKeyMessage(m);
 }
 
-// The native tree follows a right press itself until the button comes up
-// and keeps the release on the way: a press over once the tree gives it
-// back ends here with its release, as a left one does in the tree.
 void TvxPopupShellTreeView::FilterInnerControlMessage(TvxInnerMessage& m) {
   using C = TvxPopupShellTreeView;
-  static constexpr TvxInnerMessageEntry<C> table[] = {{WM_RBUTTONDOWN, TBaseCall::Before, &C::InnerRightPressed}};
+  static constexpr TvxInnerMessageEntry<C> table[] = {
+      {WM_RBUTTONDOWN, TBaseCall::Before, &C::InnerRightPressed},
+      {TVM_ENSUREVISIBLE, TBaseCall::Before, &C::InnerMadeVisible},
+  };
   vxDispatchInnerMessageTable<TvxShellTreeView>(this, table, m);
 }
 
+// The native tree scrolls sideways to a node it makes visible until the
+// node's name and a margin after it fit (about two wide characters): a
+// name ending inside that margin left the tree scrolled, every name cut at
+// its start. The tree goes back to where the name's end just shows, or
+// its start for a name wider than the tree.
+void TvxPopupShellTreeView::InnerMadeVisible(TvxInnerMessage& m) {
+  TvxInnerShellTreeView* inner = InnerTreeView();
+  HWND tree = inner->Handle();
+  const TTreeNode* node = inner->Items()->GetNode(HTREEITEM(m.Message.LParam));
+  if (!node || !(GetWindowLongA(tree, GWL_STYLE) & WS_HSCROLL)) return;
+  const TRect label = node->DisplayRect(true);
+  if (label.IsEmpty()) return;
+  const int scrolled = GetScrollPos(tree, SB_HORZ);
+  const int left = label.Left + scrolled, right = label.Right + scrolled;
+  const int wanted = std::max(0, std::min(left, right - inner->ClientWidth()));
+  if (wanted != scrolled) SendMessageA(tree, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, wanted), 0);
+}
+
+// The native tree follows a right press itself until the button comes up
+// and keeps the release on the way: a press over once the tree gives it
+// back ends here with its release, as a left one does in the tree.
 void TvxPopupShellTreeView::InnerRightPressed(TvxInnerMessage& m) {
   if (!m.PartiesLive() || GetKeyState(VK_RBUTTON) < 0) return;
   const TPoint p = ScreenToClient(InnerTreeView()->ClientToScreen(m.Message.Point()));

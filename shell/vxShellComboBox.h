@@ -226,6 +226,7 @@ class TvxPopupShellTreeView : public TvxShellTreeView {
 
  private:
   void InnerRightPressed(TvxInnerMessage& m);
+  void InnerMadeVisible(TvxInnerMessage& m);
 };
 
 class TvxShellComboBoxPopupWindow : public TvxCustomEditPopupWindow {

@@ -551,6 +551,52 @@ TEST_F(ShellComboTest, TheDropDownOpensAtItsLeftEdgeAfterALongName) {
   ASSERT_TRUE(Closed());
 }
 
+// A folder picked whose name ends just inside the drop-down's right edge:
+// opened again on it, the drop-down shows its names from their start (the
+// top node's where it was before the pick) and scrolls not sideways.
+TEST_F(ShellComboTest, TheDropDownOpensAtItsLeftEdgeOnAPickedNameThatFits) {
+  // Names a letter apart in length; one of them ends within two letters of
+  // the edge.
+  std::vector<String> names;
+  for (int length = 20; length <= 48; ++length) {
+    std::wstring name(size_t(length), L'a');
+    for (int i = 0; i < length; ++i) name[size_t(i)] = wchar_t(L'a' + i % 26);
+    name[0] = wchar_t(L'A' + (length - 20) % 26);
+    ASSERT_TRUE(CreateDirectoryW((folder_ + L"\\Root\\" + name).c_str(), nullptr));
+    names.push_back(Ansi(name));
+  }
+  Open();
+  HWND tree = PopupTree()->Handle();
+  TTreeNode* top = PopupTree()->Items()->GetFirstNode();
+  ASSERT_TRUE(PumpUntil([&] { return top->Expanded() && top->Count() == int(names.size()) + 2; }));
+  ASSERT_EQ(GetScrollPos(tree, SB_HORZ), 0);
+  const int topLeft = top->DisplayRect(true).Left;
+  RECT client{};
+  GetClientRect(tree, &client);
+  int pick = -1;
+  for (int i = 0; i < top->Count(); ++i)
+    if (top->Item(i)->DisplayRect(true).Right <= client.right &&
+        (pick < 0 || top->Item(i)->DisplayRect(true).Right > top->Item(pick)->DisplayRect(true).Right))
+      pick = i;
+  ASSERT_GE(pick, 0);
+  ASSERT_GT(top->Item(pick)->DisplayRect(true).Right, client.right - 12) << "no name ends near the edge";
+  const String picked = top->Item(pick)->Text();
+  for (int i = 0; i <= pick; ++i) Key(VK_DOWN);
+  ASSERT_TRUE(PumpUntil([&] { return combo_->Text() == picked; })) << combo_->Text();
+  Key(VK_RETURN);
+  ASSERT_TRUE(Closed());
+  ASSERT_EQ(Value(), picked);
+
+  Open();
+  ASSERT_TRUE(PumpUntil([&] { return PopupTree()->Selected()->Text() == picked; }));
+  Pump();
+  EXPECT_EQ(GetScrollPos(tree, SB_HORZ), 0);
+  EXPECT_EQ(PopupTree()->Items()->GetFirstNode()->DisplayRect(true).Left, topLeft);
+  EXPECT_LE(PopupTree()->Selected()->DisplayRect(true).Right, client.right);
+  Key(VK_ESCAPE);
+  ASSERT_TRUE(Closed());
+}
+
 // A linked view showing the folder the drop-down's tree still has
 // selected, while the box took another since (typed, the popup shut), is
 // followed all the same.
