@@ -375,7 +375,7 @@ void TvxPopupShellTreeView::FilterInnerControlMessage(TvxInnerMessage& m) {
 void TvxPopupShellTreeView::InnerMadeVisible(TvxInnerMessage& m) {
   TvxInnerShellTreeView* inner = InnerTreeView();
   HWND tree = inner->Handle();
-  const TTreeNode* node = inner->Items()->GetNode(HTREEITEM(m.Message.LParam));
+  const TTreeNode* node = inner->Items()->GetNode(m.Message.LParamAs<_TREEITEM>());
   if (!node || !(GetWindowLongA(tree, GWL_STYLE) & WS_HSCROLL)) return;
   const TRect label = node->DisplayRect(true);
   if (label.IsEmpty()) return;
