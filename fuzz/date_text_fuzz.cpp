@@ -11,6 +11,16 @@
 // the date of Passover says (HebrewModel below), apart from the table and
 // the rules it was made from.
 //
+// A date written as three numbers whose year has one or two digits is read
+// into a century window computed here from those digits (ShortYearDate
+// below): the locale readings into the runtime's window, the hundred years
+// from TwoDigitYearCenturyWindow years before the clock's year; the
+// calendar tables into the hundred years that end at the calendar's
+// two-digit-year maximum. The locale readings must give that day or, with
+// nothing after the date, refuse only a day that does not exist; every
+// calendar table must read the text as it reads it with the year written
+// out whole.
+//
 // The first byte chooses the short date format and its separator, and the
 // calendar table; the rest is the text, whose first four bytes also pick
 // the day.
@@ -35,18 +45,99 @@ struct TFormat {
   const char* ShortDate;
   char Separator;
   const char* LongTime;
+  const char* Order;  // of the day, month and year in ShortDate
 };
 
-const TFormat kFormats[] = {{"M/d/yyyy", '/', "h:mm:ss AMPM"},
-                            {"dd/MM/yy", '.', "HH:mm:ss"},
-                            {"yyyy/MM/dd", '-', "H:mm"},
-                            {"d/M/yyyy' AD'", '.', "hh:mm:ss tt"}};
+const TFormat kFormats[] = {{"M/d/yyyy", '/', "h:mm:ss AMPM", "MDY"},
+                            {"dd/MM/yy", '.', "HH:mm:ss", "DMY"},
+                            {"yyyy/MM/dd", '-', "H:mm", "YMD"},
+                            {"d/M/yyyy' AD'", '.', "hh:mm:ss tt", "DMY"}};
 const int kCalendars[] = {CAL_GREGORIAN_ID, CAL_JAPAN_ID, CAL_TAIWAN_ID, CAL_KOREA_ID,
                           CAL_HIJRI_ID,     CAL_THAI_ID,  CAL_HEBREW_ID, 13};
+
+// The clock of every reading: 2021-06-16 10:30, a Wednesday.
+constexpr int kClockYear = 2021;
 
 void Fail(const char* what, const String& text) {
   std::fprintf(stderr, "%s: \"%s\"\n", what, text.c_str());
   std::abort();
+}
+
+// A date of three numbers in the format's order between its separators,
+// after blanks, with a year of one or two digits: nothing or a blank and
+// anything after it.
+struct ShortYearDate {
+  int year, month, day;  // the year as written
+  size_t yearAt, yearLength;
+  bool more;  // text after the date
+};
+std::optional<ShortYearDate> ReadShortYearDate(std::string_view text, const TFormat& format) {
+  size_t at = text.find_first_not_of(' ');
+  if (at == std::string_view::npos) return std::nullopt;
+  int value[3];
+  size_t start[3], length[3];
+  for (int k = 0; k < 3; ++k) {
+    if (k > 0 && (at >= text.size() || text[at++] != format.Separator)) return std::nullopt;
+    start[k] = at;
+    value[k] = 0;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9' && at - start[k] < 4)
+      value[k] = value[k] * 10 + (text[at++] - '0');
+    length[k] = at - start[k];
+    if (length[k] == 0) return std::nullopt;
+  }
+  if (at < text.size() && text[at] != ' ') return std::nullopt;
+  ShortYearDate date{};
+  for (int k = 0; k < 3; ++k) {
+    switch (format.Order[k]) {
+      case 'Y':
+        if (length[k] > 2) return std::nullopt;
+        date.year = value[k], date.yearAt = start[k], date.yearLength = length[k];
+        break;
+      case 'M': date.month = value[k]; break;
+      default: date.day = value[k]; break;
+    }
+  }
+  date.more = at < text.size();
+  return date;
+}
+
+// The year whose last two digits are those of twoDigits, in the hundred
+// years that end with last.
+int InWindowEndingWith(int twoDigits, int last) { return last - ((last - twoDigits) % 100 + 100) % 100; }
+
+// The runtime's window: the hundred years that start TwoDigitYearCenturyWindow
+// years before the current one, or the current century for 0.
+int RuntimeWindowEnd() {
+  const int window = FormatSettings().TwoDigitYearCenturyWindow;
+  return window > 0 ? kClockYear - window + 99 : kClockYear / 100 * 100 + 99;
+}
+
+void CheckLocaleReading(TDateTime read, const ShortYearDate& written, const String& text) {
+  TDateTime day;
+  const int year = InWindowEndingWith(written.year, RuntimeWindowEnd());
+  const bool exists = TryEncodeDate(year, written.month, written.day, day);
+  const bool right = read == vxNullDate ? !exists || written.more : exists && vxDatePartOf(read) == day;
+  if (!right) Fail("a two-digit year read outside the runtime's window", text + " -> year " + IntToStr(year));
+}
+
+// The text read by a calendar table, with the year written out whole as
+// the calendar's window gives it, reads as the same date.
+void CheckCalendarReading(TvxCustomCalendarTable& table, const TFormat& format, const ShortYearDate& written,
+                          const String& text) {
+  String maximum;
+  const int year = vxGetCalendarInfo(table.CalendarIdentifier(), vxCalITwoDigitYearMax, maximum)
+                       ? InWindowEndingWith(written.year, StrToInt(maximum))
+                       : written.year;
+  const String whole = text.substr(0, written.yearAt) + Format("%.3d", {year}) +
+                       text.substr(written.yearAt + written.yearLength);
+  auto read = [&](const String& t) -> std::optional<TDateTime> {
+    try {
+      return vxParseCalendarDateText(table, t, format.ShortDate, format.Separator);
+    } catch (const EConvertError&) {
+      return std::nullopt;
+    }
+  };
+  if (read(text) != read(whole)) Fail("a two-digit year read outside the calendar's window", text + " -> " + whole);
 }
 
 // Smart input by its rules, with the clock at 2021-06-16 10:30, a
@@ -168,7 +259,7 @@ void CompareHebrew(const uint8_t* bytes) {
 
 void Setup() {
   static const bool done = [] {
-    SetClock([] { return EncodeDateTime(2021, 6, 16, 10, 30, 0, 0); });
+    SetClock([] { return EncodeDateTime(kClockYear, 6, 16, 10, 30, 0, 0); });
     // Known first days of Passover: 9 April 2020, 28 March 2021.
     if (HebrewModel::Passover(2020) != EncodeDate(2020, 4, 9) || HebrewModel::Passover(2021) != EncodeDate(2021, 3, 28))
       Fail("the Passover formula", "");
@@ -210,6 +301,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     String shown;
     vxCalendarMonthYearCaption(&table, shown, table.ClampToSupportedRange(parsed));
   } catch (const EConvertError&) {
+  }
+
+  if (const std::optional<ShortYearDate> written = ReadShortYearDate(std::string_view(text), format)) {
+    if (vxCalendarIsGregorianFamily()) {
+      CheckLocaleReading(date, *written, text);
+      CheckLocaleReading(edited, *written, text);
+    }
+    for (int calendar : kCalendars) CheckCalendarReading(vxCalendarTableOfType(calendar), format, *written, text);
   }
 
   if (date != vxNullDate) {

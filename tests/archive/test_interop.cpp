@@ -985,3 +985,31 @@ TEST_F(ZAInterop, LinksOnDiskGoInAsWhatTheyLeadTo) {
   EXPECT_EQ(Shell(Cd() + "unzip -Z1 named.zip | sort | tr '\\n' ' ' | grep -qx 'sub/ sub/real.txt '"), 0);
   EXPECT_EQ(Shell(Cd() + "(" + zatool + " help | grep -q '7 done with warnings')"), 0);
 }
+
+// Links that lead nowhere and nothing else to add: no archive is written,
+// none is left behind, one already there keeps its bytes and its time, and
+// the run says so and ends as a file not found (status 5), as its help says.
+TEST_F(ZAInterop, OnlyDanglingLinksWriteNothing) {
+  const String zatool = Q(ZATOOL_PATH);
+  ASSERT_EQ(Shell(Cd() + "mkdir alone && cd alone && ln -s nowhere dangling && ln -s nowhere2 other && "
+                         "echo kept > kept.txt && " + zatool + " a old.zip kept.txt && touch -d @1636119008 old.zip && "
+                         "cp -p old.zip old.copy && rm kept.txt"),
+            0);
+  const struct {
+    const char* archive;
+    const char* operands;
+  } cases[] = {{"new.zip", "dangling"}, {"new.zip", "dangling other"}, {"old.zip", "dangling"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(String(c.archive) + " " + c.operands);
+    EXPECT_EQ(Shell(Cd() + "(cd alone && " + zatool + " a " + c.archive + " " + c.operands + " 2>../err.txt)"), 5);
+    EXPECT_EQ(Shell(Cd() + "grep -qx 'zatool: " + String(c.archive) + ": nothing to add; the archive is not written' "
+                           "err.txt && grep -qx 'zatool: " + String(c.archive) +
+                           ": dangling: skipped: a link that leads nowhere' err.txt"),
+              0);
+    EXPECT_EQ(Shell(Cd() + "test ! -e alone/new.zip && cmp alone/old.zip alone/old.copy && "
+                           "test $(stat -c %Y alone/old.zip) = 1636119008 && "
+                           "test \"$(ls alone | tr '\\n' ' ')\" = 'dangling old.copy old.zip other '"),
+              0);
+  }
+  EXPECT_EQ(Shell(Cd() + "(" + zatool + " help | grep -q 'with nothing left to add it writes nothing')"), 0);
+}

@@ -48,7 +48,7 @@ enum TStatus {
   stWarning = 7,   // done, with warnings: links that could not be added were left out
   stFailed = 1,    // anything else, a file left as it was included
   stUsage = 2,     // a wrong command line
-  stMissing = 5,   // the archive, a volume of it, a file to add or an entry named is not there
+  stMissing = 5,   // the archive, a volume of it, a file to add or an entry named is not there, or nothing is left to add
   stPassword = 4,  // an entry's password is wrong or was not given
   stDamaged = 3,   // the archive or an entry of it is damaged
   stDiskFull = 6,  // an extracted file or the archive did not fit on the disk
@@ -116,9 +116,10 @@ const char* const kUsage =
     "         their entry (without one of these, x asks on a terminal and replaces\n"
     "         nothing elsewhere); --progress show progress on standard error\n"
     "a skips a link that leads nowhere or back into a folder being added, with a\n"
-    "         warning that names it\n"
+    "         warning that names it; with nothing left to add it writes nothing\n"
     "exit status: 0 done, 1 failed, 2 wrong command line, 3 damaged archive,\n"
-    "         4 wrong or missing password, 5 archive, volume, file or entry not found,\n"
+    "         4 wrong or missing password, 5 archive, volume, file or entry not found\n"
+    "         or nothing to add,\n"
     "         6 disk full (a file or an archive that did not fit is not written, an old\n"
     "         one kept), 7 done with warnings (links left out)\n";
 
@@ -718,6 +719,9 @@ int Add(TZipArchiver& zip, const CommandLine& cl, TReport& report) {
       }
       if (QueuedCount(zip) == queued) return fail(cl.operands[i], "no file matches", stMissing);
     }
+    // Every file named was a link left out: an archive of nothing would
+    // stand for files that are not in it.
+    if (QueuedCount(zip) == 0) return fail("", "nothing to add; the archive is not written", stMissing);
     // The sizes cost a look at every file: only progress shown needs them.
     uint64_t bytes = 0;
     if (TProgress::Shown(cl.progress))
