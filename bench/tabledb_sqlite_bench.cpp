@@ -64,6 +64,9 @@
 //           6 writers: among six at most 3x its reads alone; and the read
 //           and write calls per row of the first of six writers beside the
 //           first of six of the floor's.
+// The floors read the file as ours does: each short read (a key probe, a
+// record) through a view of the file shared with its writers where the
+// system keeps one, not a system call (see TFloorFile).
 // Both sides work on files in the current directory. Prints the times and
 // the ratios (ours / sqlite). Target: no slower than SQLite on any.
 //
@@ -209,6 +212,38 @@ TCriticalSection& FloorCodecLock() {
   return lock;
 }
 
+// The floors' file, opened as ours opens it and read as ours reads its
+// short stretches: through a view of the file shared with its writers
+// where the system keeps one, within the size the file had when last
+// asked or written; by a positioned read elsewhere.
+class TFloorFile {
+ public:
+  explicit TFloorFile(const String& file) : handle_(os::FileOpen(file, fmOpenReadWrite | fmShareDenyNone)) {
+    os::FileMapView(handle_, kMaxFileSize, view_);
+    size_ = os::FileSeek(handle_, 0, 2);
+  }
+  ~TFloorFile() {
+    os::FileUnmapView(view_);
+    os::FileClose(handle_);
+  }
+  TFloorFile(const TFloorFile&) = delete;
+  TFloorFile& operator=(const TFloorFile&) = delete;
+  THandle Handle() const { return handle_; }
+  int64_t ReadAt(int64_t position, void* buffer, int64_t count) {
+    if (count <= size_ - position && os::FileViewRead(view_, position, buffer, count)) return count;
+    const int64_t n = os::FileReadAt(handle_, position, buffer, count);
+    size_ = std::max(size_, position + n);
+    return n;
+  }
+  // The file's size as asked, or a write's end.
+  void Saw(int64_t size) { size_ = std::max(size_, size); }
+
+ private:
+  THandle handle_;
+  os::TFileView view_;
+  int64_t size_ = 0;
+};
+
 // A record read's decode into a record buffer: each field copied on its
 // own under the codec lock, as ours decodes each.
 class FloorDecode {
@@ -243,14 +278,15 @@ double WalkFloor(const String& file, int& rows, int64_t& sum) {
   const int32_t nameAt = table.FieldOffsets()[size_t(FindDefIndex(table.FieldDefs(), "Name"))];
   const int32_t qtyAt = table.FieldOffsets()[size_t(FindDefIndex(table.FieldDefs(), "Qty"))];
   const int32_t nameWidth = table.FieldWidth(FindDefIndex(table.FieldDefs(), "Name"));
-  const THandle handle = os::FileOpen(file, fmOpenReadWrite | fmShareDenyNone);
+  TFloorFile floorFile(file);
+  const THandle handle = floorFile.Handle();
   std::vector<uint8_t> bytes(size_t(table.RecordSize())), buffer(bytes.size());
   const auto start = std::chrono::steady_clock::now();
   rows = 0;
   sum = 0;
   for (const TRecordPosition& record : table.IndexList(table.FindPrimaryIndex() + 1)) {
     if (!os::FileLockRange(handle, 1, 1)) return 0;
-    const int64_t n = os::FileReadAt(handle, record.DataPos, bytes.data(), int64_t(bytes.size()));
+    const int64_t n = floorFile.ReadAt(record.DataPos, bytes.data(), int64_t(bytes.size()));
     decode(bytes.data(), buffer.data());
     os::FileUnlockRange(handle, 1, 1);
     if (n != int64_t(bytes.size())) return 0;
@@ -259,9 +295,7 @@ double WalkFloor(const String& file, int& rows, int64_t& sum) {
     ++rows;
     sum += qty + int64_t(strnlen(reinterpret_cast<const char*>(buffer.data() + nameAt), size_t(nameWidth)));
   }
-  const double seconds = Since(start);
-  os::FileClose(handle);
-  return seconds;
+  return Since(start);
 }
 
 // A key's place among the records of a list in an index's order, as a key
@@ -269,14 +303,14 @@ double WalkFloor(const String& file, int& rows, int64_t& sum) {
 // record it probes with one read (no lock), copies it out under the codec
 // lock as its decode does, compares it and stops at an equal key. The
 // probed position, with side as SearchKey gives it.
-int FloorSearch(THandle handle, const TTomeTableIO& table, const TPositionList& list, std::span<const uint8_t> key,
+int FloorSearch(TFloorFile& file, const TTomeTableIO& table, const TPositionList& list, std::span<const uint8_t> key,
                 int32_t keyAt, uint8_t keyType, std::vector<uint8_t>& bytes, int& side) {
   side = -2;
   int low = 0, high = int(list.size()) - 1, probe = -1;
   std::vector<uint8_t> value(key.size());
   while (low <= high) {
     probe = (low + high) / 2;
-    if (os::FileReadAt(handle, list[size_t(probe)].DataPos + keyAt, bytes.data(), int64_t(key.size())) !=
+    if (file.ReadAt(list[size_t(probe)].DataPos + keyAt, bytes.data(), int64_t(key.size())) !=
         int64_t(key.size()))
       return -1;
     {
@@ -313,7 +347,8 @@ int LookupFloor(const String& file, const std::vector<int>& ids, bool byName) {
   const int32_t keyAt = table.FieldOffsets()[size_t(keyField)];
   const int32_t qtyAt = table.FieldOffsets()[size_t(FindDefIndex(table.FieldDefs(), "Qty"))];
   const TPositionList& list = table.IndexList(index + 1);
-  const THandle handle = os::FileOpen(file, fmOpenReadWrite | fmShareDenyNone);
+  TFloorFile floorFile(file);
+  const THandle handle = floorFile.Handle();
   std::vector<uint8_t> bytes(size_t(table.RecordSize())), buffer(bytes.size()), key(size_t(table.FieldWidth(keyField)));
   const FloorDecode decode(table);
   int found = 0;
@@ -326,11 +361,11 @@ int LookupFloor(const String& file, const std::vector<int>& ids, bool byName) {
       std::memcpy(key.data(), &id, sizeof id);
     }
     int side;
-    const int p = FloorSearch(handle, table, list, key, keyAt, table.FieldType(keyField), bytes, side);
+    const int p = FloorSearch(floorFile, table, list, key, keyAt, table.FieldType(keyField), bytes, side);
     if (side != 0) continue;
     for (int read = 0; read < 2; ++read) {
       if (!os::FileLockRange(handle, 1, 1)) return -1;
-      const int64_t n = os::FileReadAt(handle, list[size_t(p)].DataPos, bytes.data(), int64_t(bytes.size()));
+      const int64_t n = floorFile.ReadAt(list[size_t(p)].DataPos, bytes.data(), int64_t(bytes.size()));
       decode(bytes.data(), buffer.data());
       os::FileUnlockRange(handle, 1, 1);
       if (n != int64_t(bytes.size())) return -1;
@@ -339,7 +374,6 @@ int LookupFloor(const String& file, const std::vector<int>& ids, bool byName) {
     std::memcpy(&qty, buffer.data() + qtyAt, sizeof qty);
     if (qty == QtyOf(id - 1)) ++found;
   }
-  os::FileClose(handle);
   return found;
 }
 
@@ -739,7 +773,8 @@ int WriteFloor(const String& file, int base, int rows) {
   const int32_t qtyAt = table.FieldOffsets()[size_t(FindDefIndex(table.FieldDefs(), "Qty"))];
   const size_t recordSize = size_t(table.RecordSize()), nameWidth = size_t(table.FieldWidth(nameField));
   const int64_t headerPos = io.TableDirectory().TablePos(0), dataStart = headerPos + kTableHeaderSize;
-  const THandle handle = os::FileOpen(file, fmOpenReadWrite | fmShareDenyNone);
+  TFloorFile floorFile(file);
+  const THandle handle = floorFile.Handle();
   const int tabs = ::open((file + ".tabs").c_str(), O_RDWR | O_CREAT, 0644);
   if (tabs < 0) return 1;
   // Where each tab's items lie in the tabs file.
@@ -755,7 +790,7 @@ int WriteFloor(const String& file, int base, int rows) {
   // (-1 when a probe's read failed).
   const auto place = [&](const TPositionList& list, std::span<const uint8_t> value, int32_t at, int field) {
     int side;
-    const int p = FloorSearch(handle, table, list, value, at, table.FieldType(field), probe, side);
+    const int p = FloorSearch(floorFile, table, list, value, at, table.FieldType(field), probe, side);
     if (p < 0 && !list.empty()) return -1;
     return side == -2 ? 0 : side == -1 ? p : p + 1;
   };
@@ -763,6 +798,7 @@ int WriteFloor(const String& file, int base, int rows) {
   for (int i = base; i < base + rows; ++i) {
     io.Lock();
     const int64_t at = os::FileSeek(handle, 0, 2);
+    floorFile.Saw(at);
     if ((at - dataStart) % int64_t(recordSize) != 0) return 1;
     const int32_t n = int32_t((at - dataStart) / int64_t(recordSize));
     for (int32_t other = int32_t(byId.size()); other < n; ++other) {
@@ -771,7 +807,7 @@ int WriteFloor(const String& file, int base, int rows) {
       byName.push_back(position);
     }
     int side;
-    const int met = FloorSearch(handle, table, byId, key(&unnumbered, 4), idAt, table.FieldType(idField), probe, side);
+    const int met = FloorSearch(floorFile, table, byId, key(&unnumbered, 4), idAt, table.FieldType(idField), probe, side);
     if (side == 0 || (met < 0 && !byId.empty())) return 1;
     const int32_t id = i + 1, qty = QtyOf(i);
     const String name = NameOf(i);
@@ -787,6 +823,7 @@ int WriteFloor(const String& file, int base, int rows) {
     bool ok = written(::pwrite(tabs, zero, 5, int64_t(n) * 5), 5) &&
               os::FileWriteAt(handle, headerPos + kThRecordTabPos, zero, 12) == 12 &&
               os::FileWriteAt(handle, at, record.data(), int64_t(recordSize)) == int64_t(recordSize);
+    floorFile.Saw(at + int64_t(recordSize));
     const TRecordPosition added{int32_t(at), n};
     const int idPlace = place(byId, key(&id, 4), idAt, idField);
     if (idPlace < 0) return 1;
@@ -802,13 +839,12 @@ int WriteFloor(const String& file, int base, int rows) {
     io.Unlock();
     if (!ok) return 1;
     io.Lock();
-    const bool reread = os::FileReadAt(handle, at, probe.data(), int64_t(recordSize)) == int64_t(recordSize);
+    const bool reread = floorFile.ReadAt(at, probe.data(), int64_t(recordSize)) == int64_t(recordSize);
     decode(probe.data(), record.data());
     io.Unlock();
     if (!reread) return 1;
   }
   ::close(tabs);
-  os::FileClose(handle);
   TellWriterCalls(base, before);
   return 0;
 }

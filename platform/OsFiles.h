@@ -86,9 +86,31 @@ bool FileFlush(THandle h);
 void FileClose(THandle h);
 // Exclusive lock of [offset, offset+length) that other processes respect;
 // fails at once (no waiting) when another holder has it. Released by
-// FileUnlockRange.
-bool FileLockRange(THandle h, int64_t offset, int64_t length);
+// FileUnlockRange. readOnly: the handle was opened for reading only, where
+// POSIX grants only a read lock, which still keeps every other holder's
+// write lock out (Windows locks through any handle alike).
+bool FileLockRange(THandle h, int64_t offset, int64_t length, bool readOnly = false);
 bool FileUnlockRange(THandle h, int64_t offset, int64_t length);
+
+// A read-only view of a file shared with every process that writes it:
+// reading through it reads the file's bytes as they are at that moment,
+// as a positioned read would, without a system call. It spans length bytes
+// from the start of the file whatever the file's size, so that it follows
+// the file as it grows and shrinks. FileMapView is false (and the view
+// empty) where the system cannot keep such a view: Windows, whose views
+// neither follow a file's growth nor let other processes cut the file
+// short while one is open.
+struct TFileView {
+  const uint8_t* Base = nullptr;
+  int64_t Length = 0;
+};
+bool FileMapView(THandle h, int64_t length, TFileView& view);
+void FileUnmapView(TFileView& view);
+// Copies count bytes at offset through the view. False when one of them
+// lies on a page past the file's end (the file is shorter than the caller
+// thought, another program cut it short): then buffer holds nothing
+// promised and a positioned read tells what the file holds.
+bool FileViewRead(const TFileView& view, int64_t offset, void* buffer, int64_t count);
 
 uint32_t LastError();
 String SysErrorMessage(uint32_t code);

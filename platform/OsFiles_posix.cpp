@@ -5,6 +5,9 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <setjmp.h>
+#include <signal.h>
+#include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -13,9 +16,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 #include "OsFiles.h"
@@ -179,8 +184,79 @@ void FileClose(THandle h) {
   if (h != InvalidHandle) ::close(int(h));
 }
 
-bool FileLockRange(THandle h, int64_t offset, int64_t length) { return LockCommand(h, F_WRLCK, offset, length); }
+bool FileLockRange(THandle h, int64_t offset, int64_t length, bool readOnly) {
+  if (readOnly) return LockCommand(h, F_RDLCK, offset, length);
+  return LockCommand(h, F_WRLCK, offset, length);
+}
 bool FileUnlockRange(THandle h, int64_t offset, int64_t length) { return LockCommand(h, F_UNLCK, offset, length); }
+
+// --- Shared views ---------------------------------------------------------------------
+
+namespace {
+
+// A page of a view past the file's end raises SIGBUS when read. Inside
+// FileViewRead the thread's jump leads back out of the copy; any other
+// SIGBUS goes where it went before the first view was made.
+thread_local sigjmp_buf* viewReadJump = nullptr;
+struct sigaction busBefore;
+
+void OnBusError(int signal, siginfo_t* info, void* context) {
+  if (sigjmp_buf* jump = viewReadJump) {
+    viewReadJump = nullptr;
+    siglongjmp(*jump, 1);
+  }
+  if ((busBefore.sa_flags & SA_SIGINFO) != 0 && busBefore.sa_sigaction) {
+    busBefore.sa_sigaction(signal, info, context);
+  } else if ((busBefore.sa_flags & SA_SIGINFO) == 0 && busBefore.sa_handler != SIG_DFL &&
+             busBefore.sa_handler != SIG_IGN) {
+    busBefore.sa_handler(signal);
+  } else {
+    // The fault comes again on return, now with the system's own action.
+    sigaction(SIGBUS, &busBefore, nullptr);
+  }
+}
+
+void CatchViewFaults() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_sigaction = OnBusError;
+    // Not blocked in the handler: a jump out of it leaves no signal masked.
+    action.sa_flags = SA_SIGINFO | SA_NODEFER;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGBUS, &action, &busBefore);
+  });
+}
+
+}  // namespace
+
+bool FileMapView(THandle h, int64_t length, TFileView& view) {
+  view = {};
+  if (length <= 0 || uint64_t(length) > uint64_t(SIZE_MAX)) return false;
+  void* base = ::mmap(nullptr, size_t(length), PROT_READ, MAP_SHARED, int(h), 0);
+  if (base == MAP_FAILED) return Fail(false);
+  CatchViewFaults();
+  view = {static_cast<const uint8_t*>(base), length};
+  return true;
+}
+
+void FileUnmapView(TFileView& view) {
+  if (view.Base) ::munmap(const_cast<uint8_t*>(view.Base), size_t(view.Length));
+  view = {};
+}
+
+bool FileViewRead(const TFileView& view, int64_t offset, void* buffer, int64_t count) {
+  if (!view.Base || offset < 0 || count < 0 || offset > view.Length || count > view.Length - offset) return false;
+  sigjmp_buf jump;
+  if (sigsetjmp(jump, 0) != 0) return false;
+  viewReadJump = &jump;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  std::memcpy(buffer, view.Base + offset, size_t(count));
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  viewReadJump = nullptr;
+  return true;
+}
 
 uint32_t LastError() { return lastError; }
 String SysErrorMessage(uint32_t code) { return std::strerror(int(code)); }

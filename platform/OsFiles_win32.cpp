@@ -181,13 +181,24 @@ void FileClose(THandle h) {
   if (h != InvalidHandle) ::CloseHandle(H(h));
 }
 
-bool FileLockRange(THandle h, int64_t offset, int64_t length) {
+bool FileLockRange(THandle h, int64_t offset, int64_t length, bool) {
   return ::LockFile(H(h), DWORD(offset), DWORD(offset >> 32), DWORD(length), DWORD(length >> 32)) || Fail(false);
 }
 
 bool FileUnlockRange(THandle h, int64_t offset, int64_t length) {
   return ::UnlockFile(H(h), DWORD(offset), DWORD(offset >> 32), DWORD(length), DWORD(length >> 32)) || Fail(false);
 }
+
+// A view of a mapping does not grow with its file, and while one is open
+// no process can cut the file short: reads stay positioned reads here.
+bool FileMapView(THandle, int64_t, TFileView& view) {
+  view = {};
+  return false;
+}
+
+void FileUnmapView(TFileView& view) { view = {}; }
+
+bool FileViewRead(const TFileView&, int64_t, void*, int64_t) { return false; }
 
 uint32_t LastError() { return lastError; }
 

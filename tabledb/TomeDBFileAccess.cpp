@@ -113,6 +113,9 @@ void TTomeDBFileIO::OpenDisk(const String& fileName, bool readOnly, bool exclusi
   const uint32_t share = exclusive ? fmShareExclusive : fmShareDenyNone;
   ownedStream_ = std::make_unique<TTomeDBFileStream>(fileName, baseOffset_, access | share);
   stream_ = ownedStream_.get();
+  // Every byte the file can hold: the view follows the file as it grows.
+  os::FileMapView(ownedStream_->Handle(), int64_t(baseOffset_) + kMaxFileSize, view_);
+  viewBound_ = 0;
 }
 
 void TTomeDBFileIO::OpenMemory(const String& fileName) {
@@ -147,6 +150,8 @@ void TTomeDBFileIO::ReadHeaders() {
 void TTomeDBFileIO::Close() {
   // A memory stream belongs to whoever registered it.
   DropWrites();
+  os::FileUnmapView(view_);
+  viewBound_ = 0;
   ownedStream_.reset();
   stream_ = nullptr;
 }
@@ -183,7 +188,8 @@ void TTomeDBFileIO::Lock() {
   if (handle == InvalidHandle) return;
   const TTomeLockPolicy policy = LockPolicy();
   int64_t failures = 0;
-  while (!os::FileLockRange(handle, kLockOffset, 1)) {
+  // A handle opened for reading only is given the lock it can hold at once.
+  while (!os::FileLockRange(handle, kLockOffset, 1, IsReadOnly())) {
     ++failures;
     if (policy.RetryCount != 0 && failures > policy.RetryCount) DatabaseError("Wait for unlock time out");
     std::this_thread::sleep_for(std::chrono::milliseconds(std::max(policy.WaitTime, 0)));
@@ -281,7 +287,30 @@ int64_t TTomeDBFileIO::FileSize() {
   // Every access names its position, so the stream's own need not be kept.
   const int64_t size = stream_->Seek(0, soEnd);
   if (locked_) knownSize_ = size;
+  if (ownedStream_) viewBound_ = size;
   return size;
+}
+
+namespace {
+
+// The longest read made through the view: a table header. Longer ones
+// (whole tabs at a load) cost a system call per some kilobytes, and would
+// bring many pages into the process, each a fault.
+constexpr int64_t kViewLongestRead = kTableHeaderSize;
+
+}  // namespace
+
+// A file that another program cut short below the bound fails the view's
+// read (the page past its end) and is read again from the file, which
+// tells how much it holds.
+int64_t TTomeDBFileIO::ReadDisk(void* buffer, int64_t position, int64_t count) {
+  if (position >= 0 && count <= kViewLongestRead && count <= viewBound_ - position &&
+      os::FileViewRead(view_, position + baseOffset_, buffer, count))
+    return count;
+  const int64_t n = ownedStream_->ReadAt(position, buffer, count);
+  if (position < 0) return n;
+  viewBound_ = n < count ? position + n : std::max(viewBound_, position + n);
+  return n;
 }
 
 // Most reads (every key probe) find no write held back.
@@ -289,7 +318,7 @@ int64_t TTomeDBFileIO::ReadAt(void* buffer, int64_t position, int64_t count) {
   if (heldBack_) WritePending(wsBody);
   int64_t n;
   if (ownedStream_) {
-    n = ownedStream_->ReadAt(position, buffer, count);
+    n = ReadDisk(buffer, position, count);
   } else {
     stream_->Seek(position, soBeginning);
     n = stream_->Read(buffer, count);
@@ -306,7 +335,11 @@ void TTomeDBFileIO::WriteFailed() const {
 }
 
 int64_t TTomeDBFileIO::WriteAt(const void* buffer, int64_t position, int64_t count) {
-  if (ownedStream_) return ownedStream_->WriteAt(position, buffer, count);
+  if (ownedStream_) {
+    const int64_t n = ownedStream_->WriteAt(position, buffer, count);
+    viewBound_ = std::max(viewBound_, position + n);
+    return n;
+  }
   stream_->Seek(position, soBeginning);
   return stream_->Write(buffer, count);
 }

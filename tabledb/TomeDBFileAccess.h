@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "platform/Lists.h"
+#include "platform/OsFiles.h"
 #include "platform/Streams.h"
 #include "platform/Threads.h"
 #include "tabledb/DataProcess.h"
@@ -206,6 +207,16 @@ class TTomeDBFileIO : public TObject {
   [[noreturn]] void WriteFailed() const;
 
   std::unique_ptr<TTomeDBFileStream> ownedStream_;  // mtDisk
+  // A disk file's short reads (key probes, records, headers, tab items)
+  // go through a view of it shared with its writers (where the system
+  // keeps one): the file's bytes as they are, without a system call for
+  // each read. viewBound_: the file's size as last told by the system (its
+  // size, a read that ended short, our own writes); a read past it asks
+  // the system.
+  os::TFileView view_;
+  int64_t viewBound_ = 0;
+  // Reads from the view when it holds the range, else from the file.
+  int64_t ReadDisk(void* buffer, int64_t position, int64_t count);
   TStream* stream_ = nullptr;
   int32_t baseOffset_ = 0;
   bool readOnlyRequested_ = false;

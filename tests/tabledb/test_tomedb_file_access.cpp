@@ -1,8 +1,8 @@
 // Opening database files (read-only, exclusive, in memory), the password
 // check, and the byte lock between processes: its tries and pauses, one
 // kind of taking for readers and writers alike, the header read that waits
-// for it, six writers side by side, and eight processes that connect and
-// append at once.
+// for it, six writers side by side, eight processes that connect and
+// append at once, and reads of a file that others grow or cut short.
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -475,6 +475,100 @@ TEST(TomeDBFileAccess, SixWritersAppendEveryRowOnce) {
 // writer has written so far.
 TEST(TomeDBFileAccess, EightProcessesConnectAndAppendAtOnce) {
   RunWriters("TomeDBFileChild.ConnectAndAppend", "QE_TOMEDB_ROUNDS", 8, 60);
+}
+
+// The position in list listNo of the record with the key (ByKey), found
+// by a key search; -1 when the key is not there.
+int FindKey(TTomeTableIO& table, int32_t k) {
+  Row key(table);
+  key.Set<int32_t>("Key", k);
+  int side = 0;
+  const int p = table.SearchKey(key.Buffers(), table.IndexList(2), false, 0, side, 1);
+  return side == 0 ? p : -1;
+}
+
+// Reads read the file's bytes as they are at that moment, where the file
+// grew since it was opened too: the rows another process appended are
+// found by key and read once the table takes them in, and a record that
+// another file object rewrote reads with its new text at once.
+TEST(TomeDBFileAccess, ReadsSeeWhatOtherWritersWrote) {
+  TempDir dir;
+  const String file = dir.File("v.tdb");
+  MakeDatabase(file, kWriters);
+  OpenTable t(file, "T", "pw");
+  Row(t.table).Set<int32_t>("Key", 1).SetText("Text", "1").SetBlob("Memo", String(200, 'm')).Append();
+  Row row(t.table);
+  row.Read(0, 0);
+  const int64_t opened = os::FileSizeByName(file);
+  {
+    ChildProcess writer("TomeDBFileChild.AppendRows",
+                        {"QE_TOMEDB_FILE=" + file, "QE_TOMEDB_BASE=1000", "QE_TOMEDB_ROWS=300"});
+    EXPECT_EQ(writer.Wait(), 0);
+  }
+  ASSERT_GT(os::FileSizeByName(file), opened + 64 * 1024);
+  t.table.Refresh();
+  ASSERT_EQ(t.table.IndexList(0).size(), size_t(301));
+  for (const int32_t k : {1000, 1150, 1299}) {
+    const int p = FindKey(t.table, k);
+    ASSERT_GE(p, 0) << k;
+    row.Read(2, p);
+    EXPECT_EQ(row.Text("Text"), IntToStr(k));
+    EXPECT_EQ(row.Blob("Memo"), String(200, 'm'));
+  }
+  {
+    OpenTable other(file, "T", "pw");
+    const int p = FindKey(other.table, 1150);
+    ASSERT_GE(p, 0);
+    Row edited(other.table);
+    edited.Read(2, p);
+    edited.SetText("Text", "rewritten");
+    other.table.ModifyRecord(edited.Buffers(), other.table.NaturalPosition(other.table.IndexList(2), p), nullptr,
+                             nullptr, false);
+  }
+  row.Read(2, FindKey(t.table, 1150));
+  EXPECT_EQ(row.Text("Text"), "rewritten");
+}
+
+// A file that another program cuts short under a reader fails the
+// reader's reads of what lay past its new end as a short read fails them,
+// record reads and key probes alike; it never brings the process down.
+TEST(TomeDBFileAccess, AFileCutShortFailsTheReadsPastItsEnd) {
+  TempDir dir;
+  const String file = dir.File("cut.tdb");
+  MakeDatabase(file, kAccessSchema);
+  OpenTable t(file, "T");
+  constexpr int32_t kRows = 3000;
+  for (int32_t k = 0; k < kRows; ++k) Row(t.table).Set<int32_t>("Key", k).SetText("Text", IntToStr(k)).Append();
+  Row row(t.table);
+  row.Read(0, kRows - 1);
+  ASSERT_EQ(FindKey(t.table, kRows - 1), kRows - 1);
+  const int64_t size = os::FileSizeByName(file);
+  {
+    TFileStream cutter(file, fmOpenReadWrite | fmShareDenyNone);
+    ASSERT_TRUE(os::FileSetSize(cutter.Handle(), (size / 2) & ~int64_t(0xFFFF)));
+  }
+  EXPECT_THROW(row.Read(0, kRows - 1), EReadError);
+  EXPECT_THROW(FindKey(t.table, kRows - 1), EReadError);
+  row.Read(0, 0);  // what the file still holds reads as before
+  EXPECT_EQ(row.Text("Text"), "0");
+}
+
+// A file opened for reading only takes the lock that its handle can hold,
+// which keeps every other holder out as a writer's does.
+TEST(TomeDBFileAccess, AReadOnlyFileTakesTheLockItsHandleAllows) {
+  TempDir dir;
+  const String file = dir.File("r.tdb");
+  MakeDatabase(file, kAccessSchema);
+  TTomeDBFileIO io(nullptr);
+  io.GetLockPolicy = [] { return TTomeLockPolicy{1, 1}; };
+  io.Open(file, mtDisk, 0, true, false);
+  TFileStream writer(file, fmOpenReadWrite | fmShareDenyNone);
+  io.Lock();
+  EXPECT_FALSE(os::FileLockRange(writer.Handle(), 1, 1));
+  io.Unlock();
+  ASSERT_TRUE(os::FileLockRange(writer.Handle(), 1, 1));
+  EXPECT_EQ(DatabaseErrorOf([&] { io.Lock(); }), "Wait for unlock time out");
+  os::FileUnlockRange(writer.Handle(), 1, 1);
 }
 
 }  // namespace
