@@ -1,4 +1,5 @@
-// The splash sequence's waits, and the test switch that shortens them.
+// The splash sequence's status lines and its waits, with the test switch
+// that shortens them.
 #pragma once
 
 #include <cstdint>
@@ -19,3 +20,14 @@ class TSplashSchedule {
   uint32_t percent_;
   TSleep sleep_;
 };
+
+// A status line of the splash: its HTML text, the wait after it, and the
+// progress reached then.
+struct TSplashLine {
+  const char* Html;
+  uint32_t SleepMs;
+  int Progress;
+};
+extern const TSplashLine kSplashLines[5];
+// The one line left once the status lines are cleared.
+extern const char kSplashStartingHtml[];

@@ -26,22 +26,6 @@ const char kNotAcceptedText[] =
     "Attention, vous n'avez pas accepté le contrat d'utilisation de cet application. Installation impossible.";
 const char kQuitQuestion[] = "Etes vous sur de vouloir quitter l'assistant d'installation ?";
 
-// The splash's status lines: HTML text, the pause after it, and the progress
-// reached then.
-struct SplashStep {
-  const char* Html;
-  uint32_t SleepMs;
-  int Progress;
-};
-const SplashStep kSplashSteps[] = {
-    {"<IMG src=\"system\"><FONT size=\"16\" color=\"#A45302\">Vérification de système...</FONT><br>", 1500, 10},
-    {"<IMG src=\"package\"><FONT size=\"16\" color=\"#A45302\">Vérification de package...</FONT><br>", 2000, 20},
-    {"<IMG src=\"register\"><FONT size=\"16\" color=\"#A45302\">Vérification de registre...</FONT><br>", 1000, 30},
-    {"<IMG src=\"folders\"><FONT size=\"16\" color=\"#A45302\">Préparation de répertoires...</FONT><br>", 1500, 40},
-    {"<IMG src=\"files\"><FONT size=\"16\" color=\"#A45302\">Préparation de fichiers...</FONT><br>", 2000, 50},
-};
-const char kStartingHtml[] = "<FONT size=\"16\" color=\"#A45302\">Démarrage de l'assistant...</FONT>";
-
 template <typename T>
 T* Make(TForm_Main* form, TWinControl* parent, int left, int top, int width, int height) {
   T* control = new T(form);
@@ -261,6 +245,7 @@ void TForm_Main::KeepSplashPushes() {
 void TForm_Main::SetSplashProgress(int percent) { Splash->ProgressBar()->SetPosition(double(percent)); }
 
 void TForm_Main::FormCreate(TObject*) {
+  timeline::Mark("main form: create");
   TSplashSchedule schedule(SplashWaitPercent(), os::SleepMs);
   Splash->Show();
   Splash->BeginUpdate();
@@ -284,14 +269,14 @@ void TForm_Main::FormCreate(TObject*) {
     item->EndUpdate();
     timeline::Mark("splash: line added");
   };
-  for (const SplashStep& step : kSplashSteps) {
+  for (const TSplashLine& step : kSplashLines) {
     addLine(step.Html);
     schedule.Wait(step.SleepMs);
     SetSplashProgress(step.Progress);
     timeline::Mark("splash: progress");
   }
   Splash->ListItems()->Clear();
-  addLine(kStartingHtml);
+  addLine(kSplashStartingHtml);
 
   // Every whole value from 50 on, a millisecond apart, until the bar is
   // full.

@@ -11,6 +11,16 @@
 //   after the timing, as the start's skins are freed by the next stop);
 // - writer: each picture, decoded once before, saved by GDI+'s PNG encoder
 //   into a memory stream.
+// - the skins' step of the setup program's start: the modules' start and
+//   the pictures that start then asks for up to its painted welcome page
+//   (the Black skin's form caption, close button, left, right and bottom
+//   frames, button and check box), each decoded on that first ask; its
+//   floor makes the calls the skin stream's reading makes for them and
+//   nothing else: per skin, its resource found, loaded and locked; per
+//   element whose colour is assigned, its GDI+ solid brush; per picture
+//   asked, its bytes copied into a movable global block, the block wrapped
+//   as a stream and GDI+'s bitmap made from the stream. The floor's part
+//   for the pictures alone is printed beside it.
 // Printed:
 // - the cold start, the first thing the process does with the skins: wall
 //   and processor time (target under 500 ms of processor), and what it
@@ -41,6 +51,7 @@
 #include "bench/BenchStats.h"
 #include "bench/ProcessTime.h"
 #include "foundation/vdGDIPlusAPI.h"
+#include "foundation/vdGDIPlusClasses.h"
 #include "foundation/vxLookAndFeelPaintersRegistry.h"
 #include "foundation/vxModules.h"
 #include "platform/ui/ResourceStream.h"
@@ -188,6 +199,93 @@ size_t EncodeAsTheFloor(const std::vector<TFloorImage>& images) {
   return written;
 }
 
+// The pictures the setup program's start asks for, up to its painted
+// welcome page: its main window's skinned frame, buttons and check box.
+struct TAskedPicture {
+  const char *Group, *Element;
+};
+constexpr char kStartSkin[] = "Black";
+constexpr TAskedPicture kStartAsks[] = {{"Form", "FormCaption"},    {"Form", "FormButtonClose"},
+                                        {"Form", "FormFrameLeft"},  {"Form", "FormFrameRight"},
+                                        {"Form", "FormFrameBottom"}, {"Common", "Button"},
+                                        {"Editors", "Checkbox"}};
+
+TvdSkin* RegisteredSkin(const char* name) {
+  for (TvdSkin* skin : RegisteredSkins())
+    if (skin->Name() == name) return skin;
+  return nullptr;
+}
+
+// The start's asks: each picture's graphic, made on this first ask.
+void AskAsTheStart() {
+  TvdSkin* skin = RegisteredSkin(kStartSkin);
+  for (const TAskedPicture& asked : kStartAsks)
+    skin->GetGroupByName(asked.Group)->GetElementByName(asked.Element)->Image().Picture().Image();
+}
+
+// The PNG files of the pictures the start asks for, found among the skin's
+// files in the order the stream holds them (each element's glyph, then its
+// image).
+std::vector<std::vector<uint8_t>> AskedFiles() {
+  TvdSkin* skin = RegisteredSkin(kStartSkin);
+  const std::vector<std::vector<uint8_t>> files = PngFilesOf({skin});
+  std::vector<std::vector<uint8_t>> asked;
+  size_t file = 0;
+  for (int g = 0; g < skin->Groups().Count(); ++g) {
+    TvdSkinControlGroup* group = skin->Groups().Items(g);
+    for (int e = 0; e < group->Elements().Count(); ++e) {
+      TvdSkinElement* element = group->Elements().Items(e);
+      for (const TvdSkinImage* image : {&element->Glyph(), &element->Image()}) {
+        if (image->Picture().Empty()) continue;
+        for (const TAskedPicture& a : kStartAsks)
+          if (image == &element->Image() && group->Name() == a.Group && element->Name() == a.Element)
+            asked.push_back(files.at(file));
+        ++file;
+      }
+    }
+  }
+  return asked;
+}
+
+// The elements whose colour is assigned, in every registered skin: each
+// holds a GDI+ solid brush from its reading on.
+int ElementsWithBrushes() {
+  int count = 0;
+  for (TvdSkin* skin : RegisteredSkins())
+    for (int g = 0; g < skin->Groups().Count(); ++g) {
+      TvdSkinElements& elements = skin->Groups().Items(g)->Elements();
+      for (int e = 0; e < elements.Count(); ++e) count += elements.Items(e)->IsColorAssigned() ? 1 : 0;
+    }
+  return count;
+}
+
+// The floor of the start's skins' step: the skins' resources found, loaded
+// and locked, the brushes made, the asked pictures decoded; freed after
+// the timing. Returns the time of the pictures' calls alone too.
+struct TStepFloor {
+  TTimed Whole, Pictures;
+};
+
+TStepFloor StepFloor(const std::vector<String>& skinNames, int brushes,
+                     const std::vector<std::vector<uint8_t>>& asked) {
+  const auto createFill = vdGpProc<decltype(&DllExports::GdipCreateSolidFill)>(gpGdipCreateSolidFill);
+  const auto deleteBrush = vdGpProc<decltype(&DllExports::GdipDeleteBrush)>(gpGdipDeleteBrush);
+  std::vector<GpSolidFill*> fills(size_t(brushes), nullptr);
+  std::vector<TFloorImage> images;
+  TStepFloor floor;
+  floor.Whole = Timed([&] {
+    for (const String& name : skinNames) {
+      HRSRC found = FindResourceA(nullptr, name.c_str(), vdSkinResourceType);
+      LockResource(LoadResource(nullptr, found));
+    }
+    for (GpSolidFill*& fill : fills) createFill(0xFF202020, &fill);
+    floor.Pictures = Timed([&] { images = DecodeAsTheFloor(asked); });
+  });
+  for (GpSolidFill* fill : fills) deleteBrush(fill);
+  FreeFloorImages(images);
+  return floor;
+}
+
 size_t SaveSkins(const std::vector<TvdSkin*>& skins) {
   size_t written = 0;
   for (TvdSkin* skin : skins) {
@@ -208,8 +306,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "GDI+ is not available: no skin registers\n");
     return 1;
   }
+  {
+    // In the setup program's start the splash's pictures are decoded
+    // before the skins': the system's decoders are loaded by then.
+    TResourceStream icon(GetModuleHandleA(nullptr), "DEFAULTSKINICONSMALL", vdSkinResourceType);
+    TvdPNGImage().LoadFromStream(icon);
+  }
   const double before = PrivateMb();
   const TTimed cold = Timed([] { vxStartModules(vdSkinModules()); });
+  const TTimed coldAsks = Timed(AskAsTheStart);
   const double added = PrivateMb() - before;
   const std::vector<std::vector<uint8_t>> files = PngFilesOf(RegisteredSkins());
   const auto floorStart = [&files] {
@@ -222,6 +327,13 @@ int main(int argc, char** argv) {
     const TTimed floor = floorStart();
     std::printf("cold: %.1f ms, %.1f ms of processor; the floor %.1f ms of processor\n", cold.WallMs, cold.CpuMs,
                 floor.CpuMs);
+    std::vector<String> skinNames;
+    for (TvdSkin* skin : RegisteredSkins()) skinNames.push_back(skin->Name());
+    const TStepFloor stepFloor = StepFloor(skinNames, ElementsWithBrushes(), AskedFiles());
+    std::printf("cold step: %.1f ms, %.1f ms of processor; its floor %.1f ms, of which the asked pictures' calls "
+                "%.1f ms\n",
+                cold.WallMs + coldAsks.WallMs, cold.CpuMs + coldAsks.CpuMs, stepFloor.Whole.WallMs,
+                stepFloor.Pictures.WallMs);
     vxStopModules(vdSkinModules());
     return 0;
   }
@@ -254,6 +366,32 @@ int main(int argc, char** argv) {
         },
         [&] { startFloor.Add(floorStart()); });
   PrintAgainstFloor("the modules' start", rounds, start, startFloor);
+
+  std::vector<String> skinNames;
+  for (TvdSkin* skin : RegisteredSkins()) skinNames.push_back(skin->Name());
+  const int brushes = ElementsWithBrushes();
+  const std::vector<std::vector<uint8_t>> asked = AskedFiles();
+  TSamples step, stepFloor, stepFloorPictures;
+  for (int round = 0; round < rounds; ++round)
+    InAlternateOrder(
+        round,
+        [&] {
+          vxStopModules(vdSkinModules());
+          step.Add(Timed([] {
+            vxStartModules(vdSkinModules());
+            AskAsTheStart();
+          }));
+        },
+        [&] {
+          const TStepFloor floor = StepFloor(skinNames, brushes, asked);
+          stepFloor.Add(floor.Whole);
+          stepFloorPictures.Add(floor.Pictures);
+        });
+  std::printf("the start's skins' step: %zu skins, %d brushes, %zu of %zu pictures asked for (%s)\n",
+              skinNames.size(), brushes, asked.size(), std::size(kStartAsks), kStartSkin);
+  PrintAgainstFloor("the start's skins' step", rounds, step, stepFloor);
+  PrintAgainstFloor("the start's skins' step against the asked pictures' calls alone", rounds, step,
+                    stepFloorPictures);
 
   const std::vector<TvdSkin*> skins = RegisteredSkins();
   std::vector<TFloorImage> decoded = DecodeAsTheFloor(files);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The setup program's start under Wine (outside CI): launch to the painted
-# welcome page against the sum of the splash's own waits, the same start
-# with the waits off, the memory held at the welcome page, and whole
+# welcome page against the sum of the splash's own waits and against the
+# floor (a program making the splash's own steps alone, in alternating
+# starts), the same start with the waits off, the memory held at the welcome page, and whole
 # repaints of each page sent from another process, beside those of a plain
 # window with as many standard controls. One start of the program and one
 # of the text editor, before the measured ones, warm Wine and the disk

@@ -41,6 +41,20 @@
 //   200 repaints a page, look and round; medians are printed; 0 starts
 //   times the repaints only)
 //   startup_bench.exe peer N                 (the peer, with N controls)
+//   startup_bench.exe floor PERCENT          (the start's floor, its waits
+//   at that share)
+//
+// The start's floor: a program that makes the splash's own steps and
+// nothing else. It dresses the splash as the main form does, with the six
+// status pictures in its container, shows it (its fade-in), runs the
+// splash sequence with the same waits (the version text, the five lines
+// with their waits and progress, the last line, the 51 steps to 100 %),
+// closes it (its fade-out) and shows a plain window of the main window's
+// size, marking its first idle with that window painted on the same
+// timeline as the program. The starts of the program and of the floor
+// alternate, which of them goes first alternating too; the figure is the
+// program's launch to its painted welcome page over the floor's to its
+// painted window.
 #include <windows.h>
 #include <psapi.h>
 
@@ -50,13 +64,21 @@
 #include <cstring>
 #include <vector>
 
+#include "app/Pictures.h"
+#include "app/SplashSchedule.h"
+#include "app/StartTimeline.h"
+#include "app/Unit_Main.h"
 #include "bench/BenchStats.h"
+#include "platform/OsFiles.h"
+#include "smooth/GDIPPictureContainer.h"
+#include "smooth/LuxSmoothSplashScreen.h"
 #include "tools/driver/Driver.h"
 
 namespace {
 
 constexpr char kMainCaption[] = "Software MERVALDO Installer v  3.7";
 constexpr char kPeerCaption[] = "startup_bench peer";
+constexpr char kFloorCaption[] = "startup_bench floor";
 constexpr double kSplashWaitsMs = 1000 + 8000 + 51 * 1 + 2 * 12 * 5;
 constexpr uint32_t kStartTimeoutMs = 60000;
 
@@ -116,24 +138,45 @@ double PaintedMarkClockMs(const String& path) {
   return result;
 }
 
-// Launch to the welcome page painted, polled from here and, with a
-// timeline file, as the program marks it.
-TStart TimeStart(driver::Program*& setup, const char* waits, const char* timeline, const char* skin = nullptr) {
+// This program's own path: the peer and the floor are this program.
+String SelfPath() {
+  char self[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, self, sizeof self);
+  return self;
+}
+
+// The machine's load average, as Linux gives it.
+String LoadAverage() {
+  char load[64] = {};
+  if (FILE* f = std::fopen("Z:\\proc\\loadavg", "r")) {
+    if (!std::fgets(load, sizeof load, f)) load[0] = 0;
+    std::fclose(f);
+  }
+  return String(load, strnlen(load, 14));
+}
+
+// Launch to the welcome page painted (or, for the floor, to its window
+// painted), polled from here and, with a timeline file, as the program
+// marks it.
+TStart TimeStart(driver::Program*& setup, const char* waits, const char* timeline, const char* skin = nullptr,
+                 bool floor = false) {
   SetEnvironmentVariableA("QE_SETUP_SKIN", skin);
   SetEnvironmentVariableA("QE_SETUP_SPLASH_WAITS", waits);
   SetEnvironmentVariableA("QE_SETUP_TIMELINE", timeline);
   driver::StartOptions options;
   options.WaitForInput = false;
   options.WorkDir = driver::BuildPath("app");
+  if (floor) options.CommandLine = String("floor ") + waits;
   const double start = NowMs();
-  setup = new driver::Program(QE_SETUP_EXE, options);
+  setup = new driver::Program(floor ? SelfPath() : String(QE_SETUP_EXE), options);
   SetEnvironmentVariableA("QE_SETUP_TIMELINE", nullptr);
   SetEnvironmentVariableA("QE_SETUP_SKIN", nullptr);
   TStart result;
   result.LaunchClockMs = start;
-  result.Main = setup->WaitForWindow(kMainCaption, kStartTimeoutMs);
+  result.Main = setup->WaitForWindow(floor ? kFloorCaption : kMainCaption, kStartTimeoutMs);
   if (!result.Main) return result;
-  driver::WaitUntil(kStartTimeoutMs, [&] { return ShowsPage(result.Main, "TForm_Welcome") && Painted(result.Main); });
+  driver::WaitUntil(kStartTimeoutMs,
+                    [&] { return (floor || ShowsPage(result.Main, "TForm_Welcome")) && Painted(result.Main); });
   result.Ms = NowMs() - start;
   double marked = -1;
   if (timeline && driver::WaitUntil(5000, [&] { return (marked = PaintedMarkClockMs(timeline)) >= 0; }))
@@ -281,6 +324,86 @@ int RunPeer(int count) {
   return 0;
 }
 
+// The start's floor (see the top): the splash's own steps as the main
+// form makes them, then a plain window of the main window's size painted.
+int RunFloor(uint32_t percent) {
+  timeline::Mark("entry");
+  TSplashSchedule schedule(percent, os::SleepMs);
+  TGDIPPictureContainer pictures(nullptr);
+  for (const char* name : pictures::kStatusNames) {
+    TPictureItem* item = pictures.Items()->Add();
+    item->SetName(name);
+    pictures::Load(item->Picture(), "STATUS_" + UpperCase(name));
+  }
+  TLuxSmoothSplashScreen splash(nullptr);
+  TForm_Main::DressSplash(&splash);
+  splash.SetPictureContainer(&pictures);
+  if (timeline::On())
+    splash.OnPushLayered = [pushed = false](TGPBitmap&, uint8_t) mutable {
+      if (pushed) return;
+      pushed = true;
+      timeline::Mark("splash: first push, on the screen");
+    };
+  timeline::Mark("splash: created");
+  splash.Loaded();
+  timeline::Mark("splash: shown, faded in");
+
+  splash.BeginUpdate();
+  TSplashHeadingText& version = splash.BasicProgramInfo()->ProgramVersion;
+  version.SetText("Application: " + version.Text());
+  version.PosX = 290;
+  splash.EndUpdate();
+  timeline::Mark("splash: version text");
+  TListItemsRect& list = splash.ListItemsSettings()->Rect;
+  list.Left = 150;
+  list.Top = 260;
+  list.Height = 50;
+  schedule.Wait(1000);
+  auto addLine = [&splash](const char* html) {
+    TSplashListItem* item = splash.ListItems()->Add();
+    item->BeginUpdate();
+    item->SetHTMLText(html);
+    item->EndUpdate();
+    timeline::Mark("splash: line added");
+  };
+  for (const TSplashLine& line : kSplashLines) {
+    addLine(line.Html);
+    schedule.Wait(line.SleepMs);
+    splash.ProgressBar()->SetPosition(double(line.Progress));
+    timeline::Mark("splash: progress");
+  }
+  splash.ListItems()->Clear();
+  addLine(kSplashStartingHtml);
+  for (int percent = 50; splash.ProgressBar()->Position() < 100; ++percent) {
+    schedule.Wait(1);
+    splash.ProgressBar()->SetPosition(double(percent));
+  }
+  timeline::Mark("splash: 100%");
+  splash.Close();
+  timeline::Mark("splash: faded out, closed");
+
+  RECT frame{0, 0, 784, 442};
+  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
+  AdjustWindowRectEx(&frame, style, FALSE, WS_EX_DLGMODALFRAME);
+  const HWND main = CreateWindowExA(WS_EX_DLGMODALFRAME, "#32770", kFloorCaption, style, 112, 144,
+                                    frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                                    GetModuleHandleA(nullptr), nullptr);
+  if (!main) return 1;
+  MSG message;
+  bool marked = false;
+  for (;;) {
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) return 0;
+      DispatchMessageA(&message);
+    }
+    if (!marked && !GetUpdateRect(main, nullptr, FALSE)) {
+      marked = true;
+      timeline::Mark("idle: welcome page painted");
+    }
+    WaitMessage();
+  }
+}
+
 // The windows a page shows, the main window's own and the page's: what the
 // peer is given as many of.
 int VisibleDescendants(HWND main) {
@@ -323,8 +446,7 @@ bool MeasureRepaints(int repaints) {
   const bool started = mains[0] && mains[1];
   if (!started) std::fprintf(stderr, "startup_bench: a main window did not show\n");
   const char* names[] = {"welcome", "agreement", "parameters"};
-  char self[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, self, sizeof self);
+  const String self = SelfPath();
   for (int page = 0; started && page < 3; ++page) {
     for (int look = 0; look < 2; ++look) GoToPage(mains[look], page);
     const int controls = VisibleDescendants(mains[0]);
@@ -357,25 +479,25 @@ bool MeasureRepaints(int repaints) {
 
 int main(int argc, char** argv) {
   if (argc > 2 && std::strcmp(argv[1], "peer") == 0) return RunPeer(std::atoi(argv[2]));
+  if (argc > 2 && std::strcmp(argv[1], "floor") == 0) return RunFloor(uint32_t(std::clamp(std::atoi(argv[2]), 0, 100)));
   const int starts = argc > 1 ? std::max(0, std::atoi(argv[1])) : 3;
   const int repaints = argc > 2 ? std::max(1, std::atoi(argv[2])) : 200;
   if (starts > 0) WarmUp();
   for (const char* waits : {"100", "0"}) {
-    std::vector<double> marked, seen, notepad, skinsCpu, splash, privateMb, skinsMb, onScreen, progressStep,
-        progressStepCpu;
-    for (int i = 0; i < starts; ++i) {
-      // Alternating with the text editor's start, which of the two goes
-      // first alternating too.
-      if (waits[0] == '1' && i % 2 == 0) notepad.push_back(NotepadStartMs());
+    std::vector<double> marked, seen, floorMarked, notepad, skinsCpu, splash, privateMb, skinsMb, onScreen,
+        progressStep, progressStepCpu;
+    // Every start keeps a timeline (a few dozen lines): its mark is the
+    // figure; the first start's of each program is printed.
+    const String timeline = driver::BuildPath("startup-timeline.txt");
+    bool failed = false;
+    auto startOurs = [&](int i) {
       driver::Program* setup = nullptr;
-      // Every start keeps a timeline (a few dozen lines): its mark is the
-      // figure; the first start's is printed.
-      const String timeline = driver::BuildPath("startup-timeline.txt");
       DeleteFileA(timeline.c_str());
       const TStart start = TimeStart(setup, waits, timeline.c_str());
       if (!start.Main || start.MarkMs < 0) {
-        std::fprintf(stderr, "startup_bench: the main window did not show, or the program did not mark its paint\n");
-        return 1;
+        failed = true;
+        delete setup;
+        return;
       }
       marked.push_back(start.MarkMs);
       seen.push_back(start.Ms);
@@ -402,7 +524,32 @@ int main(int argc, char** argv) {
         if (process) CloseHandle(process);
       }
       delete setup;
+    };
+    auto startFloor = [&](int i) {
+      driver::Program* floor = nullptr;
+      DeleteFileA(timeline.c_str());
+      const TStart start = TimeStart(floor, waits, timeline.c_str(), nullptr, true);
+      delete floor;
+      if (!start.Main || start.MarkMs < 0) {
+        failed = true;
+        return;
+      }
+      floorMarked.push_back(start.MarkMs);
+      std::printf("waits %s%%: the floor, launch to its painted window %.0f ms\n", waits, start.MarkMs);
+      if (i == 0) PrintTimeline(timeline, start.LaunchClockMs, start.LaunchClockMs + start.Ms);
+      DeleteFileA(timeline.c_str());
+    };
+    const String loadBefore = LoadAverage();
+    for (int i = 0; i < starts && !failed; ++i) {
+      // Alternating with the text editor's start, which of the two goes
+      // first alternating too.
+      if (waits[0] == '1' && i % 2 == 0) notepad.push_back(NotepadStartMs());
+      InAlternateOrder(i, [&] { startOurs(i); }, [&] { startFloor(i); });
       if (waits[0] == '1' && i % 2 == 1) notepad.push_back(NotepadStartMs());
+    }
+    if (failed) {
+      std::fprintf(stderr, "startup_bench: a main window did not show, or its program did not mark its paint\n");
+      return 1;
     }
     if (marked.empty()) continue;
     if (waits[0] == '1')
@@ -413,6 +560,10 @@ int main(int argc, char** argv) {
                   (Median(marked) - kSplashWaitsMs) / Median(notepad));
     else
       std::printf("median with the waits off: %.0f ms (seen from here %.0f ms)\n", Median(marked), Median(seen));
+    std::printf("waits %s%%, load %s to %s, %d alternating starts: the program %.0f ms, the floor (the splash's "
+                "steps alone) %.0f ms; over the floor %.0f ms (target under 500 ms), ratio %.2f\n",
+                waits, loadBefore.c_str(), LoadAverage().c_str(), starts, Median(marked), Median(floorMarked),
+                Median(marked) - Median(floorMarked), Median(marked) / Median(floorMarked));
     std::printf("median processor time of the skins' module start %.0f ms (target under 500 ms); launch to the "
                 "splash shown and faded in %.0f ms (target within 1500 ms); private memory at the welcome page "
                 "%.1f MB, of which the skins' module start added %.1f MB\n",
