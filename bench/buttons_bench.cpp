@@ -79,10 +79,11 @@ enum class TRestLoop { Application, Modal, Peer };
 // window where the button is, under the pointer, and the system's message
 // loop; every 10 ms a timer message, on which the tick's steps run: the
 // child's and its parent's enabled states read, the pointer's position
-// read and tested against the child's bounds on the screen. With hooks,
-// the floor also carries what the libraries' popups install once for the
-// thread, whether a popup is open or not: a call-window-procedure, a
-// get-message and a mouse hook, each handing every call on.
+// read and tested against the child's bounds on the screen. With hooks
+// (the floor proper), it also carries what the libraries' popups install
+// for the thread when their module starts, whether a popup is open or not:
+// a call-window-procedure, a get-message and a mouse hook, each handing
+// every call on.
 struct TFloorTick {
   HWND Child = nullptr;
   RECT Bounds{};

@@ -5,13 +5,16 @@
 // paint, without its children's), and each windowless control of the
 // pages alone (its rectangle of its parent repainted). A plain window with
 // as many standard controls as the page shows windows is repainted in the
-// same rounds, the peer. The kinds of repaint alternate in rounds, which
+// same rounds, the peer. On the welcome and agreement pages the same
+// windows are also repainted by their controls' drawing operations alone, the floor
+// (see "The floor" below). The kinds of repaint alternate in rounds, which
 // of them goes first alternating too, and the medians count; the load
 // average is printed. On the welcome page, the steps of its smooth labels'
-// paint and the two halves of a push button's; at the end, what a bitmap
-// made for one paint costs by its kind, and what each question put to a
-// device costs. Target (bench/startup.sh holds it too): every page under
-// 16 ms a whole repaint.
+// paint and the two halves of a push button's; at the end, what the skin
+// canvas's drawing beyond a window's client area costs, what a bitmap made
+// for one paint costs by its kind, and what each question put to a device
+// costs. Targets: each page's whole repaint at most 1.2x its floor; every
+// page under 16 ms a whole repaint (bench/startup.sh holds it too).
 //   page_repaint_bench [REPAINTS] [ROUNDS] [plain|skinned [CLASS]]   (default
 //   100 repaints, 5 rounds; "plain": the skin controller gone, the forms in
 //   their own look; CLASS: only the windows and controls of that class)
@@ -21,17 +24,26 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "bench/BenchStats.h"
 #include "editors/vxEditorsModules.h"
 #include "editors_ext/vxEditorsExtModules.h"
+#include "foundation/vdCore.h"
 #include "foundation/vxGraphics.h"
+#include "foundation/vxButtons.h"
+#include "foundation/vxControlsBase.h"
+#include "foundation/vxGraphicsBitmaps.h"
 #include "foundation/vxModules.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Image.h"
 #include "shell/vxShellCommon.h"
+#include "skins/vdSkinsCoreDraw.h"
 #include "skins/vdSkinsDefaultPainters.h"
 #include "skins/vdSkinsForm.h"
+#include "skins/vdSkinsFormController.h"
 #include "smooth/LuxGDIPWrappers.h"
 #include "smooth/LuxSmoothLabel.h"
 #include "tools/fixtures/WizardForms.h"
@@ -59,6 +71,7 @@ struct TPart {
   RECT Rect;
   bool Whole;  // the whole window with its children
   std::vector<double> Ms;
+  bool Floor = false;  // repainted by their controls' drawing operations alone
 };
 
 std::string WindowName(HWND wnd) {
@@ -92,6 +105,169 @@ void AddGraphicControls(TWinControl* parent, std::vector<TPart>& parts) {
                          std::to_string(b.Height()) + " (on its parent)",
                      parent->Handle(), RECT{b.Left, b.Top, b.Right, b.Bottom}, false, {}});
   }
+}
+
+// --- The floor -----------------------------------------------------------------------
+//
+// The page's own windows repainted by their controls' drawing operations
+// alone: for the floor's repaints each window of the page gets a window
+// procedure of the bench's in place of its own, which answers the system's
+// paint messages by calling the drawing operations of that window's control
+// directly, with the buffers those paints are made through, and hands every
+// other message to the window's own procedure. What it leaves out is what
+// lies between the system's message and those operations in ours. The
+// operations are the libraries' own, so that the floor makes the calls they
+// make, the few that a mend adds inside them included.
+// - A skinned form (the main window, a page): the non-client area by its
+//   controller's layout and painter (WM_NCPAINT), the client background by
+//   its painter (WM_ERASEBKGND), and on WM_PAINT its windowless controls,
+//   each clipped to its bounds with the origin moved there: a picture drawn
+//   from its bitmap, a smooth label's PaintTo.
+// - A push button (owner-drawn): its owner drawing (CN_DRAWITEM) into a
+//   buffer of the window's size (the button is double-buffered), copied to
+//   the window.
+// - A base control: on Windows 7 its paint through a 24-bit bitmap of the
+//   update rectangle, background erased and painted there with the bitmap's
+//   DC, copied to the window.
+// - A native edit inside a control: the system's edit procedure.
+// - Any other window (the panel of the work area): its own procedure.
+
+struct TFloorWindow {
+  WNDPROC Own = nullptr;
+  TWinControl* Control = nullptr;
+  TvdSkinFormController* Skin = nullptr;
+  WNDPROC System = nullptr;  // the native control's class procedure
+};
+
+std::map<HWND, TFloorWindow>& FloorWindows() {
+  static std::map<HWND, TFloorWindow> windows;
+  return windows;
+}
+
+// A buffer kept for the floor's owner-drawn buttons (the platform keeps one
+// for its double-buffered windows too).
+struct TFloorBuffer {
+  ~TFloorBuffer() {
+    if (DC) DeleteDC(DC);
+    if (Bitmap) DeleteObject(Bitmap);
+  }
+  HDC DC = nullptr;
+  HBITMAP Bitmap = nullptr;
+  SIZE Size{};
+  HDC For(HDC compatible, int width, int height) {
+    if (!DC) DC = CreateCompatibleDC(compatible);
+    if (width > Size.cx || height > Size.cy) {
+      Size = {std::max(width, int(Size.cx)), std::max(height, int(Size.cy))};
+      HBITMAP grown = CreateCompatibleBitmap(compatible, Size.cx, Size.cy);
+      SelectObject(DC, grown);
+      if (Bitmap) DeleteObject(Bitmap);
+      Bitmap = grown;
+    }
+    return DC;
+  }
+} floorBuffer;
+
+void PaintGraphicControlsFloor(TWinControl* parent, HDC dc) {
+  for (int i = 0; i < parent->ControlCount(); ++i) {
+    TControl* control = parent->Controls(i);
+    if (!control->Visible() || dynamic_cast<TWinControl*>(control)) continue;
+    const TRect b = control->BoundsRect();
+    const RECT bounds{b.Left, b.Top, b.Right, b.Bottom};
+    if (!RectVisible(dc, &bounds)) continue;
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, b.Left, b.Top, b.Right, b.Bottom);
+    OffsetWindowOrgEx(dc, -b.Left, -b.Top, nullptr);
+    if (auto* label = dynamic_cast<TLuxSmoothLabel*>(control)) {
+      // One canvas for every paint, as a control keeps its own.
+      static TCanvas canvas;
+      canvas.SetHandle(dc);
+      label->PaintTo(&canvas);
+      canvas.SetHandle(nullptr);
+    } else if (auto* image = dynamic_cast<TImage*>(control)) {
+      TBitmap* bitmap = image->Picture()->Bitmap();
+      StretchBlt(dc, 0, 0, bitmap->Width(), bitmap->Height(), bitmap->Canvas()->Handle(), 0, 0, bitmap->Width(),
+                 bitmap->Height(), SRCCOPY);
+    }
+    RestoreDC(dc, saved);
+  }
+}
+
+LRESULT PaintFloor(HWND wnd, const TFloorWindow& w) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(wnd, &ps);
+  if (w.Skin) {
+    PaintGraphicControlsFloor(w.Control, dc);
+  } else if (auto* button = dynamic_cast<TvxButton*>(w.Control)) {
+    RECT client;
+    GetClientRect(wnd, &client);
+    HDC buffer = floorBuffer.For(dc, client.right, client.bottom);
+    const int saved = SaveDC(buffer);
+    DRAWITEMSTRUCT item{ODT_BUTTON, UINT(GetDlgCtrlID(wnd)), 0, ODA_DRAWENTIRE,
+                        UINT((GetFocus() == wnd ? ODS_FOCUS : 0) | (IsWindowEnabled(wnd) ? 0 : ODS_DISABLED)), wnd,
+                        buffer, client, 0};
+    button->Perform(CN_DRAWITEM, 0, LPARAM(&item));
+    RestoreDC(buffer, saved);
+    BitBlt(dc, 0, 0, client.right, client.bottom, buffer, 0, 0, SRCCOPY);
+  } else if (dynamic_cast<TvxControl*>(w.Control) && vdOSWin7()) {
+    const TRect update(ps.rcPaint);
+    TvxBitmap bitmap(TvxBitmap::CreateForRect, update);
+    bitmap.Canvas()->Lock();
+    HDC bitmapDC = bitmap.Canvas()->Handle();
+    bitmap.VxCanvas()->ApplyWindowOrigin(update.TopLeft());
+    w.Control->Perform(WM_ERASEBKGND, WPARAM(bitmapDC), LPARAM(bitmapDC));
+    w.Control->Perform(WM_PAINT, WPARAM(bitmapDC), 0);
+    BitBlt(dc, update.Left, update.Top, update.Width(), update.Height(), bitmapDC, update.Left, update.Top, SRCCOPY);
+    bitmap.Canvas()->Unlock();
+  }
+  EndPaint(wnd, &ps);
+  return 0;
+}
+
+LRESULT CALLBACK FloorProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  const TFloorWindow& w = FloorWindows().at(wnd);
+  if (w.System) return CallWindowProcA(w.System, wnd, msg, wParam, lParam);
+  const bool own = !w.Skin && !dynamic_cast<TvxButton*>(w.Control) &&
+                   !(dynamic_cast<TvxControl*>(w.Control) && vdOSWin7());
+  if (own) return CallWindowProcA(w.Own, wnd, msg, wParam, lParam);
+  switch (msg) {
+    case WM_NCPAINT:
+      if (!w.Skin) break;
+      w.Skin->CalculateNonClient();
+      w.Skin->PaintNonClient(nullptr);
+      return 0;
+    case WM_ERASEBKGND:
+      if (w.Skin) {
+        const int saved = SaveDC(HDC(wParam));
+        w.Skin->PaintClientBackground(HDC(wParam));
+        RestoreDC(HDC(wParam), saved);
+      }
+      return 1;
+    case WM_PAINT:
+      return PaintFloor(wnd, w);
+  }
+  return CallWindowProcA(w.Own, wnd, msg, wParam, lParam);
+}
+
+// The floor's procedures go in for every visible window of the tree under
+// wnd, and out again.
+void InstallFloor(HWND wnd) {
+  TFloorWindow w;
+  w.Control = TWinControl::FindControl(wnd);
+  if (TvdSkinFormControllers* controllers = vdSkinFormControllers())
+    if (auto* skin = dynamic_cast<TvdSkinFormController*>(controllers->FindByHandle(wnd)); skin && skin->IsSkinActive())
+      w.Skin = skin;
+  WNDCLASSA native{};
+  if (dynamic_cast<TCustomEdit*>(w.Control) && GetClassInfoA(nullptr, "EDIT", &native)) w.System = native.lpfnWndProc;
+  w.Own = WNDPROC(GetWindowLongPtrA(wnd, GWLP_WNDPROC));
+  FloorWindows()[wnd] = w;
+  SetWindowLongPtrA(wnd, GWLP_WNDPROC, LONG_PTR(&FloorProc));
+  for (HWND child = GetWindow(wnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    if (IsWindowVisible(child)) InstallFloor(child);
+}
+
+void RemoveFloor() {
+  for (const auto& [wnd, w] : FloorWindows()) SetWindowLongPtrA(wnd, GWLP_WNDPROC, LONG_PTR(w.Own));
+  FloorWindows().clear();
 }
 
 // The peer: a plain window of the main window's client size with count
@@ -250,6 +426,33 @@ void BitmapCosts(int runs) {
   ReleaseDC(nullptr, screen);
 }
 
+// What drawing beyond a window's client area costs the skin canvas, on the
+// main window's DC (its frame lies outside the client): a paint begun and
+// ended over a strip of the bottom frame, the caption band and the whole
+// window, through the canvas's buffer for such drawing, beside the 32-bit
+// buffer of a device that asks for one at the same places.
+void BeyondClientCosts(HWND wnd, int runs) {
+  RECT w;
+  GetWindowRect(wnd, &w);
+  const int width = w.right - w.left, height = w.bottom - w.top;
+  HDC dc = GetWindowDC(wnd);
+  std::printf("a skin canvas's paint beyond the client area, microseconds a run (%d runs):\n", runs);
+  for (const TRect r : {TRect(0, height - 4, width, height), TRect(0, 0, width, 24), TRect(0, 0, width, height)}) {
+    std::vector<double> canvasUs, bufferUs;
+    for (int round = 0; round < 5; ++round) {
+      canvasUs.push_back(StepUs(runs, [&] {
+        TvdSkinCanvas canvas;
+        canvas.BeginPaint(dc, r);
+        canvas.EndPaint();
+      }));
+      bufferUs.push_back(StepUs(runs, [&] { TvdGPBufferedGraphics graphics(dc, r); }));
+    }
+    std::printf("  %dx%d: the canvas's buffer %.0f, a 32-bit buffer %.0f\n", r.Width(), r.Height(), Median(canvasUs),
+                Median(bufferUs));
+  }
+  ReleaseDC(wnd, dc);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -287,13 +490,25 @@ int main(int argc, char** argv) {
       std::erase_if(parts, [&](const TPart& part) { return part.Name.find(argv[4]) == std::string::npos; });
     int windows = 0;
     for (const TPart& part : parts) windows += part.Rect.right == 0 && !part.Whole ? 1 : 0;
+    // The floor is made for the welcome and agreement pages, whose
+    // windowless controls it draws.
+    const bool floor = page < 2 && parts.front().Whole;
+    if (floor)
+      parts.push_back(
+          {"floor: the same windows repainted by their controls' drawing operations alone", main, {}, true, {}, true});
     const HWND peer = MakePeer(windows);
     parts.push_back({"peer: a plain window with " + std::to_string(windows) + " standard controls", peer, {}, true, {}});
-    for (TPart& part : parts) RepaintMs(part.Wnd, part.Rect.right ? &part.Rect : nullptr, part.Whole, 5);
+    const auto repaint = [&](TPart& part, int count) {
+      if (part.Floor) InstallFloor(part.Wnd);
+      const double ms = RepaintMs(part.Wnd, part.Rect.right ? &part.Rect : nullptr, part.Whole, count);
+      if (part.Floor) RemoveFloor();
+      return ms;
+    };
+    for (TPart& part : parts) repaint(part, 5);
     for (int round = 0; round < rounds; ++round)
       for (size_t k = 0; k < parts.size(); ++k) {
         TPart& part = parts[(k + round) % parts.size()];
-        part.Ms.push_back(RepaintMs(part.Wnd, part.Rect.right ? &part.Rect : nullptr, part.Whole, repaints));
+        part.Ms.push_back(repaint(part, repaints));
       }
     DestroyWindow(peer);
     char load[64] = {};
@@ -307,9 +522,13 @@ int main(int argc, char** argv) {
     if (parts.front().Whole)
       std::printf("  whole window %.2fx the peer (target under 16 ms)\n",
                   Median(parts.front().Ms) / Median(parts.back().Ms));
+    if (floor)
+      std::printf("  whole window %.2fx the floor (target 1.2x at most)\n",
+                  Median(parts.front().Ms) / Median(parts[parts.size() - 2].Ms));
     if (page == 0) SplitSmoothLabels(repaints);
     if (page == 0) SplitButton(Form_Main->Btn_Next, repaints);
   }
+  BeyondClientCosts(main, repaints);
   FreeWizardForms();
   BitmapCosts(repaints);
   return 0;

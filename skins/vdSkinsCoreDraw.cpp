@@ -51,12 +51,69 @@ bool ReachesBeyondTheClient(HDC dc, const TRect& r) {
   return corners[0].x < 0 || corners[0].y < 0 || corners[1].x > client.right || corners[1].y > client.bottom;
 }
 
+// Graphics over a bitmap compatible with the DC, one pixel wider and
+// higher than r, that holds what the DC shows there and is copied back in
+// whole when freed: GDI copies it beyond the client rectangle, and it is
+// the cheapest buffer to make.
+class TvdSkinBeyondClientGraphics : public TvdGPGraphics {
+ public:
+  // Takes over bitmap, made compatible with dc at r's size plus one.
+  TvdSkinBeyondClientGraphics(HDC dc, const TRect& r, HBITMAP bitmap)
+      : targetDC_(dc),
+        rect_(r),
+        bufferDC_(CreateCompatibleDC(dc)),
+        bitmap_(bitmap),
+        oldBitmap_(SelectObject(bufferDC_, bitmap_)) {
+    BitBlt(bufferDC_, 0, 0, r.Width() + 1, r.Height() + 1, dc, r.Left, r.Top, SRCCOPY);
+    SetWindowOrgEx(bufferDC_, r.Left, r.Top, nullptr);
+    GpGraphics* handle = nullptr;
+    const Status status = VD_SKIN_GP(GdipCreateFromHDC)(bufferDC_, &handle);
+    if (status != Ok) FreeBuffer();
+    vdGpCheckStatus(status);
+    SetHandle(handle);
+  }
+
+  ~TvdSkinBeyondClientGraphics() override {
+    ReleaseHandle();
+    SetWindowOrgEx(bufferDC_, 0, 0, nullptr);
+    BitBlt(targetDC_, rect_.Left, rect_.Top, rect_.Width() + 1, rect_.Height() + 1, bufferDC_, 0, 0, SRCCOPY);
+    FreeBuffer();
+  }
+
+ private:
+  void FreeBuffer() {
+    SelectObject(bufferDC_, oldBitmap_);
+    DeleteObject(bitmap_);
+    DeleteDC(bufferDC_);
+  }
+
+  HDC targetDC_;
+  TRect rect_;
+  HDC bufferDC_;
+  HBITMAP bitmap_;
+  HGDIOBJ oldBitmap_;
+};
+
+// The buffer for drawing into r beyond the client rectangle of dc's window.
+// A window's DC has the display's depth, which the compatible bitmap tells
+// as the device would: below 17 bits the drawing goes through the 32-bit
+// buffer that such a device asks for.
+std::unique_ptr<TvdGPGraphics> BeyondClientGraphics(HDC dc, const TRect& r) {
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, r.Width() + 1, r.Height() + 1);
+  BITMAP format{};
+  if (!bitmap || !GetObjectA(bitmap, sizeof format, &format) || format.bmBitsPixel < 17) {
+    if (bitmap) DeleteObject(bitmap);
+    return std::make_unique<TvdGPBufferedGraphics>(dc, r);
+  }
+  return std::make_unique<TvdSkinBeyondClientGraphics>(dc, r, bitmap);
+}
+
 }  // namespace
 
 void TvdSkinCanvas::BeginPaint(HDC dc, const TRect& r) {
   // Such drawing goes through a buffer, which GDI copies in whole.
   if (ReachesBeyondTheClient(dc, r))
-    graphics_ = std::make_unique<TvdGPBufferedGraphics>(dc, r);
+    graphics_ = BeyondClientGraphics(dc, r);
   else
     graphics_ = vdGpBeginPaint(dc, r);
 }

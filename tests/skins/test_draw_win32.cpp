@@ -457,19 +457,42 @@ LRESULT CALLBACK BandedWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPar
   return 0;
 }
 
+// Such a window, 200 x 120, with its whole DC filled in one colour.
+struct TBandedWindow {
+  explicit TBandedWindow(COLORREF fill) {
+    WNDCLASSA c{};
+    c.lpfnWndProc = BandedWindowProc;
+    c.hInstance = GetModuleHandleA(nullptr);
+    c.lpszClassName = kClass;
+    RegisterClassA(&c);
+    Wnd = CreateWindowExA(0, kClass, "", WS_POPUP | WS_VISIBLE, 100, 100, 200, 120, nullptr, nullptr, c.hInstance,
+                          nullptr);
+    DC = GetWindowDC(Wnd);
+    Fill(fill);
+  }
+  ~TBandedWindow() {
+    ReleaseDC(Wnd, DC);
+    DestroyWindow(Wnd);
+    UnregisterClassA(kClass, GetModuleHandleA(nullptr));
+  }
+  void Fill(COLORREF color) {
+    const RECT all{0, 0, 200, 120};
+    HBRUSH brush = CreateSolidBrush(color);
+    FillRect(DC, &all, brush);
+    DeleteObject(brush);
+  }
+  static constexpr const char* kClass = "SkinDrawBanded";
+  HWND Wnd;
+  HDC DC;
+};
+
 // An element drawn on the whole window's DC, in the non-client band, is
 // drawn there as on any other DC.
 TEST_F(SkinDraw, ElementsDrawInTheNonClientAreaOfAWindow) {
-  WNDCLASSA c{};
-  c.lpfnWndProc = BandedWindowProc;
-  c.hInstance = GetModuleHandleA(nullptr);
-  c.lpszClassName = "SkinDrawBanded";
-  RegisterClassA(&c);
-  HWND wnd = CreateWindowExA(0, c.lpszClassName, "", WS_POPUP | WS_VISIBLE, 100, 100, 200, 120, nullptr, nullptr,
-                             c.hInstance, nullptr);
-  ASSERT_NE(wnd, nullptr);
+  TBandedWindow banded(RGB(255, 255, 255));
+  ASSERT_NE(banded.Wnd, nullptr);
   RECT client;
-  GetClientRect(wnd, &client);
+  GetClientRect(banded.Wnd, &client);
   ASSERT_EQ(client.right, 180);
   ASSERT_EQ(client.bottom, 100);
   TElement e;
@@ -482,19 +505,32 @@ TEST_F(SkinDraw, ElementsDrawInTheNonClientAreaOfAWindow) {
     pixels[0] = 0x80000080;
     if (translucent) e.image.SetPicture(Picture(6, 6, pixels));
     ASSERT_EQ(e.element->IsAlphaUsed(), translucent);
-    HDC dc = GetWindowDC(wnd);
-    const RECT all{0, 0, 200, 120};
-    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    e.element->Draw(dc, TRect(0, 100, 200, 120));
-    e.element->Draw(dc, TRect(180, 0, 200, 100));
+    banded.Fill(RGB(255, 255, 255));
+    e.element->Draw(banded.DC, TRect(0, 100, 200, 120));
+    e.element->Draw(banded.DC, TRect(180, 0, 200, 100));
     GdiFlush();
-    EXPECT_EQ(GetPixel(dc, 50, 110), RGB(0, 0, 255)) << translucent;
-    EXPECT_EQ(GetPixel(dc, 190, 50), RGB(0, 0, 255)) << translucent;
-    EXPECT_EQ(GetPixel(dc, 50, 98), RGB(255, 255, 255)) << translucent;
-    ReleaseDC(wnd, dc);
+    EXPECT_EQ(GetPixel(banded.DC, 50, 110), RGB(0, 0, 255)) << translucent;
+    EXPECT_EQ(GetPixel(banded.DC, 190, 50), RGB(0, 0, 255)) << translucent;
+    EXPECT_EQ(GetPixel(banded.DC, 50, 98), RGB(255, 255, 255)) << translucent;
   }
-  DestroyWindow(wnd);
-  UnregisterClassA(c.lpszClassName, c.hInstance);
+}
+
+// A half-transparent element drawn in the non-client band blends with what
+// the window shows there, and leaves the band around it as it was.
+TEST_F(SkinDraw, TranslucentElementsBlendWithTheNonClientAreaOfAWindow) {
+  TBandedWindow banded(RGB(0, 0, 255));
+  TElement e;
+  e.image.SetStates(vdSkinStates({esNormal}));
+  e.image.SetPicture(Picture(4, 4, std::vector<uint32_t>(16, 0x80FF0000)));
+  ASSERT_TRUE(e.element->IsAlphaUsed());
+  e.element->Draw(banded.DC, TRect(20, 104, 180, 116));
+  GdiFlush();
+  const COLORREF blended = GetPixel(banded.DC, 100, 110);
+  EXPECT_NEAR(GetRValue(blended), 128, 3);
+  EXPECT_EQ(GetGValue(blended), 0);
+  EXPECT_NEAR(GetBValue(blended), 127, 3);
+  for (const POINT p : {POINT{10, 110}, POINT{190, 110}, POINT{100, 102}, POINT{100, 118}})
+    EXPECT_EQ(GetPixel(banded.DC, p.x, p.y), RGB(0, 0, 255)) << p.x << "," << p.y;
 }
 
 std::vector<uint8_t> Saved(const TvdSkin& skin) {
