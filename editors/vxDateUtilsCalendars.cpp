@@ -295,11 +295,8 @@ int TvxCustomCalendarTable::ParseMonthNumber(int, const String& text) {
 int TvxCustomCalendarTable::ParseYearNumber(const String& text) {
   int year = StrToInt(text);
   String maximumText;
-  if (text.size() <= 2 && vxGetCalendarInfo(CalendarIdentifier(), vxCalITwoDigitYearMax, maximumText)) {
-    const int maximum = StrToIntDef(maximumText, 0);
-    year += maximum / 100 * 100;
-    if (maximum % 100 < year % 100) year -= 100;
-  }
+  if (text.size() <= 2 && vxGetCalendarInfo(CalendarIdentifier(), vxCalITwoDigitYearMax, maximumText))
+    year = TwoDigitYearInWindow(year, StrToIntDef(maximumText, 0));
   return year;
 }
 

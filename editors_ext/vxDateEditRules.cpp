@@ -108,7 +108,7 @@ String vxDateEditEmptyCharAt(const TvxDateEditSettings& s, int position) {
 bool vxDateEditTextToValue(const TvxDateEditSettings& s, const String& text, const String& maskEmptyText,
                            TDateTime now, TDateTime& value) {
   if (text == maskEmptyText || text == vxDateEditEmptyText(s, maskEmptyText, true)) return false;
-  if (vxTryTextToDateTime(text, vxFormatControllerInstance().UseProcessDateTimeFormats(), value)) return true;
+  if (vxTryTextToDateTime(text, !vxFormatControllerInstance().UseProcessDateTimeFormats(), value)) return true;
   if (s.DateOnError != deToday) return false;
   value = TodayOrNow(s, now);
   return true;

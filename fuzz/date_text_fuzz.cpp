@@ -13,13 +13,12 @@
 //
 // A date written as three numbers whose year has one or two digits is read
 // into a century window computed here from those digits (ShortYearDate
-// below): the locale readings into the runtime's window, the hundred years
-// from TwoDigitYearCenturyWindow years before the clock's year; the
-// calendar tables into the hundred years that end at the calendar's
-// two-digit-year maximum. The locale readings must give that day or, with
-// nothing after the date, refuse only a day that does not exist; every
-// calendar table must read the text as it reads it with the year written
-// out whole.
+// below): the locale readings into the hundred years that end at the
+// locale's two-digit-year maximum (2029), the calendar tables
+// into those that end at the calendar's own. The locale readings must give
+// that day or, with nothing after the date, refuse only a day that does not
+// exist; every calendar table must read the text as it reads it with the
+// year written out whole.
 //
 // The first byte chooses the short date format and its separator, and the
 // calendar table; the rest is the text, whose first four bytes also pick
@@ -57,6 +56,9 @@ const int kCalendars[] = {CAL_GREGORIAN_ID, CAL_JAPAN_ID, CAL_TAIWAN_ID, CAL_KOR
 
 // The clock of every reading: 2021-06-16 10:30, a Wednesday.
 constexpr int kClockYear = 2021;
+// The two-digit-year maximum of the locale's calendar (the host's English
+// conventions): its short years run from 1930 to 2029.
+constexpr int kLocaleTwoDigitYearMax = 2029;
 
 void Fail(const char* what, const String& text) {
   std::fprintf(stderr, "%s: \"%s\"\n", what, text.c_str());
@@ -105,19 +107,12 @@ std::optional<ShortYearDate> ReadShortYearDate(std::string_view text, const TFor
 // years that end with last.
 int InWindowEndingWith(int twoDigits, int last) { return last - ((last - twoDigits) % 100 + 100) % 100; }
 
-// The runtime's window: the hundred years that start TwoDigitYearCenturyWindow
-// years before the current one, or the current century for 0.
-int RuntimeWindowEnd() {
-  const int window = FormatSettings().TwoDigitYearCenturyWindow;
-  return window > 0 ? kClockYear - window + 99 : kClockYear / 100 * 100 + 99;
-}
-
 void CheckLocaleReading(TDateTime read, const ShortYearDate& written, const String& text) {
   TDateTime day;
-  const int year = InWindowEndingWith(written.year, RuntimeWindowEnd());
+  const int year = InWindowEndingWith(written.year, kLocaleTwoDigitYearMax);
   const bool exists = TryEncodeDate(year, written.month, written.day, day);
   const bool right = read == vxNullDate ? !exists || written.more : exists && vxDatePartOf(read) == day;
-  if (!right) Fail("a two-digit year read outside the runtime's window", text + " -> year " + IntToStr(year));
+  if (!right) Fail("a two-digit year read outside the locale's window", text + " -> year " + IntToStr(year));
 }
 
 // The text read by a calendar table, with the year written out whole as

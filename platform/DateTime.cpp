@@ -310,7 +310,9 @@ struct Scanner {
 };
 
 // Two numbers are a month and day, three a full date, in the given order.
-bool EncodeParts(const int* n, const int* len, int count, DateOrder order, const TFormatSettings& fs,
+// A year of one or two digits falls in the TwoDigitYearCenturyWindow, or
+// for free text before the locale calendar's TwoDigitYearMax.
+bool EncodeParts(const int* n, const int* len, int count, DateOrder order, const TFormatSettings& fs, bool loose,
                  TDateTime& value) {
   if (count < 2) return false;
   int year, month, day, yearLen;
@@ -326,7 +328,9 @@ bool EncodeParts(const int* n, const int* len, int count, DateOrder order, const
   } else {
     month = n[0], day = n[1], year = n[2], yearLen = len[2];
   }
-  if (year <= 99 && yearLen <= 2) {
+  if (yearLen <= 2 && loose) {
+    year = TwoDigitYearInWindow(year, fs.TwoDigitYearMax);
+  } else if (yearLen <= 2) {
     int window = fs.TwoDigitYearCenturyWindow;
     int base = CurrentYear() - window;
     year += base / 100 * 100;
@@ -379,7 +383,7 @@ bool ScanDate(Scanner& sc, const TFormatSettings& fs, TDateTime& value, bool loo
       n[1] = count == 2 ? n[yearFirst ? 1 : 0] : n[0];
       n[0] = namedMonth;
       count = 3;
-      return EncodeParts(n, len, count, DateOrder::MDY, fs, value);
+      return EncodeParts(n, len, count, DateOrder::MDY, fs, loose, value);
     }
   } else {
     if (!sc.Number(n[0], len[0])) return false;
@@ -389,7 +393,7 @@ bool ScanDate(Scanner& sc, const TFormatSettings& fs, TDateTime& value, bool loo
       ++count;
     }
   }
-  return EncodeParts(n, len, count, OrderOf(fs.ShortDateFormat), fs, value);
+  return EncodeParts(n, len, count, OrderOf(fs.ShortDateFormat), fs, loose, value);
 }
 
 // Which half of the day an AM/PM marker names: 0, 12, or -1 for none.
@@ -449,6 +453,10 @@ int DaysInMonth(TDateTime value) {
 }
 
 int DayOfWeek(TDateTime value) { return DateTimeToTimeStamp(value).Date % 7 + 1; }
+
+int TwoDigitYearInWindow(int year, int twoDigitYearMax) {
+  return year + twoDigitYearMax / 100 * 100 - (twoDigitYearMax % 100 < year ? 100 : 0);
+}
 
 bool TryEncodeDate(int year, int month, int day, TDateTime& result) {
   if (year < kMinYear || year > kMaxYear || day < 1 || day > DaysInMonth(year, month)) return false;

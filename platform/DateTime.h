@@ -44,6 +44,10 @@ int DaysInMonth(int year, int month);
 int DaysInMonth(TDateTime value);
 // 1 = Sunday .. 7 = Saturday.
 int DayOfWeek(TDateTime value);
+// The year that a year written with one or two digits names in the hundred
+// years ending with a calendar's two-digit-year maximum: with 2029, 29 is
+// 2029 and 30 is 1930.
+int TwoDigitYearInWindow(int year, int twoDigitYearMax);
 
 // Years 1..9999. EncodeDate raises EConvertError "Invalid argument to date
 // encode".
@@ -131,7 +135,9 @@ bool TryStrToDateTime(std::string_view s, TDateTime& value, const TFormatSetting
 // converts it: like TryStrToDateTime, but blanks, '/', '-', '.' and ','
 // separate the date's parts as well as DateSeparator does, and a long or
 // short month name may stand for the month, before or after the day
-// ("31 Dec 2020", "December 31, 2020"; the day precedes the year).
+// ("31 Dec 2020", "December 31, 2020"; the day precedes the year), and a
+// year of one or two digits is read as TwoDigitYearInWindow places it
+// before TwoDigitYearMax.
 bool TryTextToDateTime(std::string_view s, TDateTime& value, const TFormatSettings& settings);
 
 // Raise EConvertError "'%s' is not a valid date", "'%s' is not a valid

@@ -38,9 +38,14 @@ struct TFormatSettings {
   // Index 0 is Sunday.
   String ShortDayNames[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
   String LongDayNames[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-  // A two-digit year is read into the hundred years that start this many
-  // years before the current year; 0 reads it into the current century.
+  // StrToDate and StrToDateTime read a two-digit year into the hundred
+  // years that start this many years before the current year; 0 reads it
+  // into the current century.
   int TwoDigitYearCenturyWindow = 50;
+  // A date typed as free text (TryTextToDateTime) reads a two-digit year
+  // as the locale's calendar does: into the hundred years that end with
+  // this year.
+  int TwoDigitYearMax = 2029;
   // The eras of the locale's calendar, up to the first empty name, and the
   // year before each era's first year (the era year plus the offset is the
   // Gregorian year). None for a calendar without eras.

@@ -1,7 +1,8 @@
-// The user's locale, read once at start through GetLocaleInfoA. Windows
-// date formats spell their separator literally ("dd.MM.yyyy"); it is turned
-// into '/' here so that FormatDateTime writes DateSeparator, and the time
-// formats are built from the 12/24-hour and leading-zero choices.
+// The user's locale, read once at start through GetLocaleInfoA, and the
+// two-digit-year maximum of its Gregorian calendar through GetCalendarInfoA.
+// Windows date formats spell their separator literally ("dd.MM.yyyy"); it
+// is turned into '/' here so that FormatDateTime writes DateSeparator, and
+// the time formats are built from the 12/24-hour and leading-zero choices.
 #include <windows.h>
 
 #include <vector>
@@ -20,6 +21,13 @@ int LocaleInt(LCTYPE type, int fallback) {
   String s = LocaleString(type, "");
   if (s.empty() || s.find_first_not_of("0123456789") != String::npos) return fallback;
   return std::stoi(s);
+}
+
+int CalendarNumber(CALTYPE type, int fallback) {
+  DWORD value = 0;
+  return GetCalendarInfoA(LOCALE_USER_DEFAULT, CAL_GREGORIAN, type | CAL_RETURN_NUMBER, nullptr, 0, &value) > 0
+             ? int(value)
+             : fallback;
 }
 
 char LocaleChar(LCTYPE type, char fallback) {
@@ -108,6 +116,7 @@ TFormatSettings LocaleFormatSettings() {
     fs.ShortDayNames[i] = LocaleString(LOCALE_SABBREVDAYNAME1 + win, fs.ShortDayNames[i]);
     fs.LongDayNames[i] = LocaleString(LOCALE_SDAYNAME1 + win, fs.LongDayNames[i]);
   }
+  fs.TwoDigitYearMax = CalendarNumber(CAL_ITWODIGITYEARMAX, fs.TwoDigitYearMax);
   ReadEras(fs);
   return fs;
 }

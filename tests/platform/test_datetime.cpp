@@ -9,6 +9,13 @@
 #include "platform/DateTime.h"
 #include "platform/Errors.h"
 #include "platform/OsFiles.h"
+#include "platform/Variant.h"
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include <string>
+#endif
 
 namespace {
 
@@ -329,6 +336,61 @@ TEST(DateTime, TextToDateTimeReadsFreeText) {
   TDateTime v;
   EXPECT_FALSE(TryStrToDateTime("1 15 2024", v));
 }
+
+// Free text reads a year of one or two digits as the locale's calendar
+// does, in the hundred years that end with its two-digit-year maximum; the
+// strict reading keeps the window that moves with the clock (1971 to 2070
+// here).
+TEST(DateTime, FreeTextReadsShortYearsBeforeTheCalendarsMaximum) {
+  FixedClock clock(EncodeDate(2021, 6, 16));
+  struct Case { int maximum; const char* text; int freeYear, strictYear; };
+  const Case cases[] = {
+      {2029, "6/1/29", 2029, 2029}, {2029, "6/1/30", 1930, 2030}, {2029, "6/1/45", 1945, 2045},
+      {2029, "6/1/70", 1970, 2070}, {2029, "6/1/99", 1999, 1999}, {2029, "6/1/00", 2000, 2000},
+      {2029, "6/1/5", 2005, 2005},  {2029, "6/1/045", 45, 45},    {2049, "6/1/49", 2049, 2049},
+      {2049, "6/1/50", 1950, 2050}, {2099, "6/1/99", 2099, 1999}, {1999, "6/1/00", 1900, 2000},
+  };
+  for (const Case& c : cases) {
+    TFormatSettings fs;
+    fs.TwoDigitYearMax = c.maximum;
+    TDateTime v = 7;
+    EXPECT_TRUE(TryTextToDateTime(c.text, v, fs)) << c.maximum << " " << c.text;
+    EXPECT_EQ(v, EncodeDate(c.freeYear, 6, 1)) << c.maximum << " " << c.text;
+    EXPECT_EQ(StrToDate(c.text, fs), EncodeDate(c.strictYear, 6, 1)) << c.maximum << " " << c.text;
+  }
+  TFormatSettings fs;
+  TDateTime v;
+  EXPECT_TRUE(TryTextToDateTime("1 June 45", v, fs));
+  EXPECT_EQ(v, EncodeDate(1945, 6, 1));
+  // A variant holding the text reads it so, with the process-wide settings.
+  const TFormatSettings saved = FormatSettings();
+  FormatSettings().ShortDateFormat = "M/d/yyyy";
+  FormatSettings().DateSeparator = '/';
+  FormatSettings().TwoDigitYearMax = 2029;
+  EXPECT_EQ(VarToDateTime(Variant("6/1/45")), EncodeDate(1945, 6, 1));
+  FormatSettings() = saved;
+}
+
+#ifdef _WIN32
+// The system's own reading of a date typed as text in the user's locale
+// places every short year where ours does (6/1 is a day in either order).
+TEST(DateTime, FreeTextShortYearsAgreeWithTheSystemsReading) {
+  using TVarDateFromStr = HRESULT(WINAPI*)(const wchar_t*, LCID, ULONG, double*);
+  const HMODULE ole = LoadLibraryA("oleaut32.dll");
+  ASSERT_NE(ole, nullptr);
+  const auto varDateFromStr =
+      reinterpret_cast<TVarDateFromStr>(reinterpret_cast<void*>(GetProcAddress(ole, "VarDateFromStr")));
+  ASSERT_NE(varDateFromStr, nullptr);
+  for (int year = 0; year < 100; ++year) {
+    const String text = "6/1/" + IntToStr(year);
+    const std::wstring wide(text.begin(), text.end());
+    double system = 0;
+    ASSERT_EQ(varDateFromStr(wide.c_str(), LOCALE_USER_DEFAULT, 0, &system), S_OK) << text;
+    EXPECT_EQ(VarToDateTime(Variant(text)), system) << text;
+  }
+  FreeLibrary(ole);
+}
+#endif
 
 TEST(DateTime, DosFileDates) {
   const TDateTime t = EncodeDateTime(2021, 11, 5, 13, 45, 30, 0);

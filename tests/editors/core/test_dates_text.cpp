@@ -109,7 +109,6 @@ TEST_F(DateText, OrdinaryDatesAndTheSupportedYears) {
       {"12/25/2021 10:30:00 PM", Ymd(2021, 12, 25) + EncodeTime(22, 30, 0, 0)},
       {"1/1/0100", Ymd(100, 1, 1)},
       {"12/31/9999", Ymd(9999, 12, 31)},
-      {"6/1/30", Ymd(2030, 6, 1)},  // the runtime's window: 1971 to 2070
       {"12/31/0099", vxNullDate},
       {"1/1/10000", vxNullDate},
       {"2/30/2021", vxNullDate},
@@ -129,6 +128,30 @@ TEST_F(DateText, OrdinaryDatesAndTheSupportedYears) {
   // Far past the last day the smart reading gives no date either.
   EXPECT_EQ(vxTextToDate("today+3000000", false), vxNullDate);
   EXPECT_EQ(vxTextToDate("today-800000", false), vxNullDate);
+}
+
+// A year of one or two digits falls in the hundred years that end with the
+// locale calendar's two-digit-year maximum (2029 here) when read as the
+// locale reads it; the runtime's reading (the process-formats mode of the
+// edit) keeps its window, 1971 to 2070 with this clock.
+TEST_F(DateText, ShortYearsEndAtTheCalendarsMaximum) {
+  FormatSettings().TwoDigitYearMax = 2029;
+  const struct {
+    const char* text;
+    int localeYear, runtimeYear;
+  } cases[] = {
+      {"6/1/25", 2025, 2025}, {"6/1/29", 2029, 2029}, {"6/1/30", 1930, 2030}, {"6/1/45", 1945, 2045},
+      {"6/1/70", 1970, 2070}, {"6/1/71", 1971, 1971}, {"6/1/99", 1999, 1999}, {"6/1/00", 2000, 2000},
+      {"6/1/5", 2005, 2005},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(vxTextToDate(c.text, false), Ymd(c.localeYear, 6, 1)) << c.text;
+    TDateTime value;
+    EXPECT_TRUE(vxTryTextToDateTime(c.text, true, value)) << c.text;
+    EXPECT_EQ(value, Ymd(c.localeYear, 6, 1)) << c.text;
+    EXPECT_TRUE(vxTryTextToDateTime(c.text, false, value)) << c.text;
+    EXPECT_EQ(value, Ymd(c.runtimeYear, 6, 1)) << c.text;
+  }
 }
 
 // Locales other than the system's own exist only where the format settings

@@ -280,10 +280,12 @@ TEST_F(DateEditRules, TheCalendarsTimeFollowsTheLocalesTimeFormat) {
 }
 
 // Typed as plain text under a two-digit-year format, a date whose two
-// digits would read back in another century (two-digit years read as the
-// fifty years around today) shows all four; a kept time stays.
+// digits would read back in another century (two-digit years read into the
+// hundred years that end with the calendar's two-digit-year maximum, 2029
+// here) shows all four; a kept time stays.
 TEST_F(DateEditRules, PlainTextYearsWidenWhereTwoDigitsReadElsewhere) {
   FormatSettings().ShortDateFormat = "dd/MM/yy";
+  FormatSettings().TwoDigitYearMax = 2029;
   vxFormatControllerInstance().RebuildFormats();
   TvxDateEditSettings s;
   s.InputKind = ikStandard;
@@ -292,8 +294,8 @@ TEST_F(DateEditRules, PlainTextYearsWidenWhereTwoDigitsReadElsewhere) {
     const char* text;
   } cases[] = {
       {Day(2021, 5, 20), "20/05/21"},
-      {Day(2030, 1, 1), "01/01/30"},
-      {Day(1930, 1, 1), "01/01/1930"},
+      {Day(2030, 1, 1), "01/01/2030"},
+      {Day(1930, 1, 1), "01/01/30"},
       {Day(1921, 5, 20), "20/05/1921"},
       {Day(1921, 5, 20) + Hm(14, 30), "20/05/1921 14:30"},
       {Day(2021, 5, 20) + Hm(14, 30), "20/05/21 14:30"},
