@@ -6,7 +6,11 @@
 # combo box's drop-down and a typed path, each with clicks and keys from
 # outside the program through the X server (bench/shell_keys.py; Down every
 # 50 ms, handled or not), and how long each key waits, each turn's worst
-# key of each route too. The program runs on cores 2 and 3
+# key of each route too; each change of the list's view style over the big
+# folder until its first paint ends, against a plain owner-data list of the
+# system's making the steps the view must make for each row (the floor),
+# in alternating order, with the ratio and the load average. The program
+# runs on cores 2 and 3
 # (PROGRAM_CORES), alone, then with a compile beside it pinned to the same
 # cores (two compilers at a time, again and again), each RUNS times.
 # Outside CI.

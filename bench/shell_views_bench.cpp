@@ -13,14 +13,21 @@
 // The routes: a 10,000-file folder of files of mixed sizes and types
 // opened by a double click in the list, in each of its view styles (first
 // paint, the folder shown whole, the longest time the list answered
-// nothing, the style set over the folder the route before left shown); a
+// nothing; and, before, the style set over the folder the route before
+// left shown, timed until the new style's first paint ends, the longest
+// time the list answered nothing meanwhile, against its floor: a plain
+// owner-data list of the system's over the same rows, answering their
+// requests with the steps the view must make for each, set the same way,
+// in turn before or after the view, alternately); a
 // node of 500 folders in a tree linked to the list opened by a click on its
 // button and by a double click on its name, in a shell combo box's
 // drop-down (then a folder of it picked with a click, which a tree linked
 // to the box walks to), and by a path typed into the box linked to the
 // tree. Peers: a plain enumeration of the folder, the load's own shell
 // calls made alone on the window's thread (its floor), and the system's
-// open-file dialog showing it. Each key's wait runs from its sending to
+// open-file dialog showing it; for a change of view style, the floor above
+// (a change within 1.2 times the floor's is the target). Each key's wait
+// runs from its sending to
 // the moment the view takes it from the program's queue (its key-down:
 // keys sent while the program answers nothing wait there, each counted;
 // a key-up may not come for each, the X driver taking a release and a
@@ -116,11 +123,14 @@ class TKeyDowns {
  public:
   void Watch(TWinControl* control) {
     control->OnKeyDown = [this](TObject*, uint16_t& key, TShiftState) {
-      if (key != VK_DOWN) return;
-      const double at = EpochSeconds();
-      std::lock_guard<std::mutex> lock(mutex_);
-      handled_.push_back(at);
+      if (key == VK_DOWN) Take();
     };
+  }
+  // A key-down of Down taken now.
+  void Take() {
+    const double at = EpochSeconds();
+    std::lock_guard<std::mutex> lock(mutex_);
+    handled_.push_back(at);
   }
   size_t Count() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -337,6 +347,193 @@ double SystemDialog(const std::wstring& folder, int count) {
   return shown;
 }
 
+// The floor of a change of view style: a plain owner-data list of the
+// system's, made as the view's own list is (its list and extended styles,
+// its callback states, image lists, font and columns, painted through a
+// memory bitmap as the view paints with double buffering), showing the
+// same rows and answering its requests with what the view must make for
+// each: the name and icon it holds, an overlay asked of the shell for each
+// row drawn, and in the report style a row's details asked of the shell
+// the first time the row is drawn after a load. Its window lies over the
+// view's list while it is measured. Built and used on the main thread.
+class TFloorList {
+ public:
+  explicit TFloorList(PCItemIDList list) {
+    TvxComPtr<IShellFolder> desktop = vxShellGetDesktopFolder();
+    desktop->BindToObject(vxNativePidl(list), nullptr, IID_PPV_ARGS(&folder_));
+    folder_.Get()->QueryInterface(IID_PPV_ARGS(&details_));
+    EnumerateBig(list, [&](IShellFolder* folder, LPITEMIDLIST item) {
+      TRow row;
+      row.Relative = TOwnedPidl(vxPidlCopy(reinterpret_cast<PCItemIDList>(item)));
+      row.Absolute = TOwnedPidl(vxPidlConcat(list, row.Relative.get()));
+      STRRET name{};
+      if (SUCCEEDED(folder->GetDisplayNameOf(item, SHGDN_INFOLDER, &name)))
+        row.Name = WideText(vxShellStrRetToText(name, row.Relative.get()));
+      SHFILEINFOW info{};
+      SHGetFileInfoW(reinterpret_cast<LPCWSTR>(row.Absolute.get()), 0, &info, sizeof(info),
+                     SHGFI_PIDL | SHGFI_SYSICONINDEX);
+      row.Icon = info.iIcon;
+      rows_.push_back(std::move(row));
+    });
+    // In the view's order: the folder's own (the files are no folders).
+    std::sort(rows_.begin(), rows_.end(), [this](const TRow& a, const TRow& b) {
+      return short(HRESULT_CODE(folder_->CompareIDs(0, vxNativePidl(a.Relative.get()), vxNativePidl(b.Relative.get())))) < 0;
+    });
+  }
+  ~TFloorList() {
+    if (frame_) DestroyWindow(frame_);
+  }
+
+  // Made over the view's list (ours) as it is now, in the view style
+  // from: its list styles, columns and first row selected, the rows'
+  // details not yet asked; shown and focused.
+  void Prepare(HWND ours, TViewStyle from) {
+    RECT bounds{};
+    GetWindowRect(ours, &bounds);
+    if (!frame_) Make();
+    const DWORD style = DWORD(GetWindowLongW(ours, GWL_STYLE)) & 0xFFFFu & ~DWORD(LVS_TYPEMASK);
+    SetWindowLongW(list_, GWL_STYLE, LONG((DWORD(GetWindowLongW(list_, GWL_STYLE)) & ~0xFFFFu) | style | kViews[from]));
+    ListView_SetExtendedListViewStyle(list_, ListView_GetExtendedListViewStyle(ours));
+    ListView_SetCallbackMask(list_, ListView_GetCallbackMask(ours));
+    SendMessageW(list_, WM_SETFONT, SendMessageW(ours, WM_GETFONT, 0, 0), FALSE);
+    while (ListView_DeleteColumn(list_, 0)) {
+    }
+    const HWND header = ListView_GetHeader(ours);
+    for (int i = 0; header && i < Header_GetItemCount(header); ++i) {
+      wchar_t caption[128] = {};
+      LVCOLUMNW column{};
+      column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+      column.pszText = caption;
+      column.cchTextMax = 128;
+      SendMessageW(ours, LVM_GETCOLUMNW, WPARAM(i), LPARAM(&column));
+      SendMessageW(list_, LVM_INSERTCOLUMNW, WPARAM(i), LPARAM(&column));
+    }
+    for (TRow& row : rows_) row.Details.clear();
+    ListView_SetItemCountEx(list_, int(rows_.size()), 0);
+    SetWindowPos(frame_, HWND_TOP, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
+                 SWP_SHOWWINDOW);
+    SetWindowPos(list_, nullptr, 0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top, SWP_NOZORDER);
+    SetForegroundWindow(frame_);
+    SetFocus(list_);
+    ListView_SetItemState(list_, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    ListView_EnsureVisible(list_, 0, FALSE);
+  }
+  void SetViewStyle(TViewStyle style) {
+    const DWORD old = DWORD(GetWindowLongW(list_, GWL_STYLE));
+    SetWindowLongW(list_, GWL_STYLE, LONG((old & ~DWORD(LVS_TYPEMASK)) | kViews[style]));
+  }
+  void Hide() { ShowWindow(frame_, SW_HIDE); }
+  HWND List() const { return list_; }
+
+ private:
+  static constexpr DWORD kViews[] = {LVS_ICON, LVS_SMALLICON, LVS_LIST, LVS_REPORT};
+  struct TRow {
+    TOwnedPidl Relative, Absolute;
+    std::wstring Name;
+    int Icon = 0;
+    std::vector<std::wstring> Details;  // asked when the row is first drawn in the report style
+  };
+
+  static std::wstring WideText(const WideString& text) { return std::wstring(text.begin(), text.end()); }
+
+  void Make() {
+    WNDCLASSW frameClass{};
+    frameClass.lpfnWndProc = FrameProc;
+    frameClass.hInstance = GetModuleHandleW(nullptr);
+    frameClass.lpszClassName = L"QeFloorListFrame";
+    RegisterClassW(&frameClass);
+    frame_ = CreateWindowExW(WS_EX_TOOLWINDOW, frameClass.lpszClassName, L"floor", WS_POPUP, 0, 0, 10, 10, nullptr,
+                             nullptr, frameClass.hInstance, nullptr);
+    SetWindowLongPtrW(frame_, GWLP_USERDATA, LONG_PTR(this));
+    list_ = CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_OWNERDATA, 0, 0, 10, 10, frame_, nullptr,
+                            frameClass.hInstance, nullptr);
+    SendMessageW(list_, LVM_SETUNICODEFORMAT, TRUE, 0);
+    SetWindowLongPtrW(list_, GWLP_USERDATA, LONG_PTR(this));
+    listProc_ = WNDPROC(SetWindowLongPtrW(list_, GWLP_WNDPROC, LONG_PTR(ListProc)));
+    SHFILEINFOA info{};
+    ListView_SetImageList(list_, HIMAGELIST(SHGetFileInfoA("C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX)),
+                          LVSIL_NORMAL);
+    ListView_SetImageList(
+        list_, HIMAGELIST(SHGetFileInfoA("C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_SMALLICON)),
+        LVSIL_SMALL);
+  }
+
+  void Answer(LVITEMW& it) {
+    if (it.iItem < 0 || size_t(it.iItem) >= rows_.size()) return;
+    TRow& row = rows_[size_t(it.iItem)];
+    if (it.mask & LVIF_TEXT && it.pszText && it.cchTextMax > 0) {
+      const std::wstring* text = &row.Name;
+      if (it.iSubItem > 0) {
+        if (row.Details.empty()) AskDetails(row);
+        static const std::wstring none;
+        text = size_t(it.iSubItem) <= row.Details.size() ? &row.Details[size_t(it.iSubItem) - 1] : &none;
+      }
+      lstrcpynW(it.pszText, text->c_str(), it.cchTextMax);
+    }
+    if (it.mask & LVIF_IMAGE) it.iImage = it.iSubItem == 0 ? row.Icon : -1;
+    if ((it.mask & LVIF_IMAGE) && it.iSubItem == 0) {
+      SHFILEINFOA info{};
+      SHGetFileInfoA(reinterpret_cast<LPCSTR>(row.Absolute.get()), 0, &info, sizeof(info),
+                     SHGFI_PIDL | SHGFI_OVERLAYINDEX | SHGFI_ICON);
+      if (info.hIcon) DestroyIcon(info.hIcon);
+      it.state = (it.state & ~LVIS_OVERLAYMASK) | INDEXTOOVERLAYMASK(UINT((uint32_t(info.iIcon) >> 24) & 0xFF));
+      it.stateMask |= LVIS_OVERLAYMASK;
+      it.mask |= LVIF_STATE;
+    }
+  }
+
+  void AskDetails(TRow& row) {
+    const HWND header = ListView_GetHeader(list_);
+    for (int column = 1; details_ && header && column < Header_GetItemCount(header); ++column) {
+      SHELLDETAILS value{};
+      std::wstring text;
+      if (SUCCEEDED(details_->GetDetailsOf(vxNativePidl(row.Relative.get()), UINT(column), &value)))
+        text = WideText(vxShellStrRetToText(value.str, row.Relative.get()));
+      row.Details.push_back(std::move(text));
+    }
+  }
+
+  static LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* floor = reinterpret_cast<TFloorList*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == WM_NOTIFY && floor && reinterpret_cast<NMHDR*>(lParam)->code == LVN_GETDISPINFOW) {
+      floor->Answer(reinterpret_cast<NMLVDISPINFOW*>(lParam)->item);
+      return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+
+  // The paint through a memory bitmap, as the view's.
+  static LRESULT CALLBACK ListProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* floor = reinterpret_cast<TFloorList*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == WM_ERASEBKGND) return 1;
+    if (message == WM_KEYDOWN && wParam == VK_DOWN) keyDowns.Take();
+    if (message != WM_PAINT || wParam) return CallWindowProcW(floor->listProc_, window, message, wParam, lParam);
+    PAINTSTRUCT ps{};
+    const HDC dc = BeginPaint(window, &ps);
+    RECT client{};
+    GetClientRect(window, &client);
+    const HDC mem = CreateCompatibleDC(dc);
+    const HBITMAP bitmap = CreateCompatibleBitmap(dc, std::max<LONG>(client.right, 1), std::max<LONG>(client.bottom, 1));
+    const HGDIOBJ old = SelectObject(mem, bitmap);
+    const RECT& p = ps.rcPaint;
+    IntersectClipRect(mem, p.left, p.top, p.right, p.bottom);
+    FillRect(mem, &client, GetSysColorBrush(COLOR_WINDOW));
+    CallWindowProcW(floor->listProc_, window, WM_PAINT, WPARAM(mem), 0);
+    BitBlt(dc, p.left, p.top, p.right - p.left, p.bottom - p.top, mem, p.left, p.top, SRCCOPY);
+    SelectObject(mem, old);
+    DeleteObject(bitmap);
+    DeleteDC(mem);
+    EndPaint(window, &ps);
+    return 0;
+  }
+
+  TvxComPtr<IShellFolder> folder_;
+  TvxComPtr<IShellFolder2> details_;
+  std::vector<TRow> rows_;
+  HWND frame_ = nullptr, list_ = nullptr;
+  WNDPROC listProc_ = nullptr;
+};
+
 struct TSeries {
   TSeries(std::string name, double target) : Name(std::move(name)), Target(target) {}
   std::string Name;
@@ -345,21 +542,37 @@ struct TSeries {
 };
 
 void Print(const TSeries& s) {
-  std::printf("%-60s %9.1f ms  (target %5.0f)  turns:", s.Name.c_str(), Median(s.Values), s.Target);
+  std::printf("%-60s %9.1f ms", s.Name.c_str(), Median(s.Values));
+  if (s.Target > 0) std::printf("  (target %5.0f)", s.Target);
+  std::printf("  turns:");
   for (double v : s.Values) std::printf(" %.1f", v);
   std::printf("\n");
 }
 
 // A series against its peer of the same turns: the median of the turns'
-// own ratios and their range (the target: at most 1.0, no slower).
-void PrintRatio(const TSeries& s, const TSeries& peer) {
+// own ratios and their range, against the target.
+void PrintRatio(const TSeries& s, const TSeries& peer, const char* peerName, double target) {
   std::vector<double> ratios;
   for (size_t i = 0; i < s.Values.size() && i < peer.Values.size(); ++i)
     if (peer.Values[i] > 0) ratios.push_back(s.Values[i] / peer.Values[i]);
   if (ratios.empty()) return;
-  std::printf("%-60s ratio %5.2f (target 1.00)  turns: %.2f to %.2f\n", (s.Name + " / the dialog's").c_str(),
-              Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+  std::printf("%-60s ratio %5.2f (target %.2f)  turns: %.2f to %.2f\n", (s.Name + " / " + peerName).c_str(),
+              Median(ratios), target, *std::min_element(ratios.begin(), ratios.end()),
               *std::max_element(ratios.begin(), ratios.end()));
+}
+
+// The machine's load average, as the system gives it (the Unix one, read
+// through the drive Wine maps to its root).
+std::string LoadAverage() {
+  char text[64] = {};
+  FILE* f = std::fopen("Z:\\proc\\loadavg", "r");
+  if (!f) return "unknown";
+  if (!std::fgets(text, sizeof(text), f)) text[0] = 0;
+  std::fclose(f);
+  std::string load(text);
+  for (int field = 0, at = 0; at < int(load.size()); ++at)
+    if (load[size_t(at)] == ' ' && ++field == 3) return load.substr(0, size_t(at));
+  return load;
 }
 
 // A route's keys: the median and the longest wait, how many, how many over
@@ -466,6 +679,7 @@ int main(int argc, char** argv) {
     CreateDirectoryW((walk + L"\\" + name).c_str(), nullptr);
   }
   const TOwnedPidl bigList = ParsePath(big), rootList = ParsePath(root);
+  TFloorList floorList(bigList.get());
 
   TForm form(nullptr);
   form.SetBounds(20, 20, 900, 600);
@@ -507,10 +721,15 @@ int main(int argc, char** argv) {
           Whole("list, " + name + ": the folder shown whole", 1000),
           Answer("list, " + name + ": its longest time answering nothing", 1000),
           Waits("  list, " + name + ": double click", 100),
-          Restyled("list, " + name + ": set over the " + many + " shown", 1000),
-          RestyleWaits("  list, " + name + ": set over them", 100) {}
+          Restyled("list, " + name + ": set over the " + many + " shown, painted", 0),
+          RestyleAnswer("list, " + name + ": set over them, its longest time answering nothing", 0),
+          RestyleFloor("plain list, " + name + ": set over them, painted (floor)", 0),
+          RestyleFloorAnswer("plain list, " + name + ": its longest time answering nothing", 0),
+          RestyleWaits("  list, " + name + ": set over them", 100),
+          RestyleFloorWaits("  plain list, " + name + ": set over them", 100) {}
     TViewStyle Style;
-    TSeries First, Whole, Answer, Waits, Restyled, RestyleWaits;
+    TSeries First, Whole, Answer, Waits, Restyled, RestyleAnswer, RestyleFloor, RestyleFloorAnswer, RestyleWaits,
+        RestyleFloorWaits;
   };
   std::vector<TStyleRoute> styles;
   styles.emplace_back(vsIcon, "large icons", many);
@@ -550,27 +769,58 @@ int main(int argc, char** argv) {
           if (treeOnly) break;
           TSeries *first = &route.First, *whole = &route.Whole, *answers = &route.Answer, *waits = &route.Waits;
           // The style changes over the big folder the last route left,
-          // while Down comes at its pace into the list.
-          {
-            const bool over = OnUi([&] {
-              tree->SetShellListView(nullptr);
-              // From the first row, so that the keys scroll little.
-              inner->SetItemIndex(0);
-              ListView_EnsureVisible(inner->Handle(), 0, FALSE);
-              return inner->Items()->Count() == int(files.size());
-            });
+          // while Down comes at its pace into the list, until the new
+          // style's first paint ends; the floor's list the same way, in
+          // turn before or after it.
+          const bool over = OnUi([&] { return inner->Items()->Count() == int(files.size()); });
+          const TViewStyle from = OnUi([&] { return inner->ViewStyle(); });
+          const auto restyle = [&](HWND window, const std::function<void()>& prepare,
+                                   const std::function<void()>& set, TSeries& took, TSeries& answered,
+                                   TSeries& waits, bool program) {
+            OnUiDo(prepare);
+            WaitUntil(60000, [&] { return !GetUpdateRect(window, nullptr, FALSE); });
             Sleep(300);
+            TAnswerWatch answer(window);
             TKeyStretch keys(person);
             Sleep(100);
-            const double restyle = NowMs();
-            OnUiDo([&] { inner->SetViewStyle(route.Style); });
-            const double took = NowMs() - restyle;
-            const std::vector<double> waits = keys.Stop();
-            if (over) {
-              route.Restyled.Values.push_back(took);
-              keep(route.RestyleWaits, waits);
-            }
-          }
+            const double start = NowMs();
+            OnUiDo(set);
+            WaitUntil(200000, [&] { return !GetUpdateRect(window, nullptr, FALSE); });
+            const double restyled = NowMs() - start;
+            const std::vector<double> waited = keys.Stop();
+            const double silent = answer.Stop();
+            if (!over) return;
+            took.Values.push_back(restyled);
+            answered.Values.push_back(silent);
+            // The floor's keys count apart from the program's.
+            if (program)
+              keep(waits, waited);
+            else
+              waits.Values.insert(waits.Values.end(), waited.begin(), waited.end());
+          };
+          const auto ours = [&] {
+            restyle(
+                inner->Handle(),
+                [&] {
+                  tree->SetShellListView(nullptr);
+                  inner->SetFocus();
+                  // From the first row, so that the keys scroll little.
+                  inner->SetItemIndex(0);
+                  ListView_EnsureVisible(inner->Handle(), 0, FALSE);
+                },
+                [&] { inner->SetViewStyle(route.Style); }, route.Restyled, route.RestyleAnswer, route.RestyleWaits, true);
+          };
+          const auto plainList = [&] {
+            restyle(
+                floorList.List(), [&] { floorList.Prepare(inner->Handle(), from); },
+                [&] { floorList.SetViewStyle(route.Style); }, route.RestyleFloor, route.RestyleFloorAnswer,
+                route.RestyleFloorWaits, false);
+            OnUiDo([&] {
+              floorList.Hide();
+              SetForegroundWindow(form.Handle());
+            });
+          };
+          InAlternateOrder(turn, ours, plainList);
           OnUiDo([&] { inner->Navigate(rootList.get()); });
           Sleep(300);
           const TPoint bigRow = OnUi([&] {
@@ -729,13 +979,23 @@ int main(int argc, char** argv) {
   Print(loadFloor);
   Print(system);
   for (const TStyleRoute& route : styles)
-    for (const TSeries* s : {&route.First, &route.Whole, &route.Answer, &route.Restyled}) Print(*s);
-  for (const TStyleRoute& route : styles) PrintRatio(route.First, system);
+    for (const TSeries* s : {&route.First, &route.Whole, &route.Answer}) Print(*s);
+  for (const TStyleRoute& route : styles) PrintRatio(route.First, system, "the dialog's", 1.0);
+  std::printf("a change of view style until its first paint ends, over the %s, against the floor (load average %s):\n",
+              many.c_str(), LoadAverage().c_str());
+  for (const TStyleRoute& route : styles) {
+    for (const TSeries* s : {&route.Restyled, &route.RestyleFloor, &route.RestyleAnswer, &route.RestyleFloorAnswer})
+      Print(*s);
+    PrintRatio(route.Restyled, route.RestyleFloor, "the floor's", 1.2);
+  }
   for (const TSeries* s : {&plus, &twice, &dropNode, &picked, &typedNode}) Print(*s);
   std::printf("Down pressed from outside every 50 ms, from its sending to the view's handling it:\n");
   PrintWaits(waitAll);
   for (const TStyleRoute& route : styles) PrintWaits(route.Waits);
-  for (const TStyleRoute& route : styles) PrintWaits(route.RestyleWaits);
+  for (const TStyleRoute& route : styles) {
+    PrintWaits(route.RestyleWaits);
+    PrintWaits(route.RestyleFloorWaits);
+  }
   for (const TSeries* s : {&waitPlus, &waitTwice, &waitDrop, &waitTyped}) PrintWaits(*s);
   form.Hide();
   for (const std::wstring& file : files) DeleteFileW(file.c_str());

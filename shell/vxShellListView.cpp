@@ -990,16 +990,35 @@ void TvxCustomInnerShellListView::CNNotify(TMessage& m) {
 }
 
 void TvxCustomInnerShellListView::NotifyCustomDrawName(TMessage& m, bool) {
+  const NMLVCUSTOMDRAW& cd = m.NotifyAs<NMLVCUSTOMDRAW>();
+  // In the report style the other columns of a row are drawn in the
+  // row's own face: the native list draws every column of a row in the
+  // face its turn left selected, and asked for each column's turn gives
+  // each its own.
+  if (cd.nmcd.dwDrawStage == (CDDS_ITEMPREPAINT | CDDS_SUBITEM)) {
+    if (!rowNameFont_ || (m.Result & CDRF_SKIPDEFAULT)) return;
+    SelectObject(cd.nmcd.hdc, cd.iSubItem == 0 ? rowNameFont_ : rowFont_);
+    m.Result |= CDRF_NEWFONT;
+    return;
+  }
   if (!TvxShellNameFont::ItemsTurn(m)) return;
+  rowNameFont_ = rowFont_ = nullptr;
   WideString name;
   {
     producer_->LockRead();
     TScopeExit unlock([this] { producer_->UnlockRead(); });
-    const auto row = int(m.NotifyAs<NMCUSTOMDRAW>().dwItemSpec);
+    const auto row = int(cd.nmcd.dwItemSpec);
     if (row < 0 || row >= producer_->ItemCount()) return;
     name = producer_->Items(row)->DisplayName;
   }
+  const HDC dc = cd.nmcd.hdc;
+  const HFONT own = HFONT(GetCurrentObject(dc, OBJ_FONT));
   nameFont_.DrawName(m, name);
+  const HFONT chosen = HFONT(GetCurrentObject(dc, OBJ_FONT));
+  if (chosen == own || ViewStyle() != vsReport) return;
+  rowNameFont_ = chosen;
+  rowFont_ = own;
+  m.Result |= CDRF_NOTIFYSUBITEMDRAW;
 }
 
 void TvxCustomInnerShellListView::NotifyDisplayInfo(TMessage& m, bool wide) {

@@ -259,7 +259,8 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   // cannot hold is shown as written.
   void NotifyDisplayInfo(TMessage& m, bool wide);
   // After the list's own custom drawing: a row's name its face cannot draw
-  // is drawn in another (TvxShellNameFont).
+  // is drawn in another (TvxShellNameFont), the row's other columns in its
+  // own.
   void NotifyCustomDrawName(TMessage& m, bool wide);
   void HandleShellChange(LONG event, PCItemIDList list1, PCItemIDList list2);
   void ReloadForChange(LONG event, PCItemIDList list1, PCItemIDList list2);
@@ -283,6 +284,10 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   HIMAGELIST systemSmallImages_ = nullptr;
   vxShellChangeRegistration changeRegistration_;
   TvxShellNameFont nameFont_;
+  // The row being drawn in the report style whose name takes another face:
+  // that face, and the row's own; nullptr for a row drawn in its own.
+  HFONT rowNameFont_ = nullptr;
+  HFONT rowFont_ = nullptr;
   TWinControl* linkedTreeView_ = nullptr;
   TWinControl* linkedComboBox_ = nullptr;
   int dropItem_ = -1;

@@ -448,6 +448,84 @@ TEST_F(InnerShellListViewTest, RowsShowTheNamesInTheCodePageAndTypedTextFindsThe
   }
 }
 
+// A row whose name the list's face cannot draw (the default raster face
+// has no Cyrillic) draws its name in another face and its other columns in
+// the list's own: its type, size and date, the same texts as another
+// row's, are drawn pixel for pixel as that row's are. (That the name takes
+// the other face in this style shows in the combo box's tests, where
+// names of one script draw apart.)
+TEST_F(InnerShellListViewTest, OnlyTheNameOfARowTakesAnotherFace) {
+  const std::wstring cyrillic = L"\u041a\u043e\u0448\u043a\u0430.txt";
+  MakeFile(L"plain.txt");
+  MakeFile(cyrillic);
+  // The two files alike but for their names: the same date.
+  FILETIME when{};
+  SYSTEMTIME day{2020, 5, 0, 14, 10, 30, 0, 0};
+  SystemTimeToFileTime(&day, &when);
+  for (const std::wstring& name : {std::wstring(L"plain.txt"), cyrillic}) {
+    HANDLE file = CreateFileW((folder_ + L"\\" + name).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0,
+                              nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    SetFileTime(file, &when, &when, &when);
+    CloseHandle(file);
+  }
+  list_->Reload();
+  const std::vector<String> captions = Captions();
+  const auto rowOf = [&](const String& caption) {
+    return int(std::find(captions.begin(), captions.end(), caption) - captions.begin());
+  };
+  char inCodePage[MAX_PATH] = {};
+  WideCharToMultiByte(CP_ACP, 0, cyrillic.c_str(), -1, inCodePage, MAX_PATH, nullptr, nullptr);
+  const int plain = rowOf("plain.txt"), named = rowOf(inCodePage);
+  ASSERT_LT(plain, int(captions.size()));
+  ASSERT_LT(named, int(captions.size()));
+  ASSERT_GE(list_->Columns()->Count(), 4) << "name, size, type and date";
+  // Each row's texts, complete.
+  ASSERT_TRUE(PumpUntil([&] {
+    return list_->Items()->Item(plain)->SubItems()->Count() >= 3 && list_->Items()->Item(named)->SubItems()->Count() >= 3;
+  }));
+  ASSERT_EQ(list_->Items()->Item(plain)->SubItems()->Text(), list_->Items()->Item(named)->SubItems()->Text());
+
+  // The list drawn into a bitmap of the screen's kind.
+  RECT client{};
+  GetClientRect(list_->Handle(), &client);
+  const HDC screen = GetDC(nullptr);
+  const HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = client.right;
+  info.bmiHeader.biHeight = -client.bottom;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  const HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  const HGDIOBJ old = SelectObject(memory, bitmap);
+  SendMessageA(list_->Handle(), WM_PRINTCLIENT, WPARAM(memory), PRF_CLIENT | PRF_ERASEBKGND);
+  GdiFlush();
+  const auto* pixels = static_cast<const uint32_t*>(bits);
+  // The pixels of a row's column, line by line from its top.
+  const auto cell = [&](int row, int column) {
+    RECT r{};
+    ListView_GetSubItemRect(list_->Handle(), row, column, LVIR_LABEL, &r);
+    std::vector<uint32_t> drawn;
+    for (int y = std::max<LONG>(r.top, 0); y < std::min<LONG>(r.bottom, client.bottom); ++y)
+      for (int x = std::max<LONG>(r.left, 0); x < std::min<LONG>(r.right, client.right); ++x)
+        drawn.push_back(pixels[y * client.right + x]);
+    return drawn;
+  };
+  for (int column = 1; column < list_->Columns()->Count(); ++column) {
+    SCOPED_TRACE(column);
+    const std::vector<uint32_t> shown = cell(named, column);
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](uint32_t p) { return p != shown.front(); }))
+        << "the column draws nothing";
+    EXPECT_TRUE(shown == cell(plain, column)) << "the column is drawn in another face";
+  }
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+}
+
 // Each folder entered gives the native list its count, once, an empty
 // folder after an empty one too; a folder with items shows them, and the
 // next empty one empties the list.
