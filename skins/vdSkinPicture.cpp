@@ -31,9 +31,8 @@ bool DepthFitsColourType(uint8_t depth, uint8_t colourType) {
 // Width and height from the header chunk; false when the bytes do not start
 // with a PNG signature and a header chunk that is whole and holds values the
 // format allows (its CRC is not checked: GDI+ does not either).
-bool ReadPngSize(const std::vector<uint8_t>& file, int32_t& width, int32_t& height) {
-  const uint8_t* data = file.data();
-  if (file.size() < kHeaderBytes || std::memcmp(data, kPngSignature, 8) != 0) return false;
+bool ReadPngSize(const uint8_t* data, int64_t size, int32_t& width, int32_t& height) {
+  if (size < int64_t(kHeaderBytes) || std::memcmp(data, kPngSignature, 8) != 0) return false;
   if (BigEndian32(data + 8) != 13 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
   const uint32_t w = BigEndian32(data + 16), h = BigEndian32(data + 20);
   if (w == 0 || h == 0 || w > kMaxDimension || h > kMaxDimension) return false;
@@ -47,10 +46,22 @@ bool ReadPngSize(const std::vector<uint8_t>& file, int32_t& width, int32_t& heig
 
 void TvdSkinPicture::LoadFromStream(TStream& source) {
   auto data = std::make_shared<TData>();
-  data->File.SetSize(std::max<int64_t>(source.Size() - source.Position(), 0));
-  source.ReadBuffer(data->File.Memory(), data->File.Size());
+  const int64_t size = std::max<int64_t>(source.Size() - source.Position(), 0);
+  const uint8_t* file = nullptr;
+#ifdef _WIN32
+  if (const uint8_t* lasting = source.LastingMemory()) {
+    file = data->Lasting = lasting + source.Position();
+    data->LastingSize = size;
+    source.Seek(size, soCurrent);
+  }
+#endif
+  if (!file) {
+    data->File.SetSize(size);
+    source.ReadBuffer(data->File.Memory(), size);
+    file = data->File.Memory();
+  }
   int32_t w = 0, h = 0;
-  CheckFile(*data, ReadPngSize(data->File.Bytes(), w, h));
+  CheckFile(*data, ReadPngSize(file, size, w, h));
   Take(std::move(data), w, h);
 }
 

@@ -1,7 +1,9 @@
 // The picture of a skin image.
 //
 // It keeps the bytes of the PNG file it is read from, checked to start with
-// a sound header chunk (whose size it takes). On Windows it is the
+// a sound header chunk (whose size it takes): on Windows where they lie when
+// the stream's memory lasts (the program's own resources), else in a copy
+// of its own. On Windows it is the
 // foundation's PNG graphic (TvdPNGImage), made on first ask by GDI+'s
 // decoding of those bytes (a file without a sound header is decoded as it
 // is read, so that what GDI+ refuses is refused there), saved through
@@ -56,6 +58,9 @@ class TvdSkinPicture {
   // (raising the graphic's error when the file does not decode); nil for a
   // picture never loaded.
   TvdPNGImage* Image() const;
+  // Where the PNG file read lies; nil for a picture made from a bitmap or
+  // never loaded.
+  const uint8_t* FileMemory() const;
   // What the element drawing keeps of the picture (shared by copies,
   // dropped with the picture).
   std::shared_ptr<TvdSkinPictureParts>& DrawingParts() const { return parts_; }
@@ -70,6 +75,9 @@ class TvdSkinPicture {
   struct TData {
     TMemoryStream File;
 #ifdef _WIN32
+    // The file where it lies in lasting memory (File is then empty).
+    const uint8_t* Lasting = nullptr;
+    int64_t LastingSize = 0;
     std::shared_ptr<TvdPNGImage> Image;
 #endif
   };

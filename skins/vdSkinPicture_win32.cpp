@@ -1,12 +1,18 @@
 // The Windows picture: the PNG graphic, made by GDI+'s decoding of the file
 // on first ask, and encoded by GDI+.
 #include "foundation/vdGDIPlusClasses.h"
+#include "platform/ui/ResourceStream.h"
 #include "skins/vdSkinPicture.h"
 
 void TvdSkinPicture::MakeImage(TData& data) {
   auto image = std::make_shared<TvdPNGImage>();
-  data.File.SetPosition(0);
-  image->LoadFromStream(data.File);
+  if (data.Lasting) {
+    TResourceStream file(data.Lasting, data.LastingSize);
+    image->LoadFromStream(file);
+  } else {
+    data.File.SetPosition(0);
+    image->LoadFromStream(data.File);
+  }
   data.Image = std::move(image);
 }
 
@@ -14,6 +20,11 @@ TvdPNGImage* TvdSkinPicture::Image() const {
   if (!data_) return nullptr;
   if (!data_->Image) MakeImage(*data_);
   return data_->Image.get();
+}
+
+const uint8_t* TvdSkinPicture::FileMemory() const {
+  if (!data_ || (!data_->Lasting && data_->File.Size() == 0)) return nullptr;
+  return data_->Lasting ? data_->Lasting : data_->File.Memory();
 }
 
 // Until the graphic is made, the header's size is the one it will have.

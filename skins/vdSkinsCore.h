@@ -777,6 +777,8 @@ class TvdSkinPartStream : public TStream {
   int64_t Read(void* buffer, int64_t count) override;
   int64_t Write(const void* buffer, int64_t count) override;
   int64_t Seek(int64_t offset, TSeekOrigin origin) override;
+  // The source's lasting memory from the window's start.
+  const uint8_t* LastingMemory() override;
 
  private:
   TStream* source_ = nullptr;

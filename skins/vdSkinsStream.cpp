@@ -416,6 +416,11 @@ void TvdSkinPartStream::Initialize(TStream* source, int64_t start, int64_t end) 
   end_ = end;
 }
 
+const uint8_t* TvdSkinPartStream::LastingMemory() {
+  const uint8_t* memory = source_ ? source_->LastingMemory() : nullptr;
+  return memory ? memory + start_ : nullptr;
+}
+
 // The window's end is not enforced on reading: a reader keeps to Size.
 int64_t TvdSkinPartStream::Read(void* buffer, int64_t count) { return source_ ? source_->Read(buffer, count) : 0; }
 

@@ -15,9 +15,14 @@ void TResourceStream::Initialize(HINSTANCE instance, const char* name, const cha
   HRSRC info = FindResourceA(instance, name, type);
   HGLOBAL handle = info ? LoadResource(instance, info) : nullptr;
   if (!handle) throw EResNotFound(Format("Resource %s not found", {shownName}));
+  instance_ = instance;
   // Resources stay mapped as long as their module: nothing to free.
   data_ = static_cast<const uint8_t*>(LockResource(handle));
   size_ = SizeofResource(instance, info);
+}
+
+const uint8_t* TResourceStream::LastingMemory() {
+  return !instance_ || instance_ == GetModuleHandleA(nullptr) ? data_ : nullptr;
 }
 
 int64_t TResourceStream::Read(void* buffer, int64_t count) {

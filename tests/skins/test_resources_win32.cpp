@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "SkinCatalog.h"
 #include "foundation/vxModules.h"
 #include "platform/ui/ResourceStream.h"
@@ -53,6 +56,61 @@ TEST(SkinResources, TranslucencyOfShippedPictures) {
   skin.LoadFromResource(GetModuleHandleA(nullptr));
   EXPECT_FALSE(skin.GetGroupByName("Editors")->GetElementByName("LabelLine")->IsAlphaUsed());
   EXPECT_TRUE(skin.GetGroupByName("Common")->GetElementByName("Button")->IsAlphaUsed());
+}
+
+// Calls fn with the image and glyph pictures of every element of the skin.
+template <typename Fn>
+void ForEachPicture(const TvdSkin& skin, Fn fn) {
+  for (int g = 0; g < skin.Groups().Count(); ++g) {
+    const TvdSkinElements& elements = skin.Groups().Items(g)->Elements();
+    for (int e = 0; e < elements.Count(); ++e) {
+      fn(elements.Items(e)->Image().Picture());
+      fn(elements.Items(e)->Glyph().Picture());
+    }
+  }
+}
+
+// A skin read from the program's resources keeps its pictures where they
+// lie there; one read from memory that is then overwritten and freed keeps
+// copies, decoded on first ask. Both save the same skin.
+TEST(SkinResources, PicturesOfTheProgramsResourcesAreKeptInPlace) {
+  TResourceStream resource(GetModuleHandleA(nullptr), "Caramel", "VDSKINS");
+  const uint8_t* begin = resource.Memory();
+  const uint8_t* end = begin + resource.Size();
+  TvdSkin fromResource("Caramel");
+  fromResource.LoadFromResource(GetModuleHandleA(nullptr));
+  TvdSkin fromMemory("Caramel");
+  std::vector<const uint8_t*> memoryFiles;
+  {
+    TMemoryStream memory;
+    memory.WriteBuffer(begin, resource.Size());
+    memory.SetPosition(0);
+    fromMemory.LoadFromStream(memory);
+    ForEachPicture(fromMemory, [&](const TvdSkinPicture& picture) {
+      if (!picture.Empty()) memoryFiles.push_back(picture.FileMemory());
+    });
+    std::fill(memory.Memory(), memory.Memory() + memory.Size(), uint8_t(0xEE));
+    for (const uint8_t* file : memoryFiles) {
+      EXPECT_FALSE(file >= memory.Memory() && file < memory.Memory() + memory.Size());
+      EXPECT_FALSE(file >= begin && file < end);
+    }
+  }
+  int pictures = 0;
+  ForEachPicture(fromResource, [&](const TvdSkinPicture& picture) {
+    if (picture.Empty()) return;
+    ++pictures;
+    EXPECT_TRUE(picture.FileMemory() >= begin && picture.FileMemory() < end);
+  });
+  EXPECT_GT(pictures, 100);
+  EXPECT_EQ(memoryFiles.size(), size_t(pictures));
+  TMemoryStream savedFromResource, savedFromMemory;
+  fromResource.SaveToStream(savedFromResource);
+  fromMemory.SaveToStream(savedFromMemory);
+  EXPECT_EQ(savedFromMemory.Bytes(), savedFromResource.Bytes());
+  savedFromMemory.SetPosition(0);
+  TvdSkin again("Caramel");
+  again.LoadFromStream(savedFromMemory);
+  EXPECT_TRUE(again.IsEqual(fromResource));
 }
 
 TEST(SkinResources, DefaultIconsArePngPictures) {
