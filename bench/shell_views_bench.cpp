@@ -418,9 +418,13 @@ class TFloorList {
     ListView_SetItemState(list_, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     ListView_EnsureVisible(list_, 0, FALSE);
   }
+  // The rows drawn anew in the new style, as the view's are: the system's
+  // list marks for painting only what its bars give up or take, and would
+  // leave the old style's picture over the rest.
   void SetViewStyle(TViewStyle style) {
     const DWORD old = DWORD(GetWindowLongW(list_, GWL_STYLE));
     SetWindowLongW(list_, GWL_STYLE, LONG((old & ~DWORD(LVS_TYPEMASK)) | kViews[style]));
+    InvalidateRect(list_, nullptr, TRUE);
   }
   void Hide() { ShowWindow(frame_, SW_HIDE); }
   HWND List() const { return list_; }
