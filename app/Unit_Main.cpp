@@ -244,26 +244,24 @@ void TForm_Main::KeepSplashPushes() {
 
 void TForm_Main::SetSplashProgress(int percent) { Splash->ProgressBar()->SetPosition(double(percent)); }
 
-void TForm_Main::FormCreate(TObject*) {
-  timeline::Mark("main form: create");
-  TSplashSchedule schedule(SplashWaitPercent(), os::SleepMs);
-  Splash->Show();
-  Splash->BeginUpdate();
-  TSplashHeadingText& version = Splash->BasicProgramInfo()->ProgramVersion;
+void TForm_Main::RunSplashSteps(TLuxSmoothSplashScreen* splash, TSplashSchedule& schedule,
+                                const std::function<void(int)>& progress) {
+  splash->BeginUpdate();
+  TSplashHeadingText& version = splash->BasicProgramInfo()->ProgramVersion;
   version.SetText("Application: " + version.Text());
   version.Location = ilCustom;
   version.PosX = 290;
-  Splash->EndUpdate();
+  splash->EndUpdate();
   timeline::Mark("splash: version text");
 
-  TListItemsRect& list = Splash->ListItemsSettings()->Rect;
+  TListItemsRect& list = splash->ListItemsSettings()->Rect;
   list.Left = 150;
   list.Top = 260;
   list.Height = 50;
   schedule.Wait(1000);
 
-  auto addLine = [this](const char* html) {
-    TSplashListItem* item = Splash->ListItems()->Add();
+  auto addLine = [splash](const char* html) {
+    TSplashListItem* item = splash->ListItems()->Add();
     item->BeginUpdate();
     item->SetHTMLText(html);
     item->EndUpdate();
@@ -272,19 +270,26 @@ void TForm_Main::FormCreate(TObject*) {
   for (const TSplashLine& step : kSplashLines) {
     addLine(step.Html);
     schedule.Wait(step.SleepMs);
-    SetSplashProgress(step.Progress);
+    progress(step.Progress);
     timeline::Mark("splash: progress");
   }
-  Splash->ListItems()->Clear();
+  splash->ListItems()->Clear();
   addLine(kSplashStartingHtml);
 
   // Every whole value from 50 on, a millisecond apart, until the bar is
   // full.
-  for (int percent = 50; Splash->ProgressBar()->Position() < 100; ++percent) {
+  for (int percent = 50; splash->ProgressBar()->Position() < 100; ++percent) {
     schedule.Wait(1);
-    SetSplashProgress(percent);
+    progress(percent);
   }
   timeline::Mark("splash: 100%");
+}
+
+void TForm_Main::FormCreate(TObject*) {
+  timeline::Mark("main form: create");
+  TSplashSchedule schedule(SplashWaitPercent(), os::SleepMs);
+  Splash->Show();
+  RunSplashSteps(Splash, schedule, [this](int percent) { SetSplashProgress(percent); });
   Splash->ActivateFormLater(Form_Main);
 }
 

@@ -12,6 +12,7 @@
 
 #include <functional>
 
+#include "app/SplashSchedule.h"
 #include "app/WizardHost.h"
 #include "editors/vxCheckBox.h"
 #include "foundation/vxButtons.h"
@@ -70,6 +71,11 @@ class TForm_Main : public TForm, public IWizardHost {
   // The splash's look as the form sets it (the start-up benchmarks dress
   // theirs so too).
   static void DressSplash(TLuxSmoothSplashScreen* splash);
+  // The splash's steps once it shows, from its version text to a full bar,
+  // with schedule's waits; progress sets the bar (the start-up benchmark's
+  // floor makes these steps too).
+  static void RunSplashSteps(TLuxSmoothSplashScreen* splash, TSplashSchedule& schedule,
+                             const std::function<void(int)>& progress);
 
  private:
   void CreateSplash();

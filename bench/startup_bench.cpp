@@ -348,37 +348,8 @@ int RunFloor(uint32_t percent) {
   splash.Loaded();
   timeline::Mark("splash: shown, faded in");
 
-  splash.BeginUpdate();
-  TSplashHeadingText& version = splash.BasicProgramInfo()->ProgramVersion;
-  version.SetText("Application: " + version.Text());
-  version.PosX = 290;
-  splash.EndUpdate();
-  timeline::Mark("splash: version text");
-  TListItemsRect& list = splash.ListItemsSettings()->Rect;
-  list.Left = 150;
-  list.Top = 260;
-  list.Height = 50;
-  schedule.Wait(1000);
-  auto addLine = [&splash](const char* html) {
-    TSplashListItem* item = splash.ListItems()->Add();
-    item->BeginUpdate();
-    item->SetHTMLText(html);
-    item->EndUpdate();
-    timeline::Mark("splash: line added");
-  };
-  for (const TSplashLine& line : kSplashLines) {
-    addLine(line.Html);
-    schedule.Wait(line.SleepMs);
-    splash.ProgressBar()->SetPosition(double(line.Progress));
-    timeline::Mark("splash: progress");
-  }
-  splash.ListItems()->Clear();
-  addLine(kSplashStartingHtml);
-  for (int percent = 50; splash.ProgressBar()->Position() < 100; ++percent) {
-    schedule.Wait(1);
-    splash.ProgressBar()->SetPosition(double(percent));
-  }
-  timeline::Mark("splash: 100%");
+  TForm_Main::RunSplashSteps(&splash, schedule,
+                             [&splash](int percent) { splash.ProgressBar()->SetPosition(double(percent)); });
   splash.Close();
   timeline::Mark("splash: faded out, closed");
 
