@@ -227,34 +227,38 @@ void TTomeDBFileIO::WritePending(TTomeWriteStage last) {
   for (int stage = wsBody; stage <= last; ++stage) WriteRuns(pending_[stage]);
 }
 
-void TTomeDBFileIO::WriteRuns(std::vector<TPendingWrite>& pending) {
-  if (pending.empty()) return;
-  std::vector<TPendingWrite> writes = std::move(pending);
-  pending.clear();
+void TTomeDBFileIO::WriteRuns(TPendingStage& stage) {
+  if (stage.Writes.empty()) return;
+  // The stage's writes go out once, whether or not they all succeed.
+  struct TClearOnExit {
+    TPendingStage& Stage;
+    ~TClearOnExit() { Stage.Clear(); }
+  } clear{stage};
+  const std::vector<TPendingWrite>& writes = stage.Writes;
   // Runs of touching or overlapping ranges, in file order; a run of one
   // write (most of them) goes out from its own bytes.
-  std::vector<size_t> order(writes.size());
+  std::vector<size_t>& order = runOrder_;
+  order.resize(writes.size());
   std::iota(order.begin(), order.end(), size_t(0));
   std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
     return writes[a].Position != writes[b].Position ? writes[a].Position < writes[b].Position : a < b;
   });
-  std::vector<uint8_t> run;
   for (size_t first = 0; first < order.size();) {
     const int64_t from = writes[order[first]].Position;
     int64_t to = from;
     size_t last = first;
     for (; last < order.size() && writes[order[last]].Position <= to; ++last)
-      to = std::max(to, writes[order[last]].Position + int64_t(writes[order[last]].Bytes.size()));
-    const uint8_t* bytes = writes[order[first]].Bytes.data();
+      to = std::max(to, writes[order[last]].Position + int64_t(writes[order[last]].Size));
+    const uint8_t* bytes = stage.BytesOf(writes[order[first]]);
     if (last - first > 1) {
       // Later writes of overlapping bytes win, as they would have one by one.
       std::sort(order.begin() + std::ptrdiff_t(first), order.begin() + std::ptrdiff_t(last));
-      run.resize(size_t(to - from));
+      run_.resize(size_t(to - from));
       for (size_t k = first; k < last; ++k) {
         const TPendingWrite& w = writes[order[k]];
-        std::memcpy(run.data() + (w.Position - from), w.Bytes.data(), w.Bytes.size());
+        std::memcpy(run_.data() + (w.Position - from), stage.BytesOf(w), w.Size);
       }
-      bytes = run.data();
+      bytes = run_.data();
     }
     if (WriteAt(bytes, from, to - from) != to - from) WriteFailed();
     first = last;
@@ -262,21 +266,24 @@ void TTomeDBFileIO::WriteRuns(std::vector<TPendingWrite>& pending) {
 }
 
 void TTomeDBFileIO::OverlayHeldBack(void* buffer, int64_t position, int64_t count) const {
+  if (position >= heldBackTo_ || position + count <= heldBackFrom_) return;
   for (int stage = wsBody + 1; stage < wsStageCount; ++stage)
-    for (const TPendingWrite& w : pending_[stage]) {
+    for (const TPendingWrite& w : pending_[stage].Writes) {
       const int64_t from = std::max(position, w.Position);
-      const int64_t to = std::min(position + count, w.Position + int64_t(w.Bytes.size()));
+      const int64_t to = std::min(position + count, w.Position + int64_t(w.Size));
       if (from < to)
-        std::memcpy(static_cast<uint8_t*>(buffer) + (from - position), w.Bytes.data() + (from - w.Position),
-                    size_t(to - from));
+        std::memcpy(static_cast<uint8_t*>(buffer) + (from - position),
+                    pending_[stage].BytesOf(w) + (from - w.Position), size_t(to - from));
     }
 }
 
 void TTomeDBFileIO::DropWrites() {
   collecting_ = false;
   if (!heldBack_) return;
-  for (auto& pending : pending_) pending.clear();
+  for (TPendingStage& pending : pending_) pending.Clear();
   heldBack_ = false;
+  heldBackFrom_ = INT64_MAX;
+  heldBackTo_ = 0;
 }
 
 // --- Positioned access -------------------------------------------------------------------
@@ -356,8 +363,14 @@ void TTomeDBFileIO::WriteBuffer(const void* buffer, int64_t position, int64_t co
   if (count == 0) return;
   if (collecting_) {
     const auto* bytes = static_cast<const uint8_t*>(buffer);
-    pending_[stage].push_back({position, std::vector<uint8_t>(bytes, bytes + count)});
+    TPendingStage& pending = pending_[stage];
+    pending.Writes.push_back({position, pending.Bytes.size(), size_t(count)});
+    pending.Bytes.insert(pending.Bytes.end(), bytes, bytes + count);
     heldBack_ = true;
+    if (stage != wsBody) {
+      heldBackFrom_ = std::min(heldBackFrom_, position);
+      heldBackTo_ = std::max(heldBackTo_, position + count);
+    }
   } else if (WriteAt(buffer, position, count) != count) {
     WriteFailed();
   }
@@ -513,8 +526,8 @@ void TTomeDBFileIO::ReadFieldValue(TMemoryStream& target, int64_t position, bool
   // A fixed-width value (a key search reads one per probe) is read into
   // memory that the thread keeps for the next one.
   thread_local TMemoryStream fixedWidth;
-  TMemoryStream blob;
-  TMemoryStream& stored = isBlob ? blob : fixedWidth;
+  std::optional<TMemoryStream> blob;
+  TMemoryStream& stored = isBlob ? blob.emplace() : fixedWidth;
   if (isBlob) {
     uint8_t raw[kBlobDescriptorSize];
     ReadBuffer(raw, position, kBlobDescriptorSize);
@@ -547,15 +560,22 @@ void TTomeDBFileIO::ReadFieldViaRecordTab(TMemoryStream& target, int64_t itemPos
                  width);
 }
 
+// A plain value's bytes into target, both streams left at their ends, as
+// a load of target from source leaves them.
+static void CopyPlain(TMemoryStream& source, TMemoryStream& target) {
+  const int64_t size = source.Size();
+  target.SetSize(size);
+  if (size) std::memcpy(target.Memory(), source.Memory(), size_t(size));
+  source.SetPosition(size);
+  target.SetPosition(size);
+}
+
 void TTomeDBFileIO::EncodeFieldStream(TMemoryStream& source, TMemoryStream& target, bool compressed,
                                       bool encrypted) {
   std::lock_guard<TCriticalSection> guard(codecLock_);
   source.SetPosition(0);
   if (!compressed && !encrypted) {
-    if (&target != &source) {
-      target.LoadFromStream(source);
-      target.SetPosition(target.Size());
-    }
+    if (&target != &source) CopyPlain(source, target);
     return;
   }
   if (&target != &source) target.Clear();
@@ -576,10 +596,7 @@ void TTomeDBFileIO::DecodeFieldStream(TMemoryStream& source, TMemoryStream& targ
   std::lock_guard<TCriticalSection> guard(codecLock_);
   source.SetPosition(0);
   if (!compressed && !encrypted) {
-    if (&target != &source) {
-      target.LoadFromStream(source);
-      target.SetPosition(target.Size());
-    }
+    if (&target != &source) CopyPlain(source, target);
     return;
   }
   if (&target != &source) target.Clear();

@@ -12,6 +12,7 @@
 // refused with the "Corrupt file" database error.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -230,14 +231,32 @@ class TTomeDBFileIO : public TObject {
   int64_t knownSize_ = -1;  // while locked: the file's size, -1 not asked yet
   struct TPendingWrite {
     int64_t Position;
+    size_t Offset;  // of its bytes in its stage's Bytes
+    size_t Size;
+  };
+  // The writes a stage collected, their bytes one after another; kept
+  // with their memory from operation to operation.
+  struct TPendingStage {
+    std::vector<TPendingWrite> Writes;
     std::vector<uint8_t> Bytes;
+    const uint8_t* BytesOf(const TPendingWrite& w) const { return Bytes.data() + w.Offset; }
+    void Clear() {
+      Writes.clear();
+      Bytes.clear();
+    }
   };
   bool collecting_ = false;
-  std::vector<TPendingWrite> pending_[wsStageCount];  // by stage
+  TPendingStage pending_[wsStageCount];  // by stage
+  std::vector<size_t> runOrder_;  // WriteRuns' scratch
+  std::vector<uint8_t> run_;
   bool heldBack_ = false;  // a write was collected since the last drop
+  // Bounds of the bytes of the later stages' writes collected since the
+  // last drop (empty: none), which a read outside them need not look at.
+  int64_t heldBackFrom_ = INT64_MAX;
+  int64_t heldBackTo_ = 0;
   // Issues the collected writes of the stages up to last, in stage order.
   void WritePending(TTomeWriteStage last);
-  void WriteRuns(std::vector<TPendingWrite>& writes);
+  void WriteRuns(TPendingStage& stage);
   // Copies the held-back bytes of the later stages over what a read got.
   void OverlayHeldBack(void* buffer, int64_t position, int64_t count) const;
 };

@@ -34,18 +34,18 @@ int TTomeTableIO::CompareKey(TFieldBuffers& key, TRecordPosition record, bool pa
   if (fieldCount != 0) n = std::min(n, fieldCount);
   for (int k = 0; k < n; ++k) {
     const int field = def->FieldIdxes[size_t(k)];
-    const TTomeFieldDef* fieldDef = fieldDefs_.Items(field);
+    const TFieldShape& shape = fieldShapes_.at(size_t(field));
     TFieldBufferItem& item = key.Items(field);
     std::vector<uint8_t> absent;
     std::span<const uint8_t> value;
     if (!item.Active()) {
-      absent.assign(size_t(StoredFieldWidth(fieldDef->FieldType, fieldDef->DataSize)), 0);
+      absent.assign(size_t(shape.Width), 0);
       value = absent;
     } else {
       value = {static_cast<const uint8_t*>(item.ValueRef()), size_t(item.ValueSize())};
     }
     ReadFieldOfRecord(probeValue_, record.RecNo, field);
-    const int c = CompareValues(value, StreamBytes(probeValue_), partial, caseInsensitive, fieldDef->FieldType);
+    const int c = CompareValues(value, StreamBytes(probeValue_), partial, caseInsensitive, shape.Type);
     if (c != 0) return descending ? -c : c;
   }
   return 0;
