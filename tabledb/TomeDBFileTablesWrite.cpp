@@ -37,11 +37,10 @@ bool IsPaddedStringType(uint8_t type) { return type == 1 || type == 23 || type =
 // --- Values -------------------------------------------------------------------------------------------
 
 void TTomeTableIO::ReadFieldOfRecord(TMemoryStream& target, int32_t recNo, int field) {
-  const TTomeFieldDef* def = fieldDefs_.Items(field);
+  const TFieldShape& shape = fieldShapes_.at(size_t(field));
   fileIO_.ReadFieldValue(target, int64_t(recordTab_.DataPosAt(size_t(recNo))) + fieldOffsets_[size_t(field)],
-                         IsFieldCompressed(field), IsFieldEncrypted(field),
-                         TFieldBufferItem::IsBlobType(def->FieldType), StoredFieldWidth(def->FieldType, def->DataSize),
-                         def->Name(), tableName_);
+                         shape.Compressed, shape.Encrypted, shape.Blob, shape.Width, fieldDefs_.Items(field)->Name(),
+                         tableName_);
 }
 
 void TTomeTableIO::EncodeFixedValue(TFieldBufferItem& item, int field, uint8_t* fixedPart) {
