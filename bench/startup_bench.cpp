@@ -62,9 +62,12 @@
 // program block's modules as the program does (OLE and the special
 // folders' table at the shell's start, every skin read at the skins'
 // start, the painters, the theme data and the thread hooks at the control
-// library's), and where the program makes its forms it asks the system's
-// small image list as the folder box's construction does (its first use in
-// the process). What the program takes over that floor is its forms, its
+// library's), makes the main form's skin controller named "Black" once the
+// splash shows, as the form does (the splash's window is a form: skinned
+// from then on, it recalculates its frame, the system's non-client
+// metrics read anew, at each of its renders), and where the program makes
+// its forms it asks the system's small image list as the folder box's
+// construction does (its first use in the process). What the program takes over that floor is its forms, its
 // main window's skinned showing and the welcome page.
 #include <windows.h>
 #include <psapi.h>
@@ -84,6 +87,7 @@
 #include "bench/BenchStats.h"
 #include "platform/OsFiles.h"
 #include "shell/vxShellComboBox.h"
+#include "skins/vdSkinsForm.h"
 #include "smooth/GDIPPictureContainer.h"
 #include "smooth/LuxSmoothSplashScreen.h"
 #include "tools/driver/Driver.h"
@@ -363,6 +367,14 @@ int RunFloor(uint32_t percent, bool forced) {
   timeline::Mark("splash: created");
   splash.Loaded();
   timeline::Mark("splash: shown, faded in");
+  // The main form's skin controller, named as the form names it once its
+  // splash shows: from then on the splash's window, a form, is skinned.
+  std::unique_ptr<TvdSkinController> skin;
+  if (forced) {
+    skin = std::make_unique<TvdSkinController>(nullptr);
+    skin->SetSkinName("Black");
+    timeline::Mark("main form: skin controller");
+  }
 
   TForm_Main::RunSplashSteps(&splash, schedule,
                              [&splash](int percent) { splash.ProgressBar()->SetPosition(double(percent)); });
