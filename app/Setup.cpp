@@ -3,19 +3,10 @@
 #include "app/Finish.h"
 #include "app/Install.h"
 #include "app/Params.h"
+#include "app/SetupModules.h"
 #include "app/StartTimeline.h"
 #include "app/Unit_Main.h"
 #include "app/Welcome.h"
-#include "archive/ZipArchiverClasses.h"
-#include "editors/vxEditorsModules.h"
-#include "editors_ext/vxEditorsExtModules.h"
-#include "foundation/vxModules.h"
-#include "framed/FmClasses.h"
-#include "shell/vxShellCommon.h"
-#include "skins/vdSkinsDefaultPainters.h"
-#include "skins/vdSkinsForm.h"
-#include "smooth/LuxClasses.h"
-#include "tabledb/TomeDBClasses.h"
 
 namespace {
 
@@ -23,27 +14,7 @@ namespace {
 // main form; the program ends when it closes. The page forms made here are
 // never shown: each navigation step makes a new page.
 void RunInstaller() {
-  // The control library, the archiver and the database, the framed and
-  // the smooth controls, the editors, the shell controls (OLE for the
-  // folder box), the extended editors (the agreement memo), the skins and
-  // the hook that skins every form, button and panel window from its
-  // creation on.
-  TvxFoundationModules foundation;
-  timeline::Mark("modules: foundation");
-  TZAModules archiver;
-  TTomeDBModules database;
-  TFmModules framed;
-  TLuxModules smooth;
-  TvxEditorsModules editors;
-  timeline::Mark("modules: editors");
-  TvxShellModules shell;
-  timeline::Mark("modules: shell");
-  TvxEditorsExtModules editorsExt;
-  timeline::Mark("modules: extended editors");
-  TvdSkinModules skins;
-  timeline::Mark("modules: skins");
-  TvdSkinsFormModule skinnedForms;
-  timeline::Mark("modules: skinned forms");
+  TSetupModules modules;
   Application->Initialize();
   Application->SetTitle("Software MERVALDO Installer");
   timeline::Mark("modules started");

@@ -2,7 +2,8 @@
 # The setup program's start under Wine (outside CI): launch to the painted
 # welcome page against the sum of the splash's own waits and against the
 # floor (a program making the splash's own steps alone, in alternating
-# starts), the same start with the waits off, the memory held at the welcome page, and whole
+# starts) and against a second floor that adds the steps the program's
+# modules and forms are bound to make, the same start with the waits off, the memory held at the welcome page, and whole
 # repaints of each page sent from another process, beside those of a plain
 # window with as many standard controls. One start of the program and one
 # of the text editor, before the measured ones, warm Wine and the disk

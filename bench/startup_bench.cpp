@@ -41,8 +41,9 @@
 //   200 repaints a page, look and round; medians are printed; 0 starts
 //   times the repaints only)
 //   startup_bench.exe peer N                 (the peer, with N controls)
-//   startup_bench.exe floor PERCENT          (the start's floor, its waits
-//   at that share)
+//   startup_bench.exe floor PERCENT [forced] (the start's floor, its waits
+//   at that share; with "forced" also the steps the program's modules and
+//   forms are bound to make, below)
 //
 // The start's floor: a program that makes the splash's own steps and
 // nothing else. It dresses the splash as the main form does, with the six
@@ -55,21 +56,38 @@
 // alternate, which of them goes first alternating too; the figure is the
 // program's launch to its painted welcome page over the floor's to its
 // painted window.
+//
+// A second floor, in the same rounds, adds the steps that the program's
+// modules and forms are bound to make besides the splash's: it starts the
+// program block's modules as the program does (OLE and the special
+// folders' table at the shell's start, every skin read at the skins'
+// start, the painters, the theme data and the thread hooks at the control
+// library's), makes the main form's skin controller named "Black" once the
+// splash shows, as the form does (the splash's window is a form: skinned
+// from then on, it recalculates its frame, the system's non-client
+// metrics read anew, at each of its renders), and where the program makes
+// its forms it asks the system's small image list as the folder box's
+// construction does (its first use in the process). What the program takes over that floor is its forms, its
+// main window's skinned showing and the welcome page.
 #include <windows.h>
 #include <psapi.h>
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "app/Pictures.h"
+#include "app/SetupModules.h"
 #include "app/SplashSchedule.h"
 #include "app/StartTimeline.h"
 #include "app/Unit_Main.h"
 #include "bench/BenchStats.h"
 #include "platform/OsFiles.h"
+#include "shell/vxShellComboBox.h"
+#include "skins/vdSkinsForm.h"
 #include "smooth/GDIPPictureContainer.h"
 #include "smooth/LuxSmoothSplashScreen.h"
 #include "tools/driver/Driver.h"
@@ -159,14 +177,14 @@ String LoadAverage() {
 // painted), polled from here and, with a timeline file, as the program
 // marks it.
 TStart TimeStart(driver::Program*& setup, const char* waits, const char* timeline, const char* skin = nullptr,
-                 bool floor = false) {
+                 bool floor = false, bool forced = false) {
   SetEnvironmentVariableA("QE_SETUP_SKIN", skin);
   SetEnvironmentVariableA("QE_SETUP_SPLASH_WAITS", waits);
   SetEnvironmentVariableA("QE_SETUP_TIMELINE", timeline);
   driver::StartOptions options;
   options.WaitForInput = false;
   options.WorkDir = driver::BuildPath("app");
-  if (floor) options.CommandLine = String("floor ") + waits;
+  if (floor) options.CommandLine = String("floor ") + waits + (forced ? " forced" : "");
   const double start = NowMs();
   setup = new driver::Program(floor ? SelfPath() : String(QE_SETUP_EXE), options);
   SetEnvironmentVariableA("QE_SETUP_TIMELINE", nullptr);
@@ -326,8 +344,10 @@ int RunPeer(int count) {
 
 // The start's floor (see the top): the splash's own steps as the main
 // form makes them, then a plain window of the main window's size painted.
-int RunFloor(uint32_t percent) {
+int RunFloor(uint32_t percent, bool forced) {
   timeline::Mark("entry");
+  std::unique_ptr<TSetupModules> modules;
+  if (forced) modules = std::make_unique<TSetupModules>();
   TSplashSchedule schedule(percent, os::SleepMs);
   TGDIPPictureContainer pictures(nullptr);
   for (const char* name : pictures::kStatusNames) {
@@ -347,9 +367,21 @@ int RunFloor(uint32_t percent) {
   timeline::Mark("splash: created");
   splash.Loaded();
   timeline::Mark("splash: shown, faded in");
+  // The main form's skin controller, named as the form names it once its
+  // splash shows: from then on the splash's window, a form, is skinned.
+  std::unique_ptr<TvdSkinController> skin;
+  if (forced) {
+    skin = std::make_unique<TvdSkinController>(nullptr);
+    skin->SetSkinName("Black");
+    timeline::Mark("main form: skin controller");
+  }
 
   TForm_Main::RunSplashSteps(&splash, schedule,
                              [&splash](int percent) { splash.ProgressBar()->SetPosition(double(percent)); });
+  if (forced) {
+    vxShellSystemSmallImages();
+    timeline::Mark("the system's small image list");
+  }
   splash.Close();
   timeline::Mark("splash: faded out, closed");
 
@@ -373,6 +405,13 @@ int RunFloor(uint32_t percent) {
     }
     WaitMessage();
   }
+}
+
+// The median of the differences of the rounds' pairs.
+double MedianDifference(const std::vector<double>& a, const std::vector<double>& b) {
+  std::vector<double> differences;
+  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) differences.push_back(a[i] - b[i]);
+  return Median(differences);
 }
 
 // The windows a page shows, the main window's own and the page's: what the
@@ -450,13 +489,14 @@ bool MeasureRepaints(int repaints) {
 
 int main(int argc, char** argv) {
   if (argc > 2 && std::strcmp(argv[1], "peer") == 0) return RunPeer(std::atoi(argv[2]));
-  if (argc > 2 && std::strcmp(argv[1], "floor") == 0) return RunFloor(uint32_t(std::clamp(std::atoi(argv[2]), 0, 100)));
+  if (argc > 2 && std::strcmp(argv[1], "floor") == 0)
+    return RunFloor(uint32_t(std::clamp(std::atoi(argv[2]), 0, 100)), argc > 3 && std::strcmp(argv[3], "forced") == 0);
   const int starts = argc > 1 ? std::max(0, std::atoi(argv[1])) : 3;
   const int repaints = argc > 2 ? std::max(1, std::atoi(argv[2])) : 200;
   if (starts > 0) WarmUp();
   for (const char* waits : {"100", "0"}) {
-    std::vector<double> marked, seen, floorMarked, notepad, skinsCpu, splash, privateMb, skinsMb, onScreen,
-        progressStep, progressStepCpu;
+    std::vector<double> marked, seen, floorMarked, forcedMarked, notepad, skinsCpu, splash, privateMb, skinsMb, onScreen,
+        progressStep, progressStepCpu, floorStepCpu[2];
     // Every start keeps a timeline (a few dozen lines): its mark is the
     // figure; the first start's of each program is printed.
     const String timeline = driver::BuildPath("startup-timeline.txt");
@@ -496,17 +536,19 @@ int main(int argc, char** argv) {
       }
       delete setup;
     };
-    auto startFloor = [&](int i) {
+    auto startFloor = [&](int i, bool forced) {
       driver::Program* floor = nullptr;
       DeleteFileA(timeline.c_str());
-      const TStart start = TimeStart(floor, waits, timeline.c_str(), nullptr, true);
+      const TStart start = TimeStart(floor, waits, timeline.c_str(), nullptr, true, forced);
       delete floor;
       if (!start.Main || start.MarkMs < 0) {
         failed = true;
         return;
       }
-      floorMarked.push_back(start.MarkMs);
-      std::printf("waits %s%%: the floor, launch to its painted window %.0f ms\n", waits, start.MarkMs);
+      (forced ? forcedMarked : floorMarked).push_back(start.MarkMs);
+      floorStepCpu[forced ? 1 : 0].push_back(ReadFigures(timeline, start.LaunchClockMs).ProgressStepCpuMs);
+      std::printf("waits %s%%: the floor%s, launch to its painted window %.0f ms\n", waits,
+                  forced ? " with the modules' and forms' bound steps" : "", start.MarkMs);
       if (i == 0) PrintTimeline(timeline, start.LaunchClockMs, start.LaunchClockMs + start.Ms);
       DeleteFileA(timeline.c_str());
     };
@@ -515,7 +557,12 @@ int main(int argc, char** argv) {
       // Alternating with the text editor's start, which of the two goes
       // first alternating too.
       if (waits[0] == '1' && i % 2 == 0) notepad.push_back(NotepadStartMs());
-      InAlternateOrder(i, [&] { startOurs(i); }, [&] { startFloor(i); });
+      // The program and the two floors, each round starting with another.
+      for (int k = 0; k < 3 && !failed; ++k) {
+        const int side = (i + k) % 3;
+        if (side == 0) startOurs(i);
+        else startFloor(i, side == 2);
+      }
       if (waits[0] == '1' && i % 2 == 1) notepad.push_back(NotepadStartMs());
     }
     if (failed) {
@@ -535,6 +582,12 @@ int main(int argc, char** argv) {
                 "steps alone) %.0f ms; over the floor %.0f ms (target under 500 ms), ratio %.2f\n",
                 waits, loadBefore.c_str(), LoadAverage().c_str(), starts, Median(marked), Median(floorMarked),
                 Median(marked) - Median(floorMarked), Median(marked) / Median(floorMarked));
+    std::printf("waits %s%%: the floor with the steps the modules and forms are bound to make %.0f ms; the program "
+                "over it %.0f ms, ratio %.2f; median of each round's difference: over the floor %.0f ms, over the "
+                "floor with the bound steps %.0f ms\n",
+                waits, Median(forcedMarked), Median(marked) - Median(forcedMarked),
+                Median(marked) / Median(forcedMarked), MedianDifference(marked, floorMarked),
+                MedianDifference(marked, forcedMarked));
     std::printf("median processor time of the skins' module start %.0f ms (target under 500 ms); launch to the "
                 "splash shown and faded in %.0f ms (target within 1500 ms); private memory at the welcome page "
                 "%.1f MB, of which the skins' module start added %.1f MB\n",
@@ -543,6 +596,8 @@ int main(int argc, char** argv) {
                 "its render and push%s, %.1f ms, of processor %.1f ms\n",
                 Median(onScreen), waits[0] == '1' ? " with its 1 ms wait" : "", Median(progressStep),
                 Median(progressStepCpu));
+    std::printf("the same step's processor time in the floor %.1f ms, in the floor with the bound steps %.1f ms\n",
+                Median(floorStepCpu[0]), Median(floorStepCpu[1]));
   }
   return MeasureRepaints(repaints) ? 0 : 1;
 }
