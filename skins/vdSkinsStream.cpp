@@ -39,8 +39,10 @@ constexpr int64_t kMinItemBytes = 4;
 
 int64_t BytesLeft(TStream& stream) { return stream.Size() - stream.Position(); }
 
+// A field of a few bytes: a stream that ends inside it is refused, wherever
+// the read of its first bytes left the position.
 void ReadExact(TStream& stream, void* buffer, int64_t count) {
-  if (count > BytesLeft(stream) || stream.Read(buffer, count) != count) throw EvdSkin(sdxSkinStreamTruncated);
+  if (stream.Read(buffer, count) != count) throw EvdSkin(sdxSkinStreamTruncated);
 }
 
 template <typename T>
