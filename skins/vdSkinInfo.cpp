@@ -249,12 +249,13 @@ constexpr E<Grid> kGridFilterElements[] = {
     {"FilterButtonActive", &Grid::FilterButtonActive},
     {"GridFilterPanel", &Grid::GridFilterPanel},
 };
-constexpr const char* kLayoutViewGroups[] = {"LayoutViewGroup",
-                                             "LayoutViewGroupWithoutBorders",
-                                             "LayoutViewTabbedGroup",
-                                             "LayoutViewRootGroup",
-                                             "LayoutViewRootGroupWithoutBorders",
-                                             "LayoutViewItem"};
+// The padding and spacing of each layout view group and of its item.
+constexpr const char* kLayoutViewPaddings[] = {"LayoutViewGroupPadding", "LayoutViewGroupWithoutBordersPadding",
+                                               "LayoutViewTabbedGroupPadding", "LayoutViewRootGroupPadding",
+                                               "LayoutViewRootGroupWithoutBordersPadding", "LayoutViewItemPadding"};
+constexpr const char* kLayoutViewSpacings[] = {"LayoutViewGroupSpacing", "LayoutViewGroupWithoutBordersSpacing",
+                                               "LayoutViewTabbedGroupSpacing", "LayoutViewRootGroupSpacing",
+                                               "LayoutViewRootGroupWithoutBordersSpacing", "LayoutViewItemSpacing"};
 constexpr const char* kLayoutViewRecords[] = {"LayoutViewRecordTop", "LayoutViewRecordBottom",
                                               "LayoutViewRecordLeft", "LayoutViewRecordRight", "LayoutViewRecord"};
 constexpr const char* kLayoutViewRecordCaptions[] = {"LayoutViewRecordCaptionTop", "LayoutViewRecordCaptionBottom",
@@ -661,8 +662,8 @@ void TvdSkinInfo::BindSlots() {
 
   Grid.LayoutViewItem = b.Element(Grid.Group, "LayoutViewItem");
   for (size_t i = 0; i < LayoutViewPaddings.size(); ++i) {
-    LayoutViewPaddings[i] = b.Property<TvdSkinRectProperty>(Grid.Group, (String(kLayoutViewGroups[i]) + "Padding").c_str());
-    LayoutViewSpacings[i] = b.Property<TvdSkinRectProperty>(Grid.Group, (String(kLayoutViewGroups[i]) + "Spacing").c_str());
+    LayoutViewPaddings[i] = b.Property<TvdSkinRectProperty>(Grid.Group, kLayoutViewPaddings[i]);
+    LayoutViewSpacings[i] = b.Property<TvdSkinRectProperty>(Grid.Group, kLayoutViewSpacings[i]);
   }
   Grid.LayoutViewRecordExpandButton = b.Element(Grid.Group, "LayoutViewRecordExpandButton");
   for (size_t i = 0; i < LayoutViewRecords.size(); ++i) {

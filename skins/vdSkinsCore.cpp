@@ -28,11 +28,11 @@ namespace {
 // same bytes: the system's comparison of a string with itself is 0. A
 // lookup meets its own name once a search; the bound skins make some
 // 265,000 comparisons at start-up, a fifth of them of equal names.
-int CompareNames(const String& a, const String& b) { return a == b ? 0 : AnsiCompareStr(a, b); }
+int CompareNames(std::string_view a, std::string_view b) { return a == b ? 0 : AnsiCompareStr(a, b); }
 
 }  // namespace
 
-TvdSkinCustomPersistentObject* TvdSkinCustomPersistentObjectList::FindByName(const String& name) {
+TvdSkinCustomPersistentObject* TvdSkinCustomPersistentObjectList::FindByName(std::string_view name) {
   if (!sorted_) Sort();
   int lo = 0, hi = Count() - 1;
   while (hi >= lo) {
@@ -469,13 +469,10 @@ bool TvdSkinImage::IsEqual(TvdSkinImage& other) {
 // --- Elements ---------------------------------------------------------------------
 
 TvdSkinElement::TvdSkinElement(TPersistent* owner, String name)
-    : TvdSkinPersistent(owner, std::move(name)),
-      image_(std::make_unique<TvdSkinImage>(this)),
-      glyph_(std::make_unique<TvdSkinImage>(this)),
-      borders_(std::make_unique<TvdSkinBorders>(this, "Borders")) {
-  image_->OnChange = [this] { SubItemChanged(); };
-  glyph_->OnChange = [this] { SubItemChanged(); };
-  borders_->OnChange = [this](TvdSkinCustomPersistentObject*) { SubItemChanged(); };
+    : TvdSkinPersistent(owner, std::move(name)) {
+  image_.OnChange = [this] { SubItemChanged(); };
+  glyph_.OnChange = [this] { SubItemChanged(); };
+  borders_.OnChange = [this](TvdSkinCustomPersistentObject*) { SubItemChanged(); };
   contentOffset_.OnChange = [this](TObject*) { SubItemChanged(); };
   minSize_.OnChange = [this](TObject*) { SubItemChanged(); };
 }
@@ -499,8 +496,8 @@ void TvdSkinElement::SetImageCount(int32_t value) {
   value = std::max<int32_t>(value, 1);
   if (imageCount_ == value) return;
   imageCount_ = value;
-  image_->MarkDirty();
-  glyph_->MarkDirty();
+  image_.MarkDirty();
+  glyph_.MarkDirty();
   DoChange();
 }
 
@@ -541,16 +538,16 @@ TColor TvdSkinElement::GetTextColor(TvxButtonState state) {
 }
 
 String TvdSkinElement::GetImageName(const TvdSkinImage& image) const {
-  return Name() + (&image == image_.get() ? "_Image.png" : "_Glyph.png");
+  return Name() + (&image == &image_ ? "_Image.png" : "_Glyph.png");
 }
 
 bool TvdSkinElement::IsAlphaUsed() const {
-  if (!image_->IsEmpty()) return image_->Picture().HasTranslucentPixels();
+  if (!image_.IsEmpty()) return image_.Picture().HasTranslucentPixels();
   return alpha_ < 255 || color_ == vdSkinColorNone;
 }
 
 bool TvdSkinElement::FillsBackground() const {
-  return colorAssigned_ && (image_->IsEmpty() || image_->Stretch() == smNoResize || IsAlphaUsed());
+  return colorAssigned_ && (image_.IsEmpty() || image_.Stretch() == smNoResize || IsAlphaUsed());
 }
 
 bool TvdSkinElement::IsOpaque() const { return FillsBackground() && alpha_ == 255 && color_ != vdSkinColorNone; }
@@ -569,13 +566,13 @@ void TvdSkinElement::Assign(const TPersistent* source) {
   }
   // The values through their setters, each telling of its change as the
   // setter does; then the properties, under the lock of the inherited copy.
-  SetImage(*other->image_);
-  SetGlyph(*other->glyph_);
+  SetImage(other->image_);
+  SetGlyph(other->glyph_);
   SetColor(other->color_);
   SetAlpha(other->alpha_);
   SetContentOffset(other->ContentOffset());
   SetImageCount(other->imageCount_);
-  SetBorders(*other->borders_);
+  SetBorders(other->borders_);
   SetMinSize(other->MinSize());
   SetTextColor(other->textColor_);
   SetUseCache(other->useCache_);
@@ -592,8 +589,8 @@ bool TvdSkinElement::ArePropertiesEqual(const TvdSkinElement& other) const {
 bool TvdSkinElement::IsEqual(TvdSkinElement& other) {
   return Name() == other.Name() && color_ == other.color_ && imageCount_ == other.imageCount_ &&
          alpha_ == other.alpha_ && textColor_ == other.textColor_ && MinSize() == other.MinSize() &&
-         ContentOffset() == other.ContentOffset() && borders_->IsEqual(*other.borders_) &&
-         ArePropertiesEqual(other) && image_->IsEqual(*other.image_) && glyph_->IsEqual(*other.glyph_);
+         ContentOffset() == other.ContentOffset() && borders_.IsEqual(other.borders_) &&
+         ArePropertiesEqual(other) && image_.IsEqual(other.image_) && glyph_.IsEqual(other.glyph_);
 }
 
 // --- Groups -----------------------------------------------------------------------

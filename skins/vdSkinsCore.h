@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "foundation/vxGeometry.h"
@@ -137,7 +138,7 @@ class TvdSkinCustomPersistentObjectList {
 
   int Count() const { return int(items_.size()); }
   TvdSkinCustomPersistentObject* ItemAt(int index) const { return items_.at(size_t(index)).get(); }
-  TvdSkinCustomPersistentObject* FindByName(const String& name);
+  TvdSkinCustomPersistentObject* FindByName(std::string_view name);
   bool Sorted() const { return sorted_; }
   void Sort();
 
@@ -325,7 +326,7 @@ class TvdSkinProperties : public TvdSkinCustomPersistentObjectList {
  public:
   using TvdSkinCustomPersistentObjectList::TvdSkinCustomPersistentObjectList;
   TvdSkinProperty* Items(int index) const { return static_cast<TvdSkinProperty*>(ItemAt(index)); }
-  TvdSkinProperty* FindByName(const String& name) {
+  TvdSkinProperty* FindByName(std::string_view name) {
     return static_cast<TvdSkinProperty*>(TvdSkinCustomPersistentObjectList::FindByName(name));
   }
   template <typename T>
@@ -360,7 +361,7 @@ class TvdSkinPersistent : public TvdSkinCustomPersistentObject {
   virtual void Clear();
   virtual void Sort();
   virtual void DeleteProperty(TvdSkinProperty* property);
-  TvdSkinProperty* GetPropertyByName(const String& name) { return properties_.FindByName(name); }
+  TvdSkinProperty* GetPropertyByName(std::string_view name) { return properties_.FindByName(name); }
   int PropertyCount() const { return properties_.Count(); }
   TvdSkinProperty* Property(int index) const { return properties_.Items(index); }
   TvdSkinProperties& Properties() { return properties_; }
@@ -493,22 +494,22 @@ class TvdSkinElement : public TvdSkinPersistent {
   TColor TextColor() const { return textColor_; }
   void SetTextColor(TColor value);
   // The setters of the owned objects copy the given one into them.
-  TvdSkinImage& Image() { return *image_; }
-  const TvdSkinImage& Image() const { return *image_; }
-  void SetImage(const TvdSkinImage& value) { image_->Assign(&value); }
-  TvdSkinImage& Glyph() { return *glyph_; }
-  const TvdSkinImage& Glyph() const { return *glyph_; }
-  void SetGlyph(const TvdSkinImage& value) { glyph_->Assign(&value); }
-  TvdSkinBorders& Borders() { return *borders_; }
-  const TvdSkinBorders& Borders() const { return *borders_; }
-  void SetBorders(const TvdSkinBorders& value) { borders_->Assign(&value); }
+  TvdSkinImage& Image() { return image_; }
+  const TvdSkinImage& Image() const { return image_; }
+  void SetImage(const TvdSkinImage& value) { image_.Assign(&value); }
+  TvdSkinImage& Glyph() { return glyph_; }
+  const TvdSkinImage& Glyph() const { return glyph_; }
+  void SetGlyph(const TvdSkinImage& value) { glyph_.Assign(&value); }
+  TvdSkinBorders& Borders() { return borders_; }
+  const TvdSkinBorders& Borders() const { return borders_; }
+  void SetBorders(const TvdSkinBorders& value) { borders_.Assign(&value); }
   bool UseCache() const { return useCache_; }
   void SetUseCache(bool value) { useCache_ = value; }
 
   virtual TColor GetTextColor(TvxButtonState state);
   // Name + "_Image.png" for Image, Name + "_Glyph.png" for Glyph.
   virtual String GetImageName(const TvdSkinImage& image) const;
-  TSize GetImageSize() { return image_->GetSize(); }
+  TSize GetImageSize() { return image_.GetSize(); }
   bool IsAlphaUsed() const;
   // Whether the background colour is filled under the image.
   bool FillsBackground() const;
@@ -552,9 +553,11 @@ class TvdSkinElement : public TvdSkinPersistent {
   int32_t imageCount_ = 1;
   TvxSize minSize_{this};
   TColor textColor_ = vdSkinColorDefault;
-  std::unique_ptr<TvdSkinImage> image_;
-  std::unique_ptr<TvdSkinImage> glyph_;
-  std::unique_ptr<TvdSkinBorders> borders_;
+  // Made with the element and held in place: a skin holds some 250
+  // elements, the shipped ones some 7,900.
+  TvdSkinImage image_{this};
+  TvdSkinImage glyph_{this};
+  TvdSkinBorders borders_{this, "Borders"};
   bool useCache_ = false;
 #ifdef _WIN32
   std::unique_ptr<TvdSkinElementCache, TvdSkinElementCacheFree> cache_;
@@ -611,11 +614,11 @@ class TvdSkinElements : public TvdSkinCustomPersistentObjectList {
  public:
   using TvdSkinCustomPersistentObjectList::TvdSkinCustomPersistentObjectList;
   TvdSkinElement* Items(int index) const { return static_cast<TvdSkinElement*>(ItemAt(index)); }
-  TvdSkinElement* FindByName(const String& name) {
+  TvdSkinElement* FindByName(std::string_view name) {
     return static_cast<TvdSkinElement*>(TvdSkinCustomPersistentObjectList::FindByName(name));
   }
-  TvdSkinElement* Add(const String& name) {
-    return static_cast<TvdSkinElement*>(Append(std::make_unique<TvdSkinElement>(owner_, name)));
+  TvdSkinElement* Add(String name) {
+    return static_cast<TvdSkinElement*>(Append(std::make_unique<TvdSkinElement>(owner_, std::move(name))));
   }
   void ReadData(TStream& stream, double version) override;
   void WriteData(TStream& stream) const override;
@@ -633,7 +636,7 @@ class TvdSkinControlGroup : public TvdSkinPersistent {
   TvdSkinElements& Elements() { return elements_; }
   const TvdSkinElements& Elements() const { return elements_; }
   TvdSkinElement* AddElement(const String& name) { return elements_.Add(name); }
-  TvdSkinElement* GetElementByName(const String& name) { return elements_.FindByName(name); }
+  TvdSkinElement* GetElementByName(std::string_view name) { return elements_.FindByName(name); }
   TvdSkin* GetSkin() const;
 
   void Assign(const TPersistent* source) override;
@@ -650,11 +653,11 @@ class TvdSkinControlGroups : public TvdSkinCustomPersistentObjectList {
  public:
   using TvdSkinCustomPersistentObjectList::TvdSkinCustomPersistentObjectList;
   TvdSkinControlGroup* Items(int index) const { return static_cast<TvdSkinControlGroup*>(ItemAt(index)); }
-  TvdSkinControlGroup* FindByName(const String& name) {
+  TvdSkinControlGroup* FindByName(std::string_view name) {
     return static_cast<TvdSkinControlGroup*>(TvdSkinCustomPersistentObjectList::FindByName(name));
   }
-  TvdSkinControlGroup* Add(const String& name) {
-    return static_cast<TvdSkinControlGroup*>(Append(std::make_unique<TvdSkinControlGroup>(owner_, name)));
+  TvdSkinControlGroup* Add(String name) {
+    return static_cast<TvdSkinControlGroup*>(Append(std::make_unique<TvdSkinControlGroup>(owner_, std::move(name))));
   }
   void ReadData(TStream& stream, double version) override;
   void WriteData(TStream& stream) const override;
@@ -694,8 +697,8 @@ class TvdSkin : public TvdSkinPersistent {
   const TvdSkinControlGroups& Groups() const { return groups_; }
 
   TvdSkinControlGroup* AddGroup(const String& name) { return groups_.Add(name); }
-  TvdSkinControlGroup* GetGroupByName(const String& name) { return groups_.FindByName(name); }
-  TvdSkinColor* GetColorByName(const String& name) { return static_cast<TvdSkinColor*>(colors_.FindByName(name)); }
+  TvdSkinControlGroup* GetGroupByName(std::string_view name) { return groups_.FindByName(name); }
+  TvdSkinColor* GetColorByName(std::string_view name) { return static_cast<TvdSkinColor*>(colors_.FindByName(name)); }
   void AddListener(IvdSkinObserver* listener);
   void RemoveListener(IvdSkinObserver* listener);
 

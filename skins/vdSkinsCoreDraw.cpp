@@ -341,9 +341,9 @@ void TvdSkinElement::FillBackground(TvdSkinCanvas& canvas, const TRect& r) {
 
 void TvdSkinElement::DrawCore(TvdSkinCanvas& canvas, const TRect& r, int imageIndex, TvdSkinElementState state) {
   FillBackground(canvas, r);
-  image_->DrawEx(canvas, r, imageIndex, state);
-  borders_->DrawEx(canvas, r);
-  glyph_->DrawEx(canvas, vxRectInsideMargins(r, ContentOffset()), imageIndex, state);
+  image_.DrawEx(canvas, r, imageIndex, state);
+  borders_.DrawEx(canvas, r);
+  glyph_.DrawEx(canvas, vxRectInsideMargins(r, ContentOffset()), imageIndex, state);
 }
 
 void TvdSkinElement::Draw(HDC dc, const TRect& r, int imageIndex, TvdSkinElementState state) {

@@ -39,8 +39,10 @@ constexpr int64_t kMinItemBytes = 4;
 
 int64_t BytesLeft(TStream& stream) { return stream.Size() - stream.Position(); }
 
+// A field of a few bytes: a stream that ends inside it is refused, wherever
+// the read of its first bytes left the position.
 void ReadExact(TStream& stream, void* buffer, int64_t count) {
-  if (count > BytesLeft(stream) || stream.Read(buffer, count) != count) throw EvdSkin(sdxSkinStreamTruncated);
+  if (stream.Read(buffer, count) != count) throw EvdSkin(sdxSkinStreamTruncated);
 }
 
 template <typename T>
@@ -255,8 +257,7 @@ void TvdSkinColors::ReadData(TStream& stream, double version) {
 
 void TvdSkinElements::ReadData(TStream& stream, double version) {
   for (int32_t i = 0, count = ReadCount(stream); i < count; ++i) {
-    String name = vdSkinReadString(stream);
-    Add(name)->ReadData(stream, version);
+    Add(vdSkinReadString(stream))->ReadData(stream, version);
   }
 }
 
@@ -270,8 +271,7 @@ void TvdSkinElements::WriteData(TStream& stream) const {
 
 void TvdSkinControlGroups::ReadData(TStream& stream, double version) {
   for (int32_t i = 0, count = ReadCount(stream); i < count; ++i) {
-    String name = vdSkinReadString(stream);
-    Add(name)->ReadData(stream, version);
+    Add(vdSkinReadString(stream))->ReadData(stream, version);
   }
 }
 
@@ -301,11 +301,11 @@ void TvdSkinElement::ReadData(TStream& stream, double version) {
   // Stored as read: the picture layout takes a count below 1 as 1.
   imageCount_ = ReadField<int32_t>(stream);
   *contentOffset_.GetRectPointer() = ReadRect(stream);
-  glyph_->ReadData(stream, version);
-  image_->ReadData(stream, version);
+  glyph_.ReadData(stream, version);
+  image_.ReadData(stream, version);
   for (int side = 0; side < 4; ++side) {
     if (version >= kClassNamesVersion) vdSkinReadString(stream);
-    TvdSkinBorder& border = (*borders_)[side];
+    TvdSkinBorder& border = borders_[side];
     border.SetName(vdSkinReadString(stream));
     border.ReadValue(stream);
   }
@@ -320,12 +320,12 @@ void TvdSkinElement::WriteData(TStream& stream) const {
   stream.WriteValue(alpha_);
   vdSkinWriteInteger(stream, imageCount_);
   WriteRect(stream, ContentOffset());
-  glyph_->WriteData(stream);
-  image_->WriteData(stream);
+  glyph_.WriteData(stream);
+  image_.WriteData(stream);
   for (int side = 0; side < 4; ++side) {
     vdSkinWriteString(stream, "TvdSkinBorder");
-    vdSkinWriteString(stream, (*borders_)[side].Name());
-    (*borders_)[side].WriteValue(stream);
+    vdSkinWriteString(stream, borders_[side].Name());
+    borders_[side].WriteValue(stream);
   }
   vdSkinWriteInteger(stream, textColor_);
   WriteSize(stream, MinSize());

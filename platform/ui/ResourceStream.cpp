@@ -25,9 +25,26 @@ const uint8_t* TResourceStream::LastingMemory() {
   return !instance_ || instance_ == GetModuleHandleA(nullptr) ? data_ : nullptr;
 }
 
+namespace {
+
+// A skin element's record is some 60 fields of 1 to 8 bytes, read one by
+// one: those are copied here, where the C runtime's copy would cost a call
+// and, under Wine, a string move instruction per field.
+void CopyBytes(void* to, const uint8_t* from, int64_t count) {
+  switch (count) {
+    case 1: std::memcpy(to, from, 1); break;
+    case 2: std::memcpy(to, from, 2); break;
+    case 4: std::memcpy(to, from, 4); break;
+    case 8: std::memcpy(to, from, 8); break;
+    default: std::memcpy(to, from, size_t(count));
+  }
+}
+
+}  // namespace
+
 int64_t TResourceStream::Read(void* buffer, int64_t count) {
   int64_t n = std::clamp<int64_t>(size_ - position_, 0, std::max<int64_t>(count, 0));
-  if (n > 0) std::memcpy(buffer, data_ + position_, size_t(n));
+  if (n > 0) CopyBytes(buffer, data_ + position_, n);
   position_ += n;
   return n;
 }
