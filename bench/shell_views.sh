@@ -16,7 +16,8 @@
 # Outside CI.
 # Arguments: the number of turns of each run (default 3; the medians
 # count), the number of runs of each condition (default 1), "list" for
-# the list's routes alone ("tree" for the tree's, "all" for every route),
+# the list's routes alone ("report" for those in the list and report styles
+# alone, "tree" for the tree's, "all" for every route),
 # and the number of files of the big folder (default 10000).
 . "$(dirname "$0")/common.bash"
 bench_build windows shell_views_bench

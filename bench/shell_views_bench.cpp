@@ -33,9 +33,10 @@
 // a key-up may not come for each, the X driver taking a release and a
 // press of one moment for the key held). Targets: first paint and the whole folder within 1 s, the node
 // within 0.5 s, every key within 100 ms. The medians of the turns count.
-//   shell_views_bench.exe TURNS KEYS_FOLDER [list|tree|all [FILES]]
-//   (KEYS_FOLDER: shell_keys.py's; list: the list's routes alone; tree:
-//   the tree's; FILES: the files of the big folder, 10,000 by default)
+//   shell_views_bench.exe TURNS KEYS_FOLDER [list|report|tree|all [FILES]]
+//   (KEYS_FOLDER: shell_keys.py's; list: the list's routes alone; report:
+//   the list's routes in its list and report styles alone; tree: the
+//   tree's; FILES: the files of the big folder, 10,000 by default)
 #include <windows.h>
 #include <commctrl.h>
 #include <commdlg.h>
@@ -642,8 +643,12 @@ int main(int argc, char** argv) {
   const int turns = std::max(argc > 1 ? std::atoi(argv[1]) : 3, 1);
   if (argc < 3) return std::printf("usage: shell_views_bench TURNS KEYS_FOLDER\n"), 2;
   const TPerson person(std::wstring(argv[2], argv[2] + std::strlen(argv[2])));
-  // "list" as a third argument: the list's routes alone.
-  const bool listOnly = argc > 3 && std::strcmp(argv[3], "list") == 0;
+  // "list" as a third argument: the list's routes alone; "report": the
+  // list's routes in the list and report styles alone (the change into
+  // report comes over the folder shown in the list style, as in the whole
+  // run).
+  const bool reportOnly = argc > 3 && std::strcmp(argv[3], "report") == 0;
+  const bool listOnly = reportOnly || (argc > 3 && std::strcmp(argv[3], "list") == 0);
   // "tree": the tree's own routes alone ('+' and the double click).
   const bool treeOnly = argc > 3 && std::strcmp(argv[3], "tree") == 0;
   TvxFoundationModules foundation;
@@ -736,8 +741,10 @@ int main(int argc, char** argv) {
         RestyleFloorWaits;
   };
   std::vector<TStyleRoute> styles;
-  styles.emplace_back(vsIcon, "large icons", many);
-  styles.emplace_back(vsSmallIcon, "small icons", many);
+  if (!reportOnly) {
+    styles.emplace_back(vsIcon, "large icons", many);
+    styles.emplace_back(vsSmallIcon, "small icons", many);
+  }
   styles.emplace_back(vsList, "list", many);
   styles.emplace_back(vsReport, "report", many);
   // Each turn's worst wait of each route, printed as the turn ends.
@@ -761,6 +768,18 @@ int main(int argc, char** argv) {
     };
     const auto run = [&] {
       Sleep(500);
+      // The list shows the big folder in the report style once before the
+      // turns: its detail columns are made at a load in that style and
+      // stay, so that every turn's change into report, over the folder
+      // loaded in the list style, has them (the first one too) and draws
+      // its rows with their details.
+      if (!treeOnly) {
+        OnUiDo([&] {
+          inner->SetViewStyle(vsReport);
+          inner->Navigate(bigList.get());
+        });
+        WaitUntil(200000, [&] { return inner->Items()->Count() == int(files.size()) && Painted(inner); });
+      }
       for (int turn = 0; turn < turns; ++turn) {
         if (turn > 0) std::printf("turn %d, the worst key (ms):%s\n", turn, turnWorst.c_str());
         turnWorst.clear();
