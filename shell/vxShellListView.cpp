@@ -963,6 +963,17 @@ bool TvxCustomInnerShellListView::FindDropTarget(TPoint screen) {
   return true;
 }
 
+// The columns are made at a load in the report style alone: a list loaded
+// in another style and then turned to report showed no column and so no
+// row.
+void TvxCustomInnerShellListView::WMStyleChanged(TMessage& m) {
+  const STYLESTRUCT* styles = m.LParamAs<STYLESTRUCT>();
+  if (m.WParam != WPARAM(GWL_STYLE) || (styles->styleOld & LVS_TYPEMASK) == LVS_REPORT ||
+      (styles->styleNew & LVS_TYPEMASK) != LVS_REPORT)
+    return;
+  RebuildColumns();
+}
+
 void TvxCustomInnerShellListView::WMContextMenu(TMessage& m) {
   // No shell menu: the control's own handling (OnContextPopup, PopupMenu).
   if (!options_->ContextMenus() || SelCount() == 0) return TCustomListView::Dispatch(m);
@@ -1051,7 +1062,7 @@ void TvxCustomInnerShellListView::Dispatch(TMessage& m) {
       {VXSM_OPTIONSCHANGED, B::Instead, &V::WMOptionsChanged}, {VXSM_REFRESHFOLDER, B::Instead, &V::WMRefreshFolder},
       {VXSM_NAVIGATE, B::Instead, &V::WMNavigate},           {VXSM_ROOTCHANGED, B::Instead, &V::WMRootChanged},
       {VXSM_SHELLCHANGE, B::Instead, &V::WMShellChange},   {WM_CONTEXTMENU, B::Instead, &V::WMContextMenu},
-      {CN_NOTIFY, B::Before, &V::CNNotify},
+      {WM_STYLECHANGED, B::Before, &V::WMStyleChanged},    {CN_NOTIFY, B::Before, &V::CNNotify},
   };
   DispatchMessageTable<TCustomListView>(this, table, m);
 }

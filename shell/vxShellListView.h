@@ -253,6 +253,8 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   std::vector<PItemIDList> CopySelectedItems();
   void SetDropHighlight(int index);
   void WMContextMenu(TMessage& m);
+  // A change into the report style shows the open folder's detail columns.
+  void WMStyleChanged(TMessage& m);
   void CNNotify(TMessage& m);
   // After the list's own answer to a request for a row's display: the
   // main column's image gets the row's overlay, and a name the code page

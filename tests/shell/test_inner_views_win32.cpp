@@ -713,6 +713,31 @@ TEST_F(InnerShellListViewTest, AChangeOfViewStyleCompletesTheRowsItShowsAlone) {
   }
 }
 
+// A folder loaded in another style and then shown in the report style:
+// the report has the folder's detail columns and draws its rows with
+// their details. Its columns were made at a load in the report style
+// alone, so that it showed no column and no row.
+TEST_F(InnerShellListViewTest, AChangeIntoReportShowsTheDetailColumns) {
+  form_->Show();
+  const int columns = list_->Columns()->Count();
+  ASSERT_GE(columns, 4) << "name, size, type and date";
+  for (TViewStyle style : {vsList, vsIcon, vsSmallIcon}) {
+    SCOPED_TRACE(int(style));
+    list_->SetViewStyle(style);
+    list_->Reload();
+    list_->Columns()->Clear();
+    list_->SetViewStyle(vsReport);
+    UpdateWindow(list_->Handle());
+    EXPECT_EQ(list_->Columns()->Count(), columns);
+    EXPECT_EQ(Header_GetItemCount(ListView_GetHeader(list_->Handle())), columns);
+    const std::vector<String> captions = Captions();
+    const auto readme = int(std::find(captions.begin(), captions.end(), String("readme.txt")) - captions.begin());
+    ASSERT_LT(readme, int(captions.size()));
+    EXPECT_TRUE(PumpUntil([&] { return list_->Items()->Item(readme)->SubItems()->Count() >= 3; }))
+        << "the row was not drawn with its details";
+  }
+}
+
 // The list watches its folder alone: a file made in a folder below it is
 // not heard, one made in the folder is.
 TEST_F(InnerShellListViewTest, ReloadsWhenTheShellReportsANewFile) {
