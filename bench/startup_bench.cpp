@@ -67,16 +67,17 @@
 // from then on, it recalculates its frame, the system's non-client
 // metrics read anew, at each of its renders), and where the program makes
 // its forms it asks the system's small image list as the folder box's
-// construction does (its first use in the process). What the program takes over that floor is its forms, its
-// main window's skinned showing and the welcome page.
+// construction does (its first use in the process). What the program
+// takes over that floor is its forms, its main window's skinned showing
+// and the welcome page.
 #include <windows.h>
 #include <psapi.h>
 
 #include <algorithm>
-#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "app/Pictures.h"
