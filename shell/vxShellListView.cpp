@@ -965,13 +965,24 @@ bool TvxCustomInnerShellListView::FindDropTarget(TPoint screen) {
 
 // The columns are made at a load in the report style alone: a list loaded
 // in another style and then turned to report showed no column and so no
-// row.
+// row, or the columns of a folder it showed before. Columns that are the
+// open folder's already stay as they are, with the widths given them.
 void TvxCustomInnerShellListView::WMStyleChanged(TMessage& m) {
   const STYLESTRUCT* styles = m.LParamAs<STYLESTRUCT>();
   if (m.WParam != WPARAM(GWL_STYLE) || (styles->styleOld & LVS_TYPEMASK) == LVS_REPORT ||
-      (styles->styleNew & LVS_TYPEMASK) != LVS_REPORT)
+      (styles->styleNew & LVS_TYPEMASK) != LVS_REPORT || ColumnsAreTheFolders())
     return;
   RebuildColumns();
+}
+
+bool TvxCustomInnerShellListView::ColumnsAreTheFolders() {
+  const TvxShellDetails& details = producer_->Columns();
+  if (Columns()->Count() != details.Count()) return false;
+  for (int i = 0; i < details.Count(); ++i) {
+    const TListColumn* column = Columns()->Items(i);
+    if (column->Caption() != details.Items(i).Text || column->Alignment() != details.Items(i).Alignment) return false;
+  }
+  return true;
 }
 
 void TvxCustomInnerShellListView::WMContextMenu(TMessage& m) {

@@ -255,6 +255,8 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   void WMContextMenu(TMessage& m);
   // A change into the report style shows the open folder's detail columns.
   void WMStyleChanged(TMessage& m);
+  // Whether the list's columns are those of the open folder's details.
+  bool ColumnsAreTheFolders();
   void CNNotify(TMessage& m);
   // After the list's own answer to a request for a row's display: the
   // main column's image gets the row's overlay, and a name the code page

@@ -714,13 +714,25 @@ TEST_F(InnerShellListViewTest, AChangeOfViewStyleCompletesTheRowsItShowsAlone) {
 }
 
 // A folder loaded in another style and then shown in the report style:
-// the report has the folder's detail columns and draws its rows with
+// the report has the open folder's detail columns and draws its rows with
 // their details. Its columns were made at a load in the report style
-// alone, so that it showed no column and no row.
-TEST_F(InnerShellListViewTest, AChangeIntoReportShowsTheDetailColumns) {
+// alone, so that it showed no column and no row, or the columns of a
+// folder shown before. Columns that are the folder's keep their widths.
+TEST_F(InnerShellListViewTest, AChangeIntoReportShowsTheOpenFoldersColumns) {
   form_->Show();
-  const int columns = list_->Columns()->Count();
-  ASSERT_GE(columns, 4) << "name, size, type and date";
+  const auto captions = [&] {
+    std::vector<String> texts;
+    for (int i = 0; i < list_->Columns()->Count(); ++i) texts.push_back(list_->Columns()->Items(i)->Caption());
+    return texts;
+  };
+  const auto details = [&] {
+    std::vector<String> texts;
+    for (int i = 0; i < list_->Producer()->Columns().Count(); ++i)
+      texts.push_back(list_->Producer()->Columns().Items(i).Text);
+    return texts;
+  };
+  const std::vector<String> files = captions();
+  ASSERT_GE(files.size(), 4u) << "name, size, type and date";
   for (TViewStyle style : {vsList, vsIcon, vsSmallIcon}) {
     SCOPED_TRACE(int(style));
     list_->SetViewStyle(style);
@@ -728,14 +740,26 @@ TEST_F(InnerShellListViewTest, AChangeIntoReportShowsTheDetailColumns) {
     list_->Columns()->Clear();
     list_->SetViewStyle(vsReport);
     UpdateWindow(list_->Handle());
-    EXPECT_EQ(list_->Columns()->Count(), columns);
-    EXPECT_EQ(Header_GetItemCount(ListView_GetHeader(list_->Handle())), columns);
-    const std::vector<String> captions = Captions();
-    const auto readme = int(std::find(captions.begin(), captions.end(), String("readme.txt")) - captions.begin());
-    ASSERT_LT(readme, int(captions.size()));
+    EXPECT_EQ(captions(), files);
+    EXPECT_EQ(Header_GetItemCount(ListView_GetHeader(list_->Handle())), int(files.size()));
+    const std::vector<String> rows = Captions();
+    const auto readme = int(std::find(rows.begin(), rows.end(), String("readme.txt")) - rows.begin());
+    ASSERT_LT(readme, int(rows.size()));
     EXPECT_TRUE(PumpUntil([&] { return list_->Items()->Item(readme)->SubItems()->Count() >= 3; }))
         << "the row was not drawn with its details";
   }
+
+  list_->Columns()->Items(1)->SetWidth(123);
+  list_->SetViewStyle(vsList);
+  list_->SetViewStyle(vsReport);
+  EXPECT_EQ(list_->Columns()->Items(1)->Width(), 123);
+
+  // Another folder opened in the list style: the drives' columns.
+  list_->SetViewStyle(vsList);
+  list_->Root()->SetBrowseFolder(bfDrives);
+  ASSERT_TRUE(PumpUntil([&] { return details() != files; }));
+  list_->SetViewStyle(vsReport);
+  EXPECT_EQ(captions(), details());
 }
 
 // The list watches its folder alone: a file made in a folder below it is
