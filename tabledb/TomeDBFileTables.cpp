@@ -6,6 +6,7 @@
 #include "tabledb/TomeDBFileTables.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <exception>
 #include <limits>
@@ -56,11 +57,6 @@ class TPositionRun {
   TRecordPosition run_[kRunLength];
   size_t size_ = 0;
 };
-
-
-// The longest stretch of the file read at once for the fixed parts of
-// appended records; records further apart are read one by one.
-constexpr int64_t kLongestFixedPartSpan = 64 * 1024;
 
 }  // namespace
 
@@ -180,6 +176,7 @@ void TTomeTableIO::Unload() {
   indexLinks_.clear();
   linksInOrder_.clear();
   lists_.clear();
+  listRanks_.clear();
   naturalListMade_ = false;
   indexListLoaded_.clear();
   recordSize_ = 0;
@@ -281,6 +278,7 @@ void TTomeTableIO::LoadRecords(const TTomeTableHeader& header) {
   const int indexes = header.IndexCount();
   fileIO_.ReadRecordTab(header, tableName_, recordSize_, recordTab_, recordTabChunks_);
   lists_.assign(size_t(indexes) + 1, {});
+  listRanks_.assign(size_t(indexes), {});
   naturalListMade_ = false;
   indexTabChunks_.assign(size_t(indexes), {});
   indexLinks_.assign(size_t(indexes), {});
@@ -829,11 +827,11 @@ bool TTomeTableIO::TakeAppended(const TTomeTableHeader& fresh) {
   header_ = fresh;
   fileHeader_ = fresh;
   recordTabChunks_ = a.RecordChunks;
-  const std::vector<std::vector<uint8_t>> fixedParts = TakeAppendedRecords(a);
+  TakeAppendedRecords(a);
   for (int j = 0; j < indexDefs_.Count(); ++j) {
     if (!indexListLoaded_[size_t(j)]) continue;
     indexTabChunks_[size_t(j)] = a.Chunks[size_t(j)];
-    if (!PlaceAppendedChain(j, a, staysInOrder[size_t(j)], old.Head(j), fresh, fixedParts)) return false;
+    if (!PlaceAppendedChain(j, a, staysInOrder[size_t(j)], old.Head(j), fresh)) return false;
   }
   return true;
 }
@@ -852,12 +850,6 @@ bool TTomeTableIO::ReadAppended(const TTomeTableHeader& fresh, TAppended& a) {
     indexChunks = indexTabChunks_[size_t(j)];
     if (!FollowChunks(indexChunks, count, kIndexTabChunkSize)) return false;
     a.Reads.WantTabItems(indexChunks, from - (from > 0 ? 1 : 0), count, kIndexTabEntrySize);
-  }
-  // Appends go to the end of the file: the new fixed parts lie behind the
-  // last record we hold, most often within reach of the tabs.
-  if (from > 0) {
-    const int64_t behind = int64_t(recordTab_.DataPos(size_t(from - 1))) + recordSize_, end = fileIO_.FileSize();
-    if (end > behind && end - behind <= kLongestFixedPartSpan) a.Reads.Want(behind, end - behind);
   }
   a.Reads.Read(fileIO_);
   const std::vector<uint8_t> raw = a.Reads.TabItems(a.RecordChunks, from, count, kRecordTabItemSize);
@@ -889,31 +881,13 @@ std::vector<bool> TTomeTableIO::ChainsStayInOrder(const TAppended& a) {
   return staysInOrder;
 }
 
-// The new records join the record tab and the natural order; their fixed
-// parts, returned for their keys, were appended one after another too: one
-// read when they lie close together.
-std::vector<std::vector<uint8_t>> TTomeTableIO::TakeAppendedRecords(const TAppended& a) {
-  const auto [lowest, highest] = std::minmax_element(a.DataPositions.begin(), a.DataPositions.end());
-  const int64_t spanFrom = *lowest, span = int64_t(*highest) + recordSize_ - spanFrom;
-  std::vector<uint8_t> spanBytes;
-  const uint8_t* spanRead = a.Reads.Find(spanFrom, span);
-  if (!spanRead && span <= kLongestFixedPartSpan) {
-    spanBytes.resize(size_t(span));
-    fileIO_.ReadBuffer(spanBytes.data(), spanFrom, span);
-    spanRead = spanBytes.data();
-  }
-  std::vector<std::vector<uint8_t>> fixedParts;
+// The new records join the record tab and the natural order.
+void TTomeTableIO::TakeAppendedRecords(const TAppended& a) {
   for (int32_t r = a.From; r < a.Count; ++r) {
     const int32_t dataPos = a.DataPositions[size_t(r - a.From)];
     recordTab_.push_back(dataPos, false);
     if (naturalListMade_) lists_[0].push_back({dataPos, r});
-    std::vector<uint8_t>& fixedPart = fixedParts.emplace_back(size_t(recordSize_));
-    if (spanRead)
-      std::memcpy(fixedPart.data(), spanRead + (dataPos - spanFrom), size_t(recordSize_));
-    else
-      fileIO_.ReadBuffer(fixedPart.data(), dataPos, recordSize_);
   }
-  return fixedParts;
 }
 
 // A chain that stays in record order takes the new records as one run at
@@ -921,13 +895,12 @@ std::vector<std::vector<uint8_t>> TTomeTableIO::TakeAppendedRecords(const TAppen
 // no new one links to and end at one that links to an old record (or ends
 // the chain), which the run is placed before.
 bool TTomeTableIO::PlaceAppendedChain(int index, const TAppended& a, bool staysInOrder, int32_t oldHead,
-                                      const TTomeTableHeader& fresh,
-                                      const std::vector<std::vector<uint8_t>>& fixedParts) {
+                                      const TTomeTableHeader& fresh) {
   const int32_t from = a.From, count = a.Count;
   if (staysInOrder) {
     std::vector<int32_t> run(size_t(count - from));
     std::iota(run.begin(), run.end(), from);
-    return PlaceAppendedRun(index, run, -1, oldHead, fresh, fixedParts, a.Reads);
+    return PlaceAppendedRun(index, run, -1, oldHead, fresh, from, a.Reads);
   }
   const TIndexLinks& links = a.Next[size_t(index)];
   std::vector<int32_t> before(size_t(count - from), -1);
@@ -948,22 +921,20 @@ bool TTomeTableIO::PlaceAppendedChain(int index, const TAppended& a, bool staysI
       run.push_back(links[size_t(run.back() - from)]);
     if (run.size() > size_t(count - from)) return false;
     placed += int32_t(run.size());
-    if (!PlaceAppendedRun(index, run, links[size_t(run.back() - from)], oldHead, fresh, fixedParts, a.Reads))
+    if (!PlaceAppendedRun(index, run, links[size_t(run.back() - from)], oldHead, fresh, from, a.Reads))
       return false;
   }
   return placed == count - from;  // else a cycle among the new records
 }
 
 bool TTomeTableIO::PlaceAppendedRun(int index, const std::vector<int32_t>& run, int32_t following, int32_t oldHead,
-                                    const TTomeTableHeader& fresh, const std::vector<std::vector<uint8_t>>& fixedParts,
-                                    const TGatheredReads& reads) {
-  const int32_t oldCount = int32_t(recordTab_.size() - fixedParts.size());
+                                    const TTomeTableHeader& fresh, int32_t oldCount, const TGatheredReads& reads) {
   TPositionList& list = lists_[size_t(index) + 1];
   const bool inOrder = linksInOrder_[size_t(index)];
   TIndexLinks& links = indexLinks_[size_t(index)];
   const auto oldNext = [&](int32_t k) { return inOrder ? (k + 1 < oldCount ? k + 1 : -1) : links[size_t(k)]; };
-  // Longer runs of equal keys or deleted records than these are left to a
-  // whole load of the table.
+  // Longer runs of deleted records than this are left to a whole load of
+  // the table.
   constexpr int kLongestDeletedRun = 64;
   // The chain may go on through deleted records, which no list holds: the
   // run goes before the first record after them.
@@ -972,15 +943,12 @@ bool TTomeTableIO::PlaceAppendedRun(int index, const std::vector<int32_t>& run, 
     if (listed >= oldCount || steps > kLongestDeletedRun) return false;
     listed = oldNext(listed);
   }
-  // Its place: among those with its key (the first of the run's key and
-  // on), or the end.
+  // Its place: that record's, or the end.
   size_t place = list.size();
   if (listed >= 0) {
-    const size_t low = FirstNotBefore(index, run.front(), fixedParts[size_t(run.front() - oldCount)]);
-    constexpr size_t kLongestEqualRun = 64;
-    for (place = low; place < list.size() && list[place].RecNo != listed; ++place)
-      if (place - low >= kLongestEqualRun) return false;
-    if (place == list.size()) return false;
+    const int at = listRanks_[size_t(index)].PositionOf(list, listed);
+    if (at < 0 || list[size_t(at)].RecNo != listed) return false;
+    place = size_t(at);
   }
   // The chain's record before the run: the list's one before that place,
   // or deleted records after it, which no list holds; its entry in the
@@ -1014,47 +982,46 @@ bool TTomeTableIO::PlaceAppendedRun(int index, const std::vector<int32_t>& run, 
     if (entry && LoadIndexTabItem(entry).Next != run.front()) return false;
     if (!inOrder) links[size_t(before)] = run.front();
   }
-  for (size_t i = 0; i < run.size(); ++i) {
-    const int32_t r = run[i];
-    const int position = int(place + i);
-    list.insert(list.begin() + position, {recordTab_.DataPos(size_t(r)), r});
-  }
+  for (size_t i = 0; i < run.size(); ++i)
+    listRanks_[size_t(index)].Insert(list, place + i, {recordTab_.DataPos(size_t(run[i])), run[i]});
   return true;
 }
 
-// A key equal to a stored one counts as sorting before it, so the search
-// ends on the first of the equal keys.
-size_t TTomeTableIO::FirstNotBefore(int index, int32_t recNo, const std::vector<uint8_t>& fixedPart) {
-  const TPositionList& list = lists_[size_t(index) + 1];
-  const size_t width = GatheredKeyWidth(index);
-  if (width == 0) return FirstNotBeforeKey(index, list, KeyValuesOf(index, recNo));
-  std::vector<uint8_t> key(width);
-  for (size_t offset = 0; const int field : indexDefs_.Items(index)->FieldIdxes) {
-    const size_t fieldWidth = size_t(fieldShapes_[size_t(field)].Width);
-    std::memcpy(key.data() + offset, fixedPart.data() + fieldOffsets_[size_t(field)], fieldWidth);
-    offset += fieldWidth;
+void TTomeTableIO::TListRanks::Insert(TPositionList& list, size_t at, const TRecordPosition& position) {
+  const bool inStep = stamp_ != 0 && list.Stamp() == stamp_;
+  list.insert(list.begin() + std::ptrdiff_t(at), position);
+  if (!inStep) {
+    stamp_ = 0;
+    return;
   }
-  size_t low = 0, high = list.size();
-  while (low < high) {
-    const size_t mid = (low + high) / 2;
-    if (CompareFixedKeys(index, key.data(), RecordKey(list[mid].RecNo, index, width), true) > 0)
-      low = mid + 1;
-    else
-      high = mid;
-  }
-  return low;
+  inserts_.push_back({position.RecNo, int32_t(at)});
+  stamp_ = list.Stamp();
 }
 
-size_t TTomeTableIO::FirstNotBeforeKey(int index, const TPositionList& list, const std::vector<String>& key) {
-  size_t low = 0, high = list.size();
-  while (low < high) {
-    const size_t mid = (low + high) / 2;
-    if (CompareRecordWithKey(index, list[mid].RecNo, key) < 0)
-      low = mid + 1;
-    else
-      high = mid;
+// Each insert moves the records at and after its place one on. The
+// positions are counted again once the inserts outnumber about twice the
+// square root of the list's length, where telling them costs about what
+// counting costs spread over them.
+int TTomeTableIO::TListRanks::PositionOf(const TPositionList& list, int32_t recNo) {
+  const size_t longest = std::max<size_t>(64, 2 * size_t(std::sqrt(double(list.size()))));
+  if (stamp_ == 0 || list.Stamp() != stamp_ || inserts_.size() > longest) {
+    std::fill(counted_.begin(), counted_.end(), -1);
+    for (auto it = list.begin(); it != list.end(); ++it) {
+      const size_t r = size_t(it->RecNo);
+      if (r >= counted_.size()) counted_.resize(r + 1, -1);
+      counted_[r] = int32_t(it.Index());
+    }
+    inserts_.clear();
+    stamp_ = list.Stamp();
   }
-  return low;
+  int32_t at = recNo >= 0 && size_t(recNo) < counted_.size() ? counted_[size_t(recNo)] : -1;
+  for (const auto& [inserted, place] : inserts_) {
+    if (inserted == recNo)
+      at = place;
+    else if (at >= 0 && place <= at)
+      ++at;
+  }
+  return at;
 }
 
 // --- Field rules ------------------------------------------------------------------------------

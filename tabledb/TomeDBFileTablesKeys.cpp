@@ -113,29 +113,6 @@ int TTomeTableIO::InsertPositionFor(TFieldBuffers& key, int index, int& side) {
   return side == -1 ? result : result + 1;
 }
 
-template <class CopyField>
-const uint8_t* TTomeTableIO::GatherKey(int index, size_t width, CopyField copyField) {
-  keyScratch_.resize(width);
-  size_t offset = 0;
-  for (const int field : indexDefs_.Items(index)->FieldIdxes) {
-    const TTomeFieldDef* def = fieldDefs_.Items(field);
-    const int32_t fieldWidth = StoredFieldWidth(def->FieldType, def->DataSize);
-    copyField(keyScratch_.data() + offset, field, fieldWidth);
-    offset += size_t(fieldWidth);
-  }
-  return keyScratch_.data();
-}
-
-// The record's fixed part in one read, its key fields gathered.
-const uint8_t* TTomeTableIO::RecordKey(int32_t recNo, int index, size_t width) {
-  if (recNo < 0 || size_t(recNo) >= recordTab_.size()) throw std::out_of_range("TTomeTableIO::RecordKey");
-  probeScratch_.resize(size_t(recordSize_));
-  fileIO_.ReadBuffer(probeScratch_.data(), recordTab_.DataPos(size_t(recNo)), recordSize_);
-  return GatherKey(index, width, [&](uint8_t* to, int field, int32_t fieldWidth) {
-    std::memcpy(to, probeScratch_.data() + fieldOffsets_[size_t(field)], size_t(fieldWidth));
-  });
-}
-
 int TTomeTableIO::FindPrimaryIndex() const {
   for (int j = 0; j < indexDefs_.Count(); ++j)
     if (HasOption(indexDefs_.Items(j)->Options(), tiPrimary)) return j;
