@@ -947,7 +947,7 @@ bool TTomeTableIO::PlaceAppendedRun(int index, const std::vector<int32_t>& run, 
   size_t place = list.size();
   if (listed >= 0) {
     const int at = listRanks_[size_t(index)].PositionOf(list, listed);
-    if (at < 0 || list[size_t(at)].RecNo != listed) return false;
+    if (at < 0 || size_t(at) >= list.size() || list[size_t(at)].RecNo != listed) return false;
     place = size_t(at);
   }
   // The chain's record before the run: the list's one before that place,
@@ -994,32 +994,31 @@ void TTomeTableIO::TListRanks::Insert(TPositionList& list, size_t at, const TRec
     stamp_ = 0;
     return;
   }
-  inserts_.push_back({position.RecNo, int32_t(at)});
+  insertedRecNos_.push_back(position.RecNo);
+  insertedAt_.push_back(int32_t(at));
   stamp_ = list.Stamp();
 }
 
 // Each insert moves the records at and after its place one on. The
 // positions are counted again once the inserts outnumber about twice the
 // square root of the list's length, where telling them costs about what
-// counting costs spread over them.
+// counting costs spread over them. A record that left the list since it
+// was counted keeps its old count: the caller checks the record it finds
+// there.
 int TTomeTableIO::TListRanks::PositionOf(const TPositionList& list, int32_t recNo) {
   const size_t longest = std::max<size_t>(64, 2 * size_t(std::sqrt(double(list.size()))));
-  if (stamp_ == 0 || list.Stamp() != stamp_ || inserts_.size() > longest) {
-    std::fill(counted_.begin(), counted_.end(), -1);
-    for (auto it = list.begin(); it != list.end(); ++it) {
-      const size_t r = size_t(it->RecNo);
-      if (r >= counted_.size()) counted_.resize(r + 1, -1);
-      counted_[r] = int32_t(it.Index());
-    }
-    inserts_.clear();
+  if (stamp_ == 0 || list.Stamp() != stamp_ || insertedAt_.size() > longest) {
+    list.TellPositions(counted_);
+    insertedRecNos_.clear();
+    insertedAt_.clear();
     stamp_ = list.Stamp();
   }
   int32_t at = recNo >= 0 && size_t(recNo) < counted_.size() ? counted_[size_t(recNo)] : -1;
-  for (const auto& [inserted, place] : inserts_) {
-    if (inserted == recNo)
-      at = place;
-    else if (at >= 0 && place <= at)
-      ++at;
+  for (size_t k = 0; k < insertedAt_.size(); ++k) {
+    if (insertedRecNos_[k] == recNo)
+      at = insertedAt_[k];
+    else
+      at += at >= 0 && insertedAt_[k] <= at ? 1 : 0;
   }
   return at;
 }

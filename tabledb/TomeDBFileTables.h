@@ -441,12 +441,13 @@ class TTomeTableIO : public TObject {
   class TListRanks {
    public:
     void Insert(TPositionList& list, size_t at, const TRecordPosition& position);
-    // Where the record stands in list, -1 when it is not there.
+    // Where the record, one of list's, stands in it (-1 or any position for
+    // a record that is not there).
     int PositionOf(const TPositionList& list, int32_t recNo);
 
    private:
-    std::vector<int32_t> counted_;  // by record number, -1: not in the list then
-    std::vector<std::pair<int32_t, int32_t>> inserts_;  // record number, place
+    std::vector<int32_t> counted_;  // by record number, -1: never counted
+    std::vector<int32_t> insertedRecNos_, insertedAt_;  // each insert's record number and place
     uint64_t stamp_ = 0;  // the list's after the last change told here, 0: not counted
   };
   std::vector<TListRanks> listRanks_;  // by index
