@@ -369,6 +369,18 @@ class TTomeTableIO : public TObject {
   // The key against the record's key in index j, each key value of the
   // record read from the file.
   int CompareKey(TFieldBuffers& key, TRecordPosition record, bool partial, int fieldCount, int index);
+  // One key field of a search: its number and type, and the key's value.
+  struct TKeyProbe {
+    int Field;
+    uint8_t Type;
+    std::span<const uint8_t> Value;
+  };
+  // The first fieldCount (0: all) key fields of index j with key's values.
+  const std::vector<TKeyProbe>& ProbePlan(TFieldBuffers& key, int fieldCount, int index);
+  // CompareKey by a plan, against record recNo.
+  int CompareProbed(const std::vector<TKeyProbe>& plan, int32_t recNo, bool partial, int index);
+  std::vector<TKeyProbe> probePlan_;
+  std::vector<uint8_t> absentKey_;  // the zero value of a key field the key lacks
   TMemoryStream probeValue_;  // a probed record's key value, its memory recycled
   // Refuses a key that a primary or unique index already holds (except in
   // the record being modified); other indexes are not searched.
