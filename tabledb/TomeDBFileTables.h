@@ -15,11 +15,12 @@
 // again before the write, so that appends never overwrite each other and
 // unique checks see every record; when the other writers only appended
 // (the record count rose and the header's change stamp, which modifies and
-// deletes bump, did not change), only their records are read and placed. A key search takes no lock of its
-// own: inside an append or a modify it runs under the write's taking;
-// elsewhere each probe reads its record from the file unlocked. Every
-// probe reads the probed record from the file, also when taking in other
-// writers' records: nothing read is kept.
+// deletes bump, did not change), only their tab items and index entries
+// are read, and each record goes where the chain in the file links it. A
+// key search takes no lock of its own: inside an append or a modify it
+// runs under the write's taking; elsewhere each probe reads its record
+// from the file unlocked. Every probe reads the probed record from the
+// file: no key read is kept.
 #pragma once
 
 #include <functional>
