@@ -899,13 +899,22 @@ TEST(TomeDBFileTables, WritersSeeEachOthersChanges) {
   Row e(b.table);
   e.SetText("Name", "e").Append();
   EXPECT_EQ(Names(b.table, 1), (std::vector<String>{"a", "c", "d", "e"}));
+
+  // An append and a key moved between b's writes: more than appends.
+  Row(a.table).SetText("Name", "g").Append();
+  Row c(a.table);
+  c.Read(1, 1);
+  c.SetText("Name", "h");
+  a.table.ModifyRecord(c.Buffers(), a.table.NaturalPosition(a.table.IndexList(1), 1), nullptr, nullptr, false);
+  Row(b.table).SetText("Name", "i").Append();
+  EXPECT_EQ(Names(b.table, 1), (std::vector<String>{"a", "d", "e", "g", "h", "i"}));
   Row d(a.table);
   d.Read(0, 0);              // "d", first in a's natural order
   b.table.DeleteRecord(0, false);  // b deletes the same record
   d.SetText("Name", "dd");
   EXPECT_EQ(DatabaseErrorOf([&] { a.table.ModifyRecord(d.Buffers(), 0, nullptr, nullptr, false); }),
             "Record deleted by another user");
-  EXPECT_EQ(Names(a.table, 1), (std::vector<String>{"a", "c", "e"}));
+  EXPECT_EQ(Names(a.table, 1), (std::vector<String>{"a", "e", "g", "h", "i"}));
   EXPECT_TRUE(CheckTomeDatabase(file, "").empty());
 }
 
