@@ -164,8 +164,7 @@ void TTomeTableIO::Load() {
 
 void TTomeTableIO::Unload() {
   // A table loaded again checks the header its first write reads.
-  cachedHeader_ = {};
-  cachedHeaderRead_ = false;
+  lockedHeaderChecked_ = false;
   fieldDefs_.Clear();
   indexDefs_.Clear();
   fieldOffsets_.clear();
@@ -731,12 +730,15 @@ void TTomeTableIO::EnterLock(bool header) {
   headerLocked_ = true;
 }
 
-// One the same as read last, which passed its checks then, is not checked
-// again.
+// Read into the image that does not hold the header read last: one the
+// same as that, which passed its checks then, is not checked again and
+// leaves it where it is.
 void TTomeTableIO::ReadLockedHeader() {
-  fileIO_.ReadTableHeader(tableIndex_, lockedHeader_, cachedHeaderRead_ ? &cachedHeader_ : nullptr);
-  cachedHeader_ = lockedHeader_;
-  cachedHeaderRead_ = true;
+  const int other = 1 - lockedImage_;
+  if (!fileIO_.ReadTableHeader(tableIndex_, headerImages_[other],
+                               lockedHeaderChecked_ ? &headerImages_[lockedImage_] : nullptr))
+    lockedImage_ = other;
+  lockedHeaderChecked_ = true;
 }
 
 void TTomeTableIO::LeaveLock() {
@@ -746,8 +748,7 @@ void TTomeTableIO::LeaveLock() {
 }
 
 void TTomeTableIO::NoteOwnWrite() {
-  lockedHeader_ = header_;
-  cachedHeader_ = header_;
+  headerImages_[lockedImage_] = header_;
   fileHeader_ = header_;
   trimmed_ = false;
   repairs_.clear();
@@ -759,7 +760,7 @@ void TTomeTableIO::Refresh() {
 }
 
 void TTomeTableIO::RefreshLocked() {
-  const TTomeTableHeader& fresh = lockedHeader_;
+  const TTomeTableHeader& fresh = headerImages_[lockedImage_];
   if (!stale_ && fresh.Image == fileHeader_.Image) return;
   // A file written anew by another program may hold another table here.
   if (!AnsiSameText(fresh.Name(), tableName_)) DatabaseErrorFmt("Table '%s' not found", {tableName_});

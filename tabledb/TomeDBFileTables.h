@@ -220,7 +220,7 @@ class TTomeTableIO : public TObject {
   class TLockScope;
 
   // The outermost entry takes the file lock; the last leave unlocks. With
-  // header, the table header is read into lockedHeader_ once per taking
+  // header, the table header is read (see headerImages_) once per taking
   // (a write and a refresh look for other writers' changes in it); a
   // record read reads none.
   void EnterLock(bool header);
@@ -471,10 +471,12 @@ class TTomeTableIO : public TObject {
   bool naturalListMade_ = false;       // lists_[0] stands
   int lockDepth_ = 0;
   std::thread::id lockThread_;  // the holder while lockDepth_ > 0
-  bool headerLocked_ = false;  // lockedHeader_ was read under this taking
-  TTomeTableHeader lockedHeader_;
-  TTomeTableHeader cachedHeader_;
-  bool cachedHeaderRead_ = false;  // cachedHeader_ came from the file, checked
+  bool headerLocked_ = false;  // the header was read under this taking
+  // The header read last under the lock (or written by us since), in
+  // headerImages_[lockedImage_]; the other image takes the next read.
+  TTomeTableHeader headerImages_[2];
+  int lockedImage_ = 0;
+  bool lockedHeaderChecked_ = false;  // the locked image came from the file, checked
   // Index j's key fields as CompareFixedKeys compares them, worked out
   // with the schema rather than for every record a walk checks.
   struct TKeyPart {
