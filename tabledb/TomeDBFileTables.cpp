@@ -898,10 +898,14 @@ void TTomeTableIO::TakeAppendedRecords(const TAppended& a) {
 bool TTomeTableIO::PlaceAppendedChain(int index, const TAppended& a, bool staysInOrder, int32_t oldHead,
                                       const TTomeTableHeader& fresh) {
   const int32_t from = a.From, count = a.Count;
+  std::vector<TPlacedRun> placedRuns;
   if (staysInOrder) {
     std::vector<int32_t> run(size_t(count - from));
     std::iota(run.begin(), run.end(), from);
-    return PlaceAppendedRun(index, run, -1, oldHead, fresh, from, a.Reads);
+    const int place = LocateAppendedRun(index, run, -1, oldHead, fresh, from, a.Reads);
+    if (place < 0) return false;
+    placedRuns.push_back({size_t(place), std::move(run)});
+    return InsertAppendedRuns(index, placedRuns);
   }
   const TIndexLinks& links = a.Next[size_t(index)];
   std::vector<int32_t> before(size_t(count - from), -1);
@@ -914,6 +918,9 @@ bool TTomeTableIO::PlaceAppendedChain(int index, const TAppended& a, bool staysI
   }
   TIndexLinks& kept = indexLinks_[size_t(index)];
   kept.insert(kept.end(), links.begin(), links.end());
+  // Each run's place is found in the list as it stands; the runs go in
+  // once every one is found and checked.
+  listRanks_[size_t(index)].Prepare(lists_[size_t(index) + 1], size_t(count - from));
   int32_t placed = 0;
   for (int32_t r = from; r < count; ++r) {
     if (before[size_t(r - from)] >= 0) continue;
@@ -922,13 +929,15 @@ bool TTomeTableIO::PlaceAppendedChain(int index, const TAppended& a, bool staysI
       run.push_back(links[size_t(run.back() - from)]);
     if (run.size() > size_t(count - from)) return false;
     placed += int32_t(run.size());
-    if (!PlaceAppendedRun(index, run, links[size_t(run.back() - from)], oldHead, fresh, from, a.Reads))
-      return false;
+    const int place = LocateAppendedRun(index, run, links[size_t(run.back() - from)], oldHead, fresh, from, a.Reads);
+    if (place < 0) return false;
+    placedRuns.push_back({size_t(place), std::move(run)});
   }
-  return placed == count - from;  // else a cycle among the new records
+  if (placed != count - from) return false;  // a cycle among the new records
+  return InsertAppendedRuns(index, placedRuns);
 }
 
-bool TTomeTableIO::PlaceAppendedRun(int index, const std::vector<int32_t>& run, int32_t following, int32_t oldHead,
+int TTomeTableIO::LocateAppendedRun(int index, const std::vector<int32_t>& run, int32_t following, int32_t oldHead,
                                     const TTomeTableHeader& fresh, int32_t oldCount, const TGatheredReads& reads) {
   TPositionList& list = lists_[size_t(index) + 1];
   const bool inOrder = linksInOrder_[size_t(index)];
@@ -941,14 +950,14 @@ bool TTomeTableIO::PlaceAppendedRun(int index, const std::vector<int32_t>& run, 
   // run goes before the first record after them.
   int32_t listed = following;
   for (int steps = 0; listed >= 0 && recordTab_.Deleted(size_t(listed)); ++steps) {
-    if (listed >= oldCount || steps > kLongestDeletedRun) return false;
+    if (listed >= oldCount || steps > kLongestDeletedRun) return -1;
     listed = oldNext(listed);
   }
   // Its place: that record's, or the end.
   size_t place = list.size();
   if (listed >= 0) {
     const int at = listRanks_[size_t(index)].PositionOf(list, listed);
-    if (at < 0 || size_t(at) >= list.size() || list[size_t(at)].RecNo != listed) return false;
+    if (at < 0 || size_t(at) >= list.size() || list[size_t(at)].RecNo != listed) return -1;
     place = size_t(at);
   }
   // The chain's record before the run: the list's one before that place,
@@ -966,11 +975,11 @@ bool TTomeTableIO::PlaceAppendedRun(int index, const std::vector<int32_t>& run, 
     const int32_t after = before == -1 ? oldHead : oldNext(before);
     if (after == following) break;
     if (after < 0 || after >= oldCount || steps > kLongestDeletedRun || !recordTab_.Deleted(size_t(after)))
-      return false;
+      return -1;
     before = after;
   }
   if (before == -1) {
-    if (fresh.Head(index) != run.front()) return false;
+    if (fresh.Head(index) != run.front()) return -1;
   } else {
     const int64_t position = IndexEntryPos(index, before);
     uint8_t raw[kIndexTabEntrySize];
@@ -980,13 +989,44 @@ bool TTomeTableIO::PlaceAppendedRun(int index, const std::vector<int32_t>& run, 
       fileIO_.ReadBuffer(raw, position, kIndexTabEntrySize);
       entry = raw;
     }
-    if (entry && LoadIndexTabItem(entry).Next != run.front()) return false;
+    if (entry && LoadIndexTabItem(entry).Next != run.front()) return -1;
     if (!inOrder) links[size_t(before)] = run.front();
   }
-  for (size_t i = 0; i < run.size(); ++i)
-    listRanks_[size_t(index)].Insert(list, place + i, {recordTab_.DataPos(size_t(run[i])), run[i]});
+  return int(place);
+}
+
+// Two runs before one record (deleted records between them in the chain)
+// are left to a whole load of the table, which orders them by the chain.
+// Few runs go in one by one from the last place back, so that the places
+// before stay as they were; many make the list anew in one pass, where
+// each insert moved a block's positions.
+bool TTomeTableIO::InsertAppendedRuns(int index, std::vector<TPlacedRun>& runs) {
+  std::sort(runs.begin(), runs.end(), [](const TPlacedRun& x, const TPlacedRun& y) { return x.Place < y.Place; });
+  for (size_t i = 1; i < runs.size(); ++i)
+    if (runs[i].Place == runs[i - 1].Place) return false;
+  TPositionList& list = lists_[size_t(index) + 1];
+  const auto position = [&](int32_t r) { return TRecordPosition{recordTab_.DataPos(size_t(r)), r}; };
+  if (runs.size() * kTabChunkItems / 16 < list.size()) {
+    for (auto placed = runs.rbegin(); placed != runs.rend(); ++placed)
+      for (size_t i = 0; i < placed->Run.size(); ++i)
+        listRanks_[size_t(index)].Insert(list, placed->Place + i, position(placed->Run[i]));
+    return true;
+  }
+  TPositionList merged;
+  TPositionRun out(merged);
+  auto next = runs.begin();
+  for (auto it = list.begin();; ++it) {
+    for (; next != runs.end() && next->Place == it.Index(); ++next)
+      for (const int32_t r : next->Run) out.Add(position(r));
+    if (it == list.end()) break;
+    out.Add(*it);
+  }
+  out.Flush();
+  list = std::move(merged);
   return true;
 }
+
+
 
 void TTomeTableIO::TListRanks::Insert(TPositionList& list, size_t at, const TRecordPosition& position) {
   const bool inStep = stamp_ != 0 && list.Stamp() == stamp_;
@@ -1000,6 +1040,18 @@ void TTomeTableIO::TListRanks::Insert(TPositionList& list, size_t at, const TRec
   stamp_ = list.Stamp();
 }
 
+void TTomeTableIO::TListRanks::Prepare(const TPositionList& list, size_t lookups) {
+  if (stamp_ != 0 && list.Stamp() == stamp_ && insertedAt_.size() * lookups <= list.size()) return;
+  Count(list);
+}
+
+void TTomeTableIO::TListRanks::Count(const TPositionList& list) {
+  list.TellPositions(counted_);
+  insertedRecNos_.clear();
+  insertedAt_.clear();
+  stamp_ = list.Stamp();
+}
+
 // Each insert moves the records at and after its place one on. The
 // positions are counted again once the inserts outnumber about twice the
 // square root of the list's length, where telling them costs about what
@@ -1008,12 +1060,7 @@ void TTomeTableIO::TListRanks::Insert(TPositionList& list, size_t at, const TRec
 // there.
 int TTomeTableIO::TListRanks::PositionOf(const TPositionList& list, int32_t recNo) {
   const size_t longest = std::max<size_t>(64, 2 * size_t(std::sqrt(double(list.size()))));
-  if (stamp_ == 0 || list.Stamp() != stamp_ || insertedAt_.size() > longest) {
-    list.TellPositions(counted_);
-    insertedRecNos_.clear();
-    insertedAt_.clear();
-    stamp_ = list.Stamp();
-  }
+  if (stamp_ == 0 || list.Stamp() != stamp_ || insertedAt_.size() > longest) Count(list);
   int32_t at = recNo >= 0 && size_t(recNo) < counted_.size() ? counted_[size_t(recNo)] : -1;
   for (size_t k = 0; k < insertedAt_.size(); ++k) {
     if (insertedRecNos_[k] == recNo)

@@ -306,7 +306,7 @@ class TTomeTableIO : public TObject {
   void RefreshLocked();
   // Takes in the records appended since the load: their record tab items,
   // their places in the loaded index orders (where the chain in the file
-  // links them, see PlaceAppendedRun). False, with the table in no state
+  // links them, see LocateAppendedRun). False, with the table in no state
   // to use until it is loaded again, when anything does not match what
   // appends alone would have left.
   bool TakeAppended(const TTomeTableHeader& fresh);
@@ -328,13 +328,21 @@ class TTomeTableIO : public TObject {
   // sound.
   bool AppendedEntries(int index, const TTomeTableHeader& fresh, const TIntegerAry& chunks,
                        const TGatheredReads& reads, TIndexLinks& next);
-  // Places a run of appended records (linked one to the next in the file)
-  // in index j's list and order, before the record that follows the last
-  // one in the chain (-1: at the end). oldCount: the records held before
-  // the taking in; reads: what the taking in has read, which may hold the
-  // entry that links the run.
-  bool PlaceAppendedRun(int index, const std::vector<int32_t>& run, int32_t following, int32_t oldHead,
+  // The place in index j's list of a run of appended records (linked one
+  // to the next in the file): that of the record that follows the last
+  // one in the chain (the end for -1), checked against the chain; -1 when
+  // it does not match. oldCount: the records held before the taking in;
+  // reads: what the taking in has read, which may hold the entry that
+  // links the run.
+  int LocateAppendedRun(int index, const std::vector<int32_t>& run, int32_t following, int32_t oldHead,
                         const TTomeTableHeader& fresh, int32_t oldCount, const TGatheredReads& reads);
+  // Runs of appended records, each with its place in index j's list as it
+  // stood before any of them went in.
+  struct TPlacedRun {
+    size_t Place;
+    std::vector<int32_t> Run;
+  };
+  bool InsertAppendedRuns(int index, std::vector<TPlacedRun>& runs);
   // The decoded values of index j's key fields of a record, and how a
   // record sorts against such values in the index's order (-1, 0 or 1).
   std::vector<String> KeyValuesOf(int index, int32_t recNo);
@@ -454,11 +462,16 @@ class TTomeTableIO : public TObject {
   class TListRanks {
    public:
     void Insert(TPositionList& list, size_t at, const TRecordPosition& position);
+    // Before lookups of as many records in list: the positions are counted
+    // again when telling the inserts since would cost each more than
+    // counting costs spread over them.
+    void Prepare(const TPositionList& list, size_t lookups);
     // Where the record, one of list's, stands in it (-1 or any position for
     // a record that is not there).
     int PositionOf(const TPositionList& list, int32_t recNo);
 
    private:
+    void Count(const TPositionList& list);
     std::vector<int32_t> counted_;  // by record number, -1: never counted
     std::vector<int32_t> insertedRecNos_, insertedAt_;  // each insert's record number and place
     uint64_t stamp_ = 0;  // the list's after the last change told here, 0: not counted
