@@ -266,7 +266,6 @@ void TTomeDBFileIO::WriteRuns(TPendingStage& stage) {
 }
 
 void TTomeDBFileIO::OverlayHeldBack(void* buffer, int64_t position, int64_t count) const {
-  if (position >= heldBackTo_ || position + count <= heldBackFrom_) return;
   for (int stage = wsBody + 1; stage < wsStageCount; ++stage)
     for (const TPendingWrite& w : pending_[stage].Writes) {
       const int64_t from = std::max(position, w.Position);
@@ -320,9 +319,10 @@ int64_t TTomeDBFileIO::ReadDisk(void* buffer, int64_t position, int64_t count) {
   return n;
 }
 
-// Most reads (every key probe) find no write held back.
+// Most reads (every key probe) find no write held back, or none of the
+// later stages' within their bounds.
 int64_t TTomeDBFileIO::ReadAt(void* buffer, int64_t position, int64_t count) {
-  if (heldBack_) WritePending(wsBody);
+  if (heldBack_ && !pending_[wsBody].Writes.empty()) WritePending(wsBody);
   int64_t n;
   if (ownedStream_) {
     n = ReadDisk(buffer, position, count);
@@ -330,7 +330,7 @@ int64_t TTomeDBFileIO::ReadAt(void* buffer, int64_t position, int64_t count) {
     stream_->Seek(position, soBeginning);
     n = stream_->Read(buffer, count);
   }
-  if (heldBack_) OverlayHeldBack(buffer, position, n);
+  if (heldBack_ && position < heldBackTo_ && position + n > heldBackFrom_) OverlayHeldBack(buffer, position, n);
   return n;
 }
 
@@ -523,8 +523,18 @@ void TTomeDBFileIO::MarkRecordDeleted(int64_t itemPosition, TTomeWriteStage stag
 
 void TTomeDBFileIO::ReadFieldValue(TMemoryStream& target, int64_t position, bool compressed, bool encrypted,
                                    bool isBlob, int32_t width, const String& fieldName, const String& tableName) {
-  // A fixed-width value (a key search reads one per probe) is read into
-  // memory that the thread keeps for the next one.
+  // A plain fixed-width value (a key search reads one per probe) is read
+  // into target and decoded there: a stream decoded into itself keeps its
+  // bytes, left at its end as a decode into another leaves it.
+  if (!isBlob && !compressed && !encrypted) {
+    target.SetSize(width);
+    ReadBuffer(target.Memory(), position, width);
+    DecodeFieldStream(target, target, false, false);
+    target.SetPosition(width);
+    return;
+  }
+  // Another fixed-width value is read into memory that the thread keeps
+  // for the next one.
   thread_local TMemoryStream fixedWidth;
   std::optional<TMemoryStream> blob;
   TMemoryStream& stored = isBlob ? blob.emplace() : fixedWidth;

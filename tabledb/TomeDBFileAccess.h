@@ -257,7 +257,8 @@ class TTomeDBFileIO : public TObject {
   // Issues the collected writes of the stages up to last, in stage order.
   void WritePending(TTomeWriteStage last);
   void WriteRuns(TPendingStage& stage);
-  // Copies the held-back bytes of the later stages over what a read got.
+  // Copies the held-back bytes of the later stages over what a read got
+  // (one that ends past their first byte and starts before their last).
   void OverlayHeldBack(void* buffer, int64_t position, int64_t count) const;
 };
 

@@ -162,7 +162,7 @@ void TTomeTableHeader::SetInt(int32_t offset, int32_t value) { StoreInt32(&Image
 
 bool TTomeTableHeader::OnlyAppendedTo(const TTomeTableHeader& later) const {
   const int32_t added = later.RecordCount() - RecordCount();
-  if (RecordCount() <= 0 || added <= 0 || later.ChangeStamp() - ChangeStamp() != uint32_t(added)) return false;
+  if (RecordCount() <= 0 || added <= 0 || later.ChangeStamp() != ChangeStamp()) return false;
   if (RelinkRecord() >= 0 || later.RelinkRecord() >= 0) return false;
   TTomeTableHeader same = later;
   same.SetRecordCount(RecordCount());

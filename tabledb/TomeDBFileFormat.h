@@ -23,8 +23,9 @@
 //
 // Concurrent writers: the table header's last 16 bytes are unused by the
 // format; this system keeps a change stamp in the first 4 of them, bumped by
-// every append, modify and delete, so that a writer holding the file lock
-// sees any change another writer made to the table since it loaded it.
+// every modify and delete, so that a writer holding the file lock sees any
+// change another writer made to the table since it loaded it: a header
+// whose record count rose under an unchanged stamp was only appended to.
 //
 // Interrupted modifies: the next 8 hold the number of a record whose index
 // entries a modify is relinking, and its complement as a check (zeros mean
@@ -188,9 +189,8 @@ struct TTomeTableHeader {
   std::array<uint8_t, kTableHeaderSize> Image{};
 
   // True when later differs from this header only as appends change it:
-  // more records, each with its change (the stamp rose by the number of
-  // new records), a counter and index heads of their own, and no relink
-  // mark on either side.
+  // more records (an append leaves the change stamp as it is), a counter
+  // and index heads of their own, and no relink mark on either side.
   bool OnlyAppendedTo(const TTomeTableHeader& later) const;
 
   String Name() const;

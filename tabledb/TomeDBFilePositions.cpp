@@ -217,6 +217,31 @@ int TPositionList::PositionOfRecNo(int32_t recNo) const {
   return it != end() && it->RecNo == recNo ? int(it.Index()) : -1;
 }
 
+void TPositionList::TBlock::TellPositions(std::vector<int32_t>& positions, int32_t start) const {
+  const auto grow = [&](int32_t recNo) {
+    if (size_t(recNo) >= positions.size()) positions.resize(size_t(recNo) + 1, -1);
+  };
+  if (run_) {
+    if (runLength_ == 0) return;
+    grow(runFirst_.RecNo + int32_t(runLength_) - 1);
+    int32_t* to = positions.data() + runFirst_.RecNo;
+    for (size_t i = 0; i < runLength_; ++i) to[i] = start + int32_t(i);
+    return;
+  }
+  for (const TRecordPosition& item : items_) {
+    grow(item.RecNo);
+    positions[size_t(item.RecNo)] = start++;
+  }
+}
+
+void TPositionList::TellPositions(std::vector<int32_t>& positions) const {
+  int32_t start = 0;
+  for (const std::shared_ptr<TBlock>& block : blocks_) {
+    block->TellPositions(positions, start);
+    start += int32_t(block->size());
+  }
+}
+
 void TPositionList::ShareFullLastBlock(const TPositionList& other) {
   if (blocks_.empty() || blocks_.back()->size() != kMaxBlock || other.size_ < size_) return;
   size_t start;

@@ -128,6 +128,11 @@ class TPositionList {
   // In a list sorted by record number (the natural order, or a part of
   // it): the position of the record, -1 when it is not there.
   int PositionOfRecNo(int32_t recNo) const;
+  // Sets positions[r] to the position of record r for every record of the
+  // list, growing positions (with -1) to hold the highest record number;
+  // other items are left as they are. A block's run is told without
+  // working out its positions one by one.
+  void TellPositions(std::vector<int32_t>& positions) const;
   TRecordPosition operator[](size_t index) const;
   // std::out_of_range for an index past the end.
   TRecordPosition at(size_t index) const;
@@ -177,6 +182,8 @@ class TPositionList {
       return {int32_t(runFirst_.DataPos + int64_t(i) * runStep_), runFirst_.RecNo + int32_t(i)};
     }
     TRecordPosition back() const { return (*this)[size() - 1]; }
+    // Sets positions[r] to start + its index for each record r of the block.
+    void TellPositions(std::vector<int32_t>& positions, int32_t start) const;
     // An empty block starts a run, which goes on while the positions do.
     void push_back(const TRecordPosition& position) {
       if (run_ && runLength_ == 1 && position.RecNo == runFirst_.RecNo + 1) {

@@ -6,6 +6,7 @@
 #include "tabledb/TomeDBFileTables.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <exception>
 #include <limits>
@@ -56,11 +57,6 @@ class TPositionRun {
   TRecordPosition run_[kRunLength];
   size_t size_ = 0;
 };
-
-
-// The longest stretch of the file read at once for the fixed parts of
-// appended records; records further apart are read one by one.
-constexpr int64_t kLongestFixedPartSpan = 64 * 1024;
 
 }  // namespace
 
@@ -168,8 +164,7 @@ void TTomeTableIO::Load() {
 
 void TTomeTableIO::Unload() {
   // A table loaded again checks the header its first write reads.
-  cachedHeader_ = {};
-  cachedHeaderRead_ = false;
+  lockedHeaderChecked_ = false;
   fieldDefs_.Clear();
   indexDefs_.Clear();
   fieldOffsets_.clear();
@@ -180,6 +175,7 @@ void TTomeTableIO::Unload() {
   indexLinks_.clear();
   linksInOrder_.clear();
   lists_.clear();
+  listRanks_.clear();
   naturalListMade_ = false;
   indexListLoaded_.clear();
   recordSize_ = 0;
@@ -281,6 +277,7 @@ void TTomeTableIO::LoadRecords(const TTomeTableHeader& header) {
   const int indexes = header.IndexCount();
   fileIO_.ReadRecordTab(header, tableName_, recordSize_, recordTab_, recordTabChunks_);
   lists_.assign(size_t(indexes) + 1, {});
+  listRanks_.assign(size_t(indexes), {});
   naturalListMade_ = false;
   indexTabChunks_.assign(size_t(indexes), {});
   indexLinks_.assign(size_t(indexes), {});
@@ -733,12 +730,15 @@ void TTomeTableIO::EnterLock(bool header) {
   headerLocked_ = true;
 }
 
-// One the same as read last, which passed its checks then, is not checked
-// again.
+// Read into the image that does not hold the header read last: one the
+// same as that, which passed its checks then, is not checked again and
+// leaves it where it is.
 void TTomeTableIO::ReadLockedHeader() {
-  fileIO_.ReadTableHeader(tableIndex_, lockedHeader_, cachedHeaderRead_ ? &cachedHeader_ : nullptr);
-  cachedHeader_ = lockedHeader_;
-  cachedHeaderRead_ = true;
+  const int other = 1 - lockedImage_;
+  if (!fileIO_.ReadTableHeader(tableIndex_, headerImages_[other],
+                               lockedHeaderChecked_ ? &headerImages_[lockedImage_] : nullptr))
+    lockedImage_ = other;
+  lockedHeaderChecked_ = true;
 }
 
 void TTomeTableIO::LeaveLock() {
@@ -748,8 +748,7 @@ void TTomeTableIO::LeaveLock() {
 }
 
 void TTomeTableIO::NoteOwnWrite() {
-  lockedHeader_ = header_;
-  cachedHeader_ = header_;
+  headerImages_[lockedImage_] = header_;
   fileHeader_ = header_;
   trimmed_ = false;
   repairs_.clear();
@@ -761,7 +760,7 @@ void TTomeTableIO::Refresh() {
 }
 
 void TTomeTableIO::RefreshLocked() {
-  const TTomeTableHeader& fresh = lockedHeader_;
+  const TTomeTableHeader& fresh = headerImages_[lockedImage_];
   if (!stale_ && fresh.Image == fileHeader_.Image) return;
   // A file written anew by another program may hold another table here.
   if (!AnsiSameText(fresh.Name(), tableName_)) DatabaseErrorFmt("Table '%s' not found", {tableName_});
@@ -829,11 +828,11 @@ bool TTomeTableIO::TakeAppended(const TTomeTableHeader& fresh) {
   header_ = fresh;
   fileHeader_ = fresh;
   recordTabChunks_ = a.RecordChunks;
-  const std::vector<std::vector<uint8_t>> fixedParts = TakeAppendedRecords(a);
+  TakeAppendedRecords(a);
   for (int j = 0; j < indexDefs_.Count(); ++j) {
     if (!indexListLoaded_[size_t(j)]) continue;
     indexTabChunks_[size_t(j)] = a.Chunks[size_t(j)];
-    if (!PlaceAppendedChain(j, a, staysInOrder[size_t(j)], old.Head(j), fresh, fixedParts)) return false;
+    if (!PlaceAppendedChain(j, a, staysInOrder[size_t(j)], old.Head(j), fresh)) return false;
   }
   return true;
 }
@@ -852,12 +851,6 @@ bool TTomeTableIO::ReadAppended(const TTomeTableHeader& fresh, TAppended& a) {
     indexChunks = indexTabChunks_[size_t(j)];
     if (!FollowChunks(indexChunks, count, kIndexTabChunkSize)) return false;
     a.Reads.WantTabItems(indexChunks, from - (from > 0 ? 1 : 0), count, kIndexTabEntrySize);
-  }
-  // Appends go to the end of the file: the new fixed parts lie behind the
-  // last record we hold, most often within reach of the tabs.
-  if (from > 0) {
-    const int64_t behind = int64_t(recordTab_.DataPos(size_t(from - 1))) + recordSize_, end = fileIO_.FileSize();
-    if (end > behind && end - behind <= kLongestFixedPartSpan) a.Reads.Want(behind, end - behind);
   }
   a.Reads.Read(fileIO_);
   const std::vector<uint8_t> raw = a.Reads.TabItems(a.RecordChunks, from, count, kRecordTabItemSize);
@@ -889,31 +882,13 @@ std::vector<bool> TTomeTableIO::ChainsStayInOrder(const TAppended& a) {
   return staysInOrder;
 }
 
-// The new records join the record tab and the natural order; their fixed
-// parts, returned for their keys, were appended one after another too: one
-// read when they lie close together.
-std::vector<std::vector<uint8_t>> TTomeTableIO::TakeAppendedRecords(const TAppended& a) {
-  const auto [lowest, highest] = std::minmax_element(a.DataPositions.begin(), a.DataPositions.end());
-  const int64_t spanFrom = *lowest, span = int64_t(*highest) + recordSize_ - spanFrom;
-  std::vector<uint8_t> spanBytes;
-  const uint8_t* spanRead = a.Reads.Find(spanFrom, span);
-  if (!spanRead && span <= kLongestFixedPartSpan) {
-    spanBytes.resize(size_t(span));
-    fileIO_.ReadBuffer(spanBytes.data(), spanFrom, span);
-    spanRead = spanBytes.data();
-  }
-  std::vector<std::vector<uint8_t>> fixedParts;
+// The new records join the record tab and the natural order.
+void TTomeTableIO::TakeAppendedRecords(const TAppended& a) {
   for (int32_t r = a.From; r < a.Count; ++r) {
     const int32_t dataPos = a.DataPositions[size_t(r - a.From)];
     recordTab_.push_back(dataPos, false);
     if (naturalListMade_) lists_[0].push_back({dataPos, r});
-    std::vector<uint8_t>& fixedPart = fixedParts.emplace_back(size_t(recordSize_));
-    if (spanRead)
-      std::memcpy(fixedPart.data(), spanRead + (dataPos - spanFrom), size_t(recordSize_));
-    else
-      fileIO_.ReadBuffer(fixedPart.data(), dataPos, recordSize_);
   }
-  return fixedParts;
 }
 
 // A chain that stays in record order takes the new records as one run at
@@ -921,13 +896,16 @@ std::vector<std::vector<uint8_t>> TTomeTableIO::TakeAppendedRecords(const TAppen
 // no new one links to and end at one that links to an old record (or ends
 // the chain), which the run is placed before.
 bool TTomeTableIO::PlaceAppendedChain(int index, const TAppended& a, bool staysInOrder, int32_t oldHead,
-                                      const TTomeTableHeader& fresh,
-                                      const std::vector<std::vector<uint8_t>>& fixedParts) {
+                                      const TTomeTableHeader& fresh) {
   const int32_t from = a.From, count = a.Count;
+  std::vector<TPlacedRun> placedRuns;
   if (staysInOrder) {
     std::vector<int32_t> run(size_t(count - from));
     std::iota(run.begin(), run.end(), from);
-    return PlaceAppendedRun(index, run, -1, oldHead, fresh, fixedParts, a.Reads);
+    const int place = LocateAppendedRun(index, run, -1, oldHead, fresh, from, a.Reads);
+    if (place < 0) return false;
+    placedRuns.push_back({size_t(place), std::move(run)});
+    return InsertAppendedRuns(index, placedRuns);
   }
   const TIndexLinks& links = a.Next[size_t(index)];
   std::vector<int32_t> before(size_t(count - from), -1);
@@ -940,6 +918,9 @@ bool TTomeTableIO::PlaceAppendedChain(int index, const TAppended& a, bool staysI
   }
   TIndexLinks& kept = indexLinks_[size_t(index)];
   kept.insert(kept.end(), links.begin(), links.end());
+  // Each run's place is found in the list as it stands; the runs go in
+  // once every one is found and checked.
+  listRanks_[size_t(index)].Prepare(lists_[size_t(index) + 1], size_t(count - from));
   int32_t placed = 0;
   for (int32_t r = from; r < count; ++r) {
     if (before[size_t(r - from)] >= 0) continue;
@@ -948,39 +929,36 @@ bool TTomeTableIO::PlaceAppendedChain(int index, const TAppended& a, bool staysI
       run.push_back(links[size_t(run.back() - from)]);
     if (run.size() > size_t(count - from)) return false;
     placed += int32_t(run.size());
-    if (!PlaceAppendedRun(index, run, links[size_t(run.back() - from)], oldHead, fresh, fixedParts, a.Reads))
-      return false;
+    const int place = LocateAppendedRun(index, run, links[size_t(run.back() - from)], oldHead, fresh, from, a.Reads);
+    if (place < 0) return false;
+    placedRuns.push_back({size_t(place), std::move(run)});
   }
-  return placed == count - from;  // else a cycle among the new records
+  if (placed != count - from) return false;  // a cycle among the new records
+  return InsertAppendedRuns(index, placedRuns);
 }
 
-bool TTomeTableIO::PlaceAppendedRun(int index, const std::vector<int32_t>& run, int32_t following, int32_t oldHead,
-                                    const TTomeTableHeader& fresh, const std::vector<std::vector<uint8_t>>& fixedParts,
-                                    const TGatheredReads& reads) {
-  const int32_t oldCount = int32_t(recordTab_.size() - fixedParts.size());
+int TTomeTableIO::LocateAppendedRun(int index, const std::vector<int32_t>& run, int32_t following, int32_t oldHead,
+                                    const TTomeTableHeader& fresh, int32_t oldCount, const TGatheredReads& reads) {
   TPositionList& list = lists_[size_t(index) + 1];
   const bool inOrder = linksInOrder_[size_t(index)];
   TIndexLinks& links = indexLinks_[size_t(index)];
   const auto oldNext = [&](int32_t k) { return inOrder ? (k + 1 < oldCount ? k + 1 : -1) : links[size_t(k)]; };
-  // Longer runs of equal keys or deleted records than these are left to a
-  // whole load of the table.
+  // Longer runs of deleted records than this are left to a whole load of
+  // the table.
   constexpr int kLongestDeletedRun = 64;
   // The chain may go on through deleted records, which no list holds: the
   // run goes before the first record after them.
   int32_t listed = following;
   for (int steps = 0; listed >= 0 && recordTab_.Deleted(size_t(listed)); ++steps) {
-    if (listed >= oldCount || steps > kLongestDeletedRun) return false;
+    if (listed >= oldCount || steps > kLongestDeletedRun) return -1;
     listed = oldNext(listed);
   }
-  // Its place: among those with its key (the first of the run's key and
-  // on), or the end.
+  // Its place: that record's, or the end.
   size_t place = list.size();
   if (listed >= 0) {
-    const size_t low = FirstNotBefore(index, run.front(), fixedParts[size_t(run.front() - oldCount)]);
-    constexpr size_t kLongestEqualRun = 64;
-    for (place = low; place < list.size() && list[place].RecNo != listed; ++place)
-      if (place - low >= kLongestEqualRun) return false;
-    if (place == list.size()) return false;
+    const int at = listRanks_[size_t(index)].PositionOf(list, listed);
+    if (at < 0 || size_t(at) >= list.size() || list[size_t(at)].RecNo != listed) return -1;
+    place = size_t(at);
   }
   // The chain's record before the run: the list's one before that place,
   // or deleted records after it, which no list holds; its entry in the
@@ -997,11 +975,11 @@ bool TTomeTableIO::PlaceAppendedRun(int index, const std::vector<int32_t>& run, 
     const int32_t after = before == -1 ? oldHead : oldNext(before);
     if (after == following) break;
     if (after < 0 || after >= oldCount || steps > kLongestDeletedRun || !recordTab_.Deleted(size_t(after)))
-      return false;
+      return -1;
     before = after;
   }
   if (before == -1) {
-    if (fresh.Head(index) != run.front()) return false;
+    if (fresh.Head(index) != run.front()) return -1;
   } else {
     const int64_t position = IndexEntryPos(index, before);
     uint8_t raw[kIndexTabEntrySize];
@@ -1011,50 +989,86 @@ bool TTomeTableIO::PlaceAppendedRun(int index, const std::vector<int32_t>& run, 
       fileIO_.ReadBuffer(raw, position, kIndexTabEntrySize);
       entry = raw;
     }
-    if (entry && LoadIndexTabItem(entry).Next != run.front()) return false;
+    if (entry && LoadIndexTabItem(entry).Next != run.front()) return -1;
     if (!inOrder) links[size_t(before)] = run.front();
   }
-  for (size_t i = 0; i < run.size(); ++i) {
-    const int32_t r = run[i];
-    const int position = int(place + i);
-    list.insert(list.begin() + position, {recordTab_.DataPos(size_t(r)), r});
+  return int(place);
+}
+
+// Two runs before one record (deleted records between them in the chain)
+// are left to a whole load of the table, which orders them by the chain.
+// Few runs go in one by one from the last place back, so that the places
+// before stay as they were; many make the list anew in one pass, where
+// each insert moved a block's positions.
+bool TTomeTableIO::InsertAppendedRuns(int index, std::vector<TPlacedRun>& runs) {
+  std::sort(runs.begin(), runs.end(), [](const TPlacedRun& x, const TPlacedRun& y) { return x.Place < y.Place; });
+  for (size_t i = 1; i < runs.size(); ++i)
+    if (runs[i].Place == runs[i - 1].Place) return false;
+  TPositionList& list = lists_[size_t(index) + 1];
+  const auto position = [&](int32_t r) { return TRecordPosition{recordTab_.DataPos(size_t(r)), r}; };
+  if (runs.size() * kTabChunkItems / 16 < list.size()) {
+    for (auto placed = runs.rbegin(); placed != runs.rend(); ++placed)
+      for (size_t i = 0; i < placed->Run.size(); ++i)
+        listRanks_[size_t(index)].Insert(list, placed->Place + i, position(placed->Run[i]));
+    return true;
   }
+  TPositionList merged;
+  TPositionRun out(merged);
+  auto next = runs.begin();
+  for (auto it = list.begin();; ++it) {
+    for (; next != runs.end() && next->Place == it.Index(); ++next)
+      for (const int32_t r : next->Run) out.Add(position(r));
+    if (it == list.end()) break;
+    out.Add(*it);
+  }
+  out.Flush();
+  list = std::move(merged);
   return true;
 }
 
-// A key equal to a stored one counts as sorting before it, so the search
-// ends on the first of the equal keys.
-size_t TTomeTableIO::FirstNotBefore(int index, int32_t recNo, const std::vector<uint8_t>& fixedPart) {
-  const TPositionList& list = lists_[size_t(index) + 1];
-  const size_t width = GatheredKeyWidth(index);
-  if (width == 0) return FirstNotBeforeKey(index, list, KeyValuesOf(index, recNo));
-  std::vector<uint8_t> key(width);
-  for (size_t offset = 0; const int field : indexDefs_.Items(index)->FieldIdxes) {
-    const size_t fieldWidth = size_t(fieldShapes_[size_t(field)].Width);
-    std::memcpy(key.data() + offset, fixedPart.data() + fieldOffsets_[size_t(field)], fieldWidth);
-    offset += fieldWidth;
+
+
+void TTomeTableIO::TListRanks::Insert(TPositionList& list, size_t at, const TRecordPosition& position) {
+  const bool inStep = stamp_ != 0 && list.Stamp() == stamp_;
+  list.insert(list.begin() + std::ptrdiff_t(at), position);
+  if (!inStep) {
+    stamp_ = 0;
+    return;
   }
-  size_t low = 0, high = list.size();
-  while (low < high) {
-    const size_t mid = (low + high) / 2;
-    if (CompareFixedKeys(index, key.data(), RecordKey(list[mid].RecNo, index, width), true) > 0)
-      low = mid + 1;
-    else
-      high = mid;
-  }
-  return low;
+  insertedRecNos_.push_back(position.RecNo);
+  insertedAt_.push_back(int32_t(at));
+  stamp_ = list.Stamp();
 }
 
-size_t TTomeTableIO::FirstNotBeforeKey(int index, const TPositionList& list, const std::vector<String>& key) {
-  size_t low = 0, high = list.size();
-  while (low < high) {
-    const size_t mid = (low + high) / 2;
-    if (CompareRecordWithKey(index, list[mid].RecNo, key) < 0)
-      low = mid + 1;
+void TTomeTableIO::TListRanks::Prepare(const TPositionList& list, size_t lookups) {
+  if (stamp_ != 0 && list.Stamp() == stamp_ && insertedAt_.size() * lookups <= list.size()) return;
+  Count(list);
+}
+
+void TTomeTableIO::TListRanks::Count(const TPositionList& list) {
+  list.TellPositions(counted_);
+  insertedRecNos_.clear();
+  insertedAt_.clear();
+  stamp_ = list.Stamp();
+}
+
+// Each insert moves the records at and after its place one on. The
+// positions are counted again once the inserts outnumber about twice the
+// square root of the list's length, where telling them costs about what
+// counting costs spread over them. A record that left the list since it
+// was counted keeps its old count: the caller checks the record it finds
+// there.
+int TTomeTableIO::TListRanks::PositionOf(const TPositionList& list, int32_t recNo) {
+  const size_t longest = std::max<size_t>(64, 2 * size_t(std::sqrt(double(list.size()))));
+  if (stamp_ == 0 || list.Stamp() != stamp_ || insertedAt_.size() > longest) Count(list);
+  int32_t at = recNo >= 0 && size_t(recNo) < counted_.size() ? counted_[size_t(recNo)] : -1;
+  for (size_t k = 0; k < insertedAt_.size(); ++k) {
+    if (insertedRecNos_[k] == recNo)
+      at = insertedAt_[k];
     else
-      high = mid;
+      at += at >= 0 && insertedAt_[k] <= at ? 1 : 0;
   }
-  return low;
+  return at;
 }
 
 // --- Field rules ------------------------------------------------------------------------------

@@ -14,12 +14,13 @@
 // when another writer changed it since it was loaded, the table is loaded
 // again before the write, so that appends never overwrite each other and
 // unique checks see every record; when the other writers only appended
-// (the header's change stamp rose by the number of new records), only
-// their records are read and placed. A key search takes no lock of its
-// own: inside an append or a modify it runs under the write's taking;
-// elsewhere each probe reads its record from the file unlocked. Every
-// probe reads the probed record from the file, also when taking in other
-// writers' records: nothing read is kept.
+// (the record count rose and the header's change stamp, which modifies and
+// deletes bump, did not change), only their tab items and index entries
+// are read, and each record goes where the chain in the file links it. A
+// key search takes no lock of its own: inside an append or a modify it
+// runs under the write's taking; elsewhere each probe reads its record
+// from the file unlocked. Every probe reads the probed record from the
+// file: no key read is kept.
 #pragma once
 
 #include <functional>
@@ -219,7 +220,7 @@ class TTomeTableIO : public TObject {
   class TLockScope;
 
   // The outermost entry takes the file lock; the last leave unlocks. With
-  // header, the table header is read into lockedHeader_ once per taking
+  // header, the table header is read (see headerImages_) once per taking
   // (a write and a refresh look for other writers' changes in it); a
   // record read reads none.
   void EnterLock(bool header);
@@ -253,9 +254,8 @@ class TTomeTableIO : public TObject {
   // read into bytes; record: its entry.
   void ReadFixedPart(const TPositionList& list, int position, std::vector<uint8_t>& bytes, TRecordPosition& record);
   // Two fixed parts in the order of an index whose keys are all stored as
-  // they are (no blob, no encrypted field); gathered: two keys as
-  // GatherKey leaves them, the index's fields one after another.
-  int CompareFixedKeys(int index, const uint8_t* a, const uint8_t* b, bool gathered = false) const;
+  // they are (no blob, no encrypted field).
+  int CompareFixedKeys(int index, const uint8_t* a, const uint8_t* b) const;
   // The walk's record just read (in walk.read_) against the one it read
   // before, when that one lies beside it in the same list; then the record
   // just read becomes the walk's last.
@@ -305,10 +305,10 @@ class TTomeTableIO : public TObject {
   // or only the records that other writers appended since (TakeAppended).
   void RefreshLocked();
   // Takes in the records appended since the load: their record tab items,
-  // their places in the loaded index orders (found by key and checked
-  // against the chain in the file, see PlaceAppendedRun). False, with the
-  // table in no state to use until it is loaded again, when anything does
-  // not match what appends alone would have left.
+  // their places in the loaded index orders (where the chain in the file
+  // links them, see LocateAppendedRun). False, with the table in no state
+  // to use until it is loaded again, when anything does not match what
+  // appends alone would have left.
   bool TakeAppended(const TTomeTableHeader& fresh);
   // The stretches of the file that taking in appended records reads, read
   // together, and what they give (see TomeDBFileTables.cpp).
@@ -317,37 +317,36 @@ class TTomeTableIO : public TObject {
   // The steps of TakeAppended: the new records' tab items and index
   // entries read and checked (false: not what appends would leave); the
   // indexes whose chains stay in record order; the records taken into the
-  // record tab, with their fixed parts; their places in one index's
-  // chain.
+  // record tab; their places in one index's chain.
   bool ReadAppended(const TTomeTableHeader& fresh, TAppended& appended);
   std::vector<bool> ChainsStayInOrder(const TAppended& appended);
-  std::vector<std::vector<uint8_t>> TakeAppendedRecords(const TAppended& appended);
+  void TakeAppendedRecords(const TAppended& appended);
   bool PlaceAppendedChain(int index, const TAppended& appended, bool staysInOrder, int32_t oldHead,
-                          const TTomeTableHeader& fresh, const std::vector<std::vector<uint8_t>>& fixedParts);
+                          const TTomeTableHeader& fresh);
   // Index j's entries of the records from the loaded count to fresh's,
   // in chunks, from reads: each one's link. False for an entry that is not
   // sound.
   bool AppendedEntries(int index, const TTomeTableHeader& fresh, const TIntegerAry& chunks,
                        const TGatheredReads& reads, TIndexLinks& next);
-  // Places a run of appended records (linked one to the next in the file)
-  // in index j's list and order, before the record that follows the last
-  // one in the chain (-1: at the end).
-  // fixedParts: the appended records' fixed parts, in record order;
+  // The place in index j's list of a run of appended records (linked one
+  // to the next in the file): that of the record that follows the last
+  // one in the chain (the end for -1), checked against the chain; -1 when
+  // it does not match. oldCount: the records held before the taking in;
   // reads: what the taking in has read, which may hold the entry that
   // links the run.
-  bool PlaceAppendedRun(int index, const std::vector<int32_t>& run, int32_t following, int32_t oldHead,
-                        const TTomeTableHeader& fresh, const std::vector<std::vector<uint8_t>>& fixedParts,
-                        const TGatheredReads& reads);
-  // The first position of list j + 1 whose key does not sort before the
-  // record's, whose fixed part is given.
-  size_t FirstNotBefore(int index, int32_t recNo, const std::vector<uint8_t>& fixedPart);
+  int LocateAppendedRun(int index, const std::vector<int32_t>& run, int32_t following, int32_t oldHead,
+                        const TTomeTableHeader& fresh, int32_t oldCount, const TGatheredReads& reads);
+  // Runs of appended records, each with its place in index j's list as it
+  // stood before any of them went in.
+  struct TPlacedRun {
+    size_t Place;
+    std::vector<int32_t> Run;
+  };
+  bool InsertAppendedRuns(int index, std::vector<TPlacedRun>& runs);
   // The decoded values of index j's key fields of a record, and how a
   // record sorts against such values in the index's order (-1, 0 or 1).
   std::vector<String> KeyValuesOf(int index, int32_t recNo);
   int CompareRecordWithKey(int index, int32_t recNo, const std::vector<String>& key);
-  // The first position of a list in index j's order whose record does not
-  // sort before the key values.
-  size_t FirstNotBeforeKey(int index, const TPositionList& list, const std::vector<String>& key);
   // Extends a tab's chunk positions to hold count items, following the
   // chain in the file from the last one.
   bool FollowChunks(TIntegerAry& chunks, int32_t count, int32_t chunkSize);
@@ -367,7 +366,7 @@ class TTomeTableIO : public TObject {
   void CheckFieldBuffers(TFieldBuffers& fields) const;
   // The stored bytes of the value old describes equal stored's.
   bool SameStoredBytes(const TBlobDescriptor& old, TMemoryStream& stored);
-  // Marks the table changed, before the first byte of a write.
+  // Marks the table changed, before the first byte of a modify or delete.
   void BumpChangeStamp();
 
   int Search(TFieldBuffers& key, const TPositionList& list, bool partial, int fieldCount, int& side, int index,
@@ -379,6 +378,18 @@ class TTomeTableIO : public TObject {
   // The key against the record's key in index j, each key value of the
   // record read from the file.
   int CompareKey(TFieldBuffers& key, TRecordPosition record, bool partial, int fieldCount, int index);
+  // One key field of a search: its number and type, and the key's value.
+  struct TKeyProbe {
+    int Field;
+    uint8_t Type;
+    std::span<const uint8_t> Value;
+  };
+  // The first fieldCount (0: all) key fields of index j with key's values.
+  const std::vector<TKeyProbe>& ProbePlan(TFieldBuffers& key, int fieldCount, int index);
+  // CompareKey by a plan, against record recNo.
+  int CompareProbed(const std::vector<TKeyProbe>& plan, int32_t recNo, bool partial, int index);
+  std::vector<TKeyProbe> probePlan_;
+  std::vector<uint8_t> absentKey_;  // the zero value of a key field the key lacks
   TMemoryStream probeValue_;  // a probed record's key value, its memory recycled
   // Refuses a key that a primary or unique index already holds (except in
   // the record being modified); other indexes are not searched.
@@ -441,6 +452,31 @@ class TTomeTableIO : public TObject {
   std::vector<TIntegerAry> indexTabChunks_;
   std::vector<TIndexLinks> indexLinks_;
   std::vector<TPositionList> lists_;
+  // Where each record stands in one index's list, kept in step with it: the
+  // positions as the list stood when they were last counted, and the
+  // records inserted since, in order, each with the place it went in at.
+  // Taking in another writer's records finds the record that the file's
+  // chain puts them before by it, where a search read keys. A change of
+  // the list not made through Insert shows in the list's stamp, and the
+  // positions are counted again.
+  class TListRanks {
+   public:
+    void Insert(TPositionList& list, size_t at, const TRecordPosition& position);
+    // Before lookups of as many records in list: the positions are counted
+    // again when telling the inserts since would cost each more than
+    // counting costs spread over them.
+    void Prepare(const TPositionList& list, size_t lookups);
+    // Where the record, one of list's, stands in it (-1 or any position for
+    // a record that is not there).
+    int PositionOf(const TPositionList& list, int32_t recNo);
+
+   private:
+    void Count(const TPositionList& list);
+    std::vector<int32_t> counted_;  // by record number, -1: never counted
+    std::vector<int32_t> insertedRecNos_, insertedAt_;  // each insert's record number and place
+    uint64_t stamp_ = 0;  // the list's after the last change told here, 0: not counted
+  };
+  std::vector<TListRanks> listRanks_;  // by index
   std::vector<bool> indexListLoaded_;  // by index: lists_[j + 1] and its tab are read
   // By index: the chain runs in record order, its links are not held and
   // its order is the natural order.
@@ -448,10 +484,12 @@ class TTomeTableIO : public TObject {
   bool naturalListMade_ = false;       // lists_[0] stands
   int lockDepth_ = 0;
   std::thread::id lockThread_;  // the holder while lockDepth_ > 0
-  bool headerLocked_ = false;  // lockedHeader_ was read under this taking
-  TTomeTableHeader lockedHeader_;
-  TTomeTableHeader cachedHeader_;
-  bool cachedHeaderRead_ = false;  // cachedHeader_ came from the file, checked
+  bool headerLocked_ = false;  // the header was read under this taking
+  // The header read last under the lock (or written by us since), in
+  // headerImages_[lockedImage_]; the other image takes the next read.
+  TTomeTableHeader headerImages_[2];
+  int lockedImage_ = 0;
+  bool lockedHeaderChecked_ = false;  // the locked image came from the file, checked
   // Index j's key fields as CompareFixedKeys compares them, worked out
   // with the schema rather than for every record a walk checks.
   struct TKeyPart {
@@ -464,18 +502,10 @@ class TTomeTableIO : public TObject {
     bool CaseInsensitive, Descending;
   };
   std::vector<TKeyShape> keyShapes_;
-  // Index j's key fields' stored bytes one after another in keyScratch_:
-  // copyField(destination, field, width) brings each.
-  template <class CopyField>
-  const uint8_t* GatherKey(int index, size_t width, CopyField copyField);
-  // Index j's key of record recNo, its fixed part read in one read.
-  const uint8_t* RecordKey(int32_t recNo, int index, size_t width);
   // The width of index j's keys gathered, 0 when one of its fields is not
   // stored as it is (a blob or an encrypted field).
   size_t GatheredKeyWidth(int index) const { return gatheredKeyWidths_.at(size_t(index)); }
   std::vector<size_t> gatheredKeyWidths_;  // by index, worked out with the schema
-  std::vector<uint8_t> keyScratch_;
-  std::vector<uint8_t> probeScratch_;  // a probed record's fixed part
   std::vector<uint8_t> recordScratch_;
   // Raised by every write and load: a walk's last record read before it is
   // not compared with.

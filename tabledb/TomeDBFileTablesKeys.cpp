@@ -21,34 +21,48 @@ int TTomeTableIO::CompareValues(std::span<const uint8_t> key, std::span<const ui
   return CompareKeyValues(key, stored, fieldType, partial, caseInsensitive);
 }
 
-// Each key field in key order: the probed record's value read from the
-// file and decoded (ReadFieldOfRecord), compared with the key's, until one
-// differs. A field the data set does not have keys as its zero value.
-int TTomeTableIO::CompareKey(TFieldBuffers& key, TRecordPosition record, bool partial, int fieldCount, int index) {
-  if (record.RecNo < 0 || size_t(record.RecNo) >= recordTab_.size())
-    throw std::out_of_range("TTomeTableIO::CompareKey");
+// The key's fields in key order, with what each comparison takes: worked
+// out once for a search rather than for every probe. A field the data set
+// does not have keys as its zero value.
+const std::vector<TTomeTableIO::TKeyProbe>& TTomeTableIO::ProbePlan(TFieldBuffers& key, int fieldCount, int index) {
   const TTomeIndexDef* def = indexDefs_.Items(index);
-  const bool descending = HasOption(def->Options(), tiDescending);
-  const bool caseInsensitive = HasOption(def->Options(), tiCaseInsensitive);
-  int n = int(def->FieldIdxes.size());
-  if (fieldCount != 0) n = std::min(n, fieldCount);
-  for (int k = 0; k < n; ++k) {
-    const int field = def->FieldIdxes[size_t(k)];
+  size_t n = def->FieldIdxes.size();
+  if (fieldCount != 0) n = std::min(n, size_t(fieldCount));
+  probePlan_.clear();
+  size_t widest = 0;
+  for (size_t k = 0; k < n; ++k) widest = std::max(widest, size_t(fieldShapes_.at(size_t(def->FieldIdxes[k])).Width));
+  if (absentKey_.size() < widest) absentKey_.assign(widest, 0);
+  for (size_t k = 0; k < n; ++k) {
+    const int field = def->FieldIdxes[k];
     const TFieldShape& shape = fieldShapes_.at(size_t(field));
     TFieldBufferItem& item = key.Items(field);
-    std::vector<uint8_t> absent;
     std::span<const uint8_t> value;
     if (!item.Active()) {
-      absent.assign(size_t(shape.Width), 0);
-      value = absent;
+      value = {absentKey_.data(), size_t(shape.Width)};
     } else {
       value = {static_cast<const uint8_t*>(item.ValueRef()), size_t(item.ValueSize())};
     }
-    ReadFieldOfRecord(probeValue_, record.RecNo, field);
-    const int c = CompareValues(value, StreamBytes(probeValue_), partial, caseInsensitive, shape.Type);
-    if (c != 0) return descending ? -c : c;
+    probePlan_.push_back({field, shape.Type, value});
+  }
+  return probePlan_;
+}
+
+// Each key field in key order: the probed record's value read from the
+// file and decoded (ReadFieldOfRecord), compared with the key's, until one
+// differs.
+int TTomeTableIO::CompareProbed(const std::vector<TKeyProbe>& plan, int32_t recNo, bool partial, int index) {
+  if (recNo < 0 || size_t(recNo) >= recordTab_.size()) throw std::out_of_range("TTomeTableIO::CompareKey");
+  const TKeyShape& shape = keyShapes_[size_t(index)];
+  for (const TKeyProbe& part : plan) {
+    ReadFieldOfRecord(probeValue_, recNo, part.Field);
+    const int c = CompareValues(part.Value, StreamBytes(probeValue_), partial, shape.CaseInsensitive, part.Type);
+    if (c != 0) return shape.Descending ? -c : c;
   }
   return 0;
+}
+
+int TTomeTableIO::CompareKey(TFieldBuffers& key, TRecordPosition record, bool partial, int fieldCount, int index) {
+  return CompareProbed(ProbePlan(key, fieldCount, index), record.RecNo, partial, index);
 }
 
 template <class CompareAt>
@@ -92,9 +106,9 @@ int TTomeTableIO::Search(TFieldBuffers& key, const TPositionList& list, bool par
   // A search takes no lock of its own: inside an append or a modify it runs
   // under the write's one taking, and elsewhere (a Locate, a range) each
   // probe reads the file as it stands.
+  const std::vector<TKeyProbe>& plan = ProbePlan(key, fieldCount, index);
   return SearchPositions(
-      list.size(), [&](size_t p) { return CompareKey(key, list[p], partial, fieldCount, index); }, side,
-      bound);
+      list.size(), [&](size_t p) { return CompareProbed(plan, list[p].RecNo, partial, index); }, side, bound);
 }
 
 int TTomeTableIO::SearchKey(TFieldBuffers& key, const TPositionList& list, bool partial, int fieldCount, int& side,
@@ -111,29 +125,6 @@ int TTomeTableIO::InsertPositionFor(TFieldBuffers& key, int index, int& side) {
   const int result = SearchKey(key, IndexList(index + 1), false, 0, side, index);
   if (side == -2) return 0;
   return side == -1 ? result : result + 1;
-}
-
-template <class CopyField>
-const uint8_t* TTomeTableIO::GatherKey(int index, size_t width, CopyField copyField) {
-  keyScratch_.resize(width);
-  size_t offset = 0;
-  for (const int field : indexDefs_.Items(index)->FieldIdxes) {
-    const TTomeFieldDef* def = fieldDefs_.Items(field);
-    const int32_t fieldWidth = StoredFieldWidth(def->FieldType, def->DataSize);
-    copyField(keyScratch_.data() + offset, field, fieldWidth);
-    offset += size_t(fieldWidth);
-  }
-  return keyScratch_.data();
-}
-
-// The record's fixed part in one read, its key fields gathered.
-const uint8_t* TTomeTableIO::RecordKey(int32_t recNo, int index, size_t width) {
-  if (recNo < 0 || size_t(recNo) >= recordTab_.size()) throw std::out_of_range("TTomeTableIO::RecordKey");
-  probeScratch_.resize(size_t(recordSize_));
-  fileIO_.ReadBuffer(probeScratch_.data(), recordTab_.DataPos(size_t(recNo)), recordSize_);
-  return GatherKey(index, width, [&](uint8_t* to, int field, int32_t fieldWidth) {
-    std::memcpy(to, probeScratch_.data() + fieldOffsets_[size_t(field)], size_t(fieldWidth));
-  });
 }
 
 int TTomeTableIO::FindPrimaryIndex() const {

@@ -305,7 +305,6 @@ void TTomeTableIO::WriteAppended(TFieldBuffers& fields, TFieldBuffers& keys, int
   const bool newChunk = n % kTabChunkItems == 0;
   const int64_t fileSize = fileIO_.FileSize();
   WriteRepairs();
-  BumpChangeStamp();
   // 1. The record tab item, in a new chunk every 1024 records.
   int32_t dataPos;
   if (newChunk) {
@@ -363,7 +362,7 @@ void TTomeTableIO::WriteAppended(TFieldBuffers& fields, TFieldBuffers& keys, int
     if (callback) callback(dataSet, j, position, record);
     LinkNewEntry(j, n, position, headerChanged);
     TPositionList& list = lists_[size_t(j) + 1];
-    list.insert(list.begin() + position, record);
+    listRanks_[size_t(j)].Insert(list, size_t(position), record);
     if (naturalListMade_ && size_t(position) + 1 == list.size()) list.ShareFullLastBlock(lists_[0]);
   }
   // Once the run is out the record is committed: a writer killed before it
@@ -681,12 +680,10 @@ void TTomeTableIO::ReadFixedPart(const TPositionList& list, int position, std::v
   fileIO_.ReadBuffer(bytes.data(), record.DataPos, recordSize_);
 }
 
-int TTomeTableIO::CompareFixedKeys(int index, const uint8_t* a, const uint8_t* b, bool gathered) const {
+int TTomeTableIO::CompareFixedKeys(int index, const uint8_t* a, const uint8_t* b) const {
   const TKeyShape& key = keyShapes_[size_t(index)];
-  size_t next = 0;
   for (const TKeyPart& part : key.Parts) {
-    const size_t offset = gathered ? next : part.Offset;
-    next += part.Width;
+    const size_t offset = part.Offset;
     // A text, the most common key, straight to its collation as
     // CompareKeyValues takes it: up to its first NUL within the width.
     const int c = part.Type == ftString

@@ -232,10 +232,9 @@ TEST(TomeDBFileTables, AppendAndModifyProbeAsTheirStepsSay) {
   }
 }
 
-// Of the table header an append writes the change stamp and the run of
-// record tab position, record count and, with an auto-increment field, the
-// counter; the whole header too only when an index gets its first tab
-// chunk or a new head.
+// Of the table header an append writes the run of record tab position,
+// record count and, with an auto-increment field, the counter; the whole
+// header too only when an index gets its first tab chunk or a new head.
 TEST(TomeDBFileTables, AnAppendWritesTheHeadersRunAndTheWholeHeaderForANewHead) {
   for (const bool autoInc : {true, false}) {
     SCOPED_TRACE(autoInc ? "auto-increment" : "integer");
@@ -250,9 +249,9 @@ TEST(TomeDBFileTables, AnAppendWritesTheHeadersRunAndTheWholeHeaderForANewHead) 
       const char* name;
       std::vector<std::pair<int64_t, size_t>> writes;  // into the header: offset, size
     } cases[] = {
-        {"m", {{kThChangeStamp, 4}, {kThRecordTabPos, size_t(run)}, {0, size_t(kTableHeaderSize)}}},  // first chunk
-        {"p", {{kThChangeStamp, 4}, {kThRecordTabPos, size_t(run)}}},
-        {"a", {{kThChangeStamp, 4}, {kThRecordTabPos, size_t(run)}, {0, size_t(kTableHeaderSize)}}},  // new head
+        {"m", {{kThRecordTabPos, size_t(run)}, {0, size_t(kTableHeaderSize)}}},  // first chunk
+        {"p", {{kThRecordTabPos, size_t(run)}}},
+        {"a", {{kThRecordTabPos, size_t(run)}, {0, size_t(kTableHeaderSize)}}},  // new head
     };
     for (const auto& c : cases) {
       SCOPED_TRACE(c.name);
@@ -900,20 +899,30 @@ TEST(TomeDBFileTables, WritersSeeEachOthersChanges) {
   Row e(b.table);
   e.SetText("Name", "e").Append();
   EXPECT_EQ(Names(b.table, 1), (std::vector<String>{"a", "c", "d", "e"}));
+
+  // An append and a key moved between b's writes: more than appends.
+  Row(a.table).SetText("Name", "g").Append();
+  Row c(a.table);
+  c.Read(1, 1);
+  c.SetText("Name", "h");
+  a.table.ModifyRecord(c.Buffers(), a.table.NaturalPosition(a.table.IndexList(1), 1), nullptr, nullptr, false);
+  Row(b.table).SetText("Name", "i").Append();
+  EXPECT_EQ(Names(b.table, 1), (std::vector<String>{"a", "d", "e", "g", "h", "i"}));
   Row d(a.table);
   d.Read(0, 0);              // "d", first in a's natural order
   b.table.DeleteRecord(0, false);  // b deletes the same record
   d.SetText("Name", "dd");
   EXPECT_EQ(DatabaseErrorOf([&] { a.table.ModifyRecord(d.Buffers(), 0, nullptr, nullptr, false); }),
             "Record deleted by another user");
-  EXPECT_EQ(Names(a.table, 1), (std::vector<String>{"a", "c", "e"}));
+  EXPECT_EQ(Names(a.table, 1), (std::vector<String>{"a", "e", "g", "h", "i"}));
   EXPECT_TRUE(CheckTomeDatabase(file, "").empty());
 }
 
 // A writer that only appended since another's last write leaves that one
 // to take in its new records alone; what it then holds is what a whole
 // load of the file gives, in every order: keys in order and out of it,
-// equal keys, and deleted records in the chains between them.
+// equal keys, deleted records in the chains between them, and records
+// that the one taking in moved by its own modifies in between.
 TEST(TomeDBFileTables, AnotherWritersAppendsAreTakenInAsAWholeLoadWould) {
   TempDir dir;
   const String file = dir.File("appended.tdb");
@@ -936,37 +945,31 @@ table T
     SCOPED_TRACE(round);
     append(a.table);
     if (round % 9 == 4) a.table.DeleteRecord(int(random() % a.table.IndexList(0).size()), false);
+    if (round % 4 == 1) {
+      const int natural = int(random() % a.table.IndexList(0).size());
+      Row moved(a.table);
+      moved.Read(0, natural);
+      moved.Set<int32_t>("Key", int32_t(random() % 7)).SetText("Name", IntToStr(serial++));
+      a.table.ModifyRecord(moved.Buffers(), natural, nullptr, nullptr, false);
+    }
     // 1 to 4 records a has not seen, and now and then many, whose places
     // are searched among the same records.
     for (int k = round % 10 == 7 ? 40 : int(random() % 4); k >= 0; --k) append(b.table);
     append(a.table);
     OpenTable whole(file, "T");
     EXPECT_EQ(Orders(a.table), Orders(whole.table));
+    b.table.Refresh();
+    EXPECT_EQ(Orders(b.table), Orders(whole.table));
   }
   EXPECT_EQ(CheckTomeDatabase(file, ""), std::vector<String>{});
 }
 
-// The records a search for the first place not before key probes in
-// sorted keys.
-int LowerBoundProbes(const std::vector<String>& keys, const String& key) {
-  size_t low = 0, high = keys.size();
-  int probes = 0;
-  for (; low < high; ++probes) {
-    const size_t mid = (low + high) / 2;
-    if (keys[mid] < key)
-      low = mid + 1;
-    else
-      high = mid;
-  }
-  return probes;
-}
-
-// Taking in another writer's appends searches each new record's place by
-// key, and every probe reads its record again, also one that an earlier
-// search of the same taking read: B's append costs, beyond the same
-// records appended where no search is needed (behind every key), one read
-// per probe of the searches.
-TEST(TomeDBFileTables, TakingInAppendsReadsEveryProbe) {
+// Taking in another writer's appends places each new record where the
+// chain in the file links it, read with the tabs: no record's key is read
+// for it. B's append after A's names that fall between the keys B holds,
+// each its own place, reads as much as after names that all go behind
+// them.
+TEST(TomeDBFileTables, TakingInAppendsPlacesThemByTheChainWithoutReadingKeys) {
   TempDir dir;
   const String file = dir.File("t.tdb");
   MakeDatabase(file, kItems);
@@ -996,20 +999,13 @@ TEST(TomeDBFileTables, TakingInAppendsReadsEveryProbe) {
     UnregisterMemoryMedium(medium);
     return reads;
   };
-  // Odd numbers fall between the even ones B holds, each its own place;
-  // the last name of each goes behind every key.
+  // Odd numbers fall between the even ones B holds; the last name of
+  // each goes behind every key.
   std::vector<String> between, behind;
   for (int k = 0; k < 39; ++k) between.push_back(nameOf(k * 997 % 1000 * 2 + 1));
   for (int k = 0; k < 40; ++k) behind.push_back("y" + nameOf(k));
   between.push_back(behind.back());
-  std::vector<String> held;
-  for (int i = 0; i < 1000; ++i) held.push_back(nameOf(i * 2));
-  int probes = 0;
-  for (int k = 0; k < 39; ++k) {
-    probes += LowerBoundProbes(held, between[size_t(k)]);
-    held.insert(std::lower_bound(held.begin(), held.end(), between[size_t(k)]), between[size_t(k)]);
-  }
-  EXPECT_EQ(takeInReads(between) - takeInReads(behind), probes);
+  EXPECT_EQ(takeInReads(between), takeInReads(behind));
 }
 
 constexpr char kCoded[] = R"(
