@@ -1026,8 +1026,6 @@ bool TTomeTableIO::InsertAppendedRuns(int index, std::vector<TPlacedRun>& runs) 
   return true;
 }
 
-
-
 void TTomeTableIO::TListRanks::Insert(TPositionList& list, size_t at, const TRecordPosition& position) {
   const bool inStep = stamp_ != 0 && list.Stamp() == stamp_;
   list.insert(list.begin() + std::ptrdiff_t(at), position);
