@@ -34,6 +34,7 @@ int CompareNames(std::string_view a, std::string_view b) { return a == b ? 0 : A
 
 TvdSkinCustomPersistentObject* TvdSkinCustomPersistentObjectList::FindByName(std::string_view name) {
   if (!sorted_) Sort();
+  if (TvdSkinCustomPersistentObject* found = FindInIndex(name)) return found;
   int lo = 0, hi = Count() - 1;
   while (hi >= lo) {
     int mid = (lo + hi) / 2;
@@ -51,10 +52,42 @@ TvdSkinCustomPersistentObject* TvdSkinCustomPersistentObjectList::FindByName(std
 // A list read from a stream, or sorted before and changed in a value only,
 // is mostly in order already: checking that takes one comparison an item
 // where the merge sort takes several. The order is the same either way.
+namespace {
+
+// A short list is searched in as few comparisons as its index would take.
+constexpr size_t kIndexedLength = 16;
+
+}  // namespace
+
 void TvdSkinCustomPersistentObjectList::Sort() {
   const auto less = [](const auto& a, const auto& b) { return CompareNames(a->Name(), b->Name()) < 0; };
+  const uint32_t nameOrder = vdSkinNameOrder();
   if (!std::is_sorted(items_.begin(), items_.end(), less)) std::stable_sort(items_.begin(), items_.end(), less);
   sorted_ = true;
+  if (items_.size() < kIndexedLength) {
+    index_.reset();
+    return;
+  }
+  if (!index_) index_ = std::make_unique<TNameIndex>();
+  index_->NameWrites = TvdSkinCustomPersistentObject::NameWrites();
+  index_->NameOrder = nameOrder;
+  index_->Order.clear();
+}
+
+TvdSkinCustomPersistentObject* TvdSkinCustomPersistentObjectList::FindInIndex(std::string_view name) {
+  if (!index_ || items_.size() < kIndexedLength || index_->NameOrder == 0 ||
+      index_->NameWrites != TvdSkinCustomPersistentObject::NameWrites() || vdSkinNameOrder() != index_->NameOrder)
+    return nullptr;
+  const auto nameAt = [this](uint32_t i) { return std::string_view(items_[i]->Name()); };
+  std::vector<uint32_t>& order = index_->Order;
+  if (order.size() != items_.size()) {
+    order.resize(items_.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return nameAt(a) < nameAt(b); });
+  }
+  auto at = std::lower_bound(order.begin(), order.end(), name,
+                             [&](uint32_t i, std::string_view sought) { return nameAt(i) < sought; });
+  return at != order.end() && nameAt(*at) == name ? items_[*at].get() : nullptr;
 }
 
 void TvdSkinCustomPersistentObjectList::EndUpdate() {
@@ -198,12 +231,11 @@ bool TvdSkinBorder::IsEqual(const TvdSkinProperty& other) const {
          border->side_ == side_;
 }
 
-TvdSkinBorders::TvdSkinBorders(TPersistent* owner, String name) : TvdSkinProperty(owner, std::move(name)) {
-  static const char* const kSides[4] = {"Left", "Top", "Right", "Bottom"};
-  for (int side = 0; side < 4; ++side) {
-    borders_[size_t(side)].emplace(this, kSides[side], side);
-    borders_[size_t(side)]->OnChange = [this](TvdSkinCustomPersistentObject*) { BorderChanged(); };
-  }
+TvdSkinBorders::TvdSkinBorders(TPersistent* owner, String name)
+    : TvdSkinProperty(owner, std::move(name)),
+      borders_{{{this, "Left", 0}, {this, "Top", 1}, {this, "Right", 2}, {this, "Bottom", 3}}} {
+  for (TvdSkinBorder& border : borders_)
+    border.OnChange = [this](TvdSkinCustomPersistentObject*) { BorderChanged(); };
 }
 
 void TvdSkinBorders::Assign(const TPersistent* source) {
@@ -293,12 +325,12 @@ void TvdSkinImage::SetPicture(TvdSkinPicture picture) {
 
 void TvdSkinImage::Clear() {
   picture_.Clear();
-  sourceName_.clear();
+  sourceName_.reset();
   Changed();
 }
 
 String TvdSkinImage::GetName() const {
-  if (!sourceName_.empty()) return sourceName_;
+  if (sourceName_) return *sourceName_;
   if (picture_.Empty() || !owner_) return String();
   return owner_->GetGroup()->Name() + "\\" + owner_->GetImageName(*this);
 }
@@ -447,7 +479,8 @@ void TvdSkinImage::Assign(const TPersistent* source) {
     Clear();
   } else {
     SetPicture(other->picture_);
-    sourceName_ = other->GetName();
+    String name = other->GetName();
+    sourceName_ = name.empty() ? nullptr : std::make_unique<String>(std::move(name));
   }
   gradientBeginColor_ = other->gradientBeginColor_;
   gradientEndColor_ = other->gradientEndColor_;

@@ -209,12 +209,12 @@ void TvdSkinBorder::WriteValue(TStream& stream) const {
 void TvdSkinBorders::ReadValue(TStream& stream) {
   for (auto& border : borders_) {
     vdSkinReadString(stream);
-    border->ReadData(stream);
+    border.ReadData(stream);
   }
 }
 
 void TvdSkinBorders::WriteValue(TStream& stream) const {
-  for (const auto& border : borders_) border->WriteData(stream);
+  for (const auto& border : borders_) border.WriteData(stream);
 }
 
 // --- Lists ---------------------------------------------------------------------------
