@@ -325,28 +325,35 @@ void TvdSkinImage::SetPicture(TvdSkinPicture picture) {
 
 void TvdSkinImage::Clear() {
   picture_.Clear();
-  sourceName_.reset();
+  if (apart_) apart_->SourceName.clear();
   Changed();
 }
 
 String TvdSkinImage::GetName() const {
-  if (sourceName_) return *sourceName_;
+  if (apart_ && !apart_->SourceName.empty()) return apart_->SourceName;
   if (picture_.Empty() || !owner_) return String();
   return owner_->GetGroup()->Name() + "\\" + owner_->GetImageName(*this);
 }
 
+TvdSkinImage::TApart& TvdSkinImage::Apart() {
+  if (!apart_) apart_ = std::make_unique<TApart>();
+  return *apart_;
+}
+
 void TvdSkinImage::CheckInfo() {
-  if (dirty_ || !layout_) CalculateLayout();
+  // A copy may make the part held apart before the first layout; dirty_ is
+  // set until then.
+  if (dirty_ || !apart_) CalculateLayout();
 }
 
 TSize TvdSkinImage::GetSize() {
   CheckInfo();
-  return layout_->PartSize;
+  return apart_->PartSize;
 }
 
 int TvdSkinImage::GetStateCount() {
   CheckInfo();
-  return layout_->StateCount;
+  return apart_->StateCount;
 }
 
 // Margins come from streams: the sums are taken in 64 bits.
@@ -399,9 +406,9 @@ TvdSkinImagePieces vdSkinImagePieces(TvdSkinImage& image, const TRect& d, const 
 
 void TvdSkinImage::CalculateLayout() {
   dirty_ = false;
-  if (!layout_) layout_ = std::make_unique<TLayout>();
-  int& stateCount = layout_->StateCount;
-  TSize& partSize = layout_->PartSize;
+  TApart& layout = Apart();
+  int& stateCount = layout.StateCount;
+  TSize& partSize = layout.PartSize;
   stateCount = std::popcount(unsigned(states_ & ((1u << vdSkinElementStateCount) - 1)));
   partSize = TSize{picture_.Width(), picture_.Height()};
   // A stream may hold a count below 1, stored as read: it lays out as 1.
@@ -416,7 +423,7 @@ void TvdSkinImage::CalculateLayout() {
   auto advance = [](int32_t& v, int32_t by) { v = int32_t(std::min<int64_t>(int64_t(v) + by, INT32_MAX)); };
   for (int s = 0; s < vdSkinElementStateCount; ++s) {
     if (states_ & (1u << s)) {
-      layout_->StateRects[size_t(s)] = current;
+      layout.StateRects[size_t(s)] = current;
       if (imageLayout_ == ilHorizontal) {
         advance(current.Left, partSize.cx);
         advance(current.Right, partSize.cx);
@@ -425,17 +432,16 @@ void TvdSkinImage::CalculateLayout() {
         advance(current.Bottom, partSize.cy);
       }
     } else {
-      layout_->StateRects[size_t(s)] = TRect();
+      layout.StateRects[size_t(s)] = TRect();
     }
   }
-  layout_->Parts = vdSkinSplitRectByMargins(TRect(0, 0, partSize.cx, partSize.cy), Margins());
-  for (size_t i = 0; i < 9; ++i)
-    layout_->PartVisible[i] = layout_->Parts[i].Width() > 0 && layout_->Parts[i].Height() > 0;
+  layout.Parts = vdSkinSplitRectByMargins(TRect(0, 0, partSize.cx, partSize.cy), Margins());
+  for (size_t i = 0; i < 9; ++i) layout.PartVisible[i] = layout.Parts[i].Width() > 0 && layout.Parts[i].Height() > 0;
 }
 
 TRect TvdSkinImage::GetImageRect(int imageIndex, TvdSkinElementState state) {
   CheckInfo();
-  const TLayout& layout = *layout_;
+  const TApart& layout = *apart_;
   TRect r = layout.StateRects.at(size_t(state));
   if (imageIndex > 0) {
     // An index beyond the picture gives a rectangle beyond it, saturated
@@ -462,12 +468,12 @@ TvdSkinElementState TvdSkinImage::CheckState(TvdSkinElementState state) {
 
 const std::array<TRect, 9>& TvdSkinImage::SourceParts() {
   CheckInfo();
-  return layout_->Parts;
+  return apart_->Parts;
 }
 
 bool TvdSkinImage::PartVisible(int index) {
   CheckInfo();
-  return layout_->PartVisible.at(size_t(index));
+  return apart_->PartVisible.at(size_t(index));
 }
 
 void TvdSkinImage::Assign(const TPersistent* source) {
@@ -480,7 +486,7 @@ void TvdSkinImage::Assign(const TPersistent* source) {
   } else {
     SetPicture(other->picture_);
     String name = other->GetName();
-    sourceName_ = name.empty() ? nullptr : std::make_unique<String>(std::move(name));
+    if (!name.empty() || apart_) Apart().SourceName = std::move(name);
   }
   gradientBeginColor_ = other->gradientBeginColor_;
   gradientEndColor_ = other->gradientEndColor_;

@@ -93,6 +93,13 @@ struct TvdSkinBrushFree {
   int Session = 0;
   void operator()(Gdiplus::GpSolidFill* brush) const;
 };
+// What an element keeps for drawing: its cache and its colour's brush.
+// Some 160 elements of the shipped skins' 7,900 have either, so they are
+// held apart, made with the first of them.
+struct TvdSkinElementDrawing {
+  std::unique_ptr<TvdSkinElementCache, TvdSkinElementCacheFree> Cache;
+  std::unique_ptr<Gdiplus::GpSolidFill, TvdSkinBrushFree> Brush;
+};
 #endif
 
 // The base of every named skin object.
@@ -401,12 +408,16 @@ class TvdSkinPersistent : public TvdSkinCustomPersistentObject {
 
   void Assign(const TPersistent* source) override;
 
+ private:
+  // Right after the flags, with the lock count: both fill the bytes after
+  // them.
+  bool modified_ = false;
+
  protected:
   void SubItemChanged() { Changed(); }
   int lockCount_ = 0;
 
  private:
-  bool modified_ = false;
   TvdSkinProperties properties_;
 };
 
@@ -440,7 +451,7 @@ class TvdSkinImage : public TPersistent {
   const TvdSkinPicture& Picture() const { return picture_; }
   void SetPicture(TvdSkinPicture picture);
   void Clear();
-  bool IsEmpty() const { return !sourceName_ && picture_.Empty(); }
+  bool IsEmpty() const { return (!apart_ || apart_->SourceName.empty()) && picture_.Empty(); }
   // The source name, or for a picture "Group\Element_Image.png".
   String GetName() const;
   void MarkDirty() { dirty_ = true; }
@@ -475,8 +486,6 @@ class TvdSkinImage : public TPersistent {
   TvdSkinElement* owner_;
   TvxRect margins_{this};
   TvdSkinPicture picture_;
-  // Set by a copy alone, so held apart: nil while empty.
-  std::unique_ptr<String> sourceName_;
   TColor gradientBeginColor_ = vdSkinColorNone;
   TColor gradientEndColor_ = vdSkinColorNone;
   TvdSkinElementStates states_ = 0;
@@ -484,17 +493,20 @@ class TvdSkinImage : public TPersistent {
   TvdSkinImageLayout imageLayout_ = ilHorizontal;
   TvdSkinStretchMode stretch_ = smStretch;
   bool dirty_ = true;
-  // The layout computed from the fields above, made by the first
-  // CalculateLayout: most images of a skin are never drawn, and a skin
-  // holds some 500 of them.
-  struct TLayout {
+  // What an image seldom has, held apart: made by the first CalculateLayout
+  // or the first copy that sets a source name. Most images of a skin are
+  // never drawn, and a skin holds some 500 of them.
+  struct TApart {
+    // The layout computed from the fields above.
     int StateCount = 0;
     TSize PartSize;
     std::array<TRect, vdSkinElementStateCount> StateRects{};
     std::array<TRect, 9> Parts{};
     std::array<bool, 9> PartVisible{};
+    String SourceName;
   };
-  std::unique_ptr<TLayout> layout_;
+  TApart& Apart();
+  std::unique_ptr<TApart> apart_;
 };
 
 class TvdSkinElement : public TvdSkinPersistent {
@@ -561,11 +573,11 @@ class TvdSkinElement : public TvdSkinPersistent {
   // Forgets the cached picture: the next Draw renders afresh.
   void FlushCache();
   // Made by the first Draw with UseCache; nil before.
-  TvdSkinElementCache* Cache() const { return cache_.get(); }
+  TvdSkinElementCache* Cache() const { return drawing_ ? drawing_->Cache.get() : nullptr; }
   // The GDI+ solid brush of Color with Alpha that a translucent background
   // is filled with: made by the Color setter when the colour is first
   // assigned and updated by it after; nil before.
-  Gdiplus::GpSolidFill* Brush() const { return brush_.get(); }
+  Gdiplus::GpSolidFill* Brush() const { return drawing_ ? drawing_->Brush.get() : nullptr; }
 #endif
 
   void Assign(const TPersistent* source) override;
@@ -595,8 +607,8 @@ class TvdSkinElement : public TvdSkinPersistent {
   TvdSkinImage glyph_{this};
   TvdSkinBorders borders_{this, "Borders"};
 #ifdef _WIN32
-  std::unique_ptr<TvdSkinElementCache, TvdSkinElementCacheFree> cache_;
-  std::unique_ptr<Gdiplus::GpSolidFill, TvdSkinBrushFree> brush_;
+  TvdSkinElementDrawing& Drawing();
+  std::unique_ptr<TvdSkinElementDrawing> drawing_;
 #endif
 };
 
