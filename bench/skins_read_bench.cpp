@@ -37,6 +37,8 @@
 //   skins_read_bench cold       (the cold start alone, then the floor once:
 //   the start the setup program makes, one a process; bench/skins_read.sh
 //   takes the medians of several)
+//   skins_read_bench step [ROUNDS]  (the skins' step's alternating rounds
+//   alone)
 #include <windows.h>
 #include <objidl.h>
 #include <psapi.h>
@@ -300,7 +302,9 @@ size_t SaveSkins(const std::vector<TvdSkin*>& skins) {
 
 int main(int argc, char** argv) {
   const bool coldOnly = argc > 1 && std::string_view(argv[1]) == "cold";
-  const int rounds = argc > 1 && !coldOnly ? std::max(1, std::atoi(argv[1])) : 7;
+  const bool stepOnly = argc > 1 && std::string_view(argv[1]) == "step";
+  const char* roundsArgument = stepOnly ? (argc > 2 ? argv[2] : nullptr) : (argc > 1 && !coldOnly ? argv[1] : nullptr);
+  const int rounds = roundsArgument ? std::max(1, std::atoi(roundsArgument)) : 7;
   TvxFoundationModules foundation;
   if (!vdGpIsLibraryAvailable()) {
     std::fprintf(stderr, "GDI+ is not available: no skin registers\n");
@@ -357,7 +361,7 @@ int main(int argc, char** argv) {
               fileBytes / 1048576.0);
 
   TSamples start, startFloor;
-  for (int round = 0; round < rounds; ++round)
+  for (int round = 0; round < (stepOnly ? 0 : rounds); ++round)
     InAlternateOrder(
         round,
         [&] {
@@ -365,7 +369,7 @@ int main(int argc, char** argv) {
           start.Add(Timed([] { vxStartModules(vdSkinModules()); }));
         },
         [&] { startFloor.Add(floorStart()); });
-  PrintAgainstFloor("the modules' start", rounds, start, startFloor);
+  if (!stepOnly) PrintAgainstFloor("the modules' start", rounds, start, startFloor);
 
   std::vector<String> skinNames;
   for (TvdSkin* skin : RegisteredSkins()) skinNames.push_back(skin->Name());
@@ -392,6 +396,10 @@ int main(int argc, char** argv) {
   PrintAgainstFloor("the start's skins' step", rounds, step, stepFloor);
   PrintAgainstFloor("the start's skins' step against the asked pictures' calls alone", rounds, step,
                     stepFloorPictures);
+  if (stepOnly) {
+    vxStopModules(vdSkinModules());
+    return 0;
+  }
 
   const std::vector<TvdSkin*> skins = RegisteredSkins();
   std::vector<TFloorImage> decoded = DecodeAsTheFloor(files);

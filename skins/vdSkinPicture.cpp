@@ -28,10 +28,12 @@ bool DepthFitsColourType(uint8_t depth, uint8_t colourType) {
   }
 }
 
+}  // namespace
+
 // Width and height from the header chunk; false when the bytes do not start
 // with a PNG signature and a header chunk that is whole and holds values the
 // format allows (its CRC is not checked: GDI+ does not either).
-bool ReadPngSize(const uint8_t* data, int64_t size, int32_t& width, int32_t& height) {
+bool TvdSkinPicture::ReadHeaderSize(const uint8_t* data, int64_t size, int32_t& width, int32_t& height) {
   if (size < int64_t(kHeaderBytes) || std::memcmp(data, kPngSignature, 8) != 0) return false;
   if (BigEndian32(data + 8) != 13 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
   const uint32_t w = BigEndian32(data + 16), h = BigEndian32(data + 20);
@@ -42,43 +44,9 @@ bool ReadPngSize(const uint8_t* data, int64_t size, int32_t& width, int32_t& hei
   return true;
 }
 
-}  // namespace
-
-void TvdSkinPicture::LoadFromStream(TStream& source) {
-  auto data = std::make_shared<TData>();
-  const int64_t size = std::max<int64_t>(source.Size() - source.Position(), 0);
-  const uint8_t* file = nullptr;
-#ifdef _WIN32
-  if (const uint8_t* lasting = source.LastingMemory()) {
-    file = data->Lasting = lasting + source.Position();
-    data->LastingSize = size;
-    source.Seek(size, soCurrent);
-  }
-#endif
-  if (!file) {
-    data->File.SetSize(size);
-    source.ReadBuffer(data->File.Memory(), size);
-    file = data->File.Memory();
-  }
-  int32_t w = 0, h = 0;
-  CheckFile(*data, ReadPngSize(file, size, w, h));
-  Take(std::move(data), w, h);
-}
-
 void TvdSkinPicture::LoadFromBytes(const std::vector<uint8_t>& bytes) {
   TMemoryStream stream;
   stream.WriteBuffer(bytes.data(), int64_t(bytes.size()));
   stream.SetPosition(0);
   LoadFromStream(stream);
-}
-
-void TvdSkinPicture::Clear() { Take(nullptr, 0, 0); }
-
-void TvdSkinPicture::Take(std::shared_ptr<TData> data, int32_t width, int32_t height) {
-  data_ = std::move(data);
-  width_ = width;
-  height_ = height;
-#ifdef _WIN32
-  parts_.reset();
-#endif
 }

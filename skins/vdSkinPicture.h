@@ -28,8 +28,13 @@ class TvdSkinPicture {
  public:
   // Copies share the picture, also the graphic one of them makes later.
   TvdSkinPicture() = default;
+#ifdef _WIN32
+  TvdSkinPicture(const TvdSkinPicture& other);
+  TvdSkinPicture& operator=(const TvdSkinPicture& other);
+#else
   TvdSkinPicture(const TvdSkinPicture&) = default;
   TvdSkinPicture& operator=(const TvdSkinPicture&) = default;
+#endif
 
   bool Empty() const { return Width() < 1 || Height() < 1; }
   int32_t Width() const;
@@ -63,7 +68,7 @@ class TvdSkinPicture {
   const uint8_t* FileMemory() const;
   // What the element drawing keeps of the picture (shared by copies,
   // dropped with the picture).
-  std::shared_ptr<TvdSkinPictureParts>& DrawingParts() const { return parts_; }
+  std::shared_ptr<TvdSkinPictureParts>& DrawingParts() const { return Shared().Parts; }
 #else
   // The PNG file.
   const std::vector<uint8_t>& Bytes() const;
@@ -71,7 +76,7 @@ class TvdSkinPicture {
 
  private:
   // What copies share: the file as read (nothing for a picture made from a
-  // bitmap) and, on Windows, the graphic once made.
+  // bitmap) and, on Windows, the graphic once made and the drawing's parts.
   struct TData {
     TMemoryStream File;
 #ifdef _WIN32
@@ -79,24 +84,35 @@ class TvdSkinPicture {
     const uint8_t* Lasting = nullptr;
     int64_t LastingSize = 0;
     std::shared_ptr<TvdPNGImage> Image;
+    std::shared_ptr<TvdSkinPictureParts> Parts;
 #endif
   };
 
-  void Take(std::shared_ptr<TData> data, int32_t width, int32_t height);
-  // Judges the file as it is read: on Windows the graphic is made from it
-  // now unless its header is sound and GDI+ decodes the graphics' images;
-  // the host refuses a file whose header is not sound.
-  static void CheckFile(TData& data, bool soundHeader);
+  // Width and height from the file's header; false when it is not sound.
+  static bool ReadHeaderSize(const uint8_t* file, int64_t size, int32_t& width, int32_t& height);
 #ifdef _WIN32
   static void MakeImage(TData& data);
-#endif
+  // The block that copies share, made on the first need of one for a file
+  // held where it lies.
+  TData& Shared() const;
+  // The PNG file as read; nil for a picture made from a bitmap or never
+  // loaded.
+  const uint8_t* File() const;
+
+  mutable std::shared_ptr<TData> data_;
+  // A file read from lasting memory is held here alone until a copy, its
+  // graphic or the drawing asks for the shared block: most pictures of the
+  // shipped skins are never drawn, and a block each was some 800 KB.
+  const uint8_t* lasting_ = nullptr;
+  int64_t lastingSize_ = 0;
+#else
+  // Refuses a file whose header is not sound.
+  static void CheckFile(TData& data, bool soundHeader);
+  void Take(std::shared_ptr<TData> data, int32_t width, int32_t height);
 
   std::shared_ptr<TData> data_;
-  // The size the header gives (0 when the graphic was made as the picture
-  // was loaded).
+  // The size the header gives.
   int32_t width_ = 0;
   int32_t height_ = 0;
-#ifdef _WIN32
-  mutable std::shared_ptr<TvdSkinPictureParts> parts_;
 #endif
 };

@@ -1,4 +1,6 @@
 // The host's picture: the PNG file's bytes, compared through libpng.
+#include <algorithm>
+
 #include "skins/vdSkinPicture.h"
 #include "skins/vdSkinPng.h"
 #include "skins/vdSkinsCore.h"
@@ -9,6 +11,24 @@ namespace {
 const std::vector<uint8_t> kNoFile;
 
 }  // namespace
+
+void TvdSkinPicture::LoadFromStream(TStream& source) {
+  auto data = std::make_shared<TData>();
+  const int64_t size = std::max<int64_t>(source.Size() - source.Position(), 0);
+  data->File.SetSize(size);
+  source.ReadBuffer(data->File.Memory(), size);
+  int32_t w = 0, h = 0;
+  CheckFile(*data, ReadHeaderSize(data->File.Memory(), size, w, h));
+  Take(std::move(data), w, h);
+}
+
+void TvdSkinPicture::Clear() { Take(nullptr, 0, 0); }
+
+void TvdSkinPicture::Take(std::shared_ptr<TData> data, int32_t width, int32_t height) {
+  data_ = std::move(data);
+  width_ = width;
+  height_ = height;
+}
 
 int32_t TvdSkinPicture::Width() const { return width_; }
 int32_t TvdSkinPicture::Height() const { return height_; }

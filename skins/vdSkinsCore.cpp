@@ -34,6 +34,7 @@ int CompareNames(std::string_view a, std::string_view b) { return a == b ? 0 : A
 
 TvdSkinCustomPersistentObject* TvdSkinCustomPersistentObjectList::FindByName(std::string_view name) {
   if (!sorted_) Sort();
+  if (TvdSkinCustomPersistentObject* found = FindInIndex(name)) return found;
   int lo = 0, hi = Count() - 1;
   while (hi >= lo) {
     int mid = (lo + hi) / 2;
@@ -51,10 +52,42 @@ TvdSkinCustomPersistentObject* TvdSkinCustomPersistentObjectList::FindByName(std
 // A list read from a stream, or sorted before and changed in a value only,
 // is mostly in order already: checking that takes one comparison an item
 // where the merge sort takes several. The order is the same either way.
+namespace {
+
+// A short list is searched in as few comparisons as its index would take.
+constexpr size_t kIndexedLength = 16;
+
+}  // namespace
+
 void TvdSkinCustomPersistentObjectList::Sort() {
   const auto less = [](const auto& a, const auto& b) { return CompareNames(a->Name(), b->Name()) < 0; };
+  const uint32_t nameOrder = vdSkinNameOrder();
   if (!std::is_sorted(items_.begin(), items_.end(), less)) std::stable_sort(items_.begin(), items_.end(), less);
   sorted_ = true;
+  if (items_.size() < kIndexedLength) {
+    index_.reset();
+    return;
+  }
+  if (!index_) index_ = std::make_unique<TNameIndex>();
+  index_->NameWrites = TvdSkinCustomPersistentObject::NameWrites();
+  index_->NameOrder = nameOrder;
+  index_->Order.clear();
+}
+
+TvdSkinCustomPersistentObject* TvdSkinCustomPersistentObjectList::FindInIndex(std::string_view name) {
+  if (!index_ || items_.size() < kIndexedLength || index_->NameOrder == 0 ||
+      index_->NameWrites != TvdSkinCustomPersistentObject::NameWrites() || vdSkinNameOrder() != index_->NameOrder)
+    return nullptr;
+  const auto nameAt = [this](uint32_t i) { return std::string_view(items_[i]->Name()); };
+  std::vector<uint32_t>& order = index_->Order;
+  if (order.size() != items_.size()) {
+    order.resize(items_.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return nameAt(a) < nameAt(b); });
+  }
+  auto at = std::lower_bound(order.begin(), order.end(), name,
+                             [&](uint32_t i, std::string_view sought) { return nameAt(i) < sought; });
+  return at != order.end() && nameAt(*at) == name ? items_[*at].get() : nullptr;
 }
 
 void TvdSkinCustomPersistentObjectList::EndUpdate() {
@@ -198,12 +231,11 @@ bool TvdSkinBorder::IsEqual(const TvdSkinProperty& other) const {
          border->side_ == side_;
 }
 
-TvdSkinBorders::TvdSkinBorders(TPersistent* owner, String name) : TvdSkinProperty(owner, std::move(name)) {
-  static const char* const kSides[4] = {"Left", "Top", "Right", "Bottom"};
-  for (int side = 0; side < 4; ++side) {
-    borders_[size_t(side)].emplace(this, kSides[side], side);
-    borders_[size_t(side)]->OnChange = [this](TvdSkinCustomPersistentObject*) { BorderChanged(); };
-  }
+TvdSkinBorders::TvdSkinBorders(TPersistent* owner, String name)
+    : TvdSkinProperty(owner, std::move(name)),
+      borders_{{{this, "Left", 0}, {this, "Top", 1}, {this, "Right", 2}, {this, "Bottom", 3}}} {
+  for (TvdSkinBorder& border : borders_)
+    border.OnChange = [this](TvdSkinCustomPersistentObject*) { BorderChanged(); };
 }
 
 void TvdSkinBorders::Assign(const TPersistent* source) {
@@ -293,28 +325,35 @@ void TvdSkinImage::SetPicture(TvdSkinPicture picture) {
 
 void TvdSkinImage::Clear() {
   picture_.Clear();
-  sourceName_.clear();
+  if (apart_) apart_->SourceName.clear();
   Changed();
 }
 
 String TvdSkinImage::GetName() const {
-  if (!sourceName_.empty()) return sourceName_;
+  if (apart_ && !apart_->SourceName.empty()) return apart_->SourceName;
   if (picture_.Empty() || !owner_) return String();
   return owner_->GetGroup()->Name() + "\\" + owner_->GetImageName(*this);
 }
 
+TvdSkinImage::TApart& TvdSkinImage::Apart() {
+  if (!apart_) apart_ = std::make_unique<TApart>();
+  return *apart_;
+}
+
 void TvdSkinImage::CheckInfo() {
-  if (dirty_ || !layout_) CalculateLayout();
+  // A copy may make the part held apart before the first layout; dirty_ is
+  // set until then.
+  if (dirty_ || !apart_) CalculateLayout();
 }
 
 TSize TvdSkinImage::GetSize() {
   CheckInfo();
-  return layout_->PartSize;
+  return apart_->PartSize;
 }
 
 int TvdSkinImage::GetStateCount() {
   CheckInfo();
-  return layout_->StateCount;
+  return apart_->StateCount;
 }
 
 // Margins come from streams: the sums are taken in 64 bits.
@@ -367,9 +406,9 @@ TvdSkinImagePieces vdSkinImagePieces(TvdSkinImage& image, const TRect& d, const 
 
 void TvdSkinImage::CalculateLayout() {
   dirty_ = false;
-  if (!layout_) layout_ = std::make_unique<TLayout>();
-  int& stateCount = layout_->StateCount;
-  TSize& partSize = layout_->PartSize;
+  TApart& layout = Apart();
+  int& stateCount = layout.StateCount;
+  TSize& partSize = layout.PartSize;
   stateCount = std::popcount(unsigned(states_ & ((1u << vdSkinElementStateCount) - 1)));
   partSize = TSize{picture_.Width(), picture_.Height()};
   // A stream may hold a count below 1, stored as read: it lays out as 1.
@@ -384,7 +423,7 @@ void TvdSkinImage::CalculateLayout() {
   auto advance = [](int32_t& v, int32_t by) { v = int32_t(std::min<int64_t>(int64_t(v) + by, INT32_MAX)); };
   for (int s = 0; s < vdSkinElementStateCount; ++s) {
     if (states_ & (1u << s)) {
-      layout_->StateRects[size_t(s)] = current;
+      layout.StateRects[size_t(s)] = current;
       if (imageLayout_ == ilHorizontal) {
         advance(current.Left, partSize.cx);
         advance(current.Right, partSize.cx);
@@ -393,17 +432,16 @@ void TvdSkinImage::CalculateLayout() {
         advance(current.Bottom, partSize.cy);
       }
     } else {
-      layout_->StateRects[size_t(s)] = TRect();
+      layout.StateRects[size_t(s)] = TRect();
     }
   }
-  layout_->Parts = vdSkinSplitRectByMargins(TRect(0, 0, partSize.cx, partSize.cy), Margins());
-  for (size_t i = 0; i < 9; ++i)
-    layout_->PartVisible[i] = layout_->Parts[i].Width() > 0 && layout_->Parts[i].Height() > 0;
+  layout.Parts = vdSkinSplitRectByMargins(TRect(0, 0, partSize.cx, partSize.cy), Margins());
+  for (size_t i = 0; i < 9; ++i) layout.PartVisible[i] = layout.Parts[i].Width() > 0 && layout.Parts[i].Height() > 0;
 }
 
 TRect TvdSkinImage::GetImageRect(int imageIndex, TvdSkinElementState state) {
   CheckInfo();
-  const TLayout& layout = *layout_;
+  const TApart& layout = *apart_;
   TRect r = layout.StateRects.at(size_t(state));
   if (imageIndex > 0) {
     // An index beyond the picture gives a rectangle beyond it, saturated
@@ -430,12 +468,12 @@ TvdSkinElementState TvdSkinImage::CheckState(TvdSkinElementState state) {
 
 const std::array<TRect, 9>& TvdSkinImage::SourceParts() {
   CheckInfo();
-  return layout_->Parts;
+  return apart_->Parts;
 }
 
 bool TvdSkinImage::PartVisible(int index) {
   CheckInfo();
-  return layout_->PartVisible.at(size_t(index));
+  return apart_->PartVisible.at(size_t(index));
 }
 
 void TvdSkinImage::Assign(const TPersistent* source) {
@@ -447,7 +485,8 @@ void TvdSkinImage::Assign(const TPersistent* source) {
     Clear();
   } else {
     SetPicture(other->picture_);
-    sourceName_ = other->GetName();
+    String name = other->GetName();
+    if (!name.empty() || apart_) Apart().SourceName = std::move(name);
   }
   gradientBeginColor_ = other->gradientBeginColor_;
   gradientEndColor_ = other->gradientEndColor_;

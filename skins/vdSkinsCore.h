@@ -93,6 +93,13 @@ struct TvdSkinBrushFree {
   int Session = 0;
   void operator()(Gdiplus::GpSolidFill* brush) const;
 };
+// What an element keeps for drawing: its cache and its colour's brush.
+// Some 160 elements of the shipped skins' 7,900 have either, so they are
+// held apart, made with the first of them.
+struct TvdSkinElementDrawing {
+  std::unique_ptr<TvdSkinElementCache, TvdSkinElementCacheFree> Cache;
+  std::unique_ptr<Gdiplus::GpSolidFill, TvdSkinBrushFree> Brush;
+};
 #endif
 
 // The base of every named skin object.
@@ -104,11 +111,14 @@ class TvdSkinCustomPersistentObject : public TPersistent {
   // Written without notification: a lookup by the new name may miss the item
   // until its list sorts again.
   const String& Name() const { return name_; }
-  void SetName(String name) { name_ = std::move(name); }
+  void SetName(String name) {
+    name_ = std::move(name);
+    ++nameWrites_;
+  }
+  // How many names were written so far, in every object: a list's index of
+  // its names holds only while none was.
+  static uint64_t NameWrites() { return nameWrites_; }
   std::function<void(TvdSkinCustomPersistentObject*)> OnChange;
-  // Bit 0: added by a binding in place of a missing object; bit 1: not yet
-  // bound.
-  uint8_t StateFlags = 2;
 
   TPersistent* Owner() const { return owner_; }
   void SetOwner(TPersistent* owner) { owner_ = owner; }
@@ -124,8 +134,15 @@ class TvdSkinCustomPersistentObject : public TPersistent {
   virtual void DoChange();
 
  private:
+  static inline uint64_t nameWrites_ = 0;
   String name_;
   TPersistent* owner_;
+
+ public:
+  // Bit 0: added by a binding in place of a missing object; bit 1: not yet
+  // bound. Declared last: a descendant's first small fields take the bytes
+  // after it (the shipped skins hold some 70,000 of these objects).
+  uint8_t StateFlags = 2;
 };
 
 // The owning, lazily sorted list of named objects that every level uses.
@@ -163,12 +180,34 @@ class TvdSkinCustomPersistentObjectList {
   TPersistent* owner_;
 
  private:
+  // The positions of the items in the byte order of their names, for a
+  // list of some length: a name found there is an item the binary search
+  // takes as equal (the same bytes compare equal in any order), and while
+  // the list stays as its sort left it (no item added, removed or changed,
+  // no name written anywhere) and names compare as they did then, the list
+  // is in the order the search compares in, so that the search finds that
+  // item or another equal one. Otherwise, and for a name not there, the
+  // search runs.
+  struct TNameIndex {
+    // What held when the list was sorted.
+    uint64_t NameWrites = 0;
+    uint32_t NameOrder = 0;
+    // Made by the first lookup after the sort.
+    std::vector<uint32_t> Order;
+  };
   void Adopt(TvdSkinCustomPersistentObject& item);
+  TvdSkinCustomPersistentObject* FindInIndex(std::string_view name);
 
   std::vector<std::unique_ptr<TvdSkinCustomPersistentObject>> items_;
   bool sorted_ = false;
   int updateCount_ = 0;
+  std::unique_ptr<TNameIndex> index_;
 };
+
+// Which order of names AnsiCompareStr gives now: the same value, the same
+// order of any two names (the user locale's, no text hooks installed); 0
+// when text hooks decide it, an order nothing may rely on staying.
+uint32_t vdSkinNameOrder();
 
 // --- Property values -------------------------------------------------------
 
@@ -260,7 +299,7 @@ const TvdSkinPropertyClassInfo& vdSkinGetPropertyClass(const String& className);
 class TvdSkinBorder : public TvdSkinProperty {
  public:
   TvdSkinBorder(TPersistent* owner, String name, int side = 0)
-      : TvdSkinProperty(owner, std::move(name)), side_(side) {}
+      : TvdSkinProperty(owner, std::move(name)), side_(uint8_t(side)) {}
   const char* ClassName() const override { return "TvdSkinBorder"; }
 
   TColor Color() const { return color_; }
@@ -287,7 +326,7 @@ class TvdSkinBorder : public TvdSkinProperty {
  private:
   TColor color_ = vdSkinColorNone;
   int32_t thin_ = 1;
-  int side_;
+  uint8_t side_;
 };
 
 // The four borders Left, Top, Right, Bottom, in this order.
@@ -296,8 +335,8 @@ class TvdSkinBorders : public TvdSkinProperty {
   TvdSkinBorders(TPersistent* owner, String name);
   const char* ClassName() const override { return "TvdSkinBorders"; }
 
-  TvdSkinBorder& operator[](int side) { return *borders_.at(size_t(side)); }
-  const TvdSkinBorder& operator[](int side) const { return *borders_.at(size_t(side)); }
+  TvdSkinBorder& operator[](int side) { return borders_.at(size_t(side)); }
+  const TvdSkinBorder& operator[](int side) const { return borders_.at(size_t(side)); }
 #ifdef _WIN32
   // Left, Top, Right, Bottom: later sides paint over the corners of earlier
   // ones.
@@ -319,7 +358,7 @@ class TvdSkinBorders : public TvdSkinProperty {
  private:
   // Held in place: every element has its four, some 32,000 in the shipped
   // skins.
-  std::array<std::optional<TvdSkinBorder>, 4> borders_;
+  std::array<TvdSkinBorder, 4> borders_;
 };
 
 class TvdSkinProperties : public TvdSkinCustomPersistentObjectList {
@@ -369,13 +408,17 @@ class TvdSkinPersistent : public TvdSkinCustomPersistentObject {
 
   void Assign(const TPersistent* source) override;
 
+ private:
+  // Right after the flags, with the lock count: both fill the bytes after
+  // them.
+  bool modified_ = false;
+
  protected:
   void SubItemChanged() { Changed(); }
   int lockCount_ = 0;
 
  private:
   TvdSkinProperties properties_;
-  bool modified_ = false;
 };
 
 // --- Images and elements ----------------------------------------------------
@@ -408,7 +451,7 @@ class TvdSkinImage : public TPersistent {
   const TvdSkinPicture& Picture() const { return picture_; }
   void SetPicture(TvdSkinPicture picture);
   void Clear();
-  bool IsEmpty() const { return sourceName_.empty() && picture_.Empty(); }
+  bool IsEmpty() const { return (!apart_ || apart_->SourceName.empty()) && picture_.Empty(); }
   // The source name, or for a picture "Group\Element_Image.png".
   String GetName() const;
   void MarkDirty() { dirty_ = true; }
@@ -438,30 +481,32 @@ class TvdSkinImage : public TPersistent {
   virtual void CalculateLayout();
 
  private:
-
+  // Wider fields first, so that the small ones share their last eight bytes:
+  // the shipped skins hold some 16,000 images.
   TvdSkinElement* owner_;
-  TvdSkinGradientMode gradient_ = gmHorizontal;
+  TvxRect margins_{this};
+  TvdSkinPicture picture_;
   TColor gradientBeginColor_ = vdSkinColorNone;
   TColor gradientEndColor_ = vdSkinColorNone;
-  TvdSkinImageLayout imageLayout_ = ilHorizontal;
-  TvxRect margins_{this};
   TvdSkinElementStates states_ = 0;
+  TvdSkinGradientMode gradient_ = gmHorizontal;
+  TvdSkinImageLayout imageLayout_ = ilHorizontal;
   TvdSkinStretchMode stretch_ = smStretch;
-  TvdSkinPicture picture_;
-  String sourceName_;
-
   bool dirty_ = true;
-  // The layout computed from the fields above, made by the first
-  // CalculateLayout: most images of a skin are never drawn, and a skin
-  // holds some 500 of them.
-  struct TLayout {
+  // What an image seldom has, held apart: made by the first CalculateLayout
+  // or the first copy that sets a source name. Most images of a skin are
+  // never drawn, and a skin holds some 500 of them.
+  struct TApart {
+    // The layout computed from the fields above.
     int StateCount = 0;
     TSize PartSize;
     std::array<TRect, vdSkinElementStateCount> StateRects{};
     std::array<TRect, 9> Parts{};
     std::array<bool, 9> PartVisible{};
+    String SourceName;
   };
-  std::unique_ptr<TLayout> layout_;
+  TApart& Apart();
+  std::unique_ptr<TApart> apart_;
 };
 
 class TvdSkinElement : public TvdSkinPersistent {
@@ -528,11 +573,11 @@ class TvdSkinElement : public TvdSkinPersistent {
   // Forgets the cached picture: the next Draw renders afresh.
   void FlushCache();
   // Made by the first Draw with UseCache; nil before.
-  TvdSkinElementCache* Cache() const { return cache_.get(); }
+  TvdSkinElementCache* Cache() const { return drawing_ ? drawing_->Cache.get() : nullptr; }
   // The GDI+ solid brush of Color with Alpha that a translucent background
   // is filled with: made by the Color setter when the colour is first
   // assigned and updated by it after; nil before.
-  Gdiplus::GpSolidFill* Brush() const { return brush_.get(); }
+  Gdiplus::GpSolidFill* Brush() const { return drawing_ ? drawing_->Brush.get() : nullptr; }
 #endif
 
   void Assign(const TPersistent* source) override;
@@ -546,22 +591,24 @@ class TvdSkinElement : public TvdSkinPersistent {
   // the host, which has no GDI+).
   void UpdateBrush();
 
+  // The values first, side by side, then the owned objects in the order
+  // they are made.
   uint8_t alpha_ = 255;
-  TColor color_ = vdSkinColorDefault;
   bool colorAssigned_ = false;
-  TvxRect contentOffset_{this};
+  bool useCache_ = false;
+  TColor color_ = vdSkinColorDefault;
   int32_t imageCount_ = 1;
-  TvxSize minSize_{this};
   TColor textColor_ = vdSkinColorDefault;
+  TvxRect contentOffset_{this};
+  TvxSize minSize_{this};
   // Made with the element and held in place: a skin holds some 250
   // elements, the shipped ones some 7,900.
   TvdSkinImage image_{this};
   TvdSkinImage glyph_{this};
   TvdSkinBorders borders_{this, "Borders"};
-  bool useCache_ = false;
 #ifdef _WIN32
-  std::unique_ptr<TvdSkinElementCache, TvdSkinElementCacheFree> cache_;
-  std::unique_ptr<Gdiplus::GpSolidFill, TvdSkinBrushFree> brush_;
+  TvdSkinElementDrawing& Drawing();
+  std::unique_ptr<TvdSkinElementDrawing> drawing_;
 #endif
 };
 

@@ -289,7 +289,7 @@ void TvdSkinImage::DrawEx(TvdSkinCanvas& canvas, const TRect& r, int imageIndex,
 
 void TvdSkinImage::Draw(HDC dc, const TRect& r, int imageIndex, TvdSkinElementState state) {
   CheckInfo();
-  if (layout_->PartSize.cx < 1 || layout_->PartSize.cy < 1 || !IsVisibleOn(dc, r)) return;
+  if (apart_->PartSize.cx < 1 || apart_->PartSize.cy < 1 || !IsVisibleOn(dc, r)) return;
   TvdSkinPaint paint(dc, r);
   DrawEx(paint.Canvas(), r, imageIndex, state);
 }
@@ -318,15 +318,21 @@ void TvdSkinBrushFree::operator()(GpSolidFill* brush) const {
   if (Session == vdGpSession()) VD_SKIN_GP(GdipDeleteBrush)(brush);
 }
 
+TvdSkinElementDrawing& TvdSkinElement::Drawing() {
+  if (!drawing_) drawing_ = std::make_unique<TvdSkinElementDrawing>();
+  return *drawing_;
+}
+
 void TvdSkinElement::UpdateBrush() {
   if (!vdGpIsLibraryAvailable()) return;
+  auto& brush = Drawing().Brush;
   // A brush of a GDI+ that was shut down since is gone with it.
-  if (brush_ && brush_.get_deleter().Session != vdGpSession()) brush_.reset();
+  if (brush && brush.get_deleter().Session != vdGpSession()) brush.reset();
   const ARGB color = vdGpColorFromColor(color_, alpha_);
-  if (brush_) return vdGpCheckStatus(VD_SKIN_GP(GdipSetSolidFillColor)(brush_.get(), color));
-  GpSolidFill* brush = nullptr;
-  vdGpCheckStatus(VD_SKIN_GP(GdipCreateSolidFill)(color, &brush));
-  brush_ = std::unique_ptr<GpSolidFill, TvdSkinBrushFree>(brush, TvdSkinBrushFree{vdGpSession()});
+  if (brush) return vdGpCheckStatus(VD_SKIN_GP(GdipSetSolidFillColor)(brush.get(), color));
+  GpSolidFill* made = nullptr;
+  vdGpCheckStatus(VD_SKIN_GP(GdipCreateSolidFill)(color, &made));
+  brush = std::unique_ptr<GpSolidFill, TvdSkinBrushFree>(made, TvdSkinBrushFree{vdGpSession()});
 }
 
 void TvdSkinElement::FillBackground(TvdSkinCanvas& canvas, const TRect& r) {
@@ -336,7 +342,7 @@ void TvdSkinElement::FillBackground(TvdSkinCanvas& canvas, const TRect& r) {
     return;
   }
   vdGpCheckStatus(
-      VD_SKIN_GP(GdipFillRectangleI)(canvas.Graphics()->Handle(), brush_.get(), r.Left, r.Top, r.Width(), r.Height()));
+      VD_SKIN_GP(GdipFillRectangleI)(canvas.Graphics()->Handle(), Brush(), r.Left, r.Top, r.Width(), r.Height()));
 }
 
 void TvdSkinElement::DrawCore(TvdSkinCanvas& canvas, const TRect& r, int imageIndex, TvdSkinElementState state) {
@@ -349,8 +355,9 @@ void TvdSkinElement::DrawCore(TvdSkinCanvas& canvas, const TRect& r, int imageIn
 void TvdSkinElement::Draw(HDC dc, const TRect& r, int imageIndex, TvdSkinElementState state) {
   if (!IsVisibleOn(dc, r)) return;
   if (useCache_) {
-    if (!cache_) cache_.reset(new TvdSkinElementCache());
-    cache_->Draw(dc, this, r, state, imageIndex);
+    auto& cache = Drawing().Cache;
+    if (!cache) cache.reset(new TvdSkinElementCache());
+    cache->Draw(dc, this, r, state, imageIndex);
     return;
   }
   TvdSkinPaint paint(dc, r);
@@ -358,7 +365,7 @@ void TvdSkinElement::Draw(HDC dc, const TRect& r, int imageIndex, TvdSkinElement
 }
 
 void TvdSkinElement::FlushCache() {
-  if (cache_) cache_->Flush();
+  if (TvdSkinElementCache* cache = Cache()) cache->Flush();
 }
 
 void TvdSkinEmptyElement::Draw(HDC dc, const TRect& r, int, TvdSkinElementState) {

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "foundation/vdGDIPlusAPI.h"
+#include "platform/Text.h"
 #include "platform/ui/ResourceStream.h"
 #include "skins/vdSkinsCore.h"
 
@@ -30,3 +31,6 @@ void TvdSkin::LoadFromResource(void* module) {
 }
 
 bool vdSkinPicturesAvailable() { return vdGpIsLibraryAvailable(); }
+
+// AnsiCompareStr orders as the user locale does, unless hooks replace it.
+uint32_t vdSkinNameOrder() { return TextHooks().Compare ? 0 : uint32_t(GetUserDefaultLCID()); }

@@ -18,6 +18,7 @@
 // stream's read error; a cut anywhere else ends in EvdSkin. Streams below
 // version 1.0 are refused; only the picture gradient fields (1.02) may be
 // missing.
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -52,6 +53,35 @@ T ReadField(TStream& stream) {
   return v;
 }
 
+// Fields of fixed sizes that follow one another, read in one read (a
+// skin's elements hold some 60 fields each) and then taken in their order.
+// A stream that ends inside them is refused as for a single field, before
+// any of them is taken.
+template <size_t N>
+class TFieldBlock {
+ public:
+  explicit TFieldBlock(TStream& stream, size_t count = N) { ReadExact(stream, bytes_.data(), int64_t(count)); }
+  template <typename T>
+  T Take() {
+    T v;
+    std::memcpy(&v, bytes_.data() + at_, sizeof v);
+    at_ += sizeof v;
+    return v;
+  }
+  TRect TakeRect() {
+    TRect r;
+    r.Left = Take<int32_t>();
+    r.Top = Take<int32_t>();
+    r.Right = Take<int32_t>();
+    r.Bottom = Take<int32_t>();
+    return r;
+  }
+
+ private:
+  std::array<uint8_t, N> bytes_;
+  size_t at_ = 0;
+};
+
 // The fields read with the stream's exact read: EReadError when cut short.
 template <typename T>
 T ReadExactField(TStream& stream) {
@@ -75,13 +105,13 @@ int32_t ReadCount(TStream& stream) {
   return count;
 }
 
-template <typename Read = int32_t (*)(TStream&)>
-TRect ReadRect(TStream& stream, Read read = ReadField<int32_t>) {
+// A rectangle or size property's value: read exactly.
+TRect ReadRect(TStream& stream) {
   TRect r;
-  r.Left = read(stream);
-  r.Top = read(stream);
-  r.Right = read(stream);
-  r.Bottom = read(stream);
+  r.Left = ReadExactField<int32_t>(stream);
+  r.Top = ReadExactField<int32_t>(stream);
+  r.Right = ReadExactField<int32_t>(stream);
+  r.Bottom = ReadExactField<int32_t>(stream);
   return r;
 }
 
@@ -89,11 +119,10 @@ void WriteRect(TStream& stream, const TRect& r) {
   for (int32_t v : {r.Left, r.Top, r.Right, r.Bottom}) vdSkinWriteInteger(stream, v);
 }
 
-template <typename Read = int32_t (*)(TStream&)>
-TSize ReadSize(TStream& stream, Read read = ReadField<int32_t>) {
+TSize ReadSize(TStream& stream) {
   TSize s;
-  s.cx = read(stream);
-  s.cy = read(stream);
+  s.cx = ReadExactField<int32_t>(stream);
+  s.cy = ReadExactField<int32_t>(stream);
   return s;
 }
 
@@ -186,9 +215,9 @@ void TvdSkinBooleanProperty::ReadValue(TStream& stream) { SetValue(ReadExactFiel
 void TvdSkinBooleanProperty::WriteValue(TStream& stream) const { stream.WriteValue(uint8_t(value_ ? 1 : 0)); }
 void TvdSkinColor::ReadValue(TStream& stream) { SetValue(ReadExactField<int32_t>(stream)); }
 void TvdSkinColor::WriteValue(TStream& stream) const { vdSkinWriteInteger(stream, value_); }
-void TvdSkinRectProperty::ReadValue(TStream& stream) { SetValue(ReadRect(stream, ReadExactField<int32_t>)); }
+void TvdSkinRectProperty::ReadValue(TStream& stream) { SetValue(ReadRect(stream)); }
 void TvdSkinRectProperty::WriteValue(TStream& stream) const { WriteRect(stream, value_); }
-void TvdSkinSizeProperty::ReadValue(TStream& stream) { SetValue(ReadSize(stream, ReadExactField<int32_t>)); }
+void TvdSkinSizeProperty::ReadValue(TStream& stream) { SetValue(ReadSize(stream)); }
 void TvdSkinSizeProperty::WriteValue(TStream& stream) const { WriteSize(stream, value_); }
 void TvdSkinStringProperty::ReadValue(TStream& stream) { SetValue(vdSkinReadString(stream)); }
 void TvdSkinStringProperty::WriteValue(TStream& stream) const { vdSkinWriteString(stream, value_); }
@@ -196,8 +225,9 @@ void TvdSkinWideStringProperty::ReadValue(TStream& stream) { SetValue(vdSkinRead
 void TvdSkinWideStringProperty::WriteValue(TStream& stream) const { vdSkinWriteWideString(stream, value_); }
 
 void TvdSkinBorder::ReadValue(TStream& stream) {
-  SetColor(ReadField<int32_t>(stream));
-  SetThin(ReadField<int32_t>(stream));
+  TFieldBlock<8> fields(stream);
+  SetColor(fields.Take<int32_t>());
+  SetThin(fields.Take<int32_t>());
 }
 
 void TvdSkinBorder::WriteValue(TStream& stream) const {
@@ -209,12 +239,12 @@ void TvdSkinBorder::WriteValue(TStream& stream) const {
 void TvdSkinBorders::ReadValue(TStream& stream) {
   for (auto& border : borders_) {
     vdSkinReadString(stream);
-    border->ReadData(stream);
+    border.ReadData(stream);
   }
 }
 
 void TvdSkinBorders::WriteValue(TStream& stream) const {
-  for (const auto& border : borders_) border->WriteData(stream);
+  for (const auto& border : borders_) border.WriteData(stream);
 }
 
 // --- Lists ---------------------------------------------------------------------------
@@ -296,11 +326,13 @@ void TvdSkinControlGroup::WriteData(TStream& stream) const {
 }
 
 void TvdSkinElement::ReadData(TStream& stream, double version) {
-  TColor color = ReadField<int32_t>(stream);
-  alpha_ = ReadField<uint8_t>(stream);
+  // Color, Alpha, ImageCount, ContentOffset.
+  TFieldBlock<25> head(stream);
+  TColor color = head.Take<int32_t>();
+  alpha_ = head.Take<uint8_t>();
   // Stored as read: the picture layout takes a count below 1 as 1.
-  imageCount_ = ReadField<int32_t>(stream);
-  *contentOffset_.GetRectPointer() = ReadRect(stream);
+  imageCount_ = head.Take<int32_t>();
+  *contentOffset_.GetRectPointer() = head.TakeRect();
   glyph_.ReadData(stream, version);
   image_.ReadData(stream, version);
   for (int side = 0; side < 4; ++side) {
@@ -310,8 +342,16 @@ void TvdSkinElement::ReadData(TStream& stream, double version) {
     border.ReadValue(stream);
   }
   SetColor(color);
-  if (version >= kTextColorVersion) textColor_ = ReadField<int32_t>(stream);
-  if (version >= kMinSizeVersion) *minSize_.GetSizePointer() = ReadSize(stream);
+  if (version >= kMinSizeVersion) {
+    // TextColor, MinSize.
+    TFieldBlock<12> tail(stream);
+    textColor_ = tail.Take<int32_t>();
+    TSize& minSize = *minSize_.GetSizePointer();
+    minSize.cx = tail.Take<int32_t>();
+    minSize.cy = tail.Take<int32_t>();
+  } else if (version >= kTextColorVersion) {
+    textColor_ = ReadField<int32_t>(stream);
+  }
   if (version >= kElementPropertiesVersion) Properties().ReadData(stream, version);
 }
 
@@ -333,16 +373,21 @@ void TvdSkinElement::WriteData(TStream& stream) const {
 }
 
 void TvdSkinImage::ReadData(TStream& stream, double version) {
-  *margins_.GetRectPointer() = ReadRect(stream);
-  imageLayout_ = TvdSkinImageLayout(ReadField<uint8_t>(stream));
-  states_ = ReadField<uint16_t>(stream);
-  stretch_ = TvdSkinStretchMode(ReadField<uint8_t>(stream));
-  if (version >= kGradientVersion) {
-    gradientBeginColor_ = ReadField<int32_t>(stream);
-    gradientEndColor_ = ReadField<int32_t>(stream);
-    gradient_ = TvdSkinGradientMode(ReadField<uint8_t>(stream));
+  // Margins, ImageLayout, States, Stretch, the three gradient fields when
+  // the version has them, and the picture's size.
+  constexpr size_t kGradientBytes = 4 + 4 + 1, kBytes = 16 + 1 + 2 + 1 + kGradientBytes + 4;
+  const bool gradient = version >= kGradientVersion;
+  TFieldBlock<kBytes> fields(stream, gradient ? kBytes : kBytes - kGradientBytes);
+  *margins_.GetRectPointer() = fields.TakeRect();
+  imageLayout_ = TvdSkinImageLayout(fields.Take<uint8_t>());
+  states_ = fields.Take<uint16_t>();
+  stretch_ = TvdSkinStretchMode(fields.Take<uint8_t>());
+  if (gradient) {
+    gradientBeginColor_ = fields.Take<int32_t>();
+    gradientEndColor_ = fields.Take<int32_t>();
+    gradient_ = TvdSkinGradientMode(fields.Take<uint8_t>());
   }
-  int32_t size = ReadField<int32_t>(stream);
+  int32_t size = fields.Take<int32_t>();
   if (size < 0) throw EvdSkin(sdxSkinNegativeSize);
   if (size > BytesLeft(stream)) throw EvdSkin(sdxSkinStreamTruncated);
   int64_t start = stream.Position();

@@ -2,7 +2,10 @@
 // copying, and the picture layout of elements.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "SkinFixtures.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -34,6 +37,73 @@ TEST(SkinModel, LookupIsCaseSensitiveAndSortsLazily) {
   splitter->Properties().AddColor("C", 1);
   EXPECT_FALSE(skin.Groups().Sorted());
   EXPECT_EQ(skin.GetGroupByName("Apex"), splitter);
+}
+
+// The binary search of a lookup over the list as it stands.
+TvdSkinElement* SearchedFor(const TvdSkinElements& elements, std::string_view name) {
+  int lo = 0, hi = elements.Count() - 1;
+  while (hi >= lo) {
+    const int mid = (lo + hi) / 2;
+    const int c = AnsiCompareStr(elements.Items(mid)->Name(), name);
+    if (c < 0)
+      lo = mid + 1;
+    else if (c > 0)
+      hi = mid - 1;
+    else
+      return elements.Items(mid);
+  }
+  return nullptr;
+}
+
+// Long lists answer lookups without searching when they can: every answer
+// is still the binary search's (an item comparing equal, or none), after
+// renames that leave the list out of order and under another comparison.
+TEST(SkinModel, LookupsInLongListsAnswerAsTheBinarySearch) {
+  std::mt19937 random(144);
+  const std::string_view alphabet("aAbBzZ09-' \0\xE9", 13);
+  const auto randomName = [&] {
+    std::string name(1 + random() % 6, ' ');
+    for (char& c : name) c = alphabet[random() % alphabet.size()];
+    return name;
+  };
+  for (int trial = 0; trial < 300; ++trial) {
+    TvdSkin skin("S");
+    TvdSkinControlGroup* group = skin.AddGroup("G");
+    std::vector<std::string> names;
+    for (int i = 0, count = 16 + int(random() % 40); i < count; ++i) {
+      names.push_back(i > 0 && random() % 4 == 0 ? names[random() % names.size()] : randomName());
+      group->AddElement(names.back());
+    }
+    for (int i = 0; i < 10; ++i) names.push_back(randomName());
+    const auto checkAll = [&](const char* when) {
+      for (const std::string& name : names) {
+        TvdSkinElement* found = group->GetElementByName(name);
+        TvdSkinElement* searched = SearchedFor(group->Elements(), name);
+        ASSERT_EQ(found == nullptr, searched == nullptr) << when << ", trial " << trial;
+        if (found) EXPECT_EQ(AnsiCompareStr(found->Name(), name), 0) << when << ", trial " << trial;
+      }
+    };
+    checkAll("sorted");
+    const int step = trial % 3;
+    if (step == 0) {
+      // Renamed in place: the list keeps its order, and no longer is in order.
+      for (int i = 0; i < 3; ++i) group->Elements().Items(int(random() % group->Elements().Count()))->SetName(randomName());
+      for (int i = 0; i < group->Elements().Count(); ++i) names.push_back(group->Elements().Items(i)->Name());
+      checkAll("renamed");
+    } else {
+      // Another comparison than the one the list was sorted in.
+      TTextHooks reversed;
+      reversed.Compare = [](std::string_view a, std::string_view b, bool) { return CompareStr(b, a); };
+      const TTextHooks previous = SetTextHooks(reversed);
+      checkAll("compared otherwise");
+      if (step == 2) {
+        group->Elements().Items(0)->SetTextColor(1);  // sorts again, in the new order
+        checkAll("sorted in another order");
+      }
+      SetTextHooks(previous);
+      checkAll("compared as at first");
+    }
+  }
 }
 
 TEST(SkinModel, ChangesReachListenersOncePerUpdate) {
