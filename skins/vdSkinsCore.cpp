@@ -49,9 +49,6 @@ TvdSkinCustomPersistentObject* TvdSkinCustomPersistentObjectList::FindByName(std
   return nullptr;
 }
 
-// A list read from a stream, or sorted before and changed in a value only,
-// is mostly in order already: checking that takes one comparison an item
-// where the merge sort takes several. The order is the same either way.
 namespace {
 
 // A short list is searched in as few comparisons as its index would take.
@@ -59,6 +56,9 @@ constexpr size_t kIndexedLength = 16;
 
 }  // namespace
 
+// A list read from a stream, or sorted before and changed in a value only,
+// is mostly in order already: checking that takes one comparison an item
+// where the merge sort takes several. The order is the same either way.
 void TvdSkinCustomPersistentObjectList::Sort() {
   const auto less = [](const auto& a, const auto& b) { return CompareNames(a->Name(), b->Name()) < 0; };
   const uint32_t nameOrder = vdSkinNameOrder();
