@@ -80,7 +80,9 @@ TEST(SkinModel, LookupsInLongListsAnswerAsTheBinarySearch) {
         TvdSkinElement* found = group->GetElementByName(name);
         TvdSkinElement* searched = SearchedFor(group->Elements(), name);
         ASSERT_EQ(found == nullptr, searched == nullptr) << when << ", trial " << trial;
-        if (found) EXPECT_EQ(AnsiCompareStr(found->Name(), name), 0) << when << ", trial " << trial;
+        if (found) {
+          EXPECT_EQ(AnsiCompareStr(found->Name(), name), 0) << when << ", trial " << trial;
+        }
       }
     };
     checkAll("sorted");
