@@ -355,8 +355,12 @@ double SystemDialog(const std::wstring& folder, int count) {
 // same rows and answering its requests with what the view must make for
 // each: the name and icon it holds, an overlay asked of the shell for each
 // row drawn, and in the report style a row's details asked of the shell
-// the first time the row is drawn after a load. Its window lies over the
-// view's list while it is measured. Built and used on the main thread.
+// the first time the row is drawn after a load. The overlay is asked
+// through the shell's file-information lock, as every such call of the
+// program is: the view's gatherer thread, completing the folder's items
+// meanwhile, holds that lock for each of its own calls, and a row drawn
+// waits for it on either side. Its window lies over the view's list while
+// it is measured. Built and used on the main thread.
 class TFloorList {
  public:
   explicit TFloorList(PCItemIDList list) {
@@ -478,8 +482,7 @@ class TFloorList {
     if (it.mask & LVIF_IMAGE) it.iImage = it.iSubItem == 0 ? row.Icon : -1;
     if ((it.mask & LVIF_IMAGE) && it.iSubItem == 0) {
       SHFILEINFOA info{};
-      SHGetFileInfoA(reinterpret_cast<LPCSTR>(row.Absolute.get()), 0, &info, sizeof(info),
-                     SHGFI_PIDL | SHGFI_OVERLAYINDEX | SHGFI_ICON);
+      vxShellGetFileInfo(row.Absolute.get(), 0, &info, sizeof(info), SHGFI_PIDL | SHGFI_OVERLAYINDEX | SHGFI_ICON);
       if (info.hIcon) DestroyIcon(info.hIcon);
       it.state = (it.state & ~LVIS_OVERLAYMASK) | INDEXTOOVERLAYMASK(UINT((uint32_t(info.iIcon) >> 24) & 0xFF));
       it.stateMask |= LVIS_OVERLAYMASK;
