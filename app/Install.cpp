@@ -2,12 +2,8 @@
 
 #include <windows.h>
 
-#include <algorithm>
-
-#include "archive/ZipArchiver.h"
 #include "platform/Numbers.h"
 #include "platform/OsFiles.h"
-#include "platform/Streams.h"
 #include "platform/ui/Registry.h"
 
 namespace install {
@@ -66,96 +62,6 @@ String KeepUserData(const String& productFolder, TDateTime now) {
     throw Exception("no backup of " + data);
   }
   return copy;
-}
-
-// --- The package ---------------------------------------------------------------------------
-
-namespace {
-
-String Backslashed(String name) {
-  std::replace(name.begin(), name.end(), '/', '\\');
-  return name;
-}
-
-}  // namespace
-
-void NoteEntries(const TZABaseArchiver& archiver, const String& productFolder, TInstallTrace& trace) {
-  for (int i = 0; i < archiver.FileCount(); ++i) {
-    const TDirItem& item = archiver.DirItem(i);
-    const String name = productFolder + "\\" + ExcludeTrailingPathDelimiter(Backslashed(item.Name));
-    if (item.IsFolder())
-      trace.NoteFolder(name);
-    else
-      trace.Note(name);
-  }
-}
-
-// --- Taking back what a failed installation added ----------------------------------------
-
-void TInstallTrace::Note(const String& fileName) {
-  if (os::FileExists(fileName)) {
-    oldFiles_.push_back(fileName);
-    return;
-  }
-  newFiles_.push_back(fileName);
-  NoteFolder(ExcludeTrailingPathDelimiter(ExtractFilePath(fileName)));
-}
-
-void TInstallTrace::NoteFolder(const String& start) {
-  for (String folder = start; !folder.empty() && !os::DirectoryExists(folder);) {
-    if (std::find(newFolders_.begin(), newFolders_.end(), folder) == newFolders_.end())
-      newFolders_.push_back(folder);
-    const String parent = ExcludeTrailingPathDelimiter(ExtractFilePath(folder));
-    if (parent == folder) break;
-    folder = parent;
-  }
-}
-
-void TInstallTrace::NoteKept(const String& fileName) {
-  if (!os::FileExists(fileName)) {
-    Note(fileName);
-    return;
-  }
-  try {
-    TMemoryStream contents;
-    contents.LoadFromFile(fileName);
-    const char* bytes = reinterpret_cast<const char*>(contents.Memory());
-    keptFiles_.push_back({fileName, String(bytes, size_t(contents.Size()))});
-  } catch (const Exception&) {
-    oldFiles_.push_back(fileName);
-  }
-}
-
-namespace {
-
-bool WriteBack(const String& fileName, const String& contents) {
-  try {
-    TMemoryStream stream;
-    stream.Write(contents.data(), int64_t(contents.size()));
-    os::FileSetAttr(fileName, faNormal);
-    stream.SaveToFile(fileName);
-    return true;
-  } catch (const Exception&) {
-    return false;
-  }
-}
-
-}  // namespace
-
-std::vector<String> TInstallTrace::Undo() const {
-  for (const String& file : newFiles_) {
-    os::FileSetAttr(file, faNormal);
-    os::RemoveFile(file);
-  }
-  std::vector<String> folders = newFolders_;
-  std::sort(folders.begin(), folders.end(), [](const String& a, const String& b) { return a.size() > b.size(); });
-  for (const String& folder : folders) os::RemoveDir(folder);
-  std::vector<String> stay;
-  for (const String& file : oldFiles_)
-    if (os::FileExists(file)) stay.push_back(file);
-  for (const KeptFile& file : keptFiles_)
-    if (!WriteBack(file.Name, file.Contents)) stay.push_back(file.Name);
-  return stay;
 }
 
 void MakeYearlyFile(const String& productFolder, int year) {

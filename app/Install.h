@@ -1,16 +1,12 @@
 // The pieces of the installation that the parameters page runs in order:
-// the product folder's names, the user's data kept aside, what a failed
-// run takes back, the yearly exercise file, the registry values and the program's DLL
-// search. The shortcuts are in Shortcuts.h.
+// the product folder's names, the user's data kept aside, the yearly
+// exercise file, the registry values and the program's DLL search. The
+// shortcuts are in Shortcuts.h.
 #pragma once
-
-#include <vector>
 
 #include "platform/DateTime.h"
 #include "platform/Text.h"
 #include "platform/Variant.h"
-
-class TZABaseArchiver;
 
 namespace install {
 
@@ -60,38 +56,6 @@ extern const char kNoPackageText[];
 // The caption of every message that stops or refuses the installation.
 extern const char kInstallErrorCaption[];
 
-
-// What an installation adds, noted before it starts, so that a failure
-// after the point of no return can take it back.
-class TInstallTrace {
- public:
-  // Notes whether each file, and each folder above it, exists now.
-  void Note(const String& fileName);
-  // Notes which of the folder and the folders above it do not exist yet.
-  void NoteFolder(const String& folder);
-  // The same for a small file that the run may replace, whose contents are
-  // kept when it exists, so that Undo puts it back as it was (a shortcut of
-  // an earlier installation must not be left pointing at this one).
-  void NoteKept(const String& fileName);
-  // Removes the noted files and folders that did not exist when noted
-  // (folders only when empty) and writes the kept files back. Returns the
-  // noted files that existed and stay, possibly replaced.
-  std::vector<String> Undo() const;
-
- private:
-  struct KeptFile {
-    String Name;
-    String Contents;
-  };
-  std::vector<String> newFiles_;
-  std::vector<String> oldFiles_;
-  std::vector<KeptFile> keptFiles_;
-  std::vector<String> newFolders_;  // deepest last
-};
-
-// Notes every entry of the open archive, as extracted below the product
-// folder, in the trace.
-void NoteEntries(const TZABaseArchiver& archiver, const String& productFolder, TInstallTrace& trace);
 
 // Renames "Ex_Data\DBEx_20xx.FDB" to the year's name and deletes the
 // template once the year's file is there. An earlier installation's yearly

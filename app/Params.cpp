@@ -388,57 +388,28 @@ bool TForm_Params::ConfirmInstallation(const install::ProductPaths& paths) {
   return true;
 }
 
-// The archive and the tables, closed after a failure so that their files
-// can be removed; a close that fails in turn changes nothing more.
-void TForm_Params::CloseSources() {
-  auto quietly = [](const auto& close) {
-    try {
-      close();
-    } catch (...) {
-    }
-  };
-  quietly([this] { Archiver->CloseArchiveFile(); });
-  quietly([this] { Config_tbl->Close(); });
-  quietly([this] { Societe_tbl->Close(); });
-}
-
 void TForm_Params::Btn_InstallClick(TObject*) {
   const install::ProductPaths paths = install::PathsFor(Combo_Path->Text());
   if (!ConfirmInstallation(paths)) return;
 
-  // No way back from here: only Quit remains.
+  // No way back from here: only Quit remains. A failure from now on is
+  // told by the application's handler, and what the run did stays.
   if (Host()) Host()->InstallationStarted();
   ShowProgress(10);
-  // What the run adds is noted before it is added: a step that fails
-  // takes it all back, so that a half-made product, with its shortcuts,
-  // is not left looking installed. The package's files are noted once its
-  // directory is read.
-  install::TInstallTrace trace;
-  trace.NoteFolder(paths.Product);
-  trace.Note(paths.Product + "\\Ex_Data\\DBEx_" + IntToStr(CurrentYear()) + ".FDB");
-  for (const String& link : install::ShortcutFiles()) trace.NoteKept(link);
-  try {
-    os::ForceDirectories(paths.Product);
-    // The user's data is copied aside before the package's empty file
-    // replaces it; the copy stays whatever happens next.
-    install::KeepUserData(paths.Product, Now());
-    ShowProgress(20);
-    ExtractPackage(Combo_Path->Text(), paths.Product, trace);
-    install::MakeYearlyFile(paths.Product, CurrentYear());
-    ShowProgress(40);
-    install::CreateShortcuts(paths.Product);
-    ShowProgress(60);
-    WriteConfigurationRows(paths.Product, paths.Stored);
-    install::WriteRegistryValues(paths.Stored);
-    ShowProgress(90);
-    ShowProgress(100);
-  } catch (...) {
-    // The failure's own message follows (the application's handler shows
-    // it); the page stays as the run left it.
-    CloseSources();
-    trace.Undo();
-    throw;
-  }
+  os::ForceDirectories(paths.Product);
+  // The user's data is copied aside before the package's empty file
+  // replaces it.
+  install::KeepUserData(paths.Product, Now());
+  ShowProgress(20);
+  ExtractPackage(Combo_Path->Text());
+  install::MakeYearlyFile(paths.Product, CurrentYear());
+  ShowProgress(40);
+  install::CreateShortcuts(paths.Product);
+  ShowProgress(60);
+  WriteConfigurationRows(paths.Product, paths.Stored);
+  install::WriteRegistryValues(paths.Stored);
+  ShowProgress(90);
+  ShowProgress(100);
   ShowEndPage();
 }
 
@@ -446,14 +417,12 @@ void TForm_Params::Btn_InstallClick(TObject*) {
 // entry, an entry that cannot be extracted): an entry whose password box is
 // cancelled is left out, and an aborted one stops the extraction with an
 // exception.
-void TForm_Params::ExtractPackage(const String& chosenFolder, const String& productFolder,
-                                  install::TInstallTrace& trace) {
+void TForm_Params::ExtractPackage(const String& chosenFolder) {
   Archiver->SetFileName(PackageFileName());
   ShowProgress(23);
   Archiver->SetPassword(install::kPackagePassword);
   ShowProgress(26);
   Archiver->OpenArchiveFile();
-  install::NoteEntries(*Archiver, productFolder, trace);
   ShowProgress(29);
   Archiver->SetBaseDir(chosenFolder + "\\MERVALDO\\Quillor_Pro\\");
   ShowProgress(32);

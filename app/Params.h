@@ -93,9 +93,8 @@ class TForm_Params : public TPageForm {
   void ApplyNextRule();
   // Steps before the point of no return; false when the run stops there.
   bool ConfirmInstallation(const install::ProductPaths& paths);
-  void CloseSources();
   void ShowProgress(int percent);
-  void ExtractPackage(const String& chosenFolder, const String& productFolder, install::TInstallTrace& trace);
+  void ExtractPackage(const String& chosenFolder);
   void WriteConfigurationRows(const String& productFolder, const String& storedPath);
   void ShowEndPage();
   static void ColourField(TFmEdit* edit, bool filled);

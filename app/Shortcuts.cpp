@@ -102,15 +102,6 @@ String FolderPart(const String& target) {
   return last == String::npos ? String() : target.substr(0, last + 1);
 }
 
-std::vector<String> ShortcutFiles() {
-  const String menu = SpecialFolder(CSIDL_COMMON_PROGRAMS) + kMakerFolder + "\\";
-  std::vector<String> files = {SpecialFolder(CSIDL_DESKTOPDIRECTORY) + "\\" + kProgramLink,
-                               SpecialFolder(CSIDL_PROGRAMS) + "\\" + kProgramLink, menu + kProgramLink,
-                               menu + kNotesLink};
-  for (const WebShortcut& web : kWebShortcuts) files.push_back(menu + web.LinkName);
-  return files;
-}
-
 void CreateShortcuts(const String& productFolder) {
   const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   const String commonPrograms = SpecialFolder(CSIDL_COMMON_PROGRAMS);

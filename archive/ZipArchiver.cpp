@@ -121,8 +121,7 @@ void TZABaseArchiver::OpenArchiveFile() {
 
 void TZABaseArchiver::OpenArchiveMode(int mode) {
   if (!inMemory_ && ExtractFileName(fileName_).empty()) throw EZAException(zeBlankFileNameMode, this);
-  if (mode != ZAModeCreate && !inMemory_ && !os::FileExists(fileName_) &&
-      spanningMode_ != smSpanning && !IsRemovable(fileName_))
+  if (mode != ZAModeCreate && !os::FileExists(fileName_) && spanningMode_ != smSpanning && !IsRemovable(fileName_))
     throw EZAException::CreateFmt(zeArchiveNotFound, this, {fileName_});
   if (mode != ZAModeCreate && inMemory_) throw EZAException::CreateFmt(zeInMemoryCreateOnly, this, {fileName_});
   CloseArchiveFile();

@@ -551,10 +551,6 @@ void TZADirManager::KeepStoredName(TDirItem& item, const TDirItem& was) const {
   }
 }
 
-namespace {
-constexpr int64_t kMaxTrailingJunk = 1024;
-}  // namespace
-
 bool TZADirManager::FindEndRecord(TStream& stream) {
   endRecordPosition_ = -1;
   const int64_t size = stream.Size();
@@ -563,45 +559,19 @@ bool TZADirManager::FindEndRecord(TStream& stream) {
   std::vector<uint8_t> buf(static_cast<size_t>(tail));
   if (!ZAReadAt(stream, size - tail, buf.data(), tail)) return false;
   // The last candidate whose record and comment end exactly at the end of
-  // the file: a signature inside a comment does not. Failing that, a file
-  // with a few bytes of junk behind its end record (a transfer that padded
-  // it) opens as other tools open it: the last candidate whose record and
-  // comment lie inside the file less than 1 KiB from its end, and whose
-  // directory size leads back to a central header, counts. More than that
-  // (the two zero blocks that end a tar file, say) makes the zip a part of
-  // some other file, which an update must not rewrite.
-  for (const bool exact : {true, false}) {
-    for (int64_t i = tail - int64_t(TZAEndRecord::Size); i >= 0; --i) {
-      const uint8_t* p = &buf[size_t(i)];
-      if (Get32(p) != signatures_.End) continue;
-      TZAEndRecord rec;
-      rec.Read(p);
-      const int64_t end = i + int64_t(TZAEndRecord::Size) + rec.CommentLength;
-      if (exact ? end != tail
-                : (end > tail || tail - end >= kMaxTrailingJunk || !DirectoryLeadsTo(stream, size - tail + i, rec)))
-        continue;
-      EndRecord = rec;
-      Comment.assign(reinterpret_cast<const char*>(p + TZAEndRecord::Size), rec.CommentLength);
-      endRecordPosition_ = size - tail + i;
-      return true;
-    }
+  // the file: a signature inside a comment does not.
+  for (int64_t i = tail - int64_t(TZAEndRecord::Size); i >= 0; --i) {
+    const uint8_t* p = &buf[size_t(i)];
+    if (Get32(p) != signatures_.End) continue;
+    TZAEndRecord rec;
+    rec.Read(p);
+    if (i + int64_t(TZAEndRecord::Size) + rec.CommentLength != tail) continue;
+    EndRecord = rec;
+    Comment.assign(reinterpret_cast<const char*>(p + TZAEndRecord::Size), rec.CommentLength);
+    endRecordPosition_ = size - tail + i;
+    return true;
   }
   return false;
-}
-
-// Whether the end record at position is one: its directory, ending right
-// in front of it (or of the Zip64 records), starts with a central header,
-// or it has no entries at all.
-bool TZADirManager::DirectoryLeadsTo(TStream& stream, int64_t position, const TZAEndRecord& rec) const {
-  if (rec.TotalEntries == 0 && rec.DirectorySize == 0) return true;
-  if (rec.DirectorySize == ZAMax32 || rec.TotalEntries == ZAMax16) return true;  // Zip64: read as usual
-  uint8_t sig[4];
-  if (position >= int64_t(TZAZip64Locator::Size) &&
-      ZAReadAt(stream, position - int64_t(TZAZip64Locator::Size), sig, sizeof sig) &&
-      Get32(sig) == ZAZip64LocatorSignature)
-    return true;
-  const int64_t start = position - int64_t(rec.DirectorySize);
-  return start >= 0 && ZAReadAt(stream, start, sig, sizeof sig) && Get32(sig) == signatures_.Central;
 }
 
 void TZADirManager::ReadDirectory(TStream& stream, bool endRecordFound,

@@ -566,7 +566,6 @@ class TZADirManager {
   }
   TZADirArray savedItems_;
   bool onDiskIsItems_ = true;
-  bool DirectoryLeadsTo(TStream& stream, int64_t position, const TZAEndRecord& rec) const;
   bool FindZip64Records(TStream& stream);
   void ReadCentralDirectory(TStream& stream, const std::vector<int64_t>& volumeStarts);
   void ParseCentralEntries(std::shared_ptr<TZAStoredDirectory> stored, uint64_t count,

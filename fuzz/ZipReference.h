@@ -81,28 +81,15 @@ class Reader {
   const uint8_t* p_;
   int64_t size_;
 
-  // The end record: the last whose comment ends the file; else the last
-  // that ends less than 1 KiB before it and whose directory leads back to a
-  // central record (or is empty, or is Zip64's).
+  // The end record: the last whose record and comment end the file.
   std::optional<int64_t> FindEnd() const {
     const int64_t tail = std::min<int64_t>(size_, 65600), base = size_ - tail;
     if (tail < 22) return std::nullopt;
-    for (int pass = 0; pass < 2; ++pass) {
-      for (int64_t i = tail - 22; i >= 0; --i) {
-        const int64_t at = base + i;
-        if (U(at, 4) != kEnd) continue;
-        const int64_t end = i + 22 + int64_t(U(at + 20, 2));
-        if (pass == 0 ? end == tail : end <= tail && tail - end < 1024 && Leads(at)) return at;
-      }
+    for (int64_t i = tail - 22; i >= 0; --i) {
+      const int64_t at = base + i;
+      if (U(at, 4) == kEnd && i + 22 + int64_t(U(at + 20, 2)) == tail) return at;
     }
     return std::nullopt;
-  }
-  bool Leads(int64_t at) const {
-    const uint64_t entries = U(at + 10, 2), size = U(at + 12, 4);
-    if ((entries == 0 && size == 0) || size == 0xFFFFFFFF || entries == 0xFFFF) return true;
-    if (at >= 20 && U(at - 20, 4) == kZip64Locator) return true;
-    const int64_t start = at - int64_t(size);
-    return Has(start, 4) && U(start, 4) == kCentral;
   }
 
   std::optional<Directory> Central(int64_t endAt) const {

@@ -6,7 +6,7 @@
 // existing installation, the package missing from the current folder; each
 // leaves the page, files, shortcuts and registry as they were. The failures
 // after the point of no return (a damaged package, a target that cannot
-// be written): the failure's message, and what the run added taken back.
+// be written): the failure's message, and what the run did stays.
 // And an installation to a drive root.
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -254,6 +254,17 @@ void ExpectUnchanged(const Snapshot& before, const String& chosen) {
     else
       EXPECT_TRUE(found->second == contents) << "changed: " << name;
   }
+}
+
+// After a failure from the point of no return on, what the run did stays:
+// nothing that was there is removed, the product folder it made is still
+// there, and the registry, whose step comes last, is not written.
+void ExpectNothingTakenBack(const Snapshot& before, const String& chosen, bool productMade) {
+  const Snapshot after = TakeSnapshot(chosen);
+  for (const auto& [name, contents] : before) EXPECT_TRUE(after.count(name)) << "removed: " << name;
+  EXPECT_EQ(os::DirectoryExists(ProductFolder(chosen)), productMade);
+  EXPECT_TRUE(RegistryValues(KEY_WOW64_32KEY).empty());
+  EXPECT_TRUE(RegistryValues(KEY_WOW64_64KEY).empty());
 }
 
 std::unique_ptr<TTomeTable> OpenTable(const String& product, const char* name) {
@@ -739,9 +750,8 @@ TEST(Installation, APackageMissingFromTheCurrentFolderIsToldAtNext) {
 // file standing where the product's folder goes, a file of the product
 // held by another program, a read-only drive. Where an entry fails, the
 // archiver asks itself (a password, then what to do); each failure is told
-// with its message, and what the run added is taken back: files, folders,
-// shortcuts and registry stay as they were.
-TEST(Installation, AFailureAtItsStepIsToldAndTakenBack) {
+// with its message, and what the run did before it stays.
+TEST(Installation, AFailureAtItsStepIsToldAndWhatWasDoneStays) {
   const String work = FreshFolder("failures-work");
   const String package = ReadFile(String(SetupFolder()) + "\\" + kPackage);
   const size_t lastEntry = package.rfind("PK\x03\x04");
@@ -767,6 +777,7 @@ TEST(Installation, AFailureAtItsStepIsToldAndTakenBack) {
     const char* Chosen;  // a drive, or none for a fresh folder
     bool Earlier;        // an earlier installation is there: overwriting it is asked
     bool ArchiverAsks = true;  // the archiver asks about entries before the failure
+    bool ProductMade = true;   // the product folder can be made in the chosen folder
   } cases[] = {
       {"cut inside an entry", package.substr(0, lastEntry + 100), nullptr, nullptr, false},
       {"damaged", damaged, nullptr, nullptr, false},
@@ -777,7 +788,7 @@ TEST(Installation, AFailureAtItsStepIsToldAndTakenBack) {
          std::ofstream((chosen + "\\MERVALDO").c_str()) << "a file, not a folder";
          return HANDLE(nullptr);
        },
-       nullptr, false},
+       nullptr, false, true, false},
       {"a file held by another program", package,
        [](const String& chosen) {
          const String product = ProductFolder(chosen);
@@ -787,7 +798,7 @@ TEST(Installation, AFailureAtItsStepIsToldAndTakenBack) {
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
        },
        nullptr, true},
-      {"a read-only drive", package, nullptr, "R:\\", false},
+      {"a read-only drive", package, nullptr, "R:\\", false, true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
@@ -812,8 +823,9 @@ TEST(Installation, AFailureAtItsStepIsToldAndTakenBack) {
       EXPECT_EQ(s.QuitProgram(), 0);
     }
     if (held && held != INVALID_HANDLE_VALUE) CloseHandle(held);
-    ExpectUnchanged(before, chosen);
+    ExpectNothingTakenBack(before, chosen, c.ProductMade);
   }
+  RemoveShortcuts();
 }
 
 // The deepest folder whose product files stay within the system's path
@@ -868,9 +880,11 @@ TEST(Installation, TypedOrPastedTextOutsideTheCodePageIsRefused) {
 
 // A sound package whose configuration database is not one: the failure
 // comes after the point of no return, once files and shortcuts are written.
-// It is told with its message, what the run added is removed again, and the
-// shortcuts of an earlier installation elsewhere are put back as they were.
-TEST(Installation, AFailureAfterThePointOfNoReturnIsTakenBack) {
+// It is told with its message and nothing is taken back: the package's
+// files, the yearly file under its year's name and the shortcuts, which
+// replaced those of an earlier installation elsewhere, stay; the registry,
+// whose step comes after, is not written.
+TEST(Installation, AFailureAfterThePointOfNoReturnLeavesWhatWasDone) {
   const String chosen = FreshFolder("nodatabase");
   const String work = FreshFolder("nodatabase-work");
   const String tree = FreshFolder("nodatabase-tree") + "\\tree";
@@ -884,7 +898,6 @@ TEST(Installation, AFailureAfterThePointOfNoReturnIsTakenBack) {
   os::ForceDirectories(menu);
   for (const String& link : {SpecialFolder(CSIDL_DESKTOPDIRECTORY) + "\\" + kProgramLink, menu + "\\" + kProgramLink})
     std::ofstream(link.c_str(), std::ios::binary) << "an earlier installation's shortcut to D:\\Quillor.EXE";
-  const Snapshot untouched = TakeSnapshot(chosen);
 
   Session s(work);
   ASSERT_TRUE(s.AtParameters());
@@ -892,7 +905,11 @@ TEST(Installation, AFailureAfterThePointOfNoReturnIsTakenBack) {
   EXPECT_EQ(s.PressNext({"OK"}), std::vector<String>{kConfirmText});
   ExpectFailureTold(s);
   EXPECT_EQ(s.QuitProgram(), 0);
-  ExpectUnchanged(untouched, chosen);
+  const String product = ProductFolder(chosen);
+  ExpectPackageFilesInPlace(product);
+  EXPECT_EQ(ReadFile(product + "\\scg.qec"), "no database");
+  ExpectShortcuts(product);
+  EXPECT_TRUE(RegistryValues(KEY_WOW64_32KEY).empty());
   RemoveShortcuts();
 }
 

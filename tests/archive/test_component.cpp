@@ -108,8 +108,12 @@ TEST(ZAComponent, OpeningRulesAndGuards) {
   zip.CloseArchiveFile();
   EXPECT_EQ(os::FileSizeByName(tmp.File("missing.zip")), 22);
 
+  // In memory only a new archive can be made: an existing file is refused
+  // with 28, a missing one first with 12, as for a file.
   zip.SetInMemory(true);
   EXPECT_EQ(NativeErrorOf([&] { zip.OpenArchiveMode(ZAModeReadOnly); }), 28);
+  zip.SetFileName(tmp.File("absent.zip"));
+  EXPECT_EQ(NativeErrorOf([&] { zip.OpenArchiveMode(ZAModeReadOnly); }), 12);
 
   PutFile(tmp.File("junk.zip"), std::string(100, 'j'));
   zip.SetInMemory(false);

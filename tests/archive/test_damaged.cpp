@@ -111,13 +111,12 @@ TEST(ZADamaged, RecoveryScanIsAskedForAndCutEntriesFail) {
   }
 }
 
-// Files that merely hold a local header signature somewhere, a tar file
-// holding an archive, an empty file: none is listed or updated, and none
-// changes by a byte.
-// A few bytes of junk behind the end record (a transfer that padded the
-// file) do not stop the archive from opening, as other tools open it; its
-// entries all pass, and an update leaves a sound archive without the junk.
-TEST(ZADamaged, TrailingJunkIsPassedOver) {
+// An end record counts only when it and its comment end the file: behind a
+// few bytes of junk (a transfer that padded the file) there is none, so the
+// archive is damaged. Without recovery it does not open; with recovery it is
+// read through its local headers, its entries all pass, and an update does
+// not rewrite it.
+TEST(ZADamaged, AnEndRecordThatDoesNotEndTheFileIsNotOne) {
   TempDir tmp;
   const Bytes zip = SmallArchive(tmp);
   PutFile(tmp.File("new.txt"), "new");
@@ -127,6 +126,11 @@ TEST(ZADamaged, TrailingJunkIsPassedOver) {
     padded.insert(padded.end(), junk.begin(), junk.end());
     const String file = tmp.File("padded.zip");
     PutBytes(file, padded);
+    TZipArchiver strict(nullptr);
+    strict.SetFileName(file);
+    strict.SetRecoverDamagedArchives(false);
+    EXPECT_EQ(NativeErrorOf([&] { strict.OpenArchiveFile(); }), 48);
+
     TZipArchiver archiver(nullptr);
     archiver.SetFileName(file);
     archiver.OpenArchiveFile();
@@ -134,18 +138,15 @@ TEST(ZADamaged, TrailingJunkIsPassedOver) {
     EXPECT_EQ(o.files, 3);
     EXPECT_EQ(o.passed, 3);
     archiver.SetBaseDir(tmp.Path());
-    archiver.AddFiles("new.txt");
+    EXPECT_EQ(NativeErrorOf([&] { archiver.AddFiles("new.txt"); }), 32);
     archiver.CloseArchiveFile();
-    TZipArchiver again(nullptr);
-    again.SetFileName(file);
-    again.OpenArchiveMode(ZAModeReadOnly);
-    EXPECT_EQ(TestAll(again).passed, 4);
-    const Bytes updated = GetFile(file);
-    const Bytes endSignature = {'P', 'K', 5, 6};
-    EXPECT_TRUE(std::equal(endSignature.begin(), endSignature.end(), updated.end() - 22));
+    EXPECT_TRUE(GetFile(file) == padded);
   }
 }
 
+// Files that merely hold a local header signature somewhere, a tar file
+// holding an archive, an empty file: none is listed or updated, and none
+// changes by a byte.
 TEST(ZADamaged, FilesThatAreNoArchivesAreRefusedAndUntouched) {
   TempDir tmp;
   const Bytes zip = SmallArchive(tmp);
