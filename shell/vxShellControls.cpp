@@ -504,9 +504,9 @@ void TvxInnerShellListView::PaintHeader(TvxCanvas* canvas) {
   TvxLookAndFeel* lookAndFeel = container_ ? container_->Style()->GetLookAndFeel() : vxGetLookAndFeelRoot();
   canvas->BrushObject()->SetColor(clBtnFace);
   canvas->AssignFontObject(Font());
-  // The painter's header text colour: the system's button text everywhere
-  // but in a skin, whose header face may be dark.
-  canvas->FontObject()->SetColor(lookAndFeel->ActivePainter()->HeaderTextColor());
+  RECT client{};
+  GetClientRect(header_, &client);
+  canvas->FontObject()->SetColor(vxHeaderCaptionColor(canvas, lookAndFeel, client.bottom));
   for (int i = 0; i <= Columns()->Count(); ++i)
     vxPaintHeaderItem(header_, i, canvas, lookAndFeel, SmallImages());
 }
