@@ -644,8 +644,9 @@ constexpr int kMenuItems[] = {pmiCut, pmiCopy, pmiPaste, pmiDelete, kSeparator, 
 }  // namespace
 
 TPopupMenu* TvxCustomImage::GetPopupMenu() {
-  if (popupMenu_) return popupMenu_.get();
-  popupMenu_ = std::make_unique<TPopupMenu>(nullptr);
+  if (popupMenu_) return popupMenu_;
+  popupMenu_ = new TPopupMenu(this);
+  popupMenu_->SetSubComponent(true);
   for (int item : kMenuItems) {
     if (item == kSeparator) {
       popupMenu_->Add("-");
@@ -673,7 +674,7 @@ TPopupMenu* TvxCustomImage::GetPopupMenu() {
     });
     if (item < int(MenuImages().size())) menuItem->SetBitmap(MenuImages()[size_t(item)]->Handle());
   }
-  return popupMenu_.get();
+  return popupMenu_;
 }
 
 void TvxCustomImage::FireCustomClick() {

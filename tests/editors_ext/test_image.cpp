@@ -409,6 +409,9 @@ TEST_F(ImageTest, APastedPictureIsAssignedAndNoClassSurvivesAStream) {
 
 TEST_F(ImageTest, TheMenuFollowsThePictureAndTheClass) {
   TPopupMenu* menu = image_->GetPopupMenu();
+  // One of the editor's components, made once.
+  EXPECT_EQ(menu->Owner(), image_);
+  EXPECT_EQ(menu, image_->GetPopupMenu());
   ASSERT_EQ(menu->Count(), 9);
   // The standard items show their pictures, 16 pixels square, each with
   // more than the menu's colour in it.
