@@ -50,7 +50,7 @@ TRect PlaceImage(TRect& text, TAlignment& alignment, int imageWidth, int caption
   return image;
 }
 
-// The lightest and the darkest row (each averaged, 0x00RRGGBB) of the
+// The lightest and the darkest row (each averaged, in GDI's order) of the
 // caption band of an item the painter draws without caption.
 void ReadHeaderGround(TvxCanvas* canvas, TvxLookAndFeelPainterClass painter, int height, uint32_t& light,
                       uint32_t& dark) {
@@ -79,22 +79,20 @@ void ReadHeaderGround(TvxCanvas* canvas, TvxLookAndFeelPainterClass painter, int
       b += row[x] & 0xFF;
     }
     const uint64_t n = uint64_t(std::max(right - left, 1));
-    const uint32_t average = uint32_t(r / n) << 16 | uint32_t(g / n) << 8 | uint32_t(b / n);
-    const double luminance = colorcontrast::Luminance(average);
-    if (luminance > lightest) lightest = luminance, light = average;
-    if (luminance < darkest) darkest = luminance, dark = average;
+    const double luminance = colorcontrast::Luminance(uint32_t(r / n) << 16 | uint32_t(g / n) << 8 | uint32_t(b / n));
+    if (luminance > lightest) lightest = luminance, light = RGB(r / n, g / n, b / n);
+    if (luminance < darkest) darkest = luminance, dark = RGB(r / n, g / n, b / n);
   }
 }
 
 }  // namespace
 
 TColor vxHeaderCaptionColor(TvxCanvas* canvas, TvxLookAndFeel* lookAndFeel, int height) {
-  const uint32_t text = ColorToRGB(clBtnText);
   if (height <= 0) return clBtnText;
   uint32_t light = 0, dark = 0;
   ReadHeaderGround(canvas, lookAndFeel->ActivePainter(), height, light, dark);
-  const auto swapped = [](uint32_t c) { return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF); };
-  const uint32_t readable = swapped(colorcontrast::ReadableOn(light, dark, swapped(text), colorcontrast::kLegible));
+  const uint32_t text = ColorToRGB(clBtnText);
+  const uint32_t readable = colorcontrast::ReadableOnBgr(light, dark, text, colorcontrast::kLegible);
   return readable == text ? clBtnText : TColor(readable);
 }
 
