@@ -842,8 +842,9 @@ TEST_F(ShellControlsTest, AContextMenuOutlivesTheTreeRebuiltUnderIt) {
   }
 }
 
-// The header drawn into a bitmap wider than the header: pixels beyond
-// the header's edge keep their colour except the 10 the last part covers.
+// The header drawn (asked to print its client area) into a bitmap wider
+// than the header: pixels beyond the header's edge keep their colour
+// except the 10 the last part covers.
 void DrawHeader(TvxInnerShellListView* list, int extra, TBitmap& bitmap) {
   RECT window{};
   GetWindowRect(list->Header(), &window);
@@ -851,8 +852,8 @@ void DrawHeader(TvxInnerShellListView* list, int extra, TBitmap& bitmap) {
   bitmap.SetSize(window.right - window.left + extra, window.bottom - window.top);
   bitmap.Canvas()->Brush()->SetColor(clFuchsia);
   bitmap.Canvas()->FillRect(TRect(0, 0, bitmap.Width(), bitmap.Height()));
-  TvxCanvas canvas(bitmap.Canvas());
-  list->PaintHeader(&canvas);
+  SendMessageA(list->Header(), WM_PRINTCLIENT, WPARAM(bitmap.Canvas()->Handle()), PRF_CLIENT);
+  GdiFlush();
 }
 
 struct TPainterCase {
@@ -942,15 +943,18 @@ TEST_F(ShellControlsTest, TheHeaderIsPaintedByEachPainterPartByPart) {
     looks.push_back(look);
   }
 
-  // The window itself paints through the same hook.
-  TBitmap direct;
-  DrawHeader(InnerList(), 0, direct);
+  // The window's own painting draws the same header on the screen.
   TBitmap printed;
-  printed.SetPixelFormat(pf32bit);
-  printed.SetSize(direct.Width(), direct.Height());
-  SendMessageA(header, WM_PRINTCLIENT, WPARAM(printed.Canvas()->Handle()), PRF_CLIENT);
-  for (int x = 0; x < direct.Width(); x += 5)
-    ASSERT_EQ(printed.Canvas()->Pixel(x, direct.Height() / 2), direct.Canvas()->Pixel(x, direct.Height() / 2)) << x;
+  DrawHeader(InnerList(), 0, printed);
+  RedrawWindow(header, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  TBitmap shown;
+  shown.SetPixelFormat(pf32bit);
+  shown.SetSize(printed.Width(), printed.Height());
+  HDC screen = GetDC(header);
+  BitBlt(shown.Canvas()->Handle(), 0, 0, shown.Width(), shown.Height(), screen, 0, 0, SRCCOPY);
+  ReleaseDC(header, screen);
+  for (int x = 0; x < client.right; x += 5)
+    ASSERT_EQ(shown.Canvas()->Pixel(x, printed.Height() / 2), printed.Canvas()->Pixel(x, printed.Height() / 2)) << x;
 }
 
 uint32_t Rgb(COLORREF c) { return uint32_t(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c); }
