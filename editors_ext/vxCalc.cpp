@@ -499,12 +499,13 @@ Variant TvxCustomCalcEditProperties::PrepareDisplayValue(const Variant& value, b
 TvxCustomCalcEdit::TvxCustomCalcEdit(TComponent* owner, TvxCustomEditClass cls, bool inplace)
     : TvxCustomPopupEdit(owner, cls, inplace) {
   SetValue(0);
-  calculator_ = std::make_unique<TvxPopupCalculator>(nullptr);
+  calculator_ = new TvxPopupCalculator(this);
+  calculator_->SetSubComponent(true);
   calculator_->SetEdit(this);
   calculator_->SetVisible(false);
   calculator_->SetAutoFontSize(false);
   calculator_->OnHidePopup = [this](TObject*, int reason) { CloseHostedPopup(TvxPopupCloseReason(reason)); };
-  GetActiveProperties()->SetPopupControl(calculator_.get());
+  GetActiveProperties()->SetPopupControl(calculator_);
 }
 
 // The window does not capture the focus and holds the calculator; opened,
@@ -517,9 +518,10 @@ void TvxCustomCalcEdit::CreatePopupWindow() {
 
 // The calculator goes before the popup window that holds it.
 TvxCustomCalcEdit::~TvxCustomCalcEdit() {
-  if (GetActiveProperties()->PopupControl() == calculator_.get()) GetActiveProperties()->SetPopupControl(nullptr);
+  if (GetActiveProperties()->PopupControl() == calculator_) GetActiveProperties()->SetPopupControl(nullptr);
   RestorePopupControl();
-  calculator_.reset();
+  delete calculator_;
+  calculator_ = nullptr;
 }
 
 double TvxCustomCalcEdit::Value() {
@@ -573,7 +575,7 @@ bool TvxCustomCalcEdit::CanShowPopup() {
 
 void TvxCustomCalcEdit::PreparePopup() {
   TvxCustomPopupEdit::PreparePopup();
-  GetActiveProperties()->SetPopupControl(calculator_.get());
+  GetActiveProperties()->SetPopupControl(calculator_);
   textBeforePopup_ = GetDisplayText();
   modifiedBeforePopup_ = ModifiedAfterEnter();
 }
@@ -594,22 +596,17 @@ void TvxCustomCalcEdit::PopupWindowShown(TObject* sender) {
 }
 
 // A cancelled popup gives the text back as it was before the calculator
-// worked on it (the calculator's own Escape clears it on the way out). An
-// error left in the text is the value 0. A result is the edit value at once:
-// left only shown, it would be lost to anything that clears the modified
-// mark before the focus leaves (the focus coming back from the popup
-// enters the editor afresh).
+// worked on it (the calculator's own Escape clears it on the way out, and
+// the value it stood for would be lost). An error left in the text is the
+// value 0. Any other result is taken as the drop-down editor takes a
+// popup's value: posted at once with ImmediatePost, else when the editor
+// validates its text (Enter, leaving it).
 void TvxCustomCalcEdit::PopupWindowClosed(TObject* sender) {
-  if (CloseReason() == pcrCancel) {
-    if (GetDisplayText() != textBeforePopup_) {
-      TvxCustomTextEdit::ApplyValidatedDisplayValue(Variant(textBeforePopup_));
-      StoreModifiedAfterEnterFlag(modifiedBeforePopup_);
-    }
-  } else if (GetDisplayText() == vxFetchResString(svxSCalcError)) {
-    SetEditValue(Variant(0));
-  } else {
-    ValidateEditValue(false);
+  if (CloseReason() == pcrCancel && GetDisplayText() != textBeforePopup_) {
+    TvxCustomTextEdit::ApplyValidatedDisplayValue(Variant(textBeforePopup_));
+    StoreModifiedAfterEnterFlag(modifiedBeforePopup_);
   }
+  if (GetDisplayText() == vxFetchResString(svxSCalcError)) SetEditValue(Variant(0));
   if (GetActiveProperties()->AutoSelect()) {
     SelectAllText();
   } else {
@@ -629,10 +626,10 @@ void TvxCustomCalcEdit::HandlePropertiesChange(TObject* sender) {
   TvxCustomCalcEditProperties* p = GetActiveProperties();
   calculator_->SetBeepOnError(p->BeepOnError());
   calculator_->SetPrecision(uint8_t(p->Precision()));
-  if (p->PopupControl() != calculator_.get()) {
+  if (p->PopupControl() != calculator_) {
     const bool locked = p->IsUpdateLocked();
     p->SetChangeNotificationLocked(true);
-    p->SetPopupControl(calculator_.get());
+    p->SetPopupControl(calculator_);
     p->SetChangeNotificationLocked(locked);
   }
 }

@@ -235,7 +235,7 @@ class TvxCustomCalcEdit : public TvxCustomPopupEdit {
   TvxCustomCalcEditProperties* GetActiveProperties() {
     return static_cast<TvxCustomCalcEditProperties*>(ResolveActiveProperties());
   }
-  TvxPopupCalculator* Calculator() const { return calculator_.get(); }
+  TvxPopupCalculator* Calculator() const { return calculator_; }
   // 0 for no value.
   double Value();
   void SetValue(double value);
@@ -271,7 +271,9 @@ class TvxCustomCalcEdit : public TvxCustomPopupEdit {
   void ApplyCalculatorText(const String& text);
   void HandleCalculatorTab(uint16_t& key, TShiftState shift) { HandleEditKeyDown(key, shift); }
 
-  std::unique_ptr<TvxPopupCalculator> calculator_;
+  // Owned by the editor as one of its components, a part it makes itself
+  // (a form stream leaves it out).
+  TvxPopupCalculator* calculator_ = nullptr;
   String textBeforePopup_;
   bool modifiedBeforePopup_ = false;
 };

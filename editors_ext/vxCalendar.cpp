@@ -92,7 +92,7 @@ void TvxClock::PaintControl() {
 // --- Month list --------------------------------------------------------------------------
 
 TvxMonthListBox::TvxMonthListBox(TvxCustomCalendar* calendar)
-    : TvxCustomPopupWindow(calendar), calendar_(calendar), scrollTimer_(std::make_unique<TvxTimer>(nullptr)) {
+    : TvxCustomPopupWindow(calendar), calendar_(calendar), scrollTimer_(new TvxTimer(this)) {
   SetControlStyle(ControlStyle() | csCaptureMouse | csOpaque | csClickEvents);
   SetTakesFocus(false);
   SetFollowsTopMostOwner(true);
@@ -230,7 +230,7 @@ void TvxMonthListBox::Paint() {
 // --- The calendar: construction and settings --------------------------------------------
 
 TvxCustomCalendar::TvxCustomCalendar(TComponent* owner)
-    : TvxControl(owner), scrollTimer_(std::make_unique<TvxTimer>(nullptr)) {
+    : TvxControl(owner), scrollTimer_(new TvxTimer(this)) {
   SetControlStyle(ControlStyle() | csCaptureMouse | csOpaque);
   SetColor(clWindow);
   selectDate_ = Today();
@@ -271,7 +271,8 @@ TvxCustomCalendar::TvxCustomCalendar(TComponent* owner)
 }
 
 TvxCustomCalendar::~TvxCustomCalendar() {
-  scrollTimer_.reset();
+  delete scrollTimer_;
+  scrollTimer_ = nullptr;
   vxStopMouseTracking(this);
   monthList_.reset();
 }

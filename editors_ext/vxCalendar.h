@@ -71,7 +71,7 @@ class TvxMonthListBox : public TvxCustomPopupWindow {
   int ItemHeight() const { return itemHeight_; }
   int TopOffset() const { return topOffset_; }
   int HotIndex() const { return hotIndex_; }
-  TvxTimer* ScrollTimer() const { return scrollTimer_.get(); }
+  TvxTimer* ScrollTimer() const { return scrollTimer_; }
   // The first day of the month of item index.
   TDateTime ItemDate(int index);
 
@@ -103,7 +103,7 @@ class TvxMonthListBox : public TvxCustomPopupWindow {
   int hotIndex_ = -1;
   int scrollDirection_ = 1;
   TPoint position_;
-  std::unique_ptr<TvxTimer> scrollTimer_;
+  TvxTimer* scrollTimer_;  // one of its components
 };
 
 // --- The calendar ---------------------------------------------------------------------------
@@ -145,7 +145,7 @@ class TvxCustomCalendar : public TvxControl, public IvxMouseTrackingCaller {
   // The time of the date-time kind, beside the clock.
   TvxTimeEdit* TimeEdit() const { return timeEdit_; }
   TvxMonthListBox* MonthList() const { return monthList_.get(); }
-  TvxTimer* ScrollTimer() const { return scrollTimer_.get(); }
+  TvxTimer* ScrollTimer() const { return scrollTimer_; }
   // The date of a day cell (col 0..6, row 0..5).
   TDateTime GetCellDate(int col, int row);
   // The day under p (client coordinates); the null date elsewhere.
@@ -236,7 +236,7 @@ class TvxCustomCalendar : public TvxControl, public IvxMouseTrackingCaller {
   TvxClock* clock_ = nullptr;
   TvxTimeEdit* timeEdit_ = nullptr;
   std::unique_ptr<TvxMonthListBox> monthList_;
-  std::unique_ptr<TvxTimer> scrollTimer_;
+  TvxTimer* scrollTimer_;  // one of its components
 };
 
 // The calendar in a date editor's drop-down window: Enter accepts the

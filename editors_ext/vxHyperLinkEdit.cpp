@@ -58,9 +58,9 @@ void TvxCustomHyperLinkEditProperties::ValidateDisplayValueFor(Variant& value, S
 
 // --- Style and view ------------------------------------------------------------------------
 
+// The link colour in every state, the disabled one too.
 TColor TvxHyperLinkStyle::GetTextColor() {
-  // A disabled link reads as disabled text, like every other editor.
-  if (DirectAccess() || State() == cssDisabled) return TvxEditStyle::GetTextColor();
+  if (DirectAccess()) return TvxEditStyle::GetTextColor();
   // While the editor is still being made or already going, it is not (or
   // no longer) a hyperlink editor.
   IvxContainerStyleOwner* owner = ContainerOwner();
@@ -76,7 +76,7 @@ TColor TvxHyperLinkEditViewInfo::GetLinkColor() {
 
 void TvxHyperLinkEditViewInfo::GetEditSkinColors(TColor& background, TColor& text) {
   TvxCustomTextEditViewInfo::GetEditSkinColors(background, text);
-  if (Enabled) text = GetLinkColor();
+  text = GetLinkColor();
 }
 
 bool TvxHyperLinkEditViewInfo::HasHotPart() {
@@ -116,7 +116,7 @@ void TvxCustomHyperLinkEdit::SelectAllText() {
 
 void TvxCustomHyperLinkEdit::GetPainterDefaultColors(TColor& background, TColor& text) {
   TvxCustomTextEdit::GetPainterDefaultColors(background, text);
-  if (text == clDefault || !Enabled()) return;
+  if (text == clDefault) return;
   auto* viewInfo = dynamic_cast<TvxHyperLinkEditViewInfo*>(GetViewInfo());
   text = viewInfo ? viewInfo->GetLinkColor() : GetActiveProperties()->LinkColor();
 }

@@ -141,24 +141,26 @@ void MakeMenuPicture(TBitmap& image, TColor transparent) {
   image.Dormant();
 }
 
-// The menu's pictures for cut, copy, paste, delete, load and save, by item;
-// loaded at module start from the program's resources, their magenta
-// background in the menu's colour.
-std::vector<std::unique_ptr<TBitmap>>& MenuImages() {
-  static std::vector<std::unique_ptr<TBitmap>> images;
+// The menu's pictures for cut, copy, paste, delete, load and save, by item:
+// an image list made at module start from the program's resources, each
+// picture masked with its own transparent colour, its images the size of
+// the first.
+std::unique_ptr<TImageList>& MenuImageList() {
+  static std::unique_ptr<TImageList> images;
   return images;
 }
 
 void LoadMenuImages() {
   static const char* const names[] = {"VXMENUIMAGE_CUT",    "VXMENUIMAGE_COPY", "VXMENUIMAGE_PASTE",
                                       "VXMENUIMAGE_DELETE", "VXMENUIMAGE_LOAD", "VXMENUIMAGE_SAVE"};
-  MenuImages().clear();
+  auto images = std::make_unique<TImageList>();
   for (const char* name : names) {
-    auto image = std::make_unique<TBitmap>();
-    image->LoadFromResourceName(GetModuleHandleA(nullptr), name);
-    MakeMenuPicture(*image, TColor(RGB(0xFF, 0x00, 0xFF)));
-    MenuImages().push_back(std::move(image));
+    TBitmap picture;
+    picture.LoadFromResourceName(GetModuleHandleA(nullptr), name);
+    if (name == names[0]) images->SetSize(picture.Width(), picture.Height());
+    images->AddMasked(&picture, picture.TransparentColor());
   }
+  MenuImageList() = std::move(images);
 }
 
 }  // namespace
@@ -644,8 +646,10 @@ constexpr int kMenuItems[] = {pmiCut, pmiCopy, pmiPaste, pmiDelete, kSeparator, 
 }  // namespace
 
 TPopupMenu* TvxCustomImage::GetPopupMenu() {
-  if (popupMenu_) return popupMenu_.get();
-  popupMenu_ = std::make_unique<TPopupMenu>(nullptr);
+  if (popupMenu_) return popupMenu_;
+  popupMenu_ = new TPopupMenu(this);
+  popupMenu_->SetSubComponent(true);
+  popupMenu_->SetImages(MenuImageList().get());
   for (int item : kMenuItems) {
     if (item == kSeparator) {
       popupMenu_->Add("-");
@@ -671,9 +675,9 @@ TPopupMenu* TvxCustomImage::GetPopupMenu() {
         }
       });
     });
-    if (item < int(MenuImages().size())) menuItem->SetBitmap(MenuImages()[size_t(item)]->Handle());
+    if (MenuImageList() && item < MenuImageList()->Count()) menuItem->SetImageIndex(item);
   }
-  return popupMenu_.get();
+  return popupMenu_;
 }
 
 void TvxCustomImage::FireCustomClick() {
@@ -812,6 +816,6 @@ void vxImageInitialize() {
 
 void vxImageFinalize() {
   vxRegisteredEditPropertiesList().Unregister(TvxImageProperties::ClassInfo());
-  MenuImages().clear();
+  MenuImageList().reset();
   GraphicClasses().clear();
 }

@@ -255,7 +255,9 @@ class TvxCustomImage : public TvxCustomEdit {
   void UserAction(const std::function<void()>& command);
 
   std::unique_ptr<TPicture> picture_;
-  std::unique_ptr<TPopupMenu> popupMenu_;
+  // One of the editor's components, made on the first context popup and
+  // freed with the editor.
+  TPopupMenu* popupMenu_ = nullptr;
   // The custom item's glyph as the menu shows it.
   std::unique_ptr<TBitmap> customMenuGlyph_;
   String pictureError_;

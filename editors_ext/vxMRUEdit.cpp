@@ -81,10 +81,7 @@ void TvxCustomMRUEditProperties::FireDeleteLookupItem(int index) {
 void TvxCustomMRUEdit::AddItem(const String& text) {
   if (text.empty()) return;
   TvxCustomMRUEditProperties* active = GetActiveProperties();
-  if (active->GetLookupItems()->IndexOf(text) < 0) {
-    if (Properties()->OnNewLookupDisplayText) Properties()->OnNewLookupDisplayText(this, text);
-    if (active != Properties() && active->OnNewLookupDisplayText) active->OnNewLookupDisplayText(this, text);
-  }
+  if (active->GetLookupItems()->IndexOf(text) < 0) FireNewLookupDisplayText(text);
   active->AddMRUItem(text, false);
 }
 

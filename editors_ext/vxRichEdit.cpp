@@ -823,8 +823,9 @@ void TvxCustomRichEdit::PopupMenuItemClick(TObject* sender) {
 }
 
 TPopupMenu* TvxCustomRichEdit::GetPopupMenu() {
-  if (popupMenu_) return popupMenu_.get();
-  popupMenu_ = std::make_unique<TPopupMenu>(nullptr);
+  if (popupMenu_) return popupMenu_;
+  popupMenu_ = new TPopupMenu(this);
+  popupMenu_->SetSubComponent(true);
   const auto add = [this](TvdResourceString* caption, intptr_t tag) {
     TMenuItem* item = popupMenu_->Add(caption ? vxFetchResString(*caption) : String("-"),
                                       [this](TObject* sender) { PopupMenuItemClick(sender); });
@@ -839,7 +840,7 @@ TPopupMenu* TvxCustomRichEdit::GetPopupMenu() {
   add(&vxSEditRichEditDeleteCaption, kMenuDelete);
   add(nullptr, kMenuSeparator);
   add(&vxSEditRichEditSelectAllCaption, kMenuSelectAll);
-  return popupMenu_.get();
+  return popupMenu_;
 }
 
 void TvxCustomRichEdit::UpdatePopupMenu(TPopupMenu* menu) {

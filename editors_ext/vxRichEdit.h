@@ -561,7 +561,9 @@ class TvxCustomRichEdit : public TvxCustomMemo {
   void RouteInnerEvents();
   void WriteInnerValue(const Variant& v);
 
-  std::unique_ptr<TPopupMenu> popupMenu_;
+  // One of the editor's components, made on the first context popup and
+  // freed with the editor.
+  TPopupMenu* popupMenu_ = nullptr;
   bool nullValue_ = true;
   // Up while new properties are applied to a standalone editor: no value
   // is written into the rich edit then.

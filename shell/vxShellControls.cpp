@@ -298,9 +298,11 @@ TvxInnerShellListView::TvxInnerShellListView(TComponent* owner) : TvxCustomInner
   SetParentColor(false);
   SetParentFont(false);
   SetShowColumnHeaders(true);
+  headerCanvas_ = std::make_unique<TvxCanvas>(Canvas());
 }
 
 TvxInnerShellListView::~TvxInnerShellListView() {
+  headerCanvas_.reset();
   UnhookHeader();
   vxPidlFree(storedFolder_);
 }
@@ -493,20 +495,27 @@ void TvxInnerShellListView::PaintHeaderMessage(TMessage& m) {
   TScopeExit endPaint([&] {
     if (ownDC) EndPaint(header_, &paint);
   });
-  TCanvas platformCanvas;
-  platformCanvas.SetHandle(dc);
-  TScopeExit release([&] { platformCanvas.SetHandle(nullptr); });
-  TvxCanvas canvas(&platformCanvas);
-  PaintHeader(&canvas);
+  // The list's canvas gives back a context of its own first.
+  auto* platformCanvas = static_cast<TControlCanvas*>(Canvas());
+  platformCanvas->Lock();
+  platformCanvas->FreeHandle();
+  platformCanvas->SetHandle(dc);
+  platformCanvas->Refresh();
+  TScopeExit release([platformCanvas] {
+    platformCanvas->SetHandle(nullptr);
+    platformCanvas->Unlock();
+  });
+  PaintHeader();
 }
 
-void TvxInnerShellListView::PaintHeader(TvxCanvas* canvas) {
+void TvxInnerShellListView::PaintHeader() {
+  TvxCanvas* canvas = headerCanvas_.get();
   TvxLookAndFeel* lookAndFeel = container_ ? container_->Style()->GetLookAndFeel() : vxGetLookAndFeelRoot();
   canvas->BrushObject()->SetColor(clBtnFace);
   canvas->AssignFontObject(Font());
-  // The painter's header text colour: the system's button text everywhere
-  // but in a skin, whose header face may be dark.
-  canvas->FontObject()->SetColor(lookAndFeel->ActivePainter()->HeaderTextColor());
+  RECT client{};
+  GetClientRect(header_, &client);
+  canvas->FontObject()->SetColor(vxHeaderCaptionColor(canvas, lookAndFeel, client.bottom));
   for (int i = 0; i <= Columns()->Count(); ++i)
     vxPaintHeaderItem(header_, i, canvas, lookAndFeel, SmallImages());
 }

@@ -175,7 +175,8 @@ class TvxInnerShellListView : public TvxCustomInnerShellListView,
   // The header window (nullptr until the list made it) and its painting.
   HWND Header() const { return header_; }
   int PressedHeaderItem() const { return pressedHeaderItem_; }
-  virtual void PaintHeader(TvxCanvas* canvas);
+  // Paints every header item on the header canvas.
+  virtual void PaintHeader();
   virtual void InvalidateHeader();
   // A change of an existing item, told to the container's OnChange.
   virtual void HandleItemChange(TObject* sender, TListItem* item, TItemChange change);
@@ -216,6 +217,9 @@ class TvxInnerShellListView : public TvxCustomInnerShellListView,
   HWND header_ = nullptr;
   TvxWindowProcLinkedObject* headerHook_ = nullptr;
   int pressedHeaderItem_ = -1;
+  // Over the list's own canvas, which takes the header's device context
+  // while the header paints.
+  std::unique_ptr<TvxCanvas> headerCanvas_;
 };
 
 using TvxShellListAddFolderEvent = std::function<void(TObject* sender, TvxShellFolder* folder, bool& canAdd)>;

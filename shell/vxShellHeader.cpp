@@ -3,7 +3,10 @@
 #include <commctrl.h>
 #include <shlwapi.h>
 
+#include <algorithm>
+
 #include "foundation/vxLookAndFeelPainters.h"
+#include "platform/ColorContrast.h"
 
 DWORD GetComCtlVersion() {
   static const DWORD version = [] {
@@ -47,7 +50,51 @@ TRect PlaceImage(TRect& text, TAlignment& alignment, int imageWidth, int caption
   return image;
 }
 
+// The lightest and the darkest row (each averaged, in GDI's order) of the
+// caption band of an item the painter draws without caption.
+void ReadHeaderGround(TvxCanvas* canvas, TvxLookAndFeelPainterClass painter, int height, uint32_t& light,
+                      uint32_t& dark) {
+  constexpr int kWidth = 64;
+  TBitmap bitmap;
+  bitmap.SetPixelFormat(pf32bit);
+  bitmap.SetSize(kWidth, height);
+  TvxCanvas ground(bitmap.Canvas());
+  const TRect item(0, 0, kWidth, height);
+  ground.FillAreaWithColor(item, clBtnFace);
+  const TRect content = painter->HeaderSectionContentBounds(item, vxbsNormal);
+  painter->PaintHeaderSection(&ground, item, content, vxBorder(bRight), vxAllBorders, vxbsNormal, taLeftJustify,
+                              tlCenter, false, true, String(), canvas->FontObject(), clBtnText, clBtnFace);
+  GdiFlush();
+  const int textHeight = std::min(canvas->MeasureTextHeight("Qq"), content.Height());
+  const int top = std::max(content.Top + (content.Height() - textHeight) / 2, 0);
+  const int bottom = std::min(top + std::max(textHeight, 1), height);
+  const int left = std::max(content.Left + 4, 0), right = std::min(content.Right - 4, kWidth);
+  double lightest = -1, darkest = 2;
+  for (int y = top; y < bottom; ++y) {
+    const auto* row = static_cast<const uint32_t*>(bitmap.ScanLine(y));
+    uint64_t r = 0, g = 0, b = 0;
+    for (int x = left; x < right; ++x) {
+      r += row[x] >> 16 & 0xFF;
+      g += row[x] >> 8 & 0xFF;
+      b += row[x] & 0xFF;
+    }
+    const uint64_t n = uint64_t(std::max(right - left, 1));
+    const double luminance = colorcontrast::Luminance(uint32_t(r / n) << 16 | uint32_t(g / n) << 8 | uint32_t(b / n));
+    if (luminance > lightest) lightest = luminance, light = RGB(r / n, g / n, b / n);
+    if (luminance < darkest) darkest = luminance, dark = RGB(r / n, g / n, b / n);
+  }
+}
+
 }  // namespace
+
+TColor vxHeaderCaptionColor(TvxCanvas* canvas, TvxLookAndFeel* lookAndFeel, int height) {
+  if (height <= 0) return clBtnText;
+  uint32_t light = 0, dark = 0;
+  ReadHeaderGround(canvas, lookAndFeel->ActivePainter(), height, light, dark);
+  const uint32_t text = ColorToRGB(clBtnText);
+  const uint32_t readable = colorcontrast::ReadableOnBgr(light, dark, text, colorcontrast::kLegible);
+  return readable == text ? clBtnText : TColor(readable);
+}
 
 void vxPaintHeaderItem(HWND header, int position, TvxCanvas* canvas, TvxLookAndFeel* lookAndFeel, HIMAGELIST images) {
   const int count = int(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0));

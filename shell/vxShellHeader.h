@@ -34,6 +34,13 @@ DWORD GetComCtlVersion();
 // The header messages that know the display order came with 4.70.
 inline bool vxHeaderKnowsOrder() { return GetComCtlVersion() >= 0x00040046; }
 
+// The header captions' colour: the system's button text, except where it
+// cannot be read at all (under 2:1) on the ground the look-and-feel's
+// painter gives a header item of that height, a dark skin's; there the
+// nearest colour that reads 2:1 on it. The ground is read in the rows a
+// caption in the canvas's font takes.
+TColor vxHeaderCaptionColor(TvxCanvas* canvas, TvxLookAndFeel* lookAndFeel, int height);
+
 // Paints the item at a display position of header, or with position equal
 // to the item count the area right of the last item (drawn 10 pixels past
 // the header's edge, so that no border of its own shows there). A header

@@ -154,10 +154,9 @@ PItemIDList vxShellNamePathToPidl(const String& text, TvxCustomShellRoot* root, 
   TvxComPtr<IShellFolder> folder = fromDesktop ? vxShellGetDesktopFolder() : TvxComPtr<IShellFolder>(root->ShellFolder());
   const String rest = text.size() > vxDesktopNamePathPrefix.size() + 1 ? text.substr(vxDesktopNamePathPrefix.size() + 1)
                                                                         : String();
-  // The prefix alone names where the walk starts: the desktop, or the root
-  // (whose name path the combo box writes as the root prefix alone).
+  // A prefix with no names after it is the desktop, whichever the prefix.
+  if (rest.empty()) return vxPidlCreateEmpty();
   PItemIDList accumulated = fromDesktop ? vxPidlCreateEmpty() : vxPidlCopy(root->Pidl());
-  if (rest.empty()) return accumulated;
 
   std::vector<String> components;
   for (size_t start = 0;;) {

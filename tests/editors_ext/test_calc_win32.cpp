@@ -19,7 +19,9 @@
 #include "foundation/vdThemeManager.h"
 #include "foundation/vxLookAndFeelPaintersOffice11.h"
 #include "foundation/vxLookAndFeelPaintersNative.h"
+#include "platform/FormStreams.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/ControlClasses.h"
 #include "platform/ui/Forms.h"
 
 namespace {
@@ -552,23 +554,73 @@ TEST_F(CalcEditor, TypingKeepsTheTextANumber) {
 }
 
 // The keypad works left to right, as a pocket calculator: 2+3*4= is 20.
-// The result Enter takes is the value from the moment the popup closes,
-// not only once the focus leaves: the editor never shows a number it does
-// not hold.
-TEST_F(CalcEditor, TheResultShownIsTheValueHeld) {
+// Enter takes the result into the text as any popup's value is taken:
+// without ImmediatePost the value stays what it was, and no change is
+// reported, until the editor validates its text as the focus leaves; then
+// it is the result, reported once.
+TEST_F(CalcEditor, TheResultIsTheValueOnceTheEditorValidates) {
   edit.SetValue(7);
+  int changes = 0;
+  edit.Properties()->OnEditValueChanged = [&](TObject*) { ++changes; };
   Open();
   Type("2+3*4");
   real_input::Key(VK_OEM_PLUS);  // "="
   ASSERT_TRUE(PumpUntil([&] { return edit.GetDisplayText() == "20"; })) << edit.GetDisplayText();
   real_input::Key(VK_RETURN);
   ASSERT_TRUE(PumpUntil([&] { return !edit.PopupVisible(); }));
+  EXPECT_EQ(reasons, std::vector<int>{pcrAccept});
   EXPECT_EQ(edit.GetDisplayText(), "20");
-  EXPECT_DOUBLE_EQ(edit.Value(), 20);
+  EXPECT_DOUBLE_EQ(edit.Value(), 7);
+  EXPECT_EQ(changes, 0);
   real_input::Key(VK_TAB);
   ASSERT_TRUE(PumpUntil([&] { return other.Focused(); }));
   EXPECT_EQ(edit.GetDisplayText(), "20");
   EXPECT_DOUBLE_EQ(edit.Value(), 20);
+  EXPECT_EQ(changes, 1);
+}
+
+// A component that hears of the calculator's end.
+class TFreeWatcher : public TComponent {
+ public:
+  using TComponent::TComponent;
+  TComponent* Watched = nullptr;
+  bool Gone = false;
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override {
+    TComponent::Notification(component, operation);
+    if (operation == opRemove && component == Watched) Gone = true;
+  }
+};
+
+// The calculator is one of the editor's components, made with it, gone
+// with it, and a part that a form stream leaves out: the editor read back
+// has its own calculator and no second one.
+TEST_F(CalcEditor, TheCalculatorIsOneOfTheEditorsComponents) {
+  auto* owned = new TvxCalcEdit(form);
+  TvxPopupCalculator* calc = owned->Calculator();
+  ASSERT_NE(calc, nullptr);
+  EXPECT_EQ(calc->Owner(), owned);
+  auto calculators = [](TComponent& c) {
+    int count = 0;
+    for (int i = 0; i < c.ComponentCount(); ++i) count += dynamic_cast<TvxPopupCalculator*>(c.Components(i)) != nullptr;
+    return count;
+  };
+  EXPECT_EQ(calculators(*owned), 1);
+
+  TMemoryStream s;
+  TWriter(s).WriteRootComponent(*owned);
+  s.SetPosition(0);
+  TvxCalcEdit copy(nullptr);
+  ReadComponentTree(s, copy);
+  EXPECT_EQ(calculators(copy), 1);
+  EXPECT_EQ(copy.Calculator()->Owner(), &copy);
+
+  TFreeWatcher watcher(nullptr);
+  watcher.Watched = calc;
+  calc->FreeNotification(&watcher);
+  delete owned;
+  EXPECT_TRUE(watcher.Gone);
 }
 
 // The popup calculator's own keys: its button first, then the popup is

@@ -113,8 +113,12 @@ TEST_F(CalendarWin32, ClickedDayFollowsTheLocalesWeekStart) {
   }
 }
 
+// The arrows' scroll timer is one of the calendar's components, as the
+// month list's is one of the list's.
 TEST_F(CalendarWin32, HeldArrowKeepsScrollingUntilReleased) {
   TvxCustomCalendar* calendar = AddCalendar();
+  EXPECT_EQ(calendar->ScrollTimer()->Owner(), calendar);
+  EXPECT_EQ(calendar->MonthList()->ScrollTimer()->Owner(), calendar->MonthList());
   calendar->SetFirstDate(Ymd(2021, 5, 1));
   MoveTo(ScreenPoint(calendar, Centre(calendar->Layout().Arrows[1])));
   MouseButton(true);

@@ -6,7 +6,10 @@
 // validated text gains, and the link colour.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "editors/vxEditorsModules.h"
@@ -14,6 +17,8 @@
 #include "editors_ext/vxHyperLinkEditShell.h"
 #include "support/RealInput.h"
 #include "foundation/vxControls.h"
+#include "foundation/vxLookAndFeelPaintersRegistry.h"
+#include "platform/ColorContrast.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -269,30 +274,75 @@ TEST_F(HyperLinkEditControl, TheTextShowsInTheLinkColour) {
   EXPECT_EQ(font->Color(), clRed);
 }
 
-// A disabled link shows as disabled text: the font takes the disabled
-// style's colour, and no pixel of the painted editor is in the link colour.
-// Enabled again, the link colour returns.
-TEST_F(HyperLinkEditControl, ADisabledLinkShowsAsDisabledText) {
-  auto linkPixels = [&] {
-    TBitmap picture;
-    picture.SetPixelFormat(pf24bit);
-    picture.SetSize(edit.Width(), edit.Height());
-    edit.PaintTo(picture.Canvas()->Handle(), 0, 0);
-    int count = 0;
-    for (int y = 0; y < edit.Height(); ++y)
-      for (int x = 0; x < edit.Width(); ++x) count += GetPixel(picture.Canvas()->Handle(), x, y) == RGB(0, 0, 255);
-    return count;
-  };
+// A painter registered as a skin, whose link and editor text colours are
+// its own.
+class LinkSkinPainter : public TvxFlatLookAndFeelPainter {
+ public:
+  static constexpr TColor kLink = TColor(0x008000);  // green
+  static constexpr TColor kText = TColor(0x404040);
+  TColor HyperLinkTextColor() const override { return kLink; }
+  TColor EditorTextColor(TvxEditorColorKind) const override { return kText; }
+  TColor EditorBackgroundColor(TvxEditorColorKind) const override { return clWhite; }
+};
+
+// The pixels of the painted editor in a colour, and the colour most of its
+// text area (left of any button) shows: its ground.
+struct TLinkPicture {
+  int Inked = 0;
+  COLORREF Ground = 0;
+};
+TLinkPicture PaintedLink(TvxHyperLinkEdit& edit, COLORREF ink) {
+  TBitmap picture;
+  picture.SetPixelFormat(pf24bit);
+  picture.SetSize(edit.Width(), edit.Height());
+  edit.PaintTo(picture.Canvas()->Handle(), 0, 0);
+  TLinkPicture result;
+  std::map<COLORREF, int> seen;
+  for (int y = 3; y < edit.Height() - 3; ++y)
+    for (int x = 3; x < edit.Width() / 2; ++x) {
+      const COLORREF c = GetPixel(picture.Canvas()->Handle(), x, y);
+      result.Inked += c == ink;
+      ++seen[c];
+    }
+  result.Ground = std::max_element(seen.begin(), seen.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+  return result;
+}
+
+uint32_t Rgb(COLORREF c) { return uint32_t(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c); }
+
+// A disabled link is drawn in the link colour, as an enabled one: the
+// default blue reads on the disabled ground far above 2:1. Under a skin,
+// whose own link colour takes the place of the default blue, a disabled
+// link keeps that colour too, not the skin's editor text colour.
+TEST_F(HyperLinkEditControl, ADisabledLinkShowsInTheLinkColour) {
   TFont* font = edit.InnerEdit()->GetInnerControl()->Font();
-  EXPECT_GT(linkPixels(), 10);
+  EXPECT_GT(PaintedLink(edit, RGB(0, 0, 255)).Inked, 10);
   edit.SetEnabled(false);
   Pump();
-  EXPECT_NE(font->Color(), clBlue);
-  EXPECT_EQ(font->Color(), edit.StyleDisabled()->GetTextColor());
-  EXPECT_EQ(linkPixels(), 0);
-  edit.SetEnabled(true);
-  Pump();
   EXPECT_EQ(font->Color(), clBlue);
+  EXPECT_EQ(edit.StyleDisabled()->GetTextColor(), clBlue);
+  const TLinkPicture disabled = PaintedLink(edit, RGB(0, 0, 255));
+  EXPECT_GT(disabled.Inked, 10);
+  const double contrast = colorcontrast::Contrast(Rgb(RGB(0, 0, 255)), Rgb(disabled.Ground));
+  EXPECT_GE(contrast, colorcontrast::kNormalText) << std::hex << disabled.Ground;
+  std::printf("blue on the disabled ground #%06X reads %.1f:1\n", Rgb(disabled.Ground), contrast);
+
+  static const LinkSkinPainter skin;
+  vxGetStylePainterRegistry()->RegisterPainter("LinkSkin", &skin, nullptr);
+  edit.Style()->GetLookAndFeel()->SetSkinName("LinkSkin");
+  Pump();
+  for (bool enabled : {true, false}) {
+    SCOPED_TRACE(enabled ? "enabled" : "disabled");
+    edit.SetEnabled(enabled);
+    Pump();
+    EXPECT_EQ(font->Color(), LinkSkinPainter::kLink);
+    TColor background = clNone, text = clNone;
+    edit.GetViewInfo()->GetEditSkinColors(background, text);
+    EXPECT_EQ(text, LinkSkinPainter::kLink);
+    EXPECT_GT(PaintedLink(edit, ColorToRGB(LinkSkinPainter::kLink)).Inked, 10);
+  }
+  edit.Style()->GetLookAndFeel()->SetSkinName("");
+  vxGetStylePainterRegistry()->UnregisterPainter("LinkSkin");
 }
 
 }  // namespace

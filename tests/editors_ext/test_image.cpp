@@ -409,21 +409,37 @@ TEST_F(ImageTest, APastedPictureIsAssignedAndNoClassSurvivesAStream) {
 
 TEST_F(ImageTest, TheMenuFollowsThePictureAndTheClass) {
   TPopupMenu* menu = image_->GetPopupMenu();
+  // One of the editor's components, made once.
+  EXPECT_EQ(menu->Owner(), image_);
+  EXPECT_EQ(menu, image_->GetPopupMenu());
   ASSERT_EQ(menu->Count(), 9);
-  // The standard items show their pictures, 16 pixels square, each with
-  // more than the menu's colour in it.
+  // The standard items show the pictures of the menu's image list by their
+  // tags, 16 pixels square, each with more than the menu's colour in it.
+  TCustomImageList* images = menu->Images();
+  ASSERT_NE(images, nullptr);
+  EXPECT_EQ(images->Count(), 6);
+  EXPECT_EQ(images->Width(), 16);
   for (int i : {0, 1, 2, 3, 5, 6}) {
-    BITMAP picture{};
-    ASSERT_TRUE(GetObjectA(menu->Items(i)->Bitmap(), sizeof picture, &picture)) << i;
-    EXPECT_EQ(picture.bmWidth, 16);
-    int drawn = 0;
+    const int tag = i < 4 ? i : i - 1;
+    EXPECT_EQ(menu->Items(i)->ImageIndex(), tag) << i;
+    EXPECT_EQ(menu->Items(i)->Bitmap(), nullptr) << i;
+    TBitmap drawn;
+    drawn.SetPixelFormat(pf24bit);
+    drawn.SetSize(16, 16);
+    drawn.Canvas()->Brush()->SetColor(clMenu);
+    drawn.Canvas()->FillRect(TRect(0, 0, 16, 16));
+    images->Draw(drawn.Canvas(), 0, 0, tag);
+    // The pictures' magenta ground is their transparent colour: it is not
+    // drawn.
+    int inked = 0, magenta = 0;
     for (int y = 0; y < 16; ++y)
       for (int x = 0; x < 16; ++x) {
-        const COLORREF c = MenuPicturePixel(menu->Items(i)->Bitmap(), x, y);
-        ASSERT_NE(c, CLR_INVALID) << i;
-        drawn += c != GetSysColor(COLOR_MENU);
+        const COLORREF c = GetPixel(drawn.Canvas()->Handle(), x, y);
+        inked += c != GetSysColor(COLOR_MENU);
+        magenta += c == RGB(0xFF, 0x00, 0xFF);
       }
-    EXPECT_GT(drawn, 20) << i;
+    EXPECT_GT(inked, 20) << i;
+    EXPECT_EQ(magenta, 0) << i;
   }
   EXPECT_EQ(menu->Items(8)->Bitmap(), nullptr);
   const auto states = [&] {

@@ -4,6 +4,7 @@
 // order alone, and a click on the ellipsis button fires its event.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "editors/vxEditorsModules.h"
@@ -102,6 +103,49 @@ TEST_F(MRUEditControl, ATextValidatedOnLeavingJoinsTheList) {
   Key(VK_TAB);
   ASSERT_TRUE(PumpUntil([&] { return next.IsFocusedWithInner(); }));
   EXPECT_EQ(Items(), "z,a,b,c");
+}
+
+// An MRU editor that hears, through its own operation, of each text new
+// to its list, and what the list held at that moment.
+class TAnnouncingMRUEdit : public TvxMRUEdit {
+ public:
+  using TvxMRUEdit::TvxMRUEdit;
+  std::vector<std::pair<String, String>> Announced;  // (text, the list then)
+
+ protected:
+  void FireNewLookupDisplayText(const String& text) override {
+    Announced.emplace_back(text, Properties()->GetItems()->CommaText());
+    TvxMRUEdit::FireNewLookupDisplayText(text);
+  }
+};
+
+// A text entered that the list lacks is announced through the editor's
+// announcing operation, a descendant's override included, before it joins
+// the list; the properties' handler still hears it from there. A text
+// the list holds is not announced.
+TEST_F(MRUEditControl, ANewTextIsAnnouncedThroughTheEditorsOwnOperation) {
+  TAnnouncingMRUEdit announcing(nullptr);
+  announcing.SetParent(form);
+  announcing.SetBounds(10, 40, 150, 21);
+  for (const char* item : {"a", "b"}) announcing.Properties()->GetItems()->Add(item);
+  std::vector<String> heard;
+  announcing.Properties()->OnNewLookupDisplayText = [&](TObject*, const String& text) { heard.push_back(text); };
+  auto enter = [&](const char* text) {
+    announcing.SetEditValue(Variant(String()));
+    announcing.SetFocus();
+    Pump();
+    for (const char* c = text; *c; ++c) Key(uint16_t(VkKeyScanA(*c) & 0xFF));
+    Key(VK_RETURN);
+    Pump();
+  };
+  enter("new");
+  EXPECT_EQ(announcing.Announced, (std::vector<std::pair<String, String>>{{"new", "a,b"}}));
+  EXPECT_EQ(heard, std::vector<String>{"new"});
+  EXPECT_EQ(announcing.Properties()->GetItems()->CommaText(), "new,a,b");
+  enter("b");
+  EXPECT_EQ(announcing.Announced.size(), 1u);
+  EXPECT_EQ(heard.size(), 1u);
+  EXPECT_EQ(announcing.Properties()->GetItems()->CommaText(), "b,new,a");
 }
 
 // A click on the ellipsis button fires OnButtonClick with the editor as

@@ -1542,13 +1542,15 @@ TEST_F(RichEditTest, HideScrollBarsOffKeepsTheBars) {
   EXPECT_FALSE(keepsBars());
 }
 
-// The editor's own context menu: its items with their captions and tags,
-// what each does, and when each is enabled. With the old window class the
+// The editor's own context menu, made once as one of the editor's
+// components: its items with their captions and tags, what each does, and
+// when each is enabled. With the old window class the
 // control's undo is a single step that redo takes back, so Undo is off
 // while Redo is on.
 TEST_F(RichEditTest, TheContextMenuItemsDoWhatTheyNameWhenTheyMay) {
   TPopupMenu* menu = edit_->GetPopupMenu();
   ASSERT_EQ(menu, edit_->GetPopupMenu());
+  EXPECT_EQ(menu->Owner(), edit_);
   const std::vector<std::pair<String, intptr_t>> items{
       {"&Undo", -1}, {"&Redo", -2}, {"-", 0x7FFFFFFF}, {"Cu&t", -3}, {"&Copy", -4},
       {"&Paste", -5}, {"&Delete", -6}, {"-", 0x7FFFFFFF}, {"Select &All", -7}};

@@ -48,18 +48,20 @@ TEST(PathText, ClassifiesAndCompletesAgainstABase) {
        "::{63BE9ADB-E4B5-4623-96AA-57440B4EF5A8}\\A\\B"},
       {"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", "", false, spkParsingName,
        "::{20D04FE0-3AEA-1069-A2D8-08002B30309D}"},
-      // "." and ".." resolved; one above the root is refused, text kept.
-      {"C:\\WATCH\\..\\BIG", "", false, spkAbsolute, "C:\\BIG"},
-      {"C:\\A\\.\\B\\..\\..\\C\\", "", false, spkAbsolute, "C:\\C"},
-      {"C:\\A\\..", "", false, spkAbsolute, "C:\\"},
-      {"C:\\..", "", false, spkInvalid, "C:\\.."},
-      {"C:\\A\\..\\..\\B", "", false, spkInvalid, "C:\\A\\..\\..\\B"},
-      {"\\\\SERVER\\SHARE\\A\\..\\B", "", false, spkNetwork, "\\\\SERVER\\SHARE\\B"},
-      {"\\\\SERVER\\SHARE\\..", "", false, spkInvalid, "\\\\SERVER\\SHARE\\.."},
-      {"..\\SYSTEM", "C:\\WINDOWS", true, spkAbsolute, "C:\\SYSTEM"},
-      {"A\\..\\B", "C:\\WINDOWS", true, spkAbsolute, "C:\\WINDOWS\\B"},
-      {"..", "::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", true, spkInvalid, ".."},
-      {"a.b\\...", "C:\\WINDOWS", true, spkRelative, "a.b\\..."},
+      // "." and ".." are names like any other: the shell that parses the
+      // text decides what they name.
+      {"C:\\..", "", false, spkAbsolute, "C:\\.."},
+      {"C:\\A\\.\\B\\..\\..\\C\\", "", false, spkAbsolute, "C:\\A\\.\\B\\..\\..\\C"},
+      {"\\\\SERVER\\SHARE\\..", "", false, spkNetwork, "\\\\SERVER\\SHARE\\.."},
+      {"..\\SYSTEM", "C:\\WINDOWS", true, spkRelative, "..\\SYSTEM"},
+      {"A\\..\\B\\", "C:\\WINDOWS", false, spkRelative, "A\\..\\B"},
+      {"..", "::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", true, spkRelative, ".."},
+      {"\\..", "C:\\WINDOWS", true, spkAbsolute, "C:\\.."},
+      // An invalid text keeps what the classifier did to it: its trailing
+      // backslash is gone.
+      {"D:X\\", "C:\\WINDOWS", true, spkInvalid, "D:X"},
+      {"C:SYSTEM32\\", "C:\\WINDOWS", false, spkInvalid, "C:SYSTEM32"},
+      {"\\TEMP\\", "::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", true, spkInvalid, "\\TEMP"},
       // 39 characters that begin like a parsing name.
       {"::{20D04FE0-3AEA-1069-A2D8-08002B30309D", "", false, spkRelative, "::{20D04FE0-3AEA-1069-A2D8-08002B30309D"},
   };

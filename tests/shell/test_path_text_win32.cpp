@@ -74,20 +74,45 @@ TEST_F(ShellPathText, TypedPathsResolveAgainstTheRoot) {
       {"C:\\windows", AllKinds, false, L"C:\\windows"},
       {"C:\\windows", AllKinds, true, L""},
       {root + "\\Beta\\Inner", AllKinds, true, Tree().Path(L"Beta\\Inner")},
-      // Dots resolved; a climb above the drive's root names nothing.
-      {root + "\\Beta\\..\\alpha", AllKinds, false, Tree().Path(L"alpha")},
-      {root + "\\Beta\\.\\Inner\\..", AllKinds, false, Tree().Path(L"Beta")},
-      {"Beta\\..\\alpha", AllKinds, false, Tree().Path(L"alpha")},
-      {"C:\\..\\windows", AllKinds, false, L""},
       // A drive the machine lacks, and a missing folder, name nothing.
       {MissingDrive() + ":\\", AllKinds, false, L""},
       {MissingDrive() + ":\\Data", AllKinds, false, L""},
-      {root + "\\Missing\\..\\Beta", AllKinds, false, Tree().Path(L"Beta")},
   };
   for (const Case& c : cases) {
     std::wstring found = Resolve(c.text, c.kinds, c.below);
     // Paths compare without letter case (the shell may spell C: as c:).
     EXPECT_EQ(_wcsicmp(found.c_str(), c.path.c_str()), 0) << c.text << " gave " << String(found.begin(), found.end());
+  }
+}
+
+// What the shell makes of text parsed in folder: the path of the item, or
+// "" when it names none.
+std::wstring ShellParse(IShellFolder* folder, PCItemIDList folderList, const String& text) {
+  std::wstring wide(text.begin(), text.end());
+  LPITEMIDLIST parsed = nullptr;
+  if (FAILED(folder->ParseDisplayName(nullptr, nullptr, wide.data(), nullptr, &parsed, nullptr)) || !parsed)
+    return L"";
+  TOwnedPidl full(vxPidlConcat(folderList, reinterpret_cast<PItemIDList>(parsed)));
+  vxPidlFree(reinterpret_cast<PItemIDList>(parsed));
+  const WideString path = vxPidlToPath(full.get());
+  return std::wstring(path.begin(), path.end());
+}
+
+// "." and ".." are names like any other: a typed path that holds them goes
+// to the shell as typed, an absolute one to the desktop, a relative one to
+// the root, and what the shell parses it to is the answer (Wine's shell
+// names nothing by them).
+TEST_F(ShellPathText, DotsAreLeftToTheShell) {
+  const String root = Tree().AnsiRoot();
+  TOwnedPidl desktopList(vxPidlCreateEmpty());
+  for (const String& text : {root + "\\Beta\\..\\alpha", root + "\\Beta\\.\\Inner\\..",
+                             root + "\\Missing\\..\\Beta", String("C:\\..")}) {
+    const std::wstring shell = ShellParse(vxShellGetDesktopFolder().Get(), desktopList.get(), AnsiUpperCase(text));
+    EXPECT_EQ(_wcsicmp(Resolve(text).c_str(), shell.c_str()), 0) << text;
+  }
+  for (const String& text : {String("Beta\\..\\alpha"), String("..\\") + root.substr(root.rfind('\\') + 1)}) {
+    const std::wstring shell = ShellParse(root_.ShellFolder(), root_.Pidl(), AnsiUpperCase(text));
+    EXPECT_EQ(_wcsicmp(Resolve(text).c_str(), shell.c_str()), 0) << text;
   }
 }
 
@@ -135,10 +160,13 @@ TEST_F(ShellPathText, NamePathsWalkFromTheDesktopOrTheRoot) {
   TOwnedPidl desktop(vxShellNamePathToPidl(desktopPrefix, &root_, AllKinds));
   ASSERT_NE(desktop, nullptr);
   EXPECT_EQ(vxPidlSize(desktop.get()), 0u);
-  // The root prefix alone is the root itself.
-  TOwnedPidl self(vxShellPathToPidl(rootPrefix, &root_, AllKinds, false));
-  ASSERT_NE(self, nullptr);
-  EXPECT_TRUE(vxPidlsEqual(self.get(), root_.Pidl()));
+  // So is the root prefix alone: it names no folder below the root, which
+  // the desktop is not.
+  TOwnedPidl alone(vxShellPathToPidl(rootPrefix, &root_, AllKinds, false));
+  ASSERT_NE(alone, nullptr);
+  EXPECT_EQ(vxPidlSize(alone.get()), 0u);
+  TOwnedPidl below(vxShellPathToPidl(rootPrefix, &root_, AllKinds, true));
+  EXPECT_EQ(below.get(), nullptr);
 
   EXPECT_EQ(Resolve(rootPrefix + "\\Beta\\Inner"), Tree().Path(L"Beta\\Inner"));
   EXPECT_EQ(Resolve(rootPrefix + "\\beta\\inner\\"), Tree().Path(L"Beta\\Inner"));

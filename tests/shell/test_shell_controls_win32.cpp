@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -25,6 +26,9 @@
 #include "support/RealInput.h"
 #include "foundation/vxModules.h"
 #include "foundation/vxLookAndFeelPainters.h"
+#include "foundation/vxLookAndFeelPaintersRegistry.h"
+#include "platform/ColorContrast.h"
+#include "skins/vdSkinsDefaultPainters.h"
 #include "platform/FormStreams.h"
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/DragDrop.h"
@@ -838,8 +842,9 @@ TEST_F(ShellControlsTest, AContextMenuOutlivesTheTreeRebuiltUnderIt) {
   }
 }
 
-// The header drawn into a bitmap wider than the header: pixels beyond
-// the header's edge keep their colour except the 10 the last part covers.
+// The header drawn (asked to print its client area) into a bitmap wider
+// than the header: pixels beyond the header's edge keep their colour
+// except the 10 the last part covers.
 void DrawHeader(TvxInnerShellListView* list, int extra, TBitmap& bitmap) {
   RECT window{};
   GetWindowRect(list->Header(), &window);
@@ -847,8 +852,8 @@ void DrawHeader(TvxInnerShellListView* list, int extra, TBitmap& bitmap) {
   bitmap.SetSize(window.right - window.left + extra, window.bottom - window.top);
   bitmap.Canvas()->Brush()->SetColor(clFuchsia);
   bitmap.Canvas()->FillRect(TRect(0, 0, bitmap.Width(), bitmap.Height()));
-  TvxCanvas canvas(bitmap.Canvas());
-  list->PaintHeader(&canvas);
+  SendMessageA(list->Header(), WM_PRINTCLIENT, WPARAM(bitmap.Canvas()->Handle()), PRF_CLIENT);
+  GdiFlush();
 }
 
 struct TPainterCase {
@@ -938,15 +943,104 @@ TEST_F(ShellControlsTest, TheHeaderIsPaintedByEachPainterPartByPart) {
     looks.push_back(look);
   }
 
-  // The window itself paints through the same hook.
-  TBitmap direct;
-  DrawHeader(InnerList(), 0, direct);
+  // The window's own painting draws the same header on the screen.
   TBitmap printed;
-  printed.SetPixelFormat(pf32bit);
-  printed.SetSize(direct.Width(), direct.Height());
-  SendMessageA(header, WM_PRINTCLIENT, WPARAM(printed.Canvas()->Handle()), PRF_CLIENT);
-  for (int x = 0; x < direct.Width(); x += 5)
-    ASSERT_EQ(printed.Canvas()->Pixel(x, direct.Height() / 2), direct.Canvas()->Pixel(x, direct.Height() / 2)) << x;
+  DrawHeader(InnerList(), 0, printed);
+  RedrawWindow(header, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  TBitmap shown;
+  shown.SetPixelFormat(pf32bit);
+  shown.SetSize(printed.Width(), printed.Height());
+  HDC screen = GetDC(header);
+  BitBlt(shown.Canvas()->Handle(), 0, 0, shown.Width(), shown.Height(), screen, 0, 0, SRCCOPY);
+  ReleaseDC(header, screen);
+  for (int x = 0; x < client.right; x += 5)
+    ASSERT_EQ(shown.Canvas()->Pixel(x, printed.Height() / 2), printed.Canvas()->Pixel(x, printed.Height() / 2)) << x;
+}
+
+uint32_t Rgb(COLORREF c) { return uint32_t(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c); }
+
+// The captions of the header as drawn: where the header with its captions
+// differs from the same header drawn without them, the ink; under it, row
+// by row from the captions' top to their bottom, the ground (each row's
+// average across the first column's text area: a skin's face may run from
+// light to dark).
+struct TCaptionReading {
+  std::set<COLORREF> Ink;
+  std::vector<COLORREF> Ground;
+};
+TCaptionReading ReadCaptions(TvxInnerShellListView* list) {
+  TBitmap with, without;
+  DrawHeader(list, 0, with);
+  std::vector<String> captions;
+  for (int i = 0; i < list->Columns()->Count(); ++i) {
+    captions.push_back(list->Columns()->Items(i)->Caption());
+    list->Columns()->Items(i)->SetCaption("");
+  }
+  DrawHeader(list, 0, without);
+  for (int i = 0; i < list->Columns()->Count(); ++i) list->Columns()->Items(i)->SetCaption(captions[size_t(i)]);
+  THeaderItemInfo first;
+  SendMessageA(list->Header(), VXSM_HEADERITEMINFO, 0, LPARAM(&first));
+  TCaptionReading reading;
+  int top = with.Height(), bottom = -1;
+  for (int y = 0; y < with.Height(); ++y)
+    for (int x = 0; x < with.Width(); ++x) {
+      const COLORREF ink = ColorToRGB(with.Canvas()->Pixel(x, y));
+      if (ink == ColorToRGB(without.Canvas()->Pixel(x, y))) continue;
+      reading.Ink.insert(ink);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  for (int y = top; y <= bottom; ++y) {
+    uint64_t r = 0, g = 0, b = 0, n = 0;
+    for (int x = first.Rect.Left + 4; x < first.Rect.Right - 4; ++x, ++n) {
+      const COLORREF ground = ColorToRGB(without.Canvas()->Pixel(x, y));
+      r += GetRValue(ground), g += GetGValue(ground), b += GetBValue(ground);
+    }
+    reading.Ground.push_back(RGB(r / n, g / n, b / n));
+  }
+  return reading;
+}
+
+// How a colour reads on the captions' ground: on its weakest row.
+double Reads(COLORREF color, const std::vector<COLORREF>& ground) {
+  double weakest = 21;
+  for (COLORREF row : ground) weakest = std::min(weakest, colorcontrast::Contrast(Rgb(color), Rgb(row)));
+  return weakest;
+}
+
+// The captions are in the system's button text colour, whatever the
+// painter, in every skin whose header ground it reads on at 2:1 or more.
+// On a header too dark for it they take a colour that reads there at 2:1,
+// the nearest: still short of 3:1.
+TEST_F(ShellControlsTest, HeaderCaptionsAreInButtonTextWhereverItReads) {
+  TvdSkinModules skins;
+  TvxExtendedStylePainters* registry = vxGetStylePainterRegistry();
+  std::vector<String> looks{""};
+  for (int i = 0; i < registry->Count(); ++i) looks.push_back(registry->NameAt(i));
+  list_->Style()->GetLookAndFeel()->SetNativeStyle(false);
+  const COLORREF buttonText = GetSysColor(COLOR_BTNTEXT);
+  int moved = 0;
+  for (const String& look : looks) {
+    SCOPED_TRACE(look.empty() ? "no skin" : look.c_str());
+    list_->Style()->GetLookAndFeel()->SetSkinName(look);
+    const TCaptionReading reading = ReadCaptions(InnerList());
+    ASSERT_FALSE(reading.Ink.empty());
+    const double reads = Reads(buttonText, reading.Ground);
+    if (reads >= colorcontrast::kLegible) {
+      EXPECT_TRUE(reading.Ink.count(buttonText)) << reads;
+      continue;
+    }
+    ++moved;
+    EXPECT_FALSE(reading.Ink.count(buttonText));
+    double strongest = 0;
+    for (COLORREF ink : reading.Ink) strongest = std::max(strongest, Reads(ink, reading.Ground));
+    EXPECT_GE(strongest, colorcontrast::kLegible);
+    EXPECT_LT(strongest, 3.0);
+    std::printf("%s: button text reads %.2f:1 on its header, the caption %.2f:1\n", look.c_str(), reads, strongest);
+  }
+  std::printf("%d of %zu looks move the captions\n", moved, looks.size());
+  EXPECT_GT(moved, 0);
+  list_->Style()->GetLookAndFeel()->SetSkinName("");
 }
 
 TEST_F(ShellControlsTest, AHeaderItemIsHotUnderThePointerAndPressedUntilTheCaptureGoes) {

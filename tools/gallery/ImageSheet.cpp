@@ -169,8 +169,8 @@ const bool imageRegistered = gallery::RegisterSheet("image", [](TForm* page) {
     gallery::ExpectDifferent(column(1), column(3), String(kLooks[look].Name) + ": scaled and small at its own size");
   }
 
-  // The context menu's pictures as the menu shows them, the custom item's
-  // glyph last, on the menu's colour.
+  // The context menu's pictures as the menu shows them (its image list's,
+  // by item), the custom item's glyph last, on the menu's colour.
   auto* menuOwner = AddImage(page, kLooks[0], Bounds(-200, -200, 10, 10));
   TvxPopupMenuLayout* layout = menuOwner->Properties()->PopupMenuLayout();
   static TBitmap scanner;
@@ -185,11 +185,16 @@ const bool imageRegistered = gallery::RegisterSheet("image", [](TForm* page) {
     Caption(c, 4, 4, "menu pictures");
     c->Brush()->SetColor(clMenu);
     c->FillRect(Bounds(kLeft, 0, 9 * 24, 24));
-    for (int i = 0, x = kLeft + 4; i < menu->Count(); ++i)
-      if (menu->Items(i)->Bitmap()) {
-        DrawMenuPicture(c, menu->Items(i)->Bitmap(), x, 4);
-        x += 24;
-      }
+    for (int i = 0, x = kLeft + 4; i < menu->Count(); ++i) {
+      TMenuItem* item = menu->Items(i);
+      if (item->Bitmap())
+        DrawMenuPicture(c, item->Bitmap(), x, 4);
+      else if (menu->Images() && item->ImageIndex() >= 0)
+        menu->Images()->Draw(c, x, 4, item->ImageIndex());
+      else
+        continue;
+      x += 24;
+    }
   });
   // The custom glyph, the seventh picture, against the empty place after it.
   const TRect glyphPlace = Bounds(kLeft + 4 + 6 * 24, menuTop + 4, 16, 16);
