@@ -71,6 +71,7 @@ TClass TFmLabelClass() {
               IntegerProp<C>("FlatColorAdjustment", &C::FlatColorAdjustment, &C::SetFlatColorAdjustment, 30),
               IntegerProp<C>("FlyByColor", &C::FlyByColor, &C::SetFlyByColor, clHighlight),
               BooleanProp<C>("FlyByEnabled", &C::FlyByEnabled, &C::SetFlyByEnabled, false),
+              EnumProp<C>("Layout", &C::Layout, &C::SetLayout, tlTop, {"tlTop", "tlCenter", "tlBottom"}),
               BooleanProp<C>("LightTextStyle", &C::LightTextStyle, &C::SetLightTextStyle, false),
               IntegerProp<C>("HighlightColor", &C::HighlightColor, &C::SetHighlightColor, clBtnHighlight),
               IntegerProp<C>("ShadowColor", &C::ShadowColor, &C::SetShadowColor, clBtnShadow),

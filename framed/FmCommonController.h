@@ -61,39 +61,39 @@ class TFmFrameController : public TComponent {
   virtual void ApplyToAll(TFmFrameControllerProperty property);
 
   TColor Color() const { return color_; }
-  void SetColor(TColor v);
+  virtual void SetColor(TColor v);
   bool ParentColor() const { return parentColor_; }
-  void SetParentColor(bool v);
+  virtual void SetParentColor(bool v);
   TColor FlatButtonColor() const { return flatButtonColor_; }
-  void SetFlatButtonColor(TColor v) { Set(flatButtonColor_, v, fcpFlatButtonColor); }
+  virtual void SetFlatButtonColor(TColor v) { Set(flatButtonColor_, v, fcpFlatButtonColor); }
   bool FlatButtons() const { return flatButtons_; }
-  void SetFlatButtons(bool v) { Set(flatButtons_, v, fcpFlatButtons); }
+  virtual void SetFlatButtons(bool v) { Set(flatButtons_, v, fcpFlatButtons); }
   TColor DisabledColor() const { return disabledColor_; }
-  void SetDisabledColor(TColor v) { Set(disabledColor_, v, fcpDisabledColor); }
+  virtual void SetDisabledColor(TColor v) { Set(disabledColor_, v, fcpDisabledColor); }
   TColor ReadOnlyColor() const { return readOnlyColor_; }
-  void SetReadOnlyColor(TColor v) { Set(readOnlyColor_, v, fcpReadOnlyColor); }
+  virtual void SetReadOnlyColor(TColor v) { Set(readOnlyColor_, v, fcpReadOnlyColor); }
   bool ReadOnlyColorOnFocus() const { return readOnlyColorOnFocus_; }
-  void SetReadOnlyColorOnFocus(bool v) { Set(readOnlyColorOnFocus_, v, fcpReadOnlyColorOnFocus); }
+  virtual void SetReadOnlyColorOnFocus(bool v) { Set(readOnlyColorOnFocus_, v, fcpReadOnlyColorOnFocus); }
   TColor FocusColor() const { return focusColor_; }
-  void SetFocusColor(TColor v) { Set(focusColor_, v, fcpFocusColor); }
+  virtual void SetFocusColor(TColor v) { Set(focusColor_, v, fcpFocusColor); }
   TColor FrameColor() const { return frameColor_; }
-  void SetFrameColor(TColor v) { Set(frameColor_, v, fcpFrameColor); }
+  virtual void SetFrameColor(TColor v) { Set(frameColor_, v, fcpFrameColor); }
   TColor FrameHotColor() const { return frameHotColor_; }
-  void SetFrameHotColor(TColor v) { Set(frameHotColor_, v, fcpFrameHotColor); }
+  virtual void SetFrameHotColor(TColor v) { Set(frameHotColor_, v, fcpFrameHotColor); }
   bool FrameHotTrack() const { return frameHotTrack_; }
-  void SetFrameHotTrack(bool v);
+  virtual void SetFrameHotTrack(bool v);
   TFrameStyle FrameHotStyle() const { return frameHotStyle_; }
-  void SetFrameHotStyle(TFrameStyle v) { Set(frameHotStyle_, v, fcpFrameHotStyle); }
+  virtual void SetFrameHotStyle(TFrameStyle v) { Set(frameHotStyle_, v, fcpFrameHotStyle); }
   TSides FrameSides() const { return frameSides_; }
-  void SetFrameSides(TSides v) { Set(frameSides_, v, fcpFrameSides); }
+  virtual void SetFrameSides(TSides v) { Set(frameSides_, v, fcpFrameSides); }
   TFrameStyle FrameStyle() const { return frameStyle_; }
-  void SetFrameStyle(TFrameStyle v) { Set(frameStyle_, v, fcpFrameStyle); }
+  virtual void SetFrameStyle(TFrameStyle v) { Set(frameStyle_, v, fcpFrameStyle); }
   bool FrameVisible() const { return frameVisible_; }
-  void SetFrameVisible(bool v) { Set(frameVisible_, v, fcpFrameVisible); }
+  virtual void SetFrameVisible(bool v) { Set(frameVisible_, v, fcpFrameVisible); }
   TFramingPreference FramingPreference() const { return framingPreference_; }
-  void SetFramingPreference(TFramingPreference v) { Set(framingPreference_, v, fcpFramingPreference); }
+  virtual void SetFramingPreference(TFramingPreference v) { Set(framingPreference_, v, fcpFramingPreference); }
   TFmRegIniFile* RegIniFile() const { return regIniFile_; }
-  void SetRegIniFile(TFmRegIniFile* v);
+  virtual void SetRegIniFile(TFmRegIniFile* v);
 
   // Old streamed properties that forms of earlier versions still hold.
   void DefineProperties(TFiler& filer);
@@ -187,17 +187,17 @@ class TFmRegIniFile : public TComponent {
   const char* ClassName() const override { return "TFmRegIniFile"; }
 
   const String& Path() const { return path_; }
-  void SetPath(const String& v) { Set(path_, v); }
+  virtual void SetPath(const String& v) { Set(path_, v); }
   TFmPathType PathType() const { return pathType_; }
-  void SetPathType(TFmPathType v) { Set(pathType_, v); }
+  virtual void SetPathType(TFmPathType v) { Set(pathType_, v); }
   TFmRegKey RegKey() const { return regKey_; }
-  void SetRegKey(TFmRegKey v) { Set(regKey_, v); }
+  virtual void SetRegKey(TFmRegKey v) { Set(regKey_, v); }
   TFmRegAccess RegAccess() const { return regAccess_; }
-  void SetRegAccess(TFmRegAccess v) { Set(regAccess_, v); }
+  virtual void SetRegAccess(TFmRegAccess v) { Set(regAccess_, v); }
   TFmSpecialFolder SpecialFolder() const { return specialFolder_; }
-  void SetSpecialFolder(TFmSpecialFolder v) { Set(specialFolder_, v); }
+  virtual void SetSpecialFolder(TFmSpecialFolder v) { Set(specialFolder_, v); }
   TFmIniFileEncoding FileEncoding() const { return fileEncoding_; }
-  void SetFileEncoding(TFmIniFileEncoding v) { Set(fileEncoding_, v); }
+  virtual void SetFileEncoding(TFmIniFileEncoding v) { Set(fileEncoding_, v); }
   // The storage must be made again before its next use.
   bool NeedsRecreate() const { return recreate_; }
 

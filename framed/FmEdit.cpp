@@ -249,8 +249,6 @@ void TFmCustomEdit::RefuseInput() {
   if (beepOnInvalidKey_) MessageBeep(0);
 }
 
-bool TFmCustomEdit::AcceptPaste(String&) { return true; }
-
 // The character a key makes waits in the queue as the system made it, while
 // the key itself is handled; taken from the queue it would reach the edit
 // as '?' when the code page does not hold it.
@@ -261,7 +259,6 @@ void TFmCustomEdit::DropUnheldCharacter() {
   if (FitsCodePage(typed)) return;
   TakeQueuedMessage(pending, Handle(), WM_CHAR, 0, true);
   RefuseInput();
-  if (OnCodePageRefusal) OnCodePageRefusal(this, typed);
 }
 
 // A pasted text goes in whole or not at all: the clipboard's own text is
@@ -273,16 +270,8 @@ void TFmCustomEdit::Paste(TMessage& m) {
   } catch (const EOSError&) {
     return RefuseInput();  // another program holds the clipboard
   }
-  String text = WideToAnsi(pasted);
-  const String asPasted = text;
-  if (!FitsCodePage(pasted)) {
-    RefuseInput();
-    if (OnCodePageRefusal) OnCodePageRefusal(this, pasted);
-    return;
-  }
-  if (!AcceptPaste(text)) return RefuseInput();
-  if (text == asPasted) return TCustomMaskEdit::Dispatch(m);
-  SendMessageA(Handle(), EM_REPLACESEL, TRUE, LPARAM(text.c_str()));
+  if (!FitsCodePage(pasted)) return RefuseInput();
+  TCustomMaskEdit::Dispatch(m);
 }
 
 void TFmCustomEdit::KeyDown(uint16_t& key, TShiftState shift) {
@@ -603,40 +592,9 @@ TFmNumericRules TFmNumericEdit::Rules() const {
   return rules;
 }
 
-void TFmNumericEdit::ShowValue(double value) {
-  showingValue_ = true;
-  struct TEnd {
-    bool& flag;
-    ~TEnd() { flag = false; }
-  } end{showingValue_};
-  SetText(FormatValue(value));
-  shownValue_ = value;
-  holdsShownValue_ = true;
-}
+void TFmNumericEdit::ShowValue(double value) { SetText(FormatValue(value)); }
 
-bool TFmNumericEdit::ReadValue(double& value) {
-  if (holdsShownValue_) {
-    value = shownValue_;
-    return true;
-  }
-  return ReadNumericText(Text(), Rules(), value);
-}
-
-bool TFmNumericEdit::EnteredValue(double& value) {
-  if (!Trim(Text()).empty()) return ReadValue(value);
-  value = 0;
-  return true;
-}
-
-// The whole text after the paste must be a number.
-bool TFmNumericEdit::AcceptPaste(String& text) {
-  const TFmNumericRules rules = Rules();
-  const String now = Text();
-  const size_t start = std::min(size_t(std::max(SelStart(), 0)), now.size());
-  const String after = now.substr(0, start) + text + now.substr(std::min(now.size(), start + size_t(SelLength())));
-  double value;
-  return Trim(after).empty() || ReadNumericText(after, rules, value);
-}
+bool TFmNumericEdit::ReadValue(double& value) { return ReadNumericText(Text(), Rules(), value); }
 
 bool TFmNumericEdit::IsValidChar(char c) {
   const TFmEditState state{Text(), SelStart(), SelLength()};
@@ -668,27 +626,26 @@ void TFmNumericEdit::SetMax(double value) {
 
 void TFmNumericEdit::SetDisplayFormat(const String& format) {
   if (displayFormat_ == format) return;
-  const double value = GetValue();
   displayFormat_ = format;
-  if (!IsLoading()) ShowValue(value);
+  SetValue(GetValue());
+  if (!IsLoading()) ShowValue(GetValue());
 }
 
 void TFmNumericEdit::SetCalculatorColors(const TFmCalculatorColors* colors) { calculatorColors_->Assign(colors); }
 
 double TFmNumericEdit::GetValue() {
-  if (holdsShownValue_) return shownValue_;
   try {
     if (!Text().empty()) return TextToValue();
     if (allowBlank_) return blankValue_;
     ShowValue(min_);
-    return min_;
+    return TextToValue();
   } catch (const Exception&) {
     return min_;
   }
 }
 
 void TFmNumericEdit::SetValue(double value) {
-  if (value != GetValue()) ShowValue(value);
+  if (value != TextToValue()) ShowValue(value);
 }
 
 int64_t TFmNumericEdit::GetIntValue() { return NumericValueToInteger(GetValue()); }
@@ -711,14 +668,12 @@ void TFmNumericEdit::RangeError(double enteredValue, double adjustedValue, bool&
 void TFmNumericEdit::Loaded() {
   TFmEdit::Loaded();
   reformatLock_ = true;
-  // The value read, with the decimals its text may not show.
-  valueOnEnter_ = GetValue();
+  valueOnEnter_ = TextToValue();
   ShowValue(valueOnEnter_);
   reformatLock_ = false;
 }
 
 void TFmNumericEdit::Change() {
-  if (!showingValue_) holdsShownValue_ = false;
   if (IsLoading() || reformatLock_) return;
   TFmEdit::Change();
 }
@@ -746,13 +701,9 @@ void TFmNumericEdit::KeyPress(char& key) {
   key = typed;
 }
 
-// A text that is no number is left as it is: nothing is made of it.
 void TFmNumericEdit::DoEnter() {
-  double value;
-  if (EnteredValue(value)) {
-    valueOnEnter_ = value;
-    if (!allowBlank_) ShowValue(value);
-  }
+  valueOnEnter_ = TextToValue();
+  if (!allowBlank_) ShowValue(valueOnEnter_);
   TFmEdit::DoEnter();
 }
 
@@ -760,16 +711,10 @@ void TFmNumericEdit::DoExit() {
   // Leaving for an edit that takes its focus back: this one is checked
   // when it is next left.
   if ((reclaimingEdit && reclaimingEdit != this) || (allowBlank_ && Text().empty())) return TFmEdit::DoExit();
-  // A text that is no number in full ("(5") is checked as Value reads it;
-  // it stays as typed, for whoever reads the field to refuse, unless the
-  // range puts another number in its place.
-  double entered;
-  const bool number = EnteredValue(entered);
-  if (!number) entered = TextToValue();
   bool keepFocus = false;
   double r;
   try {
-    r = CheckValueRange(keepFocus, entered);
+    r = CheckValueRange(keepFocus, TextToValue());
   } catch (const Exception&) {
     r = min_;
     SetValue(min_);
@@ -778,7 +723,7 @@ void TFmNumericEdit::DoExit() {
     PostMessageA(Handle(), CM_FMRECLAIMFOCUS, 0, 0);
     return;
   }
-  if (number || r != entered) ShowValue(r);
+  ShowValue(r);
   TFmEdit::DoExit();
 }
 

@@ -92,9 +92,6 @@ class TFmCustomEdit : public TCustomMaskEdit {
   TFmValidateErrorEvent OnValidateError;
   TNotifyEvent OnDropDown;
   TNotifyEvent OnCloseUp;
-  // Characters typed or pasted that the code page cannot hold, refused:
-  // the text refused (one character typed, or the whole paste).
-  std::function<void(TObject* sender, const WideString& refused)> OnCodePageRefusal;
 
   void Dispatch(TMessage& message) override;
 
@@ -115,9 +112,6 @@ class TFmCustomEdit : public TCustomMaskEdit {
   void EnabledChanged() override;
 
   virtual void ApplyTextHint(const String& text);
-  // Whether the text pasted over the selection may go in; it may be
-  // changed first. The code page has been checked.
-  virtual bool AcceptPaste(String& text);
   void RefuseInput();
   virtual void ApplyStateColor();
   virtual void ChangeHotState(bool mouse, bool value);
@@ -249,16 +243,16 @@ class TFmNumericEdit : public TFmEdit {
   TFmCalculatorColors* CalculatorColors() const { return calculatorColors_.get(); }
   virtual void SetCalculatorColors(const TFmCalculatorColors* colors);
 
-  // Reading an empty field that allows no blank writes Min into it. The
-  // value shown under the display format's rounding is the one entered.
+  // Reading an empty field that allows no blank writes Min into it.
   double Value() { return GetValue(); }
-  // The value when the text is a number (strictly read, or the value it
-  // shows); false for an empty text or one that is no number.
+  // The value when the text shown is a number, strictly read (its grouping
+  // and brackets as the display format writes them); false for an empty
+  // text or one that is no number.
   bool ReadValue(double& value);
   virtual double GetValue();
   virtual void SetValue(double value);
-  int64_t GetIntValue();
-  void SetIntValue(int64_t value) { SetValue(double(value)); }
+  virtual int64_t GetIntValue();
+  virtual void SetIntValue(int64_t value) { SetValue(double(value)); }
 
   virtual bool IsValidChar(char c);
   virtual String FormatValue(double value);
@@ -278,16 +272,11 @@ class TFmNumericEdit : public TFmEdit {
   void DoExit() override;
   void Change() override;
   void DropDown() override;
-  bool AcceptPaste(String& text) override;
   virtual void RangeError(double enteredValue, double adjustedValue, bool& autoCorrect);
 
  private:
   TFmNumericRules Rules() const;
-  // The text becomes the value formatted; the value itself is kept for as
-  // long as the text is not changed otherwise.
   void ShowValue(double value);
-  // The value typed on arrival or departure: an empty text is 0.
-  bool EnteredValue(double& value);
   void EditUnlessReadOnly(TMessage& message);
   void CMReclaimFocus(TMessage& message);
 
@@ -304,7 +293,4 @@ class TFmNumericEdit : public TFmEdit {
   std::unique_ptr<TFmCalculatorColors> calculatorColors_;
   bool decimalKeyPressed_ = false;
   bool reformatLock_ = false;
-  double shownValue_ = 0;
-  bool holdsShownValue_ = false;
-  bool showingValue_ = false;
 };

@@ -85,9 +85,9 @@ class TFmLabel : public TLabel, public IFmFrameControllerClient {
   TColor BlinkColor() const { return blinkColor_; }
   virtual void SetBlinkColor(TColor v) { SetAndInvalidate(blinkColor_, v); }
   // The shared blink list's intervals.
-  unsigned BlinkIntervalOff() const;
+  virtual unsigned BlinkIntervalOff() const;
   virtual void SetBlinkIntervalOff(unsigned ms);
-  unsigned BlinkIntervalOn() const;
+  virtual unsigned BlinkIntervalOn() const;
   virtual void SetBlinkIntervalOn(unsigned ms);
   int BevelWidth() const { return bevelWidth_; }
   virtual void SetBevelWidth(int v) { SetAndAdjust(bevelWidth_, v); }
@@ -118,6 +118,9 @@ class TFmLabel : public TLabel, public IFmFrameControllerClient {
   virtual void SetFlyByColor(TColor v) { SetAndInvalidate(flyByColor_, v); }
   bool FlyByEnabled() const { return flyByEnabled_; }
   virtual void SetFlyByEnabled(bool v);
+  // The platform label's vertical placement.
+  virtual TTextLayout Layout() const { return TLabel::Layout(); }
+  virtual void SetLayout(TTextLayout v) { TLabel::SetLayout(v); }
   bool LightTextStyle() const { return lightTextStyle_; }
   virtual void SetLightTextStyle(bool v) { SetAndInvalidate(lightTextStyle_, v); }
   TRotation Rotation() const { return rotation_; }

@@ -27,59 +27,59 @@ class TFmCustomPanel : public TCustomPanel, public IFmFrameControllerClient {
   const char* ClassName() const override { return "TFmCustomPanel"; }
 
   TAlignmentVertical AlignmentVertical() const { return alignmentVertical_; }
-  void SetAlignmentVertical(TAlignmentVertical v) { SetAndInvalidate(alignmentVertical_, v); }
+  virtual void SetAlignmentVertical(TAlignmentVertical v) { SetAndInvalidate(alignmentVertical_, v); }
   TFrameStyleEx BorderInner() const { return borderInner_; }
-  void SetBorderInner(TFrameStyleEx v) { SetAndRealign(borderInner_, v); }
+  virtual void SetBorderInner(TFrameStyleEx v) { SetAndRealign(borderInner_, v); }
   TFrameStyleEx BorderOuter() const { return borderOuter_; }
-  void SetBorderOuter(TFrameStyleEx v) { SetAndRealign(borderOuter_, v); }
+  virtual void SetBorderOuter(TFrameStyleEx v) { SetAndRealign(borderOuter_, v); }
   TSides BorderSides() const { return borderSides_; }
-  void SetBorderSides(TSides v) { SetAndRealign(borderSides_, v); }
+  virtual void SetBorderSides(TSides v) { SetAndRealign(borderSides_, v); }
   TColor BorderColor() const { return borderColor_; }
-  void SetBorderColor(TColor v) { SetAndInvalidate(borderColor_, v); }
+  virtual void SetBorderColor(TColor v) { SetAndInvalidate(borderColor_, v); }
   TColor BorderHighlight() const { return borderHighlight_; }
-  void SetBorderHighlight(TColor v) { SetAndInvalidate(borderHighlight_, v); }
+  virtual void SetBorderHighlight(TColor v) { SetAndInvalidate(borderHighlight_, v); }
   TColor BorderShadow() const { return borderShadow_; }
-  void SetBorderShadow(TColor v) { SetAndInvalidate(borderShadow_, v); }
+  virtual void SetBorderShadow(TColor v) { SetAndInvalidate(borderShadow_, v); }
   TColor FlatColor() const { return flatColor_; }
-  void SetFlatColor(TColor v) { SetAndInvalidate(flatColor_, v); }
+  virtual void SetFlatColor(TColor v) { SetAndInvalidate(flatColor_, v); }
   int FlatColorAdjustment() const { return flatColorAdjustment_; }
-  void SetFlatColorAdjustment(int v) { SetAndInvalidate(flatColorAdjustment_, v); }
+  virtual void SetFlatColorAdjustment(int v) { SetAndInvalidate(flatColorAdjustment_, v); }
   TFmGradientColorStyle GradientColorStyle() const { return gradientColorStyle_; }
-  void SetGradientColorStyle(TFmGradientColorStyle v) { SetAndInvalidate(gradientColorStyle_, v); }
+  virtual void SetGradientColorStyle(TFmGradientColorStyle v) { SetAndInvalidate(gradientColorStyle_, v); }
   TColor GradientColorStart() const { return gradientColorStart_; }
-  void SetGradientColorStart(TColor v) { SetGradient(gradientColorStart_, v); }
+  virtual void SetGradientColorStart(TColor v) { SetGradient(gradientColorStart_, v); }
   TColor GradientColorStop() const { return gradientColorStop_; }
-  void SetGradientColorStop(TColor v) { SetGradient(gradientColorStop_, v); }
+  virtual void SetGradientColorStop(TColor v) { SetGradient(gradientColorStop_, v); }
   TGradientDirection GradientDirection() const { return gradientDirection_; }
-  void SetGradientDirection(TGradientDirection v) { SetGradient(gradientDirection_, v); }
+  virtual void SetGradientDirection(TGradientDirection v) { SetGradient(gradientDirection_, v); }
   TColor GridColor() const { return gridColor_; }
-  void SetGridColor(TColor v) { SetAndInvalidate(gridColor_, v); }
+  virtual void SetGridColor(TColor v) { SetAndInvalidate(gridColor_, v); }
   TFmGridStyle GridStyle() const { return gridStyle_; }
-  void SetGridStyle(TFmGridStyle v) { SetAndInvalidate(gridStyle_, v); }
+  virtual void SetGridStyle(TFmGridStyle v) { SetAndInvalidate(gridStyle_, v); }
   int GridXSize() const { return gridXSize_; }
-  void SetGridXSize(int v) { SetAndInvalidate(gridXSize_, v); }
+  virtual void SetGridXSize(int v) { SetAndInvalidate(gridXSize_, v); }
   int GridYSize() const { return gridYSize_; }
-  void SetGridYSize(int v) { SetAndInvalidate(gridYSize_, v); }
+  virtual void SetGridYSize(int v) { SetAndInvalidate(gridYSize_, v); }
   bool PaintClientArea() const { return paintClientArea_; }
-  void SetPaintClientArea(bool v) { SetAndInvalidate(paintClientArea_, v); }
+  virtual void SetPaintClientArea(bool v) { SetAndInvalidate(paintClientArea_, v); }
   bool ShowGrid() const { return showGrid_; }
-  void SetShowGrid(bool v) { SetAndInvalidate(showGrid_, v); }
+  virtual void SetShowGrid(bool v) { SetAndInvalidate(showGrid_, v); }
   int TextMargin() const { return textMargin_; }
-  void SetTextMargin(int v) { SetAndInvalidate(textMargin_, v); }
+  virtual void SetTextMargin(int v) { SetAndInvalidate(textMargin_, v); }
   int TextMarginVertical() const { return textMarginVertical_; }
-  void SetTextMarginVertical(int v) { SetAndInvalidate(textMarginVertical_, v); }
+  virtual void SetTextMarginVertical(int v) { SetAndInvalidate(textMarginVertical_, v); }
   bool Transparent() const { return transparent_; }
-  void SetTransparent(bool v);
+  virtual void SetTransparent(bool v);
   TFmVisualStyle VisualStyle() const { return visualStyle_; }
-  void SetVisualStyle(TFmVisualStyle v) { SetAndInvalidate(visualStyle_, v); }
+  virtual void SetVisualStyle(TFmVisualStyle v) { SetAndInvalidate(visualStyle_, v); }
   bool WordWrap() const { return wordWrap_; }
-  void SetWordWrap(bool v) { SetAndInvalidate(wordWrap_, v); }
+  virtual void SetWordWrap(bool v) { SetAndInvalidate(wordWrap_, v); }
   // Docked clients' grabbers carry their captions (else the plain grabber).
   bool ShowDockClientCaptions() const { return showDockClientCaptions_; }
   void SetShowDockClientCaptions(bool v) { SetAndInvalidate(showDockClientCaptions_, v); }
 
   TFmFrameController* FrameController() const { return controller_.Get(); }
-  void SetFrameController(TFmFrameController* controller) { controller_.Set(controller); }
+  virtual void SetFrameController(TFmFrameController* controller) { controller_.Set(controller); }
   TFmFrameControllerNotifications FrameControllerNotifications() const { return notifications_; }
   void SetFrameControllerNotifications(TFmFrameControllerNotifications v) { notifications_ = v; }
   void UpdateFrameFromController() override;
@@ -222,21 +222,21 @@ class TFmCustomGroupBox : public TFmCustomPanel {
   const char* ClassName() const override { return "TFmCustomGroupBox"; }
 
   TFmGroupBoxStyle GroupStyle() const { return groupStyle_; }
-  void SetGroupStyle(TFmGroupBoxStyle v);
+  virtual void SetGroupStyle(TFmGroupBoxStyle v);
   // 0: the caption's height and 6 pixels.
   int BannerHeight() const { return bannerHeight_; }
-  void SetBannerHeight(int v);
+  virtual void SetBannerHeight(int v);
   // Follows Font until it is changed on its own.
   TFont* CaptionFont() { return &captionFont_; }
   // The caption font was set apart from the control's Font.
   bool CaptionFontIsOwn() const { return captionFontOwn_; }
-  void SetCaptionFont(TFont* font);
+  virtual void SetCaptionFont(TFont* font);
   bool Checked() const { return checked_; }
-  void SetChecked(bool v);
+  virtual void SetChecked(bool v);
   bool EnableControlsOnCheck() const { return enableControlsOnCheck_; }
-  void SetEnableControlsOnCheck(bool v);
+  virtual void SetEnableControlsOnCheck(bool v);
   bool ShowCheckBox() const { return showCheckBox_; }
-  void SetShowCheckBox(bool v);
+  virtual void SetShowCheckBox(bool v);
   virtual void ToggleCheckBox() { SetChecked(!checked_); }
   void UpdateFrameFromController() override;
   // A caption font of its own is scaled with the box (one that follows

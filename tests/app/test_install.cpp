@@ -447,8 +447,8 @@ const char kNoPackageText[] =
     "Attention, le package fichiers d'installation n'existe pas. Veuillez SVP contacter le support technique.";
 
 // What the capital field, which takes whole numbers, does with a text
-// typed or pasted into it, then left: it shows the number it keeps, or its
-// zero when the paste was refused whole.
+// typed or pasted into it, then left: it shows the number it reads in the
+// text, in its display format.
 struct CapitalCase {
   const char* Text;
   bool Paste;
@@ -560,16 +560,18 @@ TEST(Installation, RefusalsLeaveThePageThenAWholeInstallation) {
   s.Fill(company, "", "");
   // The target is chosen in the folder box's drop-down tree.
   ASSERT_TRUE(s.ChooseInTree(driver::BuildPath("install-e2e"), "whole"));
-  // The capital field keeps a whole number: typed keys that no whole
-  // number holds, the point, the comma and letters, are refused at once (a
-  // beep), a pasted text that is none is refused whole.
+  // The capital field takes whole numbers: typed keys that no whole number
+  // holds, the point, the comma and letters, are refused at once (a beep);
+  // a pasted text goes in as pasted, and leaving the field reads its
+  // digits, sign and decimal point (the grouping comma and letters
+  // dropped) and shows that number in the display format.
   ExpectCapitalCases(s, {{"1,5", false, "15"},
                          {"1.5", false, "15"},
                          {"12a34", false, "1,234"},
                          {"-250", false, "(250)"},
-                         {"1,5", true, "0"},
-                         {"1.5", true, "0"},
-                         {"12a34", true, "0"},
+                         {"1,5", true, "15"},
+                         {"1.5", true, "2"},
+                         {"12a34", true, "1,234"},
                          {"1250", true, "1,250"}});
   // Text the code page cannot hold is refused whole when pasted: the field
   // keeps what it showed, and that is what is stored. The next paste, taken,
@@ -991,7 +993,7 @@ TEST(Installation, InFrench) {
   ExpectCapitalCases(s, {{"1,5", false, "15"},
                          {"1.5", false, "15"},
                          {"12a34", false, "1\xA0" "234"},
-                         {"1,5", true, "0"},
+                         {"1,5", true, "2"},
                          {"1250", true, "1\xA0" "250"}});
 
   driver::ClickCenter(s.Quit());

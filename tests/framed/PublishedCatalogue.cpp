@@ -1460,6 +1460,8 @@ const std::vector<TRefusedValue>& RefusedValues() {
       {"TvxBlobEditProperties", "BlobEditKind", "0",
        "bekAuto resolves at once to the kind of the edit's default-values provider, which has data"},
       {"TFmSeparator", "Height", "-1", "a control's size is never negative (the platform's bounds)"},
+      {"TFmNumericEdit", "Value", "0.500000",
+       "the value is read from the text, which the display format \",0;(,0)\" shows as 1"},
       {"TvxTimeEdit", "Time", "1000.000000", "a time of day keeps no day: day 1000 at midnight is midnight"},
       {"TvxClock", "Time", "1000.000000", "a time of day keeps no day: day 1000 at midnight is midnight"},
       {"TLuxSplashProgressBar", "Position", "1000.000000", "the position is clamped to Minimum..Maximum"},

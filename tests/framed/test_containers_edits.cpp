@@ -258,10 +258,10 @@ TEST_F(FramedInput, RangeErrorsAndTwoRefusingEdits) {
   EXPECT_EQ(a->Text(), "10");
 }
 
-// "(5" is no number as written, yet the field reads it as 5: leaving it
-// checks 5 against the range like any number typed, and a number out of
-// range takes its place.
-TEST_F(FramedInput, ATextReadLenientlyIsCheckedAgainstTheRangeOnExit) {
+// "(5" reads as 5 (a bracket counts as a minus only with its closing one):
+// leaving checks 5 against the range like any number typed, and the text
+// becomes the value checked, in the display format.
+TEST_F(FramedInput, ATextReadLenientlyIsCheckedAndFormattedOnExit) {
   std::unique_ptr<TFmNumericEdit> edit = MakeCapitalField(form_);
   TFmEdit next(form_);
   next.SetParent(form_);
@@ -286,8 +286,7 @@ TEST_F(FramedInput, ATextReadLenientlyIsCheckedAgainstTheRangeOnExit) {
   EXPECT_EQ(edit->Text(), "10");
   EXPECT_EQ(edit->Value(), 10);
 
-  // Within the range, such a text stays as typed: the field does not make
-  // a number of it for whoever reads it.
+  // Within the range the text read is formatted all the same.
   rangeErrors.clear();
   edit->SetFocus();
   Pump();
@@ -297,7 +296,26 @@ TEST_F(FramedInput, ATextReadLenientlyIsCheckedAgainstTheRangeOnExit) {
   Pump();
   ASSERT_TRUE(next.Focused());
   EXPECT_TRUE(rangeErrors.empty());
-  EXPECT_EQ(edit->Text(), "(50");
+  EXPECT_EQ(edit->Text(), "50");
+  EXPECT_EQ(edit->Value(), 50);
+}
+
+// The value is what the text shows: a value set with decimals reads back
+// as the display format rounded it, and arriving in the field formats its
+// text too.
+TEST_F(FramedInput, ValueIsReadFromTheTextShown) {
+  std::unique_ptr<TFmNumericEdit> edit = MakeCapitalField(form_);
+  edit->SetIntegersOnly(false);
+  edit->SetValue(1234.75);
+  EXPECT_EQ(edit->Text(), "1,235");
+  EXPECT_EQ(edit->Value(), 1235);
+  edit->SetText("(7");
+  edit->SetFocus();
+  Pump();
+  EXPECT_EQ(edit->Text(), "7");
+  double read = 0;
+  EXPECT_TRUE(edit->ReadValue(read));
+  EXPECT_EQ(read, 7);
 }
 
 // Version 4.0's right-aligned edit drops Enter before anyone sees it; other
