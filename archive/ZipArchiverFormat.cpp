@@ -114,6 +114,46 @@ void ZAWriteZip64LocalExtra(uint8_t* p, uint64_t uncompressedSize, uint64_t comp
   Put64(p + 12, compressedSize);
 }
 
+bool ZAReadZip64LocalExtra(const TZALocalHeader& local, std::string_view extra, uint64_t& uncompressedSize,
+                           uint64_t& compressedSize) {
+  const auto* p = reinterpret_cast<const uint8_t*>(extra.data());
+  size_t pos = 0;
+  while (extra.size() - pos >= 4) {
+    // A block that claims more than is left is cut to what is left.
+    const size_t size = std::min<size_t>(Get16(p + pos + 2), extra.size() - pos - 4);
+    const uint8_t* data = p + pos + 4;
+    if (Get16(p + pos) == ZAZip64ExtraId) {
+      if (size >= 16) {
+        uncompressedSize = Get64(data);
+        compressedSize = Get64(data + 8);
+      } else if (size >= 8) {
+        (local.UncompressedSize == ZAMax32 ? uncompressedSize : compressedSize) = Get64(data);
+      }
+      return true;
+    }
+    pos += 4 + size;
+  }
+  return false;
+}
+
+String ZALocalHeaderMismatch(const TDirItem& item, const TZALocalHeader& local, std::string_view name,
+                             std::string_view extra) {
+  if (name != std::string_view(item.StoredName)) return "name";
+  if (local.Method != item.Header.Method) return "method";
+  // Sizes and CRC-32 that follow the data in a descriptor are 0 here.
+  const bool deferred = (local.Flags & ZAFlagDataDescriptor) != 0;
+  const auto differs = [deferred](uint64_t here, uint64_t central) {
+    return here != central && !(deferred && here == 0);
+  };
+  if (differs(local.Crc, item.Header.Crc)) return "CRC-32";
+  // A size still marked is one the Zip64 block does not give.
+  uint64_t uncompressed = local.UncompressedSize, compressed = local.CompressedSize;
+  if (uncompressed == ZAMax32 || compressed == ZAMax32) ZAReadZip64LocalExtra(local, extra, uncompressed, compressed);
+  if (compressed != ZAMax32 && differs(compressed, item.CompressedSize)) return "compressed size";
+  if (uncompressed != ZAMax32 && differs(uncompressed, item.UncompressedSize)) return "uncompressed size";
+  return String();
+}
+
 // --- Stream helpers -----------------------------------------------------------------
 
 bool ZAReadAt(TStream& stream, int64_t position, void* buffer, int64_t count) {

@@ -628,3 +628,18 @@ class TZATempFile {
 // The local Zip64 extra field: id 1, size 16, uncompressed and compressed size.
 constexpr size_t ZAZip64LocalExtraSize = 20;
 void ZAWriteZip64LocalExtra(uint8_t* p, uint64_t uncompressedSize, uint64_t compressedSize);
+// The sizes a local header's extra field gives in its Zip64 block for the
+// header's size fields marked 0xFFFFFFFF (both, when the block holds 16
+// bytes, as it should). Each is left as it is where the block does not
+// give it; false when there is no Zip64 block.
+bool ZAReadZip64LocalExtra(const TZALocalHeader& local, std::string_view extra, uint64_t& uncompressedSize,
+                           uint64_t& compressedSize);
+
+// What the local header of an entry (local, followed by name and extra)
+// says otherwise than its central record item: "name", "method", "CRC-32",
+// "compressed size" or "uncompressed size", the first that differs, or ""
+// when none does. A CRC-32 or size the local header leaves 0 for a data
+// descriptor (flag bit 3) says nothing, nor does a size marked 0xFFFFFFFF
+// without a Zip64 block that gives it.
+String ZALocalHeaderMismatch(const TDirItem& item, const TZALocalHeader& local, std::string_view name,
+                             std::string_view extra);

@@ -7,6 +7,8 @@
 // attributes, extra blocks and comments) is what the record's own bytes say.
 // What was read then writes back into bytes that decode, the same way, into
 // what the archiver reads from them, entry for entry the first reading.
+// Each entry's local header found at its offset is compared with the entry
+// as a model of the rule does, from the header's own bytes.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -93,6 +95,56 @@ bool ReadAndCheck(TZADirManager& dir, TMemoryStream& data, const uint8_t* bytes,
   return true;
 }
 
+// What the local header at the entry's offset says otherwise than the
+// entry, decoded from the bytes: the name, method, CRC-32 and sizes, those
+// the header holds (not 0 behind flag bit 3; a size marked 0xFFFFFFFF is
+// in the Zip64 block, both there when the block holds 16 bytes).
+std::string ModelMismatch(const ref::Reader& bytes, int64_t at, const TDirItem& item) {
+  ref::Entry local;
+  bytes.SharedFields(local, at + 4);
+  const int64_t nameLength = int64_t(bytes.U(at + 26, 2)), extraLength = int64_t(bytes.U(at + 28, 2));
+  if (bytes.Bytes(at + 30, nameLength) != item.StoredName) return "name";
+  if (local.method != item.Header.Method) return "method";
+  const bool deferred = (local.flags & 8) != 0;
+  const auto differs = [&](uint64_t here, uint64_t central) { return here != central && !(deferred && here == 0); };
+  if (differs(local.crc, item.Header.Crc)) return "CRC-32";
+  uint64_t compressed = local.compressed32, uncompressed = local.uncompressed32;
+  const bool marked = compressed == 0xFFFFFFFF || uncompressed == 0xFFFFFFFF;
+  for (int64_t pos = at + 30 + nameLength, end = pos + extraLength; marked && end - pos >= 4;) {
+    const int64_t size = std::min<int64_t>(int64_t(bytes.U(pos + 2, 2)), end - pos - 4);
+    if (bytes.U(pos, 2) == 1) {
+      if (size >= 16) {
+        uncompressed = bytes.U(pos + 4, 8);
+        compressed = bytes.U(pos + 12, 8);
+      } else if (size >= 8) {
+        (local.uncompressed32 == 0xFFFFFFFF ? uncompressed : compressed) = bytes.U(pos + 4, 8);
+      }
+      break;
+    }
+    pos += 4 + size;
+  }
+  if (compressed != 0xFFFFFFFF && differs(compressed, item.CompressedSize)) return "compressed size";
+  if (uncompressed != 0xFFFFFFFF && differs(uncompressed, item.UncompressedSize)) return "uncompressed size";
+  return "";
+}
+
+void CheckLocalHeaders(const TZADirManager& dir, const uint8_t* data, size_t size) {
+  const ref::Reader bytes(data, size);
+  for (int i = 0; i < dir.Items.Count(); ++i) {
+    const TDirItem item = dir.Items.Item(i);
+    const int64_t at = int64_t(item.LocalHeaderOffset);
+    if (!bytes.Has(at, 30) || bytes.U(at, 4) != ref::kLocal) continue;
+    const int64_t nameLength = int64_t(bytes.U(at + 26, 2)), extraLength = int64_t(bytes.U(at + 28, 2));
+    if (!bytes.Has(at + 30, nameLength + extraLength)) continue;
+    TZALocalHeader local;
+    local.Read(data + at);
+    const std::string_view name(reinterpret_cast<const char*>(data + at + 30), size_t(nameLength));
+    const std::string_view extra(name.data() + nameLength, size_t(extraLength));
+    Check(ZALocalHeaderMismatch(item, local, name, extra) == ModelMismatch(bytes, at, item), i,
+          "local header's agreement with the entry");
+  }
+}
+
 bool SameEntry(const TDirItem& a, const TDirItem& b) {
   const TZACentralHeader &x = a.Header, &y = b.Header;
   return a.Name == b.Name && a.Comment == b.Comment && a.UncompressedSize == b.UncompressedSize &&
@@ -110,6 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   input.Write(data, int64_t(size));
   TZADirManager dir(nullptr, ZAZipSignatures, true);
   if (!ReadAndCheck(dir, input, data, size)) return 0;
+  CheckLocalHeaders(dir, data, size);
   for (int i = 0; i < dir.Items.Count(); ++i) MatchesMask(dir.Items.Item(i).Name, "*.t?t");
 
   TMemoryStream output;

@@ -176,13 +176,14 @@ void TTomeTable::ReloadRecordList() {
 // The first element of the record list that holds the record. The list
 // holds each record once but in one case (see recNosOnceBelow_): the
 // current record is then the one, when it holds it. In natural order the
-// list stays sorted by record number; in an index's order it is walked,
-// reading nothing from the file.
+// list is sorted by record number but in that case (a record appended at
+// its end took a number below others); otherwise it is walked, reading
+// nothing from the file.
 int TTomeTable::PositionOfRecord(int32_t recNo) const {
   const TPositionList& list = *recordList_;
   if (recNosOnceBelow_ >= 0 && curRec_ >= 0 && curRec_ < int(list.size()) && list[size_t(curRec_)].RecNo == recNo)
     return curRec_;
-  if (currentIndex_ < 0) return list.PositionOfRecNo(recNo);
+  if (currentIndex_ < 0 && recNosOnceBelow_ >= 0) return list.PositionOfRecNo(recNo);
   for (auto it = list.begin(); it != list.end(); ++it)
     if (it->RecNo == recNo) return int(it.Index());
   return -1;
@@ -306,16 +307,19 @@ bool TTomeTable::SameNeighbours(const TRecordPosition& record, int storagePositi
 
 void TTomeTable::PlaceRecord(const TRecordPosition& record, TFieldBuffers& fields, int storagePosition) {
   TPositionList& list = *recordList_;
-  int position;
+  // In natural order the record goes to the end and the cursor stays.
   if (currentIndex_ < 0) {
-    position = int(std::upper_bound(list.begin(), list.end(), record.RecNo,
-                                    [](int32_t n, const TRecordPosition& p) { return n < p.RecNo; }) -
-                   list.begin());
-  } else if (SameNeighbours(record, storagePosition)) {
+    list.push_back(record);
+    ShareLastBlock();
+    return;
+  }
+  int position;
+  const bool restricted = Filtered() || rangeActive_;
+  if (!restricted && SameNeighbours(record, storagePosition)) {
     // The records around the new one in the shared list stand side by side
     // in ours: its key belongs between them here too.
     position = storagePosition;
-  } else if (!Filtered() && !rangeActive_ &&
+  } else if (!restricted &&
              ((storagePosition >= 0 && size_t(storagePosition) + 1 == tableIO_->IndexList(currentIndex_ + 1).size()) ||
               (!list.empty() && tableIO_->CompareKeyWithRecord(fields, list.back().RecNo, currentIndex_) > 0))) {
     // Not filtered, the record goes where the table's order puts it; the
@@ -325,17 +329,22 @@ void TTomeTable::PlaceRecord(const TRecordPosition& record, TFieldBuffers& field
     // read, where a search reads a record at each step.
     position = int(list.size());
   } else {
+    // A filtered or ranged list holds only some of the table's records:
+    // the record goes where a key search of this list puts it, behind the
+    // equal key the search meets.
     int side;
     const int probe = tableIO_->SearchKey(fields, list, false, 0, side, currentIndex_);
     position = side == -2 ? 0 : side == -1 ? probe : probe + 1;
   }
   list.insert(list.begin() + position, record);
-  // In natural order the record goes to the end and the cursor stays.
-  if (currentIndex_ >= 0) curRec_ = position;
-  // Appended at the end of both, as in the table's order: the two share
-  // the block it filled rather than each keep a copy.
-  if (size_t(position) + 1 == list.size())
-    if (const TPositionList* shared = tableIO_->MadeList(currentIndex_ + 1)) list.ShareFullLastBlock(*shared);
+  curRec_ = position;
+  if (size_t(position) + 1 == list.size()) ShareLastBlock();
+}
+
+// Appended at the end of both, as in the table's order: the two share the
+// block it filled rather than each keep a copy.
+void TTomeTable::ShareLastBlock() {
+  if (const TPositionList* shared = tableIO_->MadeList(currentIndex_ + 1)) recordList_->ShareFullLastBlock(*shared);
 }
 
 void TTomeTable::ModifyCurrent() {
@@ -373,14 +382,13 @@ void TTomeTable::InternalDelete() {
   if (curRec_ >= int(recordList_->size())) --curRec_;
 }
 
-// A refresh shows what the file holds now, whoever wrote it.
+// A refresh copies the table's list as this connection holds it: other
+// programs' writes come in when a write of this connection takes them in.
 void TTomeTable::InternalRefresh() {
-  tableIO_->Refresh();
-  tableIO_->UpdateBufferPlan(readPlan_);
   ReloadRecordList();
   if (rangeActive_) RestrictToRange(TPositionList(*recordList_));
   if (Filtered()) ActivateFilters();
-  // Another program may have left fewer records than the one we were on.
+  // Other writers may have left fewer records than the one we were on.
   curRec_ = std::min(curRec_, int(recordList_->size()) - 1);
 }
 
@@ -492,10 +500,11 @@ void TTomeTable::CancelRange() {
   CheckBrowseMode();
   UpdateCursorPos();
   ReloadRecordList();
-  rangeActive_ = false;
-  rangeFieldCount_ = 0;
+  Resync(0);
   First();
   if (Filtered()) ActivateFilters();
+  rangeActive_ = false;
+  rangeFieldCount_ = 0;
 }
 
 // --- Locate and Lookup ------------------------------------------------------------------------------------------
@@ -540,9 +549,11 @@ int TTomeTable::PositionOfMatch(TFieldBuffers& key, bool partial, int index, int
   return -1;
 }
 
-bool TTomeTable::LocateRecord(const String& keyFields, const std::vector<TField*>& fields, const Variant& keyValues,
+bool TTomeTable::LocateRecord(const String& keyFields, std::vector<TField*> fields, const Variant& keyValues,
                               TLocateOptions options, bool moveCursor, TRecordBuffer buffer) {
+  CheckBrowseMode();
   CursorPosChanged();
+  if (fields.empty()) fields = GetFieldList(keyFields);
   if (fields.empty()) DatabaseErrorFmt("Field '%s' not found", {keyFields}, this);
   std::vector<Variant> values;
   if (fields.size() == 1) {
@@ -599,25 +610,27 @@ bool TTomeTable::LocateRecord(const String& keyFields, const std::vector<TField*
   return found >= 0;
 }
 
-namespace {
-
 // Only data fields can be searched in the table; a calculated or lookup key
-// field leaves the search to the framework.
-bool AllDataFields(const std::vector<TField*>& fields) {
+// field leaves the search to the framework. A name that is no field's is
+// reported by the table's search, in its turn (fields then stays empty).
+bool TTomeTable::SearchesTable(const String& keyFields, std::vector<TField*>& fields) const {
+  try {
+    fields = GetFieldList(keyFields);
+  } catch (const EDatabaseError&) {
+    fields.clear();
+    return true;
+  }
   return std::all_of(fields.begin(), fields.end(), [](const TField* f) { return f->FieldNo() > 0; });
 }
 
-}  // namespace
-
 bool TTomeTable::Locate(const String& keyFields, const Variant& keyValues, TLocateOptions options) {
-  CheckBrowseMode();
-  const std::vector<TField*> fields = GetFieldList(keyFields);
-  if (!AllDataFields(fields)) return TTMEDataSet::Locate(keyFields, keyValues, options);
+  std::vector<TField*> fields;
+  if (!SearchesTable(keyFields, fields)) return TTMEDataSet::Locate(keyFields, keyValues, options);
   Fire(BeforeScroll);
   TRecordBuffer buffer = AllocRecordBuffer();
   bool found;
   try {
-    found = LocateRecord(keyFields, fields, keyValues, options, true, buffer);
+    found = LocateRecord(keyFields, std::move(fields), keyValues, options, true, buffer);
   } catch (...) {
     FreeRecordBuffer(buffer);
     throw;
@@ -629,13 +642,12 @@ bool TTomeTable::Locate(const String& keyFields, const Variant& keyValues, TLoca
 }
 
 Variant TTomeTable::Lookup(const String& keyFields, const Variant& keyValues, const String& resultFields) {
-  CheckBrowseMode();
-  const std::vector<TField*> fields = GetFieldList(keyFields);
-  if (!AllDataFields(fields)) return TTMEDataSet::Lookup(keyFields, keyValues, resultFields);
+  std::vector<TField*> fields;
+  if (!SearchesTable(keyFields, fields)) return TTMEDataSet::Lookup(keyFields, keyValues, resultFields);
   Variant result = Null();
   TRecordBuffer buffer = AllocRecordBuffer();
   try {
-    if (LocateRecord(keyFields, fields, keyValues, 0, false, buffer)) {
+    if (LocateRecord(keyFields, std::move(fields), keyValues, 0, false, buffer)) {
       GetCalcFields(buffer);
       const TDataSetState state = SetTempState(dsCalcFields);
       try {

@@ -4,10 +4,11 @@
 // step through appends, modifies, deletes, index changes, filters, key
 // ranges and master/detail links.
 //
-// The data set places a record it wrote by key (or, in natural order, by
-// record number) in its own list: its list may be filtered, ranged or older
-// than the storage object's, so a position in the storage object's list
-// says nothing about its own.
+// The data set places a record it appends where its key belongs in its own
+// list (in natural order, at the end). Filtered or ranged, that is where a
+// key search of its list puts it; otherwise where the storage object put
+// it, unless its list is older than the storage object's, which another
+// data set or program wrote since: then by key too.
 #pragma once
 
 #include <memory>
@@ -90,6 +91,7 @@ class TTomeTable : public TTMEDataSet {
   // The records beside the new one in the shared list are its neighbours
   // at the same position in ours.
   bool SameNeighbours(const TRecordPosition& record, int storagePosition) const;
+  void ShareLastBlock();
   // The master range: the records whose leading index fields equal the
   // master's fields.
   void ApplyMasterRange();
@@ -97,10 +99,14 @@ class TTomeTable : public TTMEDataSet {
   // false, with nothing changed, for an empty list.
   bool RestrictToRange(const TPositionList& list);
   void CancelRange();
+  // Whether Locate and Lookup search the table for the key fields named by
+  // keyFields: false leaves a calculated or lookup key field to the
+  // framework. fields: the key fields, empty when a name is no field's.
+  bool SearchesTable(const String& keyFields, std::vector<TField*>& fields) const;
   // The shared search of Locate and Lookup for the key fields named by
-  // keyFields (fields, as the caller found them); the found record is in
-  // buffer.
-  bool LocateRecord(const String& keyFields, const std::vector<TField*>& fields, const Variant& keyValues,
+  // keyFields (fields, as SearchesTable found them); the found record is
+  // in buffer.
+  bool LocateRecord(const String& keyFields, std::vector<TField*> fields, const Variant& keyValues,
                     TLocateOptions options, bool moveCursor, TRecordBuffer buffer);
   int FindMatchingIndex(const std::vector<TField*>& fields, TLocateOptions options) const;
   int PositionOfRecord(int32_t recNo) const;

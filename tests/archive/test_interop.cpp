@@ -4,7 +4,11 @@
 // 7z and zipfile with equal contents.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <map>
@@ -459,9 +463,12 @@ TEST_F(ZAInterop, CutArchivesFailWhereUnzipFails) {
 // 100 flips aimed at the fields of local headers. Entries are read as the
 // central directory describes them, the local header passed over by its
 // own name and extra lengths: a flip in those lengths moves an entry's
-// data and fails zatool's test and extraction of a file with data; a flip
-// anywhere else changes nothing that comes out.
-TEST_F(ZAInterop, LocalHeaderFlipsCountOnlyInTheirLengths) {
+// data and fails zatool's test and extraction of a file with data. A flip
+// in the name, method, CRC-32 or a size makes the local header disagree
+// with the directory: the test calls that damage (exit 3), as unzip -t
+// warns of a local name, while extraction goes by the directory and gives
+// every file as it was. A flip anywhere else changes nothing.
+TEST_F(ZAInterop, LocalHeaderFlipsCountInTheirLengthsAndInWhatTheDirectorySays) {
   const String zatool = Q(ZATOOL_PATH);
   // Small, so that the tools' runs are short: a text and a random file.
   os::ForceDirectories(tree.dir.File("small/sub"));
@@ -487,7 +494,7 @@ TEST_F(ZAInterop, LocalHeaderFlipsCountOnlyInTheirLengths) {
   // lengths: where each lies in the header and how long it is (0: the name).
   const std::pair<size_t, size_t> fields[] = {{4, 2},  {6, 2},  {8, 2},  {10, 2}, {12, 2}, {14, 4},
                                               {18, 4}, {22, 4}, {26, 2}, {28, 2}, {30, 0}};
-  int lengthFlips = 0;
+  int lengthFlips = 0, disagreeing = 0;
   for (int trial = 0; trial < 100; ++trial) {
     const auto [at, nameLength] = headers[rng() % headers.size()];
     const auto [field, length] = fields[rng() % std::size(fields)];
@@ -501,12 +508,15 @@ TEST_F(ZAInterop, LocalHeaderFlipsCountOnlyInTheirLengths) {
       ++lengthFlips;
       EXPECT_NE(Shell(Cd() + zatool + " t flip.zip"), 0);
       EXPECT_NE(Shell(Cd() + "rm -rf out && " + zatool + " x -d out flip.zip"), 0);
-    } else {
-      EXPECT_EQ(Shell(Cd() + zatool + " t flip.zip"), 0);
-      EXPECT_EQ(Shell(Cd() + "rm -rf out && " + zatool + " x -d out flip.zip && diff -r out/small small"), 0);
+      continue;
     }
+    const bool toldByTheDirectory = field == 8 || (field >= 14 && field < 26) || field == 30;
+    disagreeing += toldByTheDirectory;
+    EXPECT_EQ(Shell(Cd() + zatool + " t flip.zip"), toldByTheDirectory ? 3 : 0);
+    EXPECT_EQ(Shell(Cd() + "rm -rf out && " + zatool + " x -d out flip.zip && diff -r out/small small"), 0);
   }
   EXPECT_GT(lengthFlips, 5);
+  EXPECT_GT(disagreeing, 20);
 }
 
 // Names as the system spells them, both ways: files named in accented
@@ -903,6 +913,142 @@ TEST_F(ZAInterop, FileSizeLimitDuringAddSaysSo) {
       EXPECT_EQ(Shell(Cd() + "test ! -e new.zip && cmp old.zip old.bin && ls | grep -c '^FC' | grep -qx 0"), 0);
     }
   }
+}
+
+// Past the file size limit x says why and fails as a does (exit 1): a
+// write the system refused is no damage of a sound archive. The old file
+// stays as it was and nothing partial is left, whether or not the shell
+// leaves the limit's signal to end the program.
+TEST_F(ZAInterop, FileSizeLimitDuringExtractionSaysSo) {
+  const String zatool = Q(ZATOOL_PATH);
+  ASSERT_EQ(Shell(Cd() + "head -c 600000 /dev/urandom > big.bin && " + zatool + " a -m 0 big.zip big.bin && mkdir out"),
+            0);
+  PutFile(tree.dir.File("out/big.bin"), "old\n");
+  for (const char* signal : {"trap - XFSZ", "trap '' XFSZ"}) {
+    SCOPED_TRACE(signal);
+    EXPECT_EQ(Shell(Cd() + "(" + signal + "; ulimit -f 256; exec " + zatool + " x -o -d out big.zip 2>err.txt)"), 1);
+    EXPECT_EQ(Shell(Cd() + "grep -qx 'zatool: big.zip: big.bin: Cannot write the extracted file: file too large' "
+                           "err.txt"),
+              0);
+    EXPECT_EQ(Content(tree.dir.File("out/big.bin")), "old\n");
+    EXPECT_EQ(Shell(Cd() + "ls -A out | tr '\\n' ' ' | grep -qx 'big.bin '"), 0);
+  }
+  EXPECT_EQ(Shell(Cd() + zatool + " x -o -d out big.zip && cmp out/big.bin big.bin"), 0);
+}
+
+namespace {
+
+// The local header of the entry-th entry of an archive.
+size_t LocalHeaderAt(const Bytes& archive, int entry) {
+  const uint8_t signature[] = {'P', 'K', 3, 4};
+  auto at = archive.begin();
+  for (int i = 0; i <= entry; ++i) {
+    if (i > 0) ++at;
+    at = std::search(at, archive.end(), std::begin(signature), std::end(signature));
+  }
+  return size_t(at - archive.begin());
+}
+
+}  // namespace
+
+// Test compares each local header with its central entry: a name, method,
+// CRC-32 or size that differs is damage (exit 3), where unzip -t warns and
+// Python's zipfile refuses a name. A CRC-32 and sizes left 0 for a data
+// descriptor, and sizes marked for the Zip64 block that holds them, agree.
+TEST_F(ZAInterop, TestFindsLocalHeadersThatDisagreeWithTheDirectory) {
+  const String zatool = Q(ZATOOL_PATH);
+  ASSERT_EQ(Shell(Cd() + "mkdir s && seq 1 2000 > s/alpha.txt && seq 5 9 > s/bravo.txt && zip -q -r plain.zip s"), 0);
+  // Written to a pipe, an entry's CRC-32 and sizes follow its data: the
+  // local header leaves them 0, the second's in a Zip64 block.
+  ASSERT_EQ(Shell(Cd() + "python3 -c \"import zipfile, sys\n"
+                         "with zipfile.ZipFile(sys.stdout.buffer, 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                         "  z.writestr('a.txt', 'hello ' * 100)\n"
+                         "  with z.open('b.txt', 'w', force_zip64=True) as w: w.write(b'x' * 1000)\n"
+                         "\" | cat > streamed.zip && "
+                         "python3 -c \"import zipfile\n"
+                         "with zipfile.ZipFile('zip64.zip', 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                         "  with z.open('c.txt', 'w', force_zip64=True) as w: w.write(b'y' * 1000)\n"
+                         "\""),
+            0);
+  struct Case {
+    const char* what;
+    const char* archive;
+    int entry;      // whose local header changes
+    size_t offset;  // of the byte changed, from the header; 0: none
+    int status;
+  } cases[] = {
+      {"as written", "plain.zip", 0, 0, 0},
+      {"a name", "plain.zip", 1, 30 + 2, 3},
+      {"the method", "plain.zip", 1, 8, 3},
+      {"the CRC-32", "plain.zip", 2, 14, 3},
+      {"the compressed size", "plain.zip", 1, 18, 3},
+      {"the uncompressed size", "plain.zip", 2, 22, 3},
+      {"streamed, as written", "streamed.zip", 0, 0, 0},
+      {"streamed, a name", "streamed.zip", 1, 30, 3},
+      {"Zip64, as written", "zip64.zip", 0, 0, 0},
+      // The block's compressed size, behind the name "c.txt".
+      {"Zip64, the compressed size in its block", "zip64.zip", 0, 30 + 5 + 4 + 8, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes bytes = GetFile(tree.dir.File(c.archive));
+    if (c.offset) bytes[LocalHeaderAt(bytes, c.entry) + c.offset] ^= 1;
+    PutBytes(tree.dir.File("changed.zip"), bytes);
+    EXPECT_EQ(Shell(Cd() + "(" + zatool + " t changed.zip 2>err.txt)"), c.status);
+    if (c.status != 0) {
+      EXPECT_EQ(Shell(Cd() + "grep -q ': damaged: its local header gives another .* than the directory$' err.txt"), 0);
+    }
+    if (std::string_view(c.what).find("name") != std::string_view::npos) {
+      EXPECT_NE(Shell(Cd() + "unzip -tq changed.zip"), 0);
+      EXPECT_NE(Shell(Cd() + "python3 -c \"import zipfile; z = zipfile.ZipFile('changed.zip'); [z.read(i) for i in z.infolist()]\""), 0);
+    } else if (c.status == 0) {
+      EXPECT_EQ(Shell(Cd() + "unzip -tq changed.zip"), 0);
+    }
+  }
+}
+
+// Each message reaches the standard error in one write: read through a
+// socket that keeps the writes apart, every line comes as a message of
+// its own (the usage text as one).
+TEST_F(ZAInterop, EachMessageIsOneWrite) {
+  ASSERT_EQ(Shell(Cd() + "mkdir docs && echo 'Quincaillerie Amrani' > docs/notes.txt && yes line | head -n 200 > "
+                         "docs/report.txt && " + Q(ZATOOL_PATH) + " a -p secret docs.zip docs"),
+            0);
+  // The writes of zatool ARGS to its standard error, in order.
+  const auto writes = [&](std::vector<std::string> args) {
+    int ends[2];
+    EXPECT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+      dup2(ends[1], STDERR_FILENO);
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, STDOUT_FILENO);
+      if (chdir(tree.dir.Path().c_str()) != 0) _exit(126);
+      std::vector<char*> argv{const_cast<char*>(ZATOOL_PATH)};
+      for (std::string& arg : args) argv.push_back(arg.data());
+      argv.push_back(nullptr);
+      execv(ZATOOL_PATH, argv.data());
+      _exit(127);
+    }
+    close(ends[1]);
+    std::vector<std::string> got;
+    char buffer[65536];
+    for (ssize_t n; (n = recv(ends[0], buffer, sizeof buffer, 0)) > 0;) got.emplace_back(buffer, size_t(n));
+    close(ends[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return got;
+  };
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(writes({"t", "-p", "wrong", "docs.zip"}),
+            (Lines{"zatool: docs.zip: docs/notes.txt: wrong password\n",
+                   "zatool: docs.zip: docs/report.txt: wrong password\n"}));
+  EXPECT_EQ(writes({"t", "missing.zip"}), (Lines{"zatool: missing.zip: no such archive\n"}));
+  const Lines usage = writes({"t", "-q", "docs.zip"});
+  ASSERT_EQ(usage.size(), 2u);
+  EXPECT_EQ(usage[0], "zatool: unknown option: -q\n");
+  EXPECT_EQ(usage[1].rfind("usage: zatool COMMAND", 0), 0u);
+  EXPECT_NE(usage[1].find("\nexit status: "), std::string::npos);
 }
 
 // Links stored by zip -y are entries like any others: each comes out as a

@@ -31,6 +31,11 @@ table People
   index PK Id primary unique
   index ByName Name caseinsensitive
   index ByCityAge City,Age
+table Keyed
+  field A integer
+  field B integer
+  field N integer
+  index ByAB A,B
 table Plain
   field Code integer
   field Label string 10
@@ -189,6 +194,102 @@ TEST_F(TomeDBTable, InNaturalOrderAPostedRecordGoesToTheEnd) {
   EXPECT_EQ(Column(*t, "Code"), (Texts{"10", "20", "5"}));
 }
 
+// Filtered, or with a master's range, a data set holds some of the table's
+// records, and an appended record goes where a key search of its own list
+// puts it: behind the equal key the search meets, and the cursor on it.
+// Keyed holds (A, B) = (1, 1), five times (1, 2), (1, 3) and three times
+// (2, 1) in its index; the seven records of A = 1 are shown. Appending
+// (1, 2): the search of those seven first probes (0 + 6) div 2 = 3, an
+// equal key, so the record goes to place 4 (RecNo 5), where the table's
+// own list of ten puts it at 5 (its first probe, 4, is an equal key).
+TEST_F(TomeDBTable, AppendsWhileFilteredOrRangedGoWhereTheOwnListsKeySearchPutsThem) {
+  for (const bool ranged : {false, true}) {
+    SCOPED_TRACE(ranged ? "ranged" : "filtered");
+    SetUp();
+    {
+      auto t = Open("Keyed");
+      const std::pair<int, int> keys[] = {{1, 1}, {1, 2}, {1, 2}, {1, 2}, {1, 2},
+                                          {1, 2}, {1, 3}, {2, 1}, {2, 1}, {2, 1}};
+      for (size_t n = 0; n < std::size(keys); ++n) {
+        t->Append();
+        t->FieldByName("A")->SetAsInteger(keys[n].first);
+        t->FieldByName("B")->SetAsInteger(keys[n].second);
+        t->FieldByName("N")->SetAsInteger(int(n));
+        t->Post();
+      }
+    }
+    auto master = Open("Plain");
+    master->Append();
+    master->FieldByName("Code")->SetAsInteger(1);
+    master->Post();
+    TDataSource source(nullptr);
+    source.SetDataSet(master.get());
+    TTomeTable t(nullptr);
+    t.SetDatabaseName(file_);
+    t.SetTableName("Keyed");
+    t.SetIndexName("ByAB");
+    if (ranged) {
+      t.SetMasterSource(&source);
+      t.SetMasterFields("Code");
+    } else {
+      t.SetFilter("A = 1");
+      t.SetFiltered(true);
+    }
+    t.Open();
+    ASSERT_EQ(t.RecordCount(), 7);
+    ASSERT_EQ(t.RangeActive(), ranged);
+    t.Append();
+    t.FieldByName("A")->SetAsInteger(1);
+    t.FieldByName("B")->SetAsInteger(2);
+    t.FieldByName("N")->SetAsInteger(99);
+    t.Post();
+    EXPECT_EQ(t.RecNo(), 5);
+    EXPECT_EQ(t.FieldByName("N")->AsInteger(), 99);
+    EXPECT_EQ(Column(t, "B"), (Texts{"1", "2", "2", "2", "2", "2", "2", "3"}));
+    EXPECT_EQ(Column(t, "N")[4], "99");
+    t.Close();
+  }
+}
+
+// A refresh copies the table's lists as the connection holds them: the
+// writes of another connection (another program alike) are not among
+// them. A post of this connection takes those in with the table's
+// current state, and the refresh after it shows them.
+TEST_F(TomeDBTable, ARefreshShowsTheTableAsTheConnectionHoldsIt) {
+  auto mine = Open("Plain");
+  for (const int code : {1, 2, 3}) {
+    mine->Append();
+    mine->FieldByName("Code")->SetAsInteger(code);
+    mine->Post();
+  }
+  {
+    TTomeSession session(nullptr);
+    session.SetSessionName("Other");
+    TTomeTable other(nullptr);
+    other.SetSessionName("Other");
+    other.SetDatabaseName(file_);
+    other.SetTableName("Plain");
+    other.Open();
+    ASSERT_TRUE(other.Locate("Code", Variant(2), 0));
+    other.Delete();
+    for (const int code : {100, 101}) {
+      other.Append();
+      other.FieldByName("Code")->SetAsInteger(code);
+      other.Post();
+    }
+  }
+  mine->Refresh();
+  EXPECT_EQ(Column(*mine, "Code"), (Texts{"1", "2", "3"}));
+  mine->Append();
+  mine->FieldByName("Code")->SetAsInteger(4);
+  mine->Post();
+  EXPECT_EQ(Column(*mine, "Code"), (Texts{"1", "2", "3", "4"}));
+  mine->Refresh();
+  EXPECT_EQ(Column(*mine, "Code"), (Texts{"1", "3", "100", "101", "4"}));
+  mine->Close();
+  EXPECT_EQ(CheckTomeDatabase(file_, ""), std::vector<String>());
+}
+
 // After a post the data set shows the appended record with the number it
 // got; a later read sees what another writer changed since.
 TEST_F(TomeDBTable, APostedRecordShowsAsStoredAndLaterReadsSeeOthersChanges) {
@@ -252,13 +353,15 @@ TEST_F(TomeDBTable, AWalkSeesAnotherWritersChangesWhereverItGoes) {
   EXPECT_EQ(mine->FieldByName("Label")->AsString(), "changed");
 }
 
-// Another program writes the whole file anew under an open data set: a
-// refresh takes in what the file now holds while the data set's record
-// buffer still fits its fields, and otherwise fails with a database error,
-// as every post does then, without writing past a field's place in the
-// buffer or anything into the file. A record read reads no table header:
-// it fails as the schema taken in says, or, in a file cut short, with the
-// short read's own error.
+// Another program writes the whole file anew under an open data set. A
+// refresh alone copies the table's lists as the connection holds them; a
+// post takes in what the file now holds while the data set's record buffer
+// still fits its fields (the new record goes at the end of the list, in
+// natural order, and the refresh that follows shows the file's records),
+// and otherwise fails with a database error, without writing past a
+// field's place in the buffer or anything into the file. A record read
+// reads no table header: it fails as the schema taken in says, or, in a
+// file cut short, with the short read's own error.
 TEST_F(TomeDBTable, AFileWrittenAnewUnderAnOpenDataSetIsTakenInOrRefused) {
   const String changed =
       "Table 'Plain' was changed by another program: field 'Label' no longer matches the open data set "
@@ -270,14 +373,18 @@ TEST_F(TomeDBTable, AFileWrittenAnewUnderAnOpenDataSetIsTakenInOrRefused) {
     const char* label;  // each row's label: this and its number
     const char* error;  // "" when the data set takes the new file in
     const char* readError;
+    // When the data set takes the file in: the error of the post that took
+    // in fields its buffer was not made for ("" for none); a post again
+    // writes the record.
+    const char* postError;
   } cases[] = {
       {"a field widened", "field Code integer\n field Label string 30\n", 30, "a longer label ", changed.c_str(),
-       changed.c_str()},
-      {"a field retyped", "field Code integer\n field Label integer\n", 30, "", changed.c_str(), changed.c_str()},
+       changed.c_str(), ""},
+      {"a field retyped", "field Code integer\n field Label integer\n", 30, "", changed.c_str(), changed.c_str(), ""},
       {"a field added at the end", "field Code integer\n field Label string 10\n field Extra integer\n", 30, "n",
-       "", ""},
-      {"fewer rows", "field Code integer\n field Label string 10\n", 3, "n", "", ""},
-      {"the file cut short", nullptr, 0, "", "the file ends inside its headers", "Stream read error"},
+       "", "", "Table 'Plain' was changed by another program: its fields no longer match the open data set"},
+      {"fewer rows", "field Code integer\n field Label string 10\n", 3, "n", "", "", ""},
+      {"the file cut short", nullptr, 0, "", "the file ends inside its headers", "Stream read error", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -319,12 +426,6 @@ TEST_F(TomeDBTable, AFileWrittenAnewUnderAnOpenDataSetIsTakenInOrRefused) {
       f.WriteBuffer(image.data(), int64_t(image.size()));
       f.SetSize(int64_t(image.size()));
     }
-    if (String(c.error).empty()) {
-      mine->Refresh();
-      EXPECT_EQ(Column(*mine, "Label"), labels);
-      mine->Close();
-      continue;
-    }
     // Each step fails with one of the errors given.
     auto failsClearly = [&](auto step, std::initializer_list<const char*> errors) {
       try {
@@ -336,19 +437,37 @@ TEST_F(TomeDBTable, AFileWrittenAnewUnderAnOpenDataSetIsTakenInOrRefused) {
             << e.Message();
       }
     };
-    // A refresh that fails reads the records again, which may fail first.
-    failsClearly([&] { mine->Refresh(); }, {c.error, c.readError});
-    failsClearly([&] { Column(*mine, "Label"); }, {c.readError});
-    // Append reads the records around the new one; the post's write reads
-    // the table header.
-    failsClearly([&] {
+    const auto post = [&] {
       mine->Append();
       mine->FieldByName("Code")->SetAsInteger(99);
       mine->FieldByName("Label")->SetAsString("mine");
       mine->Post();
-    }, {c.error, c.readError});
+    };
+    if (String(c.error).empty()) {
+      if (*c.postError) {
+        failsClearly(post, {c.postError});
+        ASSERT_EQ(mine->State(), dsInsert);
+        mine->Post();
+      } else {
+        post();
+      }
+      EXPECT_EQ(mine->RecordCount(), 41);
+      mine->Last();
+      EXPECT_EQ(mine->FieldByName("Label")->AsString(), "mine");
+      mine->Refresh();
+      labels.push_back("mine");
+      EXPECT_EQ(Column(*mine, "Label"), labels);
+      mine->Close();
+      continue;
+    }
+    // Append reads the records around the new one; the post's write reads
+    // the table header.
+    failsClearly(post, {c.error, c.readError});
     // Going back to browsing reads the record again, which fails as well.
     if (mine->State() != dsBrowse) failsClearly([&] { mine->Cancel(); }, {c.error, c.readError});
+    // So does every read, a refresh's among them.
+    failsClearly([&] { mine->Refresh(); }, {c.error, c.readError});
+    failsClearly([&] { Column(*mine, "Label"); }, {c.readError});
     mine->Close();
     EXPECT_EQ(tomedb_test::FileBytes(file), image);
     os::RemoveFile(file);
@@ -817,6 +936,55 @@ TEST_F(TomeDBTable, DetailFollowsMasterRange) {
   detail->Close();
 }
 
+// Closing the master cancels the detail's range: the detail brings its
+// window up to date with the whole list, then moves to its first record,
+// and a data link on it is told of the data set's change twice.
+TEST_F(TomeDBTable, CancellingARangeResynchronisesThenMovesToTheFirstRecord) {
+  struct TChangeCount : TDataLink {
+    int changes = 0;
+    void DataSetChanged() override { ++changes; }
+  };
+  auto master = Open("People", "ByName");
+  TTomeTable detail(nullptr);
+  detail.SetDatabaseName(file_);
+  detail.SetTableName("People");
+  detail.SetIndexName("ByCityAge");
+  TDataSource masterSource(nullptr), detailSource(nullptr);
+  masterSource.SetDataSet(master.get());
+  detailSource.SetDataSet(&detail);
+  detail.SetMasterSource(&masterSource);
+  detail.SetMasterFields("City");
+  detail.Open();
+  TChangeCount link;
+  link.SetDataSource(&detailSource);
+  ASSERT_TRUE(master->Locate("Name", Variant("Mira"), 0));
+  ASSERT_EQ(detail.RecordCount(), 2);
+  link.changes = 0;
+  master->Close();
+  EXPECT_FALSE(detail.RangeActive());
+  EXPECT_EQ(link.changes, 2);
+  EXPECT_EQ(detail.RecNo(), 1);
+  EXPECT_EQ(detail.FieldByName("Name")->AsString(), "Zoe");
+  link.SetDataSource(nullptr);
+}
+
+// Locate tells BeforeScroll first, then posts an edit in progress.
+TEST_F(TomeDBTable, LocateWhileEditingTellsBeforeScrollBeforeItPosts) {
+  auto t = Open("People");
+  Texts events;
+  t->BeforeScroll = [&](TDataSet*) { events.push_back("BeforeScroll"); };
+  t->BeforePost = [&](TDataSet*) { events.push_back("BeforePost"); };
+  t->AfterPost = [&](TDataSet*) { events.push_back("AfterPost"); };
+  t->AfterScroll = [&](TDataSet*) { events.push_back("AfterScroll"); };
+  t->Edit();
+  t->FieldByName("Age")->SetAsInteger(42);
+  ASSERT_TRUE(t->Locate("Name", Variant("Ines"), 0));
+  EXPECT_EQ(events, (Texts{"BeforeScroll", "BeforePost", "AfterPost", "AfterScroll"}));
+  EXPECT_EQ(t->FieldByName("Name")->AsString(), "Ines");
+  ASSERT_TRUE(t->Locate("Name", Variant("Mira"), 0));
+  EXPECT_EQ(t->FieldByName("Age")->AsInteger(), 42);
+}
+
 // A detail table with no records has no range to find: opening it and
 // moving its master leave it where it is, without a move to a first record
 // (no scroll events) and without a range.
@@ -877,9 +1045,9 @@ TEST_F(TomeDBTable, RecordNumbersAndBookmarks) {
 // A bookmark, and a Locate through another index than the current one,
 // find their record in the data set's own list by its number alone,
 // reading nothing else from the file. Here another program wrote the file
-// anew with only its first records, as they were, and another data set of
-// the connection took that in: until this one refreshes, its list still
-// holds every record it copied.
+// anew with only its first records, as they were, and a post of another
+// data set of the connection took that in: until this one refreshes, its
+// list still holds every record it copied.
 TEST_F(TomeDBTable, BookmarksAndLocateFindTheRecordInTheOwnListByItsNumber) {
   const tomedb_test::Bytes firstFive = tomedb_test::FileBytes(file_);
   {
@@ -902,6 +1070,9 @@ TEST_F(TomeDBTable, BookmarksAndLocateFindTheRecordInTheOwnListByItsNumber) {
     f.SetSize(int64_t(firstFive.size()));
   }
   auto other = Open("People");
+  other->Edit();
+  other->FieldByName("Age")->SetAsInteger(kPeople[0].age);
+  other->Post();
   other->Refresh();
   ASSERT_EQ(other->RecordCount(), 5);
 
@@ -1058,8 +1229,10 @@ TEST(TomeDBTableChild, ChangePeople) {
 // a delete, made between two lookups by another connection of this process
 // or by another process, is seen by the next lookups of data sets of both
 // indexes side by side. A renamed record's values are read anew at once,
-// and found by its new key while it keeps its place; a new place and the
-// other records come with a refresh, which copies the table's lists again.
+// and found by its new key while it keeps its place. A refresh copies the
+// table's lists as this connection holds them, without the other's new
+// record; a new place and the other records come when the table is loaded
+// again (its data sets closed and opened).
 TEST_F(TomeDBTable, LookupsSeeWhatOthersChangedBetweenThem) {
   constexpr int kRows = 3000;
   constexpr int kFirstId = int(std::size(kPeople)) + 1;
@@ -1123,6 +1296,11 @@ TEST_F(TomeDBTable, LookupsSeeWhatOthersChangedBetweenThem) {
     }
     byId->Refresh();
     byName->Refresh();
+    if (*c.added) {
+      EXPECT_EQ(idOf(c.added), -1);
+    }
+    for (TTomeTable* t : {byId.get(), byName.get()}) t->Close();
+    for (TTomeTable* t : {byId.get(), byName.get()}) t->Open();
     EXPECT_EQ(idOf(c.to), renamed);
     EXPECT_EQ(idOf(c.from), -1);
     if (*c.added) {
@@ -1191,7 +1369,8 @@ TEST(TomeDBTableChild, SetAge) {
 // A data set that read every record before finds the record by its
 // unchanged name (the cursor elsewhere, no refresh) with the new value,
 // shows the new value after a refresh, and so does a data set opened
-// afterwards on the same connection.
+// afterwards on the same connection. The other's new record is not in the
+// lists a refresh copies; it is there once the table is loaded again.
 TEST_F(TomeDBTable, ChangesInPlaceByAnotherProcessAreSeenAndFound) {
   auto byName = Open("People", "ByName");
   auto byId = Open("People");
@@ -1227,6 +1406,10 @@ TEST_F(TomeDBTable, ChangesInPlaceByAnotherProcessAreSeenAndFound) {
     EXPECT_EQ(third->FieldByName("Age")->AsInteger(), c.age);
     if (*c.added) {
       byName->Refresh();
+      EXPECT_FALSE(byName->Locate("Name", Variant(c.added), loCaseInsensitive));
+      third.reset();
+      for (TTomeTable* t : {byId.get(), byName.get()}) t->Close();
+      for (TTomeTable* t : {byId.get(), byName.get()}) t->Open();
       EXPECT_TRUE(byName->Locate("Name", Variant(c.added), loCaseInsensitive));
     }
   }

@@ -10,6 +10,9 @@
 //
 // -r rebuilds the directory of an archive whose end records are lost from
 // its local headers; entries that were cut still fail.
+// t decodes every entry and compares its local header with the directory:
+// a header that names another file, or gives another method, CRC-32 or
+// size, is damage as a failed check is.
 // a stores each FILE under its path relative to the folder given: "."
 // and ".." give their contents, "../sub" gives "sub/...".
 // -v writes a split set of SIZE-byte volumes named ARCHIVE.Z01, .Z02, ...
@@ -26,6 +29,7 @@
 // wrong (see TStatus).
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -35,6 +39,7 @@
 #include <vector>
 
 #include "archive/ZipArchiver.h"
+#include "archive/ZipArchiverVolumes.h"
 
 namespace {
 
@@ -67,10 +72,11 @@ int Rank(int status) {
   }
 }
 
-// What an archiver failure says about the archive; a write that failed
-// for want of room (systemError, 0 when unknown) is a full disk.
+// What an archiver failure says about the archive. A write the system
+// refused (systemError, 0 when none) says nothing of it: for want of room
+// the disk is full, otherwise (a file size limit) the run failed.
 int StatusOf(int nativeError, uint32_t systemError = 0) {
-  if (systemError != 0 && os::WriteFailureCause(systemError) == "disk full") return stDiskFull;
+  if (systemError != 0) return os::WriteFailureCause(systemError) == "disk full" ? stDiskFull : stFailed;
   switch (nativeError) {
     case zeDamagedEntry:
     case zeInvalidArchive:
@@ -123,19 +129,37 @@ const char* const kUsage =
     "         6 disk full (a file or an archive that did not fit is not written, an old\n"
     "         one kept), 7 done with warnings (links left out)\n";
 
-int Usage() {
-  std::fputs(kUsage, stderr);
-  return stUsage;
-}
-
-// Writes text whole: a name with a NUL in it is not cut there.
-void Put(FILE* to, const String& text) {
+// Text to show whole: a name with a NUL in it is not cut there.
+String Printable(const String& text) {
+  String shown;
+  shown.reserve(text.size());
   for (char c : text) {
     if (c == '\0')
-      std::fputs("\\0", to);
+      shown += "\\0";
     else
-      std::fputc(c, to);
+      shown += c;
   }
+  return shown;
+}
+
+// Writes text to standard error in one write, so that a message reaches
+// whatever reads it, other programs' output beside it included, in one
+// piece.
+void Tell(const String& text) {
+  const char* p = text.data();
+  size_t left = text.size();
+  while (left > 0) {
+    const ssize_t n = ::write(STDERR_FILENO, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    p += n;
+    left -= size_t(n);
+  }
+}
+
+int Usage() {
+  Tell(kUsage);
+  return stUsage;
 }
 
 // An entry's name as people read it, with "/" separators (the archiver's
@@ -160,15 +184,9 @@ class TReport {
   // "zatool: ARCHIVE: [ENTRY: ]TEXT".
   void Say(const String& entry, const String& text, int status) {
     Note(status);
-    std::fputs("zatool: ", stderr);
-    Put(stderr, archive_);
-    std::fputs(": ", stderr);
-    if (!entry.empty()) {
-      Put(stderr, Shown(entry));
-      std::fputs(": ", stderr);
-    }
-    Put(stderr, text);
-    std::fputc('\n', stderr);
+    String line = "zatool: " + Printable(archive_) + ": ";
+    if (!entry.empty()) line += Printable(Shown(entry)) + ": ";
+    Tell(line + Printable(text) + "\n");
   }
   // An entry whose password did not open it: the password is wrong, and so
   // it is for the encrypted entries that failed as damaged.
@@ -256,11 +274,7 @@ uint32_t SystemErrorBeingHandled() {
 
 // A wrong command line says what was wrong, then how it is used.
 bool Wrong(const char* what, const String& arg) {
-  std::fputs("zatool: ", stderr);
-  std::fputs(what, stderr);
-  std::fputs(": ", stderr);
-  Put(stderr, arg);
-  std::fputc('\n', stderr);
+  Tell("zatool: " + String(what) + ": " + Printable(arg) + "\n");
   return false;
 }
 
@@ -347,8 +361,7 @@ class TProgress {
   void Finish() {
     if (!on_ || !shown_) return;
     if (!terminal_ && pending_) Put(lastLine_);
-    if (terminal_) std::fputc('\n', stderr);
-    std::fflush(stderr);
+    if (terminal_) Tell("\n");
     shown_ = false;
   }
   TProgress(const TProgress&) = delete;
@@ -390,12 +403,10 @@ class TProgress {
       return;
     }
     // "\033[K" clears what a longer line before left behind.
-    std::fputs(("\r" + lastLine_ + "\033[K").c_str(), stderr);
-    std::fflush(stderr);
+    Tell("\r" + lastLine_ + "\033[K");
   }
   void Put(const String& line) {
-    std::fputs((line + "\n").c_str(), stderr);
-    std::fflush(stderr);
+    Tell(line + "\n");
     pending_ = false;
   }
 
@@ -457,15 +468,50 @@ int List(TZipArchiver& zip, const CommandLine& cl, TReport& report) {
     std::printf("%12llu %12llu %08X %-9s %c %s %08X ", (unsigned long long)item.UncompressedSize,
                 (unsigned long long)item.CompressedSize, item.Header.Crc, MethodName(item).c_str(),
                 item.IsEncrypted() ? 'E' : '-', DosTimeText(item).c_str(), item.Header.ExternalAttributes);
-    Put(stdout, item.Name);
-    std::fputc('\n', stdout);
+    std::fputs((Printable(item.Name) + "\n").c_str(), stdout);
   }
   return stOk;
+}
+
+// The open archive's bytes as the archiver reads them, a split set as one
+// run of its volumes, for the local headers; null for a set spanned over
+// disks, which are not all at hand.
+std::unique_ptr<TStream> ArchiveBytes(TZipArchiver& zip) {
+  const auto open = [](const String& name) -> std::unique_ptr<TStream> {
+    return std::make_unique<TFileStream>(name, fmOpenRead | fmShareDenyNone);
+  };
+  if (zip.SpanningMode() == smNone) return open(zip.FileName());
+  if (zip.SpanningMode() != smSplitting) return nullptr;
+  // The volumes before the last are numbered; the last is the archive.
+  uint32_t last = 0;
+  while (last < kMaxSplitVolumes && os::FileExists(zip.VolumeFileNameFor(int(last)))) ++last;
+  return std::make_unique<TZAVolumeReader>(
+      [&zip, last, open](uint32_t v) { return open(v == last ? zip.FileName() : zip.VolumeFileNameFor(int(v))); },
+      last);
+}
+
+// What an entry's local header says otherwise than the central directory
+// (see ZALocalHeaderMismatch), "" when nothing or when the header cannot be
+// read (its entry then fails to decode). Tools that go by the local
+// headers would find another file there than the directory names.
+String LocalHeaderMismatch(TStream& bytes, const TDirItem& item) {
+  uint8_t raw[TZALocalHeader::Size];
+  if (!ZAReadAt(bytes, int64_t(item.LocalHeaderOffset), raw, sizeof raw)) return String();
+  TZALocalHeader local;
+  local.Read(raw);
+  if (local.Signature != ZAZipSignatures.Local) return String();
+  String nameAndExtra(size_t(local.NameLength) + local.ExtraLength, '\0');
+  if (!ZAReadAt(bytes, int64_t(item.LocalHeaderOffset + sizeof raw), nameAndExtra.data(),
+                int64_t(nameAndExtra.size())))
+    return String();
+  const std::string_view both(nameAndExtra);
+  return ZALocalHeaderMismatch(item, local, both.substr(0, local.NameLength), both.substr(local.NameLength));
 }
 
 int Test(TZipArchiver& zip, const CommandLine& cl, TReport& report) {
   if (!ArchiveThere(cl, report)) return report.Status();
   zip.OpenArchiveMode(ZAModeReadOnly);
+  const std::unique_ptr<TStream> archiveBytes = ArchiveBytes(zip);
   uint64_t bytes = 0;
   for (int i = 0; i < zip.FileCount(); ++i) bytes += zip.DirItem(i).UncompressedSize;
   TProgress progress(cl.progress, zip.FileCount(), bytes);
@@ -477,6 +523,11 @@ int Test(TZipArchiver& zip, const CommandLine& cl, TReport& report) {
     try {
       if (!zip.ExtractItemToStream(i, sink)) {
         report.SayPassword(item.Name);
+        ++failures;
+      } else if (const String mismatch = archiveBytes ? LocalHeaderMismatch(*archiveBytes, item) : String();
+                 !mismatch.empty()) {
+        report.Say(item.Name, "damaged: its local header gives another " + mismatch + " than the directory",
+                   stDamaged);
         ++failures;
       }
     } catch (const EZAException& e) {
@@ -500,10 +551,7 @@ int Test(TZipArchiver& zip, const CommandLine& cl, TReport& report) {
 bool AskReplace(TZipArchiver& zip, const String& entryName, const String& target) {
   for (;;) {
     // On a line of its own, over the progress line if there is one.
-    std::fputs("\r\033[Kzatool: replace ", stderr);
-    Put(stderr, target);
-    std::fputs("? [y]es, [n]o, [A]ll, [N]one, [o]lder only: ", stderr);
-    std::fflush(stderr);
+    Tell("\r\033[Kzatool: replace " + Printable(target) + "? [y]es, [n]o, [A]ll, [N]one, [o]lder only: ");
     char line[64];
     if (!std::fgets(line, sizeof line, stdin)) {
       zip.Options().SetOverwriteMode(omNever);
@@ -664,8 +712,8 @@ int Add(TZipArchiver& zip, const CommandLine& cl, TReport& report) {
     zip.SpanningOptions().SetCustomVolumeSize(cl.volumeSize);
     const int64_t size = zip.SpanningOptions().CustomVolumeSize();
     if (size > cl.volumeSize)
-      std::fprintf(stderr, "zatool: volume size %lld bytes is below the smallest; volumes of %lld bytes are written\n",
-                   (long long)cl.volumeSize, (long long)size);
+      Tell(Format("zatool: volume size %d bytes is below the smallest; volumes of %d bytes are written\n",
+                  {cl.volumeSize, size}));
   }
   String failure, failedFile;
   int failureStatus = stOk;
