@@ -242,7 +242,8 @@ class TvdPNGImage : public TGraphic {
   void SaveToClipboardFormat(UINT& format, HANDLE& data);
 
   TvdGPImage* Image() const { return image_.get(); }
-  // Takes image over (nullptr allowed) and reports the change.
+  // Takes image over (nullptr allowed) and reports the change; nothing
+  // when image is the one held.
   void ReplaceImage(std::unique_ptr<TvdGPImage> image);
   bool SameImageAs(TvdPNGImage* other);
   std::unique_ptr<TBitmap> ToBitmap();
