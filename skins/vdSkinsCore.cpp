@@ -129,13 +129,6 @@ void TvdSkinCustomPersistentObjectList::Clear() {
   Changed();
 }
 
-void TvdSkinCustomPersistentObjectList::TakeItemsFrom(TvdSkinCustomPersistentObjectList& other) {
-  items_ = std::move(other.items_);
-  other.items_.clear();
-  for (auto& item : items_) Adopt(*item);
-  Changed();
-}
-
 TvdSkinColor* TvdSkinProperties::AddColor(const String& name, TColor value) {
   auto* color = Add<TvdSkinColor>(name);
   color->SetValue(value);

@@ -695,7 +695,7 @@ TEST_F(SkinDraw, APictureReadIsDecodedOnFirstAsk) {
 // A file whose signature or header chunk is not sound is decoded as the
 // skin is read: what GDI+ refuses there stops the reading with its error,
 // as the graphic raises it when loaded from the same bytes, and the skin
-// keeps its content.
+// holds what was read before it (its own content cleared).
 TEST_F(SkinDraw, AFileWithoutASoundHeaderIsJudgedAsTheSkinIsRead) {
   TTwoPictures two;
   const std::vector<uint8_t> stream = Saved(two.skin);
@@ -725,8 +725,8 @@ TEST_F(SkinDraw, AFileWithoutASoundHeaderIsJudgedAsTheSkinIsRead) {
     TvdSkin read("Kept");
     read.AddGroup("Mine");
     EXPECT_THROW(Load(read, damaged), EvdGdipException) << c.what;
-    EXPECT_NE(read.GetGroupByName("Mine"), nullptr) << c.what;
-    EXPECT_EQ(read.GetGroupByName("Common"), nullptr) << c.what;
+    EXPECT_EQ(read.GetGroupByName("Mine"), nullptr) << c.what;
+    EXPECT_NE(read.GetGroupByName("Common"), nullptr) << c.what;
   }
 }
 
