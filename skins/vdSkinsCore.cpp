@@ -304,6 +304,9 @@ QE_SKIN_IMAGE_SETTER(SetStretch, TvdSkinStretchMode, stretch_)
 
 TvdSkinImage::TvdSkinImage(TvdSkinElement* owner) : owner_(owner) {
   margins_.OnChange = [this](TObject*) { Changed(); };
+#ifdef _WIN32
+  picture_.OnChange = [this] { Changed(); };
+#endif
 }
 
 void TvdSkinImage::Changed() {
