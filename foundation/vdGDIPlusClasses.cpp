@@ -436,7 +436,7 @@ void TvdPNGImage::Changed() {
 }
 
 void TvdPNGImage::LoadFromStream(TStream& stream) {
-  if (stream.Size() - stream.Position() <= 0) return ReplaceImage(nullptr);
+  if (stream.Size() == 0) return ReplaceImage(nullptr);
   ReplaceImage(TvdGPImage::CreateFromStream(stream));
 }
 

@@ -234,7 +234,8 @@ class TvdPNGImage : public TGraphic {
   void SetWidth(int) override {}
   void SetHeight(int) override {}
 
-  // An empty stream leaves the graphic empty.
+  // An empty stream leaves the graphic empty; any other takes the image
+  // read from its position (an empty one when 13 bytes or fewer are left).
   void LoadFromStream(TStream& stream) override;
   // PNG; nothing for an empty graphic.
   void SaveToStream(TStream& stream) override;

@@ -64,15 +64,16 @@ TEST_F(GdiPlusImages, PngSavedAndLoadedIsTheSameImage) {
 }
 
 // The graphic reports a change each time it takes another image: also a
-// clone of its own (assigned from itself), never when it is handed the
-// image it holds (nil on an empty graphic, an empty stream, an empty
-// source).
+// clone of its own (assigned from itself) and the empty image of a stream
+// read to its end, never when it is handed the image it holds (nil on an
+// empty graphic, an empty stream, an empty source).
 TEST_F(GdiPlusImages, ChangesAreReportedWhenAnotherImageIsTaken) {
   TvdPNGImage holding, empty;
   int changes = 0;
   holding.OnChange = [&](TObject*) { ++changes; };
   empty.OnChange = [&](TObject*) { ++changes; };
-  TMemoryStream nothing;
+  TMemoryStream nothing, readOut;
+  readOut.WriteBuffer("twenty bytes of data", 20);
   struct TCase {
     const char* what;
     TvdPNGImage& graphic;
@@ -84,6 +85,7 @@ TEST_F(GdiPlusImages, ChangesAreReportedWhenAnotherImageIsTaken) {
   const TCase cases[] = {
       {"nil into an empty graphic", empty, [&] { empty.ReplaceImage(nullptr); }, 0, true},
       {"an empty stream into an empty graphic", empty, [&] { empty.LoadFromStream(nothing); }, 0, true},
+      {"a stream read to its end into an empty graphic", empty, [&] { empty.LoadFromStream(readOut); }, 1, true},
       {"an empty source into an empty graphic", empty, [&] { empty.Assign(&emptySource); }, 0, true},
       {"itself into an empty graphic", empty, [&] { empty.Assign(&empty); }, 0, true},
       {"itself", holding, [&] { holding.Assign(&holding); }, 1, false},
@@ -94,6 +96,7 @@ TEST_F(GdiPlusImages, ChangesAreReportedWhenAnotherImageIsTaken) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.what);
     if (&c.graphic == &holding && !holding.Image()) holding.ReplaceImage(TwoHalves());
+    if (&c.graphic == &empty) empty.ReplaceImage(nullptr);
     TvdGPImage* before = c.graphic.Image();
     changes = 0;
     c.action();
