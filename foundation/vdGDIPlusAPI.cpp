@@ -1,8 +1,6 @@
 #include "foundation/vdGDIPlusAPI.h"
 
-#include <png.h>
-
-#include <cstring>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -185,51 +183,10 @@ GpBitmap* vdGpNewBitmap(int width, int height) {
 
 GpBitmap* vdGpNewBitmapOfRectSize(const RECT& r) { return vdGpNewBitmap(r.right - r.left, r.bottom - r.top); }
 
-namespace {
-
-// Signature, then the header chunk's length, type, width and height: the
-// next byte is the bit depth.
-constexpr size_t kPngDepthOffset = 8 + 4 + 4 + 4 + 4;
-
-bool IsSixteenBitPng(const uint8_t* file, size_t size) {
-  return size > kPngDepthOffset && png_sig_cmp(file, 0, 8) == 0 && std::memcmp(file + 12, "IHDR", 4) == 0 &&
-         file[kPngDepthOffset] == 16;
-}
-
-// Wine's GDI+ decodes PNG files of 16-bit depth wrongly: the colour
-// samples as linear light, darker than the file holds them, and an
-// interlaced grey file with alpha as transparent black. Such a picture
-// drawn, or read and saved, loses its pixels: they are written over with
-// the file's own, read by libpng. Nothing changes when libpng refuses the
-// file or reads another size.
-void RestoreSixteenBitColours(GpBitmap* bitmap, const uint8_t* file, size_t size) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, file, size)) return;
-  image.format = PNG_FORMAT_BGRA;
-  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return;
-  const Rect all(0, 0, INT(image.width), INT(image.height));
-  UINT width = 0, height = 0;
-  vdGpProc<decltype(&DllExports::GdipGetImageWidth)>(gpGdipGetImageWidth)(bitmap, &width);
-  vdGpProc<decltype(&DllExports::GdipGetImageHeight)>(gpGdipGetImageHeight)(bitmap, &height);
-  if (width != image.width || height != image.height) return;
-  BitmapData data{};
-  if (vdGpProc<decltype(&DllExports::GdipBitmapLockBits)>(gpGdipBitmapLockBits)(
-          bitmap, &all, ImageLockModeWrite, PixelFormat32bppARGB, &data) != Ok)
-    return;
-  const size_t row = size_t(width) * 4;
-  for (UINT y = 0; y < height; ++y)
-    std::memcpy(static_cast<uint8_t*>(data.Scan0) + ptrdiff_t(y) * data.Stride, &pixels[y * row], row);
-  vdGpProc<decltype(&DllExports::GdipBitmapUnlockBits)>(gpGdipBitmapUnlockBits)(bitmap, &data);
-}
-
-}  // namespace
-
 GpBitmap* vdGpImageFromStream(TStream& stream) {
-  vdGpCheckSuccess(vdGpIsLibraryAvailable());
-  const int64_t size = stream.Size() - stream.Position();
-  if (size <= 0 || size > INT32_MAX) throw EvdGdipException(InvalidParameter);
+  if (!vdGpIsLibraryAvailable()) return nullptr;
+  const int64_t size = std::max<int64_t>(stream.Size() - stream.Position(), 0);
+  if (size > INT32_MAX) throw EvdGdipException(InvalidParameter);
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, SIZE_T(size));
   if (!block) throw EvdGdipException(OutOfMemory);
   void* bytes = GlobalLock(block);
@@ -261,9 +218,6 @@ GpBitmap* vdGpImageFromStream(TStream& stream) {
     GlobalFree(block);
     vdGpCheckStatus(status);
   }
-  const auto* file = static_cast<const uint8_t*>(GlobalLock(block));
-  if (IsSixteenBitPng(file, size_t(size))) RestoreSixteenBitColours(bitmap, file, size_t(size));
-  GlobalUnlock(block);
   TImageSource& source = GdiPlus().sources[bitmap];
   source.Stream = istream;
   source.Block = block;

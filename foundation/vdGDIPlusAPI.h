@@ -111,8 +111,7 @@ Gdiplus::GpBitmap* vdGpNewBitmapOfRectSize(const RECT& r);
 // copied into a movable global block that a stream wraps; the stream is
 // left at its end. The block and its stream, which GDI+ may read from for
 // as long as the bitmap lives, go with the bitmap: dispose of it with
-// vdGpDisposeImage. A PNG file of 16 bits a sample, which Wine's decoder
-// spoils, holds the file's own pixels.
+// vdGpDisposeImage. Without GDI+ nothing is read and the result is nil.
 Gdiplus::GpBitmap* vdGpImageFromStream(TStream& stream);
 void vdGpDisposeImage(Gdiplus::GpImage* image);
 // 0xAARRGGBB; 0 for clNone. System colours are resolved.

@@ -425,7 +425,7 @@ int TvdPNGImage::Height() const {
 }
 
 void TvdPNGImage::ReplaceImage(std::unique_ptr<TvdGPImage> image) {
-  if (image && image == image_) return;
+  if (image == image_) return;
   image_ = std::move(image);
   Changed();
 }
@@ -436,7 +436,7 @@ void TvdPNGImage::Changed() {
 }
 
 void TvdPNGImage::LoadFromStream(TStream& stream) {
-  if (stream.Size() - stream.Position() <= 0) return ReplaceImage(nullptr);
+  if (stream.Size() == 0) return ReplaceImage(nullptr);
   ReplaceImage(TvdGPImage::CreateFromStream(stream));
 }
 
@@ -448,10 +448,8 @@ void TvdPNGImage::SaveToStream(TStream& stream) {
 }
 
 void TvdPNGImage::Assign(const TPersistent* source) {
-  if (auto* png = dynamic_cast<const TvdPNGImage*>(source)) {
-    if (png == this) return;
+  if (auto* png = dynamic_cast<const TvdPNGImage*>(source))
     return ReplaceImage(png->image_ ? png->image_->Clone() : nullptr);
-  }
   if (auto* bitmap = dynamic_cast<const TBitmap*>(source))
     return ReplaceImage(vdGpImageFromBitmap(const_cast<TBitmap*>(bitmap)));
   TGraphic::Assign(source);

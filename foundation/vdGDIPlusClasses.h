@@ -234,7 +234,8 @@ class TvdPNGImage : public TGraphic {
   void SetWidth(int) override {}
   void SetHeight(int) override {}
 
-  // An empty stream leaves the graphic empty.
+  // An empty stream leaves the graphic empty; any other takes the image
+  // read from its position (an empty one when 13 bytes or fewer are left).
   void LoadFromStream(TStream& stream) override;
   // PNG; nothing for an empty graphic.
   void SaveToStream(TStream& stream) override;
@@ -242,7 +243,8 @@ class TvdPNGImage : public TGraphic {
   void SaveToClipboardFormat(UINT& format, HANDLE& data);
 
   TvdGPImage* Image() const { return image_.get(); }
-  // Takes image over (nullptr allowed) and reports the change.
+  // Takes image over (nullptr allowed) and reports the change; nothing
+  // when image is the one held.
   void ReplaceImage(std::unique_ptr<TvdGPImage> image);
   bool SameImageAs(TvdPNGImage* other);
   std::unique_ptr<TBitmap> ToBitmap();

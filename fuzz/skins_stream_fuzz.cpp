@@ -1,10 +1,12 @@
 // Reads arbitrary bytes as a skin stream, lays out its pictures and binds
 // it as the painters use it. A stream that reads must save and read back to
-// an equal skin; one that does not must be refused and leave the skin
-// it was read into as it was. What reads is what the bytes say, read here
-// apart from the reader field by field: the name, the colours, the
-// properties of every class, the groups, and every element's values,
-// image records and borders (the pictures themselves are not decoded).
+// an equal skin. One that does not is refused: before the content the skin
+// keeps its own and hears of nothing; inside it, the skin was cleared and
+// holds what the bytes say up to the failure, and hears of the change once.
+// What reads is what the bytes say, read here apart from the reader field
+// by field: the name, the colours, the properties of every class, the
+// groups, and every element's values, image records and borders (the
+// pictures themselves are not decoded).
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -26,7 +28,24 @@ namespace {
   std::abort();
 }
 
-struct Unclear {};  // bytes the comparison does not read: compare nothing
+struct Unclear {};  // bytes the comparison does not read: compare no further
+
+// The number of items a list of the skin holds against the stream's count.
+// A skin read whole holds them all; one whose reading failed holds at most
+// that many, the last it holds maybe cut open, and nothing after a list it
+// holds fewer of.
+int32_t ListCount(int32_t held, int32_t stored, bool whole, const std::string& what) {
+  stored = std::max(stored, 0);
+  if (whole ? held != stored : held > stored) Fail("another number of " + what + " than the stream holds");
+  return held;
+}
+
+void EndList(int32_t held, int32_t stored, bool whole) {
+  if (!whole && held < std::max(stored, 0)) throw Unclear{};
+}
+
+// In a skin whose reading failed, the last item of a list may be cut open.
+bool CutOpen(int32_t i, int32_t held, bool whole) { return !whole && i == held - 1; }
 
 // The stream's fields, little-endian, each read whole or not at all.
 class Fields {
@@ -84,9 +103,9 @@ bool SameRect(const TRect& a, const TRect& b) {
 }
 
 // A property list against the stream's: class, name and value, in order.
-void CompareProperties(Fields& f, const TvdSkinProperties& list, const std::string& where) {
-  const int32_t count = std::max(f.I32(), 0);
-  if (list.Count() != count) Fail(where + ": another number of properties than the stream holds");
+void CompareProperties(Fields& f, const TvdSkinProperties& list, const std::string& where, bool whole) {
+  const int32_t stored = f.I32();
+  const int32_t count = ListCount(list.Count(), stored, whole, where + " properties");
   for (int32_t i = 0; i < count; ++i) {
     // The class registry finds a class name without regard to case.
     std::string cls = f.Str();
@@ -101,6 +120,8 @@ void CompareProperties(Fields& f, const TvdSkinProperties& list, const std::stri
     const TvdSkinProperty* p = list.Items(i);
     const std::string what = where + ", property " + name;
     if (cls != p->ClassName() || name != std::string(p->Name())) Fail(what + ": another class or name");
+    // Appended before its value is read.
+    if (CutOpen(i, count, whole)) throw Unclear{};
     bool same;
     if (cls == "TvdSkinIntegerProperty")
       same = static_cast<const TvdSkinIntegerProperty*>(p)->Value() == f.I32();
@@ -122,6 +143,7 @@ void CompareProperties(Fields& f, const TvdSkinProperties& list, const std::stri
       throw Unclear{};
     if (!same) Fail(what + ": another value than the stream holds");
   }
+  EndList(count, stored, whole);
 }
 
 void CompareImage(Fields& f, const TvdSkinImage& image, bool gradients, const std::string& where) {
@@ -144,8 +166,9 @@ void CompareImage(Fields& f, const TvdSkinImage& image, bool gradients, const st
   f.Take(size_t(n));
 }
 
-// The skin against the stream, field by field.
-void CompareWithBytes(const TvdSkin& skin, const uint8_t* data, size_t size) {
+// The skin against the stream, field by field: all of it for a skin read
+// whole, else up to the failure.
+void CompareWithBytes(const TvdSkin& skin, const uint8_t* data, size_t size, bool whole) {
   Fields f(data, size);
   f.Take(4);
   if (std::memcmp(f.Take(6), "vdSkin", 6) != 0) Fail("a stream without the signature reads");
@@ -153,8 +176,8 @@ void CompareWithBytes(const TvdSkin& skin, const uint8_t* data, size_t size) {
   if (!(version >= 1.0)) Fail("a stream older than the reader reads");
   const bool gradients = std::min(version, 1.03) >= 1.02;
   if (std::string(skin.Name()) != f.Str()) Fail("the skin's name differs from the stream's");
-  const int32_t colors = std::max(f.I32(), 0);
-  if (skin.Colors().Count() != colors) Fail("another number of colours than the stream holds");
+  const int32_t storedColors = f.I32();
+  const int32_t colors = ListCount(skin.Colors().Count(), storedColors, whole, "colours");
   for (int32_t i = 0; i < colors; ++i) {
     f.Str();
     const std::string name = f.Str();
@@ -162,20 +185,24 @@ void CompareWithBytes(const TvdSkin& skin, const uint8_t* data, size_t size) {
     const TvdSkinColor* c = skin.Colors().Items(i);
     if (std::string(c->Name()) != name || c->Value() != value) Fail("colour " + name + " differs from the stream's");
   }
-  CompareProperties(f, skin.Properties(), "the skin");
-  const int32_t groups = std::max(f.I32(), 0);
-  if (skin.Groups().Count() != groups) Fail("another number of groups than the stream holds");
+  EndList(colors, storedColors, whole);
+  CompareProperties(f, skin.Properties(), "the skin", whole);
+  const int32_t storedGroups = f.I32();
+  const int32_t groups = ListCount(skin.Groups().Count(), storedGroups, whole, "groups");
   for (int32_t g = 0; g < groups; ++g) {
     const TvdSkinControlGroup* group = skin.Groups().Items(g);
+    const bool groupWhole = !CutOpen(g, groups, whole);
     const std::string groupName = f.Str();
     if (std::string(group->Name()) != groupName) Fail("group " + groupName + " has another name");
-    const int32_t elements = std::max(f.I32(), 0);
-    if (group->Elements().Count() != elements) Fail("group " + groupName + " has another number of elements");
+    const int32_t storedElements = f.I32();
+    const int32_t elements = ListCount(group->Elements().Count(), storedElements, groupWhole, "elements of " + groupName);
     for (int32_t e = 0; e < elements; ++e) {
       const TvdSkinElement* element = group->Elements().Items(e);
       const std::string name = f.Str();
       const std::string where = "element " + groupName + "." + name;
       if (std::string(element->Name()) != name) Fail(where + " has another name");
+      // Added before its record is read.
+      if (CutOpen(e, elements, groupWhole)) throw Unclear{};
       const int32_t color = f.I32();
       const int alpha = f.U8();
       // Stored as read, below 1 too.
@@ -197,29 +224,43 @@ void CompareWithBytes(const TvdSkin& skin, const uint8_t* data, size_t size) {
       const int32_t textColor = f.I32(), cx = f.I32(), cy = f.I32();
       if (element->TextColor() != textColor || element->MinSize().cx != cx || element->MinSize().cy != cy)
         Fail(where + ": another text colour or least size than the stream holds");
-      CompareProperties(f, element->Properties(), where);
+      CompareProperties(f, element->Properties(), where, true);
     }
-    CompareProperties(f, group->Properties(), "group " + groupName);
+    EndList(elements, storedElements, groupWhole);
+    CompareProperties(f, group->Properties(), "group " + groupName, groupWhole);
   }
+  EndList(groups, storedGroups, whole);
 }
 
 // The skin model's module runs for the whole run, as in a program that
 // reads skins.
 const TvdSkinsCoreModule kSkinsCore;
 
-// The name a skin holds once the reader refused the stream: the stream's
-// when its signature, version and name were read before, else its own.
-std::string NameOnRefusal(const uint8_t* data, size_t size, const std::string& own) {
+// What the stream's head leaves in a skin the reader then refuses: its name
+// once the signature, version and name were read, and whether the content
+// was reached (a version the reader takes).
+struct THead {
+  std::string Name;
+  bool ContentReached = false;
+};
+
+THead HeadOnRefusal(const uint8_t* data, size_t size, const std::string& own) {
   Fields f(data, size);
   try {
     f.Take(4);
-    if (std::memcmp(f.Take(6), "vdSkin", 6) != 0) return own;
-    f.F64();
-    return f.Str();
+    if (std::memcmp(f.Take(6), "vdSkin", 6) != 0) return {own};
+    const double version = f.F64();
+    return {f.Str(), version >= 1.0};
   } catch (const Unclear&) {
-    return own;
+    return {own};
   }
 }
+
+// Hears each change of the skin read into.
+struct TCountingObserver : IvdSkinObserver {
+  void SkinChanged(TvdSkin*) override { ++Heard; }
+  int Heard = 0;
+};
 
 }  // namespace
 
@@ -228,11 +269,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   input.WriteBuffer(data, int64_t(size));
   input.SetPosition(0);
   TvdSkin skin("Before");
+  skin.AddGroup("Before");
+  TCountingObserver observer;
+  skin.AddListener(&observer);
   // The reader refuses with EvdSkin, the stream's read error, the class
   // registry's error or, for a registered class that is no property class,
-  // the invalid-cast error, and leaves the skin's content as it was.
-  const auto refused = [&skin, data, size] {
-    if (skin.Name() != NameOnRefusal(data, size, "Before") || skin.Groups().Count() != 0) std::abort();
+  // the invalid-cast error. Refused before the content, the skin keeps its
+  // own and hears of nothing; inside it, it holds what was read before the
+  // failure and hears of the change once.
+  const auto refused = [&skin, &observer, data, size] {
+    skin.RemoveListener(&observer);
+    const THead head = HeadOnRefusal(data, size, "Before");
+    if (skin.Name() != head.Name) Fail("a refused stream left another name");
+    if (!head.ContentReached) {
+      if (observer.Heard != 0 || skin.Groups().Count() != 1 || skin.Groups().Items(0)->Name() != "Before")
+        Fail("a stream refused before its content changed the skin's");
+      return 0;
+    }
+    if (observer.Heard != 1) Fail("a stream refused inside its content was heard of other than once");
+    try {
+      CompareWithBytes(skin, data, size, false);
+    } catch (const Unclear&) {
+    }
     return 0;
   };
   try {
@@ -246,8 +304,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const EConvertError&) {
     return refused();
   }
+  skin.RemoveListener(&observer);
+  if (observer.Heard != 1) Fail("a stream read was heard of other than once");
   try {
-    CompareWithBytes(skin, data, size);
+    CompareWithBytes(skin, data, size, true);
   } catch (const Unclear&) {
   }
   // The layout of every picture, as the painters ask for it.

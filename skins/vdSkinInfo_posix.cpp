@@ -1,5 +1,7 @@
 // The placeholder picture of the host build, drawn pixel by pixel and
 // encoded with libpng.
+#include <cstring>
+
 #include "skins/vdSkinInfo.h"
 #include "skins/vdSkinPng.h"
 
@@ -18,7 +20,14 @@ TvdSkinPicture vdSkinRedCrossPicture() {
       p[0] = 255;
       p[1] = p[2] = 0;
     }
-  TvdSkinPicture picture;
-  picture.LoadFromBytes(vdSkinPngEncode(pixels));
-  return picture;
+  // The encoder gives the same file for the same pixels: a drawing like the
+  // last one shares that file (a binding adds hundreds of placeholders, and
+  // each encoding sets up a compressor of its own).
+  static std::vector<uint8_t> lastDrawn;
+  static TvdSkinPicture lastPicture;
+  if (pixels.Rgba != lastDrawn) {
+    lastPicture.LoadFromBytes(vdSkinPngEncode(pixels));
+    lastDrawn = pixels.Rgba;
+  }
+  return lastPicture;
 }

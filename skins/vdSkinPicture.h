@@ -7,12 +7,16 @@
 // foundation's PNG graphic (TvdPNGImage), made on first ask by GDI+'s
 // decoding of those bytes (a file without a sound header is decoded as it
 // is read, so that what GDI+ refuses is refused there), saved through
-// GDI+'s PNG encoder, compared and judged by its pixels. The host build has
-// no GDI+: there a file without a sound header is refused, the bytes are
-// written back as they are and comparisons decode them through libpng.
+// GDI+'s PNG encoder, compared and judged by its pixels. Each picture owns
+// its graphic: copies share the file's bytes, each decoding its own graphic
+// when asked, and a picture whose graphic changed lets go of the file (a
+// copy then takes a clone of the graphic). The host build has no GDI+:
+// there a file without a sound header is refused, the bytes are written
+// back as they are and comparisons decode them through libpng.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,12 +30,17 @@ class TvdSkinPictureParts;
 
 class TvdSkinPicture {
  public:
-  // Copies share the picture, also the graphic one of them makes later.
-  TvdSkinPicture() = default;
 #ifdef _WIN32
+  TvdSkinPicture();
+  // A copy shares the file's bytes and makes a graphic of its own; its
+  // OnChange is not copied.
   TvdSkinPicture(const TvdSkinPicture& other);
   TvdSkinPicture& operator=(const TvdSkinPicture& other);
+  TvdSkinPicture(TvdSkinPicture&& other) noexcept;
+  TvdSkinPicture& operator=(TvdSkinPicture&& other) noexcept;
+  ~TvdSkinPicture();
 #else
+  TvdSkinPicture() = default;
   TvdSkinPicture(const TvdSkinPicture&) = default;
   TvdSkinPicture& operator=(const TvdSkinPicture&) = default;
 #endif
@@ -59,12 +68,14 @@ class TvdSkinPicture {
 #ifdef _WIN32
   // The PNG graphic's LoadFromBitmap.
   void LoadFromBitmap(TBitmap* bitmap);
-  // The PNG graphic, shared by copies: made from the file on the first ask
+  // The picture's own PNG graphic: made from the file on the first ask
   // (raising the graphic's error when the file does not decode); nil for a
-  // picture never loaded.
+  // picture never loaded. A change of it is the picture's (OnChange).
   TvdPNGImage* Image() const;
-  // Where the PNG file read lies; nil for a picture made from a bitmap or
-  // never loaded.
+  // Fired when the graphic handed out changes.
+  std::function<void()> OnChange;
+  // Where the PNG file read lies; nil for a picture made from a bitmap,
+  // never loaded, or whose graphic changed.
   const uint8_t* FileMemory() const;
   // What the element drawing keeps of the picture (shared by copies,
   // dropped with the picture).
@@ -76,14 +87,13 @@ class TvdSkinPicture {
 
  private:
   // What copies share: the file as read (nothing for a picture made from a
-  // bitmap) and, on Windows, the graphic once made and the drawing's parts.
+  // bitmap or whose graphic changed) and, on Windows, the drawing's parts.
   struct TData {
     TMemoryStream File;
 #ifdef _WIN32
     // The file where it lies in lasting memory (File is then empty).
     const uint8_t* Lasting = nullptr;
     int64_t LastingSize = 0;
-    std::shared_ptr<TvdPNGImage> Image;
     std::shared_ptr<TvdSkinPictureParts> Parts;
 #endif
   };
@@ -91,20 +101,27 @@ class TvdSkinPicture {
   // Width and height from the file's header; false when it is not sound.
   static bool ReadHeaderSize(const uint8_t* file, int64_t size, int32_t& width, int32_t& height);
 #ifdef _WIN32
-  static void MakeImage(TData& data);
+  // The graphic decoded from the file, which must be there.
+  void MakeImage() const;
+  // Takes image as the picture's graphic and follows its changes.
+  void Adopt(std::unique_ptr<TvdPNGImage> image) const;
+  // The graphic changed: the file no longer describes it.
+  void ImageChanged() const;
   // The block that copies share, made on the first need of one for a file
   // held where it lies.
   TData& Shared() const;
   // The PNG file as read; nil for a picture made from a bitmap or never
-  // loaded.
+  // loaded, or whose graphic changed.
   const uint8_t* File() const;
+  int64_t FileSize() const;
 
   mutable std::shared_ptr<TData> data_;
-  // A file read from lasting memory is held here alone until a copy, its
-  // graphic or the drawing asks for the shared block: most pictures of the
-  // shipped skins are never drawn, and a block each was some 800 KB.
-  const uint8_t* lasting_ = nullptr;
-  int64_t lastingSize_ = 0;
+  mutable std::unique_ptr<TvdPNGImage> image_;
+  // A file read from lasting memory is held here alone until a copy or the
+  // drawing asks for the shared block: most pictures of the shipped skins
+  // are never drawn, and a block each was some 800 KB.
+  mutable const uint8_t* lasting_ = nullptr;
+  mutable int64_t lastingSize_ = 0;
 #else
   // Refuses a file whose header is not sound.
   static void CheckFile(TData& data, bool soundHeader);

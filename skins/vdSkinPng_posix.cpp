@@ -3,6 +3,8 @@
 
 #include <png.h>
 
+#include <cstring>
+
 #include "skins/vdSkinsCore.h"
 
 namespace {
@@ -42,8 +44,8 @@ std::vector<uint8_t> vdSkinPngEncode(const TvdSkinPixels& pixels) {
   for (size_t i = 3; i < pixels.Rgba.size() && opaque; i += 4) opaque = pixels.Rgba[i] == 255;
   std::vector<uint8_t> rgb;
   if (opaque) {
-    rgb.reserve(pixels.Rgba.size() / 4 * 3);
-    for (size_t i = 0; i + 3 < pixels.Rgba.size(); i += 4) rgb.insert(rgb.end(), &pixels.Rgba[i], &pixels.Rgba[i + 3]);
+    rgb.resize(pixels.Rgba.size() / 4 * 3);
+    for (size_t i = 0, o = 0; i + 3 < pixels.Rgba.size(); i += 4, o += 3) std::memcpy(&rgb[o], &pixels.Rgba[i], 3);
   }
   const uint8_t* source = opaque ? rgb.data() : pixels.Rgba.data();
   png_image image{};
@@ -51,9 +53,8 @@ std::vector<uint8_t> vdSkinPngEncode(const TvdSkinPixels& pixels) {
   image.width = png_uint_32(pixels.Width);
   image.height = png_uint_32(pixels.Height);
   image.format = opaque ? PNG_FORMAT_RGB : PNG_FORMAT_RGBA;
-  png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&image, nullptr, &size, 0, source, 0, nullptr))
-    throw EvdSkin(String("PNG encoder: ") + image.message);
+  // Written once, into room for the largest file these pixels can make.
+  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
   std::vector<uint8_t> png(size);
   if (!png_image_write_to_memory(&image, png.data(), &size, 0, source, 0, nullptr))
     throw EvdSkin(String("PNG encoder: ") + image.message);

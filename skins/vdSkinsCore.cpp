@@ -129,13 +129,6 @@ void TvdSkinCustomPersistentObjectList::Clear() {
   Changed();
 }
 
-void TvdSkinCustomPersistentObjectList::TakeItemsFrom(TvdSkinCustomPersistentObjectList& other) {
-  items_ = std::move(other.items_);
-  other.items_.clear();
-  for (auto& item : items_) Adopt(*item);
-  Changed();
-}
-
 TvdSkinColor* TvdSkinProperties::AddColor(const String& name, TColor value) {
   auto* color = Add<TvdSkinColor>(name);
   color->SetValue(value);
@@ -311,6 +304,9 @@ QE_SKIN_IMAGE_SETTER(SetStretch, TvdSkinStretchMode, stretch_)
 
 TvdSkinImage::TvdSkinImage(TvdSkinElement* owner) : owner_(owner) {
   margins_.OnChange = [this](TObject*) { Changed(); };
+#ifdef _WIN32
+  picture_.OnChange = [this] { Changed(); };
+#endif
 }
 
 void TvdSkinImage::Changed() {

@@ -169,9 +169,6 @@ class TvdSkinCustomPersistentObjectList {
   // Frees the object and removes its entry; the former index or -1.
   int FreeAndRemove(TvdSkinCustomPersistentObject* item);
   void Clear();
-  // Moves every item of other into this list (emptied first), owned and
-  // watched by this list from then on.
-  void TakeItemsFrom(TvdSkinCustomPersistentObjectList& other);
 
   virtual void ReadData(TStream& stream, double version) = 0;
   virtual void WriteData(TStream& stream) const = 0;
@@ -749,8 +746,8 @@ class TvdSkin : public TvdSkinPersistent {
   void AddListener(IvdSkinObserver* listener);
   void RemoveListener(IvdSkinObserver* listener);
 
-  // Reads a whole skin stream into a new skin and, when all of it read, takes
-  // its content; on any error this skin is left as it was.
+  // Reads a skin stream: the content is cleared first, and a stream that
+  // fails inside it leaves what was read before the failure.
   void LoadFromStream(TStream& stream);
   void SaveToStream(TStream& stream) const;
 #ifdef _WIN32

@@ -427,21 +427,22 @@ void TvdSkin::ReadContent(TStream& stream) {
 }
 
 // The version and the name are the skin's as soon as they are read, also
-// when the version is then refused. The content is read into a skin of its
-// own and taken over whole: a stream cut or damaged inside it leaves this
-// skin's content as it was.
+// when the version is then refused. The content is cleared and read under
+// one lock: a stream that fails inside it leaves what was read so far, and
+// the listeners hear of the change once, also then.
 void TvdSkin::LoadFromStream(TStream& stream) {
   if (!vdSkinPicturesAvailable()) return;
   version_ = vdSkinCheckSignature(stream);
   SetName(vdSkinReadString(stream));
   version_ = vdSkinCheckVersion(version_);
-  TvdSkin read(Name());
-  read.version_ = version_;
-  read.ReadContent(stream);
   BeginUpdate();
-  colors_.TakeItemsFrom(read.colors_);
-  Properties().TakeItemsFrom(read.Properties());
-  groups_.TakeItemsFrom(read.groups_);
+  try {
+    Clear();
+    ReadContent(stream);
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
   EndUpdate();
 }
 

@@ -145,8 +145,35 @@ TEST(GdiPlus, PictureFromAStreamOutlivesTheStream) {
   EXPECT_EQ(width, 5u);
   EXPECT_EQ(height, 7u);
   vdGpDisposeImage(image);
-  TMemoryStream empty;
-  EXPECT_THROW(vdGpImageFromStream(empty), EvdGdipException);
+  vdUnloadGdiPlus();
+}
+
+// An empty rest of the stream goes through the same calls as any other:
+// GDI+ is handed an empty block, and its refusal is the status raised.
+TEST(GdiPlus, AnEmptyRestOfTheStreamRaisesGdiPlusesOwnStatus) {
+  ASSERT_TRUE(vdGpIsLibraryAvailable());
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, 0);
+  ASSERT_NE(block, nullptr);
+  IStream* stream = nullptr;
+  ASSERT_EQ(CreateStreamOnHGlobal(block, TRUE, &stream), S_OK);
+  GpBitmap* bitmap = nullptr;
+  const Status system =
+      vdGpProc<decltype(&DllExports::GdipCreateBitmapFromStream)>(gpGdipCreateBitmapFromStream)(stream, &bitmap);
+  stream->Release();
+  ASSERT_NE(system, Ok);
+  TMemoryStream bytes;
+  bytes.WriteBuffer("\x89PNG", 4);
+  for (int64_t at : {int64_t(4), int64_t(0)}) {
+    if (at == 0) bytes.Clear();
+    bytes.SetPosition(at);
+    try {
+      vdGpDisposeImage(vdGpImageFromStream(bytes));
+      ADD_FAILURE() << "an empty rest decoded";
+    } catch (const EvdGdipException& e) {
+      EXPECT_EQ(e.Status(), system);
+      EXPECT_EQ(e.Status(), GenericError);
+    }
+  }
   vdUnloadGdiPlus();
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "foundation/vdGDIPlusClasses.h"
 #include "foundation/vxGraphicsBitmaps.h"
@@ -60,6 +61,58 @@ TEST_F(GdiPlusImages, PngSavedAndLoadedIsTheSameImage) {
   EXPECT_FALSE(other.SameImageAs(&png));
   TvdPNGImage empty1, empty2;
   EXPECT_TRUE(empty1.SameImageAs(&empty2));
+}
+
+// The graphic reports a change each time it takes another image: also a
+// clone of its own (assigned from itself) and the empty image of a stream
+// read to its end, never when it is handed the image it holds (nil on an
+// empty graphic, an empty stream, an empty source).
+TEST_F(GdiPlusImages, ChangesAreReportedWhenAnotherImageIsTaken) {
+  TvdPNGImage holding, empty;
+  int changes = 0;
+  holding.OnChange = [&](TObject*) { ++changes; };
+  empty.OnChange = [&](TObject*) { ++changes; };
+  TMemoryStream nothing, readOut;
+  readOut.WriteBuffer("twenty bytes of data", 20);
+  struct TCase {
+    const char* what;
+    TvdPNGImage& graphic;
+    std::function<void()> action;
+    int changes;
+    bool emptyAfter;
+  };
+  TvdPNGImage emptySource;
+  const TCase cases[] = {
+      {"nil into an empty graphic", empty, [&] { empty.ReplaceImage(nullptr); }, 0, true},
+      {"an empty stream into an empty graphic", empty, [&] { empty.LoadFromStream(nothing); }, 0, true},
+      {"a stream read to its end into an empty graphic", empty, [&] { empty.LoadFromStream(readOut); }, 1, true},
+      {"an empty source into an empty graphic", empty, [&] { empty.Assign(&emptySource); }, 0, true},
+      {"itself into an empty graphic", empty, [&] { empty.Assign(&empty); }, 0, true},
+      {"itself", holding, [&] { holding.Assign(&holding); }, 1, false},
+      {"another graphic", holding, [&] { holding.Assign(&emptySource); }, 1, true},
+      {"an image", holding, [&] { holding.ReplaceImage(TwoHalves()); }, 1, false},
+      {"an empty stream", holding, [&] { holding.LoadFromStream(nothing); }, 1, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (&c.graphic == &holding && !holding.Image()) holding.ReplaceImage(TwoHalves());
+    if (&c.graphic == &empty) empty.ReplaceImage(nullptr);
+    TvdGPImage* before = c.graphic.Image();
+    changes = 0;
+    c.action();
+    EXPECT_EQ(changes, c.changes);
+    EXPECT_EQ(c.graphic.Empty(), c.emptyAfter);
+    if (c.changes && !c.emptyAfter) {
+      EXPECT_NE(c.graphic.Image(), before);
+      EXPECT_EQ(c.graphic.Width(), 16);
+    }
+  }
+  // The clone a graphic takes of itself has the pixels it had.
+  TvdPNGImage original;
+  original.ReplaceImage(TwoHalves());
+  holding.ReplaceImage(TwoHalves());
+  holding.Assign(&holding);
+  EXPECT_TRUE(holding.SameImageAs(&original));
 }
 
 // The wrappers live in GDI+'s memory while it is started and in ordinary

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <csetjmp>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -169,17 +170,66 @@ int LoadInto(TvdPNGImage& png, const std::vector<uint8_t>& bytes) {
   return Ok;
 }
 
-// The straight R, G, B, A bytes of a PNG file, read by libpng.
-TRgba ReadRgba(const std::vector<uint8_t>& file) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
+// The straight R, G, B, A bytes of a PNG file from its own samples: rows
+// unfiltered and de-interlaced by libpng, nothing else converted; a 16-bit
+// sample gives its high byte, a grey one all three colours, and a
+// transparent colour (tRNS) is matched against the samples as stored.
+TRgba FileSamples(const std::vector<uint8_t>& file) {
+  struct TReader {
+    const std::vector<uint8_t>* File;
+    size_t At = 8;
+  } reader{&file};
   TRgba p;
-  if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return p;
-  image.format = PNG_FORMAT_RGBA;
-  p.Width = int(image.width);
-  p.Height = int(image.height);
-  p.Bytes.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, p.Bytes.data(), 0, nullptr)) p = TRgba();
+  if (file.size() < 8 || png_sig_cmp(file.data(), 0, 8) != 0) return p;
+  // Declared before the jump point: libpng's errors jump back past them.
+  std::vector<png_byte> rows;
+  std::vector<png_bytep> starts;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return TRgba();
+  }
+  png_set_read_fn(png, &reader, [](png_structp s, png_bytep out, size_t n) {
+    auto* r = static_cast<TReader*>(png_get_io_ptr(s));
+    if (r->File->size() - r->At < n) png_error(s, "cut short");
+    std::memcpy(out, r->File->data() + r->At, n);
+    r->At += n;
+  });
+  png_set_sig_bytes(png, 8);
+  png_read_info(png, info);
+  const int type = png_get_color_type(png, info), depth = png_get_bit_depth(png, info);
+  png_color_16p key = nullptr;
+  const bool keyed = type != PNG_COLOR_TYPE_PALETTE && png_get_tRNS(png, info, nullptr, nullptr, &key);
+  if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+  if (type == PNG_COLOR_TYPE_PALETTE && png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+  if (depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  const int channels = png_get_channels(png, info), bytes = png_get_bit_depth(png, info) == 16 ? 2 : 1;
+  p.Width = int(png_get_image_width(png, info));
+  p.Height = int(png_get_image_height(png, info));
+  rows.resize(png_get_rowbytes(png, info) * size_t(p.Height));
+  starts.resize(size_t(p.Height));
+  for (int y = 0; y < p.Height; ++y) starts[size_t(y)] = &rows[png_get_rowbytes(png, info) * size_t(y)];
+  png_read_image(png, starts.data());
+  png_destroy_read_struct(&png, &info, nullptr);
+  for (size_t i = 0; i < size_t(p.Width) * size_t(p.Height); ++i) {
+    int v[4];
+    for (int k = 0; k < channels; ++k) {
+      const png_byte* s = &rows[(i * size_t(channels) + size_t(k)) * size_t(bytes)];
+      v[k] = bytes == 2 ? s[0] << 8 | s[1] : s[0];
+    }
+    const bool grey = channels <= 2;
+    const int colours = grey ? 1 : 3;
+    bool transparent = false;
+    if (keyed)
+      transparent = grey ? v[0] == key->gray : v[0] == key->red && v[1] == key->green && v[2] == key->blue;
+    const int shift = bytes == 2 ? 8 : 0;
+    const int r = v[0] >> shift, g = v[grey ? 0 : 1] >> shift, b = v[grey ? 0 : 2] >> shift;
+    const int a = channels == colours + 1 ? v[colours] >> shift : transparent ? 0 : 255;
+    p.Bytes.insert(p.Bytes.end(), {uint8_t(r), uint8_t(g), uint8_t(b), uint8_t(a)});
+  }
   return p;
 }
 
@@ -298,9 +348,9 @@ TEST_F(GdiPlusPng, TheRestOfTheStreamIsGdiPlusesToDecode) {
   EXPECT_EQ(ArgbOf(handle), ArgbOf(system.bitmap));
 }
 
-// Wine's GDI+ darkens the colours of PNG files of 16 bits a sample: the
-// picture holds the file's own colours (each sample's high byte, as libpng
-// reduces it), drawn and saved, and its alpha.
+// Files of 16 bits a sample: the picture holds each sample's high byte,
+// read from the file here, and its alpha (a transparent colour is matched
+// on all 16 bits), and saves them so.
 TEST_F(GdiPlusPng, SixteenBitFilesKeepTheirColours) {
   const TPngCase kinds[] = {{"rgba16", PNG_COLOR_TYPE_RGB_ALPHA, 16, PNG_INTERLACE_NONE, false, false, 0},
                             {"rgb16", PNG_COLOR_TYPE_RGB, 16, PNG_INTERLACE_NONE, false, false, 0},
@@ -311,7 +361,8 @@ TEST_F(GdiPlusPng, SixteenBitFilesKeepTheirColours) {
   for (const TPngCase& kind : kinds) {
     SCOPED_TRACE(kind.name);
     const std::vector<uint8_t> file = WritePng(kind, 29, 23);
-    const TRgba expected = ReadRgba(file);
+    const TRgba expected = FileSamples(file);
+    ASSERT_EQ(expected.Width, 29);
     TvdPNGImage png;
     ASSERT_EQ(LoadInto(png, file), Ok);
     TRgba found{expected.Width, expected.Height, {}};
@@ -319,7 +370,7 @@ TEST_F(GdiPlusPng, SixteenBitFilesKeepTheirColours) {
       found.Bytes.insert(found.Bytes.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), uint8_t(p >> 24)});
     std::string what;
     EXPECT_EQ(DifferingPixels(expected, found, what), 0) << what;
-    EXPECT_EQ(DifferingPixels(expected, ReadRgba(SavedBytes(png)), what), 0) << what;
+    EXPECT_EQ(DifferingPixels(expected, FileSamples(SavedBytes(png)), what), 0) << what;
   }
 }
 
@@ -334,23 +385,23 @@ TEST_F(GdiPlusPng, SavedAsReadKeepsEveryPixel) {
   ASSERT_EQ(LoadInto(first, written), Ok);
   const std::vector<uint8_t> byGdiPlus = SavedBytes(first);
   std::string what;
-  EXPECT_EQ(DifferingPixels(picture, ReadRgba(byGdiPlus), what), 0) << what;
+  EXPECT_EQ(DifferingPixels(picture, FileSamples(byGdiPlus), what), 0) << what;
   TvdPNGImage second;
   ASSERT_EQ(LoadInto(second, byGdiPlus), Ok);
-  EXPECT_EQ(DifferingPixels(picture, ReadRgba(SavedBytes(second)), what), 0) << what;
+  EXPECT_EQ(DifferingPixels(picture, FileSamples(SavedBytes(second)), what), 0) << what;
   TvdPNGImage clone;
   clone.Assign(&first);
   first.ReplaceImage(nullptr);  // the clone holds pixels of its own
-  EXPECT_EQ(DifferingPixels(picture, ReadRgba(SavedBytes(clone)), what), 0) << what;
+  EXPECT_EQ(DifferingPixels(picture, FileSamples(SavedBytes(clone)), what), 0) << what;
   // Asked for its pixels (its translucency judged, as a skin's drawing
   // does), a picture still saves them all, and so does a clone made then.
   TvdPNGImage asked;
   ASSERT_EQ(LoadInto(asked, written), Ok);
   EXPECT_TRUE(asked.HasTranslucentPixels());
-  EXPECT_EQ(DifferingPixels(picture, ReadRgba(SavedBytes(asked)), what), 0) << what;
+  EXPECT_EQ(DifferingPixels(picture, FileSamples(SavedBytes(asked)), what), 0) << what;
   TvdPNGImage askedClone;
   askedClone.Assign(&asked);
-  EXPECT_EQ(DifferingPixels(picture, ReadRgba(SavedBytes(askedClone)), what), 0) << what;
+  EXPECT_EQ(DifferingPixels(picture, FileSamples(SavedBytes(askedClone)), what), 0) << what;
 
   TForm form(nullptr);
   form.SetName("Holder");
@@ -366,7 +417,7 @@ TEST_F(GdiPlusPng, SavedAsReadKeepsEveryPixel) {
     ASSERT_NE(readImage, nullptr);
     auto* readPng = dynamic_cast<TvdPNGImage*>(readImage->Picture()->Graphic());
     ASSERT_NE(readPng, nullptr);
-    EXPECT_EQ(DifferingPixels(picture, ReadRgba(SavedBytes(*readPng)), what), 0) << what;
+    EXPECT_EQ(DifferingPixels(picture, FileSamples(SavedBytes(*readPng)), what), 0) << what;
     image->Picture()->SetGraphic(readPng);
   }
 }

@@ -639,6 +639,57 @@ struct TTwoPictures {
   }
 };
 
+// Each image owns its picture's graphic: after a copy the two images hand
+// out graphics of their own, a bitmap loaded into one leaves the other as
+// it was, and the image whose graphic changed tells of the change. So
+// it goes for a picture read from a file, one whose graphic was asked for
+// before the copy, and one made from a bitmap.
+TEST_F(SkinDraw, EachImageOwnsItsPicture) {
+  TBitmap wide;
+  wide.SetSize(7, 3);
+  TBitmap square;
+  square.SetSize(5, 5);
+  for (int asked = 0; asked < 3; ++asked) {
+    SCOPED_TRACE(asked);
+    TElement a, b;
+    if (asked < 2) {
+      a.image.SetPicture(Picture(5, 5, std::vector<uint32_t>(25, kGreen)));
+      if (asked == 1) {
+        ASSERT_NE(a.image.Picture().Image(), nullptr);
+      }
+    } else {
+      TvdSkinPicture fromBitmap;
+      fromBitmap.LoadFromBitmap(&square);
+      a.image.SetPicture(fromBitmap);
+    }
+    a.image.SetStates(vdSkinStates({esNormal}));
+    b.image.Assign(&a.image);
+    TvdPNGImage* mine = a.image.Picture().Image();
+    TvdPNGImage* theirs = b.image.Picture().Image();
+    ASSERT_NE(mine, nullptr);
+    ASSERT_NE(theirs, nullptr);
+    EXPECT_NE(mine, theirs);
+    EXPECT_TRUE(a.image.IsEqual(b.image));
+    int changes = 0, theirChanges = 0;
+    a.image.OnChange = [&] { ++changes; };
+    b.image.OnChange = [&] { ++theirChanges; };
+    mine->LoadFromBitmap(&wide);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(theirChanges, 0);
+    EXPECT_EQ(a.image.Picture().Width(), 7);
+    EXPECT_EQ(a.image.GetSize(), (TSize{7, 3}));
+    EXPECT_EQ(b.image.Picture().Width(), 5);
+    EXPECT_EQ(b.image.GetSize(), (TSize{5, 5}));
+    EXPECT_FALSE(a.image.IsEqual(b.image));
+    // Copied again, the changed graphic is what the copy holds.
+    TElement c;
+    c.image.Assign(&a.image);
+    EXPECT_NE(c.image.Picture().Image(), mine);
+    EXPECT_EQ(c.image.Picture().Width(), 7);
+    EXPECT_TRUE(c.image.IsEqual(a.image));
+  }
+}
+
 // Pictures are GDI+'s decoding of their files and are encoded as they are
 // written: translucent pixels and opaque ones read back as they were, and
 // what reads draws from its decoded pixels.
@@ -666,8 +717,8 @@ TEST_F(SkinDraw, PicturesAreDecodedWhenAskedAndEncodedAsWritten) {
 // graphic: a file whose compressed data is spoilt (its header sound, every
 // length in place) reads, with the header's size, and its graphic raises
 // GDI+'s error at each ask, and so does saving the skin; the other
-// picture's graphic is GDI+'s decoded PNG, made once and shared by a copy
-// taken before the ask.
+// picture's graphic is GDI+'s decoded PNG, made once, and a copy taken
+// before the ask decodes a graphic of its own from the same file.
 TEST_F(SkinDraw, APictureReadIsDecodedOnFirstAsk) {
   TTwoPictures two;
   std::vector<uint8_t> stream = Saved(two.skin);
@@ -687,15 +738,18 @@ TEST_F(SkinDraw, APictureReadIsDecodedOnFirstAsk) {
   const TvdSkinPicture copy = sound;
   TvdPNGImage* image = copy.Image();
   ASSERT_NE(image, nullptr);
-  EXPECT_EQ(sound.Image(), image);
+  EXPECT_EQ(copy.Image(), image);
+  EXPECT_NE(sound.Image(), image);
+  EXPECT_EQ(copy.FileMemory(), sound.FileMemory());
   EXPECT_EQ(RawFormatOf(image->Image()->Handle()), kRawPng);
+  EXPECT_EQ(RawFormatOf(sound.Image()->Image()->Handle()), kRawPng);
   EXPECT_EQ(StraightPixels(sound), StraightPixels(TTwoPictures::Of(two.skin, "rgb8")));
 }
 
 // A file whose signature or header chunk is not sound is decoded as the
 // skin is read: what GDI+ refuses there stops the reading with its error,
 // as the graphic raises it when loaded from the same bytes, and the skin
-// keeps its content.
+// holds what was read before it (its own content cleared).
 TEST_F(SkinDraw, AFileWithoutASoundHeaderIsJudgedAsTheSkinIsRead) {
   TTwoPictures two;
   const std::vector<uint8_t> stream = Saved(two.skin);
@@ -725,8 +779,8 @@ TEST_F(SkinDraw, AFileWithoutASoundHeaderIsJudgedAsTheSkinIsRead) {
     TvdSkin read("Kept");
     read.AddGroup("Mine");
     EXPECT_THROW(Load(read, damaged), EvdGdipException) << c.what;
-    EXPECT_NE(read.GetGroupByName("Mine"), nullptr) << c.what;
-    EXPECT_EQ(read.GetGroupByName("Common"), nullptr) << c.what;
+    EXPECT_EQ(read.GetGroupByName("Mine"), nullptr) << c.what;
+    EXPECT_NE(read.GetGroupByName("Common"), nullptr) << c.what;
   }
 }
 

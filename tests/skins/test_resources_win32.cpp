@@ -103,18 +103,20 @@ TEST(SkinResources, PicturesOfTheProgramsResourcesAreKeptInPlace) {
   });
   EXPECT_GT(pictures, 100);
   EXPECT_EQ(memoryFiles.size(), size_t(pictures));
-  // A copy made before the graphic shares the one made later, whichever
-  // asks first; the copy of a copy too.
+  // A copy, and the copy of a copy, share the file where it lies and make
+  // graphics of their own when asked.
   for (TvdSkin* skin : {&fromResource, &fromMemory}) {
     const TvdSkinPicture& picture = skin->GetGroupByName("Common")->GetElementByName("Button")->Image().Picture();
     const TvdSkinPicture copy = picture;
     TvdSkinPicture copyOfCopy;
     copyOfCopy = copy;
     ASSERT_NE(copy.Image(), nullptr);
-    EXPECT_EQ(picture.Image(), copy.Image());
-    EXPECT_EQ(copyOfCopy.Image(), copy.Image());
+    EXPECT_NE(picture.Image(), copy.Image());
+    EXPECT_NE(copyOfCopy.Image(), copy.Image());
     EXPECT_EQ(copy.FileMemory(), picture.FileMemory());
+    EXPECT_EQ(copyOfCopy.FileMemory(), picture.FileMemory());
     EXPECT_EQ(copy.Width(), picture.Width());
+    EXPECT_TRUE(copyOfCopy.SameImageAs(picture));
   }
   TMemoryStream savedFromResource, savedFromMemory;
   fromResource.SaveToStream(savedFromResource);

@@ -129,46 +129,117 @@ TEST(SkinStream, SignatureAndImageCount) {
   }
 }
 
+// Hears each change of the skin it watches.
+struct TCountingObserver : IvdSkinObserver {
+  void SkinChanged(TvdSkin*) override { ++Heard; }
+  int Heard = 0;
+};
+
+// The group names of a skin, in order, joined by commas.
+std::string GroupNames(const TvdSkin& skin) {
+  std::string names;
+  for (int i = 0; i < skin.Groups().Count(); ++i) names += (i ? "," : "") + std::string(skin.Groups().Items(i)->Name());
+  return names;
+}
+
+// Two groups hold the same: name, elements (each equal) and properties.
+bool SameGroup(const TvdSkinControlGroup& a, const TvdSkinControlGroup& b) {
+  if (a.Name() != b.Name() || a.Elements().Count() != b.Elements().Count() ||
+      a.Properties().Count() != b.Properties().Count())
+    return false;
+  for (int i = 0; i < a.Elements().Count(); ++i)
+    if (!a.Elements().Items(i)->IsEqual(*b.Elements().Items(i))) return false;
+  for (int i = 0; i < a.Properties().Count(); ++i)
+    if (!a.Properties().Items(i)->IsEqual(*b.Properties().Items(i))) return false;
+  return true;
+}
+
 // Every cut of a valid stream is refused, with EvdSkin or the stream's read
-// error, and leaves the skin that was loaded before untouched.
-// The skin takes the version and the name once they are read; its content
-// stays as it was, and no listener hears of a change.
-TEST(SkinStream, EveryCutIsRefusedAndLeavesTheSkinsContentUntouched) {
-  std::vector<uint8_t> bytes = SaveSkin(*MakeSmallSkin());
+// error. The skin takes the version and the name once they are read; a cut
+// before the content leaves the content as it was and tells nobody, a cut
+// inside it leaves the content cleared and then read up to the cut (every
+// group before the last one read whole, as the stream holds it), and the
+// listeners hear of the change once.
+TEST(SkinStream, ACutStreamLeavesWhatWasReadBeforeTheCut) {
+  const std::unique_ptr<TvdSkin> whole = MakeSmallSkin();
+  std::vector<uint8_t> bytes = SaveSkin(*whole);
   // Int32 6, "vdSkin", the version, then "Small" after its length.
   constexpr size_t kVersioned = 4 + 6 + 8, kNamed = kVersioned + 4 + 5;
-  TvdSkin skin("Before");
-  skin.AddGroup("Mine");
-  int listened = 0;
-  skin.OnChange = [&](TvdSkinCustomPersistentObject*) { ++listened; };
   for (size_t cut = 0; cut < bytes.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    TvdSkin skin("Before");
+    skin.AddGroup("Mine");
+    TCountingObserver observer;
+    skin.AddListener(&observer);
+    int changes = 0;
+    skin.OnChange = [&](TvdSkinCustomPersistentObject*) { ++changes; };
     std::vector<uint8_t> part(bytes.begin(), bytes.begin() + cut);
     try {
       LoadSkin(skin, part);
-      ADD_FAILURE() << "cut at " << cut << ": read";
+      ADD_FAILURE() << "read";
     } catch (const EvdSkin&) {
     } catch (const EReadError&) {
     }
-    EXPECT_EQ(skin.Name(), cut >= kNamed ? "Small" : "Before") << cut;
+    skin.RemoveListener(&observer);
+    EXPECT_EQ(skin.Name(), cut >= kNamed ? "Small" : "Before");
     if (cut >= kVersioned) {
-      EXPECT_EQ(skin.Version(), vdSkinCurrentVersion) << cut;
+      EXPECT_EQ(skin.Version(), vdSkinCurrentVersion);
     }
-    EXPECT_EQ(skin.Groups().Count(), 1) << cut;
+    if (cut < kNamed) {
+      EXPECT_EQ(GroupNames(skin), "Mine");
+      EXPECT_EQ(observer.Heard, 0);
+      continue;
+    }
+    EXPECT_EQ(observer.Heard, 1);
+    EXPECT_EQ(changes, 1);
+    ASSERT_LE(skin.Groups().Count(), whole->Groups().Count());
+    EXPECT_LE(skin.Colors().Count(), whole->Colors().Count());
+    for (int i = 0; i + 1 < skin.Groups().Count(); ++i)
+      EXPECT_TRUE(SameGroup(*skin.Groups().Items(i), *whole->Groups().Items(i))) << i;
+    for (int i = 0; i < skin.Groups().Count(); ++i)
+      EXPECT_EQ(skin.Groups().Items(i)->Name(), whole->Groups().Items(i)->Name());
   }
-  EXPECT_NE(skin.GetGroupByName("Mine"), nullptr);
-  EXPECT_EQ(listened, 0);
+}
+
+// A shipped skin cut at 60 % of its stream: the groups before the cut, the
+// one cut open, and the listeners told once.
+TEST(SkinStream, AShippedSkinCutShortKeepsTheGroupsBeforeTheCut) {
+  String path = SKINS_DIR;
+  path += "/Black.skin";
+  TMemoryStream file;
+  file.LoadFromFile(path);
+  const std::vector<uint8_t> bytes = file.Bytes();
+  TvdSkin whole("");
+  LoadSkin(whole, bytes);
+  ASSERT_EQ(whole.Groups().Count(), 13);
+  TvdSkin skin("Black");
+  TCountingObserver observer;
+  LoadSkin(skin, bytes);
+  skin.AddListener(&observer);
+  EXPECT_ANY_THROW(LoadSkin(skin, std::vector<uint8_t>(bytes.begin(), bytes.begin() + bytes.size() * 6 / 10)));
+  skin.RemoveListener(&observer);
+  EXPECT_EQ(observer.Heard, 1);
+  ASSERT_GE(skin.Groups().Count(), 1);
+  EXPECT_LT(skin.Groups().Count(), 13);
+  for (int i = 0; i + 1 < skin.Groups().Count(); ++i)
+    EXPECT_TRUE(SameGroup(*skin.Groups().Items(i), *whole.Groups().Items(i))) << i;
+  const TvdSkinControlGroup* open = skin.Groups().Items(skin.Groups().Count() - 1);
+  EXPECT_EQ(open->Name(), whole.Groups().Items(skin.Groups().Count() - 1)->Name());
+  EXPECT_FALSE(SameGroup(*open, *whole.Groups().Items(skin.Groups().Count() - 1)));
 }
 
 // A stream cut short in its version, a string's content or a property value
 // raises the stream's read error; other damage raises EvdSkin, or the class
 // registry's error for a class no stream may name. The skin has taken the
-// name once it was read, and keeps its content.
+// name once it was read; its content is what was read before the damage
+// (its own when the damage comes before the content).
 TEST(SkinStream, HostileFieldsAreRefused) {
   struct Case {
     const char* what;
     std::vector<uint8_t> bytes;
     const char* error;
     const char* message;
+    const char* groupsAfter;
   };
   std::vector<uint8_t> png = Png(4, 4);
   Bytes negative;
@@ -178,27 +249,27 @@ TEST(SkinStream, HostileFieldsAreRefused) {
   notPng.header(1.03).oneElement(1.03, 1, std::vector<uint8_t>(40, 'x'));
   const char* const readError = "Stream read error";
   const Case cases[] = {
-      {"negative picture size", negative.b, "EvdSkin", sdxSkinNegativeSize},
-      {"picture that is not PNG", notPng.b, "EvdSkin", sdxSkinInvalidPicture},
+      {"negative picture size", negative.b, "EvdSkin", sdxSkinNegativeSize, "G"},
+      {"picture that is not PNG", notPng.b, "EvdSkin", sdxSkinInvalidPicture, "G"},
       {"property of a class no stream may name",
        Bytes().header(1.03).i32(0).i32(1).str("TvdSkinBorder").str("B").i32(1).i32(1).i32(0).b, "EClassNotFound",
-       "Class TvdSkinBorder not found"},
+       "Class TvdSkinBorder not found", ""},
       {"property of a class registered for another use",
        Bytes().header(1.03).i32(0).i32(1).str("TvdSkinElement").str("E").i32(0).b, "EConvertError",
-       "Invalid class typecast"},
+       "Invalid class typecast", ""},
       {"colour count beyond the bytes left", Bytes().header(1.03).i32(0x7FFFFFFF).b, "EvdSkin",
-       sdxSkinStreamTruncated},
+       sdxSkinStreamTruncated, ""},
       {"string length beyond the bytes left", Bytes().header(1.03).i32(1).str("TvdSkinColor").i32(1 << 30).b,
-       "EReadError", readError},
+       "EReadError", readError, ""},
       {"wide string beyond the bytes left",
        Bytes().header(1.03).i32(0).i32(1).str("TvdSkinWideStringProperty").str("W").i32(0x40000000).b, "EReadError",
-       readError},
+       readError, ""},
       {"integer value cut short",
        Bytes().header(1.03).i32(0).i32(1).str("TvdSkinIntegerProperty").str("N").raw("\1\2", 2).b, "EReadError",
-       readError},
-      {"version cut short", Bytes().i32(6).raw("vdSkin", 6).raw("\0\0\0", 3).b, "EReadError", readError},
+       readError, ""},
+      {"version cut short", Bytes().i32(6).raw("vdSkin", 6).raw("\0\0\0", 3).b, "EReadError", readError, "Mine"},
       {"version that is not a number", Bytes().header(std::nan("")).i32(0).i32(0).i32(0).b, "EvdSkin",
-       sdxSkinVersionMismatch},
+       sdxSkinVersionMismatch, "Mine"},
   };
   // Int32 6, "vdSkin", the version, then "Old" after its length.
   constexpr size_t kNamed = 4 + 6 + 8 + 4 + 3;
@@ -213,7 +284,7 @@ TEST(SkinStream, HostileFieldsAreRefused) {
       EXPECT_STREQ(e.what(), c.message) << c.what;
     }
     EXPECT_EQ(skin.Name(), c.bytes.size() >= kNamed ? "Old" : "Kept") << c.what;
-    EXPECT_EQ(skin.Groups().Count(), 1) << c.what;
+    EXPECT_EQ(GroupNames(skin), c.groupsAfter) << c.what;
   }
 }
 
