@@ -9,7 +9,7 @@ HMODULE SafeLoadSystemLibrary(std::string_view name) {
   const UINT length = GetSystemDirectoryA(folder, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) return nullptr;
   const std::string path = std::string(folder, length) + "\\" + std::string(name);
-  const UINT previous = SetErrorMode(SEM_NOOPENFILEERRORBOX | SEM_FAILCRITICALERRORS);
+  const UINT previous = SetErrorMode(SEM_NOOPENFILEERRORBOX);
   // The full path fixes the library; the altered search path makes its own
   // dependencies come from its folder too.
   HMODULE module = LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
