@@ -498,14 +498,35 @@ void TvxShellItemsInfoGatherer::ProcessRequest(const TvxInfoRequest& request) {
   producer->NotifyItemUpdated(request);
 }
 
+namespace {
+
+thread_local int workerWaits = 0;
+
+// Waits until one of handles is set. A worker may be inside a shell call
+// that sends this thread's windows a message (a change notice) and waits
+// for it to be taken: the messages sent here are taken while waiting, or
+// neither thread would ever go on.
+void WaitForWorker(DWORD count, const HANDLE* handles) {
+  ++workerWaits;
+  TScopeExit waited([] { --workerWaits; });
+  while (MsgWaitForMultipleObjects(count, handles, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + count) {
+    MSG sent;
+    PeekMessageW(&sent, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+  }
+}
+
+}  // namespace
+
+bool vxShellWaitingForWorker() { return workerWaits > 0; }
+
 void TvxShellItemsInfoGatherer::PauseFetch() {
   if (++pauseDepth_ != 1 || !thread_) return;
   // The acknowledgement of an earlier pause must not grant this one.
   ResetEvent(pausedEvent_);
   SetEvent(pauseRequestEvent_);
   // A worker that has ended holds nothing: the pause is granted.
-  HANDLE granted[2] = {pausedEvent_, thread_};
-  WaitForMultipleObjects(2, granted, FALSE, INFINITE);
+  const HANDLE granted[2] = {pausedEvent_, thread_};
+  WaitForWorker(2, granted);
 }
 
 void TvxShellItemsInfoGatherer::ResumeFetch() {
@@ -547,7 +568,7 @@ void TvxShellItemsInfoGatherer::CancelRequests(TvxCustomItemProducer* producer) 
 void TvxShellItemsInfoGatherer::StopThread() {
   if (!thread_) return;
   SetEvent(terminateEvent_);
-  WaitForSingleObject(thread_, INFINITE);
+  WaitForWorker(1, &thread_);
   for (HANDLE* h : {&thread_, &pausedEvent_, &pauseRequestEvent_, &terminateEvent_}) {
     CloseHandle(*h);
     *h = nullptr;

@@ -390,8 +390,14 @@ bool vxShellReadChangeNotification(const TMessage& message, LONG& event, PItemID
   return true;
 }
 
-void vxShellHandleChangeNotification(const TMessage& message,
+void vxShellHandleChangeNotification(const TMessage& message, HWND window, std::vector<TvxShellChangeNotice>& kept,
                                      const std::function<void(LONG, PCItemIDList, PCItemIDList)>& handle) {
+  if (!message.WParam) {
+    std::vector<TvxShellChangeNotice> notices;
+    notices.swap(kept);
+    for (const TvxShellChangeNotice& notice : notices) handle(notice.Event, notice.List1.get(), notice.List2.get());
+    return;
+  }
   LONG event = 0;
   PItemIDList list1 = nullptr;
   PItemIDList list2 = nullptr;
@@ -400,6 +406,14 @@ void vxShellHandleChangeNotification(const TMessage& message,
     vxPidlFree(list1);
     vxPidlFree(list2);
   });
+  // Taken inside a wait for a worker (whose shell call sent it): the code
+  // that waits stands in the middle of its work, which a reload would pull
+  // away from under it.
+  if (vxShellWaitingForWorker()) {
+    if (kept.empty()) PostMessageA(window, message.Msg, 0, 0);
+    kept.push_back({event, vxPidlCopyHeap(list1), vxPidlCopyHeap(list2)});
+    return;
+  }
   handle(event, list1, list2);
 }
 
@@ -665,7 +679,7 @@ void TvxCustomInnerShellListView::WMRootChanged(TMessage& m) {
 }
 
 void TvxCustomInnerShellListView::WMShellChange(TMessage& m) {
-  vxShellHandleChangeNotification(m, [this](LONG event, PCItemIDList list1, PCItemIDList list2) {
+  vxShellHandleChangeNotification(m, Handle(), keptChanges_, [this](LONG event, PCItemIDList list1, PCItemIDList list2) {
     // The folder itself or one of its items, as a watch of the folder on
     // its own reports; a change further below is not the list's. (The
     // shell matched the lists against the folder already, by name: their
