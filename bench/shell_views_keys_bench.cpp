@@ -20,8 +20,9 @@
 //   exactly the shell calls of that step: the folder's sub-folder
 //   attributes, the tree's change registration moved there, then the
 //   list's load of the folder (its folder attribute through the lock, its
-//   binding and attributes, its detail columns, its enumeration, its item
-//   count, its change registration) and the list drawn again.
+//   binding and attributes, its detail columns, its enumeration under the
+//   hourglass, its item count with no row selected, the cursor given back,
+//   its change registration) and the list drawn again.
 // Prints per route the median and the worst key of each side, and the
 // ratio of the worst keys (target 1.2), with the load average.
 //   shell_views_keys_bench.exe TURNS KEYS_FOLDER [list|tree|all [KEYS]]
@@ -194,7 +195,13 @@ class TFloorLinked {
     LPCITEMIDLIST one[1] = {vxNativePidl(list)};
     SFGAOF attributes = 0;
     desktop->GetAttributesOf(1, one, &attributes);
-    // The detail columns.
+    // The detail columns, their widths in the list font's "X".
+    const HDC dc = GetDC(list_);
+    const HGDIOBJ oldFont = SelectObject(dc, HGDIOBJ(SendMessageW(list_, WM_GETFONT, 0, 0)));
+    SIZE x{};
+    GetTextExtentPoint32A(dc, "X", 1, &x);
+    SelectObject(dc, oldFont);
+    ReleaseDC(list_, dc);
     attributes = 0;
     desktop->GetAttributesOf(1, one, &attributes);
     TvxComPtr<IShellFolder2> details;
@@ -207,6 +214,10 @@ class TFloorLinked {
         details->GetDefaultColumnState(column, &state);
       }
     }
+    // The enumeration under the hourglass, and the screen's cursor given
+    // back as the framework's screen does: the window under the pointer
+    // chooses it again.
+    SetCursor(LoadCursorA(nullptr, IDC_WAIT));
     int count = 0;
     TvxComPtr<IEnumIDList> items;
     if (SUCCEEDED(folder->EnumObjects(frame_, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, &items)) && items) {
@@ -217,6 +228,14 @@ class TFloorLinked {
       }
     }
     ListView_SetItemCountEx(list_, count, 0);
+    ListView_SetItemState(list_, -1, 0, LVIS_SELECTED);
+    ListView_SetItemState(list_, -1, 0, LVIS_FOCUSED);
+    POINT p{};
+    GetCursorPos(&p);
+    const HWND under = WindowFromPoint(p);
+    if (under == frame_ || under == tree_ || under == list_)
+      SendMessageW(under, WM_SETCURSOR, WPARAM(under),
+                   MAKELPARAM(SendMessageW(under, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y)), WM_MOUSEMOVE));
     vxShellStartChangeNotify(list, frame_, WM_APP + 1, true, listWatch_);
     InvalidateRect(list_, nullptr, TRUE);
   }
