@@ -112,8 +112,8 @@ struct TvxShellChangeNotice {
 // while the change is handled) to handle; nothing when the shell gives none.
 // A notice that comes while this thread waits for a gatherer's worker to
 // pause (vxShellWaitingForWorker) goes to kept, and a message with no
-// notice is posted to window: kept is handed to handle when window takes
-// that message, here too.
+// notice is posted to window: the notices kept are handed to handle when
+// window takes that message, here too.
 void vxShellHandleChangeNotification(const TMessage& message, HWND window, std::vector<TvxShellChangeNotice>& kept,
                                      const std::function<void(LONG, PCItemIDList, PCItemIDList)>& handle);
 // The zero-based overlay image of an item (a link, a share); -1 for none.
