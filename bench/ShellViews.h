@@ -74,6 +74,20 @@ inline std::vector<std::wstring> MakeBigFolder(const std::wstring& big, int coun
   return files;
 }
 
+// A hidden popup window of a floor, of its own class whose procedure is
+// procedure, owner in its user data.
+inline HWND MakeFloorFrame(const wchar_t* className, WNDPROC procedure, void* owner) {
+  WNDCLASSW frameClass{};
+  frameClass.lpfnWndProc = procedure;
+  frameClass.hInstance = GetModuleHandleW(nullptr);
+  frameClass.lpszClassName = className;
+  RegisterClassW(&frameClass);
+  const HWND frame = CreateWindowExW(WS_EX_TOOLWINDOW, className, L"floor", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                     frameClass.hInstance, nullptr);
+  SetWindowLongPtrW(frame, GWLP_USERDATA, LONG_PTR(owner));
+  return frame;
+}
+
 // The floor of a change of view style: a plain owner-data list of the
 // system's, made as the view's own list is (its list and extended styles,
 // its callback states, image lists, font and columns, painted through a
@@ -172,16 +186,9 @@ class TFloorList {
   static std::wstring WideText(const WideString& text) { return std::wstring(text.begin(), text.end()); }
 
   void Make() {
-    WNDCLASSW frameClass{};
-    frameClass.lpfnWndProc = FrameProc;
-    frameClass.hInstance = GetModuleHandleW(nullptr);
-    frameClass.lpszClassName = L"QeFloorListFrame";
-    RegisterClassW(&frameClass);
-    frame_ = CreateWindowExW(WS_EX_TOOLWINDOW, frameClass.lpszClassName, L"floor", WS_POPUP, 0, 0, 10, 10, nullptr,
-                             nullptr, frameClass.hInstance, nullptr);
-    SetWindowLongPtrW(frame_, GWLP_USERDATA, LONG_PTR(this));
+    frame_ = MakeFloorFrame(L"QeFloorListFrame", FrameProc, this);
     list_ = CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_OWNERDATA, 0, 0, 10, 10, frame_, nullptr,
-                            frameClass.hInstance, nullptr);
+                            GetModuleHandleW(nullptr), nullptr);
     SendMessageW(list_, LVM_SETUNICODEFORMAT, TRUE, 0);
     SetWindowLongPtrW(list_, GWLP_USERDATA, LONG_PTR(this));
     listProc_ = WNDPROC(SetWindowLongPtrW(list_, GWLP_WNDPROC, LONG_PTR(ListProc)));

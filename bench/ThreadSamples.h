@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/StackWalk.h"
+
 namespace thread_samples {
 
 // The frames of a thread (not the caller's), innermost first.
@@ -28,22 +30,7 @@ inline std::vector<DWORD64> Frames(HANDLE thread, int most = 64) {
   if (SuspendThread(thread) == DWORD(-1)) return frames;
   CONTEXT c{};
   c.ContextFlags = CONTEXT_FULL;
-  if (GetThreadContext(thread, &c)) {
-    for (int i = 0; i < most && c.Rip; ++i) {
-      frames.push_back(c.Rip);
-      DWORD64 base = 0;
-      PRUNTIME_FUNCTION function = RtlLookupFunctionEntry(c.Rip, &base, nullptr);
-      if (!function) {
-        // A leaf function: its return address is on top of the stack.
-        c.Rip = *reinterpret_cast<DWORD64*>(c.Rsp);
-        c.Rsp += 8;
-        continue;
-      }
-      void* handler = nullptr;
-      DWORD64 frame = 0;
-      RtlVirtualUnwind(UNW_FLAG_NHANDLER, base, c.Rip, function, &c, &handler, &frame, nullptr);
-    }
-  }
+  if (GetThreadContext(thread, &c)) stack_walk::WalkFrames(c, most, [&](DWORD64 frame) { frames.push_back(frame); });
   ResumeThread(thread);
   return frames;
 }

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "bench/BenchStats.h"
+#include "bench/ShellBench.h"
 #include "bench/ThreadSamples.h"
 #include "editors/vxEditorsModules.h"
 #include "foundation/vxModules.h"
@@ -81,9 +82,7 @@ int main(int argc, char** argv) {
   // The folder's files are made once the desktop is shown: the prefix's
   // own processes may still be starting meanwhile, as a person's first
   // start of the program finds them.
-  wchar_t temp[MAX_PATH] = {};
-  GetTempPathW(MAX_PATH, temp);
-  const std::wstring big = std::wstring(temp) + L"qeshellbrowse";
+  const std::wstring big = BenchFolder(L"qeshellbrowse");
   int result = 0;
   std::thread person([&] {
     TvxComPtr<IShellFolder> desktop = vxShellGetDesktopFolder();

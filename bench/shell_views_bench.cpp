@@ -301,9 +301,7 @@ int main(int argc, char** argv) {
   TForm form(nullptr);
   form.SetBounds(20, 20, 900, 600);
   TvxShellTreeView* tree = MakeFolderTree(form, root, Bounds(4, 4, 280, 520));
-  auto* list = new TvxCustomShellListView(&form);
-  list->SetParent(&form);
-  list->SetBounds(290, 4, 600, 560);
+  TvxCustomShellListView* list = MakeFolderList(form, Bounds(290, 4, 600, 560));
   auto* combo = new TvxShellComboBox(&form);
   combo->SetParent(&form);
   combo->SetBounds(4, 530, 280, 22);

@@ -122,19 +122,13 @@ class TFloorLinked {
   };
 
   void Make() {
-    WNDCLASSW frameClass{};
-    frameClass.lpfnWndProc = FrameProc;
-    frameClass.hInstance = GetModuleHandleW(nullptr);
-    frameClass.lpszClassName = L"QeFloorLinkedFrame";
-    RegisterClassW(&frameClass);
-    frame_ = CreateWindowExW(WS_EX_TOOLWINDOW, frameClass.lpszClassName, L"floor", WS_POPUP, 0, 0, 10, 10, nullptr,
-                             nullptr, frameClass.hInstance, nullptr);
-    SetWindowLongPtrW(frame_, GWLP_USERDATA, LONG_PTR(this));
+    frame_ = MakeFloorFrame(L"QeFloorLinkedFrame", FrameProc, this);
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
     tree_ = CreateWindowExW(0, WC_TREEVIEWW, L"",
                             WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS,
-                            0, 0, 10, 10, frame_, nullptr, frameClass.hInstance, nullptr);
+                            0, 0, 10, 10, frame_, nullptr, instance, nullptr);
     list_ = CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_OWNERDATA, 0, 0, 10, 10, frame_, nullptr,
-                            frameClass.hInstance, nullptr);
+                            instance, nullptr);
     SHFILEINFOA info{};
     const auto small = HIMAGELIST(SHGetFileInfoA("C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
     TreeView_SetImageList(tree_, small, TVSIL_NORMAL);
@@ -298,9 +292,7 @@ int main(int argc, char** argv) {
   TvxShellModules shell;
   Application->Initialize();
 
-  wchar_t temp[MAX_PATH] = {};
-  GetTempPathW(MAX_PATH, temp);
-  const std::wstring root = std::wstring(temp) + L"qeshellkeys", big = root + L"\\Big", nodes = root + L"\\Nodes";
+  const std::wstring root = BenchFolder(L"qeshellkeys"), big = root + L"\\Big", nodes = root + L"\\Nodes";
   for (const std::wstring& folder : {root, nodes}) CreateDirectoryW(folder.c_str(), nullptr);
   const std::vector<std::wstring> files = MakeBigFolder(big, listRoute ? kFiles : 1);
   for (int i = 0; i < kFolders; ++i) CreateDirectoryW((nodes + L"\\F" + std::to_wstring(i)).c_str(), nullptr);
@@ -311,9 +303,7 @@ int main(int argc, char** argv) {
   TForm form(nullptr);
   form.SetBounds(20, 20, 900, 600);
   TvxShellTreeView* tree = MakeFolderTree(form, root, Bounds(4, 4, 280, 560));
-  auto* list = new TvxCustomShellListView(&form);
-  list->SetParent(&form);
-  list->SetBounds(290, 4, 600, 560);
+  TvxCustomShellListView* list = MakeFolderList(form, Bounds(290, 4, 600, 560));
   form.Show();
   TvxInnerShellListView* inner = list->InnerListView();
   TvxInnerShellTreeView* innerTree = tree->InnerTreeView();
