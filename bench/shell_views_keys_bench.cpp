@@ -66,23 +66,17 @@ bool Painted(HWND window) { return !GetUpdateRect(window, nullptr, FALSE); }
 // nothing else. Laid over the views' own while measured. Main thread.
 class TFloorLinked {
  public:
-  explicit TFloorLinked(PCItemIDList nodes) : nodes_(vxPidlCopy(nodes)) {
-    TvxComPtr<IShellFolder> desktop = vxShellGetDesktopFolder();
-    desktop->BindToObject(vxNativePidl(nodes), nullptr, IID_PPV_ARGS(&folder_));
-    TvxComPtr<IEnumIDList> items;
-    if (folder_ && SUCCEEDED(folder_->EnumObjects(nullptr, SHCONTF_FOLDERS, &items)) && items) {
-      LPITEMIDLIST item = nullptr;
-      while (items->Next(1, &item, nullptr) == S_OK) {
-        TFolder f;
-        f.Relative = TOwnedPidl(vxPidlCopy(reinterpret_cast<PCItemIDList>(item)));
-        f.Absolute = TOwnedPidl(vxPidlConcat(nodes, f.Relative.get()));
-        STRRET name{};
-        if (SUCCEEDED(folder_->GetDisplayNameOf(item, SHGDN_INFOLDER, &name)))
-          f.Name = WideString(vxShellStrRetToText(name, f.Relative.get()));
-        folders_.push_back(std::move(f));
-        CoTaskMemFree(item);
-      }
-    }
+  explicit TFloorLinked(PCItemIDList nodes) {
+    vxShellGetDesktopFolder()->BindToObject(vxNativePidl(nodes), nullptr, IID_PPV_ARGS(&folder_));
+    EnumerateBig(nodes, [&](IShellFolder* folder, LPITEMIDLIST item) {
+      TFolder f;
+      f.Relative = TOwnedPidl(vxPidlCopy(reinterpret_cast<PCItemIDList>(item)));
+      f.Absolute = TOwnedPidl(vxPidlConcat(nodes, f.Relative.get()));
+      STRRET name{};
+      if (SUCCEEDED(folder->GetDisplayNameOf(item, SHGDN_INFOLDER, &name)))
+        f.Name = WideString(vxShellStrRetToText(name, f.Relative.get()));
+      folders_.push_back(std::move(f));
+    });
     std::sort(folders_.begin(), folders_.end(), [this](const TFolder& a, const TFolder& b) {
       return short(HRESULT_CODE(folder_->CompareIDs(0, vxNativePidl(a.Relative.get()), vxNativePidl(b.Relative.get())))) <
              0;
@@ -245,7 +239,6 @@ class TFloorLinked {
     return DefWindowProcW(window, message, wParam, lParam);
   }
 
-  TOwnedPidl nodes_;
   TvxComPtr<IShellFolder> folder_;
   std::vector<TFolder> folders_;
   HWND frame_ = nullptr, tree_ = nullptr, list_ = nullptr;
