@@ -1,5 +1,8 @@
-// What the shell benchmarks share: a folder tree of a folder on a form.
+// What the shell benchmarks share: a folder of their own in the temporary
+// folder, a folder tree and a folder list on a form.
 #pragma once
+
+#include <windows.h>
 
 #include <string>
 
@@ -16,4 +19,19 @@ inline TvxShellTreeView* MakeFolderTree(TForm& form, const std::wstring& root, c
   tree->Root()->SetBrowseFolder(bfCustomPath);
   tree->Root()->SetCustomPath(WideString(root.begin(), root.end()));
   return tree;
+}
+
+// The list view control of the folders' items, on form at bounds.
+inline TvxCustomShellListView* MakeFolderList(TForm& form, const TRect& bounds) {
+  auto* list = new TvxCustomShellListView(&form);
+  list->SetParent(&form);
+  list->SetBoundsRect(bounds);
+  return list;
+}
+
+// The path of name in the temporary folder (not made).
+inline std::wstring BenchFolder(const wchar_t* name) {
+  wchar_t temp[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, temp);
+  return std::wstring(temp) + name;
 }

@@ -27,12 +27,12 @@
 // calls made alone on the window's thread (its floor), and the system's
 // open-file dialog showing it; for a change of view style, the floor above
 // (a change within 1.2 times the floor's is the target). Each key's wait
-// runs from its sending to
-// the moment the view takes it from the program's queue (its key-down:
-// keys sent while the program answers nothing wait there, each counted;
-// a key-up may not come for each, the X driver taking a release and a
-// press of one moment for the key held). Targets: first paint and the whole folder within 1 s, the node
-// within 0.5 s, every key within 100 ms. The medians of the turns count.
+// runs from its sending to the moment the view has handled it (its
+// key-down, with all it did: keys sent while the program answers nothing
+// wait in its queue, each counted; the n-th key sent is matched with the
+// n-th handled). Targets: first paint and the whole folder within 1 s, the
+// node within 0.5 s, every key within 100 ms. The medians of the turns
+// count.
 //   shell_views_bench.exe TURNS KEYS_FOLDER [list|report|tree|all [FILES]]
 //   (KEYS_FOLDER: shell_keys.py's; list: the list's routes alone; report:
 //   the list's routes in its list and report styles alone; tree: the
@@ -56,6 +56,8 @@
 
 #include "bench/BenchStats.h"
 #include "bench/ShellBench.h"
+#include "bench/ShellKeys.h"
+#include "bench/ShellViews.h"
 #include "editors/vxEditorsModules.h"
 #include "foundation/vxModules.h"
 #include "platform/MainThreadQueue.h"
@@ -67,126 +69,17 @@
 namespace {
 
 using responsive_input::TreeButtonPoint;
+using shell_keys::OnUi;
+using shell_keys::OnUiDo;
+using shell_keys::TKeyStretch;
+using shell_keys::TPerson;
+using shell_keys::WaitUntil;
+using shell_keys::handledKeys;
+using namespace shell_views;
 
 constexpr int kFiles = 10000;  // by default
 constexpr int kFolders = 500;
 constexpr int kWalkFolders = 300;
-
-// Seconds since 1970, as the person writes them down.
-double EpochSeconds() {
-  FILETIME now{};
-  GetSystemTimePreciseAsFileTime(&now);
-  return double((uint64_t(now.dwHighDateTime) << 32 | now.dwLowDateTime) - 116444736000000000ull) / 1e7;
-}
-
-// Runs what on the main thread, from the person's thread, and answers it.
-template <class F>
-auto OnUi(F what) {
-  decltype(what()) answer{};
-  Synchronize([&] { answer = what(); });
-  return answer;
-}
-
-void OnUiDo(const std::function<void()>& what) { Synchronize(what); }
-
-// Looks at done (on the main thread) every 10 ms until it holds or limit
-// ms have passed; answers it.
-bool WaitUntil(double limit, const std::function<bool()>& done) {
-  const double start = NowMs();
-  for (;;) {
-    if (OnUi(done)) return true;
-    if (NowMs() - start > limit) return false;
-    Sleep(10);
-  }
-}
-
-// The person, outside the program: orders go to shell_keys.py.
-class TPerson {
- public:
-  explicit TPerson(std::wstring folder) : folder_(std::move(folder)) {}
-  void Click(TPoint p, int count = 1) const { Order("click " + std::to_string(p.X) + " " + std::to_string(p.Y) + " " + std::to_string(count)); }
-  void Press(const char* key) const { Order(std::string("press ") + key); }
-  void Quit() const { Order("quit"); }
-  void Order(const std::string& text) const {
-    FILE* f = _wfopen((folder_ + L"\\orders").c_str(), L"ab");
-    if (!f) return;
-    std::fputs((text + "\n").c_str(), f);
-    std::fclose(f);
-  }
-  const std::wstring& Folder() const { return folder_; }
-
- private:
-  std::wstring folder_;
-};
-
-// The views' key-downs of Down, in the order they came.
-class TKeyDowns {
- public:
-  void Watch(TWinControl* control) {
-    control->OnKeyDown = [this](TObject*, uint16_t& key, TShiftState) {
-      if (key == VK_DOWN) Take();
-    };
-  }
-  // A key-down of Down taken now.
-  void Take() {
-    const double at = EpochSeconds();
-    std::lock_guard<std::mutex> lock(mutex_);
-    handled_.push_back(at);
-  }
-  size_t Count() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return handled_.size();
-  }
-  std::vector<double> Since(size_t first) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return std::vector<double>(handled_.begin() + std::ptrdiff_t(std::min(first, handled_.size())), handled_.end());
-  }
-
- private:
-  std::mutex mutex_;
-  std::vector<double> handled_;
-};
-
-TKeyDowns keyDowns;
-
-// A stretch of Down pressed from its making until Stop, one key every
-// 50 ms, handled or not: the n-th key sent is matched with the n-th
-// key-down taken (the program handles its input in the order it came). Stop
-// answers each press's wait in ms.
-class TKeyStretch {
- public:
-  explicit TKeyStretch(const TPerson& person) : person_(person), stretch_(std::to_string(++stretches)) {
-    first_ = keyDowns.Count();
-    person_.Order("keys " + stretch_);
-  }
-  std::vector<double> Stop() {
-    person_.Order("stop " + stretch_);
-    const std::wstring tail(stretch_.begin(), stretch_.end());
-    const std::wstring done = person_.Folder() + L"\\done-" + tail;
-    for (int i = 0; i < 500 && GetFileAttributesW(done.c_str()) == INVALID_FILE_ATTRIBUTES; ++i) Sleep(10);
-    std::vector<double> sent;
-    FILE* f = _wfopen((person_.Folder() + L"\\sent-" + tail).c_str(), L"r");
-    for (double at = 0; f && std::fscanf(f, "%lf", &at) == 1;) sent.push_back(at);
-    if (f) std::fclose(f);
-    // The presses still waiting in the program's queue, handled.
-    const double limit = NowMs() + 120000;
-    while (keyDowns.Count() - first_ < sent.size() && NowMs() < limit) Sleep(10);
-    const std::vector<double> handled = keyDowns.Since(first_);
-    std::vector<double> waits;
-    for (size_t i = 0; i < sent.size() && i < handled.size(); ++i) waits.push_back((handled[i] - sent[i]) * 1000);
-    // Keys the program never handled (or handled twice) leave the match
-    // in doubt.
-    if (handled.size() != sent.size())
-      std::printf("  (stretch %s: %zu keys sent, %zu seen handled)\n", stretch_.c_str(), sent.size(), handled.size());
-    return waits;
-  }
-
- private:
-  static inline int stretches = 0;
-  const TPerson& person_;
-  std::string stretch_;
-  size_t first_ = 0;
-};
 
 // Replaces what the focused box holds by text, typed as input (before a
 // route's keys start, not measured).
@@ -235,32 +128,6 @@ class TAnswerWatch {
   std::atomic<double> worst_{0};
   std::thread thread_;
 };
-
-struct TPidlFree {
-  void operator()(const void* list) const { vxPidlFree(list); }
-};
-using TOwnedPidl = std::unique_ptr<_ITEMIDLIST, TPidlFree>;
-
-TOwnedPidl ParsePath(const std::wstring& path) {
-  TvxComPtr<IShellFolder> desktop = vxShellGetDesktopFolder();
-  LPITEMIDLIST list = nullptr;
-  desktop->ParseDisplayName(nullptr, nullptr, const_cast<LPWSTR>(path.c_str()), nullptr, &list, nullptr);
-  return TOwnedPidl(reinterpret_cast<PItemIDList>(list));
-}
-
-// Enumerates the folder at list, handing each item to take (with its
-// folder) before it is freed.
-void EnumerateBig(PCItemIDList list, const std::function<void(IShellFolder*, LPITEMIDLIST)>& take) {
-  TvxComPtr<IShellFolder> folder;
-  vxShellGetDesktopFolder()->BindToObject(vxNativePidl(list), nullptr, IID_PPV_ARGS(&folder));
-  TvxComPtr<IEnumIDList> items;
-  if (!folder || FAILED(folder->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, &items)) || !items) return;
-  LPITEMIDLIST item = nullptr;
-  while (items->Next(1, &item, nullptr) == S_OK) {
-    take(folder.Get(), item);
-    CoTaskMemFree(item);
-  }
-}
 
 double PlainEnumeration(PCItemIDList list) {
   const double start = NowMs();
@@ -348,250 +215,6 @@ double SystemDialog(const std::wstring& folder, int count) {
   return shown;
 }
 
-// The floor of a change of view style: a plain owner-data list of the
-// system's, made as the view's own list is (its list and extended styles,
-// its callback states, image lists, font and columns, painted through a
-// memory bitmap as the view paints with double buffering), showing the
-// same rows and answering its requests with what the view must make for
-// each: the name and icon it holds, an overlay asked of the shell for each
-// row drawn, and in the report style a row's details asked of the shell
-// the first time the row is drawn after a load. The overlay is asked
-// through the shell's file-information lock, as every such call of the
-// program is: the view's gatherer thread, completing the folder's items
-// meanwhile, holds that lock for each of its own calls, and a row drawn
-// waits for it on either side. Its window lies over the view's list while
-// it is measured. Built and used on the main thread.
-class TFloorList {
- public:
-  explicit TFloorList(PCItemIDList list) {
-    TvxComPtr<IShellFolder> desktop = vxShellGetDesktopFolder();
-    desktop->BindToObject(vxNativePidl(list), nullptr, IID_PPV_ARGS(&folder_));
-    folder_.Get()->QueryInterface(IID_PPV_ARGS(&details_));
-    EnumerateBig(list, [&](IShellFolder* folder, LPITEMIDLIST item) {
-      TRow row;
-      row.Relative = TOwnedPidl(vxPidlCopy(reinterpret_cast<PCItemIDList>(item)));
-      row.Absolute = TOwnedPidl(vxPidlConcat(list, row.Relative.get()));
-      STRRET name{};
-      if (SUCCEEDED(folder->GetDisplayNameOf(item, SHGDN_INFOLDER, &name)))
-        row.Name = WideText(vxShellStrRetToText(name, row.Relative.get()));
-      SHFILEINFOW info{};
-      SHGetFileInfoW(reinterpret_cast<LPCWSTR>(row.Absolute.get()), 0, &info, sizeof(info),
-                     SHGFI_PIDL | SHGFI_SYSICONINDEX);
-      row.Icon = info.iIcon;
-      rows_.push_back(std::move(row));
-    });
-    // In the view's order: the folder's own (the files are no folders).
-    std::sort(rows_.begin(), rows_.end(), [this](const TRow& a, const TRow& b) {
-      return short(HRESULT_CODE(folder_->CompareIDs(0, vxNativePidl(a.Relative.get()), vxNativePidl(b.Relative.get())))) < 0;
-    });
-  }
-  ~TFloorList() {
-    if (frame_) DestroyWindow(frame_);
-  }
-
-  // Made over the view's list (ours) as it is now, in the view style
-  // from: its list styles, columns and first row selected, the rows'
-  // details not yet asked; shown and focused.
-  void Prepare(HWND ours, TViewStyle from) {
-    RECT bounds{};
-    GetWindowRect(ours, &bounds);
-    if (!frame_) Make();
-    const DWORD style = DWORD(GetWindowLongW(ours, GWL_STYLE)) & 0xFFFFu & ~DWORD(LVS_TYPEMASK);
-    SetWindowLongW(list_, GWL_STYLE, LONG((DWORD(GetWindowLongW(list_, GWL_STYLE)) & ~0xFFFFu) | style | kViews[from]));
-    ListView_SetExtendedListViewStyle(list_, ListView_GetExtendedListViewStyle(ours));
-    ListView_SetCallbackMask(list_, ListView_GetCallbackMask(ours));
-    SendMessageW(list_, WM_SETFONT, SendMessageW(ours, WM_GETFONT, 0, 0), FALSE);
-    while (ListView_DeleteColumn(list_, 0)) {
-    }
-    const HWND header = ListView_GetHeader(ours);
-    for (int i = 0; header && i < Header_GetItemCount(header); ++i) {
-      wchar_t caption[128] = {};
-      LVCOLUMNW column{};
-      column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
-      column.pszText = caption;
-      column.cchTextMax = 128;
-      SendMessageW(ours, LVM_GETCOLUMNW, WPARAM(i), LPARAM(&column));
-      SendMessageW(list_, LVM_INSERTCOLUMNW, WPARAM(i), LPARAM(&column));
-    }
-    for (TRow& row : rows_) row.Details.clear();
-    ListView_SetItemCountEx(list_, int(rows_.size()), 0);
-    SetWindowPos(frame_, HWND_TOP, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
-                 SWP_SHOWWINDOW);
-    SetWindowPos(list_, nullptr, 0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top, SWP_NOZORDER);
-    SetForegroundWindow(frame_);
-    SetFocus(list_);
-    ListView_SetItemState(list_, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    ListView_EnsureVisible(list_, 0, FALSE);
-  }
-  // The rows drawn anew in the new style, as the view's are: the system's
-  // list marks for painting only what its bars give up or take, and would
-  // leave the old style's picture over the rest.
-  void SetViewStyle(TViewStyle style) {
-    const DWORD old = DWORD(GetWindowLongW(list_, GWL_STYLE));
-    SetWindowLongW(list_, GWL_STYLE, LONG((old & ~DWORD(LVS_TYPEMASK)) | kViews[style]));
-    InvalidateRect(list_, nullptr, TRUE);
-  }
-  void Hide() { ShowWindow(frame_, SW_HIDE); }
-  HWND List() const { return list_; }
-
- private:
-  static constexpr DWORD kViews[] = {LVS_ICON, LVS_SMALLICON, LVS_LIST, LVS_REPORT};
-  struct TRow {
-    TOwnedPidl Relative, Absolute;
-    std::wstring Name;
-    int Icon = 0;
-    std::vector<std::wstring> Details;  // asked when the row is first drawn in the report style
-  };
-
-  static std::wstring WideText(const WideString& text) { return std::wstring(text.begin(), text.end()); }
-
-  void Make() {
-    WNDCLASSW frameClass{};
-    frameClass.lpfnWndProc = FrameProc;
-    frameClass.hInstance = GetModuleHandleW(nullptr);
-    frameClass.lpszClassName = L"QeFloorListFrame";
-    RegisterClassW(&frameClass);
-    frame_ = CreateWindowExW(WS_EX_TOOLWINDOW, frameClass.lpszClassName, L"floor", WS_POPUP, 0, 0, 10, 10, nullptr,
-                             nullptr, frameClass.hInstance, nullptr);
-    SetWindowLongPtrW(frame_, GWLP_USERDATA, LONG_PTR(this));
-    list_ = CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_OWNERDATA, 0, 0, 10, 10, frame_, nullptr,
-                            frameClass.hInstance, nullptr);
-    SendMessageW(list_, LVM_SETUNICODEFORMAT, TRUE, 0);
-    SetWindowLongPtrW(list_, GWLP_USERDATA, LONG_PTR(this));
-    listProc_ = WNDPROC(SetWindowLongPtrW(list_, GWLP_WNDPROC, LONG_PTR(ListProc)));
-    SHFILEINFOA info{};
-    ListView_SetImageList(list_, HIMAGELIST(SHGetFileInfoA("C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX)),
-                          LVSIL_NORMAL);
-    ListView_SetImageList(
-        list_, HIMAGELIST(SHGetFileInfoA("C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_SMALLICON)),
-        LVSIL_SMALL);
-  }
-
-  void Answer(LVITEMW& it) {
-    if (it.iItem < 0 || size_t(it.iItem) >= rows_.size()) return;
-    TRow& row = rows_[size_t(it.iItem)];
-    if (it.mask & LVIF_TEXT && it.pszText && it.cchTextMax > 0) {
-      const std::wstring* text = &row.Name;
-      if (it.iSubItem > 0) {
-        if (row.Details.empty()) AskDetails(row);
-        static const std::wstring none;
-        text = size_t(it.iSubItem) <= row.Details.size() ? &row.Details[size_t(it.iSubItem) - 1] : &none;
-      }
-      lstrcpynW(it.pszText, text->c_str(), it.cchTextMax);
-    }
-    if (it.mask & LVIF_IMAGE) it.iImage = it.iSubItem == 0 ? row.Icon : -1;
-    if ((it.mask & LVIF_IMAGE) && it.iSubItem == 0) {
-      SHFILEINFOA info{};
-      vxShellGetFileInfo(row.Absolute.get(), 0, &info, sizeof(info), SHGFI_PIDL | SHGFI_OVERLAYINDEX | SHGFI_ICON);
-      if (info.hIcon) DestroyIcon(info.hIcon);
-      it.state = (it.state & ~LVIS_OVERLAYMASK) | INDEXTOOVERLAYMASK(UINT((uint32_t(info.iIcon) >> 24) & 0xFF));
-      it.stateMask |= LVIS_OVERLAYMASK;
-      it.mask |= LVIF_STATE;
-    }
-  }
-
-  void AskDetails(TRow& row) {
-    const HWND header = ListView_GetHeader(list_);
-    for (int column = 1; details_ && header && column < Header_GetItemCount(header); ++column) {
-      SHELLDETAILS value{};
-      std::wstring text;
-      if (SUCCEEDED(details_->GetDetailsOf(vxNativePidl(row.Relative.get()), UINT(column), &value)))
-        text = WideText(vxShellStrRetToText(value.str, row.Relative.get()));
-      row.Details.push_back(std::move(text));
-    }
-  }
-
-  static LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* floor = reinterpret_cast<TFloorList*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (message == WM_NOTIFY && floor && reinterpret_cast<NMHDR*>(lParam)->code == LVN_GETDISPINFOW) {
-      floor->Answer(reinterpret_cast<NMLVDISPINFOW*>(lParam)->item);
-      return 0;
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
-  }
-
-  // The paint through a memory bitmap, as the view's.
-  static LRESULT CALLBACK ListProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* floor = reinterpret_cast<TFloorList*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (message == WM_ERASEBKGND) return 1;
-    if (message == WM_KEYDOWN && wParam == VK_DOWN) keyDowns.Take();
-    if (message != WM_PAINT || wParam) return CallWindowProcW(floor->listProc_, window, message, wParam, lParam);
-    PAINTSTRUCT ps{};
-    const HDC dc = BeginPaint(window, &ps);
-    RECT client{};
-    GetClientRect(window, &client);
-    const HDC mem = CreateCompatibleDC(dc);
-    const HBITMAP bitmap = CreateCompatibleBitmap(dc, std::max<LONG>(client.right, 1), std::max<LONG>(client.bottom, 1));
-    const HGDIOBJ old = SelectObject(mem, bitmap);
-    const RECT& p = ps.rcPaint;
-    IntersectClipRect(mem, p.left, p.top, p.right, p.bottom);
-    FillRect(mem, &client, GetSysColorBrush(COLOR_WINDOW));
-    CallWindowProcW(floor->listProc_, window, WM_PAINT, WPARAM(mem), 0);
-    BitBlt(dc, p.left, p.top, p.right - p.left, p.bottom - p.top, mem, p.left, p.top, SRCCOPY);
-    SelectObject(mem, old);
-    DeleteObject(bitmap);
-    DeleteDC(mem);
-    EndPaint(window, &ps);
-    return 0;
-  }
-
-  TvxComPtr<IShellFolder> folder_;
-  TvxComPtr<IShellFolder2> details_;
-  std::vector<TRow> rows_;
-  HWND frame_ = nullptr, list_ = nullptr;
-  WNDPROC listProc_ = nullptr;
-};
-
-struct TSeries {
-  TSeries(std::string name, double target) : Name(std::move(name)), Target(target) {}
-  std::string Name;
-  double Target;
-  std::vector<double> Values;
-};
-
-void Print(const TSeries& s) {
-  std::printf("%-60s %9.1f ms", s.Name.c_str(), Median(s.Values));
-  if (s.Target > 0) std::printf("  (target %5.0f)", s.Target);
-  std::printf("  turns:");
-  for (double v : s.Values) std::printf(" %.1f", v);
-  std::printf("\n");
-}
-
-// A series against its peer of the same turns: the median of the turns'
-// own ratios and their range, against the target.
-void PrintRatio(const TSeries& s, const TSeries& peer, const char* peerName, double target) {
-  std::vector<double> ratios;
-  for (size_t i = 0; i < s.Values.size() && i < peer.Values.size(); ++i)
-    if (peer.Values[i] > 0) ratios.push_back(s.Values[i] / peer.Values[i]);
-  if (ratios.empty()) return;
-  std::printf("%-60s ratio %5.2f (target %.2f)  turns: %.2f to %.2f\n", (s.Name + " / " + peerName).c_str(),
-              Median(ratios), target, *std::min_element(ratios.begin(), ratios.end()),
-              *std::max_element(ratios.begin(), ratios.end()));
-}
-
-// The machine's load average, as the system gives it (the Unix one, read
-// through the drive Wine maps to its root).
-std::string LoadAverage() {
-  char text[64] = {};
-  FILE* f = std::fopen("Z:\\proc\\loadavg", "r");
-  if (!f) return "unknown";
-  if (!std::fgets(text, sizeof(text), f)) text[0] = 0;
-  std::fclose(f);
-  std::string load(text);
-  for (int field = 0, at = 0; at < int(load.size()); ++at)
-    if (load[size_t(at)] == ' ' && ++field == 3) return load.substr(0, size_t(at));
-  return load;
-}
-
-// A route's keys: the median and the longest wait, how many, how many over
-// the target.
-void PrintWaits(const TSeries& s) {
-  const double worst = s.Values.empty() ? 0 : *std::max_element(s.Values.begin(), s.Values.end());
-  const auto over = std::count_if(s.Values.begin(), s.Values.end(), [&](double v) { return v > s.Target; });
-  std::printf("%-42s median %6.1f ms, worst %7.1f ms  keys: %4zu, over %3.0f ms: %zd\n", s.Name.c_str(), Median(s.Values),
-              worst, s.Values.size(), s.Target, std::ptrdiff_t(over));
-}
-
 // The node of the folder name below tree's top node, or nullptr.
 TTreeNode* TopChild(TCustomTreeView* tree, const char* name) {
   TTreeNode* top = tree->Items()->GetFirstNode();
@@ -664,26 +287,8 @@ int main(int argc, char** argv) {
   const std::wstring root = std::wstring(temp) + L"qeshellviews", big = root + L"\\Big", nodes = root + L"\\Nodes",
                      walk = root + L"\\Walk";
   for (const std::wstring& folder : {root, big, nodes, walk}) CreateDirectoryW(folder.c_str(), nullptr);
-  // Files of many types (each its own icon and type name) and of sizes
-  // from nothing to hundreds of megabytes (sparse), named apart from their
-  // order of making, as a person's downloads folder holds them.
-  static const wchar_t* const kTypes[] = {L".txt", L".doc", L".xls", L".pdf", L".jpg", L".png", L".exe", L".dll",
-                                          L".zip", L".mp3", L".ini", L".log", L".bmp", L".htm", L".cab", L""};
-  std::vector<std::wstring> files;
-  uint32_t seed = 12345;
-  const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
   const int fileCount = argc > 4 ? std::max(std::atoi(argv[4]), 1) : kFiles;
-  for (int i = 0; i < fileCount; ++i) {
-    const std::wstring name = big + L"\\" + std::to_wstring(next() % 100000) + L"_" + std::to_wstring(i) +
-                              kTypes[next() % (sizeof(kTypes) / sizeof(kTypes[0]))];
-    files.push_back(name);
-    HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    LARGE_INTEGER size;
-    size.QuadPart = LONGLONG(next() % 1000) << (next() % 19);
-    SetFilePointerEx(file, size, nullptr, FILE_BEGIN);
-    SetEndOfFile(file);
-    CloseHandle(file);
-  }
+  const std::vector<std::wstring> files = MakeBigFolder(big, fileCount);
   for (int i = 0; i < kFolders; ++i) CreateDirectoryW((nodes + L"\\F" + std::to_wstring(i)).c_str(), nullptr);
   for (int i = 0; i < kWalkFolders; ++i) {
     wchar_t name[8];
@@ -696,9 +301,7 @@ int main(int argc, char** argv) {
   TForm form(nullptr);
   form.SetBounds(20, 20, 900, 600);
   TvxShellTreeView* tree = MakeFolderTree(form, root, Bounds(4, 4, 280, 520));
-  auto* list = new TvxCustomShellListView(&form);
-  list->SetParent(&form);
-  list->SetBounds(290, 4, 600, 560);
+  TvxCustomShellListView* list = MakeFolderList(form, Bounds(290, 4, 600, 560));
   auto* combo = new TvxShellComboBox(&form);
   combo->SetParent(&form);
   combo->SetBounds(4, 530, 280, 22);
@@ -708,9 +311,9 @@ int main(int argc, char** argv) {
   form.Show();
   TvxInnerShellListView* inner = list->InnerListView();
   TvxInnerShellTreeView* innerTree = tree->InnerTreeView();
-  keyDowns.Watch(inner);
-  keyDowns.Watch(innerTree);
-  keyDowns.Watch(combo);
+  handledKeys.Watch(inner);
+  handledKeys.Watch(innerTree);
+  handledKeys.Watch(combo);
 
   const std::string many = std::to_string(files.size()) + " files";
   TSeries plain("plain enumeration of " + many + " (peer)", 0),
@@ -929,7 +532,7 @@ int main(int argc, char** argv) {
           person.Click(OnUi([&] { return form.ClientToScreen(TPoint(box.Right - 8, (box.Top + box.Bottom) / 2)); }));
           if (!WaitUntil(10000, [&] { return combo->PopupVisible(); })) return fail("the drop-down does not open");
           TvxInnerShellTreeView* dropTree = combo->PopupTree()->InnerTreeView();
-          OnUiDo([&] { keyDowns.Watch(dropTree); });
+          OnUiDo([&] { handledKeys.Watch(dropTree); });
           WaitUntil(10000, [&] { return TopChild(dropTree, "Nodes") != nullptr; });
           if (!WaitUntil(10000, [&] { return TreeButtonPoint(dropTree, TopChild(dropTree, "Nodes")).X >= 0; }))
             return fail("the drop-down's node shows no button");

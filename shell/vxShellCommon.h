@@ -477,6 +477,8 @@ class TvxShellItemsInfoGatherer : public TObject {
   // Every request of producer (of all producers for nullptr) goes.
   void CancelRequests(TvxCustomItemProducer* producer);
   // Returns once the worker stands between two requests (or has ended).
+  // Messages other threads send this thread's windows are taken meanwhile
+  // (vxShellWaitingForWorker).
   void PauseFetch();
   void ResumeFetch();
   // Ends the worker and waits for it; a second call returns at once.
@@ -504,6 +506,14 @@ class TvxShellItemsInfoGatherer : public TObject {
   int pauseDepth_ = 0;
   bool cancelGuard_ = false;
 };
+
+// Whether this thread is waiting for a gatherer's worker to pause. The
+// worker may be inside a shell call that announces a change it made (a
+// folder the shell makes for itself) and waits until every window
+// registered for such changes has taken the notice: the waiting thread
+// takes the messages sent to its windows, and the views keep a notice that
+// comes meanwhile for later (vxShellHandleChangeNotification).
+bool vxShellWaitingForWorker();
 
 // --- Producers -----------------------------------------------------------------------------
 

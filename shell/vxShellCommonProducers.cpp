@@ -476,8 +476,15 @@ void TvxShellItemsInfoGatherer::Run() {
         }
       }
       if (IsSet(terminateEvent_)) break;
-      if (IsSet(pauseRequestEvent_)) SetEvent(pausedEvent_);
-      Sleep(10);
+      if (IsSet(pauseRequestEvent_)) {
+        SetEvent(pausedEvent_);
+        WaitForSingleObject(terminateEvent_, 10);
+      } else {
+        // The 10 ms between two looks at the queue end early when a pause
+        // is asked for: the window's thread waits for its acknowledgement.
+        const HANDLE asked[2] = {pauseRequestEvent_, terminateEvent_};
+        WaitForMultipleObjects(2, asked, FALSE, 10);
+      }
     }
   } catch (...) {
     // The view goes on with fetching on demand.
@@ -498,14 +505,35 @@ void TvxShellItemsInfoGatherer::ProcessRequest(const TvxInfoRequest& request) {
   producer->NotifyItemUpdated(request);
 }
 
+namespace {
+
+thread_local int workerWaits = 0;
+
+// Waits until one of handles is set. A worker may be inside a shell call
+// that sends this thread's windows a message (a change notice) and waits
+// for it to be taken: the messages sent here are taken while waiting, or
+// neither thread would ever go on.
+void WaitForWorker(DWORD count, const HANDLE* handles) {
+  ++workerWaits;
+  TScopeExit waited([] { --workerWaits; });
+  while (MsgWaitForMultipleObjects(count, handles, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + count) {
+    MSG sent;
+    PeekMessageW(&sent, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+  }
+}
+
+}  // namespace
+
+bool vxShellWaitingForWorker() { return workerWaits > 0; }
+
 void TvxShellItemsInfoGatherer::PauseFetch() {
   if (++pauseDepth_ != 1 || !thread_) return;
   // The acknowledgement of an earlier pause must not grant this one.
   ResetEvent(pausedEvent_);
   SetEvent(pauseRequestEvent_);
   // A worker that has ended holds nothing: the pause is granted.
-  HANDLE granted[2] = {pausedEvent_, thread_};
-  WaitForMultipleObjects(2, granted, FALSE, INFINITE);
+  const HANDLE granted[2] = {pausedEvent_, thread_};
+  WaitForWorker(2, granted);
 }
 
 void TvxShellItemsInfoGatherer::ResumeFetch() {
@@ -547,7 +575,7 @@ void TvxShellItemsInfoGatherer::CancelRequests(TvxCustomItemProducer* producer) 
 void TvxShellItemsInfoGatherer::StopThread() {
   if (!thread_) return;
   SetEvent(terminateEvent_);
-  WaitForSingleObject(thread_, INFINITE);
+  WaitForWorker(1, &thread_);
   for (HANDLE* h : {&thread_, &pausedEvent_, &pauseRequestEvent_, &terminateEvent_}) {
     CloseHandle(*h);
     *h = nullptr;
@@ -758,6 +786,12 @@ void TvxCustomItemProducer::RenameItem(TvxShellItemInfo* item, PCItemIDList newI
 void TvxCustomItemProducer::QueueUnfetchedItems() {
   TvxShellItemsInfoGatherer* gatherer = InfoGatherer();
   if (!gatherer) return;
+  // With every item complete (or none) there is nothing to queue, and the
+  // worker is not stopped for it (a folder without items, opened at each
+  // step of a selection moving through a tree).
+  bool unfetched = false;
+  for (int i = 0; i < ItemCount() && !unfetched; ++i) unfetched = !Items(i)->InfoFetched();
+  if (!unfetched) return;
   usedGatherer_ = gatherer;
   gatherer->PauseFetch();
   TScopeExit resume([gatherer] { gatherer->ResumeFetch(); });
@@ -773,11 +807,12 @@ void TvxCustomItemProducer::RequestItemInfo(int index, int priority) {
 }
 
 void TvxCustomItemProducer::CancelInfoRequests() {
-  // A producer that never handed the gatherer a request has none queued
-  // and no item under the worker: it is spared the pause, which waits for
-  // the worker to finish the item it is on (a look into a folder of
-  // hundreds of entries, for another node).
-  if (!usedGatherer_) return;
+  // A producer that never handed the gatherer a request, or holds no item
+  // (its requests went when its items did), has none queued and no item
+  // under the worker: it is spared the pause, which waits for the worker
+  // to finish the item it is on (a look into a folder of hundreds of
+  // entries, for another node).
+  if (!usedGatherer_ || entries_.empty()) return;
   if (TvxShellItemsInfoGatherer* gatherer = InfoGatherer()) gatherer->CancelRequests(this);
 }
 

@@ -389,8 +389,14 @@ bool vxShellReadChangeNotification(const TMessage& message, LONG& event, PItemID
   return true;
 }
 
-void vxShellHandleChangeNotification(const TMessage& message,
+void vxShellHandleChangeNotification(const TMessage& message, HWND window, std::vector<TvxShellChangeNotice>& kept,
                                      const std::function<void(LONG, PCItemIDList, PCItemIDList)>& handle) {
+  if (!message.WParam) {
+    std::vector<TvxShellChangeNotice> notices;
+    notices.swap(kept);
+    for (const TvxShellChangeNotice& notice : notices) handle(notice.Event, notice.List1.get(), notice.List2.get());
+    return;
+  }
   LONG event = 0;
   PItemIDList list1 = nullptr;
   PItemIDList list2 = nullptr;
@@ -399,6 +405,15 @@ void vxShellHandleChangeNotification(const TMessage& message,
     vxPidlFree(list1);
     vxPidlFree(list2);
   });
+  // Taken inside a wait for a worker (whose shell call sent it): the code
+  // that waits stands in the middle of its work, which a reload would pull
+  // away from under it. Each notice kept posts its own message (one lost
+  // with a window gone leaves the next to bring the notices in).
+  if (vxShellWaitingForWorker()) {
+    kept.push_back({event, vxPidlCopyHeap(list1), vxPidlCopyHeap(list2)});
+    PostMessageA(window, message.Msg, 0, 0);
+    return;
+  }
   handle(event, list1, list2);
 }
 
@@ -664,7 +679,7 @@ void TvxCustomInnerShellListView::WMRootChanged(TMessage& m) {
 }
 
 void TvxCustomInnerShellListView::WMShellChange(TMessage& m) {
-  vxShellHandleChangeNotification(m, [this](LONG event, PCItemIDList list1, PCItemIDList list2) {
+  const auto handle = [this](LONG event, PCItemIDList list1, PCItemIDList list2) {
     // The folder itself or one of its items, as a watch of the folder on
     // its own reports; a change further below is not the list's. (The
     // shell matched the lists against the folder already, by name: their
@@ -677,7 +692,8 @@ void TvxCustomInnerShellListView::WMShellChange(TMessage& m) {
     };
     if (folder && !own(list1) && !own(list2)) return;
     HandleShellChange(event, list1, list2);
-  });
+  };
+  vxShellHandleChangeNotification(m, Handle(), keptChanges_, handle);
 }
 
 void TvxCustomInnerShellListView::HandleShellChange(LONG event, PCItemIDList list1, PCItemIDList list2) {

@@ -101,17 +101,23 @@ void vxShellStopChangeNotify(vxShellChangeRegistration& registration);
 // may be nullptr; the caller frees them), the shell's lock released before
 // it returns. False when the shell gives none.
 bool vxShellReadChangeNotification(const TMessage& message, LONG& event, PItemIDList& list1, PItemIDList& list2);
+// A change notice kept for later: its event and copies of its lists.
+struct TvxShellChangeNotice {
+  LONG Event;
+  TvxHeapPidl List1;
+  TvxHeapPidl List2;
+};
 // Hands the event and two lists of a change message (either may be nullptr;
 // copies, valid during the call, taken so that the shell's lock is not held
 // while the change is handled) to handle; nothing when the shell gives none.
-void vxShellHandleChangeNotification(const TMessage& message,
+// A notice that comes while this thread waits for a gatherer's worker to
+// pause (vxShellWaitingForWorker) goes to kept, and a message with no
+// notice is posted to window: the notices kept are handed to handle when
+// window takes that message, here too.
+void vxShellHandleChangeNotification(const TMessage& message, HWND window, std::vector<TvxShellChangeNotice>& kept,
                                      const std::function<void(LONG, PCItemIDList, PCItemIDList)>& handle);
 // The zero-based overlay image of an item (a link, a share); -1 for none.
 int vxShellOverlayIndex(TvxShellItemInfo* item);
-// copies, valid during the call, taken so that the shell's lock is not held
-// while the change is handled) to handle; nothing when the shell gives none.
-void vxShellHandleChangeNotification(const TMessage& message,
-                                     const std::function<void(LONG, PCItemIDList, PCItemIDList)>& handle);
 
 // --- The inner list view ----------------------------------------------------------
 
@@ -287,6 +293,7 @@ class TvxCustomInnerShellListView : public TCustomListView, public TvxShellDropS
   HIMAGELIST systemLargeImages_ = nullptr;
   HIMAGELIST systemSmallImages_ = nullptr;
   vxShellChangeRegistration changeRegistration_;
+  std::vector<TvxShellChangeNotice> keptChanges_;
   TvxShellNameFont nameFont_;
   // The row being drawn in the report style whose name takes another face:
   // that face, and the row's own; nullptr for a row drawn in its own.

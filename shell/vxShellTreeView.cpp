@@ -677,8 +677,10 @@ void TvxCustomInnerShellTreeView::WMFullRefresh(TMessage& m) {
 }
 
 void TvxCustomInnerShellTreeView::WMShellChange(TMessage& m) {
-  vxShellHandleChangeNotification(
-      m, [this](LONG event, PCItemIDList list1, PCItemIDList list2) { HandleShellChange(event, list1, list2); });
+  const auto handle = [this](LONG event, PCItemIDList list1, PCItemIDList list2) {
+    HandleShellChange(event, list1, list2);
+  };
+  vxShellHandleChangeNotification(m, Handle(), keptChanges_, handle);
 }
 
 void TvxCustomInnerShellTreeView::RefreshFromRoot() {

@@ -210,6 +210,7 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   HIMAGELIST systemSmallImages_ = nullptr;
   bool cancellingEdit_ = false;
   vxShellChangeRegistration changeRegistration_;
+  std::vector<TvxShellChangeNotice> keptChanges_;
   TvxShellNameFont nameFont_;
   TvxCustomInnerShellListView* linkedListView_ = nullptr;
   TWinControl* linkedComboBox_ = nullptr;

@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+#include "../support/StackWalk.h"
+
 namespace {
 
 void PrintFrame(DWORD64 address) {
@@ -29,21 +31,7 @@ LONG CALLBACK TraceFault(EXCEPTION_POINTERS* e) {
   static LONG once = 0;
   if (InterlockedExchange(&once, 1)) return EXCEPTION_CONTINUE_SEARCH;
   std::fprintf(stderr, "fault 0x%08lx, call stack:\n", code);
-  CONTEXT c = *e->ContextRecord;
-  for (int i = 0; i < 48 && c.Rip; ++i) {
-    PrintFrame(c.Rip);
-    DWORD64 base = 0;
-    PRUNTIME_FUNCTION function = RtlLookupFunctionEntry(c.Rip, &base, nullptr);
-    if (!function) {
-      // A leaf function: its return address is on top of the stack.
-      c.Rip = *reinterpret_cast<DWORD64*>(c.Rsp);
-      c.Rsp += 8;
-      continue;
-    }
-    void* handlerData = nullptr;
-    DWORD64 frame = 0;
-    RtlVirtualUnwind(UNW_FLAG_NHANDLER, base, c.Rip, function, &c, &handlerData, &frame, nullptr);
-  }
+  stack_walk::WalkFrames(*e->ContextRecord, 48, PrintFrame);
   std::fflush(stderr);
   return EXCEPTION_CONTINUE_SEARCH;
 }

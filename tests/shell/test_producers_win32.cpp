@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <atomic>
 #include <functional>
 #include <mutex>
@@ -15,6 +16,7 @@
 
 
 #include "ShellFixture.h"
+#include "shell/vxShellListView.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -614,6 +616,91 @@ TEST(ShellGatherer, OnlyAProducerThatAskedWaitsForTheWorkersItem) {
   sink.Drain();
   CloseHandle(entered);
   CloseHandle(release);
+}
+
+// The shell announces a change it makes (a folder made by SHCreateDirectoryEx)
+// to every window registered for it by a message sent to the window's
+// thread, and waits until the thread takes it. A worker inside such a call
+// when the window's thread pauses it: the pause takes the notice while it
+// waits (or both threads would wait for ever), and the notice is kept and
+// handled once the window takes it from its queue, not inside the pause.
+TEST(ShellGatherer, APauseTakesTheShellsNoticeOfAChangeTheWorkerMakes) {
+  const std::wstring watched = Tree().Path(L"Noticed");
+  ASSERT_TRUE(CreateDirectoryW(watched.c_str(), nullptr));
+  struct TWatch {
+    std::vector<TvxShellChangeNotice> kept;
+    std::vector<LONG> handled;
+    bool handledInsideAWait = false;
+    static LRESULT CALLBACK Procedure(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+      auto* watch = reinterpret_cast<TWatch*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+      if (msg != VXSM_SHELLCHANGE || !watch) return DefWindowProcA(window, msg, wParam, lParam);
+      TMessage m;
+      m.Msg = msg;
+      m.WParam = wParam;
+      m.LParam = lParam;
+      vxShellHandleChangeNotification(m, window, watch->kept, [watch](LONG event, PCItemIDList, PCItemIDList) {
+        watch->handled.push_back(event);
+        watch->handledInsideAWait = watch->handledInsideAWait || vxShellWaitingForWorker();
+      });
+      return 0;
+    }
+  } watch;
+  const HWND window = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  SetWindowLongPtrA(window, GWLP_USERDATA, LONG_PTR(&watch));
+  SetWindowLongPtrA(window, GWLP_WNDPROC, LONG_PTR(TWatch::Procedure));
+  vxShellChangeRegistration registration{};
+  const TOwnedPidl watchedList = TShellTree::ParsePath(watched);
+  vxShellStartChangeNotify(watchedList.get(), window, VXSM_SHELLCHANGE, true, registration);
+
+  TSink sink;
+  TvxShellItemsInfoGatherer gatherer(nullptr);
+  HANDLE entered = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  std::atomic<bool> made{false};
+  TTestProducer producer(&gatherer, sink.Handle(), 0x60, false);
+  producer.OnFetched = [&] {
+    SetEvent(entered);
+    made = SHCreateDirectoryExW(nullptr, (watched + L"\\Made").c_str(), nullptr) == ERROR_SUCCESS;
+  };
+  producer.Load(Tree().Path(L"alpha"), 0);
+  producer.RequestItemInfo(0, vxHighPriority);
+  ASSERT_EQ(WaitForSingleObject(entered, testing_support::WaitCeilingMs(10000)), WAIT_OBJECT_0);
+  // A pause that never comes back leaves nothing to check: the program
+  // ends with the reason.
+  std::atomic<bool> paused{false};
+  std::thread watchdog([&] {
+    for (DWORD waited = 0; !paused && waited < testing_support::WaitCeilingMs(30000); waited += 10) Sleep(10);
+    if (paused) return;
+    std::fprintf(stderr, "the pause waits for the worker, which waits for the pausing thread to take the shell's "
+                         "notice: a hang\n");
+    std::fflush(stderr);
+    ExitProcess(3);
+  });
+  gatherer.PauseFetch();
+  paused = true;
+  watchdog.join();
+  EXPECT_TRUE(made) << "the pause came before the worker's call was over";
+  EXPECT_TRUE(watch.handled.empty()) << "the notice was handled inside the pause";
+  EXPECT_EQ(watch.kept.size(), 1u);
+  gatherer.ResumeFetch();
+  MSG msg;
+  const DWORD start = GetTickCount();
+  while (watch.handled.empty() && GetTickCount() - start < testing_support::WaitCeilingMs(10000))
+    if (PeekMessageA(&msg, window, 0, 0, PM_REMOVE))
+      DispatchMessageA(&msg);
+    else
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+  EXPECT_EQ(watch.handled, std::vector<LONG>{LONG(SHCNE_MKDIR)});
+  EXPECT_FALSE(watch.handledInsideAWait);
+  EXPECT_TRUE(watch.kept.empty());
+
+  vxShellStopChangeNotify(registration);
+  producer.CancelInfoRequests();
+  producer.ClearItems();
+  sink.Drain();
+  DestroyWindow(window);
+  CloseHandle(entered);
+  RemoveDirectoryW((watched + L"\\Made").c_str());
+  RemoveDirectoryW(watched.c_str());
 }
 
 // Views made, fed, paused, cancelled and destroyed while their workers
