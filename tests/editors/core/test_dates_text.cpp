@@ -109,7 +109,6 @@ TEST_F(DateText, OrdinaryDatesAndTheSupportedYears) {
       {"12/25/2021 10:30:00 PM", Ymd(2021, 12, 25) + EncodeTime(22, 30, 0, 0)},
       {"1/1/0100", Ymd(100, 1, 1)},
       {"12/31/9999", Ymd(9999, 12, 31)},
-      {"12/31/0099", vxNullDate},
       {"1/1/10000", vxNullDate},
       {"2/30/2021", vxNullDate},
       {"13/1/2021", vxNullDate},
@@ -125,9 +124,13 @@ TEST_F(DateText, OrdinaryDatesAndTheSupportedYears) {
   // The edit's reading takes no smart input.
   TDateTime value;
   EXPECT_FALSE(vxTryTextToDateTime("today", true, value));
-  // Far past the last day the smart reading gives no date either.
+  // A date read is kept from 1 January of year 1 to the last day of 9999:
+  // the smart reading far past either gives no date.
   EXPECT_EQ(vxTextToDate("today+3000000", false), vxNullDate);
   EXPECT_EQ(vxTextToDate("today-800000", false), vxNullDate);
+  EXPECT_EQ(vxTextToDate("today-730000", false), Ymd(2021, 6, 16) - 730000);
+  EXPECT_EQ(vxTextToDate("today-737956", false), Ymd(1, 1, 1));
+  EXPECT_EQ(vxTextToDate("today-737957", false), vxNullDate);
 }
 
 // A year of one or two digits falls in the hundred years that end with the
