@@ -82,7 +82,7 @@ struct MaskModel {
         case '<':
           letterCase = i + 1 < mask.size() && mask[i + 1] == '>' ? (++i, 0) : 2;
           break;
-        case '\':
+        case '\\':
           if (i + 1 < mask.size()) ++i;
           positions.push_back({kLiteral, false, 0});
           break;
@@ -124,16 +124,17 @@ void CheckPositions(const TEditMask& mask, const MaskModel& model, const String&
   Check(mask.Length() == model.positions.size());
   Check(mask.SavesLiterals() == model.saveLiterals);
   Check(mask.Blank() == model.blank);
+  String display = empty;
   for (size_t pos = 0; pos < mask.Length() && pos < 32; ++pos) {
     Check(mask.IsLiteral(pos) == (model.positions[pos].kind == MaskModel::kLiteral));
     if (mask.IsLiteral(pos)) continue;
     for (int c = 0; c < 256; ++c) {
       const bool takes = model.Takes(pos, uint8_t(c));
       Check(mask.Accepts(pos, char(c)) == takes);
-      String display = empty;
       size_t caret = pos;
       Check(mask.TypeChar(display, caret, pos, pos, char(c)) == takes);
       if (takes) Check(display[pos] == model.Shown(pos, uint8_t(c)));
+      display[pos] = empty[pos];
     }
   }
 }

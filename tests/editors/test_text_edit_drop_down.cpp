@@ -1203,12 +1203,14 @@ class TCountingPopupEdit : public TvxPopupEdit {
 // descendant's included, with an owner or without. Made on the stack, the
 // published class makes it too; a designing editor makes none.
 TEST(PopupEditMaking, ThePopupWindowIsThereOnceTheEditorIsMade) {
+  TvxFoundationModules foundation;
+  TvxEditorsModules editors;
   auto madeBy = [](const std::function<TvxCustomDropDownEdit*()>& make) {
     const int forms = Screen->FormCount();
     TvxCustomDropDownEdit* edit = make();
     return std::pair{Screen->FormCount() - forms, edit};
   };
-  TForm owner(nullptr);
+  TComponent owner(nullptr);
   for (TComponent* by : {static_cast<TComponent*>(&owner), static_cast<TComponent*>(nullptr)}) {
     auto [forms, edit] = madeBy([&] { return new TCountingPopupEdit(by); });
     auto* counted = static_cast<TCountingPopupEdit*>(edit);
