@@ -268,6 +268,8 @@ class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
   virtual void CreatePopupWindow();
   virtual void FireCloseUp();
   virtual void FinishPopup();
+  // Its window ends the cycle when a show request finds the editor hidden.
+  friend class TvxCustomEditPopupWindow;
   virtual void PreparePopup();
   virtual void FirePopup();
   virtual void OpenPopup();

@@ -306,6 +306,21 @@ TEST_F(DropDownEdit, FreedWithItsShowQueuedItEndsThePopupCycle) {
   }
 }
 
+// A show request that finds the editor hidden ends the popup cycle without
+// showing the popup; the next opening starts a cycle of its own.
+TEST_F(DropDownEdit, AShowRequestThatFindsTheEditorHiddenEndsTheCycle) {
+  Focus();
+  combo.SetPopupVisible(true);
+  combo.SetVisible(false);
+  Pump();
+  EXPECT_FALSE(combo.PopupVisible());
+  EXPECT_EQ(events, (std::vector<std::string>{"init", "finalize"}));
+  combo.SetVisible(true);
+  Focus();
+  Open();
+  EXPECT_EQ(events, (std::vector<std::string>{"init", "popup"}));
+}
+
 // The editor's window brings the list into the popup window before the
 // popup ever opens.
 TEST_F(DropDownEdit, TheListIsInThePopupOnceTheEditorHasItsWindow) {
