@@ -238,7 +238,8 @@ class TvxCustomComboBox : public TvxCustomDropDownEdit {
 
 class TvxComboBox : public TvxCustomComboBox {
  public:
-  explicit TvxComboBox(TComponent* owner, bool inplace = false) : TvxCustomComboBox(owner, ClassInfo(), inplace) {}
+  explicit TvxComboBox(TComponent* owner, bool inplace = false)
+      : TvxCustomComboBox(owner, ClassInfo(), inplace) { Constructed(); }
   static TvxCustomEditClass ClassInfo();
   TvxComboBoxProperties* Properties() const {
     return static_cast<TvxComboBoxProperties*>(TvxCustomEdit::Properties());

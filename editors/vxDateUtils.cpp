@@ -5,8 +5,8 @@
 // the calendar table. Dates are written by the system's locale functions,
 // so that a locale calendar shows its own years, months and day numbers.
 //
-// No reader raises: a text that is not a date, or names a date outside the
-// years 100 to 9999, gives the null date.
+// No reader raises: a text that is not a date, or (read as a Gregorian
+// date) names a date outside the years 1 to 9999, gives the null date.
 #include "editors/vxDateUtils.h"
 
 #include <algorithm>
@@ -144,14 +144,18 @@ void BlankOut(String& text, const String& word) {
     text.replace(at, word.size(), word.size(), ' ');
 }
 
-TDateTime ConvertText(const String& text, bool variantConversion) {
+// The text, its format's literals blanked out, as a date: read by the
+// Variant's conversion (the system's date parser of the user's locale), or,
+// with the process's formats, by StrToDateTime. Raises when it is no date.
+TDateTime ConvertGregorianText(String text, bool variantConversion) {
+  vxNormalizeDateText(text, variantConversion);
   return variantConversion ? VarToDateTime(Variant(text)) : StrToDateTime(text);
 }
 
-TDateTime InRangeOrNull(TDateTime value) { return vxIsDateInSupportedRange(value) ? value : vxNullDate; }
-
 enum TPartOrder { poDayMonthYear, poYearMonthDay, poMonthDayYear };
 
+// The order of a date's parts: the first of D, E or Y, and M in the short
+// date format decides.
 TPartOrder PartOrderOf(const String& format) {
   for (char c : UpperCase(format)) {
     if (c == 'D') return poDayMonthYear;
@@ -161,118 +165,12 @@ TPartOrder PartOrderOf(const String& format) {
   return poMonthDayYear;
 }
 
-// The numbers at the start of a date text: day, month and year, as far as
-// the text gives them (0 when it does not), and the year's digit count.
-struct TDateFields {
-  int Day = 0, Month = 0, Year = 0, YearDigits = 0;
-  bool Iso = false;
-  String Rest;  // what follows the date: a time of day, or nothing
-};
-
-enum TDateShape { dsOther, dsWrong, dsFields };
-
-// The short date format and the date separator a reading goes by: the
-// process's formats or the thread locale's values.
-String ShortDateFormatOf(bool localeValues) {
-  return localeValues ? vxThreadLocaleInfo(vxLocaleSShortDate, FormatSettings().ShortDateFormat)
-                      : FormatSettings().ShortDateFormat;
-}
-
-char DateSeparatorOf(bool localeValues) {
-  const String separator = localeValues ? vxThreadLocaleInfo(vxLocaleSDate, "") : String();
-  return separator.empty() ? FormatSettings().DateSeparator : separator[0];
-}
-
-// Reads a date written with numbers: in the order of the locale's short
-// format (day, month and year, or day and month alone), or in the ISO form
-// yyyy-mm-dd. A text of that kind whose numbers cannot be a date (a month
-// 25, a day 31 in April, a five-digit year) is dsWrong: the free reading
-// that would follow makes a date of nearly anything, a year of a day and a
-// month included. A format with month names, or a text that does not start
-// with a number, is left to that reading (dsOther).
-TDateShape ReadDateFields(const String& text, bool localeValues, TDateFields& f) {
-  const String format = UpperCase(ShortDateFormatOf(localeValues));
-  if (format.find("MMM") != String::npos) return dsOther;
-  const char separator = DateSeparatorOf(localeValues);
-  size_t at = 0;
-  while (at < text.size() && text[at] == ' ') ++at;
-  auto isDigit = [&](size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
-  if (!isDigit(at)) return dsOther;
-  struct Field {
-    int64_t value = 0;
-    size_t digits = 0;
-  } fields[3];
-  int count = 0;
-  char used = 0;
-  while (count < 3) {
-    Field& field = fields[count];
-    for (; isDigit(at); ++at) {
-      if (++field.digits > 9) return dsWrong;
-      field.value = field.value * 10 + (text[at] - '0');
-    }
-    if (field.digits == 0) return dsWrong;
-    ++count;
-    if (count == 3 || at >= text.size()) break;
-    const char c = text[at];
-    if (c != separator && c != '-') break;
-    if (used != 0 && c != used) return dsWrong;
-    used = c;
-    ++at;
-  }
-  f.Rest = text.substr(std::min(at, text.size()));
-  if (!f.Rest.empty() && f.Rest[0] != ' ') return dsWrong;
-  f.Iso = count == 3 && used == '-' && fields[0].digits == 4;
-  if (!f.Iso && used != separator) return count == 1 ? dsOther : dsWrong;
-  if (count < 2) return dsOther;
-  const TPartOrder order = f.Iso ? poYearMonthDay : PartOrderOf(format);
-  int dayAt, monthAt, yearAt;
-  switch (order) {
-    case poDayMonthYear: dayAt = 0, monthAt = 1, yearAt = 2; break;
-    case poYearMonthDay: yearAt = 0, monthAt = 1, dayAt = 2; break;
-    default: monthAt = 0, dayAt = 1, yearAt = 2; break;
-  }
-  // Day and month alone stand for the current year; year first needs all
-  // three.
-  if (count == 2) {
-    if (order == poYearMonthDay) return dsWrong;
-    yearAt = -1;
-  }
-  f.Day = int(fields[dayAt].value);
-  f.Month = int(fields[monthAt].value);
-  if (yearAt >= 0) {
-    if (fields[yearAt].digits > 4) return dsWrong;
-    f.Year = int(fields[yearAt].value);
-    f.YearDigits = int(fields[yearAt].digits);
-  }
-  if (f.Month < 1 || f.Month > 12 || f.Day < 1) return dsWrong;
-  if (f.Day > (f.YearDigits >= 3 ? vxMonthDayCount(f.Year, f.Month) : vxMonthDayCount(2000, f.Month))) return dsWrong;
-  return dsFields;
-}
-
-// A Gregorian date text converted after its numbers were checked; false
-// when the text is no date. A date with its whole year (ISO, or in the
-// locale's order) is built from the numbers read, its time of day read
-// after it; a short or missing year is left to the free reading (the
-// century window, the current year), whose date must then have the day
-// and the month written.
-bool ConvertGregorianText(const String& text, bool localeValues, TDateTime& value) {
-  TDateFields f;
-  const TDateShape shape = ReadDateFields(text, localeValues, f);
-  if (shape == dsWrong) return false;
-  if (shape == dsFields && f.YearDigits >= 3) {
-    if (!TryEncodeDate(f.Year, f.Month, f.Day, value)) return false;
-    String rest = f.Rest;
-    vxNormalizeDateText(rest, false);
-    if (!rest.empty()) value += value < 0 ? -double(StrToTime(rest)) : double(StrToTime(rest));
-    return true;
-  }
-  String s = text;
-  vxNormalizeDateText(s, localeValues);
-  value = ConvertText(s, localeValues);
-  if (shape != dsFields) return true;
-  uint16_t year, month, day;
-  DecodeDate(value, year, month, day);
-  return day == f.Day && month == f.Month;
+// A Gregorian date read from a text is kept when it lies on a calendar
+// day from 1 January of year 1 to the end of the maximum year.
+TDateTime KeptOrNull(TDateTime value) {
+  if (!(value > -2147483648.0 && value < 2147483647.0)) return vxNullDate;
+  const double day = std::trunc(value);
+  return day >= EncodeDate(1, 1, 1) && day <= std::trunc(vxMaxDate) ? value : vxNullDate;
 }
 
 }  // namespace
@@ -308,10 +206,10 @@ TDateTime vxTextToDate(const String& text, bool processFormats) {
   try {
     String s = Trim(text);
     if (s.empty()) return vxNullDate;
-    if (!vxCalendarIsGregorianFamily()) return InRangeOrNull(vxCalendarTextToDate(s));
+    if (!vxCalendarIsGregorianFamily()) return vxCalendarTextToDate(s);
     TDateTime value;
-    if (vxSmartTextToDate(s, value)) return InRangeOrNull(value);
-    return ConvertGregorianText(s, !processFormats, value) ? InRangeOrNull(value) : vxNullDate;
+    if (!vxSmartTextToDate(s, value)) value = ConvertGregorianText(s, !processFormats);
+    return KeptOrNull(value);
   } catch (const Exception&) {
     return vxNullDate;
   }
@@ -325,14 +223,8 @@ bool vxTryParseDateText(const String& text, TDateTime& value) {
 bool vxTryTextToDateTime(const String& text, bool useVariantConversion, TDateTime& value) {
   value = vxNullDate;
   try {
-    TDateTime result;
-    if (vxCalendarIsGregorianFamily()) {
-      if (!ConvertGregorianText(text, useVariantConversion, result)) return false;
-    } else {
-      result = vxCalendarTextToDate(text);
-    }
-    if (!vxIsDateInSupportedRange(result)) return false;
-    value = result;
+    value = vxCalendarIsGregorianFamily() ? ConvertGregorianText(text, useVariantConversion)
+                                          : vxCalendarTextToDate(text);
     return true;
   } catch (const Exception&) {
     return false;

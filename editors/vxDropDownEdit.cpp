@@ -1,6 +1,8 @@
 // The drop-down editor: its properties and the popup cycle.
 #include "editors/vxDropDownEdit.h"
 
+#include <algorithm>
+
 #include "editors/vxEditStyles.h"
 #include "editors/vxEditUtils.h"
 #include "editors/vxEditViewInfo.h"
@@ -256,9 +258,9 @@ TvxCustomDropDownEdit::~TvxCustomDropDownEdit() {
   popupLookAndFeel_.reset();
 }
 
-TvxCustomEditPopupWindow* TvxCustomDropDownEdit::PopupWindow() const {
-  if (!popup_ && !IsDesigning()) const_cast<TvxCustomDropDownEdit*>(this)->CreatePopupWindow();
-  return popup_.get();
+void TvxCustomDropDownEdit::ConstructionEnded() {
+  TvxCustomMaskEdit::ConstructionEnded();
+  if (!IsDesigning()) CreatePopupWindow();
 }
 
 void TvxCustomDropDownEdit::CreatePopupWindow() {
@@ -439,7 +441,7 @@ void TvxCustomDropDownEdit::PopupWindowShown(TObject*) {
   RecalculateTextLayout();
   TvxCustomDropDownEditProperties* properties = GetActiveProperties();
   if (HasPopupLookup() && InLookupTextMode() && properties->ImmediateDropDown() && properties->PopupCapturesFocus())
-    QueryLookupData()->HandleDropDown();
+    QueryLookupData()->HandleDropDown(GetDisplayText().substr(0, size_t(std::max(0, GetSelectionStart()))));
 }
 
 void TvxCustomDropDownEdit::FirePopup() {

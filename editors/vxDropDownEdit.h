@@ -192,7 +192,9 @@ class TvxEditPopupControlLookAndFeel : public TvxLookAndFeel {
 };
 
 // The base of every drop-down editor. The popup window exists from the
-// edit's creation; its cycle runs from PreparePopup (OnInitPopup) to
+// end of the edit's construction (made by new, the new-expression ends it;
+// made otherwise, the published class's constructor does, through
+// Constructed); its cycle runs from PreparePopup (OnInitPopup) to
 // FinishPopup (the finalising event).
 class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
  public:
@@ -207,10 +209,10 @@ class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
   TvxCustomDropDownEditProperties* GetOwnProperties() const {
     return static_cast<TvxCustomDropDownEditProperties*>(Properties());
   }
-  // Made on first need, through CreatePopupWindow, once the editor is
-  // whole: a descendant's part of making it takes part (a constructor
-  // reaches only its own class's override). None while designing.
-  TvxCustomEditPopupWindow* PopupWindow() const;
+  // Made through CreatePopupWindow as the editor's construction ends, when
+  // the whole editor answers (a descendant's override takes part). None
+  // while designing.
+  TvxCustomEditPopupWindow* PopupWindow() const { return popup_.get(); }
   // The look-and-feel the popup's controls follow.
   TvxEditPopupControlLookAndFeel* PopupLookAndFeel() const { return popupLookAndFeel_.get(); }
   // Open: the popup window is among the open popups.
@@ -266,6 +268,8 @@ class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
   virtual void CreatePopupWindow();
   virtual void FireCloseUp();
   virtual void FinishPopup();
+  // Its window ends the cycle when a show request finds the editor hidden.
+  friend class TvxCustomEditPopupWindow;
   virtual void PreparePopup();
   virtual void FirePopup();
   virtual void OpenPopup();
@@ -315,6 +319,8 @@ class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
   // lets its visual area go, it is marked destroying, and a show request
   // still queued ends its popup cycle (the closing events fire).
   void BeforeDestruction() override;
+  // The last step of making the editor: unless designing, its popup window.
+  void ConstructionEnded() override;
 
   // Runs change on the lookup with value changes locked; a changed key,
   // when reportable, is the user's modification.

@@ -171,7 +171,11 @@ void TvxCustomEditPopupWindow::CalculatePosition(TPoint& p) {
   SetGripCorner(placed.GripCorner);
 }
 
+// A show request that arrives once the editor is hidden ends its popup
+// cycle; the window then does not show.
 void TvxCustomEditPopupWindow::ShowPopup(TWinControl* focusControl) {
+  if (!IsOwnerVisible())
+    if (TvxCustomDropDownEdit* edit = GetOwnerEdit()) edit->FinishPopup();
   TvxCustomPopupWindow::ShowPopup(focusControl);
   if (IsOpen()) RecalculateAndRelayout();
 }

@@ -89,7 +89,8 @@ class TvxCustomPopupEdit : public TvxCustomDropDownEdit {
 
 class TvxPopupEdit : public TvxCustomPopupEdit {
  public:
-  explicit TvxPopupEdit(TComponent* owner, bool inplace = false) : TvxCustomPopupEdit(owner, ClassInfo(), inplace) {}
+  explicit TvxPopupEdit(TComponent* owner, bool inplace = false)
+      : TvxCustomPopupEdit(owner, ClassInfo(), inplace) { Constructed(); }
   static TvxCustomEditClass ClassInfo();
   TvxPopupEditProperties* Properties() const {
     return static_cast<TvxPopupEditProperties*>(TvxCustomEdit::Properties());

@@ -24,7 +24,8 @@ class IvxTextEditLookupData : public IInterface {
   virtual void SyncListToCurrentKey() = 0;
   virtual void ReleaseVisualArea() = 0;
   virtual void HandleCloseUp() = 0;
-  virtual void HandleDropDown() = 0;
+  // The popup showed, the display text up to the caret typed.
+  virtual void HandleDropDown(const String& typed) = 0;
   virtual bool ContainsText(const String& text) = 0;
   virtual TWinControl* GetVisualControl() = 0;
   virtual Variant GetCurrentKeyValue() = 0;
@@ -75,7 +76,7 @@ class TvxCustomTextEditLookupData : public TvxInterfacedPersistent, public IvxTe
   void SyncListToCurrentKey() override;
   void ReleaseVisualArea() override {}
   void HandleCloseUp() override {}
-  void HandleDropDown() override {}
+  void HandleDropDown(const String&) override {}
   bool ContainsText(const String& text) override { return IndexOfText(text) != -1; }
   TWinControl* GetVisualControl() override;
   Variant GetCurrentKeyValue() override { return Variant(currentKey_); }

@@ -298,7 +298,8 @@ class TvxCustomBlobEdit : public TvxCustomPopupEdit {
 
 class TvxBlobEdit : public TvxCustomBlobEdit {
  public:
-  explicit TvxBlobEdit(TComponent* owner, bool inplace = false) : TvxCustomBlobEdit(owner, ClassInfo(), inplace) {}
+  explicit TvxBlobEdit(TComponent* owner, bool inplace = false)
+      : TvxCustomBlobEdit(owner, ClassInfo(), inplace) { Constructed(); }
   static TvxCustomEditClass ClassInfo();
   TvxBlobEditProperties* Properties() const {
     return static_cast<TvxBlobEditProperties*>(TvxCustomEdit::Properties());
@@ -309,7 +310,7 @@ class TvxBlobEdit : public TvxCustomBlobEdit {
 // with an automatic kind it edits what the field holds.
 class TvxDBBlobEdit : public TvxCustomBlobEdit {
  public:
-  explicit TvxDBBlobEdit(TComponent* owner) : TvxCustomBlobEdit(owner, ClassInfo()) {}
+  explicit TvxDBBlobEdit(TComponent* owner) : TvxCustomBlobEdit(owner, ClassInfo()) { Constructed(); }
   static TvxCustomEditClass ClassInfo();
   TvxBlobEditProperties* Properties() const {
     return static_cast<TvxBlobEditProperties*>(TvxCustomEdit::Properties());

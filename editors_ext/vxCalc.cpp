@@ -494,8 +494,9 @@ Variant TvxCustomCalcEditProperties::PrepareDisplayValue(const Variant& value, b
 
 // --- Calculator editor -------------------------------------------------------------------
 
-// The popup window that holds the calculator is made on its first need,
-// through CreatePopupWindow, which puts the calculator in it.
+// The popup window that holds the calculator is made as the editor's
+// construction ends, through CreatePopupWindow, which puts the calculator
+// in it.
 TvxCustomCalcEdit::TvxCustomCalcEdit(TComponent* owner, TvxCustomEditClass cls, bool inplace)
     : TvxCustomPopupEdit(owner, cls, inplace) {
   SetValue(0);

@@ -280,7 +280,8 @@ class TvxCustomCalcEdit : public TvxCustomPopupEdit {
 
 class TvxCalcEdit : public TvxCustomCalcEdit {
  public:
-  explicit TvxCalcEdit(TComponent* owner, bool inplace = false) : TvxCustomCalcEdit(owner, ClassInfo(), inplace) {}
+  explicit TvxCalcEdit(TComponent* owner, bool inplace = false)
+      : TvxCustomCalcEdit(owner, ClassInfo(), inplace) { Constructed(); }
   static TvxCustomEditClass ClassInfo();
   TvxCalcEditProperties* Properties() const {
     return static_cast<TvxCalcEditProperties*>(TvxCustomEdit::Properties());

@@ -244,7 +244,8 @@ class TvxCustomDateEdit : public TvxCustomPopupEdit {
 
 class TvxDateEdit : public TvxCustomDateEdit {
  public:
-  explicit TvxDateEdit(TComponent* owner, bool inplace = false) : TvxCustomDateEdit(owner, ClassInfo(), inplace) {}
+  explicit TvxDateEdit(TComponent* owner, bool inplace = false)
+      : TvxCustomDateEdit(owner, ClassInfo(), inplace) { Constructed(); }
   static TvxCustomEditClass ClassInfo();
   TvxDateEditProperties* Properties() const {
     return static_cast<TvxDateEditProperties*>(TvxCustomEdit::Properties());

@@ -218,7 +218,7 @@ class TvxCustomImageComboBox : public TvxCustomComboBox {
 class TvxImageComboBox : public TvxCustomImageComboBox {
  public:
   explicit TvxImageComboBox(TComponent* owner, bool inplace = false)
-      : TvxCustomImageComboBox(owner, ClassInfo(), inplace) {}
+      : TvxCustomImageComboBox(owner, ClassInfo(), inplace) { Constructed(); }
   static TvxCustomEditClass ClassInfo();
   TvxImageComboBoxProperties* Properties() const {
     return static_cast<TvxImageComboBoxProperties*>(TvxCustomEdit::Properties());

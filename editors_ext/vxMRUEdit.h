@@ -79,7 +79,8 @@ class TvxCustomMRUEdit : public TvxCustomComboBox {
 
 class TvxMRUEdit : public TvxCustomMRUEdit {
  public:
-  explicit TvxMRUEdit(TComponent* owner, bool inplace = false) : TvxCustomMRUEdit(owner, ClassInfo(), inplace) {}
+  explicit TvxMRUEdit(TComponent* owner, bool inplace = false)
+      : TvxCustomMRUEdit(owner, ClassInfo(), inplace) { Constructed(); }
   static TvxCustomEditClass ClassInfo();
   TvxMRUEditProperties* Properties() const {
     return static_cast<TvxMRUEditProperties*>(TvxCustomEdit::Properties());

@@ -1,8 +1,9 @@
 // Reads arbitrary bytes as a date text the way the date editors do: the
 // smart reading, the locale reading, the edit's reading and the part-by-part
-// reading of every calendar table. No reader may raise (the part-by-part
-// one only the conversion error its callers turn into the null date), a
-// date read must lie in the supported range, and the text shown for its day
+// reading of every calendar table, and the strict readings of the process's
+// formats. No reader may raise (the part-by-part one only the conversion
+// error its callers turn into the null date), a date read must lie in the
+// years 1 to 9999, and the text shown for its day
 // must read back as that day. The smart reading is also compared with a
 // model of its rules (SmartModel below): a word of the table, longest
 // first, then nothing or a sign and a whole number of days.
@@ -14,11 +15,14 @@
 // A date written as three numbers whose year has one or two digits is read
 // into a century window computed here from those digits (ShortYearDate
 // below): the locale readings into the hundred years that end at the
-// locale's two-digit-year maximum (2029), the calendar tables
-// into those that end at the calendar's own. The locale readings must give
-// that day or, with nothing after the date, refuse only a day that does not
-// exist; every calendar table must read the text as it reads it with the
-// year written out whole.
+// locale's two-digit-year maximum (2029), the strict readings of the
+// process's formats into the hundred years around the clock's year (1971
+// to 2070), the calendar tables into those that end at the calendar's own
+// maximum, taken from the table of the system's defaults here
+// (kTwoDigitYearMax). The locale and strict readings must give that day or,
+// with nothing after the date, refuse only a day that does not exist;
+// every calendar table must read the text as it reads it with the year
+// written out whole.
 //
 // The first byte chooses the short date format and its separator, and the
 // calendar table; the rest is the text, whose first four bytes also pick
@@ -53,12 +57,19 @@ const TFormat kFormats[] = {{"M/d/yyyy", '/', "h:mm:ss AMPM", "MDY"},
                             {"d/M/yyyy' AD'", '.', "hh:mm:ss tt", "DMY"}};
 const int kCalendars[] = {CAL_GREGORIAN_ID, CAL_JAPAN_ID, CAL_TAIWAN_ID, CAL_KOREA_ID,
                           CAL_HIJRI_ID,     CAL_THAI_ID,  CAL_HEBREW_ID, 13};
+// The two-digit-year maximum the system gives each calendar by default, in
+// the order of kCalendars: a short year of the Japanese and Taiwan eras is
+// the year itself.
+const int kTwoDigitYearMax[] = {2029, 99, 99, 4362, 1451, 2572, 5790, 2029};
 
 // The clock of every reading: 2021-06-16 10:30, a Wednesday.
 constexpr int kClockYear = 2021;
 // The two-digit-year maximum of the locale's calendar (the host's English
 // conventions): its short years run from 1930 to 2029.
 constexpr int kLocaleTwoDigitYearMax = 2029;
+// The process's formats read a short year into the fifty years each side
+// of the clock's year: 1971 to 2070.
+constexpr int kStrictTwoDigitYearMax = kClockYear + 49;
 
 void Fail(const char* what, const String& text) {
   std::fprintf(stderr, "%s: \"%s\"\n", what, text.c_str());
@@ -107,22 +118,19 @@ std::optional<ShortYearDate> ReadShortYearDate(std::string_view text, const TFor
 // years that end with last.
 int InWindowEndingWith(int twoDigits, int last) { return last - ((last - twoDigits) % 100 + 100) % 100; }
 
-void CheckLocaleReading(TDateTime read, const ShortYearDate& written, const String& text) {
+void CheckWindowedReading(TDateTime read, const ShortYearDate& written, int twoDigitYearMax, const String& text) {
   TDateTime day;
-  const int year = InWindowEndingWith(written.year, kLocaleTwoDigitYearMax);
+  const int year = InWindowEndingWith(written.year, twoDigitYearMax);
   const bool exists = TryEncodeDate(year, written.month, written.day, day);
   const bool right = read == vxNullDate ? !exists || written.more : exists && vxDatePartOf(read) == day;
-  if (!right) Fail("a two-digit year read outside the locale's window", text + " -> year " + IntToStr(year));
+  if (!right) Fail("a two-digit year read outside its window", text + " -> year " + IntToStr(year));
 }
 
 // The text read by a calendar table, with the year written out whole as
 // the calendar's window gives it, reads as the same date.
-void CheckCalendarReading(TvxCustomCalendarTable& table, const TFormat& format, const ShortYearDate& written,
-                          const String& text) {
-  String maximum;
-  const int year = vxGetCalendarInfo(table.CalendarIdentifier(), vxCalITwoDigitYearMax, maximum)
-                       ? InWindowEndingWith(written.year, StrToInt(maximum))
-                       : written.year;
+void CheckCalendarReading(TvxCustomCalendarTable& table, int twoDigitYearMax, const TFormat& format,
+                          const ShortYearDate& written, const String& text) {
+  const int year = InWindowEndingWith(written.year, twoDigitYearMax);
   const String whole = text.substr(0, written.yearAt) + Format("%.3d", {year}) +
                        text.substr(written.yearAt + written.yearLength);
   auto read = [&](const String& t) -> std::optional<TDateTime> {
@@ -287,10 +295,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Fail("the smart reading differs from its rules", text);
   } catch (const Open&) {
   }
+  // A date read lies on a day from 1 January of year 1 (day -693593) to 31
+  // December 9999 (day 2958465).
   const TDateTime date = vxTextToDate(text, false);
-  if (!vxIsDateInSupportedRange(date)) Fail("outside the range", text);
-  TDateTime edited;
-  if (vxTryTextToDateTime(text, true, edited) && !vxIsDateInSupportedRange(edited)) Fail("edit outside", text);
+  if (date != vxNullDate && (std::trunc(date) < -693593 || std::trunc(date) > 2958465)) Fail("outside the range", text);
+  const TDateTime strict = vxTextToDate(text, true);
+  if (strict != vxNullDate && (std::trunc(strict) < -693593 || std::trunc(strict) > 2958465))
+    Fail("strict outside the range", text);
+  TDateTime edited, editedStrictly;
+  vxTryTextToDateTime(text, true, edited);
+  vxTryTextToDateTime(text, false, editedStrictly);
   try {
     const TDateTime parsed = vxParseCalendarDateText(table, text, format.ShortDate, format.Separator);
     String shown;
@@ -300,10 +314,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   if (const std::optional<ShortYearDate> written = ReadShortYearDate(std::string_view(text), format)) {
     if (vxCalendarIsGregorianFamily()) {
-      CheckLocaleReading(date, *written, text);
-      CheckLocaleReading(edited, *written, text);
+      CheckWindowedReading(date, *written, kLocaleTwoDigitYearMax, text);
+      CheckWindowedReading(edited, *written, kLocaleTwoDigitYearMax, text);
+      CheckWindowedReading(strict, *written, kStrictTwoDigitYearMax, text);
+      CheckWindowedReading(editedStrictly, *written, kStrictTwoDigitYearMax, text);
     }
-    for (int calendar : kCalendars) CheckCalendarReading(vxCalendarTableOfType(calendar), format, *written, text);
+    for (size_t k = 0; k < std::size(kCalendars); ++k)
+      CheckCalendarReading(vxCalendarTableOfType(kCalendars[k]), kTwoDigitYearMax[k], format, *written, text);
   }
 
   if (date != vxNullDate) {

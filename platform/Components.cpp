@@ -57,7 +57,9 @@ TComponentInsertNotice::~TComponentInsertNotice() noexcept(false) {
       break;
     }
   TComponent* component = component_;
-  if (component && component->owner_) component->owner_->NotifyAll(component, opInsert);
+  if (!component) return;
+  component->ConstructionEnded();
+  if (ownerToTell_ && component->owner_) component->owner_->NotifyAll(component, opInsert);
 }
 
 TComponent::TComponent(TComponent* owner) {
@@ -67,25 +69,34 @@ TComponent::TComponent(TComponent* owner) {
 TComponent::TComponent(TComponent* owner, TAnnounceWhenBuilt) { announcePending_ = Join(owner); }
 
 bool TComponent::Join(TComponent* owner) {
-  if (!owner) return false;
-  owner->InsertQuietly(this);
+  if (owner) owner->InsertQuietly(this);
+  return !JoinInsertNotice(owner != nullptr) && owner;
+}
+
+bool TComponent::JoinInsertNotice(bool ownerToTell) {
   const char* self = reinterpret_cast<const char*>(this);
   for (TComponentInsertNotice* n = pendingNotices; n; n = n->below_)
     if (!n->component_ && self >= n->block_ && self < n->block_ + n->size_) {
       n->component_ = this;
-      return false;
+      n->ownerToTell_ = ownerToTell;
+      return true;
     }
-  return true;
+  constructionPending_ = true;
+  return false;
 }
 
 void TComponent::Constructed() {
+  if (constructionPending_) {
+    constructionPending_ = false;
+    ConstructionEnded();
+  }
   if (!announcePending_) return;
   announcePending_ = false;
   if (owner_) owner_->NotifyAll(this, opInsert);
 }
 
 TComponent::~TComponent() {
-  ForgetInsertNotice();
+  ForgetInsertNotice(true);
   Destroying();
   // Tell everyone who holds a pointer to us, then forget them: they may be
   // dying too and call back into RemoveFreeNotification.
@@ -131,7 +142,7 @@ void TComponent::SetName(const String& name) {
 }
 
 void TComponent::InsertComponent(TComponent* component) {
-  component->ForgetInsertNotice();
+  component->ForgetInsertNotice(false);
   component->announcePending_ = false;
   InsertQuietly(component);
   NotifyAll(component, opInsert);
@@ -145,11 +156,14 @@ void TComponent::InsertQuietly(TComponent* component) {
   if (IsDesigning()) component->SetDesigning(true);
 }
 
-// A component told of now, or gone, is not told of again when its
-// new-expression ends.
-void TComponent::ForgetInsertNotice() {
+// A component told of now is not told of again when its new-expression
+// ends; one gone is not touched then.
+void TComponent::ForgetInsertNotice(bool whole) {
   for (TComponentInsertNotice* n = pendingNotices; n; n = n->below_)
-    if (n->component_ == this) n->component_ = nullptr;
+    if (n->component_ == this) {
+      n->ownerToTell_ = false;
+      if (whole) n->component_ = nullptr;
+    }
 }
 
 void TComponent::SetDesigning(bool value) {

@@ -67,10 +67,12 @@ class TComponent;
 // cast to its class holds. A new-expression of a component passes this
 // notice to the allocation function as a default argument; the language
 // keeps such a temporary to the end of the full-expression, after the
-// constructors, and the notice tells the owner as it ends. A component not
+// constructors, and as it ends the notice runs the component's
+// ConstructionEnded, owner or not, then tells the owner. A component not
 // made by a new-expression (on the stack, a member) is told of at once,
-// from its constructor, unless its class announces itself when it is built
-// (TComponent::Constructed).
+// from its constructor, unless its class announces itself when it is
+// built; its construction ends where its class calls
+// TComponent::Constructed.
 class TComponentInsertNotice {
  public:
   TComponentInsertNotice() = default;
@@ -84,6 +86,7 @@ class TComponentInsertNotice {
   const char* block_ = nullptr;
   size_t size_ = 0;
   TComponent* component_ = nullptr;
+  bool ownerToTell_ = false;                 // the owner's components are not told of it yet
   TComponentInsertNotice* below_ = nullptr;  // the notice of an enclosing new-expression
 };
 
@@ -192,18 +195,30 @@ class TComponent : public TPersistent {
   void IncludeState(TComponentState flags) { state_ |= flags; }
   void ExcludeState(TComponentState flags) { state_ &= ~flags; }
   TPersistent* GetOwner() const override { return owner_; }
-  // The step that ends the construction of a class made with
-  // TAnnounceWhenBuilt: tells the owner's components of this component,
-  // unless they were or will be told otherwise.
+  // The step that ends the construction of a component made outside a
+  // new-expression, called by its class as the constructor ends: runs
+  // ConstructionEnded, once; then, for a class made with TAnnounceWhenBuilt,
+  // tells the owner's components of this component, unless they were or
+  // will be told otherwise. A new-expression ends the construction itself,
+  // after every constructor: a call made then does nothing.
   void Constructed();
+  // What a class does once the whole object is built, where the override
+  // of the most-derived class answers: as the new-expression that made the
+  // component ends, or in Constructed. Nothing here.
+  virtual void ConstructionEnded() {}
 
  private:
   friend class TComponentInsertNotice;
   // Joins the owner; false when the notice of a new-expression tells of it.
   bool Join(TComponent* owner);
+  // True when a new-expression under way makes this component: its notice
+  // then ends the construction.
+  bool JoinInsertNotice(bool ownerToTell);
   void Insert(TComponent* component);
   void InsertQuietly(TComponent* component);
-  void ForgetInsertNotice();
+  // The notice of a new-expression under way no longer tells the owner
+  // of this component (told now); or forgets it whole (gone).
+  void ForgetInsertNotice(bool whole);
   void Remove(TComponent* component);
   void NotifyAll(TComponent* component, TOperation operation);
   void ClearReading();
@@ -215,6 +230,8 @@ class TComponent : public TPersistent {
   bool subComponent_ = false;
   // Made with TAnnounceWhenBuilt outside a new-expression, not yet told of.
   bool announcePending_ = false;
+  // Made outside a new-expression, its construction not yet ended.
+  bool constructionPending_ = false;
   TComponentState state_ = 0;
   std::vector<TComponent*> components_;
   std::vector<TComponent*> freeNotifies_;

@@ -209,7 +209,7 @@ bool ToBoolean(const Variant& v) {
 TDateTime ToDateTime(const Variant& v) {
   if (IsStringType(v.Type())) {
     TDateTime d;
-    if (!TryTextToDateTime(TextOf(v), d, FormatSettings())) CastError(v.Type(), varDate);
+    if (!TryVariantTextToDate(TextOf(v), d)) CastError(v.Type(), varDate);
     return d;
   }
   return ToDouble(v, varDate);

@@ -149,8 +149,12 @@ void VarClear(Variant& v);
 // CurrToStr and BcdToStr, dates through DateTimeToStr, Booleans "True"/"False".
 String VarToStr(const Variant& v);
 WideString VarToWideStr(const Variant& v);
-// A date from a date, a number or a text (StrToDateTime).
+// A date from a date, a number or a text (TryVariantTextToDate).
 TDateTime VarToDateTime(const Variant& v);
+// How a Variant reads a text as a date: on Windows the system's OLE date
+// parser of the user's locale; elsewhere TryTextToDateTime in the process's
+// formats. False when the text is no date.
+bool TryVariantTextToDate(const String& text, TDateTime& value);
 // The value converted to type (an array type is refused). Null stays Null
 // only for varNull; Empty converts like 0.
 Variant VarAsType(const Variant& v, TVarType type);

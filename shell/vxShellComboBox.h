@@ -361,7 +361,7 @@ class TvxCustomShellComboBox : public TvxCustomPopupEdit {
 class TvxShellComboBox : public TvxCustomShellComboBox {
  public:
   explicit TvxShellComboBox(TComponent* owner, bool inplace = false)
-      : TvxCustomShellComboBox(owner, ClassInfo(), inplace) {}
+      : TvxCustomShellComboBox(owner, ClassInfo(), inplace) { Constructed(); }
   static TvxCustomEditClass ClassInfo();
   TvxShellComboBoxProperties* Properties() const {
     return static_cast<TvxShellComboBoxProperties*>(TvxCustomEdit::Properties());

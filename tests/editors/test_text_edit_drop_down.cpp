@@ -306,6 +306,21 @@ TEST_F(DropDownEdit, FreedWithItsShowQueuedItEndsThePopupCycle) {
   }
 }
 
+// A show request that finds the editor hidden ends the popup cycle without
+// showing the popup; the next opening starts a cycle of its own.
+TEST_F(DropDownEdit, AShowRequestThatFindsTheEditorHiddenEndsTheCycle) {
+  Focus();
+  combo.SetPopupVisible(true);
+  combo.SetVisible(false);
+  Pump();
+  EXPECT_FALSE(combo.PopupVisible());
+  EXPECT_EQ(events, (std::vector<std::string>{"init", "finalize"}));
+  combo.SetVisible(true);
+  Focus();
+  Open();
+  EXPECT_EQ(events, (std::vector<std::string>{"init", "popup"}));
+}
+
 // The editor's window brings the list into the popup window before the
 // popup ever opens.
 TEST_F(DropDownEdit, TheListIsInThePopupOnceTheEditorHasItsWindow) {
@@ -1172,7 +1187,7 @@ class TWholePopupProperties : public TvxPopupEditProperties {
 
 class TWholePopupEdit : public TvxCustomPopupEdit {
  public:
-  explicit TWholePopupEdit(TComponent* owner) : TvxCustomPopupEdit(owner, ClassInfo()) {}
+  explicit TWholePopupEdit(TComponent* owner) : TvxCustomPopupEdit(owner, ClassInfo()) { Constructed(); }
   static TvxCustomEditClass ClassInfo() {
     static const TvxEditClassInfo info(
         "TWholePopupEdit", TvxCustomPopupEdit::ClassInfo(), {},
@@ -1184,6 +1199,56 @@ class TWholePopupEdit : public TvxCustomPopupEdit {
     return static_cast<TvxPopupEditProperties*>(TvxCustomEdit::Properties());
   }
 };
+
+// A popup editor that counts the making of its popup window.
+class TCountingPopupEdit : public TvxPopupEdit {
+ public:
+  using TvxPopupEdit::TvxPopupEdit;
+  int PopupsMade = 0;
+
+ protected:
+  void CreatePopupWindow() override {
+    ++PopupsMade;
+    TvxPopupEdit::CreatePopupWindow();
+  }
+};
+
+// Made, a popup editor has its popup window: the screen counts one form
+// more, made once through the class's own CreatePopupWindow, a
+// descendant's included, with an owner or without. Made on the stack, the
+// published class makes it too; a designing editor makes none.
+TEST(PopupEditMaking, ThePopupWindowIsThereOnceTheEditorIsMade) {
+  TvxFoundationModules foundation;
+  TvxEditorsModules editors;
+  auto madeBy = [](const std::function<TvxCustomDropDownEdit*()>& make) {
+    const int forms = Screen->FormCount();
+    TvxCustomDropDownEdit* edit = make();
+    return std::pair{Screen->FormCount() - forms, edit};
+  };
+  TComponent owner(nullptr);
+  for (TComponent* by : {static_cast<TComponent*>(&owner), static_cast<TComponent*>(nullptr)}) {
+    auto [forms, edit] = madeBy([&] { return new TCountingPopupEdit(by); });
+    auto* counted = static_cast<TCountingPopupEdit*>(edit);
+    EXPECT_EQ(forms, 1) << (by ? "owned" : "without owner");
+    EXPECT_EQ(counted->PopupsMade, 1);
+    ASSERT_NE(counted->PopupWindow(), nullptr);
+    delete edit;
+    auto [inplaceForms, inplace] = madeBy([&] { return new TvxComboBox(by, true); });
+    EXPECT_EQ(inplaceForms, 1) << "in place";
+    delete inplace;
+  }
+  {
+    const int forms = Screen->FormCount();
+    TvxPopupEdit stacked(nullptr);
+    EXPECT_EQ(Screen->FormCount() - forms, 1);
+    EXPECT_NE(stacked.PopupWindow(), nullptr);
+  }
+  owner.SetDesigning(true);
+  auto [forms, edit] = madeBy([&] { return new TCountingPopupEdit(&owner); });
+  EXPECT_EQ(forms, 0);
+  EXPECT_EQ(static_cast<TCountingPopupEdit*>(edit)->PopupsMade, 0);
+  EXPECT_EQ(edit->PopupWindow(), nullptr);
+}
 
 // A popup taller than the work area is cut to it, unless the editor's
 // properties keep it whole. Beside an editor in the native look the system

@@ -403,16 +403,15 @@ class TCountingCalcEdit : public TvxCalcEdit {
   }
 };
 
-// The popup window is made once, on first need, through the class's own
-// CreatePopupWindow, a descendant's included: made so, it does not capture
-// the focus and holds the calculator. Opened, it takes the focus as a
-// popup editor's does and runs its own message loop, which a modal result
-// set as it shows closes.
+// The popup window is made once, as the editor is made, through the
+// class's own CreatePopupWindow, a descendant's included: made so, it does
+// not capture the focus and holds the calculator. Opened, it takes the
+// focus as a popup editor's does and runs its own message loop, which a
+// modal result set as it shows closes.
 TEST_F(CalcEditor, ThePopupIsMadeByTheEditorsClassAndRunsItsLoopOpen) {
   auto* counted = new TCountingCalcEdit(form);
   counted->SetParent(form);
   counted->SetBounds(170, 10, 150, 21);
-  EXPECT_EQ(counted->PopupsMade, 0);
   ASSERT_NE(counted->PopupWindow(), nullptr);
   EXPECT_EQ(counted->PopupsMade, 1);
   EXPECT_FALSE(counted->PopupWindow()->TakesFocus());

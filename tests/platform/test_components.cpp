@@ -1,6 +1,7 @@
 // Ownership, names, free notifications, loading and the class registry.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "platform/Components.h"
@@ -245,6 +246,55 @@ TEST(Component, SiblingsHearOfAnInsertionOnceTheNewcomerIsWhole) {
   other.InsertComponent(new Newcomer(&owner));
   EXPECT_TRUE(listener->heard.empty());
   EXPECT_EQ(elsewhere->heard, (std::vector<String>{"newcomer"}));
+}
+
+// Each notes, as its construction ends, the class that answers.
+std::vector<String> ended;
+struct Ending : TComponent {
+  explicit Ending(TComponent* owner) : TComponent(owner) {}
+  void ConstructionEnded() override { ended.push_back("ending"); }
+};
+struct EndingMore : Ending {
+  using Ending::Ending;
+  void ConstructionEnded() override { ended.push_back("more"); }
+};
+struct EndingWhenBuilt : Ending {
+  explicit EndingWhenBuilt(TComponent* owner) : Ending(owner) { Constructed(); }
+};
+struct EndingWhenBuiltMore : EndingWhenBuilt {
+  using EndingWhenBuilt::EndingWhenBuilt;
+  void ConstructionEnded() override { ended.push_back("built more"); }
+};
+struct EndingRefused : EndingMore {
+  explicit EndingRefused(TComponent* owner) : EndingMore(owner) { throw EComponentError("refused"); }
+};
+
+// A new-expression ends the construction of what it made, owner or not,
+// once, where the most-derived class answers, before the owner's
+// components hear of it; one made otherwise ends where its class calls
+// Constructed, and only then.
+TEST(Component, ConstructionEndsOnceTheWholeObjectAnswers) {
+  TComponent owner(nullptr);
+  auto* listener = new Listener(&owner);
+  listener->heard.clear();
+  ended.clear();
+  for (TComponent* by : {&owner, static_cast<TComponent*>(nullptr)}) {
+    std::unique_ptr<TComponent> more(new EndingMore(by));
+    std::unique_ptr<TComponent> built(new EndingWhenBuiltMore(by));
+  }
+  EXPECT_EQ(ended, (std::vector<String>{"more", "built more", "more", "built more"}));
+  EXPECT_EQ(listener->heard, (std::vector<String>{"part", "part"}));
+
+  ended.clear();
+  {
+    EndingMore plain(nullptr);
+    EXPECT_TRUE(ended.empty());
+    EndingWhenBuilt built(&owner);
+    EXPECT_EQ(ended, std::vector<String>{"ending"});
+  }
+  ended.clear();
+  EXPECT_THROW(new EndingRefused(&owner), EComponentError);
+  EXPECT_TRUE(ended.empty());
 }
 
 }  // namespace insertion

@@ -362,13 +362,16 @@ TEST(DateTime, FreeTextReadsShortYearsBeforeTheCalendarsMaximum) {
   TDateTime v;
   EXPECT_TRUE(TryTextToDateTime("1 June 45", v, fs));
   EXPECT_EQ(v, EncodeDate(1945, 6, 1));
-  // A variant holding the text reads it so, with the process-wide settings.
+#ifndef _WIN32
+  // Away from Windows a variant holding the text reads it so, with the
+  // process-wide settings (on Windows the system reads it, below).
   const TFormatSettings saved = FormatSettings();
   FormatSettings().ShortDateFormat = "M/d/yyyy";
   FormatSettings().DateSeparator = '/';
   FormatSettings().TwoDigitYearMax = 2029;
   EXPECT_EQ(VarToDateTime(Variant("6/1/45")), EncodeDate(1945, 6, 1));
   FormatSettings() = saved;
+#endif
 }
 
 #ifdef _WIN32

@@ -109,10 +109,8 @@ TEST_F(DateText, OrdinaryDatesAndTheSupportedYears) {
       {"12/25/2021 10:30:00 PM", Ymd(2021, 12, 25) + EncodeTime(22, 30, 0, 0)},
       {"1/1/0100", Ymd(100, 1, 1)},
       {"12/31/9999", Ymd(9999, 12, 31)},
-      {"12/31/0099", vxNullDate},
       {"1/1/10000", vxNullDate},
       {"2/30/2021", vxNullDate},
-      {"13/1/2021", vxNullDate},
       {"abc", vxNullDate},
       {"12/25/2021 25:00", vxNullDate},
   };
@@ -125,15 +123,21 @@ TEST_F(DateText, OrdinaryDatesAndTheSupportedYears) {
   // The edit's reading takes no smart input.
   TDateTime value;
   EXPECT_FALSE(vxTryTextToDateTime("today", true, value));
-  // Far past the last day the smart reading gives no date either.
+  // A date read is kept from 1 January of year 1 to the last day of 9999:
+  // the smart reading far past either gives no date.
   EXPECT_EQ(vxTextToDate("today+3000000", false), vxNullDate);
   EXPECT_EQ(vxTextToDate("today-800000", false), vxNullDate);
+  EXPECT_EQ(vxTextToDate("today-730000", false), Ymd(2021, 6, 16) - 730000);
+  EXPECT_EQ(vxTextToDate("today-737956", false), Ymd(1, 1, 1));
+  EXPECT_EQ(vxTextToDate("today-737957", false), vxNullDate);
 }
 
 // A year of one or two digits falls in the hundred years that end with the
 // locale calendar's two-digit-year maximum (2029 here) when read as the
-// locale reads it; the runtime's reading (the process-formats mode of the
-// edit) keeps its window, 1971 to 2070 with this clock.
+// locale reads it (on Windows the system reads it, compared with the
+// system's own reading in DateTextWin32); the runtime's reading (the
+// process-formats mode of the edit) keeps its window, 1971 to 2070 with
+// this clock.
 TEST_F(DateText, ShortYearsEndAtTheCalendarsMaximum) {
   FormatSettings().TwoDigitYearMax = 2029;
   const struct {
@@ -145,10 +149,12 @@ TEST_F(DateText, ShortYearsEndAtTheCalendarsMaximum) {
       {"6/1/5", 2005, 2005},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(vxTextToDate(c.text, false), Ymd(c.localeYear, 6, 1)) << c.text;
     TDateTime value;
+#ifndef _WIN32
+    EXPECT_EQ(vxTextToDate(c.text, false), Ymd(c.localeYear, 6, 1)) << c.text;
     EXPECT_TRUE(vxTryTextToDateTime(c.text, true, value)) << c.text;
     EXPECT_EQ(value, Ymd(c.localeYear, 6, 1)) << c.text;
+#endif
     EXPECT_TRUE(vxTryTextToDateTime(c.text, false, value)) << c.text;
     EXPECT_EQ(value, Ymd(c.runtimeYear, 6, 1)) << c.text;
   }
@@ -206,7 +212,9 @@ TEST_F(DateText, DisplayTextsReadBackInTheLocale) {
   for (TDateTime date : kRoundTripDates) {
     String text;
     vxDateToDisplayText(false, true, true, date, text);
-    EXPECT_EQ(vxTextToDate(text, false), date) << text;
+    // The system counts a time of day in its own steps: equal to the
+    // millisecond.
+    EXPECT_NEAR(vxTextToDate(text, false), date, 0.5 / MSecsPerDay) << text;
   }
 }
 
