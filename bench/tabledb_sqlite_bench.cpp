@@ -214,8 +214,9 @@ TCriticalSection& FloorCodecLock() {
 
 // The floors' file, opened as ours opens it and read as ours reads its
 // short stretches: through a view of the file shared with its writers
-// where the system keeps one, within the size the file had when last
-// asked or written; by a positioned read elsewhere.
+// where the system keeps one, where the size the file had when last asked
+// or written reaches past the page after the read; by a positioned read
+// elsewhere.
 class TFloorFile {
  public:
   explicit TFloorFile(const String& file) : handle_(os::FileOpen(file, fmOpenReadWrite | fmShareDenyNone)) {
@@ -230,7 +231,8 @@ class TFloorFile {
   TFloorFile& operator=(const TFloorFile&) = delete;
   THandle Handle() const { return handle_; }
   int64_t ReadAt(int64_t position, void* buffer, int64_t count) {
-    if (count <= size_ - position && os::FileViewRead(view_, position, buffer, count)) return count;
+    if (os::FileViewReach(view_, position, count) < size_ && os::FileViewRead(view_, position, buffer, count))
+      return count;
     const int64_t n = os::FileReadAt(handle_, position, buffer, count);
     size_ = std::max(size_, position + n);
     return n;

@@ -306,11 +306,15 @@ constexpr int64_t kViewLongestRead = kTableHeaderSize;
 
 }  // namespace
 
-// A file that another program cut short below the bound fails the view's
-// read (the page past its end) and is read again from the file, which
-// tells how much it holds.
+// Through the view only where the file's size as last told reaches past
+// the page after the read (which the view looks at, see FileViewRead): a
+// read near the end of the file is a positioned read at once rather than
+// a fault first. A file that another program cut short below the bound
+// fails the view's read and is read again from the file, which tells how
+// much it holds.
 int64_t TTomeDBFileIO::ReadDisk(void* buffer, int64_t position, int64_t count) {
-  if (position >= 0 && count <= kViewLongestRead && count <= viewBound_ - position &&
+  if (position >= 0 && count <= kViewLongestRead &&
+      os::FileViewReach(view_, position + baseOffset_, count) < viewBound_ + baseOffset_ &&
       os::FileViewRead(view_, position + baseOffset_, buffer, count))
     return count;
   const int64_t n = ownedStream_->ReadAt(position, buffer, count);
