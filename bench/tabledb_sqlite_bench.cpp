@@ -300,11 +300,22 @@ double WalkFloor(const String& file, int& rows, int64_t& sum) {
   return Since(start);
 }
 
+// One probe of a key search: the key field of the record at dataPos read
+// with one read (no lock), copied out under the codec lock as its decode
+// does, and compared with key. 2 when the read fell short.
+int FloorProbe(TFloorFile& file, const TTomeTableIO& table, int32_t dataPos, std::span<const uint8_t> key,
+               int32_t keyAt, uint8_t keyType, std::vector<uint8_t>& bytes, std::vector<uint8_t>& value) {
+  if (file.ReadAt(dataPos + keyAt, bytes.data(), int64_t(key.size())) != int64_t(key.size())) return 2;
+  {
+    std::lock_guard<TCriticalSection> guard(FloorCodecLock());
+    std::memcpy(value.data(), bytes.data(), key.size());
+  }
+  return table.CompareValues(key, value, false, false, keyType);
+}
+
 // A key's place among the records of a list in an index's order, as a key
-// search finds it: a binary search that reads the key field of every
-// record it probes with one read (no lock), copies it out under the codec
-// lock as its decode does, compares it and stops at an equal key. The
-// probed position, with side as SearchKey gives it.
+// search finds it: a binary search that probes (FloorProbe) and stops at
+// an equal key. The probed position, with side as SearchKey gives it.
 int FloorSearch(TFloorFile& file, const TTomeTableIO& table, const TPositionList& list, std::span<const uint8_t> key,
                 int32_t keyAt, uint8_t keyType, std::vector<uint8_t>& bytes, int& side) {
   side = -2;
@@ -312,14 +323,8 @@ int FloorSearch(TFloorFile& file, const TTomeTableIO& table, const TPositionList
   std::vector<uint8_t> value(key.size());
   while (low <= high) {
     probe = (low + high) / 2;
-    if (file.ReadAt(list[size_t(probe)].DataPos + keyAt, bytes.data(), int64_t(key.size())) !=
-        int64_t(key.size()))
-      return -1;
-    {
-      std::lock_guard<TCriticalSection> guard(FloorCodecLock());
-      std::memcpy(value.data(), bytes.data(), key.size());
-    }
-    const int c = table.CompareValues(key, value, false, false, keyType);
+    const int c = FloorProbe(file, table, list[size_t(probe)].DataPos, key, keyAt, keyType, bytes, value);
+    if (c == 2) return -1;
     if (c == 0) {
       side = 0;
       break;
@@ -763,7 +768,13 @@ int WriteRows(const String& file, int base, int rows) {
 // each writer's lists take the others' records in at their ends without
 // reading anything. The tab items and entries go to a file of their own
 // (FILE.tabs), at the places their tabs would give them, which nothing
-// reads.
+// reads. Around the append, the data set's Post: the new row's record
+// buffer cleared and its values set into it (the append's fields come from
+// it), and, under the append's lock, the row placed in the data set's own
+// list in the primary key's order, which holds the rows this writer
+// appended (the others' are taken in by a refresh only): at its end at once
+// when the row is last in the table's order, else after one probe of the
+// list's last row's key, as the data set places it.
 int WriteFloor(const String& file, int base, int rows) {
   TTomeDBFileIO io(nullptr);
   io.GetLockPolicy = [] { return TTomeLockPolicy{0, 100}; };
@@ -781,8 +792,8 @@ int WriteFloor(const String& file, int base, int rows) {
   if (tabs < 0) return 1;
   // Where each tab's items lie in the tabs file.
   constexpr int64_t kIdEntries = 1 << 24, kNameEntries = 2 << 24;
-  TPositionList byId, byName;
-  std::vector<uint8_t> record(recordSize), probe(recordSize), nameKey(nameWidth);
+  TPositionList byId, byName, dataSetList;
+  std::vector<uint8_t> record(recordSize), probe(recordSize), nameKey(nameWidth), buffer(recordSize), idValue(4);
   const FloorDecode decode(table);
   const uint8_t zero[16] = {};
   const int32_t unnumbered = 0;
@@ -813,6 +824,9 @@ int WriteFloor(const String& file, int base, int rows) {
     if (side == 0 || (met < 0 && !byId.empty())) return 1;
     const int32_t id = i + 1, qty = QtyOf(i);
     const String name = NameOf(i);
+    std::fill(buffer.begin(), buffer.end(), 0);
+    std::memcpy(buffer.data() + nameAt, name.data(), std::min(name.size(), nameWidth - 1));
+    std::memcpy(buffer.data() + qtyAt, &qty, sizeof qty);
     std::fill(record.begin(), record.end(), 0);
     std::fill(nameKey.begin(), nameKey.end(), 0);
     std::memcpy(nameKey.data(), name.data(), std::min(name.size(), nameWidth - 1));
@@ -838,6 +852,12 @@ int WriteFloor(const String& file, int base, int rows) {
     ok = ok && written(::pwrite(tabs, zero, 8, kNameEntries + int64_t(n) * 8), 8) &&
          written(::pwrite(tabs, zero, 8, kNameEntries + int64_t(nameBefore) * 8), 8);
     byName.insert(byName.begin() + namePlace, added);
+    if (size_t(idPlace) + 1 != byId.size() && !dataSetList.empty() &&
+        FloorProbe(floorFile, table, dataSetList.back().DataPos, key(&id, 4), idAt, table.FieldType(idField), probe,
+                   idValue) == 2)
+      return 1;
+    std::memcpy(buffer.data() + idAt, &id, sizeof id);  // the auto-increment's value, back in the record buffer
+    dataSetList.push_back(added);
     io.Unlock();
     if (!ok) return 1;
     io.Lock();

@@ -117,11 +117,12 @@ class TTomeDBFileIO : public TObject {
   int64_t FileSize();
   // Always reads the file (after issuing the collected writes): nothing
   // read is kept. EReadError "Stream read error" when the file holds fewer
-  // than count bytes there. A short read with nothing held back (a key
-  // probe, a record) that the view holds is copied from it here, without
-  // the layers of a read in general.
+  // than count bytes there. A short read (a key probe, a record) that the
+  // view holds, where no write held back touches it, is copied from the
+  // view here, without the layers of a read in general.
   void ReadBuffer(void* buffer, int64_t position, int64_t count) {
-    if (!heldBack_ && ViewHolds(position, count) && os::FileViewRead(view_, position + baseOffset_, buffer, count))
+    if (NothingHeldBackFor(position, count) && ViewHolds(position, count) &&
+        os::FileViewRead(view_, position + baseOffset_, buffer, count))
       return;
     ReadBufferAt(buffer, position, count);
   }
@@ -280,6 +281,13 @@ class TTomeDBFileIO : public TObject {
   // last drop (empty: none), which a read outside them need not look at.
   int64_t heldBackFrom_ = INT64_MAX;
   int64_t heldBackTo_ = 0;
+  // Whether a read of the range finds the file as it is: no wsBody write
+  // waits to go out first and no later stage's bytes lie over the range
+  // (see ReadAt).
+  bool NothingHeldBackFor(int64_t position, int64_t count) const {
+    return !heldBack_ || (pending_[wsBody].Writes.empty() &&
+                          (position >= heldBackTo_ || position + count <= heldBackFrom_));
+  }
   // Issues the collected writes of the stages up to last, in stage order.
   void WritePending(TTomeWriteStage last);
   void WriteRuns(TPendingStage& stage);
