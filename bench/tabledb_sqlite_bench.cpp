@@ -59,7 +59,8 @@
 //           six of the writers' floor (see WriteFloor): what an append's
 //           own calls cost, its searches over the whole table, with the
 //           lock's pauses, and nothing read to take in the other writers'
-//           records.
+//           records, inside the data set's post (its record buffer and its
+//           own list).
 //           Then the read system calls per row of the first of 1, 2, 4 and
 //           6 writers: among six at most 3x its reads alone; and the read
 //           and write calls per row of the first of six writers beside the
@@ -73,6 +74,10 @@
 //   tabledb_sqlite_bench [ROWS [SCAN_ROWS [LOOKUPS [COMPRESSED [WRITER_ROWS [MEMORY_ROWS]]]]]]
 //                          (default 100000 1000000 100000 10000 8000 1000000)
 //   tabledb_sqlite_bench --writers WRITER_ROWS [TURNS]  (only the writers)
+//   tabledb_sqlite_bench --writers-encrypted WRITER_ROWS [TURNS]
+//                                                       (six writers of an encrypted
+//                                                        file with the default lock
+//                                                        tries: how many give up)
 //   tabledb_sqlite_bench --memory MEMORY_ROWS           (only the memory)
 //   tabledb_sqlite_bench --walks SCAN_ROWS LOOKUPS      (only the walks and the
 //                                                        lookups, on the scan
@@ -729,11 +734,16 @@ void TellWriterCalls(int base, const TIoCalls& before) {
 // post, as one of several writers; 1 when a post fails. As SQLite's writers
 // do, it waits for the lock as long as it takes (a retry count of 0): with
 // more writers than cores, one is often put aside while it holds the lock,
-// and the default 20 tries could give up.
-int WriteRows(const String& file, int base, int rows) {
+// and the default 20 tries could give up. An encrypted file's writer
+// (--writer ours-encrypted) gives the password and keeps the session's
+// default tries, to show how often one gives up.
+int WriteRows(const String& file, int base, int rows, bool encrypted = false) {
   try {
-    Session()->SetLockRetryCount(0);
     TTomeTable table(nullptr);
+    if (encrypted)
+      table.BeforeOpen = [](TDataSet* dataSet) { static_cast<TTMEDataSet*>(dataSet)->SetDatabasePassword("right"); };
+    else
+      Session()->SetLockRetryCount(0);
     OpenTable(table, file);
     TField* name = table.FieldByName("Name");
     TField* qty = table.FieldByName("Qty");
@@ -969,6 +979,32 @@ TWriterTimes TimeWriters(const String& self, int rowsEach, int turns) {
   return {median(ours), median(rollback), median(wal), median(walOff), median(floor)};
 }
 
+// Six writers of an encrypted file at once, each with the session's
+// default lock tries (20 pauses of 100 ms), turns times: per turn the time
+// until the last one ended and how many gave up ("Wait for unlock time
+// out", on their error output).
+void ReportEncryptedWriters(const String& self, int rowsEach, int turns) {
+  int failedTurns = 0, failedWriters = 0;
+  for (int turn = 0; turn < turns; ++turn) {
+    os::RemoveFile("bench_writers_enc.tdb");
+    CreateTomeDatabase("bench_writers_enc.tdb", ParseTomeSchema(String("encrypt Twofish 1\npassword right\n") + kSchema));
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<pid_t> pids;
+    for (int w = 0; w < kWriters; ++w)
+      pids.push_back(Spawn({self, "--writer", "ours-encrypted", "bench_writers_enc.tdb", IntToStr(w * rowsEach),
+                            IntToStr(rowsEach)}));
+    int failed = 0;
+    for (pid_t pid : pids) failed += Reap(pid) ? 0 : 1;
+    std::printf("six encrypted writers x %d rows, default lock tries, turn %d: %.2f s, %d of %d failed\n", rowsEach,
+                turn + 1, Since(start), failed, kWriters);
+    failedTurns += failed > 0;
+    failedWriters += failed;
+  }
+  std::printf("  encrypted writers: %d of %d turns had a writer fail (%d writers in all)\n", failedTurns, turns,
+              failedWriters);
+  os::RemoveFile("bench_writers_enc.tdb");
+}
+
 void ReportWriters(const String& self, int rowsEach, int turns) {
   const int smallEach = std::max(rowsEach / 4, 1);
   const TWriterTimes small = TimeWriters(self, smallEach, turns);
@@ -1090,7 +1126,8 @@ int RunProcess(const String& self, int argc, char** argv) {
   const bool wal = walOff || String(argv[2]) == "sqlite-wal";
   const bool sqlite = wal || String(argv[2]) == "sqlite";
   const bool floor = String(argv[2]) == "floor";
-  if (!sqlite && !floor && String(argv[2]) != "ours") return -1;
+  const bool encrypted = String(argv[2]) == "ours-encrypted";
+  if (!sqlite && !floor && !encrypted && String(argv[2]) != "ours") return -1;
   if (floor && mode == "--walk") {
     if (argc != 4) return -1;
     int walked = 0;
@@ -1127,6 +1164,7 @@ int RunProcess(const String& self, int argc, char** argv) {
   }
   if (argc == 6 && mode == "--writer") {
     if (floor) return WriteFloor(file, std::atoi(argv[4]), std::atoi(argv[5]));
+    if (encrypted) return WriteRows(file, std::atoi(argv[4]), std::atoi(argv[5]), true);
     if (!sqlite) return WriteRows(file, std::atoi(argv[4]), std::atoi(argv[5]));
     TSqlite db(file);
     SqliteInsert(db, std::atoi(argv[4]), std::atoi(argv[5]), false, wal, walOff);
@@ -1148,6 +1186,10 @@ int RunProcess(const String& self, int argc, char** argv) {
 int main(int argc, char** argv) {
   const String self = argv[0];
   if (const int status = RunProcess(self, argc, argv); status >= 0) return status;
+  if ((argc == 3 || argc == 4) && String(argv[1]) == "--writers-encrypted") {
+    ReportEncryptedWriters(self, std::atoi(argv[2]), argc == 4 ? std::atoi(argv[3]) : 2);
+    return 0;
+  }
   if ((argc == 3 || argc == 4) && String(argv[1]) == "--writers") {
     ReportWriters(self, std::atoi(argv[2]), argc == 4 ? std::atoi(argv[3]) : 5);
     ReportWriterReads(self, std::atoi(argv[2]));
