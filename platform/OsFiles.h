@@ -120,7 +120,8 @@ bool FileViewRead(const TFileView& view, int64_t offset, void* buffer, int64_t c
 // bytes themselves: the start of the next page. A caller that knows the
 // file ends at or before it reads by a positioned read at once.
 inline int64_t FileViewReach(const TFileView& view, int64_t offset, int64_t count) {
-  return view.PageSize > 0 ? ((offset + count - 1) / view.PageSize + 1) * view.PageSize : INT64_MAX;
+  // Pages are a power of two bytes long.
+  return view.PageSize > 0 ? ((offset + count - 1) | (view.PageSize - 1)) + 1 : INT64_MAX;
 }
 
 uint32_t LastError();
