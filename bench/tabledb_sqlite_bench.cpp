@@ -307,8 +307,10 @@ double WalkFloor(const String& file, int& rows, int64_t& sum) {
 
 // One probe of a key search: the key field of the record at dataPos read
 // with one read (no lock), copied out under the codec lock as its decode
-// does, and compared with key. 2 when the read fell short.
-int FloorProbe(TFloorFile& file, const TTomeTableIO& table, int32_t dataPos, std::span<const uint8_t> key,
+// does, and compared with key. 2 when the read fell short. Inlined into
+// the search, as the loop that it was: a call of its own would add to the
+// floor what ours does not do.
+[[gnu::always_inline]] inline int FloorProbe(TFloorFile& file, const TTomeTableIO& table, int32_t dataPos, std::span<const uint8_t> key,
                int32_t keyAt, uint8_t keyType, std::vector<uint8_t>& bytes, std::vector<uint8_t>& value) {
   if (file.ReadAt(dataPos + keyAt, bytes.data(), int64_t(key.size())) != int64_t(key.size())) return 2;
   {
