@@ -5,9 +5,11 @@
 # figures need beside them.
 # Arguments: rows to append, rows to scan, lookups, memo rows, rows of each
 # of six writers, rows appended for the peak memory; or --writers ROWS
-# [TURNS], or --memory ROWS alone, or --walks ROWS LOOKUPS (the walks with
-# their floor, and the lookups); or --lookups [ROWS [LOOKUPS]] for the
-# lookups' separate check (tabledb_sqlite_lookups).
+# [TURNS], or --writers-encrypted ROWS [TURNS] (six writers of an encrypted
+# file with the default lock tries: how many give up), or --memory ROWS
+# alone, or --walks ROWS LOOKUPS (the walks with their floor, and the
+# lookups); or --lookups [ROWS [LOOKUPS]] for the lookups' separate check
+# (tabledb_sqlite_lookups).
 # QE_BENCH_CPUS names the cores (default 2,3).
 . "$(dirname "$0")/common.bash"
 cpus=${QE_BENCH_CPUS:-2,3}

@@ -59,7 +59,8 @@
 //           six of the writers' floor (see WriteFloor): what an append's
 //           own calls cost, its searches over the whole table, with the
 //           lock's pauses, and nothing read to take in the other writers'
-//           records.
+//           records, inside the data set's post (its record buffer and its
+//           own list).
 //           Then the read system calls per row of the first of 1, 2, 4 and
 //           6 writers: among six at most 3x its reads alone; and the read
 //           and write calls per row of the first of six writers beside the
@@ -73,6 +74,10 @@
 //   tabledb_sqlite_bench [ROWS [SCAN_ROWS [LOOKUPS [COMPRESSED [WRITER_ROWS [MEMORY_ROWS]]]]]]
 //                          (default 100000 1000000 100000 10000 8000 1000000)
 //   tabledb_sqlite_bench --writers WRITER_ROWS [TURNS]  (only the writers)
+//   tabledb_sqlite_bench --writers-encrypted WRITER_ROWS [TURNS]
+//                                                       (six writers of an encrypted
+//                                                        file with the default lock
+//                                                        tries: how many give up)
 //   tabledb_sqlite_bench --memory MEMORY_ROWS           (only the memory)
 //   tabledb_sqlite_bench --walks SCAN_ROWS LOOKUPS      (only the walks and the
 //                                                        lookups, on the scan
@@ -214,8 +219,9 @@ TCriticalSection& FloorCodecLock() {
 
 // The floors' file, opened as ours opens it and read as ours reads its
 // short stretches: through a view of the file shared with its writers
-// where the system keeps one, within the size the file had when last
-// asked or written; by a positioned read elsewhere.
+// where the system keeps one, where the size the file had when last asked
+// or written reaches past the page after the read; by a positioned read
+// elsewhere.
 class TFloorFile {
  public:
   explicit TFloorFile(const String& file) : handle_(os::FileOpen(file, fmOpenReadWrite | fmShareDenyNone)) {
@@ -230,7 +236,8 @@ class TFloorFile {
   TFloorFile& operator=(const TFloorFile&) = delete;
   THandle Handle() const { return handle_; }
   int64_t ReadAt(int64_t position, void* buffer, int64_t count) {
-    if (count <= size_ - position && os::FileViewRead(view_, position, buffer, count)) return count;
+    if (os::FileViewReach(view_, position, count) < size_ && os::FileViewRead(view_, position, buffer, count))
+      return count;
     const int64_t n = os::FileReadAt(handle_, position, buffer, count);
     size_ = std::max(size_, position + n);
     return n;
@@ -298,11 +305,24 @@ double WalkFloor(const String& file, int& rows, int64_t& sum) {
   return Since(start);
 }
 
+// One probe of a key search: the key field of the record at dataPos read
+// with one read (no lock), copied out under the codec lock as its decode
+// does, and compared with key. 2 when the read fell short. Inlined into
+// the search, as the loop that it was: a call of its own would add to the
+// floor what ours does not do.
+[[gnu::always_inline]] inline int FloorProbe(TFloorFile& file, const TTomeTableIO& table, int32_t dataPos, std::span<const uint8_t> key,
+               int32_t keyAt, uint8_t keyType, std::vector<uint8_t>& bytes, std::vector<uint8_t>& value) {
+  if (file.ReadAt(dataPos + keyAt, bytes.data(), int64_t(key.size())) != int64_t(key.size())) return 2;
+  {
+    std::lock_guard<TCriticalSection> guard(FloorCodecLock());
+    std::memcpy(value.data(), bytes.data(), key.size());
+  }
+  return table.CompareValues(key, value, false, false, keyType);
+}
+
 // A key's place among the records of a list in an index's order, as a key
-// search finds it: a binary search that reads the key field of every
-// record it probes with one read (no lock), copies it out under the codec
-// lock as its decode does, compares it and stops at an equal key. The
-// probed position, with side as SearchKey gives it.
+// search finds it: a binary search that probes (FloorProbe) and stops at
+// an equal key. The probed position, with side as SearchKey gives it.
 int FloorSearch(TFloorFile& file, const TTomeTableIO& table, const TPositionList& list, std::span<const uint8_t> key,
                 int32_t keyAt, uint8_t keyType, std::vector<uint8_t>& bytes, int& side) {
   side = -2;
@@ -310,14 +330,8 @@ int FloorSearch(TFloorFile& file, const TTomeTableIO& table, const TPositionList
   std::vector<uint8_t> value(key.size());
   while (low <= high) {
     probe = (low + high) / 2;
-    if (file.ReadAt(list[size_t(probe)].DataPos + keyAt, bytes.data(), int64_t(key.size())) !=
-        int64_t(key.size()))
-      return -1;
-    {
-      std::lock_guard<TCriticalSection> guard(FloorCodecLock());
-      std::memcpy(value.data(), bytes.data(), key.size());
-    }
-    const int c = table.CompareValues(key, value, false, false, keyType);
+    const int c = FloorProbe(file, table, list[size_t(probe)].DataPos, key, keyAt, keyType, bytes, value);
+    if (c == 2) return -1;
     if (c == 0) {
       side = 0;
       break;
@@ -722,11 +736,16 @@ void TellWriterCalls(int base, const TIoCalls& before) {
 // post, as one of several writers; 1 when a post fails. As SQLite's writers
 // do, it waits for the lock as long as it takes (a retry count of 0): with
 // more writers than cores, one is often put aside while it holds the lock,
-// and the default 20 tries could give up.
-int WriteRows(const String& file, int base, int rows) {
+// and the default 20 tries could give up. An encrypted file's writer
+// (--writer ours-encrypted) gives the password and keeps the session's
+// default tries, to show how often one gives up.
+int WriteRows(const String& file, int base, int rows, bool encrypted = false) {
   try {
-    Session()->SetLockRetryCount(0);
     TTomeTable table(nullptr);
+    if (encrypted)
+      table.BeforeOpen = [](TDataSet* dataSet) { static_cast<TTMEDataSet*>(dataSet)->SetDatabasePassword("right"); };
+    else
+      Session()->SetLockRetryCount(0);
     OpenTable(table, file);
     TField* name = table.FieldByName("Name");
     TField* qty = table.FieldByName("Qty");
@@ -761,7 +780,13 @@ int WriteRows(const String& file, int base, int rows) {
 // each writer's lists take the others' records in at their ends without
 // reading anything. The tab items and entries go to a file of their own
 // (FILE.tabs), at the places their tabs would give them, which nothing
-// reads.
+// reads. Around the append, the data set's Post: the new row's record
+// buffer cleared and its values set into it (the append's fields come from
+// it), and, under the append's lock, the row placed in the data set's own
+// list in the primary key's order, which holds the rows this writer
+// appended (the others' are taken in by a refresh only): at its end at once
+// when the row is last in the table's order, else after one probe of the
+// list's last row's key, as the data set places it.
 int WriteFloor(const String& file, int base, int rows) {
   TTomeDBFileIO io(nullptr);
   io.GetLockPolicy = [] { return TTomeLockPolicy{0, 100}; };
@@ -779,8 +804,8 @@ int WriteFloor(const String& file, int base, int rows) {
   if (tabs < 0) return 1;
   // Where each tab's items lie in the tabs file.
   constexpr int64_t kIdEntries = 1 << 24, kNameEntries = 2 << 24;
-  TPositionList byId, byName;
-  std::vector<uint8_t> record(recordSize), probe(recordSize), nameKey(nameWidth);
+  TPositionList byId, byName, dataSetList;
+  std::vector<uint8_t> record(recordSize), probe(recordSize), nameKey(nameWidth), buffer(recordSize), idValue(4);
   const FloorDecode decode(table);
   const uint8_t zero[16] = {};
   const int32_t unnumbered = 0;
@@ -811,6 +836,9 @@ int WriteFloor(const String& file, int base, int rows) {
     if (side == 0 || (met < 0 && !byId.empty())) return 1;
     const int32_t id = i + 1, qty = QtyOf(i);
     const String name = NameOf(i);
+    std::fill(buffer.begin(), buffer.end(), 0);
+    std::memcpy(buffer.data() + nameAt, name.data(), std::min(name.size(), nameWidth - 1));
+    std::memcpy(buffer.data() + qtyAt, &qty, sizeof qty);
     std::fill(record.begin(), record.end(), 0);
     std::fill(nameKey.begin(), nameKey.end(), 0);
     std::memcpy(nameKey.data(), name.data(), std::min(name.size(), nameWidth - 1));
@@ -836,6 +864,12 @@ int WriteFloor(const String& file, int base, int rows) {
     ok = ok && written(::pwrite(tabs, zero, 8, kNameEntries + int64_t(n) * 8), 8) &&
          written(::pwrite(tabs, zero, 8, kNameEntries + int64_t(nameBefore) * 8), 8);
     byName.insert(byName.begin() + namePlace, added);
+    if (size_t(idPlace) + 1 != byId.size() && !dataSetList.empty() &&
+        FloorProbe(floorFile, table, dataSetList.back().DataPos, key(&id, 4), idAt, table.FieldType(idField), probe,
+                   idValue) == 2)
+      return 1;
+    std::memcpy(buffer.data() + idAt, &id, sizeof id);  // the auto-increment's value, back in the record buffer
+    dataSetList.push_back(added);
     io.Unlock();
     if (!ok) return 1;
     io.Lock();
@@ -945,6 +979,32 @@ TWriterTimes TimeWriters(const String& self, int rowsEach, int turns) {
     return times[times.size() / 2];
   };
   return {median(ours), median(rollback), median(wal), median(walOff), median(floor)};
+}
+
+// Six writers of an encrypted file at once, each with the session's
+// default lock tries (20 pauses of 100 ms), turns times: per turn the time
+// until the last one ended and how many gave up ("Wait for unlock time
+// out", on their error output).
+void ReportEncryptedWriters(const String& self, int rowsEach, int turns) {
+  int failedTurns = 0, failedWriters = 0;
+  for (int turn = 0; turn < turns; ++turn) {
+    os::RemoveFile("bench_writers_enc.tdb");
+    CreateTomeDatabase("bench_writers_enc.tdb", ParseTomeSchema(String("encrypt Twofish 1\npassword right\n") + kSchema));
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<pid_t> pids;
+    for (int w = 0; w < kWriters; ++w)
+      pids.push_back(Spawn({self, "--writer", "ours-encrypted", "bench_writers_enc.tdb", IntToStr(w * rowsEach),
+                            IntToStr(rowsEach)}));
+    int failed = 0;
+    for (pid_t pid : pids) failed += Reap(pid) ? 0 : 1;
+    std::printf("six encrypted writers x %d rows, default lock tries, turn %d: %.2f s, %d of %d failed\n", rowsEach,
+                turn + 1, Since(start), failed, kWriters);
+    failedTurns += failed > 0;
+    failedWriters += failed;
+  }
+  std::printf("  encrypted writers: %d of %d turns had a writer fail (%d writers in all)\n", failedTurns, turns,
+              failedWriters);
+  os::RemoveFile("bench_writers_enc.tdb");
 }
 
 void ReportWriters(const String& self, int rowsEach, int turns) {
@@ -1068,7 +1128,8 @@ int RunProcess(const String& self, int argc, char** argv) {
   const bool wal = walOff || String(argv[2]) == "sqlite-wal";
   const bool sqlite = wal || String(argv[2]) == "sqlite";
   const bool floor = String(argv[2]) == "floor";
-  if (!sqlite && !floor && String(argv[2]) != "ours") return -1;
+  const bool encrypted = String(argv[2]) == "ours-encrypted";
+  if (!sqlite && !floor && !encrypted && String(argv[2]) != "ours") return -1;
   if (floor && mode == "--walk") {
     if (argc != 4) return -1;
     int walked = 0;
@@ -1105,6 +1166,7 @@ int RunProcess(const String& self, int argc, char** argv) {
   }
   if (argc == 6 && mode == "--writer") {
     if (floor) return WriteFloor(file, std::atoi(argv[4]), std::atoi(argv[5]));
+    if (encrypted) return WriteRows(file, std::atoi(argv[4]), std::atoi(argv[5]), true);
     if (!sqlite) return WriteRows(file, std::atoi(argv[4]), std::atoi(argv[5]));
     TSqlite db(file);
     SqliteInsert(db, std::atoi(argv[4]), std::atoi(argv[5]), false, wal, walOff);
@@ -1126,6 +1188,10 @@ int RunProcess(const String& self, int argc, char** argv) {
 int main(int argc, char** argv) {
   const String self = argv[0];
   if (const int status = RunProcess(self, argc, argv); status >= 0) return status;
+  if ((argc == 3 || argc == 4) && String(argv[1]) == "--writers-encrypted") {
+    ReportEncryptedWriters(self, std::atoi(argv[2]), argc == 4 ? std::atoi(argv[3]) : 2);
+    return 0;
+  }
   if ((argc == 3 || argc == 4) && String(argv[1]) == "--writers") {
     ReportWriters(self, std::atoi(argv[2]), argc == 4 ? std::atoi(argv[3]) : 5);
     ReportWriterReads(self, std::atoi(argv[2]));

@@ -103,14 +103,26 @@ bool FileUnlockRange(THandle h, int64_t offset, int64_t length);
 struct TFileView {
   const uint8_t* Base = nullptr;
   int64_t Length = 0;
+  int64_t PageSize = 0;  // the system's unit of a view
 };
 bool FileMapView(THandle h, int64_t length, TFileView& view);
 void FileUnmapView(TFileView& view);
-// Copies count bytes at offset through the view. False when one of them
-// lies on a page past the file's end (the file is shorter than the caller
-// thought, another program cut it short): then buffer holds nothing
-// promised and a positioned read tells what the file holds.
+// Copies count bytes at offset through the view when the file holds every
+// one of them, as a positioned read would find. A page that the file
+// reaches only in part reads as zeros past the file's end, and a page past
+// it not at all; so the copy counts only when the page after the last byte
+// copied still holds some of the file (FileViewReach). False otherwise
+// (the file is shorter than the caller thought, another program cut it
+// short, or it ends within that page): then buffer holds nothing promised
+// and a positioned read tells what the file holds.
 bool FileViewRead(const TFileView& view, int64_t offset, void* buffer, int64_t count);
+// The file offset FileViewRead of count bytes at offset looks at past the
+// bytes themselves: the start of the next page. A caller that knows the
+// file ends at or before it reads by a positioned read at once.
+inline int64_t FileViewReach(const TFileView& view, int64_t offset, int64_t count) {
+  // Pages are a power of two bytes long.
+  return view.PageSize > 0 ? ((offset + count - 1) | (view.PageSize - 1)) + 1 : INT64_MAX;
+}
 
 uint32_t LastError();
 String SysErrorMessage(uint32_t code);

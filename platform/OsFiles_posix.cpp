@@ -237,7 +237,7 @@ bool FileMapView(THandle h, int64_t length, TFileView& view) {
   void* base = ::mmap(nullptr, size_t(length), PROT_READ, MAP_SHARED, int(h), 0);
   if (base == MAP_FAILED) return Fail(false);
   CatchViewFaults();
-  view = {static_cast<const uint8_t*>(base), length};
+  view = {static_cast<const uint8_t*>(base), length, int64_t(::sysconf(_SC_PAGESIZE))};
   return true;
 }
 
@@ -246,13 +246,21 @@ void FileUnmapView(TFileView& view) {
   view = {};
 }
 
+// The page after the copied bytes is touched after the copy: when it still
+// holds some of the file then, the file was at least that long after every
+// byte was copied, and the bytes are what a positioned read would give.
 bool FileViewRead(const TFileView& view, int64_t offset, void* buffer, int64_t count) {
   if (!view.Base || offset < 0 || count < 0 || offset > view.Length || count > view.Length - offset) return false;
+  if (count == 0) return true;
+  const int64_t reach = FileViewReach(view, offset, count);
+  if (reach >= view.Length) return false;
   sigjmp_buf jump;
   if (sigsetjmp(jump, 0) != 0) return false;
   viewReadJump = &jump;
   std::atomic_signal_fence(std::memory_order_seq_cst);
   std::memcpy(buffer, view.Base + offset, size_t(count));
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  static_cast<void>(*static_cast<const volatile uint8_t*>(view.Base + reach));
   std::atomic_signal_fence(std::memory_order_seq_cst);
   viewReadJump = nullptr;
   return true;

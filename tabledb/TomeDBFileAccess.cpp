@@ -297,22 +297,10 @@ int64_t TTomeDBFileIO::FileSize() {
   return size;
 }
 
-namespace {
-
-// The longest read made through the view: a table header. Longer ones
-// (whole tabs at a load) cost a system call per some kilobytes, and would
-// bring many pages into the process, each a fault.
-constexpr int64_t kViewLongestRead = kTableHeaderSize;
-
-}  // namespace
-
 // A file that another program cut short below the bound fails the view's
-// read (the page past its end) and is read again from the file, which
-// tells how much it holds.
+// read and is read again from the file, which tells how much it holds.
 int64_t TTomeDBFileIO::ReadDisk(void* buffer, int64_t position, int64_t count) {
-  if (position >= 0 && count <= kViewLongestRead && count <= viewBound_ - position &&
-      os::FileViewRead(view_, position + baseOffset_, buffer, count))
-    return count;
+  if (ViewHolds(position, count) && os::FileViewRead(view_, position + baseOffset_, buffer, count)) return count;
   const int64_t n = ownedStream_->ReadAt(position, buffer, count);
   if (position < 0) return n;
   viewBound_ = n < count ? position + n : std::max(viewBound_, position + n);
@@ -351,7 +339,7 @@ int64_t TTomeDBFileIO::WriteAt(const void* buffer, int64_t position, int64_t cou
   return stream_->Write(buffer, count);
 }
 
-void TTomeDBFileIO::ReadBuffer(void* buffer, int64_t position, int64_t count) {
+void TTomeDBFileIO::ReadBufferAt(void* buffer, int64_t position, int64_t count) {
   if (!stream_) DatabaseError("Cannot perform this operation on a closed database");
   if (count != 0 && ReadAt(buffer, position, count) != count) throw EReadError("Stream read error");
 }
@@ -527,10 +515,7 @@ void TTomeDBFileIO::ReadFieldValue(TMemoryStream& target, int64_t position, bool
   // into target and decoded there: a stream decoded into itself keeps its
   // bytes, left at its end as a decode into another leaves it.
   if (!isBlob && !compressed && !encrypted) {
-    target.SetSize(width);
-    ReadBuffer(target.Memory(), position, width);
-    DecodeFieldStream(target, target, false, false);
-    target.SetPosition(width);
+    ReadPlainValue(target, position, width);
     return;
   }
   // Another fixed-width value is read into memory that the thread keeps
@@ -560,6 +545,14 @@ void TTomeDBFileIO::ReadFieldValue(TMemoryStream& target, int64_t position, bool
     DatabaseErrorFmt("Value of field '%s' of table '%s' at %s cannot be decoded: %s",
                      {fieldName, tableName, where, e.Message()});
   }
+}
+
+void TTomeDBFileIO::ReadPlainValue(TMemoryStream& target, int64_t position, int32_t width) {
+  target.SetSize(width);
+  ReadBuffer(target.Memory(), position, width);
+  // What DecodeFieldStream of a plain stream into itself does.
+  std::lock_guard<TCriticalSection> guard(codecLock_);
+  target.SetPosition(width);
 }
 
 void TTomeDBFileIO::ReadFieldViaRecordTab(TMemoryStream& target, int64_t itemPosition, bool compressed,

@@ -116,8 +116,16 @@ class TTomeDBFileIO : public TObject {
   // only this object's writes change the size.
   int64_t FileSize();
   // Always reads the file (after issuing the collected writes): nothing
-  // read is kept.
-  void ReadBuffer(void* buffer, int64_t position, int64_t count);
+  // read is kept. EReadError "Stream read error" when the file holds fewer
+  // than count bytes there. A short read (a key probe, a record) that the
+  // view holds, where no write held back touches it, is copied from the
+  // view here, without the layers of a read in general.
+  void ReadBuffer(void* buffer, int64_t position, int64_t count) {
+    if (NothingHeldBackFor(position, count) && ViewHolds(position, count) &&
+        os::FileViewRead(view_, position + baseOffset_, buffer, count))
+      return;
+    ReadBufferAt(buffer, position, count);
+  }
   // Refuses, before writing, a write that would end past 2 GiB. The stage
   // says when a collected write goes out (see CollectWrites); uncollected
   // writes go out at once.
@@ -158,11 +166,16 @@ class TTomeDBFileIO : public TObject {
   void MarkRecordDeleted(int64_t itemPosition, TTomeWriteStage stage = wsBody);
 
   // Decodes one stored value into target: for a blob the descriptor at the
-  // position and the bytes it points to, else width bytes at the position.
+  // position and the bytes it points to, else width bytes at the position
+  // (ReadPlainValue for a value neither compressed nor encrypted).
   // A value that does not decode fails with an EDatabaseError that names
   // the field and table when given, the position and the file.
   void ReadFieldValue(TMemoryStream& target, int64_t position, bool compressed, bool encrypted, bool isBlob,
                       int32_t width, const String& fieldName = String(), const String& tableName = String());
+  // A fixed-width value stored as it is (every key probe of a plain key):
+  // width bytes at the position into target, which a decode in place under
+  // the codec lock leaves at its end.
+  void ReadPlainValue(TMemoryStream& target, int64_t position, int32_t width);
   // The same at field offset in the record whose record tab item is at the
   // item position.
   void ReadFieldViaRecordTab(TMemoryStream& target, int64_t itemPosition, bool compressed, bool encrypted,
@@ -216,8 +229,22 @@ class TTomeDBFileIO : public TObject {
   // the system.
   os::TFileView view_;
   int64_t viewBound_ = 0;
+  // The longest read made through the view: a table header. Longer ones
+  // (whole tabs at a load) cost a system call per some kilobytes, and
+  // would bring many pages into the process, each a fault.
+  static constexpr int64_t kViewLongestRead = kTableHeaderSize;
+  // Whether a read may go through the view: a short one where the file's
+  // size as last told reaches past the page after it (which the view looks
+  // at, see FileViewRead), so that a read near the end of the file is a
+  // positioned read at once rather than a fault first. Always false
+  // without a view (a memory stream, a closed file, Windows).
+  bool ViewHolds(int64_t position, int64_t count) const {
+    return position >= 0 && count > 0 && count <= kViewLongestRead &&
+           os::FileViewReach(view_, position + baseOffset_, count) < viewBound_ + baseOffset_;
+  }
   // Reads from the view when it holds the range, else from the file.
   int64_t ReadDisk(void* buffer, int64_t position, int64_t count);
+  void ReadBufferAt(void* buffer, int64_t position, int64_t count);
   TStream* stream_ = nullptr;
   int32_t baseOffset_ = 0;
   bool readOnlyRequested_ = false;
@@ -254,6 +281,13 @@ class TTomeDBFileIO : public TObject {
   // last drop (empty: none), which a read outside them need not look at.
   int64_t heldBackFrom_ = INT64_MAX;
   int64_t heldBackTo_ = 0;
+  // Whether a read of the range finds the file as it is: no wsBody write
+  // waits to go out first and no later stage's bytes lie over the range
+  // (see ReadAt).
+  bool NothingHeldBackFor(int64_t position, int64_t count) const {
+    return !heldBack_ || (pending_[wsBody].Writes.empty() &&
+                          (position >= heldBackTo_ || position + count <= heldBackFrom_));
+  }
   // Issues the collected writes of the stages up to last, in stage order.
   void WritePending(TTomeWriteStage last);
   void WriteRuns(TPendingStage& stage);

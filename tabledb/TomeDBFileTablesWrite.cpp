@@ -36,11 +36,16 @@ bool IsPaddedStringType(uint8_t type) { return type == 1 || type == 23 || type =
 
 // --- Values -------------------------------------------------------------------------------------------
 
+// A plain value (most keys) needs no names: only a decoder's failure
+// reports them.
 void TTomeTableIO::ReadFieldOfRecord(TMemoryStream& target, int32_t recNo, int field) {
   const TFieldShape& shape = fieldShapes_.at(size_t(field));
-  fileIO_.ReadFieldValue(target, int64_t(recordTab_.DataPosAt(size_t(recNo))) + fieldOffsets_[size_t(field)],
-                         shape.Compressed, shape.Encrypted, shape.Blob, shape.Width, fieldDefs_.Items(field)->Name(),
-                         tableName_);
+  const int64_t position = int64_t(recordTab_.DataPosAt(size_t(recNo))) + fieldOffsets_[size_t(field)];
+  if (!shape.Blob && !shape.Compressed && !shape.Encrypted)
+    fileIO_.ReadPlainValue(target, position, shape.Width);
+  else
+    fileIO_.ReadFieldValue(target, position, shape.Compressed, shape.Encrypted, shape.Blob, shape.Width,
+                           fieldDefs_.Items(field)->Name(), tableName_);
 }
 
 void TTomeTableIO::EncodeFixedValue(TFieldBufferItem& item, int field, uint8_t* fixedPart) {

@@ -250,6 +250,45 @@ TEST(OsFiles, PositionedReadsAndWrites) {
   EXPECT_EQ(os::FileSizeByName(name), 17);
 }
 
+// A view's read counts only where a positioned read at that moment would
+// give the same bytes, all of them: at every cut of the file by another
+// handle (inside a page, at a page's end, a page and more), each read
+// through the view either fails or matches the system's own positioned
+// read in full. Bytes past the end inside the end's page read as zeros
+// through a view, which the old reads took for the file's.
+TEST(OsFiles, AViewReadsOnlyWhatTheFileHolds) {
+  TempDir dir;
+  const String name = dir.File("view.bin");
+  THandle h = os::FileCreate(name);
+  ASSERT_NE(h, InvalidHandle);
+  std::vector<uint8_t> bytes(5 * 4096 + 300);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i % 251 + 1);
+  ASSERT_EQ(os::FileWriteAt(h, 0, bytes.data(), int64_t(bytes.size())), int64_t(bytes.size()));
+  os::TFileView view;
+  if (!os::FileMapView(h, 1 << 20, view)) {
+    os::FileClose(h);
+    GTEST_SKIP() << "no shared views on this system";
+  }
+  const int64_t page = view.PageSize, size = int64_t(bytes.size());
+  int viewed = 0;
+  for (const int64_t cut : {size, size - 35, size - 5000, 3 * page, 3 * page + 1, 2 * page - 1, int64_t(0)}) {
+    SCOPED_TRACE(cut);
+    ASSERT_TRUE(os::FileSetSize(h, cut));
+    for (const int64_t offset : {int64_t(0), page - 10, 2 * page + 7, 3 * page - 8, 3 * page, 4 * page + 5000, size - 60})
+      for (const int64_t count : {int64_t(1), int64_t(24), int64_t(300)}) {
+        uint8_t seen[300], read[300];
+        if (!os::FileViewRead(view, offset, seen, count)) continue;
+        ++viewed;
+        ASSERT_EQ(os::FileReadAt(h, offset, read, count), count) << offset << " " << count;
+        EXPECT_EQ(std::memcmp(seen, read, size_t(count)), 0) << offset << " " << count;
+      }
+    ASSERT_EQ(os::FileWriteAt(h, cut, bytes.data() + cut, size - cut), size - cut);  // undone
+  }
+  EXPECT_GT(viewed, 0);  // the view did serve the reads well inside the file
+  os::FileUnmapView(view);
+  os::FileClose(h);
+}
+
 TEST(OsFiles, PathHelpers) {
   EXPECT_EQ(ExtractFileName("a/b/c.tar.gz"), "c.tar.gz");
   EXPECT_EQ(ExtractFileExt("c.tar.gz"), ".gz");

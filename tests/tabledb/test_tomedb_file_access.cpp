@@ -531,7 +531,10 @@ TEST(TomeDBFileAccess, ReadsSeeWhatOtherWritersWrote) {
 
 // A file that another program cuts short under a reader fails the
 // reader's reads of what lay past its new end as a short read fails them,
-// record reads and key probes alike; it never brings the process down.
+// record reads and key probes alike, and reads what it still holds as
+// before; it never brings the process down, and never reads bytes the file
+// no longer holds as zeros (a cut that ends inside a page of the system's).
+// Each cut is undone before the next one; the reader stays open across all.
 TEST(TomeDBFileAccess, AFileCutShortFailsTheReadsPastItsEnd) {
   TempDir dir;
   const String file = dir.File("cut.tdb");
@@ -542,15 +545,46 @@ TEST(TomeDBFileAccess, AFileCutShortFailsTheReadsPastItsEnd) {
   Row row(t.table);
   row.Read(0, kRows - 1);
   ASSERT_EQ(FindKey(t.table, kRows - 1), kRows - 1);
-  const int64_t size = os::FileSizeByName(file);
-  {
-    TFileStream cutter(file, fmOpenReadWrite | fmShareDenyNone);
-    ASSERT_TRUE(os::FileSetSize(cutter.Handle(), (size / 2) & ~int64_t(0xFFFF)));
+  const Bytes whole = FileBytes(file);
+  const int64_t size = int64_t(whole.size());
+  const TPositionList& natural = t.table.IndexList(0);
+  const int64_t recordSize = t.table.RecordSize();
+  const int64_t keyAt = t.table.FieldOffsets()[size_t(row.Field("Key"))];
+  const struct {
+    const char* what;
+    int64_t newSize;
+  } cuts[] = {
+      {"one byte", size - 1},
+      {"35 bytes", size - 35},
+      {"5,000 bytes", size - 5000},
+      {"to a 4 KiB boundary", (size - 200) & ~int64_t(0xFFF)},
+      {"one byte past a 4 KiB boundary", ((size - 200) & ~int64_t(0xFFF)) + 1},
+      {"to half, at a 64 KiB boundary", (size / 2) & ~int64_t(0xFFFF)},
+  };
+  TFileStream other(file, fmOpenReadWrite | fmShareDenyNone);
+  for (const auto& cut : cuts) {
+    SCOPED_TRACE(cut.what);
+    ASSERT_TRUE(os::FileSetSize(other.Handle(), cut.newSize));
+    // The last records in the file, and one that lies before every cut.
+    for (int32_t k : {0, kRows - 300, kRows - 200, kRows - 100, kRows - 60, kRows - 3, kRows - 2, kRows - 1}) {
+      SCOPED_TRACE(k);
+      const int64_t at = natural[size_t(k)].DataPos;
+      if (at + recordSize > cut.newSize) {
+        EXPECT_THROW(row.Read(0, k), EReadError);
+      } else {
+        row.Read(0, k);
+        EXPECT_EQ(row.Get<int32_t>("Key"), k);
+        EXPECT_EQ(row.Text("Text"), IntToStr(k));
+      }
+      if (at + keyAt + 4 > cut.newSize) {
+        EXPECT_THROW(FindKey(t.table, k), EReadError);
+      } else if (natural.back().DataPos + keyAt + 4 <= cut.newSize) {
+        EXPECT_EQ(FindKey(t.table, k), k);  // every probe the search can make lies in the file
+      }
+    }
+    ASSERT_EQ(os::FileWriteAt(other.Handle(), cut.newSize, whole.data() + cut.newSize, size - cut.newSize),
+              size - cut.newSize);
   }
-  EXPECT_THROW(row.Read(0, kRows - 1), EReadError);
-  EXPECT_THROW(FindKey(t.table, kRows - 1), EReadError);
-  row.Read(0, 0);  // what the file still holds reads as before
-  EXPECT_EQ(row.Text("Text"), "0");
 }
 
 // A file opened for reading only takes the lock that its handle can hold,
