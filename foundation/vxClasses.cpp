@@ -311,20 +311,3 @@ int32_t vxRangeCenter(int32_t a, int32_t b) {
   const int64_t sum = int64_t(a) + b;
   return int32_t(sum >= 0 ? sum / 2 : (sum - 1) / 2);
 }
-
-// --- Module ---------------------------------------------------------------------------------
-
-namespace {
-int classesInitCount = 0;
-}
-
-void vxClassesInitialize() {
-  if (classesInitCount++ > 0) return;
-  StartClassGroup(TComponentClass());
-  GroupDescendentsWith(TvxComponentClass(), TComponentClass());
-  RegisterPersistentClass(TvxComponentClass());
-}
-
-void vxClassesFinalize() {
-  if (--classesInitCount == 0) UnregisterPersistentClass(TvxComponentClass());
-}

@@ -21,6 +21,12 @@ TEST_F(FoundationClasses, TheModulesRegisterEveryClassAFormHolds) {
     EXPECT_NE(FindClass(name), nullptr) << name;
 }
 
+// The library's components stream like controls: they and their
+// descendants belong to the class group of TControl.
+TEST_F(FoundationClasses, ComponentsJoinTheControlsClassGroup) {
+  EXPECT_EQ(ClassGroupOf(TvxComponentClass()), TControlClass());
+}
+
 TEST_F(FoundationClasses, ATimerComesBackFromAForm) {
   TForm form(nullptr);
   form.SetName("Form1");
