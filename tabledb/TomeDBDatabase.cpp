@@ -118,10 +118,10 @@ void TTomeDatabase::SetConnected(bool value) {
     if (AfterConnect) AfterConnect(this);
     return;
   }
-  if (BeforeDisconnect && !IsDestroying()) BeforeDisconnect(this);
+  if (BeforeDisconnect) BeforeDisconnect(this);
   for (TTMBDataSet* dataSet : std::vector<TTMBDataSet*>(dataSets_)) dataSet->DataEvent(deConnectChange, 0);
   DoDisconnect();
-  if (AfterDisconnect && !IsDestroying()) AfterDisconnect(this);
+  if (AfterDisconnect) AfterDisconnect(this);
 }
 
 void TTomeDatabase::DoConnect() {

@@ -89,6 +89,16 @@ TEST(ZAUpdate, ArchiveIsHeldForWritingDenyingOthersWrite) {
     EXPECT_EQ(NativeErrorOf([&] { reader.AddFiles("a.txt"); }), 32);
 #endif
   }
+#ifdef _WIN32
+  // Asked for reading and writing, an archive that another holds so is
+  // not opened at all: "Cannot open file".
+  {
+    TZipArchiver writer(nullptr);
+    writer.SetFileName(f.archive);
+    EXPECT_EQ(NativeErrorOf([&] { writer.OpenArchiveMode(ZAModeReadWrite); }), 33);
+    EXPECT_FALSE(writer.Active());
+  }
+#endif
   // Held from the open on, the archive takes the update in place.
   f.Put("f.txt", "new");
   zip.AddFiles("f.txt");
@@ -97,6 +107,28 @@ TEST(ZAUpdate, ArchiveIsHeldForWritingDenyingOthersWrite) {
   ASSERT_EQ(after.size(), 6u);
   EXPECT_EQ(after[5], (std::pair<String, std::string>{"f.txt", "new"}));
 }
+
+#ifdef _WIN32
+// A read-only archive file opens read-only when the archiver chooses the
+// mode; asked for reading and writing, it is not opened.
+TEST(ZAUpdate, ReadOnlyArchiveOpensOnlyInTheModeThatReadsIt) {
+  Fixture f;
+  {
+    TZipArchiver maker(nullptr);
+    f.Make(maker);
+  }
+  ASSERT_TRUE(os::FileSetAttr(f.archive, faReadOnly));
+  TZipArchiver zip(nullptr);
+  zip.SetFileName(f.archive);
+  zip.OpenArchiveFile();
+  EXPECT_EQ(zip.FileCount(), 5);
+  EXPECT_EQ(NativeErrorOf([&] { zip.AddFiles("a.txt"); }), 32);
+  zip.CloseArchiveFile();
+  EXPECT_EQ(NativeErrorOf([&] { zip.OpenArchiveMode(ZAModeReadWrite); }), 33);
+  EXPECT_FALSE(zip.Active());
+  os::FileSetAttr(f.archive, faArchive);
+}
+#endif
 
 TEST(ZAUpdate, AddReplaceDeleteRenameRoundTrip) {
   Fixture f;
