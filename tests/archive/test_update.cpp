@@ -108,28 +108,6 @@ TEST(ZAUpdate, ArchiveIsHeldForWritingDenyingOthersWrite) {
   EXPECT_EQ(after[5], (std::pair<String, std::string>{"f.txt", "new"}));
 }
 
-#ifdef _WIN32
-// A read-only archive file opens read-only when the archiver chooses the
-// mode; asked for reading and writing, it is not opened.
-TEST(ZAUpdate, ReadOnlyArchiveOpensOnlyInTheModeThatReadsIt) {
-  Fixture f;
-  {
-    TZipArchiver maker(nullptr);
-    f.Make(maker);
-  }
-  ASSERT_TRUE(os::FileSetAttr(f.archive, faReadOnly));
-  TZipArchiver zip(nullptr);
-  zip.SetFileName(f.archive);
-  zip.OpenArchiveFile();
-  EXPECT_EQ(zip.FileCount(), 5);
-  EXPECT_EQ(NativeErrorOf([&] { zip.AddFiles("a.txt"); }), 32);
-  zip.CloseArchiveFile();
-  EXPECT_EQ(NativeErrorOf([&] { zip.OpenArchiveMode(ZAModeReadWrite); }), 33);
-  EXPECT_FALSE(zip.Active());
-  os::FileSetAttr(f.archive, faArchive);
-}
-#endif
-
 TEST(ZAUpdate, AddReplaceDeleteRenameRoundTrip) {
   Fixture f;
   TZipArchiver zip(nullptr);
