@@ -194,10 +194,8 @@ void TZABaseArchiver::FinishNewArchive() {
 
 // The archive file is opened in the mode asked for: 34 reads and writes it
 // and lets others only read it, 64 only reads it and lets others do
-// anything. When a mode-34 open fails here although the test of
-// OpenArchiveFile passed (another program took the file in between), the
-// archive is opened read-only instead, so that it still lists; an update
-// then raises EZAException 32, as for any read-only archive.
+// anything. A file that cannot be opened so (read-only, held by another
+// program) raises EZAException 33.
 //
 // A valid end record that names disk 0 makes a single file, whatever else
 // lies beside it. One that names a later disk belongs to a volume set.
@@ -211,25 +209,12 @@ void TZABaseArchiver::OpenExisting() {
   // again.
   bool askForLastDisk = !os::FileExists(fileName_) && (spanningMode_ == smSpanning || IsRemovable(fileName_));
   const bool mayBeOtherDisk = IsRemovable(fileName_) && !ZAHasExeExtension(fileName_);
-  auto openFile = [this](const String& name) {
+  auto openFile = [this](const String& name, uint32_t mode) {
     try {
-      stream_ = std::make_unique<TFileStream>(name, fmOpenRead | fmShareDenyNone);
+      stream_ = std::make_unique<TFileStream>(name, mode);
     } catch (const EStreamError&) {
       throw EZAException::CreateFmt(zeCannotOpenFile, this, {name});
     }
-  };
-  // The archive file itself, in the mode asked for.
-  auto openArchive = [&](const String& name) {
-    if (openMode_ == ZAModeReadWrite) {
-      try {
-        stream_ = std::make_unique<TFileStream>(name, uint32_t(ZAModeReadWrite));
-        writable_ = true;
-        return;
-      } catch (const EStreamError&) {
-        openMode_ = ZAModeReadOnly;
-      }
-    }
-    openFile(name);
   };
   bool found = false;
   for (;;) {
@@ -247,10 +232,12 @@ void TZABaseArchiver::OpenExisting() {
     spanningMode_ = smNone;
     dir_ = std::make_unique<TZADirManager>(this, Signatures(), options_.OEMFileNames());
     writable_ = false;
-    if (lastDisk == fileName_)
-      openArchive(lastDisk);
-    else
-      openFile(lastDisk);
+    if (lastDisk == fileName_ && openMode_ == ZAModeReadWrite) {
+      openFile(lastDisk, uint32_t(ZAModeReadWrite));
+      writable_ = true;
+    } else {
+      openFile(lastDisk, fmOpenRead | fmShareDenyNone);
+    }
     found = dir_->FindEndRecord(*stream_);
     if (found || !mayBeOtherDisk) break;
     stream_.reset();
@@ -262,7 +249,7 @@ void TZABaseArchiver::OpenExisting() {
     spanningMode_ = smNone;
     if (!last.empty()) {
       writable_ = false;
-      openFile(last);
+      openFile(last, fmOpenRead | fmShareDenyNone);
       found = dir_->FindEndRecord(*stream_);
     }
   }

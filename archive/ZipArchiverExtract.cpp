@@ -219,8 +219,14 @@ TZABaseArchiver::TItemOutcome TZABaseArchiver::ProcessItem(int index, TZAProcess
         ExtractItemToFile(index, entryName, baseFolder);
       else
         TestItem(index, entryName);
-      if (cancel_) return ioNotDone;
+      // The entry's end is reported even when it was cancelled; the event
+      // starts its Cancel afresh, but a cancel given before still holds.
+      const bool cancelled = cancel_;
       DoFileProgress(entryName, 100, operation, ppEnd, cancel_);
+      if (cancelled) {
+        cancel_ = true;
+        return ioNotDone;
+      }
       return ioDone;
     } catch (const EZAException& e) {
       TZAAction action = fxaAbort;

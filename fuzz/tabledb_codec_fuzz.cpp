@@ -5,9 +5,10 @@
 // ZLIB values are checked against zlib's own inflate, driven here apart from
 // the module: four bytes of size (little-endian; negative for a value stored
 // as it is, in as many bytes as the minus says), then a zlib stream that
-// inflates to exactly that size, ends with a good checksum and fills the
-// value to its last byte. The module must take exactly what that reading
-// takes, into the same bytes, and refuse the rest leaving nothing behind;
+// inflates to exactly that size, with a good checksum unless the value
+// ends before it; what follows the stream's end is not read. The module
+// must take exactly what that reading takes, into the same bytes, and
+// refuse the rest leaving nothing behind;
 // what it decoded must encode into a value that zlib's inflate reads back
 // to the same bytes.
 // A cipher's value must decrypt to as many bytes and encrypt back to itself.
@@ -130,7 +131,7 @@ std::optional<Bytes> Reference(const uint8_t* data, size_t size) {
     return Bytes(body, body + rest);
   }
   // A deflate stream cannot inflate to more than 1032 times its size (a
-  // 258-byte match in two bits): a larger claim is refused unread.
+  // 258-byte match in two bits): a larger claim cannot be met.
   if (uint64_t(header) > uint64_t(rest) * 1032) return std::nullopt;
   Bytes out(size_t(header) + 1);  // one byte more shows a stream that runs on
   z_stream z{};
@@ -140,7 +141,9 @@ std::optional<Bytes> Reference(const uint8_t* data, size_t size) {
   z.next_out = out.data();
   z.avail_out = uInt(out.size());
   const int ret = inflate(&z, Z_FINISH);
-  const bool sound = ret == Z_STREAM_END && z.total_out == uLong(header) && z.avail_in == 0;
+  // The stream ends, or the value ends right after the stream's last byte.
+  const bool ended = ret == Z_STREAM_END || (ret == Z_BUF_ERROR && z.avail_in == 0);
+  const bool sound = ended && z.total_out == uLong(header);
   inflateEnd(&z);
   if (!sound) return std::nullopt;
   out.resize(size_t(header));

@@ -1,15 +1,17 @@
-// The ZLIB module: deflate with a 15-bit window in zlib format, 64 KB pieces
-// in and out. Progress follows the input: encoding reports after each full
-// piece of output, decoding after each piece of input read.
+// The ZLIB module: deflate with a 15-bit window in zlib format, through
+// 64 KB pieces in and out. Progress follows the input: encoding reports after
+// each full piece of output, decoding after each piece of input read until
+// the value's bytes are out.
 //
 // A stored header is never trusted to size anything: inflate output grows
-// piece by piece and must come out at exactly the size the header gives, from
-// a stream that ends with a good checksum where the value ends.
+// piece by piece. A value is refused unless it holds what its header says: a
+// plain value exactly its -h bytes, a compressed one a zlib stream that
+// inflates to exactly h bytes, no more, and whose checksum, when the value
+// holds it, is right. What lies after the end of the stream is not read.
 #include "tabledb/Compress_Zlib.h"
 
 #include <zlib.h>
 
-#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -17,8 +19,6 @@ namespace {
 
 constexpr size_t kPieceSize = 64 * 1024;
 constexpr int kHeaderSize = 4;
-// Deflate cannot expand by more than this: a 258-byte match in two bits.
-constexpr int64_t kMaxInflateRatio = 1032;
 
 int ZlibLevel(uint8_t level) {
   switch (level) {
@@ -29,10 +29,6 @@ int ZlibLevel(uint8_t level) {
     default: return Z_NO_COMPRESSION;
   }
 }
-
-// A value's buffers need hold no more than the value: most are a few hundred
-// bytes, and two zeroed pieces for each would cost more than the inflate.
-size_t BufferSize(int64_t valueBytes) { return size_t(std::clamp<int64_t>(valueBytes, 256, int64_t(kPieceSize))); }
 
 void ClearStream(TStream& s) {
   s.SetSize(0);
@@ -51,6 +47,12 @@ int32_t ReadHeader(TStream& source) {
   uint32_t v = 0;
   for (int i = 0; i < kHeaderSize; ++i) v |= uint32_t(bytes[i]) << (8 * i);
   return int32_t(v);
+}
+
+// A piece of the stream binding, kept from value to value.
+uint8_t* Piece(std::vector<uint8_t>& buffer) {
+  buffer.resize(kPieceSize);
+  return buffer.data();
 }
 
 [[noreturn]] void CorruptValue(std::string_view fmt, std::initializer_list<FormatArg> args) {
@@ -124,31 +126,29 @@ void TCompAlgo_Zlib::Deflate(TStream& source, TStream& target) {
   z_stream& z = streams_->Deflater(ZlibLevel(level_));
   z.next_in = nullptr;  // a value that failed may have left input behind
   z.avail_in = 0;
-  std::vector<uint8_t>& in = in_;
-  std::vector<uint8_t>& out = out_;
-  in.resize(BufferSize(total_));
-  out.resize(BufferSize(total_));
+  uint8_t* in = Piece(in_);
+  uint8_t* out = Piece(out_);
   int flush = Z_NO_FLUSH;
-  z.next_out = out.data();
-  z.avail_out = uInt(out.size());
+  z.next_out = out;
+  z.avail_out = uInt(kPieceSize);
   for (;;) {
     if (z.avail_in == 0 && flush == Z_NO_FLUSH) {
-      int64_t got = source.Read(in.data(), int64_t(in.size()));
-      z.next_in = in.data();
+      int64_t got = source.Read(in, int64_t(kPieceSize));
+      z.next_in = in;
       z.avail_in = uInt(got);
       if (got <= 0) flush = Z_FINISH;
     }
     int ret = deflate(&z, flush);
     if (ret == Z_STREAM_ERROR) throw ECompressionError("error");
     if (z.avail_out == 0) {
-      target.WriteBuffer(out.data(), int64_t(out.size()));
-      z.next_out = out.data();
-      z.avail_out = uInt(out.size());
+      target.WriteBuffer(out, int64_t(kPieceSize));
+      z.next_out = out;
+      z.avail_out = uInt(kPieceSize);
       DoEncodeProgress(ProgressPercent(int64_t(z.total_in), total_));
     }
     if (ret == Z_STREAM_END) break;
   }
-  target.WriteBuffer(out.data(), int64_t(out.size() - z.avail_out));
+  target.WriteBuffer(out, int64_t(kPieceSize - z.avail_out));
 }
 
 void TCompAlgo_Zlib::DecodeStream(TStream* source, TStream* target, int64_t) {
@@ -159,14 +159,14 @@ void TCompAlgo_Zlib::DecodeStream(TStream* source, TStream* target, int64_t) {
     source->SetPosition(0);
     int32_t header = ReadHeader(*source);
     int64_t rest = total_ - kHeaderSize;
+    // No encoder writes either: an empty value has no header at all, and
+    // no value has 2^31 bytes.
     if (header == 0 || header == INT32_MIN) CorruptValue("Invalid compressed value header %d", {header});
     if (header < 0) {
       if (-int64_t(header) != rest)
         CorruptValue("Stored value of %d bytes holds %d bytes", {-int64_t(header), rest});
       target->CopyFrom(*source, rest);
     } else {
-      if (header > rest * kMaxInflateRatio)
-        CorruptValue("Compressed value of %d bytes cannot inflate to %d bytes", {rest, header});
       Inflate(*source, *target, header);
     }
     target->SetPosition(0);
@@ -176,34 +176,35 @@ void TCompAlgo_Zlib::DecodeStream(TStream* source, TStream* target, int64_t) {
   }
 }
 
+// Pieces of the source are read, and reported, until size bytes are out.
+// When the stream's end has not been met by then, the rest of the value is
+// read without a report, to see that nothing more comes out and that the
+// checksum holds; a value cut right after its last byte keeps its bytes.
 void TCompAlgo_Zlib::Inflate(TStream& source, TStream& target, int32_t size) {
   z_stream& z = streams_->Inflater();
   z.next_in = nullptr;
   z.avail_in = 0;
-  std::vector<uint8_t>& in = in_;
-  std::vector<uint8_t>& out = out_;
-  in.resize(BufferSize(total_));
-  out.resize(BufferSize(size));
+  uint8_t* in = Piece(in_);
+  uint8_t* out = Piece(out_);
   int64_t consumed = kHeaderSize;
-  for (;;) {
+  for (int ret = Z_OK; ret != Z_STREAM_END;) {
     if (z.avail_in == 0) {
-      int64_t got = source.Read(in.data(), int64_t(in.size()));
+      const bool whole = int64_t(z.total_out) == size;
+      int64_t got = source.Read(in, int64_t(kPieceSize));
+      if (got <= 0 && whole) break;
       if (got <= 0) throw EReadError("Stream read error");  // the zlib stream ends early
-      consumed += got;
-      z.next_in = in.data();
+      z.next_in = in;
       z.avail_in = uInt(got);
-      DoDecodeProgress(ProgressPercent(consumed, total_));
+      consumed += got;
+      if (!whole) DoDecodeProgress(ProgressPercent(consumed, total_));
     }
-    z.next_out = out.data();
-    z.avail_out = uInt(out.size());
-    int ret = inflate(&z, Z_NO_FLUSH);
+    z.next_out = out;
+    z.avail_out = uInt(kPieceSize);
+    ret = inflate(&z, Z_NO_FLUSH);
     if (ret != Z_OK && ret != Z_STREAM_END && ret != Z_BUF_ERROR) throw EDecompressionError("error");
     if (int64_t(z.total_out) > size)
       CorruptValue("Compressed value inflates beyond its size of %d bytes", {size});
-    target.WriteBuffer(out.data(), int64_t(out.size() - z.avail_out));
-    if (ret == Z_STREAM_END) break;
+    target.WriteBuffer(out, int64_t(kPieceSize - z.avail_out));
   }
   if (int64_t(z.total_out) < size) throw EReadError("Stream read error");
-  if (z.avail_in != 0 || source.Position() != total_)
-    CorruptValue("Compressed value has %d bytes after its end", {int64_t(z.avail_in) + total_ - source.Position()});
 }

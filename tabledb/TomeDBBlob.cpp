@@ -1,7 +1,7 @@
 // The blob streams of the table data sets.
 #include "tabledb/TomeDBBlob.h"
 
-#include "tabledb/TomeDBData.h"
+#include "tabledb/TomeDBTable.h"
 
 // --- TOptimBlobStream --------------------------------------------------------------------------------
 
@@ -54,8 +54,8 @@ void TOptimBlobStream::SetSize(int64_t newSize) {
 // --- TTomeBlobStream ---------------------------------------------------------------------------------
 
 TTomeBlobStream::TTomeBlobStream(TBlobField* field, TBlobStreamMode mode)
-    : field_(field), dataSet_(dynamic_cast<TTMEDataSet*>(field->DataSet())), mode_(mode) {
-  if (!dataSet_) DatabaseError("Invalid class typecast");
+    : field_(field), dataSet_(dynamic_cast<TTomeTable*>(field->DataSet())), mode_(mode) {
+  if (!dataSet_) throw EConvertError("Invalid class typecast");
   if (mode != bmWrite) {
     if (TOptimBlobStream* value = RecordValue()) {
       value->Seek(0, soBeginning);
@@ -81,6 +81,10 @@ int64_t TTomeBlobStream::Write(const void* buffer, int64_t count) {
   return written;
 }
 
+// The emptying of a stream opened for writing tells the data set too: a
+// value emptied and never written would otherwise leave the data set
+// unmodified, and the next move would cancel the edit instead of posting
+// it.
 void TTomeBlobStream::StoreValue() {
   modified_ = true;
   TOptimBlobStream* value = RecordValue();

@@ -47,8 +47,8 @@ class TOptimBlobStream : public TTomeDeferredBlob {
 
 class TTomeBlobStream : public TMemoryStream {
  public:
-  // The field's data set must be a TTMEDataSet. Read modes copy the
-  // record's value; write mode empties it at once.
+  // The field's data set must be a TTomeTable (EConvertError otherwise).
+  // Read modes copy the record's value; write mode empties it at once.
   TTomeBlobStream(TBlobField* field, TBlobStreamMode mode);
   const char* ClassName() const override { return "TTomeBlobStream"; }
 

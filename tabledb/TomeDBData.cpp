@@ -171,10 +171,7 @@ TOptimBlobStream* TTMEDataSet::BlobAt(TRecordBuffer buffer, const TField* field)
 
 void TTMEDataSet::WriteEmptyValue(const TField* field, uint8_t* target) const {
   std::memset(target, 0, size_t(field->DataSize()));
-  if (field->DataType() == ftDate) {
-    const int32_t day = DateDelta;
-    std::memcpy(target, &day, sizeof day);
-  } else if (field->DataType() == ftDateTime) {
+  if (field->DataType() == ftDateTime) {
     const double msecs = TimeStampToMSecs(TTimeStamp{0, DateDelta});
     std::memcpy(target, &msecs, sizeof msecs);
   }
@@ -265,11 +262,8 @@ void TTMEDataSet::SetFieldData(TField* field, const void* buffer) {
       std::memset(value + 1, 0, size_t(field->DataSize()));
   } else {
     if (field->IsBlob()) DatabaseError("General error", this);
-    // A data field cannot be null: clearing it stores its type's empty value.
-    if (buffer)
-      std::memcpy(record + FieldOffset(field), buffer, size_t(field->DataSize()));
-    else
-      WriteEmptyValue(field, record + FieldOffset(field));
+    // A data field cannot be null: clearing it keeps the value it holds.
+    if (buffer) std::memcpy(record + FieldOffset(field), buffer, size_t(field->DataSize()));
   }
   if (State() != dsCalcFields && State() != dsFilter) DataEvent(deFieldChange, intptr_t(field));
 }
@@ -438,7 +432,6 @@ bool TTMEDataSet::FindRecord(bool restart, bool goForward) {
   Fire(BeforeScroll);
   UpdateCursorPos();
   const int count = GetRecordCount();
-  if (count == 0) return false;
   ParseFilter();
   const int saved = curRec_;
   const int step = goForward ? 1 : -1;
@@ -458,7 +451,10 @@ bool TTMEDataSet::FindRecord(bool restart, bool goForward) {
   }
   RestoreState(state);
   if (!found) curRec_ = saved;
-  Resync(rmExact | rmCenter);
+  // An empty data set has no record to resynchronise to: an exact resync
+  // would fail with "Record not found" where the search has only found
+  // nothing.
+  if (count > 0) Resync(rmExact | rmCenter);
   if (found) Fire(AfterScroll);
   return found;
 }

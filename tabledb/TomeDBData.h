@@ -147,7 +147,8 @@ class TTMEDataSet : public TTMBDataSet {
   void SetFilterText(const String& text) override;
   bool FindRecord(bool restart, bool goForward) override;
   void DoAfterOpen() override;
-  // The empty value of a field's type, as a new record holds it.
+  // The empty value of a field's type other than a date or a time, as a
+  // new record holds it.
   void WriteEmptyValue(const TField* field, uint8_t* target) const;
 
   int curRec_ = -1;  // position in the record list; -1: before the first

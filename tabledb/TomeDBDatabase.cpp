@@ -118,10 +118,10 @@ void TTomeDatabase::SetConnected(bool value) {
     if (AfterConnect) AfterConnect(this);
     return;
   }
-  if (BeforeDisconnect && !IsDestroying()) BeforeDisconnect(this);
+  if (BeforeDisconnect) BeforeDisconnect(this);
   for (TTMBDataSet* dataSet : std::vector<TTMBDataSet*>(dataSets_)) dataSet->DataEvent(deConnectChange, 0);
   DoDisconnect();
-  if (AfterDisconnect && !IsDestroying()) AfterDisconnect(this);
+  if (AfterDisconnect) AfterDisconnect(this);
 }
 
 void TTomeDatabase::DoConnect() {
@@ -160,8 +160,10 @@ void TTomeDatabase::DoConnect() {
 
 void TTomeDatabase::DoDisconnect() {
   if (fileIO_) {
-    // Data sets close first: they release their tables, which must not
-    // outlive the file they read.
+    // Data sets close first, while the file is still there: what they do
+    // as they close (a handler that posts its record) goes through their
+    // tables to the file, which must not be gone by then. The database
+    // reads as disconnected meanwhile.
     disconnecting_ = true;
     try {
       CloseDataSets();

@@ -83,7 +83,9 @@ class TTomeDatabase : public TComponent {
 
   void Open() { SetConnected(true); }
   void Close() { SetConnected(false); }
-  bool Connected() const { return fileIO_ && fileIO_->IsOpen(); }
+  // False from the start of a disconnect: the file is being let go, even
+  // while the data sets that close first still reach it.
+  bool Connected() const { return fileIO_ && fileIO_->IsOpen() && !disconnecting_; }
   void SetConnected(bool value);
 
   const String& DatabaseName() const { return databaseName_; }
@@ -190,7 +192,7 @@ class TTomeDatabase : public TComponent {
   bool passwordGiven_ = false;
   bool temporary_ = false;
   // While set, the data sets closing in DoDisconnect cannot free the
-  // database under it.
+  // database under it, nor start another disconnect.
   bool disconnecting_ = false;
   TTomeTableDefs tableDefs_;
   std::vector<std::unique_ptr<TTomeTableIO>> tableIOs_;

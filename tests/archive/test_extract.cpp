@@ -839,6 +839,32 @@ TEST(ZAExtract, ManyEntriesComeOutInDirectoryOrder) {
   };
   EXPECT_EQ(NativeErrorOf([&] { ExtractAll(zip, archive, out2.Path()); }), -1);
   EXPECT_EQ(ListTree(out2.Path()).size(), 4u);
+
+  // Cancelled in the middle of the third entry's data: that entry still
+  // hears its end (100), is not left on disk, and the operation stops
+  // there, without its overall end.
+  TempDir out3;
+  std::vector<std::pair<String, TZAProgressPhase>> seen;
+  std::vector<double> ends;
+  bool overallEnd = false;
+  const String third = ZASystemName(names[2]);
+  zip.OnFileProgress = [&](TObject*, const String& name, double progress, TZAProcessOperation,
+                           TZAProgressPhase phase, bool& cancel) {
+    if (phase != ppProcess) seen.emplace_back(name, phase);
+    if (phase == ppEnd) ends.push_back(progress);
+    if (phase == ppProcess && name == third) cancel = true;
+  };
+  zip.OnOverallProgress = [&](TObject*, double, TZAProcessOperation, TZAProgressPhase phase, bool&) {
+    overallEnd = overallEnd || phase == ppEnd;
+  };
+  EXPECT_EQ(NativeErrorOf([&] { ExtractAll(zip, archive, out3.Path()); }), -1);
+  ASSERT_EQ(seen.size(), 6u);
+  EXPECT_EQ(seen[4], std::make_pair(third, ppStart));
+  EXPECT_EQ(seen[5], std::make_pair(third, ppEnd));
+  EXPECT_EQ(ends, (std::vector<double>{100, 100, 100}));
+  EXPECT_FALSE(overallEnd);
+  EXPECT_EQ(ListTree(out3.Path()).size(), 2u);
+  zip.OnOverallProgress = nullptr;
 }
 
 // With no event handler and with one, the files, their times and

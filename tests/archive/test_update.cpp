@@ -89,6 +89,16 @@ TEST(ZAUpdate, ArchiveIsHeldForWritingDenyingOthersWrite) {
     EXPECT_EQ(NativeErrorOf([&] { reader.AddFiles("a.txt"); }), 32);
 #endif
   }
+#ifdef _WIN32
+  // Asked for reading and writing, an archive that another holds so is
+  // not opened at all: "Cannot open file".
+  {
+    TZipArchiver writer(nullptr);
+    writer.SetFileName(f.archive);
+    EXPECT_EQ(NativeErrorOf([&] { writer.OpenArchiveMode(ZAModeReadWrite); }), 33);
+    EXPECT_FALSE(writer.Active());
+  }
+#endif
   // Held from the open on, the archive takes the update in place.
   f.Put("f.txt", "new");
   zip.AddFiles("f.txt");

@@ -69,4 +69,53 @@ TEST(TomeDBBlob, FieldStreamsCopyTheRecordsValue) {
   EXPECT_THROW(t.GetFieldData(pic, raw), EDatabaseError);
 }
 
+// Blob streams belong to the table data set: a field of any other data
+// set, even one of the same base, is refused.
+TEST(TomeDBBlob, FieldStreamsServeOnlyTables) {
+  struct OtherDataSet : TTMEDataSet {
+    using TTMEDataSet::TTMEDataSet;
+    void InternalOpen() override {}
+    void InternalClose() override {}
+    void InternalInitFieldDefs() override {}
+    TGetResult GetRecord(TRecordBuffer, TGetMode, bool) override { return grEOF; }
+    void InternalGotoBookmark(const void*) override {}
+    void InternalAddRecord(TRecordBuffer, bool) override {}
+    void InternalPost() override {}
+    void InternalDelete() override {}
+  };
+  OtherDataSet other(nullptr);
+  TBlobField field(nullptr);
+  field.SetFieldName("Pic");
+  field.SetDataSet(&other);
+  EXPECT_THROW(other.CreateBlobStream(&field, bmRead), EConvertError);
+  field.SetDataSet(nullptr);
+}
+
+// Emptying a blob value is an edit like a write: the data set is modified,
+// and the next move posts it rather than cancelling it.
+TEST(TomeDBBlob, EmptiedValueIsPostedByTheNextMove) {
+  TempDir dir;
+  const String file = dir.File("b.tdb");
+  CreateTomeDatabase(file, ParseTomeSchema("table T\n field Id integer\n field Pic graphic\n"));
+  TTomeTable t(nullptr);
+  t.SetDatabaseName(file);
+  t.SetTableName("T");
+  t.Open();
+  for (const char* value : {"first", "second"}) {
+    t.Append();
+    t.FieldByName("Pic")->SetAsString(value);
+    t.Post();
+  }
+  t.First();
+  t.Edit();
+  t.FieldByName("Pic")->Clear();
+  EXPECT_TRUE(t.Modified());
+  t.Next();
+  EXPECT_EQ(t.State(), dsBrowse);
+  t.First();
+  EXPECT_TRUE(t.FieldByName("Pic")->IsNull());
+  t.Next();
+  EXPECT_EQ(t.FieldByName("Pic")->AsString(), "second");
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "support/TestSupport.h"
 #include "tabledb/TomeDBFileSchema.h"
@@ -194,6 +195,52 @@ TEST(TomeDBSession, DatabaseComponentChecksPasswordAtConnect) {
   database.Close();
   EXPECT_FALSE(table.Active());
   EXPECT_EQ(ErrorOf([&] { database.IsEncrypted(); }), "Cannot perform this operation on a closed database");
+}
+
+// A database freed while connected disconnects as Close does: both events
+// fire, the first while the database is still connected. Its data sets
+// close before the file is let go, so what they do as they close (here a
+// post of the edited record) still reaches the file.
+TEST(TomeDBSession, DisconnectClosesDataSetsBeforeTheFileAndFiresItsEvents) {
+  TempDir dir;
+  const String file = dir.File("d.tdb");
+  CreateTomeDatabase(file, ParseTomeSchema(kSessionSchema));
+  std::vector<String> events;
+  auto database = std::make_unique<TTomeDatabase>(nullptr);
+  database->SetDatabaseName("Freed");
+  database->SetFileName(file);
+  database->BeforeDisconnect = [&](TObject* sender) {
+    events.push_back(static_cast<TTomeDatabase*>(sender)->Connected() ? "before, connected" : "before");
+  };
+  database->AfterDisconnect = [&](TObject* sender) {
+    events.push_back(static_cast<TTomeDatabase*>(sender)->Connected() ? "after, connected" : "after");
+  };
+  database->Open();
+  {
+    TTomeTable table(nullptr);
+    table.SetDatabaseName("Freed");
+    table.SetTableName("T");
+    table.Open();
+    table.Append();
+    table.FieldByName("Code")->SetAsInteger(7);
+    table.BeforeClose = [](TDataSet* dataSet) {
+      if (dataSet->State() == dsInsert) dataSet->Post();
+    };
+    database->Close();
+    EXPECT_FALSE(table.Active());
+  }
+  EXPECT_EQ(events, (std::vector<String>{"before, connected", "after"}));
+  events.clear();
+  database->Open();
+  database.reset();
+  EXPECT_EQ(events, (std::vector<String>{"before, connected", "after"}));
+
+  TTomeTable table(nullptr);
+  table.SetDatabaseName(file);
+  table.SetTableName("T");
+  table.Open();
+  ASSERT_EQ(table.RecordCount(), 1);
+  EXPECT_EQ(table.FieldByName("Code")->AsInteger(), 7);
 }
 
 TEST(TomeDBSession, AutoFlushTimerFollowsItsSettings) {

@@ -662,6 +662,23 @@ TEST_F(TomeDBTable, FindRecordWalksTheFilterWithoutFilteringTheList) {
   EXPECT_EQ(t->RecordCount(), 5);
 }
 
+// A search reads its filter before it walks the records: on an empty set a
+// bad filter raises as on any other, and a good one finds nothing.
+TEST_F(TomeDBTable, FindRecordOnAnEmptySetReadsItsFilter) {
+  TTomeTable t(nullptr);
+  t.SetDatabaseName(file_);
+  t.SetTableName("Plain");
+  t.SetFilter("Label like");
+  t.Open();
+  ASSERT_EQ(t.RecordCount(), 0);
+  EXPECT_THROW(t.FindFirst(), EDatabaseError);
+  t.Close();
+  t.SetFilter("Label like 'a%'");
+  t.Open();
+  EXPECT_FALSE(t.FindFirst());
+  EXPECT_FALSE(t.FindLast());
+}
+
 TEST_F(TomeDBTable, LocateAndLookupWithAndWithoutIndex) {
   auto t = Open("People");
   struct Case {
@@ -1097,25 +1114,26 @@ TEST_F(TomeDBTable, BookmarksAndLocateFindTheRecordInTheOwnListByItsNumber) {
   EXPECT_EQ(Column(*mine, "Name"), (Texts{"abel", "Hugo", "Ines", "Mira", "r", "Zoe"}));
 }
 
-TEST_F(TomeDBTable, NewAndClearedFieldsHoldTheirTypesEmptyValue) {
+// A data field is never null: one that is cleared keeps its value.
+TEST_F(TomeDBTable, NewFieldsHoldTheirTypesEmptyValueAndClearedOnesKeepTheirs) {
   auto t = Open("People");
   t->Append();
   // A new record: today's date, the date-time 1899-12-30 00:00.
   EXPECT_EQ(t->FieldByName("Born")->AsDateTime(), Date());
   EXPECT_EQ(t->FieldByName("Seen")->AsDateTime(), 0.0);
   t->Cancel();
-  t->Last();
+  t->Last();  // Ines of Paris, 58
   t->Edit();
   t->FieldByName("Born")->SetAsDateTime(EncodeDate(1968, 5, 1));
   t->FieldByName("Age")->SetValue(Null());
   t->FieldByName("City")->Clear();
   t->FieldByName("Born")->Clear();
-  EXPECT_EQ(t->FieldByName("Age")->AsInteger(), 0);
+  EXPECT_EQ(t->FieldByName("Age")->AsInteger(), 58);
   EXPECT_FALSE(t->FieldByName("Age")->IsNull());
   t->Post();
-  EXPECT_EQ(t->FieldByName("Age")->AsInteger(), 0);
-  EXPECT_EQ(t->FieldByName("City")->AsString(), "");
-  EXPECT_EQ(t->FieldByName("Born")->AsDateTime(), 0.0);
+  EXPECT_EQ(t->FieldByName("Age")->AsInteger(), 58);
+  EXPECT_EQ(t->FieldByName("City")->AsString(), "Paris");
+  EXPECT_EQ(t->FieldByName("Born")->AsDateTime(), EncodeDate(1968, 5, 1));
 }
 
 TEST_F(TomeDBTable, BlobValuesLoadWhenReadAndSurviveEdits) {

@@ -4,6 +4,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -121,30 +122,87 @@ TEST(ZlibModule, LevelsMapToZlibLevels) {
   EXPECT_EQ(z.GetLevel(), 1);
 }
 
-TEST(ZlibModule, LargeValueRoundTripsWithProgress) {
-  Bytes plain = Noise(300000);
-  for (size_t i = 0; i < plain.size(); i += 3) plain[i] = 'a';  // compressible, but not to one piece
-  std::vector<int> encodeSteps, decodeSteps;
-  TObject owner;
-  TCompAlgo_Zlib z(&owner);
-  z.OnEncodeProgress = [&](TObject* sender, int p) {
-    EXPECT_EQ(sender, &owner);
-    encodeSteps.push_back(p);
+// A zlib stream of plain's bytes in stored blocks, the first of first
+// bytes, with its checksum from zlib.
+Bytes StoredBlocks(const Bytes& plain, size_t first) {
+  Bytes z = {0x78, 0x01};
+  auto block = [&](bool last, size_t from, size_t n) {
+    z.insert(z.end(), {uint8_t(last), uint8_t(n), uint8_t(n >> 8), uint8_t(~n), uint8_t(~n >> 8)});
+    z.insert(z.end(), plain.begin() + int64_t(from), plain.begin() + int64_t(from + n));
   };
-  z.OnDecodeProgress = [&](TObject*, int p) { decodeSteps.push_back(p); };
-  TMemoryStream in, packed, out;
-  Load(in, plain);
-  z.EncodeStream(&in, &packed, -1);
-  ASSERT_GT(packed.Size(), 64 * 1024);
-  z.DecodeStream(&packed, &out, -1);
-  EXPECT_EQ(Contents(out), plain);
+  block(false, 0, first);
+  block(true, first, plain.size() - first);
+  const uint32_t check = uint32_t(adler32(adler32(0, nullptr, 0), plain.data(), uInt(plain.size())));
+  for (int i = 3; i >= 0; --i) z.push_back(uint8_t(check >> (8 * i)));
+  return z;
+}
 
-  ASSERT_FALSE(encodeSteps.empty());
-  ASSERT_FALSE(decodeSteps.empty());
-  EXPECT_TRUE(std::is_sorted(encodeSteps.begin(), encodeSteps.end()));
-  EXPECT_TRUE(std::is_sorted(decodeSteps.begin(), decodeSteps.end()));
-  EXPECT_LE(encodeSteps.back(), 100);
-  EXPECT_EQ(decodeSteps.back(), 100);  // the last read reaches the end of the value
+// Progress comes from the 64 KB pieces of the stream binding: one report
+// for each full piece of deflate output written, and one for each piece of
+// the stored value read until the value's bytes are out. A value stored
+// plain is copied, with no report.
+TEST(ZlibModule, ProgressReportsEachPieceOfTheStreamBinding) {
+  constexpr size_t kPiece = 64 * 1024;
+  Bytes patterned = Noise(300000);
+  for (size_t i = 0; i < patterned.size(); i += 3) patterned[i] = 'a';  // compressible, but not to one piece
+  // 65522 bytes whose stream ends two bytes into the second piece of the
+  // value: its last bytes come out of the first piece, the rest of its
+  // checksum is in the second.
+  const Bytes split = Noise(65522);
+  const Bytes splitStream = StoredBlocks(split, 65000);
+  ASSERT_EQ(splitStream.size() + 4, kPiece + 6);
+
+  for (const Bytes& plain : {Noise(300), Noise(10000), Noise(50000), Noise(200000), Bytes(1000000, 'z'), patterned}) {
+    SCOPED_TRACE(plain.size());
+    TObject owner;
+    TCompAlgo_Zlib z(&owner);
+    std::vector<int> encoded, decoded;
+    z.OnEncodeProgress = [&](TObject* sender, int p) {
+      EXPECT_EQ(sender, &owner);
+      encoded.push_back(p);
+    };
+    z.OnDecodeProgress = [&](TObject*, int p) { decoded.push_back(p); };
+    TMemoryStream in, packed, out;
+    Load(in, plain);
+    z.EncodeStream(&in, &packed, -1);
+    EXPECT_EQ(encoded.size(), ZlibStream(plain).size() / kPiece);
+    EXPECT_TRUE(std::is_sorted(encoded.begin(), encoded.end()));
+    if (!encoded.empty()) {
+      EXPECT_LE(encoded.back(), 100);
+    }
+
+    z.DecodeStream(&packed, &out, -1);
+    EXPECT_EQ(Contents(out), plain);
+    const Bytes stored = Contents(packed);
+    const size_t reads = Header(stored) < 0 ? 0 : (stored.size() - 4 + kPiece - 1) / kPiece;
+    EXPECT_EQ(decoded.size(), reads);
+    EXPECT_TRUE(std::is_sorted(decoded.begin(), decoded.end()));
+    if (!decoded.empty()) {
+      EXPECT_EQ(decoded.back(), 100);  // the last read reaches the end of the value
+    }
+  }
+
+  TCompAlgo_Zlib z(nullptr);
+  int reports = 0;
+  z.OnDecodeProgress = [&](TObject*, int) { ++reports; };
+  TMemoryStream in, out;
+  Load(in, WithHeader(int32_t(split.size()), splitStream));
+  z.DecodeStream(&in, &out, -1);
+  EXPECT_EQ(Contents(out), split);
+  EXPECT_EQ(reports, 1);
+}
+
+// What follows the end of a value's zlib stream is not read, and a stream
+// cut right after its last byte, before its checksum, still gives the
+// value's bytes.
+TEST(ZlibModule, ValueWholeBeforeTheEndOfItsBytesDecodes) {
+  Bytes plain(5000, 'q');
+  for (size_t i = 0; i < plain.size(); i += 7) plain[i] = uint8_t(i);
+  const Bytes stream = ZlibStream(plain);
+  Bytes trailing = stream;
+  trailing.insert(trailing.end(), {0, 1, 2});
+  EXPECT_EQ(Decode(WithHeader(5000, trailing)), plain);
+  EXPECT_EQ(Decode(WithHeader(5000, Bytes(stream.begin(), stream.end() - 4))), plain);
 }
 
 // Damaged values: each is refused with an error and nothing that the header
@@ -161,8 +219,10 @@ TEST(ZlibModule, DamagedValuesAreRefused) {
   Bytes badData = good;
   badData[good.size() / 2] ^= 0x55;
   Bytes truncated(good.begin(), good.end() - 6);
-  Bytes trailing = good;
-  trailing.push_back(0);
+  // The checksum in the value's second piece.
+  const Bytes split = Noise(65522);
+  Bytes splitBadChecksum = WithHeader(int32_t(split.size()), StoredBlocks(split, 65000));
+  splitBadChecksum.back() ^= 0x01;
 
   struct Case {
     const char* what;
@@ -170,13 +230,13 @@ TEST(ZlibModule, DamagedValuesAreRefused) {
     bool readError;  // the value ends short of its size
   } cases[] = {
       {"bad checksum", badChecksum, false},
+      {"bad checksum after the first piece", splitBadChecksum, false},
       {"bad deflate data", badData, false},
       {"stream ends early", truncated, true},
       {"inflates short of the header", WithHeader(5001, body), true},
       {"inflates beyond the header", WithHeader(4999, body), false},
-      {"bytes after the stream", trailing, false},
-      {"header claims beyond any inflate ratio", WithHeader(INT32_MAX, body), false},
-      {"header claims with no body", WithHeader(100, {}), false},
+      {"header claims beyond any inflate ratio", WithHeader(INT32_MAX, body), true},
+      {"header claims with no body", WithHeader(100, {}), true},
       {"INT_MIN header", WithHeader(INT32_MIN, body), false},
       {"zero header", WithHeader(0, body), false},
       {"stored length beyond the value", WithHeader(-20, Bytes(10, 'a')), false},
