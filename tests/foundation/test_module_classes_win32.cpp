@@ -6,6 +6,8 @@
 #include "FoundationModulesTest.h"
 #include "foundation/vxContainer.h"
 #include "foundation/vxControls.h"
+#include "foundation/vxControlsBase.h"
+#include "platform/ui/ControlClasses.h"
 #include "support/FormBytes.h"
 
 using testing_support::ReadTree;
@@ -19,6 +21,15 @@ TEST_F(FoundationClasses, TheModulesRegisterEveryClassAFormHolds) {
   for (const char* name : {"TForm", "TvxTimer", "TvxScrollBar", "TvxButton", "TvxImageList", "TvxImageInfoItem",
                            "TvxContainer", "TvxStyleController", "TvxCustomInnerListBox"})
     EXPECT_NE(FindClass(name), nullptr) << name;
+}
+
+// For a form designer the style controller and the child components of a
+// control belong with the controls.
+TEST_F(FoundationClasses, StyleControllersAndChildComponentsGoWithTheControls) {
+  StartClassGroup(TControlClass());
+  EXPECT_EQ(ClassGroupOf(TvxStyleControllerClass()), TControlClass());
+  EXPECT_EQ(ClassGroupOf(TvxControlChildComponentClass()), TControlClass());
+  EXPECT_EQ(ClassGroupOf(TvxComponentClass()), TComponentClass());
 }
 
 TEST_F(FoundationClasses, ATimerComesBackFromAForm) {
