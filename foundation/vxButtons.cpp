@@ -314,19 +314,7 @@ void TvxButtonGlyph::Draw(TvxCanvas* canvas, const TRect& client, bool isSkin, b
     GetTextMargins(layout, textMargins);
     measured = vxButtonCaptionMeasureRect(client, layout, rightToLeft, glyphSize.cx, spacing, textMargins);
     const UINT flags = DT_CALCRECT | textFlags | (wordWrap ? DT_WORDBREAK : 0);
-    // Measuring costs as much as drawing: the last result stands while the
-    // caption, its room, the flags and the font stay the same.
-    TFont* font = canvas->FontObject();
-    if (caption != measuredCaption_ || measured != measureRoom_ || flags != measureFlags_ ||
-        !font->SameAs(measureFont_)) {
-      measuredCaption_ = caption;
-      measureRoom_ = measured;
-      measureFlags_ = flags;
-      measureFont_.Assign(font);
-      vxDrawTextInColor(canvas->DeviceContext(), caption, measured, flags, -1, clDefault, TRANSPARENT);
-      measuredRect_ = measured;
-    }
-    measured = measuredRect_;
+    vxDrawTextInColor(canvas->DeviceContext(), caption, measured, flags, -1, clDefault, TRANSPARENT);
   }
   const TvxButtonGlyphPlace place =
       vxPlaceButtonGlyph(client, layout, rightToLeft, glyphSize, hasCaption, measured, textMargins, margin, spacing,

@@ -107,11 +107,6 @@ class TvxButtonGlyph : public TObject {
   void PictureChanged();
 
   TvxCustomButton* button_;
-  // The caption's last measurement and what it was measured with.
-  String measuredCaption_;
-  TRect measureRoom_, measuredRect_;
-  UINT measureFlags_ = 0;
-  TFont measureFont_;
   TvxGlyphList* glyphList_ = nullptr;
   std::array<int, 4> imageIndexes_{-1, -1, -1, -1};
   int numGlyphs_ = 1;

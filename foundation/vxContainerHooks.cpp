@@ -16,6 +16,7 @@
 #include <map>
 
 #include "foundation/vxContainer.h"
+#include "platform/ui/ControlClasses.h"
 #include "platform/ui/MdiForms.h"
 
 namespace {
@@ -431,7 +432,7 @@ void vxContainerInitialize() {
   // Made with the module, which empties it as it stops (see vdCoreInitialize).
   SwallowHooks();
   vxBindScrollBarInfoEntry();
-  GroupDescendentsWith(TvxStyleControllerClass(), TComponentClass());
+  GroupDescendentsWith(TvxStyleControllerClass(), TControlClass());
   RegisterPersistentClasses(
       {TvxStyleControllerClass(), TvxContainerStyleClassInfo(), TvxContainerClass(), TvxCustomInnerListBoxClass()});
   openPopups = new std::vector<TvxCustomPopupWindow*>;

@@ -466,10 +466,12 @@ void TvxContainerStyle::CopyFrom(const TvxContainerStyle& constSource) {
     font_ = source.GetFont();
     textColor_ = source.GetTextColor();
   } else {
-    if (ownFont_ && source.GetFont()) {
+    // A state style's font is its root's: copying into a state style sets
+    // the root's font, which marks it there as assigned.
+    if (TFont* font = GetFont(); font && source.GetFont()) {
       LockFontMark(true);
-      ownFont_->Assign(source.GetFont());
-      if (source.directAccess_) ownFont_->SetColor(source.textColor_);
+      font->Assign(source.GetFont());
+      if (source.directAccess_) font->SetColor(source.textColor_);
       LockFontMark(false);
     }
     textColor_ = source.GetTextColor();

@@ -733,10 +733,8 @@ void TvxPopupWindow::FitToContents() {
     maxBottom = std::max(maxBottom, child->Top() + child->Height());
     child->SetBounds(child->Left() + left, child->Top() + top, child->Width(), child->Height());
   }
-  // Children of no size (or all left of or above the origin) still leave a
-  // window of at least one pixel.
-  SetWidth(std::max(1, left + maxRight + GetSideIndent(bRight)));
-  SetHeight(std::max(1, top + maxBottom + GetSideIndent(bBottom)));
+  SetWidth(left + maxRight + GetSideIndent(bRight));
+  SetHeight(top + maxBottom + GetSideIndent(bBottom));
 }
 
 void TvxPopupWindow::ShowPopup() {
@@ -910,6 +908,7 @@ void vxControlsInitialize() {
   }
   vxSkinExclusionQueryMessage = RegisterWindowMessageA("{B2CE3777-44D8-4998-9701-47BBBC10B656}");
   vxSkinRefreshMessage = RegisterWindowMessageA("{B2CE3777-44D8-1321-4656-12C54AA613BB}");
+  GroupDescendentsWith(TvxControlChildComponentClass(), TControlClass());
   State().SystemController = std::make_unique<TvxSystemController>();
   RegisterControlClasses();
   RegisterPersistentClass(TvxTimerClass());

@@ -34,6 +34,9 @@ TvxControl::TvxControl(TComponent* owner) : TCustomControl(owner) {
 TvxControl::~TvxControl() {
   IncludeState(csDestroying);
   vdResStringRepositoryInstance().RemoveListener(this);
+  // A platform drag the control is the source of ends here, cancelled, with
+  // its end event.
+  EndDrag(false);
   DestroyScrollBars();
   dragAndDropObject_.reset();
   vxResetObjectLinks(this);

@@ -102,6 +102,10 @@ class TvxControlChildComponent : public TvxComponent {
   TvxControl* control_ = nullptr;
 };
 
+// The child component's class, grouped with the controls for the form
+// designer.
+TClass TvxControlChildComponentClass();
+
 // --- The library's drag and drop ------------------------------------------------------
 
 // Follows one drag-and-drop inside a control: Prepare at the start, Step for

@@ -110,6 +110,11 @@ TvxControlChildComponent::~TvxControlChildComponent() {
 
 TComponent* TvxControlChildComponent::GetParentComponent() const { return control_; }
 
+TClass TvxControlChildComponentClass() {
+  static const TClassInfo info("TvxControlChildComponent", TvxComponentClass());
+  return &info;
+}
+
 void TvxControlChildComponent::SetParentComponent(TComponent* value) {
   if (auto* control = dynamic_cast<TvxControl*>(value)) control->AddChildComponent(this);
 }

@@ -63,7 +63,7 @@ bool TvxExtendedStylePainters::FindDataOfPainter(TvxLookAndFeelPainterClass pain
 
 int TvxExtendedStylePainters::LocateByName(const String& name, TvxExtendedStylePainterInfo*& info) const {
   for (int i = 0; i < Count(); ++i)
-    if (AnsiSameText(NameAt(i), name)) {
+    if (SameText(NameAt(i), name)) {
       info = InfoAt(i);
       return i;
     }

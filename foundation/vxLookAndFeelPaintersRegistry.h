@@ -33,7 +33,7 @@ class TvxExtendedStylePainterInfo : public TObject {
 };
 
 // Kept sorted by name (AnsiCompareStr); names are unique without regard to
-// letter case. UI thread only.
+// the case of their ASCII letters (SameText). UI thread only.
 class TvxExtendedStylePainters : public TvxObjectList {
  public:
   TvxExtendedStylePainters() : TvxObjectList(true) {}
@@ -50,7 +50,8 @@ class TvxExtendedStylePainters : public TvxObjectList {
   // The first record in list order with this painter.
   bool FindNameOfPainter(TvxLookAndFeelPainterClass painter, String& name) const;
   bool FindDataOfPainter(TvxLookAndFeelPainterClass painter, TObject*& data) const;
-  // The index of the name (letter case aside) or -1; info is set on a match.
+  // The index of the name (ASCII letter case aside) or -1; info is set on a
+  // match.
   int LocateByName(const String& name, TvxExtendedStylePainterInfo*& info) const;
   void SortByName();
 

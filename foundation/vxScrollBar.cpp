@@ -301,6 +301,8 @@ void TvxScrollBar::MouseMove(TShiftState shift, int x, int y) {
 
 void TvxScrollBar::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   TCustomControl::MouseUp(button, shift, x, y);
+  // Only the left button scrolls; another button's release ends nothing.
+  if (button != mbLeft) return;
   CancelScrolling();
   hotPart_ = GetScrollBarPart({x, y});
 }

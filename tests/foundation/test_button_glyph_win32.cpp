@@ -3,6 +3,7 @@
 // list, and the shared glyph lists of the cache and how they draw.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -358,6 +359,42 @@ TEST_F(ButtonGlyph, ListBlendsEachImageAsItsOwnDrawWould) {
 // An image the native list refuses takes no entry, whether it would have
 // been a new one or the place of a given-back one: every entry handed out
 // keeps showing its own image.
+// The caption is measured on the canvas it is drawn on, every time: with
+// the same caption and font but letters set further apart on the device
+// context, its ink is as much wider as the system says the text is.
+TEST_F(ButtonGlyph, CaptionIsMeasuredOnEveryDraw) {
+  button_->SetCaption("WWW");
+  TBitmap target;
+  target.SetPixelFormat(pf24bit);
+  target.SetSize(300, 40);
+  TvxCanvas canvas(target.Canvas());
+  canvas.AssignFontObject(button_->Font());
+  HDC dc = target.Canvas()->Handle();
+  // The columns with ink, left to right, of the caption drawn black on white.
+  auto inkWidth = [&]() {
+    Fill(dc, RECT{0, 0, 300, 40}, RGB(255, 255, 255));
+    canvas.FontObject()->SetColor(clBlack);
+    button_->GlyphObject()->Draw(&canvas, TRect(0, 0, 300, 40), false, false, false, 0, vxbsNormal, -1, -1,
+                                 blGlyphLeft, "WWW", TPoint(0, 0));
+    int left = 300, right = -1;
+    for (int x = 0; x < 300; ++x)
+      for (int y = 0; y < 40; ++y)
+        if (GetPixel(dc, x, y) != RGB(255, 255, 255)) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+    return right - left + 1;
+  };
+  SIZE before{}, after{};
+  GetTextExtentPoint32A(dc, "WWW", 3, &before);
+  const int narrow = inkWidth();
+  SetTextCharacterExtra(dc, 20);
+  GetTextExtentPoint32A(dc, "WWW", 3, &after);
+  ASSERT_GT(after.cx, before.cx + 40);
+  EXPECT_GE(inkWidth(), narrow + (after.cx - before.cx) - 20);
+  SetTextCharacterExtra(dc, 0);
+}
+
 TEST(ButtonGlyphCache, ARefusedImageLeavesTheEntriesInStep) {
   TvxFoundationModules modules;
   TvxGlyphList list(16, 16);

@@ -249,6 +249,23 @@ TEST_F(ContainerStyles, CopyFromTakesValuesAndMask) {
   EXPECT_THROW(target->NormalStyle()->Assign(&notAStyle), EConvertError);
 }
 
+// The font lives in the Normal style: a state style copied from another
+// passes the source's font on to its own Normal style, which then holds it
+// as assigned and tells of the change.
+TEST_F(ContainerStyles, CopyingAStateStyleSetsTheNormalStylesFont) {
+  auto source = MakeStyles(), target = MakeStyles();
+  source->NormalStyle()->GetFont()->SetName("Tahoma");
+  source->NormalStyle()->GetFont()->SetSize(20);
+  int normalChanges = 0;
+  target->NormalStyle()->OnChanged = [&](TObject*) { ++normalChanges; };
+  ASSERT_FALSE(target->NormalStyle()->GetAssignedValues() & vxStyleValueBit(svFont));
+  target->CopyFocusedStyleFrom(*source->FocusedStyle());
+  EXPECT_EQ(target->NormalStyle()->GetFont()->Name(), "Tahoma");
+  EXPECT_EQ(target->NormalStyle()->GetFont()->Size(), 20);
+  EXPECT_TRUE(target->NormalStyle()->GetAssignedValues() & vxStyleValueBit(svFont));
+  EXPECT_GE(normalChanges, 1);
+}
+
 TEST_F(ContainerStyles, StoredPixelsPerInchRescalesAssignedFonts) {
   ASSERT_EQ(vxScreenPixelsPerInch(), 96);
   TvxStyleController controller(nullptr);

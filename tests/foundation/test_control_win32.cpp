@@ -527,6 +527,25 @@ TEST_F(PlatformDragTest, AutomaticDragShowsTheControlsImageAndEndsOnTheTarget) {
   EXPECT_EQ(GetCapture(), nullptr);
 }
 
+// A control freed while it drags ends the drag, cancelled: its end event
+// comes without a target, and no drag is left running.
+TEST_F(PlatformDragTest, AControlFreedWhileDraggingEndsTheDrag) {
+  int ends = 0;
+  TObject* target = target_;
+  source_->OnEndDrag = [&](TObject*, TObject* t, int, int) {
+    ++ends;
+    target = t;
+  };
+  source_->BeginDrag(true);
+  ASSERT_TRUE(source_->Dragging());
+  delete source_;
+  source_ = nullptr;
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(target, nullptr);
+  EXPECT_EQ(DragObject(), nullptr);
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
 // A control whose image is empty drags without one; a drag object the
 // control refuses cancels the drag at its start.
 TEST_F(PlatformDragTest, EmptyImagesAndRefusedObjects) {

@@ -816,15 +816,20 @@ TEST_F(ControlsTest, PopupFramesArePainted) {
   EXPECT_EQ(edge[4], lime);
 }
 
-TEST_F(ControlsTest, PopupFittedToEmptyChildrenKeepsAPixel) {
+// Children of no size leave a popup of no size but its frame.
+TEST_F(ControlsTest, PopupFittedToEmptyChildrenIsAsLargeAsItsFrame) {
   TvxPopupWindow popup;
   popup.SetBounds(0, 0, 40, 30);
   auto* child = new TWinControl(&popup);
   child->SetParent(&popup);
-  child->SetBounds(-10, -10, 0, 0);
+  child->SetBounds(0, 0, 0, 0);
   popup.FitToContents();
-  EXPECT_EQ(popup.Width(), 1);
-  EXPECT_EQ(popup.Height(), 1);
+  EXPECT_EQ(popup.Width(), 0);
+  EXPECT_EQ(popup.Height(), 0);
+  popup.SetFrameStyle(pfsDouble3D);
+  popup.FitToContents();
+  EXPECT_EQ(popup.Width(), 4);
+  EXPECT_EQ(popup.Height(), 4);
   // Without children the size stays.
   TvxPopupWindow empty;
   empty.SetBounds(0, 0, 40, 30);

@@ -6,6 +6,8 @@
 #include "FoundationModulesTest.h"
 #include "foundation/vxContainer.h"
 #include "foundation/vxControls.h"
+#include "foundation/vxControlsBase.h"
+#include "platform/ui/ControlClasses.h"
 #include "support/FormBytes.h"
 
 using testing_support::ReadTree;
@@ -21,10 +23,13 @@ TEST_F(FoundationClasses, TheModulesRegisterEveryClassAFormHolds) {
     EXPECT_NE(FindClass(name), nullptr) << name;
 }
 
-// The library's components stream like controls: they and their
-// descendants belong to the class group of TControl.
-TEST_F(FoundationClasses, ComponentsJoinTheControlsClassGroup) {
+// The library's components, its style controller and the child components
+// of a control stream like controls: they belong to the class group of
+// TControl.
+TEST_F(FoundationClasses, ComponentsStyleControllersAndChildComponentsGoWithTheControls) {
   EXPECT_EQ(ClassGroupOf(TvxComponentClass()), TControlClass());
+  EXPECT_EQ(ClassGroupOf(TvxStyleControllerClass()), TControlClass());
+  EXPECT_EQ(ClassGroupOf(TvxControlChildComponentClass()), TControlClass());
 }
 
 TEST_F(FoundationClasses, ATimerComesBackFromAForm) {

@@ -86,6 +86,19 @@ TEST(PainterRegistry, KeepsNamesSortedAndUniqueWithoutRegardToCase) {
   EXPECT_EQ(keptFrees, 0);
 }
 
+// Letter case counts only for ASCII letters: names that differ in the case
+// of an accented letter are two names.
+TEST(PainterRegistry, NamesDifferingInTheCaseOfAccentedLettersAreDistinct) {
+  TvxExtendedStylePainters r;
+  EXPECT_TRUE(r.RegisterPainter("\xC9t\xE9", P(0), nullptr));  // "Été"
+  EXPECT_TRUE(r.RegisterPainter("\xE9t\xE9", P(1), nullptr));  // "été"
+  EXPECT_FALSE(r.RegisterPainter("\xC9T\xE9", P(2), nullptr));
+  TvxLookAndFeelPainterClass painter = nullptr;
+  EXPECT_TRUE(r.FindPainterByName("\xE9T\xE9", painter));
+  EXPECT_EQ(painter, P(1));
+  EXPECT_EQ(r.Count(), 2);
+}
+
 TEST(PainterRegistry, UnregisteringTellsObserversBeforeTheDataGoes) {
   int frees = 0;
   Observer observer;

@@ -241,6 +241,30 @@ TEST_F(ScrollBarTest, DraggedThumbSnapsBackFarAcrossTheBar) {
   Mouse(WM_LBUTTONUP, x + 70, 8 + 400);
 }
 
+// Only the left button scrolls: releasing the right one during a drag or a
+// held arrow ends neither.
+TEST_F(ScrollBarTest, ARightButtonReleaseEndsNoScrolling) {
+  bar_->SetPosition(0);
+  const int x = bar_->ViewInfo().ThumbnailRect.Left + 2;
+  Mouse(WM_LBUTTONDOWN, x, 8);
+  Mouse(WM_MOUSEMOVE, x + 35, 8);
+  SendMessageA(bar_->Handle(), WM_RBUTTONUP, MK_LBUTTON, MAKELPARAM(x + 35, 8));
+  EXPECT_EQ(bar_->PressedPart(), sbhThumbnail);
+  EXPECT_EQ(std::count(codes_.begin(), codes_.end(), scEndScroll), 0);
+  Mouse(WM_MOUSEMOVE, x + 70, 8);
+  EXPECT_EQ(bar_->Position(), 100);
+  Mouse(WM_LBUTTONUP, x + 70, 8);
+  EXPECT_EQ(bar_->PressedPart(), sbhNone);
+  EXPECT_EQ(codes_.back(), scEndScroll);
+
+  Mouse(WM_LBUTTONDOWN, 5, 8);
+  SendMessageA(bar_->Handle(), WM_RBUTTONUP, MK_LBUTTON, MAKELPARAM(5, 8));
+  EXPECT_EQ(bar_->PressedPart(), sbhTopLeftArrow);
+  EXPECT_TRUE(bar_->Timer()->Enabled());
+  Mouse(WM_LBUTTONUP, 5, 8);
+  EXPECT_EQ(bar_->PressedPart(), sbhNone);
+}
+
 TEST_F(ScrollBarTest, ScrollHandlerResultIsClamped) {
   bar_->OnScroll = [](TObject*, TScrollCode, int& position) { position = 1000; };
   bar_->Scroll(scLineDown);
