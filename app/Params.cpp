@@ -30,7 +30,9 @@ constexpr int kAISize = 11;
 constexpr int kNIFSize = 15;
 constexpr int kNISSize = 15;
 
-// Posted to the page once it shows, to put the focus in its first field.
+// Posted to the page once it shows, to put the focus in its first field:
+// OnShow comes before the embedded page is visible, when no field of it can
+// take the focus yet.
 constexpr UINT WM_FOCUSFIRSTFIELD = WM_APP + 1;
 
 // The page is painted in the skin's dark form colour, not the white its

@@ -331,16 +331,13 @@ bool TFmPopupPanel::PopupAt(TControl* control, int x, int y) {
   control_ = control;
   TCustomForm* form = GetParentForm(this);
   TWinControl* active = form ? form->ActiveControl() : nullptr;
-  std::unique_ptr<TFmPopup> popup;
   // However the popup ends, even by a handler's failure, the focus goes
   // back where it was and the panel forgets the control and the popup. The
-  // close message that ended the loop dies with the popup.
+  // popup itself stays until its close message comes, or goes with the panel.
   const auto finish = [&] {
     if (GetActiveWindow() && active && active->CanFocus()) active->SetFocus();
     control_ = nullptr;
     popup_ = nullptr;
-    if (popup && popup->HandleAllocated()) DropQueuedMessages(popup->Handle(), WM_FMCLOSEPOPUP);
-    popup.reset();
   };
   bool accepted = false;
   try {
@@ -348,9 +345,8 @@ bool TFmPopupPanel::PopupAt(TControl* control, int x, int y) {
     HandleNeeded();
     RecreateWnd();
     HandleNeeded();
-    popup = std::make_unique<TFmPopup>(this, control);
-    popup_ = popup.get();
-    accepted = popup->Show(x, y);
+    popup_ = new TFmPopup(this, control);
+    accepted = popup_->Show(x, y);
     if (OnClose) OnClose(this);
   } catch (...) {
     finish();
@@ -360,8 +356,15 @@ bool TFmPopupPanel::PopupAt(TControl* control, int x, int y) {
   return accepted;
 }
 
+// A popup freed by its close message while a handler of OnClose still runs
+// is no longer the current one.
+void TFmPopupPanel::Notification(TComponent* component, TOperation operation) {
+  TFmCustomPopup::Notification(component, operation);
+  if (operation == opRemove && component == popup_) popup_ = nullptr;
+}
+
 TFmPopup::TFmPopup(TFmPopupPanel* panel, TControl* ownerControl)
-    : TFmCustomPopup(nullptr), panel_(panel), ownerControl_(ownerControl) {
+    : TFmCustomPopup(panel), panel_(panel), ownerControl_(ownerControl) {
   if (TCustomForm* form = GetParentForm(panel)) SetParentWindow(form->Handle());
   SetColor(panel->Color());
   Font()->Assign(panel->Font());
@@ -444,9 +447,18 @@ bool TFmPopup::Show(int x, int y) {
 bool TFmPopup::RunUntilClosed() {
   HWND self = Handle();
   bool closed = false, dismissed = false;
+  // The close message ends the loop from the head of the queue and stays
+  // there: dispatched, it frees the popup. One taken all the same (posted
+  // while the loop took the message before it) goes back.
+  const auto closeAhead = [&] {
+    MSG next;
+    if (PeekNextMessage(next) && next.hwnd == self && next.message == WM_FMCLOSEPOPUP) closed = true;
+    return closed;
+  };
   const auto closing = [&](const MSG& msg) {
     if (msg.hwnd != self) return TModalAction::Pass;
     closed = true;
+    PostClose();
     return TModalAction::End;
   };
   // A press outside dismisses and goes nowhere else.
@@ -460,7 +472,7 @@ bool TFmPopup::RunUntilClosed() {
     return TModalAction::Drop;
   };
   TModalLoop loop;
-  loop.Running = [&] { return !closed && !dismissed; };
+  loop.Running = [&] { return !dismissed && !closeAhead(); };
   loop.Messages = {{WM_FMCLOSEPOPUP, 0, TModalAction::Pass, closing},
                    {WM_KEYFIRST, WM_KEYLAST, TModalAction::Drop, keying}};
   for (UINT press : {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN, WM_RBUTTONDBLCLK, WM_MBUTTONDOWN,
@@ -482,6 +494,7 @@ void TFmPopup::WndProc(TMessage& m) {
       {WM_MOUSEACTIVATE, B::Instead, &P::WMMouseActivate},
       {WM_NCACTIVATE, B::Instead, &P::WMNCActivate},
       {WM_SYSCOMMAND, B::Instead, &P::WMSysCommand},
+      {WM_FMCLOSEPOPUP, B::Instead, &P::WMClosePopup},
       {WM_KEYDOWN, B::Instead, &P::WMKeyDown},
       {WM_KEYUP, B::Instead, &P::PassKey},
       {WM_CHAR, B::Instead, &P::PassKey},
@@ -500,6 +513,8 @@ void TFmPopup::WMMouseActivate(TMessage& m) { m.Result = MA_NOACTIVATE; }
 void TFmPopup::WMNCActivate(TMessage& m) { m.Result = 0; }
 
 void TFmPopup::WMSysCommand(TMessage&) { PostClose(); }
+
+void TFmPopup::WMClosePopup(TMessage&) { delete this; }
 
 void TFmPopup::WMKeyDown(TMessage& m) {
   if (m.WParam == VK_ESCAPE) PostClose();

@@ -135,6 +135,7 @@ class TFmPopupPanel : public TFmCustomPopup {
 
  protected:
   void DestroyWnd() override;
+  void Notification(TComponent* component, TOperation operation) override;
 
  private:
   TControl* control_ = nullptr;
@@ -165,6 +166,7 @@ class TFmPopup : public TFmCustomPopup {
   void WMMouseActivate(TMessage& m);
   void WMNCActivate(TMessage& m);
   void WMSysCommand(TMessage& m);
+  void WMClosePopup(TMessage& m);
   void WMKeyDown(TMessage& m);
   void PassKey(TMessage& m);
   void MoveChildren(TWinControl* from, TWinControl* to);

@@ -112,7 +112,7 @@ void AdoptInnerView(TvxContainer* container, TWinControl* inner, int width, int 
 TvxInnerShellTreeView::TvxInnerShellTreeView(TComponent* owner) : TvxCustomInnerShellTreeView(owner) {
   SetBorderStyle(bsNone);
   SetParentColor(false);
-  SetParentFont(false);
+  SetParentFont(true);
 }
 
 TvxInnerShellTreeView::~TvxInnerShellTreeView() { vxPidlFree(storedFolder_); }
@@ -296,7 +296,7 @@ void TvxCustomShellTreeView::DoExit() {
 TvxInnerShellListView::TvxInnerShellListView(TComponent* owner) : TvxCustomInnerShellListView(owner) {
   SetBorderStyle(bsNone);
   SetParentColor(false);
-  SetParentFont(false);
+  SetParentFont(true);
   SetShowColumnHeaders(true);
   headerCanvas_ = std::make_unique<TvxCanvas>(Canvas());
 }

@@ -93,6 +93,12 @@ TEST_F(ParamsPage, NextWaitsForAFolderToBeChosen) {
   EXPECT_TRUE(Form_Main->Btn_Next->Enabled());
 }
 
+// Shown, the page has the focus in the company name.
+TEST_F(ParamsPage, ThePageOpensWithTheFocusInTheCompanyName) {
+  real_input::Pump();
+  EXPECT_EQ(GetFocus(), Form_Params->Edit_Societe->Handle());
+}
+
 TEST_F(ParamsPage, NextIsEnabledExactlyWhenTheMandatoryFieldsHold) {
   const RuleCase cases[] = {
       {"", "", "", "", "", false},

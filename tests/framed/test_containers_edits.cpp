@@ -837,6 +837,57 @@ TEST_F(FramedInput, APopupGivesItsKeysToItsFirstControl) {
   EXPECT_EQ(edit.Parent(), &panel);
 }
 
+// A popup outlives its loop: hidden, owned by its panel, until its close
+// message is dispatched, which frees it; a panel freed first takes it along.
+// Enter here accepts (ClosePopup), Escape dismisses.
+TEST_F(FramedInput, APopupIsFreedByItsCloseMessageOrWithItsPanel) {
+  TEdit anchor(form_);
+  anchor.SetParent(form_);
+  anchor.SetBounds(260, 200, 100, 21);
+  const auto popupOf = [](TFmPopupPanel& panel) -> TFmPopup* {
+    for (int i = 0; i < panel.ComponentCount(); ++i)
+      if (auto* popup = dynamic_cast<TFmPopup*>(panel.Components(i))) return popup;
+    return nullptr;
+  };
+  struct Case {
+    uint16_t key;
+    bool accepted;
+    bool panelFreedFirst;
+  };
+  for (const Case c : {Case{VK_RETURN, true, false}, Case{VK_ESCAPE, false, false}, Case{VK_RETURN, true, true},
+                       Case{VK_ESCAPE, false, true}}) {
+    SCOPED_TRACE(testing::Message() << "key " << c.key << (c.panelFreedFirst ? ", panel freed first" : ""));
+    auto panel = std::make_unique<TFmPopupPanel>(form_);
+    panel->SetParent(form_);
+    panel->SetBounds(260, 20, 100, 100);
+    TEdit edit(form_);
+    edit.SetParent(panel.get());
+    edit.SetBounds(4, 4, 80, 21);
+    edit.OnKeyDown = [&](TObject*, uint16_t& key, TShiftState) {
+      if (key == VK_RETURN) panel->ClosePopup();
+    };
+    Keys({c.key});
+    EXPECT_EQ(panel->Popup(&anchor), c.accepted);
+    EXPECT_FALSE(panel->IsPoppedUp());
+    TFmPopup* popup = popupOf(*panel);
+    ASSERT_NE(popup, nullptr);
+    const HWND window = popup->Handle();
+    EXPECT_FALSE(IsWindowVisible(window));
+    MSG msg;
+    EXPECT_TRUE(PeekMessageA(&msg, window, WM_FMCLOSEPOPUP, WM_FMCLOSEPOPUP, PM_NOREMOVE));
+    edit.SetParent(nullptr);
+    if (c.panelFreedFirst) {
+      panel.reset();
+      EXPECT_FALSE(IsWindow(window));
+      Pump();
+      continue;
+    }
+    Pump();
+    EXPECT_EQ(popupOf(*panel), nullptr);
+    EXPECT_FALSE(IsWindow(window));
+  }
+}
+
 // A popup whose OnClose handler fails still gives the focus back to the
 // control that had it, and can pop up again.
 TEST_F(FramedInput, APopupEndedByAFailingHandlerGivesTheFocusBack) {

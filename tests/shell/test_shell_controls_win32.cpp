@@ -186,6 +186,22 @@ class ShellControlsTest : public ::testing::Test {
   TvxCustomShellListView* list_ = nullptr;
 };
 
+// A new inner view follows its parent's font; in its control it takes the
+// font its control's style gives, as the style changes.
+TEST_F(ShellControlsTest, TheInnerViewsTakeTheirControlsStyledFont) {
+  EXPECT_TRUE(TvxInnerShellTreeView(nullptr).ParentFont());
+  EXPECT_TRUE(TvxInnerShellListView(nullptr).ParentFont());
+  for (TvxContainer* control : std::initializer_list<TvxContainer*>{tree_, list_}) {
+    control->Style()->GetFont()->SetName("Tahoma");
+    control->Style()->GetFont()->SetHeight(-15);
+  }
+  Pump();
+  for (TWinControl* inner : std::initializer_list<TWinControl*>{InnerTree(), InnerList()}) {
+    EXPECT_EQ(inner->Font()->Name(), "Tahoma");
+    EXPECT_EQ(inner->Font()->Height(), -15);
+  }
+}
+
 TEST_F(ShellControlsTest, ATreeSelectionListsTheFolderAndTheListLeadsTheTree) {
   EXPECT_EQ(tree_->ShellListView(), list_);
   EXPECT_EQ(InnerList()->LinkedTreeView(), InnerTree());
