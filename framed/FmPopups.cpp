@@ -451,8 +451,7 @@ bool TFmPopup::RunUntilClosed() {
   // there: dispatched, it frees the popup. One taken all the same (posted
   // while the loop took the message before it) goes back.
   const auto closeAhead = [&] {
-    MSG next;
-    if (PeekNextMessage(next) && next.hwnd == self && next.message == WM_FMCLOSEPOPUP) closed = true;
+    if (NextMessageIs(self, WM_FMCLOSEPOPUP)) closed = true;
     return closed;
   };
   const auto closing = [&](const MSG& msg) {

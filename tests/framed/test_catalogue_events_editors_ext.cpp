@@ -423,6 +423,20 @@ TEST_F(ExtEditorEvents, TheCalculatorsAndTheDateEditorsPopupsOpenedAndClosed) {
   ExpectFired(dateFired, TvxDateEdit::ClassInfo(), {"OnInitPopup", "OnPopup", "OnCloseUp"});
 }
 
+// A date typed into a date editor, as the system reads dates, and the
+// focus taken away: the value changes and the editor is left.
+TEST_F(ExtEditorEvents, ADateTypedAndLeft) {
+  auto* date = Place(new TvxDateEdit(form_.get()), 20, 20, 160, 21);
+  const TFiredEvents fired = CountedEvents(TvxDateEdit::ClassInfo(), date);
+  Show();
+  ClickOn(date, 20, date->Height() / 2);
+  Chord(VK_CONTROL, 'A');
+  real_input::Type("2/1/2024");
+  Pump();
+  Leave();
+  ExpectFired(fired, TvxDateEdit::ClassInfo(), {"OnExit", "OnEditValueChanged"});
+}
+
 // A text that is no number typed into a spin editor with an OnGetValue
 // handler, and the focus taken away: the handler is asked for its value.
 TEST_F(ExtEditorEvents, ASpinEditorAsksForTheValueOfATextThatIsNoNumber) {
