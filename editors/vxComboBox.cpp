@@ -243,27 +243,29 @@ TvxComboListMetrics TvxComboBoxLookupData::Metrics(std::vector<int>& heights) {
   return m;
 }
 
-TSize TvxComboBoxLookupData::PreferredListSize(int maxHeight, int widthLimit) {
-  if (!List()) return {};
+void TvxComboBoxLookupData::GetVisualAreaPreferredSize(int maxHeight, int width, TSize& size) {
+  size = TSize(0, 0);
+  if (!List()) return;
   std::vector<int> heights;
   const TvxComboListMetrics m = Metrics(heights);
   if (List()->HandleAllocated())
     SendMessageA(List()->Handle(), LB_SETHORIZONTALEXTENT, WPARAM(m.WidestItem + 4), 0);
-  return vxComboListPreferredSize(m, maxHeight, widthLimit);
+  size = vxComboListPreferredSize(m, maxHeight, width);
 }
 
-TSize TvxComboBoxLookupData::SnapListSize(TSize requested, int maxHeight, int maxWidth) {
+bool TvxComboBoxLookupData::CanResizeVisualArea(TSize& size, int maxHeight, int maxWidth) {
   TvxCustomEditListBox* list = List();
-  if (!list) return requested;
+  if (!list) return true;
   std::vector<int> heights;
   const TvxComboListMetrics m = Metrics(heights);
   TvxComboListResize r;
-  r.Requested = requested;
+  r.Requested = size;
   r.Current = {list->Width(), list->Height()};
   r.MaxHeight = maxHeight;
   r.MaxWidth = maxWidth;
   r.ScrollWidth = m.WidestItem + 4;
-  return vxSnapComboListSize(m, r);
+  size = vxSnapComboListSize(m, r);
+  return true;
 }
 
 // --- Popup ---------------------------------------------------------------------------------
@@ -294,7 +296,9 @@ void TvxComboBoxPopupWindow::FitToContents() {
 
 TSize TvxComboBoxPopupWindow::AdjustDragClientSize(TSize requested) {
   const TSize max = GetMaxClientSize();
-  return combo_->GetComboLookupData()->SnapListSize(requested, max.cy, max.cx);
+  TSize size = requested;
+  combo_->GetComboLookupData()->CanResizeVisualArea(size, max.cy, max.cx);
+  return size;
 }
 
 // --- Combo box -----------------------------------------------------------------------------
@@ -342,7 +346,9 @@ TSize TvxCustomComboBox::CalculatePopupContentSize() {
   TvxCustomComboBoxProperties* p = GetActiveProperties();
   const int limit = vxComboListWidthLimit(p->DropDownSizeable(), p->DropDownAutoWidth(), p->DropDownWidth(),
                                           popup->GetOwnerScreenBounds().Width(), popup->BorderExtents(), max.cx);
-  return GetComboLookupData()->PreferredListSize(max.cy, limit);
+  TSize size;
+  GetComboLookupData()->GetVisualAreaPreferredSize(max.cy, limit, size);
+  return size;
 }
 
 TSize TvxCustomComboBox::CalculatePopupSize() { return CalculatePopupContentSize(); }

@@ -167,11 +167,14 @@ class TvxComboBoxLookupData : public TvxCustomTextEditLookupData {
   const char* ClassName() const override { return "TvxComboBoxLookupData"; }
   TvxEditListBoxClass GetListBoxClass() override;
   void InitializeVisualArea(TWinControl* parent) override;
+  using TvxCustomTextEditLookupData::CanResizeVisualArea;
+  using TvxCustomTextEditLookupData::GetVisualAreaPreferredSize;
   // The list's size before opening within the popup's maximal client
   // height and the width it may take.
-  TSize PreferredListSize(int maxHeight, int widthLimit);
-  // The client size a drag of the popup's grip may give the list.
-  TSize SnapListSize(TSize requested, int maxHeight, int maxWidth);
+  void GetVisualAreaPreferredSize(int maxHeight, int width, TSize& size) override;
+  // Snaps the client size a drag of the popup's grip asks for to whole
+  // rows; the drag may always go on.
+  bool CanResizeVisualArea(TSize& size, int maxHeight, int maxWidth) override;
 
  private:
   TvxComboListMetrics Metrics(std::vector<int>& heights);

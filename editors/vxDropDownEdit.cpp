@@ -219,10 +219,7 @@ void TvxEditPopupControlLookAndFeel::SyncWithOwner() {
 }
 
 TvxLookAndFeelKind TvxEditPopupControlLookAndFeel::EffectiveKind() const {
-  TvxCustomEditViewInfo* info = edit_->GetViewInfo();
-  if (!edit_->IsEmbeddedEditor() && info->ButtonCount() > 0)
-    return TvxLookAndFeelKind(vxLookKindOfButtonStyle(info->Button(0)->Data.Style));
-  return edit_->Style()->GetLookAndFeel()->GetKind();
+  return vxEditButtonsLookAndFeelKind(edit_);
 }
 
 bool TvxEditPopupControlLookAndFeel::EffectiveNativeStyle() const { return edit_->GetViewInfo()->NativeStyle; }

@@ -379,7 +379,7 @@ void TvxCustomEdit::HandleHintShowMessage(TMessage& m) {
   TvxCustomEditViewInfo* info = GetViewInfo();
   const int part = info->HitTestPart(hint->CursorPos);
   if (part == -2) {
-    m.Result = 1;
+    m.Result = -1;
     return;
   }
   hint->HintStr = GetShortHint(GetButtonHintText(part));

@@ -39,6 +39,7 @@ inline constexpr bool vxEditAlternateLayoutFlag = false;
 #include <windows.h>
 
 #include "foundation/vxGraphics.h"
+#include "foundation/vxLookAndFeelPainters.h"
 #include "platform/ui/Controls.h"
 
 TShiftState vxMouseButtonToShift(TMouseButton button);
@@ -60,6 +61,12 @@ LRESULT vxSendChar(TWinControl* edit, char ch);
 bool vxIsRegionEmpty(HRGN region);
 // region := region united with other.
 void vxUniteRegions(HRGN region, HRGN other);
+
+class TvxCustomEdit;
+// The look-and-feel kind an edit's buttons stand for: in place, its normal
+// style's kind; else that of its first button's style (flat, simple and
+// hot-flat: flat), and standard without buttons.
+TvxLookAndFeelKind vxEditButtonsLookAndFeelKind(TvxCustomEdit* edit);
 
 // "The text on the clipboard has characters that this editor cannot hold
 // (%s). Nothing was pasted."

@@ -1,6 +1,7 @@
 #include "editors/vxEditUtils.h"
 
 #include "editors/vxEditErrors.h"
+#include "editors/vxEditViewInfo.h"
 #include "platform/ui/Clipboard.h"
 
 #include "foundation/vxControls.h"
@@ -49,6 +50,13 @@ bool vxIsRegionEmpty(HRGN region) {
 }
 
 void vxUniteRegions(HRGN region, HRGN other) { CombineRgn(region, region, other, RGN_OR); }
+
+TvxLookAndFeelKind vxEditButtonsLookAndFeelKind(TvxCustomEdit* edit) {
+  if (edit->IsEmbeddedEditor()) return edit->Style()->GetLookAndFeel()->GetKind();
+  TvxCustomEditViewInfo* info = edit->GetViewInfo();
+  if (!info || info->ButtonCount() == 0) return lfStandard;
+  return TvxLookAndFeelKind(vxLookKindOfButtonStyle(info->Button(0)->Data.Style));
+}
 
 TvdResourceString svxPasteCharsOutsideAnsi(
     "The text on the clipboard has characters that this editor cannot hold (%s). Nothing was pasted.");

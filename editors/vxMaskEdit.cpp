@@ -337,6 +337,17 @@ String TvxCustomMaskEdit::GetTextForLookup() {
   return IsMasked() ? lookupText_ : TvxCustomTextEdit::GetTextForLookup();
 }
 
+// A text set from outside becomes the value, shown through the mask; the
+// value kept is what the display holds without the mask's blanks (and
+// without literals the mask does not save).
+bool TvxCustomMaskEdit::ApplyTextFromLookup(const String& text) {
+  if (!mode_ || !IsMasked()) return TvxCustomTextEdit::ApplyTextFromLookup(text);
+  AssignEditValue(text);
+  UpdateLookupText();
+  WriteEditValueField(Variant(lookupText_));
+  return true;
+}
+
 // Even a blank mask keeps the text from being edited as plain text.
 bool TvxCustomMaskEdit::CanEditText() {
   return GetActiveProperties()->GetEditMask().empty() && TvxCustomTextEdit::CanEditText();

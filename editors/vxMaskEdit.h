@@ -112,6 +112,7 @@ class TvxCustomMaskEdit : public TvxCustomTextEdit, public IvxMaskEditServices {
   bool IsMasked() { return GetActiveProperties()->IsMasked(); }
   String GetEmptyMaskText();
   String GetTextForLookup() override;
+  bool ApplyTextFromLookup(const String& text) override;
   void InsertTextAtCaret(const String& text) override;
   bool IsPlainTextEditable() { return CanEditText(); }
 

@@ -257,24 +257,19 @@ class TvxRegExprWalk {
   // Whether a state last stamped with mark is new to this walk; stamps it.
   // Outside a walk every visit is new.
   static bool Visit(uint64_t& mark) {
-    ++visits_;
     if (depth_ == 0) return true;
     if (mark == stamp_) return false;
     mark = stamp_;
     return true;
   }
-  // The visits made, links that led to a state visited before included.
-  static uint64_t Visits() { return visits_; }
 
  private:
   static thread_local uint64_t stamp_;
   static thread_local int depth_;
-  static thread_local uint64_t visits_;
 };
 
 thread_local uint64_t TvxRegExprWalk::stamp_ = 0;
 thread_local int TvxRegExprWalk::depth_ = 0;
-thread_local uint64_t TvxRegExprWalk::visits_ = 0;
 
 }  // namespace
 
@@ -667,12 +662,9 @@ class TvxRegExprAutomat {
   // the first point where the text could end or the user has a choice. A
   // pattern that can never end (a+(b){0}) would go on for ever: a final state
   // that forced characters reach at all is reached within as many steps as
-  // there are states, so the insertion stops there. The run also stops when
-  // it has visited vxRegExprMaxFixedCharWork states.
+  // there are states, so the insertion stops there.
   void InsertFixedChars() {
-    const uint64_t start = TvxRegExprWalk::Visits();
     for (size_t step = 0; step < stateCount_ && !IsFinal(); ++step) {
-      if (TvxRegExprWalk::Visits() - start > uint64_t(vxRegExprMaxFixedCharWork)) return;
       std::unique_ptr<TvxRegExprStates> candidates = GetCandidates();
       char c;
       if (!candidates->GetFixedChar(c)) return;
@@ -683,13 +675,10 @@ class TvxRegExprAutomat {
   }
 
   // Takes back the fixed characters that trail the text, down to the last
-  // point where the user had a choice or the text could have ended (or
-  // where the run has visited vxRegExprMaxFixedCharWork states).
+  // point where the user had a choice or the text could have ended.
   void RemoveFixedChars() {
-    const uint64_t start = TvxRegExprWalk::Visits();
     char c;
     while (current_->GetFixedChar(c) && !history_.empty()) {
-      if (TvxRegExprWalk::Visits() - start > uint64_t(vxRegExprMaxFixedCharWork)) return;
       const TvxRegExprStates& previous = *history_.back();
       if (!previous.GetCandidates()->GetFixedChar(c) || previous.HasFinal()) return;
       if (owner_.OnFixedCharRemoved) owner_.OnFixedCharRemoved();

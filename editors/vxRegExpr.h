@@ -14,7 +14,7 @@
 // active set, so a step costs at most the size of the state graph whatever
 // the pattern. The graph itself is bounded: a pattern whose counts or nesting
 // would make it larger than the limits below fails to compile with
-// svxRegExprTooComplex. So is the work of auto-completion for one keystroke.
+// svxRegExprTooComplex.
 #pragma once
 
 #include <cstdint>
@@ -50,11 +50,6 @@ extern TvdResourceString svxRegExprTooComplex;
 inline constexpr int vxRegExprMaxStates = 4096;
 inline constexpr int vxRegExprMaxLinks = 32768;
 inline constexpr int vxRegExprMaxNesting = 256;
-// The states one run of auto-completion may walk, inserting or removing
-// fixed characters; a run that would go further stops there, as at a point
-// where the user has a choice. Only patterns that force hundreds of
-// characters through wide state sets (d+{800}) reach it.
-inline constexpr int vxRegExprMaxFixedCharWork = 65536;
 
 // A text made only of blanks (space, NUL, TAB, LF, FF, CR), the empty text
 // included, is no mask: the engine refuses to compile it and the masked

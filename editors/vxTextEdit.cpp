@@ -858,7 +858,7 @@ Variant TvxCustomTextEdit::LookupItemToEditValue(int index) {
 
 void TvxCustomTextEdit::SelectLookupItem() {
   const Variant value = LookupItemToEditValue(GetItemIndex());
-  const bool changed = !vxEditVariantsEqual(value, GetEditValue());
+  const bool changed = !vxCompareVariantsEqual(value, GetEditValue());
   if (changed && !AskEditPermission()) return;
   PushModifiedState();
   try {

@@ -113,6 +113,13 @@ class TvxCustomTextEditLookupData : public TvxInterfacedPersistent, public IvxTe
   // the editing style says so.
   virtual bool FindMatchingItem(String& text, String& tail, bool fromCurrent, bool exact);
   virtual void RefreshListItemCount();
+  // Whether the popup may give the list the client size a drag asks for,
+  // within the maximal client height and width (0: unlimited); size may
+  // be changed to the one the list takes. Any size here.
+  virtual bool CanResizeVisualArea(TSize& size, int maxHeight, int maxWidth) { return true; }
+  // The client size the list wants before the popup opens, within the
+  // maximal client height and the width it may take. None here.
+  virtual void GetVisualAreaPreferredSize(int maxHeight, int width, TSize& size) { size = TSize(0, 0); }
   // The item count changed: the list gets the new count (the keys stay as
   // they are).
   virtual void HandleItemsChange();

@@ -15,6 +15,8 @@
 #include "platform/ui/Panel.h"
 #include "support/RealInput.h"
 #include "editors/vxEdit.h"
+#include "editors/vxEditStyles.h"
+#include "editors/vxEditUtils.h"
 #include "editors/vxEditViewData.h"
 #include "editors/vxEditViewInfo.h"
 #include "editors/vxEditorsModules.h"
@@ -553,7 +555,37 @@ TEST_F(EditInput, HintsComeFromThePartUnderTheMouse) {
   EXPECT_EQ(show(TPoint(20, 10), text), 0);
   EXPECT_EQ(text.HintStr, "The number");
   THintInfo outside;
-  EXPECT_EQ(show(TPoint(-4, -4), outside), 1);
+  EXPECT_EQ(show(TPoint(-4, -4), outside), -1);
+}
+
+// The look the edit's buttons stand for: that of the first button's style;
+// standard without buttons, whatever the style's own kind; in place, the
+// style's kind whatever the buttons.
+TEST_F(EditInput, ButtonsLookAndFeelKindComesFromTheFirstButton) {
+  auto* style = static_cast<TvxCustomEditStyle*>(edit.Style());
+  style->GetLookAndFeel()->SetKind(lfOffice11);
+  edit.RecalculateAtCursor();
+  EXPECT_EQ(vxEditButtonsLookAndFeelKind(&edit), lfStandard);
+  edit.Properties()->Buttons()->AddButton();
+  const struct {
+    TvxEditButtonStyle Style;
+    TvxLookAndFeelKind Kind;
+  } cases[] = {{bts3D, lfStandard},      {btsFlat, lfFlat},         {btsSimple, lfFlat},
+               {btsHotFlat, lfFlat},     {btsUltraFlat, lfUltraFlat}, {btsOffice11, lfOffice11}};
+  for (const auto& c : cases) {
+    style->SetButtonStyle(c.Style);
+    edit.RecalculateAtCursor();
+    EXPECT_EQ(vxEditButtonsLookAndFeelKind(&edit), c.Kind) << int(c.Style);
+  }
+
+  TInputEdit inplace(nullptr, true);
+  inplace.SetParent(form);
+  inplace.Properties()->Buttons()->AddButton();
+  auto* inplaceStyle = static_cast<TvxCustomEditStyle*>(inplace.Style());
+  inplaceStyle->SetButtonStyle(btsFlat);
+  inplaceStyle->GetLookAndFeel()->SetKind(lfUltraFlat);
+  inplace.RecalculateAtCursor();
+  EXPECT_EQ(vxEditButtonsLookAndFeelKind(&inplace), lfUltraFlat);
 }
 
 // Accelerators of button captions click the first enabled button with it.

@@ -524,6 +524,39 @@ TEST_F(MaskEditControl, RegularExpressionPasteIsLaidIntoTheMaskAndJudgedOnLeavin
 }
 
 // The settings of the mask properties, without an edit.
+// A text sent to the masked editor as its window text becomes the value
+// through the mask: laid into the positions, the literals kept in the value
+// only when the mask saves them, and the blanks of unfilled positions
+// dropped.
+TEST_F(MaskEditControl, AWindowTextBecomesTheValueThroughTheMask) {
+  const struct {
+    const char* mask;
+    const char* text;
+    const char* value;
+  } cases[] = {
+      {"00-00;1", "1234", "12-34"},
+      {"00-00;0", "1234", "1234"},
+      {"00-00;1", "12-34", "12-34"},
+      {"99-99;1", "12", "12-  "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mask + String(" ") + c.text);
+    edit.GetProperties()->SetEditMask(c.mask);
+    edit.SetEditValue(Null());
+    Pump();
+    EXPECT_EQ(SendMessageA(edit.Handle(), WM_SETTEXT, 0, LPARAM(c.text)), 1);
+    EXPECT_EQ(VarToStr(edit.GetEditValue()), c.value);
+  }
+  // While the edit has the focus too: the value is there at once.
+  edit.GetProperties()->SetEditMask("00-00;1");
+  edit.SetEditValue(Null());
+  Focus();
+  EXPECT_EQ(SendMessageA(edit.Handle(), WM_SETTEXT, 0, LPARAM("5678")), 1);
+  EXPECT_EQ(VarToStr(edit.GetEditValue()), "56-78");
+  EXPECT_EQ(Text(), "56-78");
+  EXPECT_TRUE(errors.empty());
+}
+
 TEST(MaskEditProperties, Rules) {
   TvxFoundationModules foundation;
   TvxEditorsModules editors;

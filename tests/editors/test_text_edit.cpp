@@ -481,6 +481,18 @@ TEST_F(TextEdit, LookupMovesAndSelections) {
   f.lookup.Go(egdFirst, false);
   EXPECT_TRUE(f.lookup.IsEmpty());
   EXPECT_EQ(f.lookup.GetVisualControl(), nullptr);
+
+  // Without a list of its own the lookup data wants no area and lets the
+  // popup take any size, through the editor's interface and for a drag.
+  IvxTextEditLookupData& editorSide = f.lookup;
+  EXPECT_TRUE(editorSide.CanResizeVisualArea());
+  EXPECT_EQ(editorSide.GetVisualAreaPreferredSize(), TSize(0, 0));
+  TvxCustomTextEditLookupData& base = f.lookup;
+  TSize size(37, 52);
+  EXPECT_TRUE(base.CanResizeVisualArea(size, 100, 200));
+  EXPECT_EQ(size, TSize(37, 52));
+  base.GetVisualAreaPreferredSize(100, 200, size);
+  EXPECT_EQ(size, TSize(0, 0));
 }
 
 TEST_F(TextEdit, NavigationKeysAndTheWheelMoveTheLookup) {

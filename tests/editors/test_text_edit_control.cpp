@@ -46,6 +46,7 @@ class TNavigatingTextEdit : public TvxTextEdit {
  public:
   using TvxTextEdit::TvxTextEdit;
   using TvxTextEdit::HandleMouseWheel;
+  using TvxTextEdit::SelectLookupItem;
 
  protected:
   bool CanNavigateLookup(int) override { return true; }
@@ -793,6 +794,30 @@ TEST_F(TextEditControl, LookupItemsCompleteAndMoveByKeys) {
   EXPECT_EQ(edit.GetDisplayText(), "Alpha");
   EXPECT_EQ(clicks, 5);
   edit.OnClick = nullptr;
+}
+
+// Choosing an item asks leave to edit only when its text changes the
+// value, compared as values: the number 1 and the text "1" are the same.
+TEST_F(TextEditControl, ChoosingAnItemAsksLeaveOnlyForAChange) {
+  TStringList* items = edit.Properties()->GetLookupItems();
+  items->Add("1");
+  items->Add("2");
+  int asked = 0;
+  edit.OnEditing = [&asked](TObject*, bool&) { ++asked; };
+  struct Case {
+    int value;
+    int asked;
+  };
+  for (const Case& c : {Case{1, 0}, Case{2, 1}}) {
+    edit.QueryLookupData()->SetCurrentKey(Variant(-1));
+    edit.SetEditValue(Variant(c.value));
+    asked = 0;
+    edit.QueryLookupData()->SetCurrentKey(Variant(0));
+    edit.SelectLookupItem();
+    EXPECT_EQ(asked, c.asked) << c.value;
+    EXPECT_EQ(VarToStr(edit.GetEditValue()), "1") << c.value;
+  }
+  edit.OnEditing = nullptr;
 }
 
 // An edit-notification listener that records what it heard, by name, and

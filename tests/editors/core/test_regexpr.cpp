@@ -367,14 +367,20 @@ TEST_F(RegExprTest, APatternThatNeverEndsStopsInsertingFixedCharacters) {
   EXPECT_FALSE(typist.engine.IsComplete());
 }
 
-TEST_F(RegExprTest, AutoCompletionStopsAtItsWorkLimitAndGoesOnWithTheNextKey) {
-  // Each of the 300 forced characters widens the set of active states.
+TEST_F(RegExprTest, AutoCompletionInsertsALongForcedRunWholeAndTakesItBack) {
+  // Each of the 300 forced characters widens the set of active states; the
+  // text can end only after the last of them.
   MaskTypist typist("d+{300}");
-  EXPECT_GT(typist.text.size(), 0u);
-  EXPECT_LT(typist.text.size(), 300u);
-  EXPECT_TRUE(typist.Type("d"));
-  EXPECT_TRUE(typist.engine.IsComplete());
   EXPECT_EQ(typist.text, std::string(300, 'd'));
+  EXPECT_TRUE(typist.engine.IsComplete());
+  EXPECT_TRUE(typist.Type("d"));
+  EXPECT_EQ(typist.text, std::string(301, 'd'));
+  // Back over the typed d, then over every inserted one: nothing is left.
+  EXPECT_TRUE(typist.Back());
+  EXPECT_EQ(typist.text, std::string(300, 'd'));
+  EXPECT_FALSE(typist.Back());
+  EXPECT_EQ(typist.text, "");
+  EXPECT_TRUE(typist.engine.IsAtBeginning());
 }
 
 TEST_F(RegExprTest, HostilePatternsAreRefusedAsTooComplex) {
