@@ -8,7 +8,8 @@ namespace {
 TFlatSBSetScrollPosProc previousSetScrollPos = nullptr;
 TFlatSBSetScrollInfoProc previousSetScrollInfo = nullptr;
 
-BOOL RedrawFor(HWND window, BOOL redraw) { return redraw && !IsSkinActiveForWindow(window) ? TRUE : FALSE; }
+// A redraw is passed as -1, all bits set.
+BOOL RedrawFor(HWND window, BOOL redraw) { return redraw && !IsSkinActiveForWindow(window) ? -1 : FALSE; }
 
 }  // namespace
 

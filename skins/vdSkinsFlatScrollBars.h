@@ -6,8 +6,8 @@
 #include <windows.h>
 
 // Each calls the entry it replaced with the same arguments, except that
-// a redraw is asked for only when the caller asked for one and the window
-// is not skinned.
+// a redraw is asked for (as -1) only when the caller asked for one and the
+// window is not skinned.
 int WINAPI SkinFlatSBSetScrollPos(HWND window, int bar, int position, BOOL redraw);
 int WINAPI SkinFlatSBSetScrollInfo(HWND window, int bar, LPSCROLLINFO info, BOOL redraw);
 

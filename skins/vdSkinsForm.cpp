@@ -34,8 +34,6 @@ String WindowClassName(HWND wnd) {
   return name;
 }
 
-bool IsFrameworkWindow(HWND wnd) { return TWinControl::FindControl(wnd) != nullptr; }
-
 // What the window hook does with a message sent to window.
 struct TSkinHookCall {
   HWND Window;
@@ -88,14 +86,6 @@ TvdSkinWinControllerClass ChooseControllerClass(HWND wnd) {
 }
 
 }  // namespace
-
-bool vdPostSkinMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  return IsFrameworkWindow(wnd) && PostMessageA(wnd, msg, wParam, lParam);
-}
-
-LRESULT vdSendSkinMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  return IsFrameworkWindow(wnd) ? SendMessageA(wnd, msg, wParam, lParam) : 0;
-}
 
 // --- TvdSkinController ----------------------------------------------------------------
 
@@ -356,13 +346,11 @@ void DetachControllerOfWindow(HWND wnd) {
 
 // --- TvdSkinWinControllerHelper -------------------------------------------------------------
 
+// Every window is asked whether it opts out; the class choice then leaves
+// windows that are neither the framework's nor MDI clients alone.
 void TvdSkinWinControllerHelper::RequestAttach(HWND wnd) {
-  // Only the framework's windows and MDI clients may get a controller; the
-  // opt-out query goes to the framework's windows alone.
-  const bool mdiClient = TvdSkinWinController::IsMDIClient(wnd);
-  if (!mdiClient && !IsFrameworkWindow(wnd)) return;
-  if (!mdiClient && vdSendSkinMessage(wnd, vdSkinOptOutMessage) != 0) return;
-  if (IsWindowUnicode(wnd) || mdiClient)
+  if (SendMessageA(wnd, vdSkinOptOutMessage, 0, 0) != 0) return;
+  if (IsWindowUnicode(wnd) || TvdSkinWinController::IsMDIClient(wnd))
     PostMessageA(Handle(), vdSkinAttachMessage, 0, LPARAM(wnd));
   else
     Attach(wnd);
@@ -376,7 +364,7 @@ void TvdSkinWinControllerHelper::Attach(HWND wnd) {
   TvdSkinWinControllerClass cls = vdChooseControllerClass(wnd);
   if (!cls) return;
   AttachController(cls, wnd);
-  vdPostSkinMessage(wnd, vdSkinUpdateSizeStateMessage);
+  PostMessageA(wnd, vdSkinUpdateSizeStateMessage, 0, 0);
 }
 
 void TvdSkinWinControllerHelper::Detach(HWND wnd) {
@@ -387,7 +375,7 @@ void TvdSkinWinControllerHelper::Detach(HWND wnd) {
 void TvdSkinWinControllerHelper::NotifyMDIFrame(HWND wnd) {
   HWND parent = GetParent(wnd);
   if (!parent || !TvdSkinWinController::IsMDIClient(parent)) return;
-  if (HWND frame = GetParent(parent)) vdPostSkinMessage(frame, vdSkinRefreshMDIFrameMessage);
+  if (HWND frame = GetParent(parent)) PostMessageA(frame, vdSkinRefreshMDIFrameMessage, 0, 0);
 }
 
 void TvdSkinWinControllerHelper::HandleMessage(TMessage& message) {

@@ -7,10 +7,6 @@
 // painter is chosen for it; until then (or when skinning is off) the window
 // keeps its own look. The controllers never own their windows: each lives
 // from the window's WM_CREATE to its WM_DESTROY.
-//
-// The skin messages (0x8113 to 0x8118, private to this module) go only to
-// windows of the framework; a foreign window (a common dialog, a rich edit)
-// never receives numbers that may mean something else to it.
 #pragma once
 
 #include <windows.h>
@@ -33,11 +29,6 @@ enum : UINT {
   vdSkinTransparentLabelsMessage = 0x8117,
   vdSkinOptOutMessage = 0x8118,  // sent before attaching: non-zero keeps the window unskinned
 };
-
-// Posts or sends a skin message to a window of the framework; nothing (and
-// 0) for any other window.
-bool vdPostSkinMessage(HWND wnd, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
-LRESULT vdSendSkinMessage(HWND wnd, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
 
 class TvdSkinController;
 

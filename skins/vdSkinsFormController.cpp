@@ -223,7 +223,7 @@ void TvdSkinFormNonClientAreaInfo::Calculate() {
   facts.HasMenu = !(facts.Style & WS_CHILD) && IsMenu(GetMenu(wnd)) && !facts.IsMDIChild;
   HMENU sysMenu = GetSystemMenu(wnd, FALSE);
   const UINT closeState = sysMenu ? GetMenuState(sysMenu, SC_CLOSE, MF_BYCOMMAND) : UINT(-1);
-  facts.CloseEnabled = closeState == UINT(-1) || !(closeState & (MF_GRAYED | MF_DISABLED));
+  facts.CloseEnabled = closeState == UINT(-1) || !(closeState & MF_GRAYED);
 
   skinPainter_ = controller_->GetSkinPainter();
   auto* skinPainter = dynamic_cast<const TvdSkinLookAndFeelPainter*>(skinPainter_);
@@ -441,6 +441,13 @@ void TvdSkinFormNonClientAreaInfo::RefreshCaptionText() {
   if (layout_.Facts().IsMDIChild) TvdSkinWinControllerHelper::NotifyMDIFrame(wnd);
 }
 
+bool TvdSkinFormNonClientAreaInfo::IsLayered() const {
+  HWND wnd = Window();
+  HWND parent = GetParent(wnd);
+  if (parent && TvdSkinWinController::IsMDIClient(parent)) wnd = GetParent(parent);
+  return GetWindowLongA(wnd, GWL_EXSTYLE) & WS_EX_LAYERED;
+}
+
 bool TvdSkinFormNonClientAreaInfo::ShowTextShadow() const {
   return active_ && !layout_.IsToolWindow() && textShadowColor_ != clNone && textShadowColor_ != clDefault;
 }
@@ -627,7 +634,7 @@ void TvdSkinFormPainter::DrawCaptionBackground(HDC dc, TRect r, TvdSkinElement* 
   const TvdSkinFormLayout& l = info_->Layout();
   if (l.IsIconic()) {
     // The last row stays as the bottom edge of the minimized window.
-    DrawFramePart(dc, r, fsBottom, (l.Facts().ExStyle & WS_EX_LAYERED) != 0, false);
+    DrawFramePart(dc, r, fsBottom, info_->IsLayered(), false);
     --r.Bottom;
   }
   frameCaches_[fsCaption]->Draw(dc, element, r, FrameState(), 0);
@@ -684,7 +691,7 @@ void TvdSkinFormPainter::DrawFrame() {
       DrawFramePart(dc_, vxRectWithVertBounds(l.FramePart(side), captionBottom, sideBottom), side, true, true);
     return;
   }
-  const bool layered = l.Facts().ExStyle & WS_EX_LAYERED;
+  const bool layered = info_->IsLayered();
   for (int side : {fsLeft, fsRight, fsBottom}) {
     TRect r = l.FramePart(side);
     if (side != fsBottom) r = vxRectWithVertBounds(r, captionBottom, bottom.Top);
@@ -756,7 +763,7 @@ TvdSkinFormController::TvdSkinFormController(HWND wnd)
     : TvdSkinWinController(wnd),
       nonClientInfo_(std::make_unique<TvdSkinFormNonClientAreaInfo>(this)),
       formPainter_(std::make_unique<TvdSkinFormPainter>(nonClientInfo_.get())) {
-  if (IsStandardFormClass(wnd)) vdPostSkinMessage(wnd, vdSkinTransparentLabelsMessage);
+  if (IsStandardFormClass(wnd)) PostMessageA(wnd, vdSkinTransparentLabelsMessage, 0, 0);
 }
 
 TvdSkinFormController::~TvdSkinFormController() {
@@ -875,7 +882,7 @@ void TvdSkinFormController::RemoveWindowRegion(bool redraw) {
   if (!regionApplied_) return;
   regionApplied_ = false;
   SetWindowRgn(Handle(), nullptr, FALSE);
-  if (redraw) vdPostSkinMessage(Handle(), vdSkinRedrawMessage);
+  if (redraw) PostMessageA(Handle(), vdSkinRedrawMessage, 0, 0);
 }
 
 void TvdSkinFormController::MakeLabelsTransparent() {
@@ -1013,7 +1020,7 @@ void TvdSkinFormController::MouseLeave() {
 }
 
 void TvdSkinFormController::PopupSystemMenu(TPoint p) {
-  if (IsWindows2000() || nonClientInfo_->UseSystemFrame()) vdPostSkinMessage(Handle(), vdSkinRedrawMessage);
+  if (IsWindows2000() || nonClientInfo_->UseSystemFrame()) PostMessageA(Handle(), vdSkinRedrawMessage, 0, 0);
   TPMPARAMS params{};
   params.cbSize = sizeof params;
   const UINT command = UINT(TrackPopupMenuEx(GetSystemMenu(Handle(), FALSE), TPM_LEFTALIGN | TPM_RETURNCMD, p.X, p.Y,
@@ -1167,7 +1174,7 @@ void TvdSkinFormController::WMUpdateSizeState(TMessage&) { UpdateSizeState(); }
 
 void TvdSkinFormController::ResetSystemMenu(TMessage&) { nonClientInfo_->ResetSystemMenu(); }
 
-void TvdSkinFormController::PostRedraw(TMessage&) { vdPostSkinMessage(Handle(), vdSkinRedrawMessage); }
+void TvdSkinFormController::PostRedraw(TMessage&) { PostMessageA(Handle(), vdSkinRedrawMessage, 0, 0); }
 
 void TvdSkinFormController::WMNCCreate(TMessage&) {
   RemoveWindowRegion(true);
@@ -1323,7 +1330,7 @@ bool TvdSkinFormController::WMNCLButtonUp(TMessage& message) {
 }
 
 void TvdSkinFormController::WMSysCommand(TMessage& message) {
-  if (IsWindows2000() || nonClientInfo_->UseSystemFrame()) vdPostSkinMessage(Handle(), vdSkinRedrawMessage);
+  if (IsWindows2000() || nonClientInfo_->UseSystemFrame()) PostMessageA(Handle(), vdSkinRedrawMessage, 0, 0);
   const bool keyMenu = (message.WParam & 0xFFF0) == SC_KEYMENU && message.LParam == ' ';
   const bool alive = Guarded([&] {
     if (keyMenu) LockWindowUpdate(Handle());
@@ -1380,7 +1387,7 @@ void TvdSkinFormController::WMSetText(TMessage& message) {
 }
 
 void TvdSkinFormController::WMSize(TMessage& message) {
-  if (nonClientInfo_->SizeType() == SIZE_MAXIMIZED) vdPostSkinMessage(Handle(), vdSkinRedrawMessage);
+  if (nonClientInfo_->SizeType() == SIZE_MAXIMIZED) PostMessageA(Handle(), vdSkinRedrawMessage, 0, 0);
   nonClientInfo_->SetSizeType(message.WParamNumber<int>());
 }
 

@@ -144,6 +144,8 @@ class TvdSkinFormNonClientAreaInfo : public TObject, private TvdSkinFormLayoutSt
   void ForgetThemeState() { themeActiveKnown_ = false; }
   TPoint ScreenToWindow(TPoint p) const;
   TRect WindowToScreen(const TRect& r) const;
+  // WS_EX_LAYERED of the window, or of the MDI frame for an MDI child.
+  bool IsLayered() const;
   // The frame set in use: 0 for a tool window, 1 otherwise.
   int FrameSet() const { return layout_.IsToolWindow() ? 0 : 1; }
   TvdSkinElement* FrameElement(int side) const;

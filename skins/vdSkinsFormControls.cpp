@@ -51,7 +51,6 @@ bool TvdSkinCustomControlViewInfo::IsHot() const {
 TvdSkinButtonViewInfo::TvdSkinButtonViewInfo(TvdSkinCustomController* controller)
     : TvdSkinCustomControlViewInfo(controller) {
   if (TWinControl* control = controller->Control()) Caption = control->Text();
-  if (auto* button = dynamic_cast<TButton*>(controller->Control())) IsDefault = button->Default();
   UpdateState();
 }
 
@@ -347,5 +346,5 @@ void TvdSkinFrameController::WMWindowPosChanged(TMessage& message) {
   TvdSkinFormController::WMWindowPosChanged(message);
   const WINDOWPOS* pos = &message.WindowPos();
   if (HasParentBackground() && (!(pos->flags & SWP_NOSIZE) || !(pos->flags & SWP_NOMOVE)))
-    vdPostSkinMessage(Handle(), vdSkinRedrawMessage);
+    PostMessageA(Handle(), vdSkinRedrawMessage, 0, 0);
 }

@@ -573,8 +573,8 @@ void TvdSkinLookAndFeelPainter::PaintBorder(TvxCanvas* canvas, const TRect& rect
   Frame(canvas, rect, color->Value());
 }
 
+// Always the label line, which falls back by itself.
 void TvdSkinLookAndFeelPainter::PaintSeparator(TvxCanvas* canvas, const TRect& rect, bool vertical) const {
-  if (!SLOT(Editors.LabelLine) || !SLOT(Editors.LabelLineVert)) return Office11::PaintSeparator(canvas, rect, vertical);
   PaintLabelLine(canvas, CenteredBand(rect, 2, vertical), clDefault, clDefault, vertical);
 }
 
@@ -789,8 +789,6 @@ void TvdSkinLookAndFeelPainter::PaintIndicatorImage(TvxCanvas* canvas, const TRe
 void TvdSkinLookAndFeelPainter::PaintIndicatorCell(TvxCanvas* canvas, const TRect& rect, int indicatorKind,
                                                    TColor backgroundColor,
                                                    const TvxDrawBackgroundEvent& onDrawBackground) const {
-  if (!SLOT(Common.Header) || !SLOT(Grid.IndicatorImages))
-    return Office11::PaintIndicatorCell(canvas, rect, indicatorKind, backgroundColor, onDrawBackground);
   const TRect cell = OuterRect(rect, {0, HeaderBorderWidth(), 0, 0});
   const TvxBorders borders = HeaderOwnBorders(vxAllBorders);
   PaintHeader(canvas, cell, cell, vxAllBorders, borders, vxbsNormal, taLeftJustify, tlCenter, false, false, "",
@@ -838,9 +836,6 @@ void TvdSkinLookAndFeelPainter::PaintSchedulerDayCaption(TvxCanvas* canvas, cons
                                                          TvxBorders neighbours, const TvxViewParams& viewParams,
                                                          int sideArrows, int arrowSize,
                                                          const TvxDrawBackgroundEvent& onDrawBackground) const {
-  if (!SLOT(Common.Header))
-    return Office11::PaintSchedulerDayCaption(canvas, rect, text, neighbours, viewParams, sideArrows, arrowSize,
-                                              onDrawBackground);
   PaintHeader(canvas, rect, rect, neighbours, vxAllBorders, vxbsNormal, taCenter, tlCenter, false, true, text,
               viewParams.Font, viewParams.TextColor, viewParams.Color, onDrawBackground);
   PaintSideArrows(canvas, rect, sideArrows, arrowSize, CalendarHeaderTextColor(false));
@@ -1047,10 +1042,8 @@ void TvdSkinLookAndFeelPainter::PaintGroupBoxExpandButton(TvxCanvas* canvas, con
   BlendBitmap(canvas, bitmap, rect);
 }
 
-void TvdSkinLookAndFeelPainter::PaintGroupBoxFrame(TvxCanvas* canvas, const TRect& rect, int state,
-                                                   int captionPosition, TvxBorders borders) const {
-  if (!GroupBoxElement(GetPainterData(), false, captionPosition) || !SLOT(Common.GroupPanelNoBorder))
-    return Office11::PaintGroupBoxFrame(canvas, rect, state, captionPosition, borders);
+void TvdSkinLookAndFeelPainter::PaintGroupBoxFrame(TvxCanvas* canvas, const TRect& rect, int, int captionPosition,
+                                                   TvxBorders borders) const {
   PaintGroupBoxBorder(canvas, rect, captionPosition, borders);
 }
 

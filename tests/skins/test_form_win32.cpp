@@ -1,6 +1,6 @@
 // Skinned windows under Wine with the shipped skins registered: which
 // windows get a controller and when it hooks, the opt-out and the exact
-// class rule, foreign windows left alone, the caption buttons clicked with
+// class rule, foreign windows asked and left alone, the caption buttons clicked with
 // real input, the inactive caption, the button following BM_SETSTATE, the
 // window style kept visible through the default non-client handling, the
 // framework's message dialog skinned as the other forms are, and a panel
@@ -402,15 +402,16 @@ TEST_F(SkinnedForms, OptOutAndExactClassNames) {
 }
 
 // Windows that are not the framework's (here a class of our own, as a
-// common dialog or a rich edit would be) get no controller and never a
-// skin message.
+// common dialog or a rich edit would be) are asked whether they opt out,
+// like every window as it is created, and then get no controller and no
+// other skin message.
 std::vector<UINT> foreignSkinMessages;
 LRESULT CALLBACK ForeignProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg >= 0x8113 && msg <= 0x8118) foreignSkinMessages.push_back(msg);
   return DefWindowProcA(wnd, msg, wParam, lParam);
 }
 
-TEST_F(SkinnedForms, ForeignWindowsReceiveNoSkinMessages) {
+TEST_F(SkinnedForms, ForeignWindowsAreAskedAndLeftAlone) {
   WNDCLASSA wc{};
   wc.lpfnWndProc = ForeignProc;
   wc.hInstance = GetModuleHandleA(nullptr);
@@ -420,10 +421,9 @@ TEST_F(SkinnedForms, ForeignWindowsReceiveNoSkinMessages) {
   HWND foreign = CreateWindowExA(0, "QeForeignWindow", "Foreign", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200,
                                  120, nullptr, nullptr, wc.hInstance, nullptr);
   ASSERT_TRUE(foreign);
-  // Class name "TForm" alone does not make a window the framework's.
   PumpMessages();
   EXPECT_EQ(ControllerOf(foreign), nullptr);
-  EXPECT_TRUE(foreignSkinMessages.empty());
+  EXPECT_EQ(foreignSkinMessages, std::vector<UINT>{vdSkinOptOutMessage});
   DestroyWindow(foreign);
   UnregisterClassA("QeForeignWindow", wc.hInstance);
 }
@@ -575,6 +575,25 @@ TEST_F(SkinnedForms, ClickOnTheCloseButtonSendsCloseUnlessItIsDisabled) {
     PumpMessages();
     EXPECT_FALSE(recorder.Saw(WM_SYSCOMMAND, SC_CLOSE));
     EXPECT_EQ(recorder.closes, 0);
+  }
+}
+
+// The close button is disabled exactly while the system menu's close item
+// is greyed; an item only disabled leaves it enabled.
+TEST_F(SkinnedForms, TheCloseButtonFollowsTheGreyedCloseItem) {
+  auto form = MakeForm();
+  TvdSkinFormController* c = FormController(form.get());
+  ASSERT_TRUE(c && c->IsHooked());
+  HMENU menu = GetSystemMenu(form->Handle(), FALSE);
+  const struct {
+    UINT Flags;
+    bool Enabled;
+  } cases[] = {{MF_DISABLED, true}, {MF_GRAYED, false}, {MF_ENABLED, true}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.Flags);
+    EnableMenuItem(menu, SC_CLOSE, MF_BYCOMMAND | k.Flags);
+    c->CalculateNonClient();
+    EXPECT_EQ(c->NonClientInfo()->Layout().IsIconEnabled(fitClose), k.Enabled);
   }
 }
 
@@ -863,6 +882,12 @@ TEST_F(SkinnedForms, MdiChildrenArePaintedWithTheFramesSkin) {
     EXPECT_EQ(c->GetSkinPainter(), frameController->GetSkinPainter());
     skinned.push_back(driver::PrintedPicture(child->Handle(), WM_PRINT, PRF_NONCLIENT));
   }
+  // An MDI child is layered as its frame is.
+  EXPECT_FALSE(FormController(children[0].get())->NonClientInfo()->IsLayered());
+  frame.SetAlphaBlend(true);
+  EXPECT_TRUE(FormController(&frame)->NonClientInfo()->IsLayered());
+  EXPECT_TRUE(FormController(children[0].get())->NonClientInfo()->IsLayered());
+  frame.SetAlphaBlend(false);
   const TRect caption = FormController(children[0].get())->NonClientInfo()->Layout().FramePart(fsCaption);
   ASSERT_FALSE(caption.IsEmpty());
   controller_->SetSkinName("NoSuchSkin");
@@ -924,6 +949,51 @@ TEST_F(SkinnedForms, AFramePlacedTwiceIsSkinnedByTheFrameController) {
   EXPECT_NE(system.At(x + 120, y), skinned.At(x + 120, y));
 }
 
+// A child window's menu handle is its identifier, and the system takes an
+// identifier whose number is a live menu's handle for that menu. A frame
+// whose identifier is such a number still has no menu bar.
+TEST_F(SkinnedForms, AFramesIdentifierIsNeverTakenForAMenu) {
+  auto form = MakeForm(false);
+  auto* frame = new TAddressFrame(form.get());
+  frame->SetParent(form.get());
+  frame->SetBounds(240, 20, 140, 100);
+  form->Show();
+  PumpMessages();
+  auto* c = dynamic_cast<TvdSkinFrameController*>(ControllerOf(frame->Handle()));
+  ASSERT_TRUE(c && c->IsHooked());
+  HMENU menu = CreateMenu();
+  AppendMenuA(menu, MF_STRING, 1, "&Fichier");
+  SetWindowLongPtrA(frame->Handle(), GWLP_ID, LONG_PTR(LOWORD(UINT_PTR(menu))));
+  EXPECT_LE(GetWindowLongPtrA(frame->Handle(), GWLP_ID), 0xFFFF);
+  ASSERT_TRUE(IsMenu(GetMenu(frame->Handle())));
+  c->CalculateNonClient();
+  EXPECT_FALSE(c->NonClientInfo()->Layout().Facts().HasMenu);
+  EXPECT_EQ(c->NonClientInfo()->Layout().Facts().MenuHeight, 0);
+  DestroyMenu(menu);
+}
+
+// A window that keeps its vertical scroll bar on the left (as one read from
+// the right does) has it there for the system, which hit-tests and scrolls
+// it; the skin draws it at the same place.
+TEST_F(SkinnedForms, ALeftScrollBarIsDrawnWhereTheSystemHasIt) {
+  auto form = MakeForm();
+  HWND wnd = form->Handle();
+  SetWindowLongA(wnd, GWL_STYLE, GetWindowLongA(wnd, GWL_STYLE) | WS_VSCROLL);
+  SetWindowLongA(wnd, GWL_EXSTYLE, GetWindowLongA(wnd, GWL_EXSTYLE) | WS_EX_LEFTSCROLLBAR);
+  SetScrollRange(wnd, SB_VERT, 0, 100, FALSE);
+  SetWindowPos(wnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+  PumpMessages();
+  TvdSkinFormController* c = FormController(form.get());
+  ASSERT_TRUE(c && c->IsHooked());
+  c->CalculateNonClient();
+  ASSERT_TRUE(c->NonClientInfo()->ScrollBars().Present[vdSkinScrollVert]);
+  SCROLLBARINFO info{};
+  info.cbSize = sizeof info;
+  ASSERT_TRUE(GetScrollBarInfo(wnd, OBJID_VSCROLL, &info));
+  EXPECT_EQ(c->NonClientInfo()->WindowToScreen(c->NonClientInfo()->ScrollBars().Bars[vdSkinScrollVert]),
+            TRect(info.rcScrollBar));
+}
+
 TEST_F(SkinnedForms, APanelWithTheParentsBackgroundShowsTheFormInItsCorners) {
   // A panel that takes its parent's background has the form's face behind
   // the skin's rounded corners.
@@ -965,6 +1035,32 @@ TEST_F(SkinnedForms, ButtonLookFollowsBMSetState) {
   button->SetEnabled(false);
   SendMessageA(button->Handle(), BM_SETSTATE, TRUE, 0);
   EXPECT_EQ(c->ButtonViewInfo()->State, vxbsDisabled);
+}
+
+// A button looks default as the focus decides: a focused button is the
+// default one, with the focus elsewhere the form's Default button is; until
+// the focus first changes no button looks default.
+TEST_F(SkinnedForms, TheFocusDecidesWhichButtonLooksDefault) {
+  auto form = MakeForm(false);
+  auto* defaultButton = new TButton(form.get());
+  defaultButton->SetDefault(true);
+  defaultButton->SetParent(form.get());
+  defaultButton->SetBounds(120, 20, 90, 28);
+  defaultButton->HandleNeeded();
+  auto* c = dynamic_cast<TvdSkinButtonController*>(ControllerOf(defaultButton->Handle()));
+  ASSERT_NE(c, nullptr);
+  EXPECT_FALSE(c->ButtonViewInfo()->IsDefault);
+  form->Show();
+  PumpMessages();
+  edit->SetFocus();
+  PumpMessages();
+  EXPECT_TRUE(c->ButtonViewInfo()->IsDefault);
+  button->SetFocus();
+  PumpMessages();
+  EXPECT_FALSE(c->ButtonViewInfo()->IsDefault);
+  defaultButton->SetFocus();
+  PumpMessages();
+  EXPECT_TRUE(c->ButtonViewInfo()->IsDefault);
 }
 
 // While a bar's thumb is dragged, the window's own procedure draws that bar
@@ -1147,7 +1243,7 @@ TEST_F(SkinnedForms, TheSystemRepaintsFlatScrollBarsOnlyOfWindowsNoSkinDraws) {
     BOOL asked;
     BOOL passed;
   } cases[] = {
-      {form->Handle(), TRUE, FALSE}, {panel->Handle(), TRUE, FALSE}, {box->Handle(), TRUE, TRUE},
+      {form->Handle(), TRUE, FALSE}, {panel->Handle(), TRUE, FALSE}, {box->Handle(), TRUE, -1},
       {box->Handle(), FALSE, FALSE}, {form->Handle(), FALSE, FALSE},
   };
   for (const auto& c : cases) {

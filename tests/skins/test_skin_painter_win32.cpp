@@ -426,7 +426,6 @@ std::vector<std::pair<const char*, TAnswer>> FallbackCases() {
       {"PaintSchedulerNavigationButton",
        paint([r](P p, bool up, C c) { CALL(PaintSchedulerNavigationButton(c, r, {10, 8, 18, 16}, true, vxbsHot)); })},
       {"PaintBorder", paint([r](P p, bool up, C c) { CALL(PaintBorder(c, r)); })},
-      {"PaintSeparator", paint([r](P p, bool up, C c) { CALL(PaintSeparator(c, r, true)); })},
       {"PaintExpandButton",
         paint([](P p, bool up, C c) { CALL(PaintExpandButton(c, {2, 2, 13, 13}, true, clDefault)); })},
       {"PaintSmallExpandButton",
@@ -466,7 +465,6 @@ std::vector<std::pair<const char*, TAnswer>> FallbackCases() {
       {"PaintIndicatorCustomizationMark",
        paint([r](P p, bool up, C c) { CALL(PaintIndicatorCustomizationMark(c, r, clBtnText)); })},
       {"PaintIndicatorImage", paint([r](P p, bool up, C c) { CALL(PaintIndicatorImage(c, r, 2)); })},
-      {"PaintIndicatorCell", paint([r](P p, bool up, C c) { CALL(PaintIndicatorCell(c, r, 1, clBtnFace, nullptr)); })},
       {"PaintScrollBarTrack", paint([r](P p, bool up, C c) { CALL(PaintScrollBarTrack(c, r, true)); })},
       {"PaintScrollBarElement", paint([](P p, bool up, C c) {
          CALL(PaintScrollBarElement(c, false, {2, 2, 18, 18}, sbpLineUp, vxbsHot));
@@ -476,12 +474,6 @@ std::vector<std::pair<const char*, TAnswer>> FallbackCases() {
       {"PaintSizeGrip", paint([r](P p, bool up, C c) { CALL(PaintSizeGrip(c, r)); })},
       {"PaintTabCloseButton",
         paint([](P p, bool up, C c) { CALL(PaintTabCloseButton(c, {2, 2, 16, 16}, vxbsPressed)); })},
-      {"PaintSchedulerDayCaption", paint([r](P p, bool up, C c) {
-         TvxViewParams view;
-         view.Color = clBtnFace;
-         view.TextColor = clBtnText;
-         CALL(PaintSchedulerDayCaption(c, r, "Monday", vxAllBorders, view, vxsaBoth, 5, nullptr));
-       })},
       {"PaintSchedulerEventProgressBar", paint([r](P p, bool up, C c) {
          CALL(PaintSchedulerEventProgressBar(c, r, {6, 6, 20, 20}, TvxAreaViewParams{nullptr, clWhite}, false));
        })},
@@ -503,7 +495,6 @@ std::vector<std::pair<const char*, TAnswer>> FallbackCases() {
       {"PaintGroupBoxBorder", paint([r](P p, bool up, C c) { CALL(PaintGroupBoxBorder(c, r, vxgcpTop, 13)); })},
       {"PaintGroupBoxExpandButton",
        paint([](P p, bool up, C c) { CALL(PaintGroupBoxExpandButton(c, {2, 2, 18, 14}, vxbsHot, true, raPlus90)); })},
-      {"PaintGroupBoxFrame", paint([r](P p, bool up, C c) { CALL(PaintGroupBoxFrame(c, r, 0, vxgcpLeft, 11)); })},
       {"PaintGroupPanelBorder", paint([r](P p, bool up, C c) { CALL(PaintGroupPanelBorder(c, r)); })},
       {"PaintGroupPanel", paint([r](P p, bool up, C c) { CALL(PaintGroupPanel(c, r, true)); })},
       {"PaintTrackBarTrack", paint([r](P p, bool up, C c) {
@@ -551,6 +542,60 @@ TEST_F(SkinFallback, AnswersThatNeverFallBack) {
   EXPECT_EQ(painter.GroupBoxCaptionTextColor(true, vxgcpNone), painter.GroupPanelTextColor());
   // Neighbours on the left and top take those borders off the parent's.
   EXPECT_EQ(painter.HeaderOwnBorders(vxAllBorders), Office11().HeaderOwnBorders(vxAllBorders) & ~3);
+}
+
+// Operations that name no element of their own always draw through other
+// operations, each of which falls back by itself.
+TEST_F(SkinFallback, OperationsWithoutAnElementDrawThroughTheirParts) {
+  TTestSkinPainter painter;
+  TvdSkinLookAndFeelPainterInfo empty(nullptr);
+  painter.Data = &empty;
+  const COLORREF ground = RGB(10, 20, 30);
+  const COLORREF dark = GetSysColor(COLOR_BTNSHADOW), light = GetSysColor(COLOR_BTNHIGHLIGHT);
+  ASSERT_NE(dark, light);
+
+  // A separator is a label line in the 2-pixel band through the middle:
+  // dark on the left (top) edge, light on the right (bottom) one.
+  const TRect r(4, 4, 40, 24);
+  for (const bool vertical : {true, false}) {
+    SCOPED_TRACE(vertical);
+    TPainterPicture picture(48, 32, ground);
+    painter.PaintSeparator(picture.Canvas(), r, vertical);
+    const int length = vertical ? r.Height() : r.Width();
+    int first = -1;
+    for (int i = 0; i < (vertical ? 48 : 32) && first < 0; ++i)
+      if ((vertical ? picture.At(i, 10) : picture.At(10, i)) == dark) first = i;
+    if (first < 0) {
+      ADD_FAILURE() << "no line in the dark colour";
+      continue;
+    }
+    const int middle = vertical ? (r.Left + r.Right) / 2 : (r.Top + r.Bottom) / 2;
+    EXPECT_LE(std::abs(first + 1 - middle), 1);
+    const TRect darkLine = vertical ? TRect(first, r.Top, first + 1, r.Bottom) : TRect(r.Left, first, r.Right, first + 1);
+    const TRect lightLine = vertical ? TRect(first + 1, r.Top, first + 2, r.Bottom)
+                                     : TRect(r.Left, first + 1, r.Right, first + 2);
+    EXPECT_EQ(picture.CountIn(darkLine, dark), length);
+    EXPECT_EQ(picture.CountIn(lightLine, light), length);
+    EXPECT_EQ(picture.Count(ground), 48 * 32 - 2 * length);
+  }
+
+  // A group box frame is the group box border, which the parent leaves
+  // undrawn.
+  TPainterPicture frame(48, 32, ground);
+  painter.PaintGroupBoxFrame(frame.Canvas(), r, 0, vxgcpLeft, 11);
+  EXPECT_EQ(frame.Count(ground), 48 * 32);
+
+  // A day caption is a header with the side arrows in the calendar
+  // header's text colour.
+  TvxViewParams view;
+  view.Color = clBtnFace;
+  view.TextColor = clBtnText;
+  TPainterPicture caption(48, 32, ground), header(48, 32, ground);
+  painter.PaintSchedulerDayCaption(caption.Canvas(), r, "Monday", vxAllBorders, view, vxsaBoth, 5, nullptr);
+  painter.PaintHeader(header.Canvas(), r, r, vxAllBorders, vxAllBorders, vxbsNormal, taCenter, tlCenter, false, true,
+                      "Monday", nullptr, clBtnText, clBtnFace, nullptr);
+  painter.PaintSideArrows(header.Canvas(), r, vxsaBoth, 5, painter.CalendarHeaderTextColor(false));
+  EXPECT_TRUE(caption.SameAs(header));
 }
 
 // --- Drawing with a skin ------------------------------------------------------------
