@@ -441,6 +441,15 @@ void TvdSkinFormNonClientAreaInfo::RefreshCaptionText() {
   if (layout_.Facts().IsMDIChild) TvdSkinWinControllerHelper::NotifyMDIFrame(wnd);
 }
 
+bool TvdSkinFormNonClientAreaInfo::HasClientEdge() const {
+  return GetWindowLongA(Window(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE;
+}
+
+bool TvdSkinFormNonClientAreaInfo::HasSizeConstraints() const {
+  auto* form = dynamic_cast<TCustomForm*>(controller_->Control());
+  return form && !form->Constraints()->Empty();
+}
+
 bool TvdSkinFormNonClientAreaInfo::IsLayered() const {
   HWND wnd = Window();
   HWND parent = GetParent(wnd);
@@ -855,9 +864,7 @@ void TvdSkinFormController::UpdateWindowRegion() {
   }
   const TvdSkinFormLayout& l = nonClientInfo_->Layout();
   TRect r = l.WindowBounds();
-  TCustomForm* form = Form();
-  const bool constrained = form && !form->Constraints()->Empty();
-  if (IsZoomed(wnd) && !constrained && !GetParent(wnd)) {
+  if (IsZoomed(wnd) && !nonClientInfo_->HasSizeConstraints() && !nonClientInfo_->HasParent()) {
     // A maximized top-level window without size limits ends at the edges
     // of its monitor.
     MONITORINFO mi{};

@@ -144,8 +144,16 @@ class TvdSkinFormNonClientAreaInfo : public TObject, private TvdSkinFormLayoutSt
   void ForgetThemeState() { themeActiveKnown_ = false; }
   TPoint ScreenToWindow(TPoint p) const;
   TRect WindowToScreen(const TRect& r) const;
-  // WS_EX_LAYERED of the window, or of the MDI frame for an MDI child.
+  // The style tests the layout does not make on its cached styles:
+  // WS_EX_CLIENTEDGE read from the window; WS_EX_LAYERED of the window, or
+  // of the MDI frame for an MDI child; whether the window has a parent
+  // window, and its framework form any size limit; 1 iconic, 2 zoomed, 0
+  // otherwise. The others are the layout's (Layout().HasBorder() ...).
+  bool HasClientEdge() const;
   bool IsLayered() const;
+  bool HasParent() const { return GetParent(Window()) != nullptr; }
+  bool HasSizeConstraints() const;
+  int WindowState() const { return layout_.IsIconic() ? 1 : layout_.IsZoomed() ? 2 : 0; }
   // The frame set in use: 0 for a tool window, 1 otherwise.
   int FrameSet() const { return layout_.IsToolWindow() ? 0 : 1; }
   TvdSkinElement* FrameElement(int side) const;

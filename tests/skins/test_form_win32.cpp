@@ -994,6 +994,39 @@ TEST_F(SkinnedForms, ALeftScrollBarIsDrawnWhereTheSystemHasIt) {
             TRect(info.rcScrollBar));
 }
 
+// The style tests of the non-client info: the window state from the last
+// calculation, the client edge read from the window itself, the parent
+// window and the form's size limits.
+TEST_F(SkinnedForms, TheNonClientInfoTestsTheWindowsStyles) {
+  auto form = MakeForm();
+  TvdSkinFormController* c = FormController(form.get());
+  ASSERT_TRUE(c && c->IsHooked());
+  TvdSkinFormNonClientAreaInfo* info = c->NonClientInfo();
+  HWND wnd = form->Handle();
+  EXPECT_FALSE(info->HasParent());
+  EXPECT_FALSE(info->HasSizeConstraints());
+  form->Constraints()->SetMaxHeight(500);
+  EXPECT_TRUE(info->HasSizeConstraints());
+  EXPECT_FALSE(info->HasClientEdge());
+  SetWindowLongA(wnd, GWL_EXSTYLE, GetWindowLongA(wnd, GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
+  EXPECT_TRUE(info->HasClientEdge());
+  const struct {
+    int Show, State;
+  } states[] = {{SW_MINIMIZE, 1}, {SW_RESTORE, 0}, {SW_MAXIMIZE, 2}};
+  for (const auto& k : states) {
+    ShowWindow(wnd, k.Show);
+    PumpMessages();
+    c->CalculateNonClient();
+    EXPECT_EQ(info->WindowState(), k.State) << k.Show;
+  }
+  auto* frame = new TAddressFrame(form.get());
+  frame->SetParent(form.get());
+  frame->HandleNeeded();
+  auto* fc = dynamic_cast<TvdSkinFormController*>(ControllerOf(frame->Handle()));
+  ASSERT_NE(fc, nullptr);
+  EXPECT_TRUE(fc->NonClientInfo()->HasParent());
+}
+
 TEST_F(SkinnedForms, APanelWithTheParentsBackgroundShowsTheFormInItsCorners) {
   // A panel that takes its parent's background has the form's face behind
   // the skin's rounded corners.
