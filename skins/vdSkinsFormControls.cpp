@@ -118,9 +118,7 @@ void TvdSkinCustomControlPainter::DrawButton(const String& caption, const TRect&
   if (caption.empty()) return;
   canvas_.Brush()->SetStyle(bsClear);
   if (font) canvas_.Font()->Assign(font);
-  TColor color = painter->ButtonGlyphColor(state, clDefault);
-  if (color == clDefault) color = clBtnText;
-  canvas_.Font()->SetColor(color);
+  canvas_.Font()->SetColor(painter->ButtonGlyphColor(state, clDefault));
   HDC dc = canvas_.Handle();
   SetBkMode(dc, TRANSPARENT);
   RECT rc = r;

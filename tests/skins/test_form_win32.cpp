@@ -33,6 +33,7 @@
 #include "skins/vdSkinsFlatScrollBars.h"
 #include "skins/vdSkinsFormControls.h"
 #include "skins/vdSkinsFormController.h"
+#include "skins/vdSkinsLookAndFeelPainter.h"
 #include "tools/ColorContrast.h"
 #include "tools/driver/Driver.h"
 
@@ -1094,6 +1095,57 @@ TEST_F(SkinnedForms, TheFocusDecidesWhichButtonLooksDefault) {
   defaultButton->SetFocus();
   PumpMessages();
   EXPECT_TRUE(c->ButtonViewInfo()->IsDefault);
+}
+
+// A skin painter over a skin made here, whose "Button" is a solid face.
+class TMadeButtonSkinPainter : public TvdSkinLookAndFeelPainter {
+ public:
+  TMadeButtonSkinPainter(TColor face, TColor text) {
+    auto skin = std::make_unique<TvdSkin>("Made");
+    TvdSkinElement* button = skin->AddGroup("Common")->AddElement("Button");
+    button->SetColor(face);
+    button->SetTextColor(text);
+    data_ = std::make_unique<TvdSkinLookAndFeelPainterInfo>(std::move(skin));
+  }
+  TvdSkinLookAndFeelPainterInfo* GetPainterData() const override { return data_.get(); }
+
+ private:
+  std::unique_ptr<TvdSkinLookAndFeelPainterInfo> data_;
+};
+
+// A skinned button writes its caption in the colour the skin painter gives
+// for its state, whatever that colour is: the skin's button text colour,
+// here clDefault, which the canvas draws as it draws that value.
+TEST_F(SkinnedForms, AButtonCaptionTakesTheSkinsTextColourAsItIs) {
+  const TMadeButtonSkinPainter painter(0x00FF00, clDefault);
+  ASSERT_EQ(painter.ButtonGlyphColor(vxbsNormal, clDefault), clDefault);
+  auto form = MakeForm();
+  edit->SetFocus();
+  PumpMessages();
+  auto* c = dynamic_cast<TvdSkinButtonController*>(ControllerOf(button->Handle()));
+  ASSERT_TRUE(c && c->IsHooked());
+  c->SetParentController(nullptr);
+  c->SetSkinPainter(&painter);
+  button->SetCaption("WWWWWW");
+  const driver::Picture picture = driver::PrintedPicture(button->Handle(), WM_PAINT, 0);
+  const auto pixel = [](COLORREF rgb) {
+    return uint32_t(GetRValue(rgb)) << 16 | uint32_t(GetGValue(rgb)) << 8 | GetBValue(rgb);
+  };
+  const uint32_t drawn = pixel(ColorToRGB(clDefault)), face = pixel(RGB(0, 255, 0));
+  ASSERT_NE(drawn, face);
+  int text = 0, other = 0;
+  for (int y = 4; y < picture.Height - 4; ++y)
+    for (int x = 4; x < picture.Width - 4; ++x) {
+      const uint32_t at = picture.At(x, y) & 0xFFFFFF;
+      if (at == drawn)
+        ++text;
+      else if (at != face)
+        ++other;
+    }
+  EXPECT_GT(text, 20);
+  EXPECT_LT(other, text);
+  c->SetSkinPainter(nullptr);
+  UpdateAllControllers();
 }
 
 // While a bar's thumb is dragged, the window's own procedure draws that bar
