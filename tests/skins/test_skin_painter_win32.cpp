@@ -1,8 +1,10 @@
 // The skin painters under Wine: what start-up registers (the 31 shipped
 // skins and the user skin), what a skin module does with a damaged or
 // duplicate skin, that every operation of the skin painter answers exactly
-// as the Office11 painter while its skin lacks the element, and the
-// drawing of the clock, the greyed navigator glyph and the ellipsis button.
+// as the Office11 painter while its skin lacks the element (those without
+// an element of their own drawing through the operations they are made
+// of), and the drawing of the clock, the greyed navigator glyph and the
+// ellipsis button.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -596,6 +598,17 @@ TEST_F(SkinFallback, OperationsWithoutAnElementDrawThroughTheirParts) {
                       "Monday", nullptr, clBtnText, clBtnFace, nullptr);
   painter.PaintSideArrows(header.Canvas(), r, vxsaBoth, 5, painter.CalendarHeaderTextColor(false));
   EXPECT_TRUE(caption.SameAs(header));
+
+  // An indicator cell is a header over the cell and the border row above
+  // it, then the indicator image.
+  ASSERT_GE(painter.HeaderBorderWidth(), 1);
+  TPainterPicture cell(48, 32, ground), parts(48, 32, ground);
+  painter.PaintIndicatorCell(cell.Canvas(), r, 1, clBtnFace, nullptr);
+  const TRect above(r.Left, r.Top - painter.HeaderBorderWidth(), r.Right, r.Bottom);
+  painter.PaintHeader(parts.Canvas(), above, above, vxAllBorders, painter.HeaderOwnBorders(vxAllBorders), vxbsNormal,
+                      taLeftJustify, tlCenter, false, false, "", nullptr, clDefault, clBtnFace, nullptr);
+  painter.PaintIndicatorImage(parts.Canvas(), r, 1);
+  EXPECT_TRUE(cell.SameAs(parts));
 }
 
 // --- Drawing with a skin ------------------------------------------------------------
