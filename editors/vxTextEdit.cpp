@@ -904,9 +904,58 @@ void TvxCustomTextEdit::Dispatch(TMessage& m) {
       {WM_GETTEXT, B::Instead, &C::WMGetText},
       {WM_GETTEXTLENGTH, B::Instead, &C::WMGetTextLength},
       {WM_COMMAND, B::Before, &C::HandleCommandMessage},
+      {WM_CLEAR, B::Instead, &C::WMClear},
+      {WM_SETFOCUS, B::After, &C::WMSetFocus},
       {VXM_REPLACETEXT, B::Before, &C::ReplaceTextRequested},
   };
   DispatchMessageTable<TvxCustomEdit>(this, table, m);
+}
+
+void TvxCustomTextEdit::ActivateInplace(std::unique_ptr<TvxCustomEditData>& data) {
+  TvxCustomEdit::ActivateInplace(data);
+  if (!HandleAllocated()) return;
+  SetSelection(0, 0);
+  if (GetActiveProperties()->AutoSelect()) SelectAllText();
+}
+
+void TvxCustomTextEdit::CallInnerEditWindowProc(TMessage& message) {
+  using B = TBaseCall;
+  using C = TvxCustomTextEdit;
+  static constexpr TMessageEntry<C> table[] = {{WM_SETFOCUS, B::Instead, &C::HookedInnerSetFocus}};
+  RunMessageTable(this, table, message.Msg, message, [&] { TvxCustomEdit::CallInnerEditWindowProc(message); });
+}
+
+void TvxCustomTextEdit::HookedInnerSetFocus(TMessage&) {
+  IvxInnerTextEdit* inner = QueryInnerTextEdit();
+  if (inner && inner->GetAutoSelect()) inner->SelectAll();
+}
+
+void TvxCustomTextEdit::UnhookInnerEditWindowProc() {
+  TvxCustomEdit::UnhookInnerEditWindowProc();
+  IvxInnerTextEdit* inner = QueryInnerTextEdit();
+  TWinControl* control = InnerControl();
+  if (!inner || !control || !control->HandleAllocated()) return;
+  const bool autoSelect = inner->GetAutoSelect();
+  inner->SetAutoSelect(false);
+  try {
+    SendMessageA(control->Handle(), WM_SETFOCUS, 0, 0);
+  } catch (...) {
+    inner->SetAutoSelect(autoSelect);
+    throw;
+  }
+  inner->SetAutoSelect(autoSelect);
+}
+
+void TvxCustomTextEdit::WMClear(TMessage&) {
+  vxWithUserEdit(*this, true, [this] {
+    if (!GetActiveProperties()->GetReadOnly() && DataBinding()->HasDataAvailable()) ClearSelectedText();
+  });
+}
+
+// The focus passes on to the native edit, whose window must be there.
+void TvxCustomTextEdit::WMSetFocus(TMessage&) {
+  TWinControl* inner = InnerControl();
+  if (inner && !IsEmbeddedEditor() && !(ControlState() & csDestroyingHandle)) inner->HandleNeeded();
 }
 
 // The replacement is the user's kind of change (permission, the maximum

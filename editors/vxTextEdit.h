@@ -474,6 +474,14 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   void CutSelectionToClipboard() override;
   void PasteClipboardText() override;
   void DoExit() override;
+  // In place, the caret starts at the text's start, or all is selected
+  // with AutoSelect.
+  void ActivateInplace(std::unique_ptr<TvxCustomEditData>& data) override;
+  // During an activation by key the native edit does not take the focus
+  // message (it would select by its own AutoSelect); it is sent again,
+  // without selecting, once the activation is over.
+  void UnhookInnerEditWindowProc() override;
+  void CallInnerEditWindowProc(TMessage& message) override;
   // The lookup's choice becomes the edit value.
   virtual void SelectLookupItem();
   virtual bool CanNavigateLookup(int) { return false; }
@@ -522,6 +530,9 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   void ReplaceTextRequested(TMessage& m);
   void WMGetText(TMessage& m);
   void WMGetTextLength(TMessage& m);
+  void WMClear(TMessage& m);
+  void WMSetFocus(TMessage& m);
+  void HookedInnerSetFocus(TMessage& m);
   String WindowTextForCaller();
 
   bool beepOnEnter_ = true;
