@@ -387,6 +387,10 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   void FormatChanged() override { ReapplyDisplay(); }
   virtual void ReapplyDisplay();
 
+  // In place, the caret starts at the text's start, or all is selected
+  // with AutoSelect.
+  void ActivateInplace(std::unique_ptr<TvxCustomEditData>& data) override;
+
   // --- Selection and clipboard ---
   int GetSelectionStart();
   int GetSelectionLength();
@@ -474,9 +478,6 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   void CutSelectionToClipboard() override;
   void PasteClipboardText() override;
   void DoExit() override;
-  // In place, the caret starts at the text's start, or all is selected
-  // with AutoSelect.
-  void ActivateInplace(std::unique_ptr<TvxCustomEditData>& data) override;
   // During an activation by key the native edit does not take the focus
   // message (it would select by its own AutoSelect); it is sent again,
   // without selecting, once the activation is over.

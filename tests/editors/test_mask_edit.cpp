@@ -4,13 +4,14 @@
 // the mask; and the rules of the mask properties.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "editors/vxEditConsts.h"
 #include "editors/vxEditorsModules.h"
 #include "editors/vxFormats.h"
 #include "editors/vxMaskEdit.h"
+#include "editors/InnerMessageLog.h"
 #include "platform/ui/Edit.h"
 #include "support/RealInput.h"
 #include "platform/ui/Clipboard.h"
@@ -444,6 +445,7 @@ TEST_F(MaskEditControl, StandardMaskShowsEachBlankedPositionAndSetsTypedCharacte
   edit.GetProperties()->OnChange = [&](TObject*) { shown.push_back(Text()); };
   edit.SetSelection(0, 5);
   Key(VK_DELETE);
+  Pump();
   EXPECT_EQ(shown, (std::vector<String>{"_2-34", "__-34", "__-_4", "__-__"}));
   EXPECT_EQ(edit.GetSelectionStart(), 0);
 
@@ -456,29 +458,35 @@ TEST_F(MaskEditControl, StandardMaskShowsEachBlankedPositionAndSetsTypedCharacte
   edit.GetProperties()->OnChange = nullptr;
 }
 
-// Put up in place by a key, a masked editor keeps its native edit from
-// redrawing while the key goes through the mask (no hook), and redraws it
-// afterwards.
-TEST_F(MaskEditControl, InplaceActivationByKeyHoldsTheRedrawingOfTheNativeEdit) {
-  TPanel host(nullptr);
-  host.SetParent(form);
-  host.SetBounds(180, 10, 130, 60);
-  TvxMaskEdit inplace(nullptr, true);
-  inplace.SetVisible(false);
-  inplace.SetParent(&host);
-  inplace.SetBounds(5, 5, 120, 21);
-  inplace.GetProperties()->SetEditMask("00-00;1;_");
-  inplace.SetEditValue(Null());
-  std::vector<bool> drawing;
-  HWND native = inplace.InnerControl()->Handle();
-  inplace.GetProperties()->OnChange = [&](TObject*) { drawing.push_back(IsWindowVisible(native) != FALSE); };
-  std::unique_ptr<TvxCustomEditData> data;
-  inplace.ActivateInplaceByKey('1', data);
-  Pump();
-  EXPECT_EQ(inplace.GetDisplayText(), "1_-__");
-  ASSERT_FALSE(drawing.empty());
-  EXPECT_EQ(std::count(drawing.begin(), drawing.end(), true), 0);
-  EXPECT_TRUE(IsWindowVisible(native));
+// Put up in place by a key, a masked editor hooks nothing: its native edit
+// takes the focus as it comes and does not redraw until the key is in.
+// Unmasked it is a text editor, whose native edit takes the focus message
+// only once the key is in.
+TEST_F(MaskEditControl, InplaceActivationByKeyHoldsTheRedrawingOfAMaskedNativeEdit) {
+  struct Case {
+    const char* mask;
+    const char* messages;
+  } const cases[] = {
+      {"00-00;1;_", " redraw 0 focus char redraw 1"},
+      {"", " char focus"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mask);
+    TPanel host(nullptr);
+    host.SetParent(form);
+    host.SetBounds(180, 10, 130, 60);
+    TvxMaskEdit inplace(nullptr, true);
+    inplace.SetVisible(false);
+    inplace.SetParent(&host);
+    inplace.SetBounds(5, 5, 120, 21);
+    inplace.GetProperties()->SetEditMask(c.mask);
+    inplace.SetEditValue(Null());
+    TWindowMessageLog native(inplace.InnerControl()->Handle());
+    std::unique_ptr<TvxCustomEditData> data;
+    inplace.ActivateInplaceByKey('1', data);
+    Pump();
+    EXPECT_EQ(native.Log, c.messages);
+  }
 }
 
 // The auto-complete kind: the characters the mask has put in are not
