@@ -293,6 +293,13 @@ void TvxCustomTextEdit::ApplyStyleToInnerControl() {
   ApplyInnerEditAppearance();
 }
 
+void TvxCustomTextEdit::ApplyStyleToControl(TObject* sender) {
+  auto* inner = dynamic_cast<TvxCustomInnerTextEdit*>(InnerControl());
+  TvxCustomTextEditProperties* properties = inner && !IsDestroying() ? GetActiveProperties() : nullptr;
+  if (properties && properties->EchoMode() == eemPassword && properties->PasswordChar() == 0) inner->Recreate();
+  TvxCustomEdit::ApplyStyleToControl(sender);
+}
+
 void TvxCustomTextEdit::ApplyInnerEditAppearance() {
   IvxCustomInnerEdit* inner = QueryInnerTextEdit() ? InnerEdit() : nullptr;
   if (!inner) return;
@@ -909,6 +916,12 @@ void TvxCustomTextEdit::Dispatch(TMessage& m) {
       {VXM_REPLACETEXT, B::Before, &C::ReplaceTextRequested},
   };
   DispatchMessageTable<TvxCustomEdit>(this, table, m);
+}
+
+bool TvxCustomTextEdit::ValidateOnFormClose() {
+  const bool result = TvxCustomEdit::ValidateOnFormClose();
+  if (TWinControl* inner = InnerControl()) inner->Invalidate();
+  return result;
 }
 
 void TvxCustomTextEdit::ActivateInplace(std::unique_ptr<TvxCustomEditData>& data) {

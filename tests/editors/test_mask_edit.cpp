@@ -452,9 +452,7 @@ TEST_F(MaskEditControl, StandardMaskShowsEachBlankedPositionAndSetsTypedCharacte
   shown.clear();
   Type("7");
   EXPECT_EQ(shown, std::vector<String>{"7_-__"});
-  Chord(VK_CONTROL, 'Z');
-  Pump();
-  EXPECT_EQ(Text(), "7_-__");
+  EXPECT_EQ(SendMessageA(edit.InnerControl()->Handle(), EM_CANUNDO, 0, 0), 0);
   edit.GetProperties()->OnChange = nullptr;
 }
 

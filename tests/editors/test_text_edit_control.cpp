@@ -1424,6 +1424,34 @@ TEST_F(TextEditControl, ClearMessageOnTheEditorDeletesTheSelection) {
   edit.Properties()->SetReadOnly(false);
 }
 
+// A password with no character of its own: a new style makes the native
+// edit's window again (its glyph follows the look), keeping the text; with
+// a character of its own the window stays. Validation on a form's close
+// has the native edit painted again.
+TEST_F(TextEditControl, StyleRemakesAPasswordsNativeWindowAndFormCloseRepaintsIt) {
+  edit.SetEditValue("secret");
+  edit.Properties()->SetEchoMode(eemPassword);
+  Pump();
+  TWinControl* native = edit.InnerControl();
+  HWND before = native->Handle();
+  edit.Style()->SetColor(clYellow);
+  EXPECT_NE(native->Handle(), before);
+  EXPECT_EQ(edit.GetDisplayText(), "secret");
+  EXPECT_EQ(char(SendMessageA(native->Handle(), EM_GETPASSWORDCHAR, 0, 0)), '*');
+
+  edit.Properties()->SetPasswordChar('#');
+  before = native->Handle();
+  edit.Style()->SetColor(clAqua);
+  EXPECT_EQ(native->Handle(), before);
+  edit.Properties()->SetEchoMode(eemNormal);
+  edit.Properties()->SetPasswordChar(0);
+
+  Pump();
+  ValidateRect(native->Handle(), nullptr);
+  edit.ValidateOnFormClose();
+  EXPECT_TRUE(GetUpdateRect(native->Handle(), nullptr, FALSE));
+}
+
 // A text editor put up in place starts with its caret at the start of its
 // text, or with the whole text selected when AutoSelect is on; put up by
 // a key, the key takes that place.
