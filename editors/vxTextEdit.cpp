@@ -219,6 +219,7 @@ void TvxCustomTextEdit::HandlePropertiesChange(TObject* sender) {
     lookupData_->NotifyItemsChanged();
     if (!storingLookupValue_) lookupData_->SyncWithEditText();
   }
+  if (!IsInnerEditMissing() && !HasTextArea()) RecalculateTextLayout();
   if (IvxInnerTextEdit* inner = QueryInnerTextEdit()) {
     if (properties->ImeMode() != propertiesImeMode_) SetImeMode(propertiesImeMode_ = properties->ImeMode());
     if (properties->ImeName() != propertiesImeName_) SetImeName(propertiesImeName_ = properties->ImeName());
@@ -228,10 +229,10 @@ void TvxCustomTextEdit::HandlePropertiesChange(TObject* sender) {
     inner->SetCharCase(properties->CharCase());
     inner->SetEchoMode(properties->EchoMode());
     inner->SetHideSelection(properties->HideSelection());
-    inner->SetOEMConvert(properties->OEMConvert());
     inner->SetImeMode(ImeMode());
     inner->SetImeName(ImeName());
     inner->SetMaxLength(properties->GetMaxLength());
+    inner->SetOEMConvert(properties->OEMConvert());
     inner->SetPasswordChar(properties->PasswordChar());
     EvaluateInputHook();
     if (!Posting()) SynchronizeDisplayValue();
