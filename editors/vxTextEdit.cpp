@@ -673,7 +673,8 @@ bool TvxCustomTextEdit::IsCharValidForValue(char ch) {
 
 bool TvxCustomTextEdit::IsEditingKey(uint16_t key, TShiftState shift) {
   if (TvxCustomEdit::IsEditingKey(key, shift) || key == VK_DELETE) return true;
-  if (!HasLookupItems() || lookupData_->IsEmpty() || !CanNavigateLookup(0)) return false;
+  // With the popup open the keys move in the popup's list.
+  if (!HasLookupItems() || lookupData_->IsEmpty() || !CanNavigateLookup(0) || IsOwnPopupVisible()) return false;
   return key == VK_PRIOR || key == VK_NEXT || ((key == VK_UP || key == VK_DOWN) && !(shift & ssAlt));
 }
 
