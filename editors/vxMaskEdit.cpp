@@ -379,9 +379,10 @@ void TvxCustomMaskEdit::HandleEditKeyDown(uint16_t& key, TShiftState shift) {
     case VK_RIGHT: {
       const bool left = key == VK_LEFT;
       if (ctrl) {
-        // Ctrl jumps to the first input position or the end.
-        if (left ? mode_->MoveToStart() : mode_->MoveToEnd()) NativeKeyDown(left ? VK_HOME : VK_END);
-        key = 0;
+        // Ctrl goes as Home or End, and then to the mask's first input
+        // position or its end.
+        NativeKeyDown(left ? VK_HOME : VK_END);
+        if (!(left ? mode_->MoveToStart() : mode_->MoveToEnd())) key = 0;
         break;
       }
       const bool atBound = left ? mode_->IsAtFirstInput() : mode_->IsAtEnd();
@@ -395,8 +396,7 @@ void TvxCustomMaskEdit::HandleEditKeyDown(uint16_t& key, TShiftState shift) {
       if (!(shift & ssShift)) {
         if (!mode_->DeleteForward()) key = 0;
       } else if (GetSelectionLength() == 0) {
-        if (mode_->DeleteBackward()) SimulateChar(vxMaskEditBackspace);
-        key = 0;
+        if (!mode_->DeleteBackward()) key = 0;
       }
       break;
     case VK_INSERT:
@@ -432,6 +432,19 @@ void TvxCustomMaskEdit::HandleEditKeyPress(char& key) {
   mode_->KeyRefused = false;
   const bool goOn = key == vxMaskEditBackspace ? mode_->DeleteBackward() : mode_->TypeChar(key);
   if (!goOn) key = 0;
+}
+
+void TvxCustomMaskEdit::HookInnerEditWindowProc() {
+  TWinControl* inner = InnerControl();
+  if (!inner || !mode_ || !IsMasked()) return TvxCustomTextEdit::HookInnerEditWindowProc();
+  SendMessageA(inner->Handle(), WM_SETREDRAW, 0, 0);
+}
+
+void TvxCustomMaskEdit::UnhookInnerEditWindowProc() {
+  TWinControl* inner = InnerControl();
+  if (!inner || !mode_ || !IsMasked()) return TvxCustomTextEdit::UnhookInnerEditWindowProc();
+  SendMessageA(inner->Handle(), WM_SETREDRAW, 1, 0);
+  inner->Invalidate();
 }
 
 void TvxCustomMaskEdit::HandleMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
@@ -642,8 +655,9 @@ void TvxFilterMaskEditHelper::PrepareFilterProperties(TvxCustomEditProperties* p
 
 void vxMaskEditInitialization() {
   RegisterPersistentClasses({TvxMaskEditProperties::ClassInfo(), TvxMaskEdit::ClassInfo()});
+  // The description as the string table holds it, not as replaced.
   vxRegisteredEditPropertiesList().Register(TvxMaskEditProperties::ClassInfo(),
-                                            vxFetchResString(svxSEditRepositoryMaskItem));
+                                            String(svxSEditRepositoryMaskItem.Original));
   vxFilterEditsController().RegisterHelper(TvxMaskEditProperties::ClassInfo(), TvxFilterMaskEditHelper::ClassInfo());
 }
 

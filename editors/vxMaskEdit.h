@@ -153,6 +153,10 @@ class TvxCustomMaskEdit : public TvxCustomTextEdit, public IvxMaskEditServices {
   // The native edit undid its last change: the mode takes the text.
   void AfterInnerUndo() override { HandOverWindowText(); }
   void Loaded() override;
+  // With a mask an activation by key hooks nothing: the native edit does
+  // not redraw until the mode has laid the text out.
+  void HookInnerEditWindowProc() override;
+  void UnhookInnerEditWindowProc() override;
 
  private:
   // IvxMaskEditServices.

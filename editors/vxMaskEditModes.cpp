@@ -226,12 +226,15 @@ bool TvxMaskEditStandardMode::DeleteForward() {
   int length = edit.GetSelectionLength();
   if (length == 0 && start < Length(text)) length = 1;
   const int end = std::min(start + length, std::min(Length(text), mask_.GetItemCount()));
+  // Each position emptied is shown at once.
   for (int index = start; index < end; ++index) {
     if (IsLiteralAt(index)) continue;
     const char empty = GetEmptyCharAt(index + 1);
-    if (empty != '\0') text[size_t(index)] = empty;
+    if (empty == '\0') continue;
+    text[size_t(index)] = empty;
+    edit.ApplyValidatedDisplayValue(text);
   }
-  PutText(text, start);
+  edit.SetSelectionStart(start);
   return false;
 }
 
@@ -265,12 +268,9 @@ bool TvxMaskEditStandardMode::TypeChar(char& c) {
     return false;
   }
   if (edit.GetSelectionLength() >= 2) DeleteForward();
-  // Typed over the character as the control types, so that Ctrl+Z gives
-  // the one before back.
-  edit.SetSelectionStartGuarded(start);
-  edit.SetSelectionLengthGuarded(1);
-  edit.SimulateText(String(1, c));
-  edit.SetSelectionStart(start);
+  String text = edit.GetWindowText();
+  text[size_t(start)] = c;
+  PutText(text, start);
   edit.SetShiftFlag(false);
   CaretRight();
   return false;
@@ -839,7 +839,6 @@ bool TvxMaskEditRegExprExMode::TypeChar(char& c) {
     return false;
   }
   const bool split = BeginKeyOperation();
-  if (RetypesFixedChar(c, false)) return false;
   auto refuse = [&] {
     if (split) {
       AutoCompleteOff();
@@ -850,10 +849,7 @@ bool TvxMaskEditRegExprExMode::TypeChar(char& c) {
     return false;
   };
   char accepted = c;
-  if (unfed_ > 0 || !engine_.FeedChar(accepted)) {
-    if (!split && RetypesFixedChar(c, true)) return false;
-    return refuse();
-  }
+  if (unfed_ > 0 || !engine_.FeedChar(accepted)) return refuse();
   const String fixedChars = pending_;
   ResetPending();
   const bool tailHasThem = !fixedChars.empty() && tail_.compare(0, fixedChars.size(), fixedChars) == 0;
@@ -880,35 +876,7 @@ bool TvxMaskEditRegExprExMode::TypeChar(char& c) {
   selection_.clear();
   CompleteTail();
   EnsureShown();
-  echo_ = fixedChars;
-  echoAt_ = Length(head_);
-  echoed_ = 0;
   return false;
-}
-
-// A person who types the characters the mask has already put in (the
-// pattern's leading ones, or a separator) would otherwise see them taken
-// as the input that follows: "w0" then "799" typed over a leading "w0"
-// read as w0079. While the caret stays where the last typing left it, the
-// fixed characters in front of it are taken as typed again, in order: the
-// first one only when the pattern refuses it here, the next ones always.
-bool TvxMaskEditRegExprExMode::RetypesFixedChar(char c, bool refused) {
-  if (Edit()->GetSelectionLength() > 0) return false;
-  if (Length(head_) != echoAt_) {
-    echo_.clear();
-    echoed_ = 0;
-    // At the start of the text the leading characters stand in front of it.
-    if (!leading_.empty() && head_ == leading_) {
-      echo_ = leading_;
-      echoAt_ = Length(head_);
-    }
-  }
-  if (echoed_ >= echo_.size() || (echoed_ == 0 && !refused)) return false;
-  const char fixed = echo_[echoed_];
-  if (c != fixed && !(engine_.CaseInsensitive && AnsiUpperCase(String(1, c)) == AnsiUpperCase(String(1, fixed))))
-    return false;
-  ++echoed_;
-  return true;
 }
 
 // A selection goes as the control takes it away on Backspace.
@@ -922,7 +890,6 @@ bool TvxMaskEditRegExprExMode::DeleteSelection() {
 
 bool TvxMaskEditRegExprExMode::DeleteBackward() {
   if (!Compiled()) return true;
-  echoAt_ = -1;
   if (BeginKeyOperation()) return DeleteSelection();
   if (head_.empty()) return false;
   if (unfed_ > 0) {
@@ -955,7 +922,6 @@ bool TvxMaskEditRegExprExMode::DeleteBackward() {
 
 bool TvxMaskEditRegExprExMode::DeleteForward() {
   if (!Compiled()) return true;
-  echoAt_ = -1;
   if (BeginKeyOperation()) return DeleteSelection();
   if (tail_.empty()) return false;
   if (head_.empty() && !leading_.empty()) {
@@ -979,7 +945,6 @@ bool TvxMaskEditRegExprExMode::DeleteForward() {
 
 bool TvxMaskEditRegExprExMode::MoveLeft() {
   if (!Compiled()) return true;
-  echoAt_ = -1;
   SyncWithCaret();
   ResetPending();
   if (head_.empty()) return true;
@@ -997,7 +962,6 @@ bool TvxMaskEditRegExprExMode::MoveLeft() {
 
 bool TvxMaskEditRegExprExMode::MoveRight() {
   if (!Compiled()) return true;
-  echoAt_ = -1;
   SyncWithCaret();
   ResetPending();
   if (tail_.empty()) return true;
@@ -1014,7 +978,6 @@ bool TvxMaskEditRegExprExMode::MoveRight() {
 
 bool TvxMaskEditRegExprExMode::MoveToEnd() {
   if (!Compiled()) return true;
-  echoAt_ = -1;
   SyncWithCaret();
   ResetPending();
   AutoCompleteOff();
@@ -1025,7 +988,6 @@ bool TvxMaskEditRegExprExMode::MoveToEnd() {
 
 bool TvxMaskEditRegExprExMode::MoveToStart() {
   if (!Compiled()) return true;
-  echoAt_ = -1;
   SyncWithCaret();
   ResetPending();
   DoMoveToStart();
@@ -1047,7 +1009,6 @@ void TvxMaskEditRegExprExMode::PrepareOnEnter() {
 // fixed characters that follow; the control shows the result.
 void TvxMaskEditRegExprExMode::HandleTextSet(const String& text) {
   ClipboardTextLength = 0;
-  echoAt_ = -1;
   if (!Compiled()) return;
   head_ = Complete(text);
   unfed_ = 0;

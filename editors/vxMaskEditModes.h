@@ -336,16 +336,8 @@ class TvxMaskEditRegExprExMode : public TvxMaskEditRegExprMode {
   void EnsureShown();
   void AppendFixedAfterTail();
   void SimulateKeys(TvxMaskEditKey key, int count);
-  // Whether c retypes the next of the fixed characters that the last
-  // typing put in front of the caret; such a character is taken as typed.
-  bool RetypesFixedChar(char c, bool refused);
 
   int removed_ = 0;
-  // The fixed characters the last typing (or the leading ones) put right
-  // in front of the caret at echoAt_, and how many the person has retyped.
-  String echo_;
-  int echoAt_ = -1;
-  size_t echoed_ = 0;
   String pending_;
   // The characters the pattern starts with whatever is typed.
   String leading_;

@@ -219,6 +219,7 @@ void TvxCustomTextEdit::HandlePropertiesChange(TObject* sender) {
     lookupData_->NotifyItemsChanged();
     if (!storingLookupValue_) lookupData_->SyncWithEditText();
   }
+  if (!IsInnerEditMissing() && !HasTextArea()) RecalculateTextLayout();
   if (IvxInnerTextEdit* inner = QueryInnerTextEdit()) {
     if (properties->ImeMode() != propertiesImeMode_) SetImeMode(propertiesImeMode_ = properties->ImeMode());
     if (properties->ImeName() != propertiesImeName_) SetImeName(propertiesImeName_ = properties->ImeName());
@@ -228,10 +229,10 @@ void TvxCustomTextEdit::HandlePropertiesChange(TObject* sender) {
     inner->SetCharCase(properties->CharCase());
     inner->SetEchoMode(properties->EchoMode());
     inner->SetHideSelection(properties->HideSelection());
-    inner->SetOEMConvert(properties->OEMConvert());
     inner->SetImeMode(ImeMode());
     inner->SetImeName(ImeName());
     inner->SetMaxLength(properties->GetMaxLength());
+    inner->SetOEMConvert(properties->OEMConvert());
     inner->SetPasswordChar(properties->PasswordChar());
     EvaluateInputHook();
     if (!Posting()) SynchronizeDisplayValue();
@@ -291,6 +292,13 @@ int TvxCustomTextEdit::MeasureLineHeight() {
 void TvxCustomTextEdit::ApplyStyleToInnerControl() {
   if (!QueryInnerTextEdit()) return TvxCustomEdit::ApplyStyleToInnerControl();
   ApplyInnerEditAppearance();
+}
+
+void TvxCustomTextEdit::ApplyStyleToControl(TObject* sender) {
+  auto* inner = dynamic_cast<TvxCustomInnerTextEdit*>(InnerControl());
+  TvxCustomTextEditProperties* properties = inner && !IsDestroying() ? GetActiveProperties() : nullptr;
+  if (properties && properties->EchoMode() == eemPassword && properties->PasswordChar() == 0) inner->Recreate();
+  TvxCustomEdit::ApplyStyleToControl(sender);
 }
 
 void TvxCustomTextEdit::ApplyInnerEditAppearance() {
@@ -665,7 +673,8 @@ bool TvxCustomTextEdit::IsCharValidForValue(char ch) {
 
 bool TvxCustomTextEdit::IsEditingKey(uint16_t key, TShiftState shift) {
   if (TvxCustomEdit::IsEditingKey(key, shift) || key == VK_DELETE) return true;
-  if (!HasLookupItems() || lookupData_->IsEmpty() || !CanNavigateLookup(0)) return false;
+  // With the popup open the keys move in the popup's list.
+  if (!HasLookupItems() || lookupData_->IsEmpty() || !CanNavigateLookup(0) || IsOwnPopupVisible()) return false;
   return key == VK_PRIOR || key == VK_NEXT || ((key == VK_UP || key == VK_DOWN) && !(shift & ssAlt));
 }
 
@@ -904,9 +913,64 @@ void TvxCustomTextEdit::Dispatch(TMessage& m) {
       {WM_GETTEXT, B::Instead, &C::WMGetText},
       {WM_GETTEXTLENGTH, B::Instead, &C::WMGetTextLength},
       {WM_COMMAND, B::Before, &C::HandleCommandMessage},
+      {WM_CLEAR, B::Instead, &C::WMClear},
+      {WM_SETFOCUS, B::After, &C::WMSetFocus},
       {VXM_REPLACETEXT, B::Before, &C::ReplaceTextRequested},
   };
   DispatchMessageTable<TvxCustomEdit>(this, table, m);
+}
+
+bool TvxCustomTextEdit::ValidateOnFormClose() {
+  const bool result = TvxCustomEdit::ValidateOnFormClose();
+  if (TWinControl* inner = InnerControl()) inner->Invalidate();
+  return result;
+}
+
+void TvxCustomTextEdit::ActivateInplace(std::unique_ptr<TvxCustomEditData>& data) {
+  TvxCustomEdit::ActivateInplace(data);
+  if (!HandleAllocated()) return;
+  SetSelection(0, 0);
+  if (GetActiveProperties()->AutoSelect()) SelectAllText();
+}
+
+void TvxCustomTextEdit::CallInnerEditWindowProc(TMessage& message) {
+  using B = TBaseCall;
+  using C = TvxCustomTextEdit;
+  static constexpr TMessageEntry<C> table[] = {{WM_SETFOCUS, B::Instead, &C::HookedInnerSetFocus}};
+  RunMessageTable(this, table, message.Msg, message, [&] { TvxCustomEdit::CallInnerEditWindowProc(message); });
+}
+
+void TvxCustomTextEdit::HookedInnerSetFocus(TMessage&) {
+  IvxInnerTextEdit* inner = QueryInnerTextEdit();
+  if (inner && inner->GetAutoSelect()) inner->SelectAll();
+}
+
+void TvxCustomTextEdit::UnhookInnerEditWindowProc() {
+  TvxCustomEdit::UnhookInnerEditWindowProc();
+  IvxInnerTextEdit* inner = QueryInnerTextEdit();
+  TWinControl* control = InnerControl();
+  if (!inner || !control || !control->HandleAllocated()) return;
+  const bool autoSelect = inner->GetAutoSelect();
+  inner->SetAutoSelect(false);
+  try {
+    SendMessageA(control->Handle(), WM_SETFOCUS, 0, 0);
+  } catch (...) {
+    inner->SetAutoSelect(autoSelect);
+    throw;
+  }
+  inner->SetAutoSelect(autoSelect);
+}
+
+void TvxCustomTextEdit::WMClear(TMessage&) {
+  vxWithUserEdit(*this, true, [this] {
+    if (!GetActiveProperties()->GetReadOnly() && DataBinding()->HasDataAvailable()) ClearSelectedText();
+  });
+}
+
+// The focus passes on to the native edit, whose window must be there.
+void TvxCustomTextEdit::WMSetFocus(TMessage&) {
+  TWinControl* inner = InnerControl();
+  if (inner && !IsEmbeddedEditor() && !(ControlState() & csDestroyingHandle)) inner->HandleNeeded();
 }
 
 // The replacement is the user's kind of change (permission, the maximum

@@ -290,6 +290,7 @@ class TvxCustomInnerTextEdit : public TCustomEdit,
  private:
   friend class TvxCustomInnerTextEditHelper;
   friend class TvxInnerEditAdapter<TvxCustomInnerTextEdit, IvxInnerTextEdit>;
+  friend class TvxCustomTextEdit;
   TvxCustomTextEdit* TextContainer() const;
   TvxCustomTextEditProperties* ContainerProperties() const;
   // Paints the text in the editor's alignment; false leaves it to the
@@ -387,6 +388,12 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   void FormatChanged() override { ReapplyDisplay(); }
   virtual void ReapplyDisplay();
 
+  // The native edit is painted again, whatever the validation answers.
+  bool ValidateOnFormClose() override;
+  // In place, the caret starts at the text's start, or all is selected
+  // with AutoSelect.
+  void ActivateInplace(std::unique_ptr<TvxCustomEditData>& data) override;
+
   // --- Selection and clipboard ---
   int GetSelectionStart();
   int GetSelectionLength();
@@ -448,6 +455,10 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   // A native text edit takes the editor's look through
   // ApplyInnerEditAppearance; any other inner control the container's way.
   void ApplyStyleToInnerControl() override;
+  // A password shown without a character of its own takes the system's
+  // glyph or '*' by the look in force: the native edit's window is made
+  // again for it first.
+  void ApplyStyleToControl(TObject* sender) override;
   // The colour and font of the native edit, with its bounds held: a new
   // font must not move it out of the place the editor gave it.
   virtual void ApplyInnerEditAppearance();
@@ -474,6 +485,11 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   void CutSelectionToClipboard() override;
   void PasteClipboardText() override;
   void DoExit() override;
+  // During an activation by key the native edit does not take the focus
+  // message (it would select by its own AutoSelect); it is sent again,
+  // without selecting, once the activation is over.
+  void UnhookInnerEditWindowProc() override;
+  void CallInnerEditWindowProc(TMessage& message) override;
   // The lookup's choice becomes the edit value.
   virtual void SelectLookupItem();
   virtual bool CanNavigateLookup(int) { return false; }
@@ -522,6 +538,9 @@ class TvxCustomTextEdit : public TvxCustomEdit, public IvxFormatChangeObserver {
   void ReplaceTextRequested(TMessage& m);
   void WMGetText(TMessage& m);
   void WMGetTextLength(TMessage& m);
+  void WMClear(TMessage& m);
+  void WMSetFocus(TMessage& m);
+  void HookedInnerSetFocus(TMessage& m);
   String WindowTextForCaller();
 
   bool beepOnEnter_ = true;

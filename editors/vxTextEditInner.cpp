@@ -52,7 +52,6 @@ void TvxCustomInnerTextEditHelper::SetAlignment(TAlignment value) {
   if (edit_->alignment_ == value) return;
   edit_->alignment_ = value;
   if (!edit_->useLeftAlignmentOnEditing_) edit_->Recreate();
-  edit_->Invalidate();
 }
 
 bool TvxCustomInnerTextEditHelper::GetUseLeftAlignmentOnEditing() { return edit_->useLeftAlignmentOnEditing_; }

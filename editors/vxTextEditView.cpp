@@ -242,7 +242,7 @@ void TvxCustomTextEditViewData::AssignDisplayTextToViewInfo(const Variant& value
 }
 
 // Without given colours: highlight text on highlight, or white on black
-// where the style colour is the highlight itself; a given colour alone
+// where the style's colour is the highlight itself; a given colour alone
 // takes the inverse of it for the other.
 void TvxCustomTextEditViewData::FillSelectionColors(TvxCustomTextEditViewInfo& info) {
   info.SelStart = SelStart;
@@ -252,7 +252,7 @@ void TvxCustomTextEditViewData::FillSelectionColors(TvxCustomTextEditViewInfo& i
     if (SelTextColor != clDefault) {
       info.SelTextColor = SelTextColor;
       info.SelBackgroundColor = vxInverseColor(SelTextColor);
-    } else if (info.BackgroundColor == clHighlight) {
+    } else if (CurrentStyle() && CurrentStyle()->GetColor() == clHighlight) {
       info.SelBackgroundColor = TColor(0);
       info.SelTextColor = TColor(0xFFFFFF);
     } else {

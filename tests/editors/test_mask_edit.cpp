@@ -4,16 +4,19 @@
 // the mask; and the rules of the mask properties.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "editors/vxEditConsts.h"
 #include "editors/vxEditorsModules.h"
 #include "editors/vxFormats.h"
 #include "editors/vxMaskEdit.h"
+#include "editors/InnerMessageLog.h"
 #include "platform/ui/Edit.h"
 #include "support/RealInput.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Panel.h"
 
 namespace {
 
@@ -430,21 +433,75 @@ TEST_F(MaskEditControl, RegularExpressionMaskTakesLongEntries) {
   }
 }
 
-// The auto-complete kind: typing the characters the mask has put in
-// already takes them as typed ("w0799" over the leading "w0" is w0799, not
-// w0079), and a pattern that forces a thousand characters behind the one
-// typed puts them in with it.
-TEST_F(MaskEditControl, AutoCompleteTakesRetypedFixedCharactersAndLongRuns) {
+// A standard mask blanks a deleted selection one input position after the
+// other, each shown as it is blanked (the literal stays), and shows a typed
+// character by setting the whole text, so the native edit holds nothing to
+// undo.
+TEST_F(MaskEditControl, StandardMaskShowsEachBlankedPositionAndSetsTypedCharacters) {
+  edit.GetProperties()->SetEditMask("00-00;1;_");
+  edit.SetEditValue(Variant("12-34"));
+  Focus();
+  std::vector<String> shown;
+  edit.GetProperties()->OnChange = [&](TObject*) { shown.push_back(Text()); };
+  edit.SetSelection(0, 5);
+  Key(VK_DELETE);
+  Pump();
+  EXPECT_EQ(shown, (std::vector<String>{"_2-34", "__-34", "__-_4", "__-__"}));
+  EXPECT_EQ(edit.GetSelectionStart(), 0);
+
+  shown.clear();
+  Type("7");
+  EXPECT_EQ(shown, std::vector<String>{"7_-__"});
+  EXPECT_EQ(SendMessageA(edit.InnerControl()->Handle(), EM_CANUNDO, 0, 0), 0);
+  edit.GetProperties()->OnChange = nullptr;
+}
+
+// Put up in place by a key, a masked editor hooks nothing: its native edit
+// takes the focus as it comes and does not redraw until the key is in.
+// Unmasked it is a text editor, whose native edit takes the focus message
+// only once the key is in.
+TEST_F(MaskEditControl, InplaceActivationByKeyHoldsTheRedrawingOfAMaskedNativeEdit) {
+  struct Case {
+    const char* mask;
+    const char* messages;
+  } const cases[] = {
+      {"00-00;1;_", " redraw 0 focus char redraw 1"},
+      {"", " char focus"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mask);
+    TPanel host(nullptr);
+    host.SetParent(form);
+    host.SetBounds(180, 10, 130, 60);
+    TvxMaskEdit inplace(nullptr, true);
+    inplace.SetVisible(false);
+    inplace.SetParent(&host);
+    inplace.SetBounds(5, 5, 120, 21);
+    inplace.GetProperties()->SetEditMask(c.mask);
+    inplace.SetEditValue(Null());
+    TWindowMessageLog native(inplace.InnerControl()->Handle());
+    std::unique_ptr<TvxCustomEditData> data;
+    inplace.ActivateInplaceByKey('1', data);
+    Pump();
+    EXPECT_EQ(native.Log, c.messages);
+  }
+}
+
+// The auto-complete kind: the characters the mask has put in are not
+// typed again, so "w0799" typed behind the leading "w0" refuses the w and
+// the 0 is input (w0079); and a pattern that forces a thousand characters
+// behind the one typed puts them in with it.
+TEST_F(MaskEditControl, AutoCompleteRefusesRetypedFixedCharactersAndTakesLongRuns) {
   edit.GetProperties()->SetMaskKind(emkRegExprEx);
   edit.GetProperties()->SetEditMask("w0\\d{3}");
   edit.SetEditValue(Null());
   Focus();
   Key(VK_END);
   Type("w0799");
-  EXPECT_EQ(Text(), "w0799");
+  EXPECT_EQ(Text(), "w0079");
   ASSERT_TRUE(Leave());
   EXPECT_TRUE(errors.empty());
-  EXPECT_EQ(VarToStr(edit.GetEditValue()), "w0799");
+  EXPECT_EQ(VarToStr(edit.GetEditValue()), "w0079");
 
   // The pattern is all fixed characters: they are the text from the start.
   edit.GetProperties()->SetEditMask("((a{10}){10}){10}");
@@ -611,6 +668,15 @@ TEST(MaskEditProperties, Rules) {
   const int index = registered.IndexOf(TvxMaskEditProperties::ClassInfo());
   ASSERT_GE(index, 0);
   EXPECT_EQ(registered.Descriptions(index), "MaskEdit|Represents a generic masked edit control.");
+
+  // The description is the string table's own, whatever text replaced it.
+  ASSERT_TRUE(vdResStringRepositoryInstance().ReplaceString("svxSEditRepositoryMaskItem", "Masque|Un autre texte"));
+  vxMaskEditFinalization();
+  vxMaskEditInitialization();
+  vdResStringRepositoryInstance().RestoreStrings();
+  const int again = registered.IndexOf(TvxMaskEditProperties::ClassInfo());
+  ASSERT_GE(again, 0);
+  EXPECT_EQ(registered.Descriptions(again), "MaskEdit|Represents a generic masked edit control.");
 }
 
 // In a filter row a masked editor offers the like-type operators (7 and 8)

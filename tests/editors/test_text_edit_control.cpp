@@ -31,6 +31,7 @@
 #include "platform/ui/Actions.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Panel.h"
 
 namespace {
 
@@ -999,8 +1000,11 @@ TEST_F(TextEditControl, TextViewPlacesTheTextAndChoosesSelectionColours) {
   auto* textData = dynamic_cast<TvxCustomTextEditViewData*>(data.get());
   ASSERT_TRUE(textData);
   for (const Case& c : cases) {
+    // The style's colour decides, whatever colour the view info ends with
+    // (a skin or a theme gives it its own).
+    edit.Style()->SetColor(c.styleColor);
     TvxCustomTextEditViewInfo info;
-    info.BackgroundColor = c.styleColor;
+    info.BackgroundColor = c.styleColor == clHighlight ? clWindow : clHighlight;
     textData->SelStart = 1;
     textData->SelLength = 2;
     textData->SelTextColor = c.text;
@@ -1397,6 +1401,86 @@ TEST_F(TextEditStyles, CutOffTextHintEllipsisAndWrappedSize) {
   EXPECT_GE(wrapped.cy - offsets, 3 * line);
   EXPECT_EQ((wrapped.cy - offsets) % line, 0);
   EXPECT_EQ(limited.cy - offsets, 2 * line);
+}
+
+}  // namespace
+
+namespace {
+
+// WM_CLEAR sent to the editor's own window takes the selected text away as
+// the user's change, unless the properties are read-only.
+TEST_F(TextEditControl, ClearMessageOnTheEditorDeletesTheSelection) {
+  edit.SetEditValue("abcdef");
+  Pump();
+  edit.SetSelection(1, 2);
+  SendMessageA(edit.Handle(), WM_CLEAR, 0, 0);
+  EXPECT_EQ(edit.GetDisplayText(), "adef");
+  EXPECT_EQ(edit.GetSelectionStart(), 1);
+
+  edit.Properties()->SetReadOnly(true);
+  edit.SetSelection(1, 2);
+  SendMessageA(edit.Handle(), WM_CLEAR, 0, 0);
+  EXPECT_EQ(edit.GetDisplayText(), "adef");
+  edit.Properties()->SetReadOnly(false);
+}
+
+// A password with no character of its own: a new style makes the native
+// edit's window again (its glyph follows the look), keeping the text; with
+// a character of its own the window stays. Validation on a form's close
+// has the native edit painted again.
+TEST_F(TextEditControl, StyleRemakesAPasswordsNativeWindowAndFormCloseRepaintsIt) {
+  edit.SetEditValue("secret");
+  edit.Properties()->SetEchoMode(eemPassword);
+  Pump();
+  TWinControl* native = edit.InnerControl();
+  HWND before = native->Handle();
+  edit.Style()->SetColor(clYellow);
+  EXPECT_NE(native->Handle(), before);
+  EXPECT_EQ(edit.GetDisplayText(), "secret");
+  EXPECT_EQ(char(SendMessageA(native->Handle(), EM_GETPASSWORDCHAR, 0, 0)), '*');
+
+  edit.Properties()->SetPasswordChar('#');
+  before = native->Handle();
+  edit.Style()->SetColor(clAqua);
+  EXPECT_EQ(native->Handle(), before);
+  edit.Properties()->SetEchoMode(eemNormal);
+  edit.Properties()->SetPasswordChar(0);
+
+  Pump();
+  ValidateRect(native->Handle(), nullptr);
+  edit.ValidateOnFormClose();
+  EXPECT_TRUE(GetUpdateRect(native->Handle(), nullptr, FALSE));
+}
+
+// A text editor put up in place starts with its caret at the start of its
+// text, or with the whole text selected when AutoSelect is on; put up by
+// a key, the key takes that place.
+TEST_F(TextEditControl, InplaceActivationPutsTheCaretAtTheStartOrSelectsAll) {
+  TPanel host(nullptr);
+  host.SetParent(form);
+  host.SetBounds(180, 10, 130, 60);
+  TvxTextEdit inplace(nullptr, true);
+  inplace.SetVisible(false);
+  inplace.SetParent(&host);
+  inplace.SetBounds(5, 5, 120, 21);
+  std::unique_ptr<TvxCustomEditData> data;
+
+  inplace.Properties()->SetAutoSelect(false);
+  inplace.SetEditValue("abc");
+  inplace.ActivateInplace(data);
+  Pump();
+  EXPECT_EQ(inplace.GetSelectionStart(), 0);
+  EXPECT_EQ(inplace.GetSelectionLength(), 0);
+
+  inplace.Properties()->SetAutoSelect(true);
+  inplace.ActivateInplace(data);
+  Pump();
+  EXPECT_EQ(inplace.GetSelectionStart(), 0);
+  EXPECT_EQ(inplace.GetSelectionLength(), 3);
+
+  inplace.ActivateInplaceByKey('x', data);
+  Pump();
+  EXPECT_EQ(inplace.GetDisplayText(), "x");
 }
 
 }  // namespace

@@ -546,6 +546,30 @@ TEST_F(DropDownEdit, ThePopupCopiesTheFormsLayering) {
   ASSERT_TRUE(PumpUntil([&] { return !combo.PopupVisible(); }));
 }
 
+// The keys that step through the items change the value, and so ask for
+// the edit's permission, only while the list is closed: open, they move in
+// the list.
+TEST_F(DropDownEdit, ArrowKeysAreEditingKeysOnlyWithTheListClosed) {
+  struct TExposedComboBox : TvxComboBox {
+    using TvxComboBox::TvxComboBox;
+    using TvxComboBox::IsEditingKey;
+  } box(nullptr);
+  box.SetParent(form);
+  box.SetBounds(10, 60, 150, 21);
+  box.Properties()->GetItems()->Add("Apple");
+  box.Properties()->GetItems()->Add("Banana");
+  box.SetFocus();
+  Pump();
+  for (uint16_t key : {VK_UP, VK_DOWN, VK_PRIOR, VK_NEXT}) EXPECT_TRUE(box.IsEditingKey(key, 0)) << key;
+  EXPECT_FALSE(box.IsEditingKey(VK_DOWN, ssAlt));
+  box.SetPopupVisible(true);
+  ASSERT_TRUE(PumpUntil([&] { return box.PopupVisible(); }));
+  for (uint16_t key : {VK_UP, VK_DOWN, VK_PRIOR, VK_NEXT}) EXPECT_FALSE(box.IsEditingKey(key, 0)) << key;
+  EXPECT_TRUE(box.IsEditingKey(VK_DELETE, 0));
+  box.SetPopupVisible(false);
+  ASSERT_TRUE(PumpUntil([&] { return !box.PopupVisible(); }));
+}
+
 // A click on an item takes it (reason 4); Down keys and Enter take the
 // item they reach; typed letters complete an item.
 TEST_F(DropDownEdit, ComboPicksByClickKeysAndTyping) {

@@ -520,22 +520,22 @@ TEST_F(MaskEditModes, ExTypesAndRemovesSeparatorsWithTheirDigit) {
   ExpectInStep(time, false);
 }
 
-// Typing the fixed characters the mask has just put in front of the caret
-// (the leading ones, a separator) takes them as typed again, without a
-// beep: they are not read as the input that follows.
-TEST_F(MaskEditModes, ExTakesRetypedFixedCharactersAsTyped) {
+// The fixed characters are the mask's: one typed again where the pattern
+// wants input is refused with a beep like any character it does not take,
+// and what follows is the input ("w0799" over the leading "w0" is w0079).
+TEST_F(MaskEditModes, ExRefusesFixedCharactersTypedAgain) {
   struct Case {
     const char* mask;
     const char* typed;
     const char* shown;
     int beeps;
   } const cases[] = {
-      {"w0\\d{3}", "w0799", "w0799|", 0},
-      {"(\\+7)\\d+", "+7555", "+7555|", 0},
-      {"\\d\\d-\\d\\d", "12-34", "12-34|", 0},
-      {"\\d\\d-\\d\\d", "12--34", "12-34|", 1},  // once only
+      {"w0\\d{3}", "w0799", "w0079|", 2},
+      {"(\\+7)\\d+", "+7555", "+77555|", 1},
+      {"\\d\\d-\\d\\d", "12-34", "12-34|", 1},
+      {"\\d\\d-\\d\\d", "12--34", "12-34|", 2},
       {"\\d\\d-\\d\\d", "1234", "12-34|", 0},
-      {"w0\\d{3}", "w7", "w07|", 0},  // the 0 is not retyped: the 7 is input
+      {"w0\\d{3}", "w7", "w07|", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.mask << " " << c.typed);
@@ -546,7 +546,7 @@ TEST_F(MaskEditModes, ExTakesRetypedFixedCharactersAsTyped) {
     EXPECT_EQ(edit.Beeps(), c.beeps);
     ExpectInStep(edit);
   }
-  // Once the caret has moved, a fixed character typed is refused as before.
+  // After a move of the caret as well.
   TMaskLineEdit edit(emkRegExprEx, "\\d\\d-\\d\\d", Beeping());
   edit.Type("12");
   edit.Press(mlkLeft);
