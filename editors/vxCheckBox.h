@@ -326,10 +326,9 @@ class TvxCustomCheckBox : public TvxCustomEdit {
   TvxCustomCheckBoxViewInfo* CheckViewInfo() const;
 
   bool UsesParentColorByDefault() override { return true; }
-  // The window keeps its whole rectangle: cut to the frame bounds of a
-  // native box, its transparent margin is left unpainted on the screen,
-  // its parent's face never drawn there.
-  bool UsesFramedWindowRegion() override { return false; }
+  // Stand-alone, the window is cut to the frame bounds: a transparent
+  // border's margin is the parent's to paint.
+  bool UsesFramedWindowRegion() override { return !IsEmbeddedEditor(); }
   int GetPainterEditState() override { return Enabled() ? 0 : 1; }
   TvxContainerStyleValues GetUnsupportedStyleValues() override;
   TvxEditSizeProperties GetAutoSizeConstraints() override;

@@ -231,18 +231,13 @@ TvdSkinName TvxEditPopupControlLookAndFeel::EffectiveSkinName() const {
 // --- Life cycle ----------------------------------------------------------------------------
 
 TvxCustomDropDownEdit::TvxCustomDropDownEdit(TComponent* owner, TvxCustomEditClass cls, bool inplace)
-    : TvxCustomMaskEdit(owner, cls, inplace),
-      popupLookAndFeel_(std::make_unique<TvxEditPopupControlLookAndFeel>(this)) {
-  popupLookAndFeel_->OnChanged = [this](TvxLookAndFeel* sender, TvxLookAndFeelValues changed) {
-    PopupLookAndFeelChanged(sender, changed);
-  };
-}
+    : TvxCustomMaskEdit(owner, cls, inplace) {}
 
 // An editor freed by a delete-expression drained a queued show in
 // BeforeDestruction; one that never is (made on the stack) drops it here,
 // where no handler could read it whole.
 TvxCustomDropDownEdit::~TvxCustomDropDownEdit() {
-  popupLookAndFeel_->OnChanged = nullptr;
+  if (popupLookAndFeel_) popupLookAndFeel_->OnChanged = nullptr;
   if (popup_) {
     DropQueuedShow();
     popup_->OnPopupClosed = nullptr;
@@ -258,6 +253,10 @@ TvxCustomDropDownEdit::~TvxCustomDropDownEdit() {
 void TvxCustomDropDownEdit::ConstructionEnded() {
   TvxCustomMaskEdit::ConstructionEnded();
   if (!IsDesigning()) CreatePopupWindow();
+  popupLookAndFeel_ = std::make_unique<TvxEditPopupControlLookAndFeel>(this);
+  popupLookAndFeel_->OnChanged = [this](TvxLookAndFeel* sender, TvxLookAndFeelValues changed) {
+    PopupLookAndFeelChanged(sender, changed);
+  };
 }
 
 void TvxCustomDropDownEdit::CreatePopupWindow() {
@@ -350,7 +349,9 @@ bool TvxCustomDropDownEdit::HasPopupLookup() {
 }
 
 TRect TvxCustomDropDownEdit::GetPopupScreenRect() {
-  TRect r = HotTrackHitBounds();
+  const TvxEditContentParams* content = CachedContentParams();
+  TRect r = IsEmbeddedEditor() && content && !content->ExternalBorderBounds.IsEmpty() ? content->ExternalBorderBounds
+                                                                                       : HotTrackHitBounds();
   if (GetViewInfo() && GetViewInfo()->Shadow) r.Right += vxPopupShadowSize;
   return vxShiftedRect(r, Left(), Top());
 }
@@ -449,19 +450,12 @@ void TvxCustomDropDownEdit::FirePopup() {
 // --- Closing -------------------------------------------------------------------------------
 
 void TvxCustomDropDownEdit::ClosePopup(TvxPopupCloseReason reason) {
-  if (!PopupVisible() || closing_) return;
+  if (!PopupVisible()) return;
   if (closeReason_ == pcrOther) closeReason_ = reason;
-  closing_ = true;
-  try {
-    vxWithChangeEventsLocked(*this, [&] {
-      if (vxCloseReasonTakesValue(reason)) TakePopupChoice(reason);
-    });
-    PopupWindow()->HidePopup();
-  } catch (...) {
-    closing_ = false;
-    throw;
-  }
-  closing_ = false;
+  vxWithChangeEventsLocked(*this, [&] {
+    if (vxCloseReasonTakesValue(reason)) TakePopupChoice(reason);
+  });
+  PopupWindow()->HidePopup();
   // Closed by the editor itself, not by a press elsewhere.
   if (hotWhileOpen_ && !PopupVisible()) {
     hotWhileOpen_ = false;
@@ -694,7 +688,7 @@ void TvxCustomDropDownEdit::FillViewDataParams(TvxCustomEditViewData& data) {
 bool TvxCustomDropDownEdit::RecalculateState(TPoint p, int buttonCode, bool mouseEvent, TShiftState shift) {
   const bool result = TvxCustomMaskEdit::RecalculateState(p, buttonCode, mouseEvent, shift);
   if (UpdateHotWhileOpenFlag(mouseEvent, shift)) TvxCustomMaskEdit::RecalculateState(p, buttonCode, mouseEvent, shift);
-  popupLookAndFeel_->SyncWithOwner();
+  if (popupLookAndFeel_) popupLookAndFeel_->SyncWithOwner();
   return result;
 }
 
@@ -711,7 +705,7 @@ bool TvxCustomDropDownEdit::UpdateHotWhileOpenFlag(bool mouseEvent, TShiftState 
 
 void TvxCustomDropDownEdit::ApplyStyleToControl(TObject* sender) {
   TvxCustomMaskEdit::ApplyStyleToControl(sender);
-  if (HandleAllocated()) popupLookAndFeel_->SyncWithOwner();
+  if (HandleAllocated() && popupLookAndFeel_) popupLookAndFeel_->SyncWithOwner();
 }
 
 void TvxCustomDropDownEdit::HandlePropertiesChange(TObject* sender) {

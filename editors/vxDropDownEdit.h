@@ -213,7 +213,8 @@ class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
   // the whole editor answers (a descendant's override takes part). None
   // while designing.
   TvxCustomEditPopupWindow* PopupWindow() const { return popup_.get(); }
-  // The look-and-feel the popup's controls follow.
+  // The look-and-feel the popup's controls follow; made right after the
+  // popup window, none before.
   TvxEditPopupControlLookAndFeel* PopupLookAndFeel() const { return popupLookAndFeel_.get(); }
   // Open: the popup window is among the open popups.
   bool PopupVisible() const { return popup_ && popup_->IsOpen(); }
@@ -222,7 +223,8 @@ class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
   void SetPopupVisible(bool value);
   // The reason of the last closing; 0 again when the popup shows.
   TvxPopupCloseReason CloseReason() const { return closeReason_; }
-  // The editor's rectangle the popup opens against (parent coordinates).
+  // The editor's rectangle the popup opens against (parent coordinates):
+  // in place, the content rectangle a host gave the editor, if any.
   TRect GetPopupScreenRect();
   // True while the popup's show request is queued.
   bool IsShowRequestQueued();
@@ -359,7 +361,6 @@ class TvxCustomDropDownEdit : public TvxCustomMaskEdit {
 
   std::unique_ptr<TvxCustomEditPopupWindow> popup_;
   std::unique_ptr<TvxEditPopupControlLookAndFeel> popupLookAndFeel_;
-  bool closing_ = false;
 };
 
 template <class Member, class... Args>

@@ -98,6 +98,10 @@ void TvxCustomEdit::Loaded() {
       hasStreamedEditValue_ = false;
       SetEditValue(streamedEditValue_);
     }
+    // Drawn from the settings read: the shadow is measured again and the
+    // Normal style applied once more over what the properties changed.
+    GetViewInfo()->Shadow = false;
+    ApplyStyleToControl(Style());
   } catch (...) {
     LockValueChange(false);
     LockChangeEvents(false, false);

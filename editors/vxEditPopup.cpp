@@ -115,7 +115,8 @@ void TvxCustomEditPopupWindow::CalculateLayout() {
   }
   // The close button is drawn in the look of the editor's popup controls.
   TvxCustomDropDownEdit* owner = GetOwnerEdit();
-  info->LookAndFeelKind = owner ? owner->PopupLookAndFeel()->GetKind() : Style()->GetLookAndFeel()->GetKind();
+  TvxLookAndFeel* look = owner && owner->PopupLookAndFeel() ? owner->PopupLookAndFeel() : Style()->GetLookAndFeel();
+  info->LookAndFeelKind = look->GetKind();
 }
 
 TSize TvxCustomEditPopupWindow::GetMinimalSize() {

@@ -127,6 +127,8 @@ std::unique_ptr<TvxEditButtons> TvxEditPropertiesClassInfo::CreateEditButtons(Tv
 TvxCustomEditProperties::TvxCustomEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls)
     : TvxInterfacedPersistent(owner), class_(cls), innerAlignment_(this), alignment_(this) {
   LiveProperties().push_back(this);
+  freeNotificator_ = std::make_unique<TvxFreeNotificator>(nullptr);
+  freeNotificator_->OnFreeNotification = [this](TComponent* component) { HandleComponentFreed(component); };
   alignment_.OnChanged = [this](TObject*) { HandleAlignmentChange(); };
   assignedValues_ = class_->CreateAssignedValues(this);
   buttons_ = class_->CreateEditButtons(this);

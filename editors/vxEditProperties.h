@@ -352,6 +352,10 @@ class TvxCustomEditProperties : public TvxInterfacedPersistent {
   // The buttons call it on every change.
   virtual void NotifyPropertiesChange() { SignalChange(); }
   virtual void FirePropertiesChanged();
+  // A component that the free notificator watches is being destroyed.
+  virtual void HandleComponentFreed(TComponent*) {}
+  // Watches components these properties refer to (a popup edit's control).
+  TvxFreeNotificator* FreeNotificator() const { return freeNotificator_.get(); }
 
  private:
   friend class TvxCustomEditPropertiesValues;
@@ -368,6 +372,7 @@ class TvxCustomEditProperties : public TvxInterfacedPersistent {
   bool changedWhileLocked_ = false;
   TShortCut clearKey_ = 0;
   TShortCut clickKey_ = 0x400D;  // Ctrl+Enter
+  std::unique_ptr<TvxFreeNotificator> freeNotificator_;
   bool immediatePost_ = false;
   TvxEditAlignment innerAlignment_;
   int notifyDepth_ = 0;

@@ -30,10 +30,7 @@ void TvxPopupEditPopupWindowViewInfo::DrawBorder(TvxCanvas* canvas, TRect& r) {
 // --- Properties ----------------------------------------------------------------------------
 
 TvxCustomPopupEditProperties::TvxCustomPopupEditProperties(TPersistent* owner, TvxCustomEditPropertiesClass cls)
-    : TvxCustomDropDownEditProperties(owner, cls), controlWatch_(std::make_unique<TvxFreeNotificator>(nullptr)) {
-  controlWatch_->OnFreeNotification = [this](TComponent* sender) {
-    if (sender == popupControl_) popupControl_ = nullptr;
-  };
+    : TvxCustomDropDownEditProperties(owner, cls) {
   SetPopupAutoSize(true);
   SetPopupMinHeight(100);
   SetPopupMinWidth(100);
@@ -51,9 +48,14 @@ void TvxCustomPopupEditProperties::Assign(const TPersistent* source) {
 
 void TvxCustomPopupEditProperties::SetPopupControl(TControl* value) {
   if (popupControl_ == value) return;
-  if (popupControl_) controlWatch_->Unsubscribe(popupControl_);
+  if (popupControl_) FreeNotificator()->Unsubscribe(popupControl_);
   popupControl_ = value;
-  if (popupControl_) controlWatch_->Subscribe(popupControl_);
+  if (popupControl_) FreeNotificator()->Subscribe(popupControl_);
+}
+
+void TvxCustomPopupEditProperties::HandleComponentFreed(TComponent* component) {
+  TvxCustomDropDownEditProperties::HandleComponentFreed(component);
+  if (component == popupControl_) popupControl_ = nullptr;
 }
 
 TvxCustomEditClass TvxCustomPopupEditProperties::GetEditControlClass() { return TvxPopupEdit::ClassInfo(); }

@@ -38,9 +38,11 @@ class TvxCustomPopupEditProperties : public TvxCustomDropDownEditProperties {
   bool HasPopup() override { return false; }
   bool PopupCapturesFocus() override { return true; }
 
+ protected:
+  void HandleComponentFreed(TComponent* component) override;
+
  private:
   TControl* popupControl_ = nullptr;
-  std::unique_ptr<TvxFreeNotificator> controlWatch_;
 };
 
 class TvxPopupEditProperties : public TvxCustomPopupEditProperties {

@@ -465,9 +465,9 @@ TEST_F(CheckBoxTest, TransparentShowsWhatTheParentPaints) {
     const TShot shot = Shoot(box_);
     const TRect check = box_->CheckRect();
     int face = 0, columns = 0;
-    for (int y = 0; y < shot.Height; ++y) {
-      face += shot.At(shot.Width - 2, y) == PaintedParent::kFace;
-      face += shot.At(check.Left > 1 ? 0 : check.Right + 1, y) == PaintedParent::kFace;
+    for (int y = 2; y < shot.Height - 2; ++y) {  // inside the frame
+      face += shot.At(shot.Width - 3, y) == PaintedParent::kFace;
+      face += shot.At(check.Left > 2 ? 2 : check.Right + 1, y) == PaintedParent::kFace;
       columns += 2;
     }
     EXPECT_EQ(face, columns);
@@ -476,12 +476,13 @@ TEST_F(CheckBoxTest, TransparentShowsWhatTheParentPaints) {
   // A native box with ParentBackground shows its parent's face too.
   box_->SetParentBackground(false);
   const TShot opaque = Shoot(box_);
-  EXPECT_NE(opaque.At(opaque.Width - 2, 1), PaintedParent::kFace);
+  EXPECT_NE(opaque.At(opaque.Width - 3, 2), PaintedParent::kFace);
 }
 
 // A native box with ParentBackground shows the parent's face behind it,
 // not its own colour; without ParentBackground, or in a drawn look, its
-// colour. A change of the parent's colour repaints it.
+// colour (read inside the frame: outside it the window ends). A change of
+// the parent's colour repaints it.
 TEST_F(CheckBoxTest, ANativeBoxShowsItsParentsBackground) {
   auto* parent = new PaintedParent(&form_);
   parent->SetParent(&form_);
@@ -502,7 +503,7 @@ TEST_F(CheckBoxTest, ANativeBoxShowsItsParentsBackground) {
     box_->SetParentBackground(c.parentBackground);
     const TShot shot = Shoot(box_);
     ASSERT_EQ(box_->CheckViewInfo()->NativeStyle, c.native);
-    EXPECT_EQ(shot.At(shot.Width - 2, shot.Height / 2), c.face);
+    EXPECT_EQ(shot.At(shot.Width - 3, shot.Height / 2), c.face);
   }
   box_->Style()->GetLookAndFeel()->SetNativeStyle(true);
   box_->SetParentBackground(true);
@@ -511,6 +512,44 @@ TEST_F(CheckBoxTest, ANativeBoxShowsItsParentsBackground) {
   parent->SetColor(clRed);
   EXPECT_TRUE(GetUpdateRect(box_->Handle(), nullptr, FALSE));
   Pump();
+}
+
+// Stand-alone, the window is cut to the box's frame: a native box with a
+// transparent border leaves its 2-pixel margin to the parent, which paints
+// its own face there.
+TEST_F(CheckBoxTest, AStandaloneBoxLeavesItsMarginOutsideTheFrameToItsParent) {
+  TForm form(nullptr);
+  form.SetBounds(80, 300, 320, 120);
+  auto* parent = new PaintedParent(&form);
+  parent->SetParent(&form);
+  parent->SetBounds(0, 20, 300, 60);
+  auto* box = new TvxCheckBox(&form);
+  box->SetParent(parent);
+  box->SetBounds(10, 10, 180, 21);
+  box->SetCaption("Margin");
+  box->SetParentBackground(false);
+  box->Style()->SetColor(clYellow);
+  box->Style()->SetTransparentBorder(true);
+  box->Style()->GetLookAndFeel()->SetNativeStyle(true);
+  form.Show();
+  Pump();
+  ASSERT_TRUE(box->CheckViewInfo()->NativeStyle);
+  HDC dc = GetDC(parent->Handle());
+  auto seen = [&](int x, int y) { return GetPixel(dc, box->Left() + x, box->Top() + y); };
+  const int right = box->Width() - 1, y = box->Height() / 2;
+  EXPECT_EQ(seen(0, y), PaintedParent::kFace);
+  EXPECT_EQ(seen(1, y), PaintedParent::kFace);
+  EXPECT_EQ(seen(right, y), PaintedParent::kFace);
+  EXPECT_EQ(seen(right - 1, y), PaintedParent::kFace);
+  EXPECT_EQ(seen(right - 2, y), RGB(255, 255, 0));
+  ReleaseDC(parent->Handle(), dc);
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  const int kind = GetWindowRgn(box->Handle(), region);
+  RECT bounds{};
+  GetRgnBox(region, &bounds);
+  DeleteObject(region);
+  EXPECT_EQ(kind, SIMPLEREGION);
+  EXPECT_EQ(TRect(bounds.left, bounds.top, bounds.right, bounds.bottom), vxInflatedRect(box->ClientRect(), -2, -2));
 }
 
 // The strip holds unchecked, checked, grayed, then the same pressed (the

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "editors/vxCheckBox.h"
@@ -285,6 +286,36 @@ TEST_F(EditCore, ChangesWhileLoadingAreDropped) {
   EXPECT_EQ(log.Take(), (Log{"value", "change"}));
 }
 
+// The last steps of loading: the properties' change handling, then the
+// Normal style applied again with the shadow mark cleared.
+class TStyleOrderEdit : public TTestEdit {
+ public:
+  explicit TStyleOrderEdit(TComponent* owner) : TTestEdit(owner) {}
+  std::vector<std::string> Steps;
+
+ protected:
+  void HandlePropertiesChange(TObject* sender) override {
+    Steps.push_back("properties");
+    TTestEdit::HandlePropertiesChange(sender);
+  }
+  void ApplyStyleToControl(TObject* sender) override {
+    Steps.push_back(GetViewInfo()->Shadow ? "style, shadow marked" : "style");
+    TTestEdit::ApplyStyleToControl(sender);
+  }
+};
+
+TEST_F(EditCore, LoadingEndsWithTheNormalStyleAppliedAfterTheProperties) {
+  TStyleOrderEdit edit(nullptr);
+  edit.GetViewInfo()->Shadow = true;
+  edit.BeginLoading();
+  edit.Steps.clear();
+  edit.EndLoading();
+  ASSERT_GE(edit.Steps.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(edit.Steps.end() - 2, edit.Steps.end()),
+            (std::vector<std::string>{"properties", "style"}));
+  EXPECT_FALSE(edit.GetViewInfo()->Shadow);
+}
+
 // Reading a form runs the properties' change handling once, after every
 // setting is read; a rename reconnects the data.
 TEST_F(EditCore, ReadingHandlesThePropertiesOnceAndARenameReconnects) {
@@ -430,6 +461,29 @@ TEST_F(EditCore, ButtonsReportToTheirProperties) {
   ASSERT_EQ(copy.Buttons()->Count(), 2);
   EXPECT_EQ(copy.Buttons()->ButtonAt(0)->VisibleCaption(), "Save & Open");
   EXPECT_TRUE(copy.Buttons()->ButtonAt(1)->Default());
+}
+
+// Properties hear of the freeing of a component their free notificator
+// watches through HandleComponentFreed.
+class TFreedWatchingProperties : public TvxCustomEditProperties {
+ public:
+  using TvxCustomEditProperties::TvxCustomEditProperties;
+  void Watch(TComponent* component) { FreeNotificator()->Subscribe(component); }
+  std::vector<TComponent*> Freed;
+
+ protected:
+  void HandleComponentFreed(TComponent* component) override { Freed.push_back(component); }
+};
+
+TEST_F(EditCore, PropertiesHearOfTheComponentsTheyWatchBeingFreed) {
+  TFreedWatchingProperties p(nullptr);
+  auto* watched = new TComponent(nullptr);
+  auto* unwatched = new TComponent(nullptr);
+  p.Watch(watched);
+  delete unwatched;
+  EXPECT_TRUE(p.Freed.empty());
+  delete watched;
+  EXPECT_EQ(p.Freed, std::vector<TComponent*>{watched});
 }
 
 // What the form-stream writer reads of the published tables.

@@ -133,6 +133,36 @@ TEST_F(DropDownEdit, KeysCloseWithTheirReasonsAndTheEventsInOrder) {
   }
 }
 
+// A handler that closes the popup while Enter is taking its choice (the
+// click of the new item, or the change it reports) closes it right there:
+// the handler sees it closed, and the cycle ends once, with Enter's reason.
+TEST_F(DropDownEdit, AHandlerThatClosesThePopupWhileItClosesClosesItThere) {
+  for (bool byClick : {true, false}) {
+    SCOPED_TRACE(byClick ? "OnClick" : "OnChange");
+    int calls = 0;
+    bool openAfter = true;
+    auto close = [&](TObject*) {
+      if (calls++) return;
+      combo.SetPopupVisible(false);
+      openAfter = combo.PopupVisible();
+    };
+    combo.OnClick = byClick ? TNotifyEvent(close) : TNotifyEvent();
+    combo.Properties()->OnChange = byClick ? TNotifyEvent() : TNotifyEvent(close);
+    combo.SetItemIndex(-1);
+    Focus();
+    Open();
+    Key(VK_DOWN);
+    Key(VK_RETURN);
+    ASSERT_TRUE(PumpUntil([&] { return !combo.PopupVisible(); }));
+    EXPECT_GE(calls, 1);
+    EXPECT_FALSE(openAfter);
+    EXPECT_EQ(combo.CloseReason(), 4);
+    EXPECT_EQ(events, (std::vector<std::string>{"init", "popup", "finalize", "closed 4", "closeup"}));
+  }
+  combo.OnClick = nullptr;
+  combo.Properties()->OnChange = nullptr;
+}
+
 // The button's hint shows while the popup is closed, none while it is
 // open; the native edit's likewise.
 TEST_F(DropDownEdit, NoHintWhileOpen) {
@@ -1229,10 +1259,12 @@ class TCountingPopupEdit : public TvxPopupEdit {
  public:
   using TvxPopupEdit::TvxPopupEdit;
   int PopupsMade = 0;
+  bool LookAndFeelBeforePopup = false;
 
  protected:
   void CreatePopupWindow() override {
     ++PopupsMade;
+    LookAndFeelBeforePopup = PopupLookAndFeel() != nullptr;
     TvxPopupEdit::CreatePopupWindow();
   }
 };
@@ -1256,6 +1288,9 @@ TEST(PopupEditMaking, ThePopupWindowIsThereOnceTheEditorIsMade) {
     EXPECT_EQ(forms, 1) << (by ? "owned" : "without owner");
     EXPECT_EQ(counted->PopupsMade, 1);
     ASSERT_NE(counted->PopupWindow(), nullptr);
+    // The popup's controls' look-and-feel comes after the window.
+    EXPECT_FALSE(counted->LookAndFeelBeforePopup);
+    EXPECT_NE(counted->PopupLookAndFeel(), nullptr);
     delete edit;
     auto [inplaceForms, inplace] = madeBy([&] { return new TvxComboBox(by, true); });
     EXPECT_EQ(inplaceForms, 1) << "in place";
@@ -1272,6 +1307,67 @@ TEST(PopupEditMaking, ThePopupWindowIsThereOnceTheEditorIsMade) {
   EXPECT_EQ(forms, 0);
   EXPECT_EQ(static_cast<TCountingPopupEdit*>(edit)->PopupsMade, 0);
   EXPECT_EQ(edit->PopupWindow(), nullptr);
+}
+
+// Properties whose view data carries the content rectangle a host gives
+// an editor it paints in place.
+class THostedDropDownViewData : public TvxCustomDropDownEditViewData {
+ public:
+  static constexpr TRect kContent{4, 2, 90, 19};
+  using TvxCustomDropDownEditViewData::TvxCustomDropDownEditViewData;
+
+ protected:
+  TvxEditContentParams FillContentParams() override {
+    TvxEditContentParams params = TvxCustomDropDownEditViewData::FillContentParams();
+    params.ExternalBorderBounds = kContent;
+    return params;
+  }
+};
+
+class THostedPopupProperties : public TvxPopupEditProperties {
+ public:
+  explicit THostedPopupProperties(TPersistent* owner) : TvxPopupEditProperties(owner, ClassInfo()) {}
+  static TvxCustomEditPropertiesClass ClassInfo() {
+    static const TvxEditPropertiesClassInfo info(
+        "THostedPopupProperties", TvxPopupEditProperties::ClassInfo(), {},
+        [](TPersistent* owner) { return std::make_unique<THostedPopupProperties>(owner); },
+        [](TvxCustomEditProperties* owner) { return std::make_unique<TvxTextEditPropertiesValues>(owner); });
+    return &info;
+  }
+  TvxCustomEditViewDataClass GetViewDataClass() override {
+    return [](TvxCustomEditProperties* properties, TvxCustomEditStyle* style,
+              bool inplace) -> std::unique_ptr<TvxCustomEditViewData> {
+      return std::make_unique<THostedDropDownViewData>(properties, style, inplace);
+    };
+  }
+};
+
+class THostedPopupEdit : public TvxCustomPopupEdit {
+ public:
+  THostedPopupEdit(TComponent* owner, bool inplace) : TvxCustomPopupEdit(owner, ClassInfo(), inplace) {
+    Constructed();
+  }
+  static TvxCustomEditClass ClassInfo() {
+    static const TvxEditClassInfo info(
+        "THostedPopupEdit", TvxCustomPopupEdit::ClassInfo(), {},
+        [](TComponent* owner) { return new THostedPopupEdit(owner, false); }, THostedPopupProperties::ClassInfo(),
+        [](TComponent* owner) { return new TvxCustomInnerTextEdit(owner); });
+    return &info;
+  }
+};
+
+// The popup opens against the editor's rectangle in its parent: in place,
+// the content rectangle its host gave; stand-alone, its hot-track bounds.
+TEST(PopupEditMaking, ThePopupOpensAgainstTheHostsContentRectangleInPlace) {
+  TvxFoundationModules foundation;
+  TvxEditorsModules editors;
+  for (bool inplace : {true, false}) {
+    SCOPED_TRACE(inplace ? "in place" : "stand-alone");
+    THostedPopupEdit edit(nullptr, inplace);
+    edit.SetBounds(30, 40, 120, 21);
+    const TRect expected = inplace ? THostedDropDownViewData::kContent : edit.HotTrackHitBounds();
+    EXPECT_EQ(edit.GetPopupScreenRect(), vxShiftedRect(expected, 30, 40));
+  }
 }
 
 // A popup taller than the work area is cut to it, unless the editor's
