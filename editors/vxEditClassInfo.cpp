@@ -45,12 +45,6 @@ TClass TvxCustomEditPropertiesValuesClass() {
       {
           BooleanProp<V>("ReadOnly", [](const V& v) { return v.ReadOnly(); }, [](V& v, bool b) { v.SetReadOnly(b); },
                          false),
-          StoredIf(BooleanProp<V>("MaxValue", [](const V& v) { return v.MaxValue(); },
-                                  [](V& v, bool b) { v.SetMaxValue(b); }),
-                   [](const TPersistent& o) { return static_cast<const V&>(o).ShouldStoreMaxValueFlag(); }),
-          StoredIf(BooleanProp<V>("MinValue", [](const V& v) { return v.MinValue(); },
-                                  [](V& v, bool b) { v.SetMinValue(b); }),
-                   [](const TPersistent& o) { return static_cast<const V&>(o).ShouldStoreMinValueFlag(); }),
       });
   return &info;
 }

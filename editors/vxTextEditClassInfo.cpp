@@ -26,6 +26,8 @@ TClass TvxTextEditPropertiesValuesClass() {
   static const TClassInfo info(
       "TvxTextEditPropertiesValues", TvxCustomEditPropertiesValuesClass(),
       {
+          StoredWhenSet(BooleanProp<V>("MaxValue", &V::MaxValue, &V::SetMaxValue), &V::ShouldStoreMaxValueFlag),
+          StoredWhenSet(BooleanProp<V>("MinValue", &V::MinValue, &V::SetMinValue), &V::ShouldStoreMinValueFlag),
           StoredWhenSet(BooleanProp<V>("DisplayFormat", &V::DisplayFormat, &V::SetDisplayFormat),
                         &V::ShouldStoreDisplayFormat),
           StoredWhenSet(BooleanProp<V>("EditFormat", &V::EditFormat, &V::SetEditFormat), &V::ShouldStoreEditFormat),

@@ -197,6 +197,13 @@ TEST_F(TextEdit, TheBoundsFlagsAreReadAndStoredWhereTheBoundIsPublished) {
   EXPECT_TRUE(stored("MaxValue"));
   bounded.SetMinValue(0);
   EXPECT_FALSE(stored("MinValue"));  // the class publishes no MinValue
+
+  // The bounds' flags are published by the text editors' assigned values;
+  // the base publishes ReadOnly alone.
+  TClass base = TvxCustomEditPropertiesValuesClass();
+  EXPECT_NE(base->FindProperty("ReadOnly"), nullptr);
+  EXPECT_EQ(base->FindProperty("MaxValue"), nullptr);
+  EXPECT_EQ(base->FindProperty("MinValue"), nullptr);
 }
 
 TEST_F(TextEdit, DisplayTextEchoAndLetterCase) {
