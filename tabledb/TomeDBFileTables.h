@@ -56,7 +56,12 @@ class TTomeWalkOrder {
   int index_ = -1;
   uint64_t generation_ = 0;
   uint64_t listStamp_ = 0;
-  std::vector<uint8_t> last_, read_;  // the last record's fixed part, and the one being read
+  // The fixed parts of the record being read and of the last one: they
+  // change places after each read.
+  std::vector<uint8_t>& Read() { return parts_[read_]; }
+  std::vector<uint8_t>& Last() { return parts_[read_ ^ 1]; }
+  std::vector<uint8_t> parts_[2];
+  int read_ = 0;
 };
 
 class TTomeTableIO : public TObject {
@@ -250,13 +255,12 @@ class TTomeTableIO : public TObject {
   // record's fixed part read from dataPos.
   void DecodeRecord(TFieldBuffers* fields, uint8_t* buffer, const std::vector<TDecodeStep>& plan,
                     const uint8_t* fixedPart, int32_t dataPos);
-  // With the lock held: the fixed part of the record at position of list
-  // read into bytes; record: its entry.
-  void ReadFixedPart(const TPositionList& list, int position, std::vector<uint8_t>& bytes, TRecordPosition& record);
+  // With the lock held: the fixed part of the record read into bytes.
+  void ReadFixedPart(const TRecordPosition& record, std::vector<uint8_t>& bytes);
   // Two fixed parts in the order of an index whose keys are all stored as
   // they are (no blob, no encrypted field).
   int CompareFixedKeys(int index, const uint8_t* a, const uint8_t* b) const;
-  // The walk's record just read (in walk.read_) against the one it read
+  // The walk's record just read (in walk.Read()) against the one it read
   // before, when that one lies beside it in the same list; then the record
   // just read becomes the walk's last.
   void CheckOrderInWalk(int index, const TPositionList& list, int position, const TRecordPosition& record,
