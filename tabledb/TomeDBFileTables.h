@@ -255,8 +255,9 @@ class TTomeTableIO : public TObject {
   // record's fixed part read from dataPos.
   void DecodeRecord(TFieldBuffers* fields, uint8_t* buffer, const std::vector<TDecodeStep>& plan,
                     const uint8_t* fixedPart, int32_t dataPos);
-  // With the lock held: the fixed part of the record read into bytes.
-  void ReadFixedPart(const TRecordPosition& record, std::vector<uint8_t>& bytes);
+  // With the lock held: the fixed part of the record at position of list
+  // read into bytes; record: its entry.
+  void ReadFixedPart(const TPositionList& list, int position, std::vector<uint8_t>& bytes, TRecordPosition& record);
   // Two fixed parts in the order of an index whose keys are all stored as
   // they are (no blob, no encrypted field).
   int CompareFixedKeys(int index, const uint8_t* a, const uint8_t* b) const;
@@ -506,10 +507,10 @@ class TTomeTableIO : public TObject {
     bool CaseInsensitive, Descending;
   };
   std::vector<TKeyShape> keyShapes_;
-  // The width of index j's keys gathered, 0 when one of its fields is not
-  // stored as it is (a blob or an encrypted field).
-  size_t GatheredKeyWidth(int index) const { return gatheredKeyWidths_.at(size_t(index)); }
-  std::vector<size_t> gatheredKeyWidths_;  // by index, worked out with the schema
+  // By index, worked out with the schema: the width of index j's keys
+  // gathered, 0 when one of its fields is not stored as it is (a blob or an
+  // encrypted field).
+  std::vector<size_t> gatheredKeyWidths_;
   std::vector<uint8_t> recordScratch_;
   // Raised by every write and load: a walk's last record read before it is
   // not compared with.

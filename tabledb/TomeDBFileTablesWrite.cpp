@@ -656,8 +656,7 @@ TRecordPosition TTomeTableIO::ReadRecord(TFieldBuffers& fields, const TPositionL
   TRecordPosition record;
   {
     TLockScope lock(*this, TLockScope::Read);
-    record = list.at(size_t(position));
-    ReadFixedPart(record, bytes);
+    ReadFixedPart(list, position, bytes, record);
     DecodePlan(fields, planScratch_);
     DecodeRecord(&fields, nullptr, planScratch_, bytes.data(), record.DataPos);
   }
@@ -680,15 +679,16 @@ TRecordPosition TTomeTableIO::ReadRecordInto(uint8_t* buffer, TBufferPlan& plan,
   TRecordPosition record;
   {
     TLockScope lock(*this, TLockScope::Read);
-    record = list.at(size_t(position));
-    ReadFixedPart(record, walk.Read());
+    ReadFixedPart(list, position, walk.Read(), record);
     DecodeRecord(nullptr, buffer, plan.Steps, walk.Read().data(), record.DataPos);
   }
   CheckOrderInWalk(orderIndex, list, position, record, walk);
   return record;
 }
 
-void TTomeTableIO::ReadFixedPart(const TRecordPosition& record, std::vector<uint8_t>& bytes) {
+void TTomeTableIO::ReadFixedPart(const TPositionList& list, int position, std::vector<uint8_t>& bytes,
+                                 TRecordPosition& record) {
+  record = list.at(size_t(position));
   if (bytes.size() != size_t(recordSize_)) bytes.resize(size_t(recordSize_));
   fileIO_.ReadBuffer(bytes.data(), record.DataPos, recordSize_);
 }
