@@ -24,8 +24,10 @@
 //           filter and walk), medians of five started in turns. Beside
 //           them the walk's floor: a process that loads the table as ours
 //           does, then makes exactly the calls a record read makes (the
-//           lock, one read of the record, each field decoded under the
-//           codec lock, the unlock) for every row in the same order. Targets: within 1.3x the floor, within 8x SQLite.
+//           lock with the session's tries, one read of the record, each
+//           field decoded under the codec lock, the unlock) for every row
+//           in the same order. Targets: within 1.15x the floor, within 8x
+//           SQLite.
 //   lookup  LOOKUPS primary-key Locates of random rows of the scan table,
 //           against SQLite's lookups by id, each statement its own
 //           transaction (autocommit); both timed as whole processes (open
@@ -103,6 +105,7 @@
 #include <mutex>
 #include <random>
 #include <span>
+#include <thread>
 #include <tuple>
 #include <utility>
 
@@ -270,12 +273,24 @@ class FloorDecode {
   std::vector<std::pair<int32_t, int32_t>> fields_;
 };
 
+// The floor's lock as ours takes it for each record read: the session's
+// tries and pause read first, then the lock on byte 1, tried again after
+// each pause. False when the tries ran out.
+bool FloorLock(THandle handle, const TTomeSession& session) {
+  const int retries = session.LockRetryCount(), wait = session.LockWaitTime();
+  for (int failures = 0; !os::FileLockRange(handle, 1, 1);) {
+    if (retries != 0 && ++failures > retries) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+  }
+  return true;
+}
+
 // The floor of an unfiltered walk: the table loaded as ours loads it, then
 // for every row in the primary index's order exactly the calls a record
-// read makes (the lock on byte 1, one read of the record's fixed part,
-// each of the data set's fields copied into its record buffer under the
-// codec lock, as the field's decode holds it, the unlock), with Name and
-// Qty taken from the record buffer.
+// read makes (the lock on byte 1 with the session's tries, one read of the
+// record's fixed part, each of the data set's fields copied into its
+// record buffer under the codec lock, as the field's decode holds it, the
+// unlock), with Name and Qty taken from the record buffer.
 double WalkFloor(const String& file, int& rows, int64_t& sum) {
   TTomeDBFileIO io(nullptr);
   io.Open(file, mtDisk, 0, false, false);
@@ -287,12 +302,13 @@ double WalkFloor(const String& file, int& rows, int64_t& sum) {
   const int32_t nameWidth = table.FieldWidth(FindDefIndex(table.FieldDefs(), "Name"));
   TFloorFile floorFile(file);
   const THandle handle = floorFile.Handle();
+  const TTomeSession& session = *Sessions().DefaultSession();
   std::vector<uint8_t> bytes(size_t(table.RecordSize())), buffer(bytes.size());
   const auto start = std::chrono::steady_clock::now();
   rows = 0;
   sum = 0;
   for (const TRecordPosition& record : table.IndexList(table.FindPrimaryIndex() + 1)) {
-    if (!os::FileLockRange(handle, 1, 1)) return 0;
+    if (!FloorLock(handle, session)) return 0;
     const int64_t n = floorFile.ReadAt(record.DataPos, bytes.data(), int64_t(bytes.size()));
     decode(bytes.data(), buffer.data());
     os::FileUnlockRange(handle, 1, 1);

@@ -215,11 +215,7 @@ void TDataSet::InitRecord(TRecordBuffer buffer) {
   SetBookmarkFlag(buffer, bfInserted);
 }
 
-void TDataSet::GetCalcFields(TRecordBuffer buffer) {
-  // CalcBuffer stays on this buffer afterwards: a caller may read the
-  // record, calculated values included, in the dsCalcFields state.
-  calcBuffer_ = buffer;
-  if (calcFieldsSize_ == 0) return;
+void TDataSet::CalculateFields(TRecordBuffer buffer) {
   TDataSetState saved = SetTempState(dsCalcFields);
   try {
     ClearCalcFields(buffer);
@@ -280,8 +276,6 @@ std::unique_ptr<TStream> TDataSet::CreateBlobStream(TField* field, TBlobStreamMo
 
 // --- the window -------------------------------------------------------------------------------
 
-TRecordBuffer TDataSet::ActiveBuffer() const { return buffers_.empty() ? nullptr : buffers_[size_t(activeRecord_)]; }
-
 void TDataSet::ClearBuffers() {
   windowCount_ = 0;
   activeRecord_ = 0;
@@ -301,7 +295,9 @@ void TDataSet::ActivateBuffers() {
 // The buffer at from ends at to; the ones between shift by one.
 void TDataSet::MoveBuffer(int from, int to) {
   auto first = buffers_.begin();
-  if (from < to)
+  if (from - to == 1 || to - from == 1)
+    std::iter_swap(first + from, first + to);  // a window of one record scrolling by one
+  else if (from < to)
     std::rotate(first + from, first + from + 1, first + to + 1);
   else if (from > to)
     std::rotate(first + to, first + from, first + from + 1);
@@ -738,18 +734,19 @@ void TDataSet::DataEvent(TDataEvent event, intptr_t info) {
     }
   }
   if (disableCount_ == 0) {
-    // A walk without data sources sends two events a record: no copy of
-    // an empty list for them.
-    if (dataSources_.empty()) return;
-    // A data source may leave while it hears of the event.
-    std::vector<TDataSource*> sources = dataSources_;
-    for (TDataSource* source : sources)
-      if (std::find(dataSources_.begin(), dataSources_.end(), source) != dataSources_.end())
-        source->DataEvent(event, info);
+    if (!dataSources_.empty()) NotifyDataSources(event, info);
   } else if ((event == deUpdateState && state_ == dsInactive) || event == deLayoutChange) {
     // The data sources must see the whole layout again once enabled.
     enableEvent_ = deLayoutChange;
   }
+}
+
+void TDataSet::NotifyDataSources(TDataEvent event, intptr_t info) {
+  // A data source may leave while it hears of the event.
+  const std::vector<TDataSource*> sources = dataSources_;
+  for (TDataSource* source : sources)
+    if (std::find(dataSources_.begin(), dataSources_.end(), source) != dataSources_.end())
+      source->DataEvent(event, info);
 }
 
 bool TDataSet::IsLinkedTo(TDataSource* source) {

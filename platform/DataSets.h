@@ -334,8 +334,13 @@ class TDataSet : public TComponent {
   void InitRecord(TRecordBuffer buffer);
   // Computes the calculated and lookup fields of the buffer in the
   // dsCalcFields state: lookup values, then OnCalcFields. CalcBuffer() is
-  // the buffer from then on, also when there is nothing to calculate.
-  void GetCalcFields(TRecordBuffer buffer);
+  // the buffer from then on, also when there is nothing to calculate (a
+  // caller may read the record in the dsCalcFields state). Inline: every
+  // record read asks it, mostly with nothing to calculate.
+  void GetCalcFields(TRecordBuffer buffer) {
+    calcBuffer_ = buffer;
+    if (calcFieldsSize_ != 0) CalculateFields(buffer);
+  }
   void SetModified(bool modified) { modified_ = modified; }
   // True when OnFilterRecord accepts the record of the current state's
   // buffer (every record when it is not assigned).
@@ -346,7 +351,8 @@ class TDataSet : public TComponent {
   void UpdateCursorPos();
   void CheckCanModify();
 
-  TRecordBuffer ActiveBuffer() const;
+  // Inline: every value read in the browse state asks it.
+  TRecordBuffer ActiveBuffer() const { return buffers_.empty() ? nullptr : buffers_[size_t(activeRecord_)]; }
   TRecordBuffer CalcBuffer() const { return calcBuffer_; }
   int CalcFieldsSize() const { return calcFieldsSize_; }
   int BookmarkSize() const { return bookmarkSize_; }
@@ -362,6 +368,8 @@ class TDataSet : public TComponent {
   friend class TDataSource;
 
   void DoInternalOpen();
+  // GetCalcFields' work when there are calculated or lookup fields.
+  void CalculateFields(TRecordBuffer buffer);
   void FreeBuffers();
   void ClearBuffers();
   void ActivateBuffers();
@@ -390,6 +398,9 @@ class TDataSet : public TComponent {
   // The values for count fields: the value itself or an array's first
   // element for one field, an array's elements for several.
   std::vector<Variant> ValueList(const Variant& values, size_t count) const;
+  // DataEvent's calls of the data sources, out of line: a walk without
+  // data sources sends two events a record.
+  void NotifyDataSources(TDataEvent event, intptr_t info);
   void AddDataSource(TDataSource* source);
   void RemoveDataSource(TDataSource* source);
   void AddField(TField* field);

@@ -122,10 +122,7 @@ void TField::CheckInactive() const {
   if (dataSet_) dataSet_->CheckInactive();
 }
 
-TDataSet& TField::CheckedDataSet() const {
-  if (!dataSet_) DatabaseErrorFmt("Field '%s' has no dataset", {fieldName_});
-  return *dataSet_;
-}
+void TField::NoDataSetError() const { DatabaseErrorFmt("Field '%s' has no dataset", {fieldName_}); }
 
 // Data fields take values while a record is edited or inserted, and in the
 // states in which a data set fills a key or filter buffer; calculated and
@@ -143,8 +140,12 @@ void TField::CheckWritable() const {
 }
 
 bool TField::GetData(void* buffer, bool nativeFormat) const {
+  if (buffer && !nativeFormat && NeedsConversion(dataType_)) return GetConvertedData(buffer);
+  return CheckedDataSet().GetFieldData(this, buffer);
+}
+
+bool TField::GetConvertedData(void* buffer) const {
   TDataSet& dataSet = CheckedDataSet();
-  if (!buffer || nativeFormat || !NeedsConversion(dataType_)) return dataSet.GetFieldData(this, buffer);
   alignas(8) uint8_t native[8];
   if (!dataSet.GetFieldData(this, native)) return false;
   dataSet.DataConvert(this, native, buffer, false);

@@ -214,7 +214,13 @@ class TField : public TComponent {
   [[noreturn]] void RangeError(const String& value, int64_t min, int64_t max) const;
 
   // EDatabaseError "Field '%s' has no dataset" without one.
-  TDataSet& CheckedDataSet() const;
+  TDataSet& CheckedDataSet() const {
+    if (!dataSet_) NoDataSetError();
+    return *dataSet_;
+  }
+  [[noreturn]] void NoDataSetError() const;
+  // GetData of a date or time field into a TDateTime.
+  bool GetConvertedData(void* buffer) const;
   // The data set must be closed.
   void CheckInactive() const;
   // The data set's state must let this field take a value.

@@ -225,17 +225,22 @@ bool TTMEDataSet::GetActiveRecordBuffer(TRecordBuffer& buffer) {
 
 bool TTMEDataSet::GetFieldData(const TField* field, void* buffer) {
   // A walk reads the values of the record browsed: asked of the field are
-  // only its number, and a 4-byte value is copied inline.
+  // only its number, and a 4-byte value is copied inline. Every other
+  // read goes the general way, out of line.
   const size_t no = size_t(field->FieldNo() - 1);
-  if (State() == dsBrowse && buffer && no < fieldSizes_.size() && fieldSizes_[no] > 0) {
-    if (IsEmpty()) return false;
-    const uint8_t* value = ActiveBuffer() + fieldOffsets_[no];
-    if (fieldSizes_[no] == 4)
-      std::memcpy(buffer, value, 4);
-    else
-      std::memcpy(buffer, value, size_t(fieldSizes_[no]));
-    return true;
-  }
+  if (State() != dsBrowse || !buffer || no >= fieldSizes_.size()) return GetFieldDataOf(field, buffer);
+  const int size = fieldSizes_[no];
+  if (size <= 0) return GetFieldDataOf(field, buffer);
+  if (IsEmpty()) return false;
+  const uint8_t* value = ActiveBuffer() + fieldOffsets_[no];
+  if (size == 4)
+    std::memcpy(buffer, value, 4);
+  else
+    std::memcpy(buffer, value, size_t(size));
+  return true;
+}
+
+bool TTMEDataSet::GetFieldDataOf(const TField* field, void* buffer) {
   TRecordBuffer record;
   if (!GetActiveRecordBuffer(record)) return false;
   if (field->FieldNo() <= 0) {

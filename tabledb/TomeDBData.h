@@ -191,6 +191,9 @@ class TTMEDataSet : public TTMBDataSet {
     std::vector<TPlace> places_;
   };
 
+  // GetFieldData in the states other than browsing, and for calculated
+  // and blob fields.
+  bool GetFieldDataOf(const TField* field, void* buffer);
   // Stores a changed filter text or options and filters again.
   void ChangeFilter(const String& text, TFilterOptions options);
 

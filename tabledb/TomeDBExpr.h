@@ -233,8 +233,21 @@ std::partial_ordering OrderExprValues(TExprOrderKind kind, const TExprValue& l, 
 // included).
 bool ComparisonHolds(TExprOperator op, std::partial_ordering order);
 
+// CompareKeyValues for every field type, through the general ordering.
+int CompareKeyValuesInGeneral(std::span<const uint8_t> key, std::span<const uint8_t> stored, uint8_t fieldType,
+                              bool partial, bool caseInsensitive);
 // Orders two raw values of one field type as the indexes do: -1 when key
 // sorts before stored, 0 when equal, 1 after. With partial, string keys are
-// compared over the key's length only.
-int CompareKeyValues(std::span<const uint8_t> key, std::span<const uint8_t> stored, uint8_t fieldType,
-                     bool partial, bool caseInsensitive);
+// compared over the key's length only. Inline for the keys of most indexes,
+// integers, compared for every record a walk or a search meets (the general
+// ordering gives them the same answer).
+inline int CompareKeyValues(std::span<const uint8_t> key, std::span<const uint8_t> stored, uint8_t fieldType,
+                            bool partial, bool caseInsensitive) {
+  if ((fieldType == ftInteger || fieldType == ftAutoInc) && key.size() >= 4 && stored.size() >= 4) {
+    int32_t a, b;
+    std::memcpy(&a, key.data(), sizeof a);
+    std::memcpy(&b, stored.data(), sizeof b);
+    return (a > b) - (a < b);
+  }
+  return CompareKeyValuesInGeneral(key, stored, fieldType, partial, caseInsensitive);
+}

@@ -442,16 +442,8 @@ void TExprNodes::CalculateFunction(TExprNode* node) {
   }
 }
 
-int CompareKeyValues(std::span<const uint8_t> key, std::span<const uint8_t> stored, uint8_t fieldType,
-                     bool partial, bool caseInsensitive) {
-  // The keys of most indexes, compared for every record a walk or a
-  // search meets: the general ordering below gives the same answer.
-  if ((fieldType == ftInteger || fieldType == ftAutoInc) && key.size() >= 4 && stored.size() >= 4) {
-    int32_t a, b;
-    std::memcpy(&a, key.data(), sizeof a);
-    std::memcpy(&b, stored.data(), sizeof b);
-    return (a > b) - (a < b);
-  }
+int CompareKeyValuesInGeneral(std::span<const uint8_t> key, std::span<const uint8_t> stored, uint8_t fieldType,
+                              bool partial, bool caseInsensitive) {
   if (fieldType == ftString && !partial) {
     const TExprValue keyText{fieldType, key.data(), key.size()}, storedText{fieldType, stored.data(), stored.size()};
     return CompareFieldStrings(keyText.AsText(), storedText.AsText(), false, caseInsensitive, -1);

@@ -622,11 +622,3 @@ void TTomeDBFileIO::EncodeFieldBuffer(const void* source, void* target, bool enc
   else if (source != target)
     std::memmove(target, source, size_t(count));
 }
-
-void TTomeDBFileIO::DecodeFieldBuffer(const void* source, void* target, bool encrypted, int64_t count) {
-  std::lock_guard<TCriticalSection> guard(codecLock_);
-  if (encrypted)
-    encryptMgr_.DecodeBuffer(source, target, count);
-  else if (source != target)
-    std::memmove(target, source, size_t(count));
-}

@@ -13,8 +13,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include "platform/Lists.h"
 #include "platform/OsFiles.h"
@@ -189,7 +191,14 @@ class TTomeDBFileIO : public TObject {
   void EncodeFieldStream(TMemoryStream& source, TMemoryStream& target, bool compressed, bool encrypted);
   void DecodeFieldStream(TMemoryStream& source, TMemoryStream& target, bool compressed, bool encrypted);
   void EncodeFieldBuffer(const void* source, void* target, bool encrypted, int64_t count);
-  void DecodeFieldBuffer(const void* source, void* target, bool encrypted, int64_t count);
+  // Inline: a record read decodes each of its fields by itself.
+  void DecodeFieldBuffer(const void* source, void* target, bool encrypted, int64_t count) {
+    std::lock_guard<TCriticalSection> guard(codecLock_);
+    if (encrypted)
+      encryptMgr_.DecodeBuffer(source, target, count);
+    else if (source != target)
+      std::memmove(target, source, size_t(count));
+  }
 
   // Progress of the codecs, reported with the database as Sender.
   TOnProgressEvent OnCompressProgress;

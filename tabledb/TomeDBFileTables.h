@@ -56,7 +56,12 @@ class TTomeWalkOrder {
   int index_ = -1;
   uint64_t generation_ = 0;
   uint64_t listStamp_ = 0;
-  std::vector<uint8_t> last_, read_;  // the last record's fixed part, and the one being read
+  // The fixed parts of the record being read and of the last one: they
+  // change places after each read.
+  std::vector<uint8_t>& Read() { return parts_[read_]; }
+  std::vector<uint8_t>& Last() { return parts_[read_ ^ 1]; }
+  std::vector<uint8_t> parts_[2];
+  int read_ = 0;
 };
 
 class TTomeTableIO : public TObject {
@@ -256,7 +261,7 @@ class TTomeTableIO : public TObject {
   // Two fixed parts in the order of an index whose keys are all stored as
   // they are (no blob, no encrypted field).
   int CompareFixedKeys(int index, const uint8_t* a, const uint8_t* b) const;
-  // The walk's record just read (in walk.read_) against the one it read
+  // The walk's record just read (in walk.Read()) against the one it read
   // before, when that one lies beside it in the same list; then the record
   // just read becomes the walk's last.
   void CheckOrderInWalk(int index, const TPositionList& list, int position, const TRecordPosition& record,
@@ -502,10 +507,10 @@ class TTomeTableIO : public TObject {
     bool CaseInsensitive, Descending;
   };
   std::vector<TKeyShape> keyShapes_;
-  // The width of index j's keys gathered, 0 when one of its fields is not
-  // stored as it is (a blob or an encrypted field).
-  size_t GatheredKeyWidth(int index) const { return gatheredKeyWidths_.at(size_t(index)); }
-  std::vector<size_t> gatheredKeyWidths_;  // by index, worked out with the schema
+  // By index, worked out with the schema: the width of index j's keys
+  // gathered, 0 when one of its fields is not stored as it is (a blob or an
+  // encrypted field).
+  std::vector<size_t> gatheredKeyWidths_;
   std::vector<uint8_t> recordScratch_;
   // Raised by every write and load: a walk's last record read before it is
   // not compared with.

@@ -32,6 +32,14 @@ constexpr int kMaxWriteVerifyTries = 3;
 
 bool IsPaddedStringType(uint8_t type) { return type == 1 || type == 23 || type == 24 || type == 35; }
 
+// A text key, the most common after integers, straight to its collation as
+// CompareKeyValues takes it: up to its first NUL within the width. Out of
+// line, so that an integer key's comparison stays short.
+[[gnu::noinline]] int CompareFixedTexts(const uint8_t* a, const uint8_t* b, size_t width, bool caseInsensitive) {
+  return CompareFieldStrings(TExprValue{ftString, a, width}.AsText(), TExprValue{ftString, b, width}.AsText(), false,
+                             caseInsensitive, -1);
+}
+
 }  // namespace
 
 // --- Values -------------------------------------------------------------------------------------------
@@ -644,7 +652,7 @@ void TTomeTableIO::UnmarkRecordDeleted(int32_t recNo) {
 
 TRecordPosition TTomeTableIO::ReadRecord(TFieldBuffers& fields, const TPositionList& list, int position,
                                          TTomeWalkOrder* walk, int orderIndex) {
-  std::vector<uint8_t>& bytes = walk ? walk->read_ : recordScratch_;
+  std::vector<uint8_t>& bytes = walk ? walk->Read() : recordScratch_;
   TRecordPosition record;
   {
     TLockScope lock(*this, TLockScope::Read);
@@ -671,8 +679,8 @@ TRecordPosition TTomeTableIO::ReadRecordInto(uint8_t* buffer, TBufferPlan& plan,
   TRecordPosition record;
   {
     TLockScope lock(*this, TLockScope::Read);
-    ReadFixedPart(list, position, walk.read_, record);
-    DecodeRecord(nullptr, buffer, plan.Steps, walk.read_.data(), record.DataPos);
+    ReadFixedPart(list, position, walk.Read(), record);
+    DecodeRecord(nullptr, buffer, plan.Steps, walk.Read().data(), record.DataPos);
   }
   CheckOrderInWalk(orderIndex, list, position, record, walk);
   return record;
@@ -681,22 +689,19 @@ TRecordPosition TTomeTableIO::ReadRecordInto(uint8_t* buffer, TBufferPlan& plan,
 void TTomeTableIO::ReadFixedPart(const TPositionList& list, int position, std::vector<uint8_t>& bytes,
                                  TRecordPosition& record) {
   record = list.at(size_t(position));
-  bytes.resize(size_t(recordSize_));
+  if (bytes.size() != size_t(recordSize_)) bytes.resize(size_t(recordSize_));
   fileIO_.ReadBuffer(bytes.data(), record.DataPos, recordSize_);
 }
 
-int TTomeTableIO::CompareFixedKeys(int index, const uint8_t* a, const uint8_t* b) const {
+// Inline into the walk's check of each record: one short loop for the
+// usual key of a field or two.
+inline int TTomeTableIO::CompareFixedKeys(int index, const uint8_t* a, const uint8_t* b) const {
   const TKeyShape& key = keyShapes_[size_t(index)];
   for (const TKeyPart& part : key.Parts) {
     const size_t offset = part.Offset;
-    // A text, the most common key, straight to its collation as
-    // CompareKeyValues takes it: up to its first NUL within the width.
-    const int c = part.Type == ftString
-                      ? CompareFieldStrings(TExprValue{ftString, a + offset, part.Width}.AsText(),
-                                            TExprValue{ftString, b + offset, part.Width}.AsText(), false,
-                                            key.CaseInsensitive, -1)
-                      : CompareValues({a + offset, part.Width}, {b + offset, part.Width}, false, key.CaseInsensitive,
-                                      part.Type);
+    const int c = part.Type == ftString ? CompareFixedTexts(a + offset, b + offset, part.Width, key.CaseInsensitive)
+                                        : CompareKeyValues({a + offset, part.Width}, {b + offset, part.Width},
+                                                           part.Type, false, key.CaseInsensitive);
     if (c != 0) return key.Descending ? -c : c;
   }
   return 0;
@@ -709,19 +714,20 @@ int TTomeTableIO::CompareFixedKeys(int index, const uint8_t* a, const uint8_t* b
 // from the file's chain, decides.
 void TTomeTableIO::CheckOrderInWalk(int index, const TPositionList& list, int position, const TRecordPosition& record,
                                     TTomeWalkOrder& walk) {
-  const bool ordered = index >= 0 && index < indexDefs_.Count() && GatheredKeyWidth(index) != 0;
+  const bool ordered =
+      index >= 0 && size_t(index) < gatheredKeyWidths_.size() && gatheredKeyWidths_[size_t(index)] != 0;
   const bool beside = ordered && walk.position_ >= 0 && walk.index_ == index && walk.generation_ == generation_ &&
                       walk.listStamp_ == list.Stamp() && std::abs(position - walk.position_) == 1 &&
-                      walk.last_.size() == walk.read_.size();
+                      walk.Last().size() == walk.Read().size();
   const bool forward = position > walk.position_;
   walk.position_ = -1;
   if (beside) {
-    const uint8_t* before = forward ? walk.last_.data() : walk.read_.data();
-    const uint8_t* after = forward ? walk.read_.data() : walk.last_.data();
+    const uint8_t* before = forward ? walk.Last().data() : walk.Read().data();
+    const uint8_t* after = forward ? walk.Read().data() : walk.Last().data();
     if (CompareFixedKeys(index, before, after) > 0) CheckOrderInChain(index, record.RecNo);
   }
   if (!ordered) return;
-  std::swap(walk.last_, walk.read_);
+  walk.read_ ^= 1;
   walk.position_ = position;
   walk.index_ = index;
   walk.generation_ = generation_;
