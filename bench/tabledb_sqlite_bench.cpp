@@ -62,9 +62,11 @@
 //           records, inside the data set's post (its record buffer and its
 //           own list).
 //           Then the read system calls per row of the first of 1, 2, 4 and
-//           6 writers: among six at most 3x its reads alone; and the read
-//           and write calls per row of the first of six writers beside the
-//           first of six of the floor's.
+//           6 writers: among six at most 3x its reads alone; the read and
+//           write calls per row of the first of six writers beside the
+//           first of six of the floor's; and how long the first writer
+//           holds the file's lock per row, alone and among six, beside the
+//           floor's first (medians of three in turns).
 // The floors read the file as ours does: each short read (a key probe, a
 // record) through a view of the file shared with its writers where the
 // system keeps one, not a system call (see TFloorFile).
@@ -74,6 +76,8 @@
 //   tabledb_sqlite_bench [ROWS [SCAN_ROWS [LOOKUPS [COMPRESSED [WRITER_ROWS [MEMORY_ROWS]]]]]]
 //                          (default 100000 1000000 100000 10000 8000 1000000)
 //   tabledb_sqlite_bench --writers WRITER_ROWS [TURNS]  (only the writers)
+//   tabledb_sqlite_bench --writer-calls WRITER_ROWS      (only the writers' calls
+//                                                        and lock holds per row)
 //   tabledb_sqlite_bench --writers-encrypted WRITER_ROWS [TURNS]
 //                                                       (six writers of an encrypted
 //                                                        file with the default lock
@@ -95,6 +99,7 @@
 //   tabledb_sqlite_bench --lookup-memory COUNT ROWS     (their peak memory)
 #include <algorithm>
 #include <chrono>
+#include <cstdarg>
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
@@ -106,6 +111,7 @@
 #include <tuple>
 #include <utility>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -120,6 +126,43 @@
 #include "tabledb/TomeDBFileTables.h"
 #include "tabledb/TomeDBSession.h"
 #include "tabledb/TomeDBTable.h"
+
+// How long this process held the database file's lock (byte 1): from each
+// taking to its release, summed. Every fcntl call of the process comes
+// here first (a program's own definition goes before the C library's), is
+// passed on as it is, and a lock or unlock of byte 1 that succeeded is
+// timed; ours and the floors lock through the same call.
+struct TLockHolds {
+  int64_t Takings = 0;
+  int64_t HeldNs = 0;
+  std::chrono::steady_clock::time_point Since;
+};
+TLockHolds lockHolds;
+
+extern "C" int fcntl(int fd, int cmd, ...) {
+  va_list args;
+  va_start(args, cmd);
+  // Every command this program gives takes a pointer or an int, which
+  // travel alike.
+  void* arg = va_arg(args, void*);
+  va_end(args);
+  static const auto system = reinterpret_cast<int (*)(int, int, ...)>(dlsym(RTLD_NEXT, "fcntl"));
+  const int result = system(fd, cmd, arg);
+  if (result == 0 && (cmd == F_OFD_SETLK || cmd == F_SETLK)) {
+    const auto* range = static_cast<const struct flock*>(arg);
+    if (range->l_start == 1 && range->l_len == 1) {
+      if (range->l_type != F_UNLCK) {
+        lockHolds.Since = std::chrono::steady_clock::now();
+        ++lockHolds.Takings;
+      } else {
+        lockHolds.HeldNs += std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                std::chrono::steady_clock::now() - lockHolds.Since)
+                                .count();
+      }
+    }
+  }
+  return result;
+}
 
 namespace {
 
@@ -221,7 +264,10 @@ TCriticalSection& FloorCodecLock() {
 // short stretches: through a view of the file shared with its writers
 // where the system keeps one, where the size the file had when last asked
 // or written reaches past the page after the read; by a positioned read
-// elsewhere.
+// elsewhere. Between CopyWithin and Confirm (a writer's searches, the
+// size asked under its lock) also within that size when the page after
+// is past it, the size asked again at Confirm, as ours does while it
+// collects an operation's writes.
 class TFloorFile {
  public:
   explicit TFloorFile(const String& file) : handle_(os::FileOpen(file, fmOpenReadWrite | fmShareDenyNone)) {
@@ -238,17 +284,31 @@ class TFloorFile {
   int64_t ReadAt(int64_t position, void* buffer, int64_t count) {
     if (os::FileViewReach(view_, position, count) < size_ && os::FileViewRead(view_, position, buffer, count))
       return count;
+    if (copying_ && position + count <= size_ && os::FileViewCopy(view_, position, buffer, count)) {
+      copiedEnd_ = std::max(copiedEnd_, position + count);
+      return count;
+    }
     const int64_t n = os::FileReadAt(handle_, position, buffer, count);
     size_ = std::max(size_, position + n);
     return n;
   }
   // The file's size as asked, or a write's end.
   void Saw(int64_t size) { size_ = std::max(size_, size); }
+  void CopyWithin() { copying_ = true; }
+  // False when the file no longer holds what was copied.
+  bool Confirm() {
+    copying_ = false;
+    if (copiedEnd_ == 0) return true;
+    size_ = os::FileSeek(handle_, 0, 2);
+    return size_ >= std::exchange(copiedEnd_, 0);
+  }
 
  private:
   THandle handle_;
   os::TFileView view_;
   int64_t size_ = 0;
+  bool copying_ = false;
+  int64_t copiedEnd_ = 0;
 };
 
 // A record read's decode into a record buffer: each field copied on its
@@ -724,12 +784,14 @@ TIoCalls IoCalls() {
 
 constexpr char kWriterReadsFile[] = "bench_writer0.reads";
 
-// The first writer (base 0) tells its reads and writes since before
-// (see ReportWriterReads).
-void TellWriterCalls(int base, const TIoCalls& before) {
+// The first writer (base 0) tells its reads and writes since before, and
+// how long it held the lock in all, in microseconds (see
+// ReportWriterReads).
+void TellWriterCalls(int base, const TIoCalls& before, const TLockHolds& holdsBefore) {
   if (base != 0) return;
   const TIoCalls now = IoCalls();
-  WriteTextFile(kWriterReadsFile, Format("%d %d", {int(now.Reads - before.Reads), int(now.Writes - before.Writes)}));
+  WriteTextFile(kWriterReadsFile, Format("%d %d %d", {int(now.Reads - before.Reads), int(now.Writes - before.Writes),
+                                                      int((lockHolds.HeldNs - holdsBefore.HeldNs) / 1000)}));
 }
 
 // Appends rows with keys from base to a table that exists, each row its own
@@ -750,13 +812,14 @@ int WriteRows(const String& file, int base, int rows, bool encrypted = false) {
     TField* name = table.FieldByName("Name");
     TField* qty = table.FieldByName("Qty");
     const TIoCalls before = IoCalls();
+    const TLockHolds holdsBefore = lockHolds;
     for (int i = base; i < base + rows; ++i) {
       table.Append();
       name->SetAsString(NameOf(i));
       qty->SetAsInteger(QtyOf(i));
       table.Post();
     }
-    TellWriterCalls(base, before);
+    TellWriterCalls(base, before, holdsBefore);
     return 0;
   } catch (const Exception& e) {
     std::fprintf(stderr, "writer %d: %s\n", base, e.Message().c_str());
@@ -775,7 +838,10 @@ int WriteRows(const String& file, int base, int rows, bool encrypted = false) {
 // unlock; then the post's read of the record (lock, read, decode, unlock);
 // the new tab chunks of every 1024th record are left out. Each search runs
 // over the whole table, every probe one read of the probed record's key
-// field, its key compared as ours compares it: the
+// field, its key compared as ours compares it (the searches for the
+// row's places copy the last records from the file's view within the size
+// asked, which is asked again before the entries go out, as ours does
+// while it collects an append's writes): the
 // records of all six lie one after another behind the empty table, so
 // each writer's lists take the others' records in at their ends without
 // reading anything. The tab items and entries go to a file of their own
@@ -820,6 +886,7 @@ int WriteFloor(const String& file, int base, int rows) {
     return side == -2 ? 0 : side == -1 ? p : p + 1;
   };
   const TIoCalls before = IoCalls();
+  const TLockHolds holdsBefore = lockHolds;
   for (int i = base; i < base + rows; ++i) {
     io.Lock();
     const int64_t at = os::FileSeek(handle, 0, 2);
@@ -834,6 +901,7 @@ int WriteFloor(const String& file, int base, int rows) {
     int side;
     const int met = FloorSearch(floorFile, table, byId, key(&unnumbered, 4), idAt, table.FieldType(idField), probe, side);
     if (side == 0 || (met < 0 && !byId.empty())) return 1;
+    floorFile.CopyWithin();
     const int32_t id = i + 1, qty = QtyOf(i);
     const String name = NameOf(i);
     std::fill(buffer.begin(), buffer.end(), 0);
@@ -859,7 +927,7 @@ int WriteFloor(const String& file, int base, int rows) {
     ok = ok && written(::pwrite(tabs, zero, 16, kIdEntries + int64_t(std::min(idBefore, n)) * 8), 16);
     byId.insert(byId.begin() + idPlace, added);
     const int namePlace = place(byName, nameKey, nameAt, nameField);
-    if (namePlace < 0) return 1;
+    if (namePlace < 0 || !floorFile.Confirm()) return 1;
     const int32_t nameBefore = namePlace > 0 ? byName[size_t(namePlace - 1)].RecNo : n;
     ok = ok && written(::pwrite(tabs, zero, 8, kNameEntries + int64_t(n) * 8), 8) &&
          written(::pwrite(tabs, zero, 8, kNameEntries + int64_t(nameBefore) * 8), 8);
@@ -879,7 +947,7 @@ int WriteFloor(const String& file, int base, int rows) {
     if (!reread) return 1;
   }
   ::close(tabs);
-  TellWriterCalls(base, before);
+  TellWriterCalls(base, before, holdsBefore);
   return 0;
 }
 
@@ -897,40 +965,67 @@ void NewWritersTable(const String& file) {
 // at once, for n = 1, 2, 4 and 6: what taking in the others' appends costs
 // a writer. Target: among six at most 3x its reads alone. Then the reads
 // and writes per row of the first of six writers and of six of the
-// writers' floor.
+// writers' floor, and how long each holds the file's lock per row (its
+// append's taking and its post's read's), alone and among six: the time
+// the others wait for.
 void ReportWriterReads(const String& self, int rowsEach) {
-  // The first writer's reads and writes per row among n of side.
-  const auto callsPerRow = [&](const char* side, int n, double& reads, double& writes) {
+  struct TCalls {
+    double Reads = 0, Writes = 0, HeldUs = 0;  // per row
+  };
+  // The first writer's calls per row among n of side.
+  const auto callsPerRow = [&](const char* side, int n, TCalls& calls) {
     os::RemoveFile(kWriterReadsFile);
     NewWritersTable("bench_reads.tdb");
     std::vector<std::vector<String>> writers;
     for (int w = 0; w < n; ++w)
       writers.push_back({self, "--writer", side, "bench_reads.tdb", IntToStr(w * rowsEach), IntToStr(rowsEach)});
     if (RunTogether(writers) == 0) return false;
-    long long readCalls = 0, writeCalls = 0;
-    if (std::sscanf(ReadTextFile(kWriterReadsFile).c_str(), "%lld %lld", &readCalls, &writeCalls) != 2) return false;
-    reads = double(readCalls) / rowsEach;
-    writes = double(writeCalls) / rowsEach;
+    long long readCalls = 0, writeCalls = 0, heldUs = 0;
+    if (std::sscanf(ReadTextFile(kWriterReadsFile).c_str(), "%lld %lld %lld", &readCalls, &writeCalls, &heldUs) != 3)
+      return false;
+    calls = {double(readCalls) / rowsEach, double(writeCalls) / rowsEach, double(heldUs) / rowsEach};
     return true;
   };
   std::printf("reads per row of one writer among n (%d rows each):", rowsEach);
-  double alone = 0, reads = 0, writes = 0;
+  TCalls alone, ours;
   for (int n : {1, 2, 4, kWriters}) {
-    if (!callsPerRow("ours", n, reads, writes)) {
+    if (!callsPerRow("ours", n, ours)) {
       std::printf(" n=%d failed\n", n);
       return;
     }
-    if (n == 1) alone = reads;
-    std::printf("  n=%d %.1f", n, reads);
-    if (n == kWriters) std::printf("  (%.2fx alone)", reads / alone);
+    if (n == 1) alone = ours;
+    std::printf("  n=%d %.1f", n, ours.Reads);
+    if (n == kWriters) std::printf("  (%.2fx alone)", ours.Reads / alone.Reads);
   }
-  double floorReads = 0, floorWrites = 0;
-  if (!callsPerRow("floor", kWriters, floorReads, floorWrites)) {
+  TCalls floor;
+  if (!callsPerRow("floor", kWriters, floor)) {
     std::printf("\n  the floor's writers failed\n");
     return;
   }
-  std::printf("\n  among six, per row: ours %.1f reads and %.1f writes, floor %.1f reads and %.1f writes\n", reads,
-              writes, floorReads, floorWrites);
+  std::printf("\n  among six, per row: ours %.1f reads and %.1f writes, floor %.1f reads and %.1f writes\n",
+              ours.Reads, ours.Writes, floor.Reads, floor.Writes);
+  // The holds, medians of three turns taken in turns, alone and among six.
+  std::vector<double> held[2][2];  // [ours, floor][alone, among six]
+  for (int turn = 0; turn < 3; ++turn)
+    for (const int n : {1, kWriters})
+      for (const int side : {0, 1}) {
+        TCalls calls;
+        if (!callsPerRow(side == 0 ? "ours" : "floor", n, calls)) {
+          std::printf("  a side failed\n");
+          return;
+        }
+        held[side][n == 1 ? 0 : 1].push_back(calls.HeldUs);
+      }
+  const auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  for (const int n : {0, 1}) {
+    const double oursHeld = median(held[0][n]), floorHeld = median(held[1][n]);
+    std::printf("  the lock held per row of the first writer %s, medians of 3: ours %.1f us, floor %.1f us, "
+                "ratio %.2f\n",
+                n == 0 ? "alone" : "among six", oursHeld, floorHeld, oursHeld / floorHeld);
+  }
   os::RemoveFile("bench_reads.tdb");
 }
 
@@ -1190,6 +1285,10 @@ int main(int argc, char** argv) {
   if (const int status = RunProcess(self, argc, argv); status >= 0) return status;
   if ((argc == 3 || argc == 4) && String(argv[1]) == "--writers-encrypted") {
     ReportEncryptedWriters(self, std::atoi(argv[2]), argc == 4 ? std::atoi(argv[3]) : 2);
+    return 0;
+  }
+  if (argc == 3 && String(argv[1]) == "--writer-calls") {
+    ReportWriterReads(self, std::atoi(argv[2]));
     return 0;
   }
   if ((argc == 3 || argc == 4) && String(argv[1]) == "--writers") {

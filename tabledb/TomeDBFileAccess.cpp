@@ -10,6 +10,7 @@
 #include <numeric>
 #include <optional>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/Errors.h"
 #include "platform/OsFiles.h"
@@ -211,7 +212,15 @@ void TTomeDBFileIO::Unlock() {
 
 void TTomeDBFileIO::CollectWrites() { collecting_ = locked_ && ownedStream_ != nullptr; }
 
+void TTomeDBFileIO::ConfirmViewCopies() {
+  if (unconfirmedEnd_ == 0) return;
+  const int64_t end = std::exchange(unconfirmedEnd_, 0);
+  viewBound_ = ownedStream_->Seek(0, soEnd);
+  if (viewBound_ < end) throw EReadError("Stream read error");
+}
+
 bool TTomeDBFileIO::IssueWrites(bool commitIsEnough) {
+  ConfirmViewCopies();
   collecting_ = false;
   int stage = wsBody;
   try {
@@ -278,6 +287,7 @@ void TTomeDBFileIO::OverlayHeldBack(void* buffer, int64_t position, int64_t coun
 
 void TTomeDBFileIO::DropWrites() {
   collecting_ = false;
+  unconfirmedEnd_ = 0;
   if (!heldBack_) return;
   for (TPendingStage& pending : pending_) pending.Clear();
   heldBack_ = false;
@@ -301,6 +311,10 @@ int64_t TTomeDBFileIO::FileSize() {
 // read and is read again from the file, which tells how much it holds.
 int64_t TTomeDBFileIO::ReadDisk(void* buffer, int64_t position, int64_t count) {
   if (ViewHolds(position, count) && os::FileViewRead(view_, position + baseOffset_, buffer, count)) return count;
+  if (ViewCopies(position, count) && os::FileViewCopy(view_, position + baseOffset_, buffer, count)) {
+    unconfirmedEnd_ = std::max(unconfirmedEnd_, position + count);
+    return count;
+  }
   const int64_t n = ownedStream_->ReadAt(position, buffer, count);
   if (position < 0) return n;
   viewBound_ = n < count ? position + n : std::max(viewBound_, position + n);

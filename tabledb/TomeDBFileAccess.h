@@ -242,6 +242,22 @@ class TTomeDBFileIO : public TObject {
     return position >= 0 && count > 0 && count <= kViewLongestRead &&
            os::FileViewReach(view_, position + baseOffset_, count) < viewBound_ + baseOffset_;
   }
+  // While writes are collected, with the file's size asked under this
+  // taking of the lock, a short read within that size is copied from the
+  // view also where the view cannot check it (the page after it is past
+  // the file's end: the reads of the last records, which a writer's key
+  // searches make most). unconfirmedEnd_: the furthest end of such a copy,
+  // 0 for none; IssueWrites asks the size again before the first write
+  // goes out (ConfirmViewCopies), and fails as the read would have failed
+  // when another program cut the file below it meanwhile.
+  bool ViewCopies(int64_t position, int64_t count) const {
+    return collecting_ && knownSize_ >= 0 && position >= 0 && count > 0 && count <= kViewLongestRead &&
+           position + count <= viewBound_;
+  }
+  int64_t unconfirmedEnd_ = 0;
+  // EReadError "Stream read error" when the file no longer reaches
+  // unconfirmedEnd_.
+  void ConfirmViewCopies();
   // Reads from the view when it holds the range, else from the file.
   int64_t ReadDisk(void* buffer, int64_t position, int64_t count);
   void ReadBufferAt(void* buffer, int64_t position, int64_t count);
