@@ -81,7 +81,8 @@
 //   tabledb_sqlite_bench --writers-encrypted WRITER_ROWS [TURNS]
 //                                                       (six writers of an encrypted
 //                                                        file with the default lock
-//                                                        tries: how many give up)
+//                                                        tries: how many give up,
+//                                                        ours and the floor's)
 //   tabledb_sqlite_bench --memory MEMORY_ROWS           (only the memory)
 //   tabledb_sqlite_bench --walks SCAN_ROWS LOOKUPS      (only the walks and the
 //                                                        lookups, on the scan
@@ -93,7 +94,9 @@
 //   tabledb_sqlite_bench --append SIDE FILE ROWS        (the memory's process)
 //   tabledb_sqlite_bench --writer SIDE FILE BASE ROWS   (one of the writers; SIDE may
 //                                                        also be "sqlite-wal",
-//                                                        "sqlite-wal-off" or "floor")
+//                                                        "sqlite-wal-off", "floor",
+//                                                        "ours-encrypted" or
+//                                                        "floor-encrypted")
 //   tabledb_sqlite_bench --lookup SIDE FILE COUNT ROWS [name]  (the lookups' process;
 //                                                        SIDE may also be "floor")
 //   tabledb_sqlite_bench --lookup-memory COUNT ROWS     (their peak memory)
@@ -311,23 +314,56 @@ class TFloorFile {
   int64_t copiedEnd_ = 0;
 };
 
-// A record read's decode into a record buffer: each field copied on its
-// own under the codec lock, as ours decodes each.
+// The floors' codec steps. Where the file encrypts (Cipher, the file's
+// own), as ours makes them: a probe's key read by itself decoded as a
+// stored value (the stream form), a record's fields decoded and an
+// append's encoded in the buffer form, each under the file's codec lock;
+// else each value copied under the floors' codec lock.
+struct TFloorCodec {
+  TTomeDBFileIO* Cipher = nullptr;
+  void DecodeProbe(const uint8_t* stored, uint8_t* value, size_t n) const {
+    if (!Cipher) return Copy(stored, value, n);
+    thread_local TMemoryStream from, to;
+    from.SetSize(int64_t(n));
+    std::memcpy(from.Memory(), stored, n);
+    Cipher->DecodeFieldStream(from, to, false, true);
+    std::memcpy(value, to.Memory(), n);
+  }
+  void Decode(const uint8_t* stored, uint8_t* value, size_t n) const {
+    if (Cipher)
+      Cipher->DecodeFieldBuffer(stored, value, true, int64_t(n));
+    else
+      Copy(stored, value, n);
+  }
+  void Encode(const void* value, uint8_t* stored, size_t n) const {
+    if (Cipher)
+      Cipher->EncodeFieldBuffer(value, stored, true, int64_t(n));
+    else
+      Copy(static_cast<const uint8_t*>(value), stored, n);
+  }
+
+ private:
+  static void Copy(const uint8_t* from, uint8_t* to, size_t n) {
+    std::lock_guard<TCriticalSection> guard(FloorCodecLock());
+    std::memcpy(to, from, n);
+  }
+};
+
+// A record read's decode into a record buffer: each field on its own, as
+// ours decodes each.
 class FloorDecode {
  public:
-  explicit FloorDecode(const TTomeTableIO& table) {
+  FloorDecode(const TTomeTableIO& table, const TFloorCodec& codec) : codec_(codec) {
     for (int f = 0; f < table.FieldCount(); ++f)
       fields_.push_back({table.FieldOffsets()[size_t(f)], table.FieldWidth(f)});
   }
   void operator()(const uint8_t* fixedPart, uint8_t* buffer) const {
-    for (const auto& [at, width] : fields_) {
-      std::lock_guard<TCriticalSection> guard(FloorCodecLock());
-      std::memcpy(buffer + at, fixedPart + at, size_t(width));
-    }
+    for (const auto& [at, width] : fields_) codec_.Decode(fixedPart + at, buffer + at, size_t(width));
   }
 
  private:
   std::vector<std::pair<int32_t, int32_t>> fields_;
+  TFloorCodec codec_;
 };
 
 // The floor of an unfiltered walk: the table loaded as ours loads it, then
@@ -341,7 +377,7 @@ double WalkFloor(const String& file, int& rows, int64_t& sum) {
   io.Open(file, mtDisk, 0, false, false);
   TTomeTableIO table(io, "T");
   table.Open();
-  const FloorDecode decode(table);
+  const FloorDecode decode(table, TFloorCodec{});
   const int32_t nameAt = table.FieldOffsets()[size_t(FindDefIndex(table.FieldDefs(), "Name"))];
   const int32_t qtyAt = table.FieldOffsets()[size_t(FindDefIndex(table.FieldDefs(), "Qty"))];
   const int32_t nameWidth = table.FieldWidth(FindDefIndex(table.FieldDefs(), "Name"));
@@ -366,17 +402,16 @@ double WalkFloor(const String& file, int& rows, int64_t& sum) {
 }
 
 // One probe of a key search: the key field of the record at dataPos read
-// with one read (no lock), copied out under the codec lock as its decode
-// does, and compared with key. 2 when the read fell short. Inlined into
-// the search, as the loop that it was: a call of its own would add to the
-// floor what ours does not do.
-[[gnu::always_inline]] inline int FloorProbe(TFloorFile& file, const TTomeTableIO& table, int32_t dataPos, std::span<const uint8_t> key,
-               int32_t keyAt, uint8_t keyType, std::vector<uint8_t>& bytes, std::vector<uint8_t>& value) {
+// with one read (no lock), decoded as ours decodes it, and compared with
+// key. 2 when the read fell short. Inlined into the search, as the loop
+// that it was: a call of its own would add to the floor what ours does not
+// do.
+[[gnu::always_inline]] inline int FloorProbe(TFloorFile& file, const TTomeTableIO& table, int32_t dataPos,
+                                             std::span<const uint8_t> key, int32_t keyAt, uint8_t keyType,
+                                             std::vector<uint8_t>& bytes, std::vector<uint8_t>& value,
+                                             const TFloorCodec& codec) {
   if (file.ReadAt(dataPos + keyAt, bytes.data(), int64_t(key.size())) != int64_t(key.size())) return 2;
-  {
-    std::lock_guard<TCriticalSection> guard(FloorCodecLock());
-    std::memcpy(value.data(), bytes.data(), key.size());
-  }
+  codec.DecodeProbe(bytes.data(), value.data(), key.size());
   return table.CompareValues(key, value, false, false, keyType);
 }
 
@@ -384,13 +419,14 @@ double WalkFloor(const String& file, int& rows, int64_t& sum) {
 // search finds it: a binary search that probes (FloorProbe) and stops at
 // an equal key. The probed position, with side as SearchKey gives it.
 int FloorSearch(TFloorFile& file, const TTomeTableIO& table, const TPositionList& list, std::span<const uint8_t> key,
-                int32_t keyAt, uint8_t keyType, std::vector<uint8_t>& bytes, int& side) {
+                int32_t keyAt, uint8_t keyType, std::vector<uint8_t>& bytes, int& side,
+                const TFloorCodec& codec = TFloorCodec{}) {
   side = -2;
   int low = 0, high = int(list.size()) - 1, probe = -1;
   std::vector<uint8_t> value(key.size());
   while (low <= high) {
     probe = (low + high) / 2;
-    const int c = FloorProbe(file, table, list[size_t(probe)].DataPos, key, keyAt, keyType, bytes, value);
+    const int c = FloorProbe(file, table, list[size_t(probe)].DataPos, key, keyAt, keyType, bytes, value, codec);
     if (c == 2) return -1;
     if (c == 0) {
       side = 0;
@@ -424,7 +460,7 @@ int LookupFloor(const String& file, const std::vector<int>& ids, bool byName) {
   TFloorFile floorFile(file);
   const THandle handle = floorFile.Handle();
   std::vector<uint8_t> bytes(size_t(table.RecordSize())), buffer(bytes.size()), key(size_t(table.FieldWidth(keyField)));
-  const FloorDecode decode(table);
+  const FloorDecode decode(table, TFloorCodec{});
   int found = 0;
   for (int id : ids) {
     std::fill(key.begin(), key.end(), 0);
@@ -853,10 +889,12 @@ int WriteRows(const String& file, int base, int rows, bool encrypted = false) {
 // appended (the others' are taken in by a refresh only): at its end at once
 // when the row is last in the table's order, else after one probe of the
 // list's last row's key, as the data set places it.
-int WriteFloor(const String& file, int base, int rows) {
+int WriteFloorRows(const String& file, int base, int rows, bool encrypted) {
   TTomeDBFileIO io(nullptr);
-  io.GetLockPolicy = [] { return TTomeLockPolicy{0, 100}; };
+  if (!encrypted) io.GetLockPolicy = [] { return TTomeLockPolicy{0, 100}; };
   io.Open(file, mtDisk, 0, false, false);
+  if (encrypted && !io.CheckPassword("right")) return 1;
+  const TFloorCodec codec{encrypted ? &io : nullptr};
   TTomeTableIO table(io, "T");
   table.Open();
   const int idField = FindDefIndex(table.FieldDefs(), "Id"), nameField = FindDefIndex(table.FieldDefs(), "Name");
@@ -872,7 +910,7 @@ int WriteFloor(const String& file, int base, int rows) {
   constexpr int64_t kIdEntries = 1 << 24, kNameEntries = 2 << 24;
   TPositionList byId, byName, dataSetList;
   std::vector<uint8_t> record(recordSize), probe(recordSize), nameKey(nameWidth), buffer(recordSize), idValue(4);
-  const FloorDecode decode(table);
+  const FloorDecode decode(table, codec);
   const uint8_t zero[16] = {};
   const int32_t unnumbered = 0;
   const auto key = [](const void* bytes, size_t size) { return std::span(static_cast<const uint8_t*>(bytes), size); };
@@ -881,7 +919,7 @@ int WriteFloor(const String& file, int base, int rows) {
   // (-1 when a probe's read failed).
   const auto place = [&](const TPositionList& list, std::span<const uint8_t> value, int32_t at, int field) {
     int side;
-    const int p = FloorSearch(floorFile, table, list, value, at, table.FieldType(field), probe, side);
+    const int p = FloorSearch(floorFile, table, list, value, at, table.FieldType(field), probe, side, codec);
     if (p < 0 && !list.empty()) return -1;
     return side == -2 ? 0 : side == -1 ? p : p + 1;
   };
@@ -899,7 +937,8 @@ int WriteFloor(const String& file, int base, int rows) {
       byName.push_back(position);
     }
     int side;
-    const int met = FloorSearch(floorFile, table, byId, key(&unnumbered, 4), idAt, table.FieldType(idField), probe, side);
+    const int met =
+        FloorSearch(floorFile, table, byId, key(&unnumbered, 4), idAt, table.FieldType(idField), probe, side, codec);
     if (side == 0 || (met < 0 && !byId.empty())) return 1;
     floorFile.CopyWithin();
     const int32_t id = i + 1, qty = QtyOf(i);
@@ -912,10 +951,8 @@ int WriteFloor(const String& file, int base, int rows) {
     std::memcpy(nameKey.data(), name.data(), std::min(name.size(), nameWidth - 1));
     for (const auto& [at, value, width] : {std::tuple(idAt, static_cast<const void*>(&id), size_t(4)),
                                            std::tuple(nameAt, static_cast<const void*>(nameKey.data()), nameWidth),
-                                           std::tuple(qtyAt, static_cast<const void*>(&qty), size_t(4))}) {
-      std::lock_guard<TCriticalSection> guard(FloorCodecLock());
-      std::memcpy(record.data() + at, value, width);
-    }
+                                           std::tuple(qtyAt, static_cast<const void*>(&qty), size_t(4))})
+      codec.Encode(value, record.data() + at, width);
     bool ok = written(::pwrite(tabs, zero, 5, int64_t(n) * 5), 5) &&
               os::FileWriteAt(handle, headerPos + kThRecordTabPos, zero, 12) == 12 &&
               os::FileWriteAt(handle, at, record.data(), int64_t(recordSize)) == int64_t(recordSize);
@@ -934,7 +971,7 @@ int WriteFloor(const String& file, int base, int rows) {
     byName.insert(byName.begin() + namePlace, added);
     if (size_t(idPlace) + 1 != byId.size() && !dataSetList.empty() &&
         FloorProbe(floorFile, table, dataSetList.back().DataPos, key(&id, 4), idAt, table.FieldType(idField), probe,
-                   idValue) == 2)
+                   idValue, codec) == 2)
       return 1;
     std::memcpy(buffer.data() + idAt, &id, sizeof id);  // the auto-increment's value, back in the record buffer
     dataSetList.push_back(added);
@@ -949,6 +986,17 @@ int WriteFloor(const String& file, int base, int rows) {
   ::close(tabs);
   TellWriterCalls(base, before, holdsBefore);
   return 0;
+}
+
+// An encrypted file's floor writer (encrypted) keeps the lock's default
+// tries, as ours does there, and gives up as ours does.
+int WriteFloor(const String& file, int base, int rows, bool encrypted = false) {
+  try {
+    return WriteFloorRows(file, base, rows, encrypted);
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "floor writer %d: %s\n", base, e.Message().c_str());
+    return 1;
+  }
 }
 
 constexpr int kWriters = 6;
@@ -1077,29 +1125,38 @@ TWriterTimes TimeWriters(const String& self, int rowsEach, int turns) {
 }
 
 // Six writers of an encrypted file at once, each with the session's
-// default lock tries (20 pauses of 100 ms), turns times: per turn the time
-// until the last one ended and how many gave up ("Wait for unlock time
-// out", on their error output).
+// default lock tries (20 pauses of 100 ms), turns times, and in each turn
+// then six of the writers' floor on such a file with the same tries: per
+// turn the time until the last one ended and how many gave up ("Wait for
+// unlock time out", on their error output). The floor's own give-ups are
+// what the lock's tries and pauses leave with the Part's steps alone.
 void ReportEncryptedWriters(const String& self, int rowsEach, int turns) {
-  int failedTurns = 0, failedWriters = 0;
-  for (int turn = 0; turn < turns; ++turn) {
-    os::RemoveFile("bench_writers_enc.tdb");
-    CreateTomeDatabase("bench_writers_enc.tdb", ParseTomeSchema(String("encrypt Twofish 1\npassword right\n") + kSchema));
-    const auto start = std::chrono::steady_clock::now();
-    std::vector<pid_t> pids;
-    for (int w = 0; w < kWriters; ++w)
-      pids.push_back(Spawn({self, "--writer", "ours-encrypted", "bench_writers_enc.tdb", IntToStr(w * rowsEach),
-                            IntToStr(rowsEach)}));
-    int failed = 0;
-    for (pid_t pid : pids) failed += Reap(pid) ? 0 : 1;
-    std::printf("six encrypted writers x %d rows, default lock tries, turn %d: %.2f s, %d of %d failed\n", rowsEach,
-                turn + 1, Since(start), failed, kWriters);
-    failedTurns += failed > 0;
-    failedWriters += failed;
-  }
-  std::printf("  encrypted writers: %d of %d turns had a writer fail (%d writers in all)\n", failedTurns, turns,
-              failedWriters);
+  int failedTurns[2] = {}, failedWriters[2] = {};
+  for (int turn = 0; turn < turns; ++turn)
+    for (const int side : {0, 1}) {
+      const char* name = side == 0 ? "ours-encrypted" : "floor-encrypted";
+      os::RemoveFile("bench_writers_enc.tdb");
+      os::RemoveFile("bench_writers_enc.tdb.tabs");
+      CreateTomeDatabase("bench_writers_enc.tdb",
+                         ParseTomeSchema(String("encrypt Twofish 1\npassword right\n") + kSchema));
+      const auto start = std::chrono::steady_clock::now();
+      std::vector<pid_t> pids;
+      for (int w = 0; w < kWriters; ++w)
+        pids.push_back(
+            Spawn({self, "--writer", name, "bench_writers_enc.tdb", IntToStr(w * rowsEach), IntToStr(rowsEach)}));
+      int failed = 0;
+      for (pid_t pid : pids) failed += Reap(pid) ? 0 : 1;
+      std::printf("six %s writers x %d rows, default lock tries, turn %d: %.2f s, %d of %d failed\n",
+                  side == 0 ? "encrypted" : "floor's encrypted", rowsEach, turn + 1, Since(start), failed, kWriters);
+      failedTurns[side] += failed > 0;
+      failedWriters[side] += failed;
+    }
+  for (const int side : {0, 1})
+    std::printf("  %s: %d of %d turns had a writer fail (%d of %d writers in all)\n",
+                side == 0 ? "encrypted writers" : "the floor's encrypted writers", failedTurns[side], turns,
+                failedWriters[side], turns * kWriters);
   os::RemoveFile("bench_writers_enc.tdb");
+  os::RemoveFile("bench_writers_enc.tdb.tabs");
 }
 
 void ReportWriters(const String& self, int rowsEach, int turns) {
@@ -1222,8 +1279,9 @@ int RunProcess(const String& self, int argc, char** argv) {
   const bool walOff = String(argv[2]) == "sqlite-wal-off";
   const bool wal = walOff || String(argv[2]) == "sqlite-wal";
   const bool sqlite = wal || String(argv[2]) == "sqlite";
-  const bool floor = String(argv[2]) == "floor";
-  const bool encrypted = String(argv[2]) == "ours-encrypted";
+  const bool floorEncrypted = String(argv[2]) == "floor-encrypted";
+  const bool floor = floorEncrypted || String(argv[2]) == "floor";
+  const bool encrypted = floorEncrypted || String(argv[2]) == "ours-encrypted";
   if (!sqlite && !floor && !encrypted && String(argv[2]) != "ours") return -1;
   if (floor && mode == "--walk") {
     if (argc != 4) return -1;
@@ -1260,7 +1318,7 @@ int RunProcess(const String& self, int argc, char** argv) {
     return 0;
   }
   if (argc == 6 && mode == "--writer") {
-    if (floor) return WriteFloor(file, std::atoi(argv[4]), std::atoi(argv[5]));
+    if (floor) return WriteFloor(file, std::atoi(argv[4]), std::atoi(argv[5]), encrypted);
     if (encrypted) return WriteRows(file, std::atoi(argv[4]), std::atoi(argv[5]), true);
     if (!sqlite) return WriteRows(file, std::atoi(argv[4]), std::atoi(argv[5]));
     TSqlite db(file);
