@@ -379,16 +379,44 @@ void TTomeDBFileIO::WriteBuffer(const void* buffer, int64_t position, int64_t co
   if (knownSize_ >= 0) knownSize_ = std::max(knownSize_, position + count);
 }
 
-bool TTomeDBFileIO::ReadTableHeader(int tableIndex, TTomeTableHeader& header, const TTomeTableHeader* checked) {
+void TTomeDBFileIO::ReadTableHeader(int tableIndex, TTomeTableHeader& header) {
   if (tableIndex < 0 || tableIndex >= tableDir_.TableCount()) DatabaseError("General error");
   const int64_t at = tableDir_.TablePos(tableIndex);
-  const bool read = checked && ReadAt(header.Image.data(), at, kTableHeaderSize) == kTableHeaderSize;
-  if (read && header.Image == checked->Image) return true;
   // A file that another program cut short since it was opened.
   if (at + kTableHeaderSize > FileSize()) CorruptFile(fileName_, "the file ends inside its headers");
-  if (!read) ReadBuffer(header.Image.data(), at, kTableHeaderSize);
+  ReadBuffer(header.Image.data(), at, kTableHeaderSize);
+  CheckTableHeader(header);
+}
+
+// The runs lie in two stretches, each read at once: the first run, and
+// the index items with the change stamp and the relink mark behind them.
+bool TTomeDBFileIO::ReadTableCounters(int tableIndex, TTomeTableHeader& header) {
+  if (tableIndex < 0 || tableIndex >= tableDir_.TableCount()) DatabaseError("General error");
+  const int64_t at = tableDir_.TablePos(tableIndex);
+  uint8_t first[kThFieldCount - kThRecordTabPos], items[kThSeal - kThIndexes];
+  if (ReadAt(first, at + kThRecordTabPos, sizeof first) != int64_t(sizeof first) ||
+      ReadAt(items, at + kThIndexes, sizeof items) != int64_t(sizeof items)) {
+    ReadTableHeader(tableIndex, header);
+    return false;
+  }
+  bool same = true;
+  header.ForEachCounterRun([&](int32_t offset, int32_t size) {
+    const uint8_t* run = offset < kThFieldCount ? first + (offset - kThRecordTabPos) : items + (offset - kThIndexes);
+    uint8_t* held = &header.Image[size_t(offset)];
+    if (std::memcmp(run, held, size_t(size)) == 0) return;
+    std::memcpy(held, run, size_t(size));
+    same = false;
+  });
+  if (same) return true;
+  if (at + kTableHeaderSize > FileSize()) CorruptFile(fileName_, "the file ends inside its headers");
+  CheckTableHeader(header);
+  return false;
+}
+
+void TTomeDBFileIO::CheckTableHeader(const TTomeTableHeader& header) {
+  const int64_t fileSize = FileSize();
   try {
-    header.Validate(FileSize(), fileName_);
+    header.Validate(fileSize, fileName_);
   } catch (const EDatabaseError&) {
     const int32_t count = header.RecordCount();
     if (count <= 0) throw;
@@ -400,12 +428,11 @@ bool TTomeDBFileIO::ReadTableHeader(int tableIndex, TTomeTableHeader& header, co
     for (int j = 0; j < without.IndexCount() && j < kMaxIndexes; ++j)
       if (without.Head(j) == count - 1) without.SetHead(j, 0);
     try {
-      without.Validate(FileSize(), fileName_);
+      without.Validate(fileSize, fileName_);
     } catch (const EDatabaseError&) {
       std::rethrow_exception(whole);
     }
   }
-  return false;
 }
 
 void TTomeDBFileIO::WriteTableHeader(int tableIndex, const TTomeTableHeader& header, TTomeWriteStage stage) {

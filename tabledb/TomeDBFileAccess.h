@@ -104,9 +104,14 @@ class TTomeDBFileIO : public TObject {
   // Table headers, checked on reading (EDatabaseError "General error" for a
   // table index outside the directory). A header whose last record is
   // unfinished passes when it is sound without that record; the table's
-  // load drops the record. A header the same as checked, which passed
-  // before, is not checked again (the file only grows under it): true then.
-  bool ReadTableHeader(int tableIndex, TTomeTableHeader& header, const TTomeTableHeader* checked = nullptr);
+  // load drops the record.
+  void ReadTableHeader(int tableIndex, TTomeTableHeader& header);
+  // Reads into header, a header that passed its checks, only the runs of
+  // bytes that writes change (TTomeTableHeader::ForEachCounterRun): true
+  // when the file holds them as header does. Changed ones are checked as
+  // ReadTableHeader checks a header; where the file ends before them, the
+  // whole header is read.
+  bool ReadTableCounters(int tableIndex, TTomeTableHeader& header);
   void WriteTableHeader(int tableIndex, const TTomeTableHeader& header, TTomeWriteStage stage = wsCommit);
   // Clears the list and adds every table's name in directory order, under
   // the lock (taken here when not held).
@@ -205,6 +210,8 @@ class TTomeDBFileIO : public TObject {
   void OpenMemory(const String& fileName);
   void ReadFileHeader(const String& fileName);
   void ReadHeaders();
+  // ReadTableHeader's checks of a header (the file's size bounds it).
+  void CheckTableHeader(const TTomeTableHeader& header);
   // Follows a tab's chunk chain from first for count items of itemSize
   // bytes, checking each chunk, and hands each chunk's items to take.
   void ReadTabChain(int32_t first, int32_t count, int32_t itemSize, const String& what, TIntegerAry& chunkPositions,

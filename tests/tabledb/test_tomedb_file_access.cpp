@@ -632,6 +632,39 @@ TEST(TomeDBFileAccess, AFileCutShortUnderAnAppendFailsIt) {
   EXPECT_EQ(read.Text("Text"), "new");
 }
 
+// What writes change of a table header (counters, tab positions, heads)
+// is read again as the file holds it after another writer's append and
+// modify, byte for byte as the file's own bytes; unchanged, it reads as
+// the same.
+TEST(TomeDBFileAccess, ATablesCountersReadAsTheFileHoldsThem) {
+  TempDir dir;
+  const String file = dir.File("counters.tdb");
+  MakeDatabase(file, kAccessSchema);
+  OpenTable reader(file, "T");
+  TTomeTableHeader header;
+  reader.fileIO.ReadTableHeader(0, header);
+  EXPECT_TRUE(reader.fileIO.ReadTableCounters(0, header));
+  const auto fileHeader = [&] {
+    const Bytes bytes = FileBytes(file);
+    const size_t at = size_t(reader.fileIO.TableDirectory().TablePos(0));
+    return Bytes(bytes.begin() + std::ptrdiff_t(at), bytes.begin() + std::ptrdiff_t(at + kTableHeaderSize));
+  };
+  OpenTable writer(file, "T");
+  for (const int32_t key : {5, 3, 9}) Row(writer.table).Set<int32_t>("Key", key).Append();
+  EXPECT_FALSE(reader.fileIO.ReadTableCounters(0, header));
+  EXPECT_EQ(Bytes(header.Image.begin(), header.Image.end()), fileHeader());
+  EXPECT_EQ(header.RecordCount(), 3);
+  EXPECT_EQ(header.Head(1), 1);  // ByKey: record 1 (Key 3) first
+  EXPECT_TRUE(reader.fileIO.ReadTableCounters(0, header));
+  Row moved(writer.table);
+  moved.Read(0, 2);
+  moved.Set<int32_t>("Key", 1);
+  writer.table.ModifyRecord(moved.Buffers(), 2, nullptr, nullptr, false);
+  EXPECT_FALSE(reader.fileIO.ReadTableCounters(0, header));
+  EXPECT_EQ(Bytes(header.Image.begin(), header.Image.end()), fileHeader());
+  EXPECT_EQ(header.Head(1), 2);
+}
+
 // A file opened for reading only takes the lock that its handle can hold,
 // which keeps every other holder out as a writer's does.
 TEST(TomeDBFileAccess, AReadOnlyFileTakesTheLockItsHandleAllows) {
