@@ -2,6 +2,7 @@
 #include "tabledb/TomeDBFileAccess.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <thread>
 #include <cstring>
@@ -388,20 +389,27 @@ void TTomeDBFileIO::ReadTableHeader(int tableIndex, TTomeTableHeader& header) {
   CheckTableHeader(header);
 }
 
-// The runs lie in two stretches, each read at once: the first run, and
-// the index items with the change stamp and the relink mark behind them.
+// The runs lie in two stretches: the first run, and the index items with
+// the change stamp and the relink mark behind them. Through the file's
+// view each is a short copy; where every read is a system call, one read
+// takes both and what lies between.
 bool TTomeDBFileIO::ReadTableCounters(int tableIndex, TTomeTableHeader& header) {
   if (tableIndex < 0 || tableIndex >= tableDir_.TableCount()) DatabaseError("General error");
   const int64_t at = tableDir_.TablePos(tableIndex);
-  uint8_t first[kThFieldCount - kThRecordTabPos], items[kThSeal - kThIndexes];
-  if (ReadAt(first, at + kThRecordTabPos, sizeof first) != int64_t(sizeof first) ||
-      ReadAt(items, at + kThIndexes, sizeof items) != int64_t(sizeof items)) {
+  std::array<uint8_t, kThSeal - kThRecordTabPos> runs;
+  uint8_t* const first = runs.data();
+  uint8_t* const items = runs.data() + (kThIndexes - kThRecordTabPos);
+  const int64_t firstSize = kThFieldCount - kThRecordTabPos, itemsSize = kThSeal - kThIndexes;
+  const bool read = view_.Base ? ReadAt(first, at + kThRecordTabPos, firstSize) == firstSize &&
+                                     ReadAt(items, at + kThIndexes, itemsSize) == itemsSize
+                               : ReadAt(first, at + kThRecordTabPos, int64_t(runs.size())) == int64_t(runs.size());
+  if (!read) {
     ReadTableHeader(tableIndex, header);
     return false;
   }
   bool same = true;
   header.ForEachCounterRun([&](int32_t offset, int32_t size) {
-    const uint8_t* run = offset < kThFieldCount ? first + (offset - kThRecordTabPos) : items + (offset - kThIndexes);
+    const uint8_t* run = first + (offset - kThRecordTabPos);
     uint8_t* held = &header.Image[size_t(offset)];
     if (std::memcmp(run, held, size_t(size)) == 0) return;
     std::memcpy(held, run, size_t(size));

@@ -180,8 +180,9 @@ int SearchProbes(const std::vector<Key>& keys, const Key& key) {
 // numbered record's place; a modify searches the primary index, then each
 // index for the record's place among the others. Every probe reads its
 // record; besides them an append reads what writes change of the table
-// header (two stretches of it), and a modify those and the record. The
-// new record's fixed part is written as zeros first, then with its values.
+// header (in one read from a memory stream), and a modify that and the
+// record. The new record's fixed part is written as zeros first, then with
+// its values.
 TEST(TomeDBFileTables, AppendAndModifyProbeAsTheirStepsSay) {
   TempDir dir;
   const String file = dir.File("c.tdb");
@@ -209,7 +210,7 @@ TEST(TomeDBFileTables, AppendAndModifyProbeAsTheirStepsSay) {
     std::vector<std::pair<int64_t, Bytes>> writes;
     memory.writes = &writes;
     EXPECT_EQ(readsOf([&] { Row(table).SetText("Name", newName).Append(); }),
-              2 + SearchProbes(ids, 0) + SearchProbes(ids, 1001) + SearchProbes(names, newName));
+              1 + SearchProbes(ids, 0) + SearchProbes(ids, 1001) + SearchProbes(names, newName));
     memory.writes = nullptr;
     const int64_t dataPos = table.RecordTab().DataPos(1000);
     std::erase_if(writes, [&](const auto& w) { return w.first != dataPos; });
@@ -228,7 +229,7 @@ TEST(TomeDBFileTables, AppendAndModifyProbeAsTheirStepsSay) {
     names.erase(std::find(names.begin(), names.end(), nameOf(499)));
     names.insert(std::upper_bound(names.begin(), names.end(), newName), newName);
     EXPECT_EQ(readsOf([&] { table.ModifyRecord(changed.Buffers(), 499, nullptr, nullptr, false); }),
-              3 + SearchProbes(allIds, 500) + SearchProbes(ids, 500) + SearchProbes(names, nameOf(499)));
+              2 + SearchProbes(allIds, 500) + SearchProbes(ids, 500) + SearchProbes(names, nameOf(499)));
   }
 }
 
