@@ -131,16 +131,25 @@
 #include "tabledb/TomeDBTable.h"
 
 // How long this process held the database file's lock (byte 1): from each
-// taking to its release, summed. Every fcntl call of the process comes
-// here first (a program's own definition goes before the C library's), is
-// passed on as it is, and a lock or unlock of byte 1 that succeeded is
-// timed; ours and the floors lock through the same call.
+// taking to its release, summed, in wall time and in the processor time
+// the thread spent (which a shared machine's other programs do not add
+// to). Every fcntl call of the process comes here first (a program's own
+// definition goes before the C library's), is passed on as it is, and a
+// lock or unlock of byte 1 that succeeded is timed; ours and the floors
+// lock through the same call.
 struct TLockHolds {
   int64_t Takings = 0;
-  int64_t HeldNs = 0;
+  int64_t HeldNs = 0, WorkedNs = 0;
   std::chrono::steady_clock::time_point Since;
+  int64_t WorkSince = 0;
 };
 TLockHolds lockHolds;
+
+int64_t ThreadProcessorNs() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
 
 extern "C" int fcntl(int fd, int cmd, ...) {
   va_list args;
@@ -156,8 +165,10 @@ extern "C" int fcntl(int fd, int cmd, ...) {
     if (range->l_start == 1 && range->l_len == 1) {
       if (range->l_type != F_UNLCK) {
         lockHolds.Since = std::chrono::steady_clock::now();
+        lockHolds.WorkSince = ThreadProcessorNs();
         ++lockHolds.Takings;
       } else {
+        lockHolds.WorkedNs += ThreadProcessorNs() - lockHolds.WorkSince;
         lockHolds.HeldNs += std::chrono::duration_cast<std::chrono::nanoseconds>(
                                 std::chrono::steady_clock::now() - lockHolds.Since)
                                 .count();
@@ -821,13 +832,15 @@ TIoCalls IoCalls() {
 constexpr char kWriterReadsFile[] = "bench_writer0.reads";
 
 // The first writer (base 0) tells its reads and writes since before, and
-// how long it held the lock in all, in microseconds (see
-// ReportWriterReads).
+// how long it held the lock in all, in microseconds of wall and of
+// processor time (see ReportWriterReads).
 void TellWriterCalls(int base, const TIoCalls& before, const TLockHolds& holdsBefore) {
   if (base != 0) return;
   const TIoCalls now = IoCalls();
-  WriteTextFile(kWriterReadsFile, Format("%d %d %d", {int(now.Reads - before.Reads), int(now.Writes - before.Writes),
-                                                      int((lockHolds.HeldNs - holdsBefore.HeldNs) / 1000)}));
+  WriteTextFile(kWriterReadsFile,
+                Format("%d %d %d %d", {int(now.Reads - before.Reads), int(now.Writes - before.Writes),
+                                       int((lockHolds.HeldNs - holdsBefore.HeldNs) / 1000),
+                                       int((lockHolds.WorkedNs - holdsBefore.WorkedNs) / 1000)}));
 }
 
 // Appends rows with keys from base to a table that exists, each row its own
@@ -1018,7 +1031,7 @@ void NewWritersTable(const String& file) {
 // the others wait for.
 void ReportWriterReads(const String& self, int rowsEach) {
   struct TCalls {
-    double Reads = 0, Writes = 0, HeldUs = 0;  // per row
+    double Reads = 0, Writes = 0, HeldUs = 0, WorkedUs = 0;  // per row
   };
   // The first writer's calls per row among n of side.
   const auto callsPerRow = [&](const char* side, int n, TCalls& calls) {
@@ -1028,10 +1041,12 @@ void ReportWriterReads(const String& self, int rowsEach) {
     for (int w = 0; w < n; ++w)
       writers.push_back({self, "--writer", side, "bench_reads.tdb", IntToStr(w * rowsEach), IntToStr(rowsEach)});
     if (RunTogether(writers) == 0) return false;
-    long long readCalls = 0, writeCalls = 0, heldUs = 0;
-    if (std::sscanf(ReadTextFile(kWriterReadsFile).c_str(), "%lld %lld %lld", &readCalls, &writeCalls, &heldUs) != 3)
+    long long readCalls = 0, writeCalls = 0, heldUs = 0, workedUs = 0;
+    if (std::sscanf(ReadTextFile(kWriterReadsFile).c_str(), "%lld %lld %lld %lld", &readCalls, &writeCalls, &heldUs,
+                    &workedUs) != 4)
       return false;
-    calls = {double(readCalls) / rowsEach, double(writeCalls) / rowsEach, double(heldUs) / rowsEach};
+    calls = {double(readCalls) / rowsEach, double(writeCalls) / rowsEach, double(heldUs) / rowsEach,
+             double(workedUs) / rowsEach};
     return true;
   };
   std::printf("reads per row of one writer among n (%d rows each):", rowsEach);
@@ -1053,7 +1068,7 @@ void ReportWriterReads(const String& self, int rowsEach) {
   std::printf("\n  among six, per row: ours %.1f reads and %.1f writes, floor %.1f reads and %.1f writes\n",
               ours.Reads, ours.Writes, floor.Reads, floor.Writes);
   // The holds, medians of three turns taken in turns, alone and among six.
-  std::vector<double> held[2][2];  // [ours, floor][alone, among six]
+  std::vector<double> held[2][2], worked[2][2];  // [ours, floor][alone, among six]
   for (int turn = 0; turn < 3; ++turn)
     for (const int n : {1, kWriters})
       for (const int side : {0, 1}) {
@@ -1063,6 +1078,7 @@ void ReportWriterReads(const String& self, int rowsEach) {
           return;
         }
         held[side][n == 1 ? 0 : 1].push_back(calls.HeldUs);
+        worked[side][n == 1 ? 0 : 1].push_back(calls.WorkedUs);
       }
   const auto median = [](std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -1070,9 +1086,11 @@ void ReportWriterReads(const String& self, int rowsEach) {
   };
   for (const int n : {0, 1}) {
     const double oursHeld = median(held[0][n]), floorHeld = median(held[1][n]);
+    const double oursWorked = median(worked[0][n]), floorWorked = median(worked[1][n]);
     std::printf("  the lock held per row of the first writer %s, medians of 3: ours %.1f us, floor %.1f us, "
-                "ratio %.2f\n",
-                n == 0 ? "alone" : "among six", oursHeld, floorHeld, oursHeld / floorHeld);
+                "ratio %.2f; processor time while held: ours %.1f us, floor %.1f us, ratio %.2f\n",
+                n == 0 ? "alone" : "among six", oursHeld, floorHeld, oursHeld / floorHeld, oursWorked, floorWorked,
+                oursWorked / floorWorked);
   }
   os::RemoveFile("bench_reads.tdb");
 }
