@@ -64,9 +64,11 @@
 //           records, inside the data set's post (its record buffer and its
 //           own list).
 //           Then the read system calls per row of the first of 1, 2, 4 and
-//           6 writers: among six at most 3x its reads alone; and the read
-//           and write calls per row of the first of six writers beside the
-//           first of six of the floor's.
+//           6 writers: among six at most 3x its reads alone; the read and
+//           write calls per row of the first of six writers beside the
+//           first of six of the floor's; and how long the first writer
+//           holds the file's lock per row, alone and among six, beside the
+//           floor's first (medians of three in turns).
 // The floors read the file as ours does: each short read (a key probe, a
 // record) through a view of the file shared with its writers where the
 // system keeps one, not a system call (see TFloorFile).
@@ -76,10 +78,13 @@
 //   tabledb_sqlite_bench [ROWS [SCAN_ROWS [LOOKUPS [COMPRESSED [WRITER_ROWS [MEMORY_ROWS]]]]]]
 //                          (default 100000 1000000 100000 10000 8000 1000000)
 //   tabledb_sqlite_bench --writers WRITER_ROWS [TURNS]  (only the writers)
+//   tabledb_sqlite_bench --writer-calls WRITER_ROWS      (only the writers' calls
+//                                                        and lock holds per row)
 //   tabledb_sqlite_bench --writers-encrypted WRITER_ROWS [TURNS]
 //                                                       (six writers of an encrypted
 //                                                        file with the default lock
-//                                                        tries: how many give up)
+//                                                        tries: how many give up,
+//                                                        ours and the floor's)
 //   tabledb_sqlite_bench --memory MEMORY_ROWS           (only the memory)
 //   tabledb_sqlite_bench --walks SCAN_ROWS LOOKUPS      (only the walks and the
 //                                                        lookups, on the scan
@@ -91,12 +96,15 @@
 //   tabledb_sqlite_bench --append SIDE FILE ROWS        (the memory's process)
 //   tabledb_sqlite_bench --writer SIDE FILE BASE ROWS   (one of the writers; SIDE may
 //                                                        also be "sqlite-wal",
-//                                                        "sqlite-wal-off" or "floor")
+//                                                        "sqlite-wal-off", "floor",
+//                                                        "ours-encrypted" or
+//                                                        "floor-encrypted")
 //   tabledb_sqlite_bench --lookup SIDE FILE COUNT ROWS [name]  (the lookups' process;
 //                                                        SIDE may also be "floor")
 //   tabledb_sqlite_bench --lookup-memory COUNT ROWS     (their peak memory)
 #include <algorithm>
 #include <chrono>
+#include <cstdarg>
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
@@ -109,6 +117,7 @@
 #include <tuple>
 #include <utility>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -123,6 +132,54 @@
 #include "tabledb/TomeDBFileTables.h"
 #include "tabledb/TomeDBSession.h"
 #include "tabledb/TomeDBTable.h"
+
+// How long this process held the database file's lock (byte 1): from each
+// taking to its release, summed, in wall time and in the processor time
+// the thread spent (which a shared machine's other programs do not add
+// to). Every fcntl call of the process comes here first (a program's own
+// definition goes before the C library's), is passed on as it is, and a
+// lock or unlock of byte 1 that succeeded is timed; ours and the floors
+// lock through the same call.
+struct TLockHolds {
+  int64_t Takings = 0;
+  int64_t HeldNs = 0, WorkedNs = 0;
+  std::chrono::steady_clock::time_point Since;
+  int64_t WorkSince = 0;
+};
+TLockHolds lockHolds;
+
+int64_t ThreadProcessorNs() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+extern "C" int fcntl(int fd, int cmd, ...) {
+  va_list args;
+  va_start(args, cmd);
+  // Every command this program gives takes a pointer or an int, which
+  // travel alike.
+  void* arg = va_arg(args, void*);
+  va_end(args);
+  static const auto system = reinterpret_cast<int (*)(int, int, ...)>(dlsym(RTLD_NEXT, "fcntl"));
+  const int result = system(fd, cmd, arg);
+  if (result == 0 && (cmd == F_OFD_SETLK || cmd == F_SETLK)) {
+    const auto* range = static_cast<const struct flock*>(arg);
+    if (range->l_start == 1 && range->l_len == 1) {
+      if (range->l_type != F_UNLCK) {
+        lockHolds.Since = std::chrono::steady_clock::now();
+        lockHolds.WorkSince = ThreadProcessorNs();
+        ++lockHolds.Takings;
+      } else {
+        lockHolds.WorkedNs += ThreadProcessorNs() - lockHolds.WorkSince;
+        lockHolds.HeldNs += std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                std::chrono::steady_clock::now() - lockHolds.Since)
+                                .count();
+      }
+    }
+  }
+  return result;
+}
 
 namespace {
 
@@ -224,7 +281,10 @@ TCriticalSection& FloorCodecLock() {
 // short stretches: through a view of the file shared with its writers
 // where the system keeps one, where the size the file had when last asked
 // or written reaches past the page after the read; by a positioned read
-// elsewhere.
+// elsewhere. Between CopyWithin and Confirm (a writer's searches, the
+// size asked under its lock) also within that size when the page after
+// is past it, the size asked again at Confirm, as ours does while it
+// collects an operation's writes.
 class TFloorFile {
  public:
   explicit TFloorFile(const String& file) : handle_(os::FileOpen(file, fmOpenReadWrite | fmShareDenyNone)) {
@@ -241,36 +301,83 @@ class TFloorFile {
   int64_t ReadAt(int64_t position, void* buffer, int64_t count) {
     if (os::FileViewReach(view_, position, count) < size_ && os::FileViewRead(view_, position, buffer, count))
       return count;
+    if (copying_ && position + count <= size_ && os::FileViewCopy(view_, position, buffer, count)) {
+      copiedEnd_ = std::max(copiedEnd_, position + count);
+      return count;
+    }
     const int64_t n = os::FileReadAt(handle_, position, buffer, count);
     size_ = std::max(size_, position + n);
     return n;
   }
   // The file's size as asked, or a write's end.
   void Saw(int64_t size) { size_ = std::max(size_, size); }
+  void CopyWithin() { copying_ = true; }
+  // False when the file no longer holds what was copied.
+  bool Confirm() {
+    copying_ = false;
+    if (copiedEnd_ == 0) return true;
+    size_ = os::FileSeek(handle_, 0, 2);
+    return size_ >= std::exchange(copiedEnd_, 0);
+  }
 
  private:
   THandle handle_;
   os::TFileView view_;
   int64_t size_ = 0;
+  bool copying_ = false;
+  int64_t copiedEnd_ = 0;
 };
 
-// A record read's decode into a record buffer: each field copied on its
-// own under the codec lock, as ours decodes each.
+// The floors' codec steps. Where the file encrypts (Cipher, the file's
+// own), as ours makes them: a probe's key read by itself decoded as a
+// stored value (the stream form), a record's fields decoded and an
+// append's encoded in the buffer form, each under the file's codec lock;
+// else each value copied under the floors' codec lock.
+struct TFloorCodec {
+  TTomeDBFileIO* Cipher = nullptr;
+  void DecodeProbe(const uint8_t* stored, uint8_t* value, size_t n) const {
+    if (!Cipher) return Copy(stored, value, n);
+    thread_local TMemoryStream from, to;
+    from.SetSize(int64_t(n));
+    std::memcpy(from.Memory(), stored, n);
+    Cipher->DecodeFieldStream(from, to, false, true);
+    std::memcpy(value, to.Memory(), n);
+  }
+  void Decode(const uint8_t* stored, uint8_t* value, size_t n) const {
+    if (Cipher)
+      Cipher->DecodeFieldBuffer(stored, value, true, int64_t(n));
+    else
+      Copy(stored, value, n);
+  }
+  void Encode(const void* value, uint8_t* stored, size_t n) const {
+    if (Cipher)
+      Cipher->EncodeFieldBuffer(value, stored, true, int64_t(n));
+    else
+      Copy(static_cast<const uint8_t*>(value), stored, n);
+  }
+
+ private:
+  static void Copy(const uint8_t* from, uint8_t* to, size_t n) {
+    std::lock_guard<TCriticalSection> guard(FloorCodecLock());
+    std::memcpy(to, from, n);
+  }
+};
+
+// A record read's decode into a record buffer: each field on its own, as
+// ours decodes each.
 class FloorDecode {
  public:
-  explicit FloorDecode(const TTomeTableIO& table) {
+  FloorDecode(const TTomeTableIO& table, const TFloorCodec& codec) : codec_(codec) {
     for (int f = 0; f < table.FieldCount(); ++f)
       fields_.push_back({table.FieldOffsets()[size_t(f)], table.FieldWidth(f)});
   }
   void operator()(const uint8_t* fixedPart, uint8_t* buffer) const {
-    for (const auto& [at, width] : fields_) {
-      std::lock_guard<TCriticalSection> guard(FloorCodecLock());
-      std::memcpy(buffer + at, fixedPart + at, size_t(width));
-    }
+    for (const auto& [at, width] : fields_) codec_.Decode(fixedPart + at, buffer + at, size_t(width));
   }
 
  private:
   std::vector<std::pair<int32_t, int32_t>> fields_;
+  TFloorCodec codec_;
 };
 
 // The floor's lock as ours takes it for each record read: the session's
@@ -296,7 +403,7 @@ double WalkFloor(const String& file, int& rows, int64_t& sum) {
   io.Open(file, mtDisk, 0, false, false);
   TTomeTableIO table(io, "T");
   table.Open();
-  const FloorDecode decode(table);
+  const FloorDecode decode(table, TFloorCodec{});
   const int32_t nameAt = table.FieldOffsets()[size_t(FindDefIndex(table.FieldDefs(), "Name"))];
   const int32_t qtyAt = table.FieldOffsets()[size_t(FindDefIndex(table.FieldDefs(), "Qty"))];
   const int32_t nameWidth = table.FieldWidth(FindDefIndex(table.FieldDefs(), "Name"));
@@ -322,17 +429,16 @@ double WalkFloor(const String& file, int& rows, int64_t& sum) {
 }
 
 // One probe of a key search: the key field of the record at dataPos read
-// with one read (no lock), copied out under the codec lock as its decode
-// does, and compared with key. 2 when the read fell short. Inlined into
-// the search, as the loop that it was: a call of its own would add to the
-// floor what ours does not do.
-[[gnu::always_inline]] inline int FloorProbe(TFloorFile& file, const TTomeTableIO& table, int32_t dataPos, std::span<const uint8_t> key,
-               int32_t keyAt, uint8_t keyType, std::vector<uint8_t>& bytes, std::vector<uint8_t>& value) {
+// with one read (no lock), decoded as ours decodes it, and compared with
+// key. 2 when the read fell short. Inlined into the search, as the loop
+// that it was: a call of its own would add to the floor what ours does not
+// do.
+[[gnu::always_inline]] inline int FloorProbe(TFloorFile& file, const TTomeTableIO& table, int32_t dataPos,
+                                             std::span<const uint8_t> key, int32_t keyAt, uint8_t keyType,
+                                             std::vector<uint8_t>& bytes, std::vector<uint8_t>& value,
+                                             const TFloorCodec& codec) {
   if (file.ReadAt(dataPos + keyAt, bytes.data(), int64_t(key.size())) != int64_t(key.size())) return 2;
-  {
-    std::lock_guard<TCriticalSection> guard(FloorCodecLock());
-    std::memcpy(value.data(), bytes.data(), key.size());
-  }
+  codec.DecodeProbe(bytes.data(), value.data(), key.size());
   return table.CompareValues(key, value, false, false, keyType);
 }
 
@@ -340,13 +446,14 @@ double WalkFloor(const String& file, int& rows, int64_t& sum) {
 // search finds it: a binary search that probes (FloorProbe) and stops at
 // an equal key. The probed position, with side as SearchKey gives it.
 int FloorSearch(TFloorFile& file, const TTomeTableIO& table, const TPositionList& list, std::span<const uint8_t> key,
-                int32_t keyAt, uint8_t keyType, std::vector<uint8_t>& bytes, int& side) {
+                int32_t keyAt, uint8_t keyType, std::vector<uint8_t>& bytes, int& side,
+                const TFloorCodec& codec = TFloorCodec{}) {
   side = -2;
   int low = 0, high = int(list.size()) - 1, probe = -1;
   std::vector<uint8_t> value(key.size());
   while (low <= high) {
     probe = (low + high) / 2;
-    const int c = FloorProbe(file, table, list[size_t(probe)].DataPos, key, keyAt, keyType, bytes, value);
+    const int c = FloorProbe(file, table, list[size_t(probe)].DataPos, key, keyAt, keyType, bytes, value, codec);
     if (c == 2) return -1;
     if (c == 0) {
       side = 0;
@@ -380,7 +487,7 @@ int LookupFloor(const String& file, const std::vector<int>& ids, bool byName) {
   TFloorFile floorFile(file);
   const THandle handle = floorFile.Handle();
   std::vector<uint8_t> bytes(size_t(table.RecordSize())), buffer(bytes.size()), key(size_t(table.FieldWidth(keyField)));
-  const FloorDecode decode(table);
+  const FloorDecode decode(table, TFloorCodec{});
   int found = 0;
   for (int id : ids) {
     std::fill(key.begin(), key.end(), 0);
@@ -740,12 +847,16 @@ TIoCalls IoCalls() {
 
 constexpr char kWriterReadsFile[] = "bench_writer0.reads";
 
-// The first writer (base 0) tells its reads and writes since before
-// (see ReportWriterReads).
-void TellWriterCalls(int base, const TIoCalls& before) {
+// The first writer (base 0) tells its reads and writes since before, and
+// how long it held the lock in all, in microseconds of wall and of
+// processor time (see ReportWriterReads).
+void TellWriterCalls(int base, const TIoCalls& before, const TLockHolds& holdsBefore) {
   if (base != 0) return;
   const TIoCalls now = IoCalls();
-  WriteTextFile(kWriterReadsFile, Format("%d %d", {int(now.Reads - before.Reads), int(now.Writes - before.Writes)}));
+  WriteTextFile(kWriterReadsFile,
+                Format("%d %d %d %d", {int(now.Reads - before.Reads), int(now.Writes - before.Writes),
+                                       int((lockHolds.HeldNs - holdsBefore.HeldNs) / 1000),
+                                       int((lockHolds.WorkedNs - holdsBefore.WorkedNs) / 1000)}));
 }
 
 // Appends rows with keys from base to a table that exists, each row its own
@@ -766,13 +877,14 @@ int WriteRows(const String& file, int base, int rows, bool encrypted = false) {
     TField* name = table.FieldByName("Name");
     TField* qty = table.FieldByName("Qty");
     const TIoCalls before = IoCalls();
+    const TLockHolds holdsBefore = lockHolds;
     for (int i = base; i < base + rows; ++i) {
       table.Append();
       name->SetAsString(NameOf(i));
       qty->SetAsInteger(QtyOf(i));
       table.Post();
     }
-    TellWriterCalls(base, before);
+    TellWriterCalls(base, before, holdsBefore);
     return 0;
   } catch (const Exception& e) {
     std::fprintf(stderr, "writer %d: %s\n", base, e.Message().c_str());
@@ -791,7 +903,10 @@ int WriteRows(const String& file, int base, int rows, bool encrypted = false) {
 // unlock; then the post's read of the record (lock, read, decode, unlock);
 // the new tab chunks of every 1024th record are left out. Each search runs
 // over the whole table, every probe one read of the probed record's key
-// field, its key compared as ours compares it: the
+// field, its key compared as ours compares it (the searches for the
+// row's places copy the last records from the file's view within the size
+// asked, which is asked again before the entries go out, as ours does
+// while it collects an append's writes): the
 // records of all six lie one after another behind the empty table, so
 // each writer's lists take the others' records in at their ends without
 // reading anything. The tab items and entries go to a file of their own
@@ -803,10 +918,12 @@ int WriteRows(const String& file, int base, int rows, bool encrypted = false) {
 // appended (the others' are taken in by a refresh only): at its end at once
 // when the row is last in the table's order, else after one probe of the
 // list's last row's key, as the data set places it.
-int WriteFloor(const String& file, int base, int rows) {
+int WriteFloorRows(const String& file, int base, int rows, bool encrypted) {
   TTomeDBFileIO io(nullptr);
-  io.GetLockPolicy = [] { return TTomeLockPolicy{0, 100}; };
+  if (!encrypted) io.GetLockPolicy = [] { return TTomeLockPolicy{0, 100}; };
   io.Open(file, mtDisk, 0, false, false);
+  if (encrypted && !io.CheckPassword("right")) return 1;
+  const TFloorCodec codec{encrypted ? &io : nullptr};
   TTomeTableIO table(io, "T");
   table.Open();
   const int idField = FindDefIndex(table.FieldDefs(), "Id"), nameField = FindDefIndex(table.FieldDefs(), "Name");
@@ -822,7 +939,7 @@ int WriteFloor(const String& file, int base, int rows) {
   constexpr int64_t kIdEntries = 1 << 24, kNameEntries = 2 << 24;
   TPositionList byId, byName, dataSetList;
   std::vector<uint8_t> record(recordSize), probe(recordSize), nameKey(nameWidth), buffer(recordSize), idValue(4);
-  const FloorDecode decode(table);
+  const FloorDecode decode(table, codec);
   const uint8_t zero[16] = {};
   const int32_t unnumbered = 0;
   const auto key = [](const void* bytes, size_t size) { return std::span(static_cast<const uint8_t*>(bytes), size); };
@@ -831,11 +948,12 @@ int WriteFloor(const String& file, int base, int rows) {
   // (-1 when a probe's read failed).
   const auto place = [&](const TPositionList& list, std::span<const uint8_t> value, int32_t at, int field) {
     int side;
-    const int p = FloorSearch(floorFile, table, list, value, at, table.FieldType(field), probe, side);
+    const int p = FloorSearch(floorFile, table, list, value, at, table.FieldType(field), probe, side, codec);
     if (p < 0 && !list.empty()) return -1;
     return side == -2 ? 0 : side == -1 ? p : p + 1;
   };
   const TIoCalls before = IoCalls();
+  const TLockHolds holdsBefore = lockHolds;
   for (int i = base; i < base + rows; ++i) {
     io.Lock();
     const int64_t at = os::FileSeek(handle, 0, 2);
@@ -848,8 +966,10 @@ int WriteFloor(const String& file, int base, int rows) {
       byName.push_back(position);
     }
     int side;
-    const int met = FloorSearch(floorFile, table, byId, key(&unnumbered, 4), idAt, table.FieldType(idField), probe, side);
+    const int met =
+        FloorSearch(floorFile, table, byId, key(&unnumbered, 4), idAt, table.FieldType(idField), probe, side, codec);
     if (side == 0 || (met < 0 && !byId.empty())) return 1;
+    floorFile.CopyWithin();
     const int32_t id = i + 1, qty = QtyOf(i);
     const String name = NameOf(i);
     std::fill(buffer.begin(), buffer.end(), 0);
@@ -860,10 +980,8 @@ int WriteFloor(const String& file, int base, int rows) {
     std::memcpy(nameKey.data(), name.data(), std::min(name.size(), nameWidth - 1));
     for (const auto& [at, value, width] : {std::tuple(idAt, static_cast<const void*>(&id), size_t(4)),
                                            std::tuple(nameAt, static_cast<const void*>(nameKey.data()), nameWidth),
-                                           std::tuple(qtyAt, static_cast<const void*>(&qty), size_t(4))}) {
-      std::lock_guard<TCriticalSection> guard(FloorCodecLock());
-      std::memcpy(record.data() + at, value, width);
-    }
+                                           std::tuple(qtyAt, static_cast<const void*>(&qty), size_t(4))})
+      codec.Encode(value, record.data() + at, width);
     bool ok = written(::pwrite(tabs, zero, 5, int64_t(n) * 5), 5) &&
               os::FileWriteAt(handle, headerPos + kThRecordTabPos, zero, 12) == 12 &&
               os::FileWriteAt(handle, at, record.data(), int64_t(recordSize)) == int64_t(recordSize);
@@ -875,14 +993,14 @@ int WriteFloor(const String& file, int base, int rows) {
     ok = ok && written(::pwrite(tabs, zero, 16, kIdEntries + int64_t(std::min(idBefore, n)) * 8), 16);
     byId.insert(byId.begin() + idPlace, added);
     const int namePlace = place(byName, nameKey, nameAt, nameField);
-    if (namePlace < 0) return 1;
+    if (namePlace < 0 || !floorFile.Confirm()) return 1;
     const int32_t nameBefore = namePlace > 0 ? byName[size_t(namePlace - 1)].RecNo : n;
     ok = ok && written(::pwrite(tabs, zero, 8, kNameEntries + int64_t(n) * 8), 8) &&
          written(::pwrite(tabs, zero, 8, kNameEntries + int64_t(nameBefore) * 8), 8);
     byName.insert(byName.begin() + namePlace, added);
     if (size_t(idPlace) + 1 != byId.size() && !dataSetList.empty() &&
         FloorProbe(floorFile, table, dataSetList.back().DataPos, key(&id, 4), idAt, table.FieldType(idField), probe,
-                   idValue) == 2)
+                   idValue, codec) == 2)
       return 1;
     std::memcpy(buffer.data() + idAt, &id, sizeof id);  // the auto-increment's value, back in the record buffer
     dataSetList.push_back(added);
@@ -895,8 +1013,19 @@ int WriteFloor(const String& file, int base, int rows) {
     if (!reread) return 1;
   }
   ::close(tabs);
-  TellWriterCalls(base, before);
+  TellWriterCalls(base, before, holdsBefore);
   return 0;
+}
+
+// An encrypted file's floor writer (encrypted) keeps the lock's default
+// tries, as ours does there, and gives up as ours does.
+int WriteFloor(const String& file, int base, int rows, bool encrypted = false) {
+  try {
+    return WriteFloorRows(file, base, rows, encrypted);
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "floor writer %d: %s\n", base, e.Message().c_str());
+    return 1;
+  }
 }
 
 constexpr int kWriters = 6;
@@ -913,40 +1042,72 @@ void NewWritersTable(const String& file) {
 // at once, for n = 1, 2, 4 and 6: what taking in the others' appends costs
 // a writer. Target: among six at most 3x its reads alone. Then the reads
 // and writes per row of the first of six writers and of six of the
-// writers' floor.
+// writers' floor, and how long each holds the file's lock per row (its
+// append's taking and its post's read's), alone and among six: the time
+// the others wait for.
 void ReportWriterReads(const String& self, int rowsEach) {
-  // The first writer's reads and writes per row among n of side.
-  const auto callsPerRow = [&](const char* side, int n, double& reads, double& writes) {
+  struct TCalls {
+    double Reads = 0, Writes = 0, HeldUs = 0, WorkedUs = 0;  // per row
+  };
+  // The first writer's calls per row among n of side.
+  const auto callsPerRow = [&](const char* side, int n, TCalls& calls) {
     os::RemoveFile(kWriterReadsFile);
     NewWritersTable("bench_reads.tdb");
     std::vector<std::vector<String>> writers;
     for (int w = 0; w < n; ++w)
       writers.push_back({self, "--writer", side, "bench_reads.tdb", IntToStr(w * rowsEach), IntToStr(rowsEach)});
     if (RunTogether(writers) == 0) return false;
-    long long readCalls = 0, writeCalls = 0;
-    if (std::sscanf(ReadTextFile(kWriterReadsFile).c_str(), "%lld %lld", &readCalls, &writeCalls) != 2) return false;
-    reads = double(readCalls) / rowsEach;
-    writes = double(writeCalls) / rowsEach;
+    long long readCalls = 0, writeCalls = 0, heldUs = 0, workedUs = 0;
+    if (std::sscanf(ReadTextFile(kWriterReadsFile).c_str(), "%lld %lld %lld %lld", &readCalls, &writeCalls, &heldUs,
+                    &workedUs) != 4)
+      return false;
+    calls = {double(readCalls) / rowsEach, double(writeCalls) / rowsEach, double(heldUs) / rowsEach,
+             double(workedUs) / rowsEach};
     return true;
   };
   std::printf("reads per row of one writer among n (%d rows each):", rowsEach);
-  double alone = 0, reads = 0, writes = 0;
+  TCalls alone, ours;
   for (int n : {1, 2, 4, kWriters}) {
-    if (!callsPerRow("ours", n, reads, writes)) {
+    if (!callsPerRow("ours", n, ours)) {
       std::printf(" n=%d failed\n", n);
       return;
     }
-    if (n == 1) alone = reads;
-    std::printf("  n=%d %.1f", n, reads);
-    if (n == kWriters) std::printf("  (%.2fx alone)", reads / alone);
+    if (n == 1) alone = ours;
+    std::printf("  n=%d %.1f", n, ours.Reads);
+    if (n == kWriters) std::printf("  (%.2fx alone)", ours.Reads / alone.Reads);
   }
-  double floorReads = 0, floorWrites = 0;
-  if (!callsPerRow("floor", kWriters, floorReads, floorWrites)) {
+  TCalls floor;
+  if (!callsPerRow("floor", kWriters, floor)) {
     std::printf("\n  the floor's writers failed\n");
     return;
   }
-  std::printf("\n  among six, per row: ours %.1f reads and %.1f writes, floor %.1f reads and %.1f writes\n", reads,
-              writes, floorReads, floorWrites);
+  std::printf("\n  among six, per row: ours %.1f reads and %.1f writes, floor %.1f reads and %.1f writes\n",
+              ours.Reads, ours.Writes, floor.Reads, floor.Writes);
+  // The holds, medians of three turns taken in turns, alone and among six.
+  std::vector<double> held[2][2], worked[2][2];  // [ours, floor][alone, among six]
+  for (int turn = 0; turn < 3; ++turn)
+    for (const int n : {1, kWriters})
+      for (const int side : {0, 1}) {
+        TCalls calls;
+        if (!callsPerRow(side == 0 ? "ours" : "floor", n, calls)) {
+          std::printf("  a side failed\n");
+          return;
+        }
+        held[side][n == 1 ? 0 : 1].push_back(calls.HeldUs);
+        worked[side][n == 1 ? 0 : 1].push_back(calls.WorkedUs);
+      }
+  const auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  for (const int n : {0, 1}) {
+    const double oursHeld = median(held[0][n]), floorHeld = median(held[1][n]);
+    const double oursWorked = median(worked[0][n]), floorWorked = median(worked[1][n]);
+    std::printf("  the lock held per row of the first writer %s, medians of 3: ours %.1f us, floor %.1f us, "
+                "ratio %.2f; processor time while held: ours %.1f us, floor %.1f us, ratio %.2f\n",
+                n == 0 ? "alone" : "among six", oursHeld, floorHeld, oursHeld / floorHeld, oursWorked, floorWorked,
+                oursWorked / floorWorked);
+  }
   os::RemoveFile("bench_reads.tdb");
 }
 
@@ -998,29 +1159,38 @@ TWriterTimes TimeWriters(const String& self, int rowsEach, int turns) {
 }
 
 // Six writers of an encrypted file at once, each with the session's
-// default lock tries (20 pauses of 100 ms), turns times: per turn the time
-// until the last one ended and how many gave up ("Wait for unlock time
-// out", on their error output).
+// default lock tries (20 pauses of 100 ms), turns times, and in each turn
+// then six of the writers' floor on such a file with the same tries: per
+// turn the time until the last one ended and how many gave up ("Wait for
+// unlock time out", on their error output). The floor's own give-ups are
+// what the lock's tries and pauses leave with the Part's steps alone.
 void ReportEncryptedWriters(const String& self, int rowsEach, int turns) {
-  int failedTurns = 0, failedWriters = 0;
-  for (int turn = 0; turn < turns; ++turn) {
-    os::RemoveFile("bench_writers_enc.tdb");
-    CreateTomeDatabase("bench_writers_enc.tdb", ParseTomeSchema(String("encrypt Twofish 1\npassword right\n") + kSchema));
-    const auto start = std::chrono::steady_clock::now();
-    std::vector<pid_t> pids;
-    for (int w = 0; w < kWriters; ++w)
-      pids.push_back(Spawn({self, "--writer", "ours-encrypted", "bench_writers_enc.tdb", IntToStr(w * rowsEach),
-                            IntToStr(rowsEach)}));
-    int failed = 0;
-    for (pid_t pid : pids) failed += Reap(pid) ? 0 : 1;
-    std::printf("six encrypted writers x %d rows, default lock tries, turn %d: %.2f s, %d of %d failed\n", rowsEach,
-                turn + 1, Since(start), failed, kWriters);
-    failedTurns += failed > 0;
-    failedWriters += failed;
-  }
-  std::printf("  encrypted writers: %d of %d turns had a writer fail (%d writers in all)\n", failedTurns, turns,
-              failedWriters);
+  int failedTurns[2] = {}, failedWriters[2] = {};
+  for (int turn = 0; turn < turns; ++turn)
+    for (const int side : {0, 1}) {
+      const char* name = side == 0 ? "ours-encrypted" : "floor-encrypted";
+      os::RemoveFile("bench_writers_enc.tdb");
+      os::RemoveFile("bench_writers_enc.tdb.tabs");
+      CreateTomeDatabase("bench_writers_enc.tdb",
+                         ParseTomeSchema(String("encrypt Twofish 1\npassword right\n") + kSchema));
+      const auto start = std::chrono::steady_clock::now();
+      std::vector<pid_t> pids;
+      for (int w = 0; w < kWriters; ++w)
+        pids.push_back(
+            Spawn({self, "--writer", name, "bench_writers_enc.tdb", IntToStr(w * rowsEach), IntToStr(rowsEach)}));
+      int failed = 0;
+      for (pid_t pid : pids) failed += Reap(pid) ? 0 : 1;
+      std::printf("six %s writers x %d rows, default lock tries, turn %d: %.2f s, %d of %d failed\n",
+                  side == 0 ? "encrypted" : "floor's encrypted", rowsEach, turn + 1, Since(start), failed, kWriters);
+      failedTurns[side] += failed > 0;
+      failedWriters[side] += failed;
+    }
+  for (const int side : {0, 1})
+    std::printf("  %s: %d of %d turns had a writer fail (%d of %d writers in all)\n",
+                side == 0 ? "encrypted writers" : "the floor's encrypted writers", failedTurns[side], turns,
+                failedWriters[side], turns * kWriters);
   os::RemoveFile("bench_writers_enc.tdb");
+  os::RemoveFile("bench_writers_enc.tdb.tabs");
 }
 
 void ReportWriters(const String& self, int rowsEach, int turns) {
@@ -1143,8 +1313,9 @@ int RunProcess(const String& self, int argc, char** argv) {
   const bool walOff = String(argv[2]) == "sqlite-wal-off";
   const bool wal = walOff || String(argv[2]) == "sqlite-wal";
   const bool sqlite = wal || String(argv[2]) == "sqlite";
-  const bool floor = String(argv[2]) == "floor";
-  const bool encrypted = String(argv[2]) == "ours-encrypted";
+  const bool floorEncrypted = String(argv[2]) == "floor-encrypted";
+  const bool floor = floorEncrypted || String(argv[2]) == "floor";
+  const bool encrypted = floorEncrypted || String(argv[2]) == "ours-encrypted";
   if (!sqlite && !floor && !encrypted && String(argv[2]) != "ours") return -1;
   if (floor && mode == "--walk") {
     if (argc != 4) return -1;
@@ -1181,7 +1352,7 @@ int RunProcess(const String& self, int argc, char** argv) {
     return 0;
   }
   if (argc == 6 && mode == "--writer") {
-    if (floor) return WriteFloor(file, std::atoi(argv[4]), std::atoi(argv[5]));
+    if (floor) return WriteFloor(file, std::atoi(argv[4]), std::atoi(argv[5]), encrypted);
     if (encrypted) return WriteRows(file, std::atoi(argv[4]), std::atoi(argv[5]), true);
     if (!sqlite) return WriteRows(file, std::atoi(argv[4]), std::atoi(argv[5]));
     TSqlite db(file);
@@ -1206,6 +1377,10 @@ int main(int argc, char** argv) {
   if (const int status = RunProcess(self, argc, argv); status >= 0) return status;
   if ((argc == 3 || argc == 4) && String(argv[1]) == "--writers-encrypted") {
     ReportEncryptedWriters(self, std::atoi(argv[2]), argc == 4 ? std::atoi(argv[3]) : 2);
+    return 0;
+  }
+  if (argc == 3 && String(argv[1]) == "--writer-calls") {
+    ReportWriterReads(self, std::atoi(argv[2]));
     return 0;
   }
   if ((argc == 3 || argc == 4) && String(argv[1]) == "--writers") {

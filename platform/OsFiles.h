@@ -116,6 +116,12 @@ void FileUnmapView(TFileView& view);
 // short, or it ends within that page): then buffer holds nothing promised
 // and a positioned read tells what the file holds.
 bool FileViewRead(const TFileView& view, int64_t offset, void* buffer, int64_t count);
+// The same copy without the look at the page after: for a caller that
+// knows the file held every byte (its size, asked since) and asks the size
+// again once its reads are done, which tells whether another program cut
+// the file short meanwhile. Bytes the file no longer holds inside its last
+// page copy as zeros; a page wholly past the file's end fails the copy.
+bool FileViewCopy(const TFileView& view, int64_t offset, void* buffer, int64_t count);
 // The file offset FileViewRead of count bytes at offset looks at past the
 // bytes themselves: the start of the next page. A caller that knows the
 // file ends at or before it reads by a positioned read at once.

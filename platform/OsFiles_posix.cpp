@@ -246,24 +246,43 @@ void FileUnmapView(TFileView& view) {
   view = {};
 }
 
-// The page after the copied bytes is touched after the copy: when it still
-// holds some of the file then, the file was at least that long after every
-// byte was copied, and the bytes are what a positioned read would give.
-bool FileViewRead(const TFileView& view, int64_t offset, void* buffer, int64_t count) {
-  if (!view.Base || offset < 0 || count < 0 || offset > view.Length || count > view.Length - offset) return false;
-  if (count == 0) return true;
-  const int64_t reach = FileViewReach(view, offset, count);
-  if (reach >= view.Length) return false;
+namespace {
+
+// Copies count bytes at offset, then reads the byte at touch (-1: none);
+// false when a page of either lies wholly past the file's end.
+bool GuardedViewCopy(const TFileView& view, int64_t offset, void* buffer, int64_t count, int64_t touch) {
   sigjmp_buf jump;
   if (sigsetjmp(jump, 0) != 0) return false;
   viewReadJump = &jump;
   std::atomic_signal_fence(std::memory_order_seq_cst);
   std::memcpy(buffer, view.Base + offset, size_t(count));
   std::atomic_signal_fence(std::memory_order_seq_cst);
-  static_cast<void>(*static_cast<const volatile uint8_t*>(view.Base + reach));
+  if (touch >= 0) static_cast<void>(*static_cast<const volatile uint8_t*>(view.Base + touch));
   std::atomic_signal_fence(std::memory_order_seq_cst);
   viewReadJump = nullptr;
   return true;
+}
+
+bool InsideView(const TFileView& view, int64_t offset, int64_t count) {
+  return view.Base && offset >= 0 && count >= 0 && offset <= view.Length && count <= view.Length - offset;
+}
+
+}  // namespace
+
+// The page after the copied bytes is touched after the copy: when it still
+// holds some of the file then, the file was at least that long after every
+// byte was copied, and the bytes are what a positioned read would give.
+bool FileViewRead(const TFileView& view, int64_t offset, void* buffer, int64_t count) {
+  if (!InsideView(view, offset, count)) return false;
+  if (count == 0) return true;
+  const int64_t reach = FileViewReach(view, offset, count);
+  if (reach >= view.Length) return false;
+  return GuardedViewCopy(view, offset, buffer, count, reach);
+}
+
+bool FileViewCopy(const TFileView& view, int64_t offset, void* buffer, int64_t count) {
+  if (!InsideView(view, offset, count)) return false;
+  return count == 0 || GuardedViewCopy(view, offset, buffer, count, -1);
 }
 
 uint32_t LastError() { return lastError; }

@@ -199,6 +199,7 @@ bool FileMapView(THandle, int64_t, TFileView& view) {
 void FileUnmapView(TFileView& view) { view = {}; }
 
 bool FileViewRead(const TFileView&, int64_t, void*, int64_t) { return false; }
+bool FileViewCopy(const TFileView&, int64_t, void*, int64_t) { return false; }
 
 uint32_t LastError() { return lastError; }
 

@@ -2,6 +2,7 @@
 #include "tabledb/TomeDBFileAccess.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <thread>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <numeric>
 #include <optional>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/Errors.h"
 #include "platform/OsFiles.h"
@@ -211,7 +213,15 @@ void TTomeDBFileIO::Unlock() {
 
 void TTomeDBFileIO::CollectWrites() { collecting_ = locked_ && ownedStream_ != nullptr; }
 
+void TTomeDBFileIO::ConfirmViewCopies() {
+  if (unconfirmedEnd_ == 0) return;
+  const int64_t end = std::exchange(unconfirmedEnd_, 0);
+  viewBound_ = ownedStream_->Seek(0, soEnd);
+  if (viewBound_ < end) throw EReadError("Stream read error");
+}
+
 bool TTomeDBFileIO::IssueWrites(bool commitIsEnough) {
+  ConfirmViewCopies();
   collecting_ = false;
   int stage = wsBody;
   try {
@@ -278,6 +288,7 @@ void TTomeDBFileIO::OverlayHeldBack(void* buffer, int64_t position, int64_t coun
 
 void TTomeDBFileIO::DropWrites() {
   collecting_ = false;
+  unconfirmedEnd_ = 0;
   if (!heldBack_) return;
   for (TPendingStage& pending : pending_) pending.Clear();
   heldBack_ = false;
@@ -301,6 +312,10 @@ int64_t TTomeDBFileIO::FileSize() {
 // read and is read again from the file, which tells how much it holds.
 int64_t TTomeDBFileIO::ReadDisk(void* buffer, int64_t position, int64_t count) {
   if (ViewHolds(position, count) && os::FileViewRead(view_, position + baseOffset_, buffer, count)) return count;
+  if (ViewCopies(position, count) && os::FileViewCopy(view_, position + baseOffset_, buffer, count)) {
+    unconfirmedEnd_ = std::max(unconfirmedEnd_, position + count);
+    return count;
+  }
   const int64_t n = ownedStream_->ReadAt(position, buffer, count);
   if (position < 0) return n;
   viewBound_ = n < count ? position + n : std::max(viewBound_, position + n);
@@ -365,16 +380,51 @@ void TTomeDBFileIO::WriteBuffer(const void* buffer, int64_t position, int64_t co
   if (knownSize_ >= 0) knownSize_ = std::max(knownSize_, position + count);
 }
 
-bool TTomeDBFileIO::ReadTableHeader(int tableIndex, TTomeTableHeader& header, const TTomeTableHeader* checked) {
+void TTomeDBFileIO::ReadTableHeader(int tableIndex, TTomeTableHeader& header) {
   if (tableIndex < 0 || tableIndex >= tableDir_.TableCount()) DatabaseError("General error");
   const int64_t at = tableDir_.TablePos(tableIndex);
-  const bool read = checked && ReadAt(header.Image.data(), at, kTableHeaderSize) == kTableHeaderSize;
-  if (read && header.Image == checked->Image) return true;
   // A file that another program cut short since it was opened.
   if (at + kTableHeaderSize > FileSize()) CorruptFile(fileName_, "the file ends inside its headers");
-  if (!read) ReadBuffer(header.Image.data(), at, kTableHeaderSize);
+  ReadBuffer(header.Image.data(), at, kTableHeaderSize);
+  CheckTableHeader(header);
+}
+
+// The runs lie in two stretches: the first run, and the index items with
+// the change stamp and the relink mark behind them. Through the file's
+// view each is a short copy; where every read is a system call, one read
+// takes both and what lies between.
+bool TTomeDBFileIO::ReadTableCounters(int tableIndex, TTomeTableHeader& header) {
+  if (tableIndex < 0 || tableIndex >= tableDir_.TableCount()) DatabaseError("General error");
+  const int64_t at = tableDir_.TablePos(tableIndex);
+  std::array<uint8_t, kThSeal - kThRecordTabPos> runs;
+  uint8_t* const first = runs.data();
+  uint8_t* const items = runs.data() + (kThIndexes - kThRecordTabPos);
+  const int64_t firstSize = kThFieldCount - kThRecordTabPos, itemsSize = kThSeal - kThIndexes;
+  const bool read = view_.Base ? ReadAt(first, at + kThRecordTabPos, firstSize) == firstSize &&
+                                     ReadAt(items, at + kThIndexes, itemsSize) == itemsSize
+                               : ReadAt(first, at + kThRecordTabPos, int64_t(runs.size())) == int64_t(runs.size());
+  if (!read) {
+    ReadTableHeader(tableIndex, header);
+    return false;
+  }
+  bool same = true;
+  header.ForEachCounterRun([&](int32_t offset, int32_t size) {
+    const uint8_t* run = first + (offset - kThRecordTabPos);
+    uint8_t* held = &header.Image[size_t(offset)];
+    if (std::memcmp(run, held, size_t(size)) == 0) return;
+    std::memcpy(held, run, size_t(size));
+    same = false;
+  });
+  if (same) return true;
+  if (at + kTableHeaderSize > FileSize()) CorruptFile(fileName_, "the file ends inside its headers");
+  CheckTableHeader(header);
+  return false;
+}
+
+void TTomeDBFileIO::CheckTableHeader(const TTomeTableHeader& header) {
+  const int64_t fileSize = FileSize();
   try {
-    header.Validate(FileSize(), fileName_);
+    header.Validate(fileSize, fileName_);
   } catch (const EDatabaseError&) {
     const int32_t count = header.RecordCount();
     if (count <= 0) throw;
@@ -386,12 +436,11 @@ bool TTomeDBFileIO::ReadTableHeader(int tableIndex, TTomeTableHeader& header, co
     for (int j = 0; j < without.IndexCount() && j < kMaxIndexes; ++j)
       if (without.Head(j) == count - 1) without.SetHead(j, 0);
     try {
-      without.Validate(FileSize(), fileName_);
+      without.Validate(fileSize, fileName_);
     } catch (const EDatabaseError&) {
       std::rethrow_exception(whole);
     }
   }
-  return false;
 }
 
 void TTomeDBFileIO::WriteTableHeader(int tableIndex, const TTomeTableHeader& header, TTomeWriteStage stage) {

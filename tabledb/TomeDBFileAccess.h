@@ -106,9 +106,14 @@ class TTomeDBFileIO : public TObject {
   // Table headers, checked on reading (EDatabaseError "General error" for a
   // table index outside the directory). A header whose last record is
   // unfinished passes when it is sound without that record; the table's
-  // load drops the record. A header the same as checked, which passed
-  // before, is not checked again (the file only grows under it): true then.
-  bool ReadTableHeader(int tableIndex, TTomeTableHeader& header, const TTomeTableHeader* checked = nullptr);
+  // load drops the record.
+  void ReadTableHeader(int tableIndex, TTomeTableHeader& header);
+  // Reads into header, a header that passed its checks, only the runs of
+  // bytes that writes change (TTomeTableHeader::ForEachCounterRun): true
+  // when the file holds them as header does. Changed ones are checked as
+  // ReadTableHeader checks a header; where the file ends before them, the
+  // whole header is read.
+  bool ReadTableCounters(int tableIndex, TTomeTableHeader& header);
   void WriteTableHeader(int tableIndex, const TTomeTableHeader& header, TTomeWriteStage stage = wsCommit);
   // Clears the list and adds every table's name in directory order, under
   // the lock (taken here when not held).
@@ -214,6 +219,8 @@ class TTomeDBFileIO : public TObject {
   void OpenMemory(const String& fileName);
   void ReadFileHeader(const String& fileName);
   void ReadHeaders();
+  // ReadTableHeader's checks of a header (the file's size bounds it).
+  void CheckTableHeader(const TTomeTableHeader& header);
   // Follows a tab's chunk chain from first for count items of itemSize
   // bytes, checking each chunk, and hands each chunk's items to take.
   void ReadTabChain(int32_t first, int32_t count, int32_t itemSize, const String& what, TIntegerAry& chunkPositions,
@@ -251,6 +258,22 @@ class TTomeDBFileIO : public TObject {
     return position >= 0 && count > 0 && count <= kViewLongestRead &&
            os::FileViewReach(view_, position + baseOffset_, count) < viewBound_ + baseOffset_;
   }
+  // While writes are collected, with the file's size asked under this
+  // taking of the lock, a short read within that size is copied from the
+  // view also where the view cannot check it (the page after it is past
+  // the file's end: the reads of the last records, which a writer's key
+  // searches make most). unconfirmedEnd_: the furthest end of such a copy,
+  // 0 for none; IssueWrites asks the size again before the first write
+  // goes out (ConfirmViewCopies), and fails as the read would have failed
+  // when another program cut the file below it meanwhile.
+  bool ViewCopies(int64_t position, int64_t count) const {
+    return collecting_ && knownSize_ >= 0 && position >= 0 && count > 0 && count <= kViewLongestRead &&
+           position + count <= viewBound_;
+  }
+  int64_t unconfirmedEnd_ = 0;
+  // EReadError "Stream read error" when the file no longer reaches
+  // unconfirmedEnd_.
+  void ConfirmViewCopies();
   // Reads from the view when it holds the range, else from the file.
   int64_t ReadDisk(void* buffer, int64_t position, int64_t count);
   void ReadBufferAt(void* buffer, int64_t position, int64_t count);

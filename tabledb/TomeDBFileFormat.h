@@ -49,6 +49,7 @@
 // file made elsewhere).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <stdexcept>
@@ -236,6 +237,18 @@ struct TTomeTableHeader {
   void Validate(int64_t fileSize, const String& fileName) const;
 
   static int32_t IndexItemPos(int index) { return kThIndexes + index * kIndexItemSize; }
+  // Calls each(offset, size) for the runs of bytes that writes to the
+  // table change: the record tab position, record count and counter; each
+  // index's tab position and head (of the index count this header holds);
+  // the change stamp and the relink mark. The rest (the name and the
+  // schema) changes only when a program writes the table anew.
+  template <class Each>
+  void ForEachCounterRun(Each each) const {
+    each(kThRecordTabPos, kThFieldCount - kThRecordTabPos);
+    const int indexes = std::clamp(IndexCount(), 0, kMaxIndexes);
+    for (int j = 0; j < indexes; ++j) each(IndexItemPos(j) + kIiIndexTabPos, kIiSpare - kIiIndexTabPos);
+    each(kThChangeStamp, kThSeal - kThChangeStamp);
+  }
 
  private:
   int32_t Int(int32_t offset) const;

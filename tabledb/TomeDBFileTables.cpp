@@ -730,14 +730,12 @@ void TTomeTableIO::EnterLock(bool header) {
   headerLocked_ = true;
 }
 
-// Read into the image that does not hold the header read last: one the
-// same as that, which passed its checks then, is not checked again and
-// leaves it where it is.
 void TTomeTableIO::ReadLockedHeader() {
-  const int other = 1 - lockedImage_;
-  if (!fileIO_.ReadTableHeader(tableIndex_, headerImages_[other],
-                               lockedHeaderChecked_ ? &headerImages_[lockedImage_] : nullptr))
-    lockedImage_ = other;
+  if (lockedHeaderChecked_) {
+    fileIO_.ReadTableCounters(tableIndex_, lockedHeader_);
+    return;
+  }
+  fileIO_.ReadTableHeader(tableIndex_, lockedHeader_);
   lockedHeaderChecked_ = true;
 }
 
@@ -748,7 +746,7 @@ void TTomeTableIO::LeaveLock() {
 }
 
 void TTomeTableIO::NoteOwnWrite() {
-  headerImages_[lockedImage_] = header_;
+  lockedHeader_ = header_;
   fileHeader_ = header_;
   trimmed_ = false;
   repairs_.clear();
@@ -760,21 +758,22 @@ void TTomeTableIO::Refresh() {
 }
 
 void TTomeTableIO::RefreshLocked() {
-  const TTomeTableHeader& fresh = headerImages_[lockedImage_];
+  TTomeTableHeader& fresh = lockedHeader_;
   if (!stale_ && fresh.Image == fileHeader_.Image) return;
-  // A file written anew by another program may hold another table here.
-  if (!AnsiSameText(fresh.Name(), tableName_)) DatabaseErrorFmt("Table '%s' not found", {tableName_});
-  // The definitions stay (data sets hold them) unless the schema changed.
-  if (!SameSchema(fresh, header_)) {
-    LoadSchema(fresh);
-  } else if (!stale_ && !trimmed_ && repairs_.empty() && fileHeader_.OnlyAppendedTo(fresh)) {
-    // Writers side by side each append between two of our writes: reading
-    // only their records keeps a turn's cost from growing with the table.
+  // Writers side by side each append between two of our writes: reading
+  // only their records keeps a turn's cost from growing with the table.
+  if (!stale_ && !trimmed_ && repairs_.empty() && fileHeader_.OnlyAppendedTo(fresh)) {
     try {
       if (TakeAppended(fresh)) return;
     } catch (const EDatabaseError&) {
     }
   }
+  // More than appends: the table loads again, from its whole header.
+  fileIO_.ReadTableHeader(tableIndex_, fresh);
+  // A file written anew by another program may hold another table here.
+  if (!AnsiSameText(fresh.Name(), tableName_)) DatabaseErrorFmt("Table '%s' not found", {tableName_});
+  // The definitions stay (data sets hold them) unless the schema changed.
+  if (!SameSchema(fresh, header_)) LoadSchema(fresh);
   LoadContents(fresh);
   LoadIndexLists();
 }

@@ -10,7 +10,8 @@
 // A record read takes the lock, reads the record and unlocks: it reads no
 // table header, so writes made through another file object or another
 // process are not seen until the table is loaded again. A write (and a
-// refresh) reads the table header again under its taking of the lock:
+// refresh) reads again under its taking of the lock what writes change of
+// the table header (its counters, see TTomeDBFileIO::ReadTableCounters):
 // when another writer changed it since it was loaded, the table is loaded
 // again before the write, so that appends never overwrite each other and
 // unique checks see every record; when the other writers only appended
@@ -225,9 +226,9 @@ class TTomeTableIO : public TObject {
   class TLockScope;
 
   // The outermost entry takes the file lock; the last leave unlocks. With
-  // header, the table header is read (see headerImages_) once per taking
-  // (a write and a refresh look for other writers' changes in it); a
-  // record read reads none.
+  // header, the table header is read (see lockedHeader_) once per taking
+  // (a write and a refresh look for other writers' changes in it), as far
+  // as writes change it; a record read reads none.
   void EnterLock(bool header);
   void ReadLockedHeader();
   void LeaveLock();
@@ -490,11 +491,13 @@ class TTomeTableIO : public TObject {
   int lockDepth_ = 0;
   std::thread::id lockThread_;  // the holder while lockDepth_ > 0
   bool headerLocked_ = false;  // the header was read under this taking
-  // The header read last under the lock (or written by us since), in
-  // headerImages_[lockedImage_]; the other image takes the next read.
-  TTomeTableHeader headerImages_[2];
-  int lockedImage_ = 0;
-  bool lockedHeaderChecked_ = false;  // the locked image came from the file, checked
+  // The header read last under the lock (or written by us since). The
+  // first taking after a load reads it whole; later ones read only the
+  // runs that writes change (TTomeDBFileIO::ReadTableCounters), and a
+  // header that more than appends changed is read whole again before the
+  // table loads again.
+  TTomeTableHeader lockedHeader_;
+  bool lockedHeaderChecked_ = false;  // lockedHeader_ came from the file, checked
   // Index j's key fields as CompareFixedKeys compares them, worked out
   // with the schema rather than for every record a walk checks.
   struct TKeyPart {

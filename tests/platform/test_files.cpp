@@ -255,7 +255,8 @@ TEST(OsFiles, PositionedReadsAndWrites) {
 // handle (inside a page, at a page's end, a page and more), each read
 // through the view either fails or matches the system's own positioned
 // read in full. Bytes past the end inside the end's page read as zeros
-// through a view, which the old reads took for the file's.
+// through a view, which the old reads took for the file's; an unchecked
+// copy gives them so, and fails only on a page wholly past the end.
 TEST(OsFiles, AViewReadsOnlyWhatTheFileHolds) {
   TempDir dir;
   const String name = dir.File("view.bin");
@@ -276,7 +277,17 @@ TEST(OsFiles, AViewReadsOnlyWhatTheFileHolds) {
     ASSERT_TRUE(os::FileSetSize(h, cut));
     for (const int64_t offset : {int64_t(0), page - 10, 2 * page + 7, 3 * page - 8, 3 * page, 4 * page + 5000, size - 60})
       for (const int64_t count : {int64_t(1), int64_t(24), int64_t(300)}) {
-        uint8_t seen[300], read[300];
+        uint8_t seen[300], read[300], copied[300];
+        // An unchecked copy: the bytes the file holds, zeros after them
+        // inside the file's last page, and no copy from a page past it.
+        const int64_t held = std::clamp<int64_t>(cut - offset, 0, count);
+        const bool copiedAny = os::FileViewCopy(view, offset, copied, count);
+        EXPECT_EQ(copiedAny, (offset + count - 1) / page * page < cut) << offset << " " << count;
+        if (copiedAny) {
+          ASSERT_EQ(os::FileReadAt(h, offset, read, count), held) << offset << " " << count;
+          EXPECT_EQ(std::memcmp(copied, read, size_t(held)), 0) << offset << " " << count;
+          EXPECT_EQ(std::count(copied + held, copied + count, 0), count - held) << offset << " " << count;
+        }
         if (!os::FileViewRead(view, offset, seen, count)) continue;
         ++viewed;
         ASSERT_EQ(os::FileReadAt(h, offset, read, count), count) << offset << " " << count;

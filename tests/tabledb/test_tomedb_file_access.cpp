@@ -587,6 +587,84 @@ TEST(TomeDBFileAccess, AFileCutShortFailsTheReadsPastItsEnd) {
   }
 }
 
+// A file that another program cuts short while a writer holds the lock,
+// below the last records that the writer's key search reads next, fails
+// the append as a short read of those records fails it, before the record
+// is committed: once the bytes are back the table holds what it held, and
+// the writer appends again.
+TEST(TomeDBFileAccess, AFileCutShortUnderAnAppendFailsIt) {
+  TempDir dir;
+  const String file = dir.File("cut.tdb");
+  MakeDatabase(file, kAccessSchema);
+  OpenTable t(file, "T");
+  constexpr int32_t kRows = 300;
+  for (int32_t k = 0; k < kRows; ++k) Row(t.table).Set<int32_t>("Key", k).SetText("Text", IntToStr(k)).Append();
+  const Bytes whole = FileBytes(file);
+  const int64_t lastRecord = t.table.IndexList(0).back().DataPos;
+  TFileStream other(file, fmOpenReadWrite | fmShareDenyNone);
+  Row row(t.table);
+  row.Set<int32_t>("Key", kRows).SetText("Text", "new");
+  bool cut = false;
+  // Called once the first index (ById) has its place: the search of the
+  // second (ByKey, the new key above every other) then reads the last
+  // records, one of them cut in two.
+  const TAppendCallback cutter = [&](TObject*, int index, int, const TRecordPosition&) {
+    if (index != 0) return;
+    ASSERT_TRUE(os::FileSetSize(other.Handle(), lastRecord + 1));
+    cut = true;
+  };
+  EXPECT_THROW(t.table.AppendRecord(row.Buffers(), false, cutter, nullptr), EReadError);
+  EXPECT_TRUE(cut);
+  ASSERT_EQ(os::FileWriteAt(other.Handle(), lastRecord + 1, whole.data() + lastRecord + 1,
+                            int64_t(whole.size()) - lastRecord - 1),
+            int64_t(whole.size()) - lastRecord - 1);
+  {
+    OpenTable fresh(file, "T");
+    EXPECT_EQ(fresh.table.Header().RecordCount(), kRows);
+  }
+  row.Append();
+  EXPECT_TRUE(CheckTomeDatabase(file, "").empty());
+  OpenTable fresh(file, "T");
+  ASSERT_EQ(fresh.table.IndexList(2).size(), size_t(kRows + 1));
+  Row read(fresh.table);
+  read.Read(2, kRows);
+  EXPECT_EQ(read.Get<int32_t>("Key"), kRows);
+  EXPECT_EQ(read.Text("Text"), "new");
+}
+
+// What writes change of a table header (counters, tab positions, heads)
+// is read again as the file holds it after another writer's append and
+// modify, byte for byte as the file's own bytes; unchanged, it reads as
+// the same.
+TEST(TomeDBFileAccess, ATablesCountersReadAsTheFileHoldsThem) {
+  TempDir dir;
+  const String file = dir.File("counters.tdb");
+  MakeDatabase(file, kAccessSchema);
+  OpenTable reader(file, "T");
+  TTomeTableHeader header;
+  reader.fileIO.ReadTableHeader(0, header);
+  EXPECT_TRUE(reader.fileIO.ReadTableCounters(0, header));
+  const auto fileHeader = [&] {
+    const Bytes bytes = FileBytes(file);
+    const size_t at = size_t(reader.fileIO.TableDirectory().TablePos(0));
+    return Bytes(bytes.begin() + std::ptrdiff_t(at), bytes.begin() + std::ptrdiff_t(at + kTableHeaderSize));
+  };
+  OpenTable writer(file, "T");
+  for (const int32_t key : {5, 3, 9}) Row(writer.table).Set<int32_t>("Key", key).Append();
+  EXPECT_FALSE(reader.fileIO.ReadTableCounters(0, header));
+  EXPECT_EQ(Bytes(header.Image.begin(), header.Image.end()), fileHeader());
+  EXPECT_EQ(header.RecordCount(), 3);
+  EXPECT_EQ(header.Head(1), 1);  // ByKey: record 1 (Key 3) first
+  EXPECT_TRUE(reader.fileIO.ReadTableCounters(0, header));
+  Row moved(writer.table);
+  moved.Read(0, 2);
+  moved.Set<int32_t>("Key", 1);
+  writer.table.ModifyRecord(moved.Buffers(), 2, nullptr, nullptr, false);
+  EXPECT_FALSE(reader.fileIO.ReadTableCounters(0, header));
+  EXPECT_EQ(Bytes(header.Image.begin(), header.Image.end()), fileHeader());
+  EXPECT_EQ(header.Head(1), 2);
+}
+
 // A file opened for reading only takes the lock that its handle can hold,
 // which keeps every other holder out as a writer's does.
 TEST(TomeDBFileAccess, AReadOnlyFileTakesTheLockItsHandleAllows) {

@@ -179,9 +179,10 @@ int SearchProbes(const std::vector<Key>& keys, const Key& key) {
 // auto-increment numbers it (its Id still 0), then each index for the
 // numbered record's place; a modify searches the primary index, then each
 // index for the record's place among the others. Every probe reads its
-// record; besides them an append reads the table header, and a modify the
-// header and the record. The new record's fixed part is written as zeros
-// first, then with its values.
+// record; besides them an append reads what writes change of the table
+// header (in one read from a memory stream), and a modify that and the
+// record. The new record's fixed part is written as zeros first, then with
+// its values.
 TEST(TomeDBFileTables, AppendAndModifyProbeAsTheirStepsSay) {
   TempDir dir;
   const String file = dir.File("c.tdb");
