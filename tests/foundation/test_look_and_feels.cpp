@@ -141,19 +141,41 @@ TEST_F(LookAndFeels, SkinNamesCompareWithCaseTheRegistryWithout) {
   EXPECT_EQ(told, (std::vector<TvxLookAndFeelValues>{lfvSkinName, lfvSkinName}));
   EXPECT_EQ(l.ActivePainter(), Skin());
 
-  // Skins off: the name still resolves, no skin painter is used; a refresh
-  // with nothing changed still recomputes because the switch moved.
+  // Skins off, switched as the skin controller switches them: the name
+  // still resolves, no skin painter is used. An object that sets all three
+  // values itself is told of an empty change and still recomputes, because
+  // the switch moved.
+  l.SetKind(lfUltraFlat);
+  l.SetNativeStyle(false);
   vxUseSkins = false;
   TvxLookAndFeelPainterClass painter = Native();
   EXPECT_TRUE(l.FindSkinPainter("BLACK", painter));
   EXPECT_EQ(painter, nullptr);
-  Root().PropagateChange(0);
+  Root().RefreshAll();
   EXPECT_EQ(l.ActivePainter(), KindPainter(lfUltraFlat));
   EXPECT_EQ(told.back(), 0) << "an empty change, passed on as it is";
   vxUseSkins = true;
-  Root().PropagateChange(0);
+  Root().RefreshAll();
   EXPECT_EQ(l.ActivePainter(), Skin());
   Registry().UnregisterPainter("Black");
+}
+
+// The root starts with the record it was made with, skins off in it, while
+// the switch is on: its first empty change is not empty to it, and it tells
+// its followers.
+TEST_F(LookAndFeels, TheRootStartsWithSkinsOffInItsRecord) {
+  ASSERT_TRUE(vxUseSkins);
+  TvxLookAndFeel l(nullptr);
+  std::vector<TvxLookAndFeelValues> rootTold, told;
+  Root().OnChanged = [&](TvxLookAndFeel*, TvxLookAndFeelValues v) { rootTold.push_back(v); };
+  l.OnChanged = [&](TvxLookAndFeel*, TvxLookAndFeelValues v) { told.push_back(v); };
+  Root().PropagateChange(0);
+  EXPECT_EQ(rootTold, std::vector<TvxLookAndFeelValues>{0});
+  EXPECT_EQ(told, std::vector<TvxLookAndFeelValues>{0});
+  // Now it has recorded the switch: the next empty change stops at it.
+  Root().PropagateChange(0);
+  EXPECT_EQ(rootTold.size(), 1u);
+  Root().OnChanged = nullptr;
 }
 
 TEST_F(LookAndFeels, RegisteringASkinLaterSwitchesItsUsers) {
