@@ -460,7 +460,7 @@ void TvdSkinFormNonClientAreaInfo::BuildSystemMenu(HMENU sysMenu) {
   const uint32_t style = layout_.Facts().Style, exStyle = layout_.Facts().ExStyle;
   const unsigned options = ((style & WS_SYSMENU) ? 1u : 0u) | ((style & WS_MINIMIZEBOX) ? 2u : 0u) |
                            ((style & WS_MAXIMIZEBOX) ? 4u : 0u) | ((exStyle & WS_EX_CONTEXTHELP) ? 8u : 0u);
-  vxAdjustSystemMenu(sysMenu, Window(), layout_.IsDialogFrame(), options, true);
+  vxAdjustSystemMenu(sysMenu, Window(), layout_.IsDialogFrame(), options, 0, true);
 }
 
 void TvdSkinFormNonClientAreaInfo::ResetSystemMenu() {
