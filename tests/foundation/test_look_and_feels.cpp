@@ -162,20 +162,25 @@ TEST_F(LookAndFeels, SkinNamesCompareWithCaseTheRegistryWithout) {
 
 // The root starts with the record it was made with, skins off in it, while
 // the switch is on: its first empty change is not empty to it, and it tells
-// its followers.
+// its listeners. A follower made later recorded the switch itself and
+// stops there.
 TEST_F(LookAndFeels, TheRootStartsWithSkinsOffInItsRecord) {
   ASSERT_TRUE(vxUseSkins);
-  TvxLookAndFeel l(nullptr);
-  std::vector<TvxLookAndFeelValues> rootTold, told;
+  TvxLookAndFeel follower(nullptr);
+  Listener listener;
+  Root().AddChangeListener(&listener);
+  std::vector<TvxLookAndFeelValues> rootTold, followerTold;
   Root().OnChanged = [&](TvxLookAndFeel*, TvxLookAndFeelValues v) { rootTold.push_back(v); };
-  l.OnChanged = [&](TvxLookAndFeel*, TvxLookAndFeelValues v) { told.push_back(v); };
+  follower.OnChanged = [&](TvxLookAndFeel*, TvxLookAndFeelValues v) { followerTold.push_back(v); };
   Root().PropagateChange(0);
   EXPECT_EQ(rootTold, std::vector<TvxLookAndFeelValues>{0});
-  EXPECT_EQ(told, std::vector<TvxLookAndFeelValues>{0});
+  EXPECT_EQ(listener.changes, std::vector<TvxLookAndFeelValues>{0});
+  EXPECT_TRUE(followerTold.empty());
   // Now it has recorded the switch: the next empty change stops at it.
   Root().PropagateChange(0);
   EXPECT_EQ(rootTold.size(), 1u);
   Root().OnChanged = nullptr;
+  Root().RemoveChangeListener(&listener);
 }
 
 TEST_F(LookAndFeels, RegisteringASkinLaterSwitchesItsUsers) {
