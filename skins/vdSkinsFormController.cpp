@@ -179,10 +179,7 @@ void TvdSkinFormNonClientAreaInfo::CalculateCaptionFont() {
   if (captionFontMade_ && delta == captionFontDelta_ &&
       std::memcmp(&logFont, &captionLogFont_, sizeof logFont) == 0)
     return;
-  // The font takes the handle's attributes, not the handle.
-  HFONT font = CreateFontIndirectA(&logFont);
-  captionFont_.SetHandle(font);
-  DeleteObject(font);
+  captionFont_.SetHandle(CreateFontIndirectA(&logFont));
   if (delta) captionFont_.SetSize(captionFont_.Size() + delta);
   captionLogFont_ = logFont;
   captionFontDelta_ = delta;
