@@ -16,6 +16,7 @@
 #include "platform/OsFiles.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ModalLoop.h"
+#include "smooth/LuxSmoothSplashProbe.h"
 
 TForm_Main* Form_Main = nullptr;
 
@@ -209,11 +210,11 @@ void TForm_Main::CreateSplash() {
   Splash->OnClose = [](TObject*) { timeline::Mark("splash: faded out, closed"); };
   // The start-up timeline marks the first push: the splash on the screen.
   if (timeline::On())
-    Splash->OnPushLayered = [pushed = false](TGPBitmap&, uint8_t) mutable {
+    TLuxSplashProbe::SetOnPush(*Splash, [pushed = false](TGPBitmap&, uint8_t) mutable {
       if (pushed) return;
       pushed = true;
       timeline::Mark("splash: first push, on the screen");
-    };
+    });
   KeepSplashPushes();
 }
 
@@ -226,8 +227,8 @@ void TForm_Main::KeepSplashPushes() {
   const DWORD n = GetEnvironmentVariableA("QE_SETUP_SPLASH_PUSHES", dir, sizeof dir);
   if (n == 0 || n >= sizeof dir) return;
   const String folder(dir);
-  Splash->OnPushLayered = [this, folder, count = 0, marked = Splash->OnPushLayered](TGPBitmap& buffer,
-                                                                                   uint8_t alpha) mutable {
+  TLuxSplashProbe::SetOnPush(*Splash, [this, folder, count = 0, marked = TLuxSplashProbe::OnPush(*Splash)](
+                                           TGPBitmap& buffer, uint8_t alpha) mutable {
     if (marked) marked(buffer, alpha);
     char name[32];
     std::snprintf(name, sizeof name, "push-%03d.png", ++count);
@@ -239,7 +240,7 @@ void TForm_Main::KeepSplashPushes() {
       std::fputs(line, log);
       std::fclose(log);
     }
-  };
+  });
 }
 
 void TForm_Main::SetSplashProgress(int percent) { Splash->ProgressBar()->SetPosition(double(percent)); }

@@ -27,6 +27,7 @@
 #include "foundation/vxModules.h"
 #include "skins/vdSkinsForm.h"
 #include "smooth/GDIPPictureContainer.h"
+#include "smooth/LuxSmoothSplashProbe.h"
 #include "smooth/LuxSmoothSplashScreen.h"
 
 namespace {
@@ -85,10 +86,10 @@ int main(int argc, char** argv) {
 
   double pushedAt = 0;
   std::vector<double> pushTimes;
-  splash.OnPushLayered = [&pushedAt, &pushTimes](TGPBitmap&, uint8_t) {
+  TLuxSplashProbe::SetOnPush(splash, [&pushedAt, &pushTimes](TGPBitmap&, uint8_t) {
     pushedAt = NowMs();
     pushTimes.push_back(pushedAt);
-  };
+  });
   const double showStart = NowMs();
   splash.Show();
   const double shown = NowMs();

@@ -90,6 +90,7 @@
 #include "shell/vxShellComboBox.h"
 #include "skins/vdSkinsForm.h"
 #include "smooth/GDIPPictureContainer.h"
+#include "smooth/LuxSmoothSplashProbe.h"
 #include "smooth/LuxSmoothSplashScreen.h"
 #include "tools/driver/Driver.h"
 
@@ -360,11 +361,11 @@ int RunFloor(uint32_t percent, bool forced) {
   TForm_Main::DressSplash(&splash);
   splash.SetPictureContainer(&pictures);
   if (timeline::On())
-    splash.OnPushLayered = [pushed = false](TGPBitmap&, uint8_t) mutable {
+    TLuxSplashProbe::SetOnPush(splash, [pushed = false](TGPBitmap&, uint8_t) mutable {
       if (pushed) return;
       pushed = true;
       timeline::Mark("splash: first push, on the screen");
-    };
+    });
   timeline::Mark("splash: created");
   splash.Loaded();
   timeline::Mark("splash: shown, faded in");

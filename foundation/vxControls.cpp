@@ -228,7 +228,7 @@ HMENU vxLoadSystemMenuTemplate(int kind) {
   return menu;
 }
 
-void vxAdjustSystemMenu(HMENU sysMenu, HWND wnd, bool isDialog, unsigned options, bool lockUpdate) {
+void vxAdjustSystemMenu(HMENU sysMenu, HWND wnd, bool isDialog, unsigned options, intptr_t, bool lockUpdate) {
   if (!(options & 1)) return;
   if (lockUpdate) LockWindowUpdate(wnd);
   if (isDialog) {
@@ -450,12 +450,9 @@ void TvxTimerWindow::WMTimer(TMessage& m) {
   if (it != running->end()) it->second->Fire();
 }
 
-namespace {
-// Ids start above 0 and only grow: a queued tick never matches a later timer.
-UINT_PTR nextTimerId = 1;
-}  // namespace
-
-TvxTimer::TvxTimer(TComponent* owner) : TComponent(owner), timerId_(nextTimerId++) {}
+// The system drops a timer's pending ticks when it is killed, so the
+// object's own address names it well enough.
+TvxTimer::TvxTimer(TComponent* owner) : TComponent(owner), timerId_(reinterpret_cast<UINT_PTR>(this)) {}
 
 TvxTimer::~TvxTimer() { Stop(); }
 

@@ -79,8 +79,9 @@ TRect vxControlScreenRectOrEmpty(TWinControl* control);
 // dialog) with the system's menu bitmaps; nullptr when it cannot be loaded.
 HMENU vxLoadSystemMenuTemplate(int kind);
 // Options bit 0: greys and enables the system menu's items after the
-// window's style and state (dialogs lose the sizing items first).
-void vxAdjustSystemMenu(HMENU sysMenu, HWND wnd, bool isDialog, unsigned options, bool lockUpdate);
+// window's style and state (dialogs lose the sizing items first). The
+// reserved argument is ignored.
+void vxAdjustSystemMenu(HMENU sysMenu, HWND wnd, bool isDialog, unsigned options, intptr_t reserved, bool lockUpdate);
 // Replaces the items of dest by copies of those of source.
 void vxCopyMenuItems(HMENU source, HMENU dest);
 
@@ -218,7 +219,7 @@ class TvxTimer : public TComponent {
   const TNotifyEvent& OnTimer() const { return onTimer_; }
   void SetOnTimer(TNotifyEvent handler);
 
-  // The id the system timer carries.
+  // The id the system timer carries: the object's address.
   UINT_PTR TimerId() const { return timerId_; }
   bool Running() const { return running_; }
   // One tick: OnTimer with the timer as sender.

@@ -194,29 +194,16 @@ void TvxCanvas::SyncObjectsFromDC(HDC dc) {
   const COLORREF textColor = GetTextColor(dc);
   const int rop2 = GetROP2(dc);
 
+  // The platform objects take over the new handles, which draw exactly as
+  // the DC's objects did; their colours and styles are read from them.
   if (hasFont) {
-    HFONT copy = CreateFontIndirectA(&font);
-    canvas_->Font()->SetHandle(copy);  // takes the attributes, not the handle
-    DeleteObject(copy);
+    canvas_->Font()->SetHandle(CreateFontIndirectA(&font));
     canvas_->Font()->SetColor(TColor(textColor));
   }
-  if (hasBrush) {
-    static constexpr TBrushStyle hatches[] = {bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross};
-    TBrush* b = canvas_->Brush();
-    b->SetColor(TColor(brush.lbColor));
-    if (brush.lbStyle == BS_NULL)
-      b->SetStyle(bsClear);
-    else if (brush.lbStyle == BS_HATCHED && brush.lbHatch < 6)
-      b->SetStyle(hatches[brush.lbHatch]);
-    else
-      b->SetStyle(bsSolid);
-  }
+  if (hasBrush) canvas_->Brush()->SetHandle(CreateBrushIndirect(&brush));
   if (hasPen) {
     TPen* p = canvas_->Pen();
-    p->SetColor(TColor(pen.lopnColor));
-    const UINT style = pen.lopnStyle & 0xFF;
-    p->SetStyle(style <= PS_INSIDEFRAME ? TPenStyle(style) : psSolid);
-    p->SetWidth(pen.lopnWidth.x);
+    p->SetHandle(CreatePenIndirect(&pen));
     TPenMode mode = pmCopy;
     for (int m = pmBlack; m <= pmNotXor; ++m)
       if (PenModeToRop2(TPenMode(m)) == rop2) mode = TPenMode(m);

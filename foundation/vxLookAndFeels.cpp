@@ -153,11 +153,12 @@ TvxLookAndFeel::TvxLookAndFeel(TPersistent* owner) : TvxInterfacedPersistent(own
   current_ = local_;
   paletteNotifier_ = std::make_unique<TvxSystemPaletteChangedNotifier>(false);
   paletteNotifier_->OnSystemPaletteChanged = [this] { HandleSystemPaletteChange(); };
-  if (TvxLookAndFeel* root = vxGetLookAndFeelRoot()) root->AddChangeListener(this);
-  // The root computes its state too: left at its local record it would
-  // believe skins off, and a later switch of vxUseSkins to off with an
-  // empty change would stop at it.
-  UpdateCurrentState();
+  // The root itself starts with its local record, skins off in it: the
+  // switch reaches it through RefreshAll, which always propagates.
+  if (TvxLookAndFeel* root = vxGetLookAndFeelRoot()) {
+    root->AddChangeListener(this);
+    UpdateCurrentState();
+  }
   current_.Painter = PainterForThemeClasses(0);
 }
 

@@ -51,9 +51,7 @@ void vxComputeScrollBarThumb(TScrollBarKind kind, bool enabled, const TvxScrollB
                              const TvxScrollBarMetrics& metrics, TvxScrollBarPartRects& parts) {
   parts.ThumbnailRect = TRect();
   vxComputeScrollBarPageAreas(kind, parts);
-  // Nothing to scroll, nothing to drag: an empty range has no thumb with
-  // or without a page size.
-  if (!enabled || range.Max == range.Min) return;
+  if (!enabled) return;
 
   const int32_t trackStart = EndOf(parts.TopLeftArrowRect, kind);
   const int32_t track = StartOf(parts.BottomRightArrowRect, kind) - trackStart;
@@ -61,7 +59,7 @@ void vxComputeScrollBarThumb(TScrollBarKind kind, bool enabled, const TvxScrollB
   int32_t length = 0;
   int32_t offset = 0;
   if (range.PageSize > 0) {
-    if (track < metrics.ThumbnailSize) return;
+    if (track < metrics.ThumbnailSize || range.Max == range.Min) return;
     length = std::min(track, vdMulDiv(range.PageSize, track, int32_t(span + 1)));
     length = std::max(length, metrics.ThumbnailSize);
     const int64_t divisor = span - range.PageSize + 1;
@@ -70,7 +68,8 @@ void vxComputeScrollBarThumb(TScrollBarKind kind, bool enabled, const TvxScrollB
   } else {
     length = metrics.SystemThumbSize;
     if (track < length) return;
-    if (track - length > 0)
+    // An empty range keeps the thumb at the track's start.
+    if (track - length > 0 && span > 0)
       offset = vdMulDiv(track - length, range.Position - range.Min, int32_t(span));
   }
   parts.ThumbnailRect = Span(kind, Across(parts), trackStart + offset, trackStart + offset + length);

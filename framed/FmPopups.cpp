@@ -387,10 +387,13 @@ void TFmPopup::MoveChildren(TWinControl* from, TWinControl* to) {
 
 void TFmPopup::PostClose() { PostMessageA(Handle(), WM_FMCLOSEPOPUP, 0, 0); }
 
+// Hidden, the popup lets go of the form it was shown for; its window stays
+// for the close message that frees it.
 void TFmPopup::Hide() {
   SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
                SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   MoveChildren(this, panel_);
+  SetWindowLongPtrA(Handle(), GWLP_HWNDPARENT, 0);
 }
 
 bool TFmPopup::Show(int x, int y) {
@@ -441,18 +444,22 @@ bool TFmPopup::Show(int x, int y) {
 }
 
 // The popup holds the user until its close message comes (accepted unless
-// cancelled), a press lands outside it, or another program takes the
-// foreground: as a system drop-down, it goes then and leaves the value.
-// Its keys come to it wherever the focus is.
+// cancelled), a focus leaves a window, a press lands outside it, or another
+// program takes the foreground: as a system drop-down, it goes then and
+// leaves the value. Its keys come to it wherever the focus is.
 bool TFmPopup::RunUntilClosed() {
   HWND self = Handle();
-  bool closed = false, dismissed = false;
+  bool closed = false, dismissed = false, focusLeft = false;
   // The close message ends the loop from the head of the queue and stays
   // there: dispatched, it frees the popup. One taken all the same (posted
-  // while the loop took the message before it) goes back.
+  // while the loop took the message before it) goes back. A focus that
+  // leaves ends it the same way, its message left queued.
   const auto closeAhead = [&] {
-    if (NextMessageIs(self, WM_FMCLOSEPOPUP)) closed = true;
-    return closed;
+    MSG next;
+    if (!PeekNextMessage(next)) return closed;
+    if (next.hwnd == self && next.message == WM_FMCLOSEPOPUP) closed = true;
+    if (next.message == WM_KILLFOCUS) focusLeft = true;
+    return closed || focusLeft;
   };
   const auto closing = [&](const MSG& msg) {
     if (msg.hwnd != self) return TModalAction::Pass;
@@ -481,7 +488,7 @@ bool TFmPopup::RunUntilClosed() {
   loop.Run();
   Hide();
   if (closed) return !cancelled_;
-  PostClose();
+  if (!focusLeft) PostClose();
   return false;
 }
 

@@ -331,7 +331,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Binding adds what the skin lacks and binds whatever classes the names
   // hold; binding again finds it all.
   {
-    TvdSkinInfo info(skin.CloneSkin());
+    TvdSkinInfo info(std::unique_ptr<TvdSkin>(static_cast<TvdSkin*>(skin.Clone().release())));
     if (!info.Common.Button || !info.Form.FormContent || !info.ScrollInfos[0][vdspThumb]) std::abort();
     const int groups = info.Skin()->Groups().Count();
     info.Refresh();

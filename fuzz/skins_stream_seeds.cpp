@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
       }
       std::filesystem::path stem = std::filesystem::path(argv[2]) / entry.path().stem();
       Save(skin, stem.string() + "-small.skin");
-      const std::unique_ptr<TvdSkin> tinted = skin.CloneSkin();
+      const std::unique_ptr<TvdSkin> tinted(static_cast<TvdSkin*>(skin.Clone().release()));
       Tint(*tinted);
       Save(*tinted, stem.string() + "-tinted.skin");
       skin.Groups().Clear();

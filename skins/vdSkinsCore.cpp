@@ -672,18 +672,14 @@ void TvdSkinControlGroup::Sort() {
 
 // --- The skin -----------------------------------------------------------------------
 
-TvdSkin::TvdSkin(String name) : TvdSkinPersistent(nullptr, std::move(name)), colors_(this), groups_(this) {
+TvdSkin::TvdSkin(String name, void* module, bool loadFromResource)
+    : TvdSkinPersistent(nullptr, std::move(name)), colors_(this), groups_(this) {
   colors_.OnChanged = [this] { SubItemChanged(); };
   groups_.OnChanged = [this] { SubItemChanged(); };
+  if (loadFromResource) LoadFromResource(module);
 }
 
 TvdSkin::~TvdSkin() { destroying_ = true; }
-
-std::unique_ptr<TvdSkin> TvdSkin::CloneSkin() const {
-  auto copy = std::make_unique<TvdSkin>(Name());
-  copy->Assign(this);
-  return copy;
-}
 
 String TvdSkin::DisplayName() {
   if (auto* p = dynamic_cast<TvdSkinStringProperty*>(GetPropertyByName("DisplayName"))) return p->Value();

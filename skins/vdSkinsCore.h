@@ -127,7 +127,8 @@ class TvdSkinCustomPersistentObject : public TPersistent {
   // Clone create copies with.
   virtual std::unique_ptr<TvdSkinCustomPersistentObject> CreateSameClass(TPersistent* owner,
                                                                          const String& name) const = 0;
-  std::unique_ptr<TvdSkinCustomPersistentObject> Clone() const;
+  // A copy of the same class, without owner, under the same name.
+  virtual std::unique_ptr<TvdSkinCustomPersistentObject> Clone() const;
 
  protected:
   TPersistent* GetOwner() const override { return owner_; }
@@ -721,16 +722,19 @@ class IvdSkinObserver {
 // default icons.
 constexpr char vdSkinResourceType[] = "VDSKINS";
 
+// A skin's Clone is the one of every named object: a skin of the same
+// class, made with its name and no resource, then assigned.
 class TvdSkin : public TvdSkinPersistent {
  public:
-  explicit TvdSkin(String name);
+  // With loadFromResource, the content is read from the resource named
+  // after the skin in module (LoadFromResource).
+  explicit TvdSkin(String name, void* module = nullptr, bool loadFromResource = false);
   ~TvdSkin() override;
   const char* ClassName() const override { return "TvdSkin"; }
   std::unique_ptr<TvdSkinCustomPersistentObject> CreateSameClass(TPersistent* owner,
                                                                  const String& name) const override {
     return std::make_unique<TvdSkin>(name);
   }
-  std::unique_ptr<TvdSkin> CloneSkin() const;
 
   // The property "DisplayName" when the skin has a string one, else Name.
   String DisplayName();
@@ -748,13 +752,12 @@ class TvdSkin : public TvdSkinPersistent {
 
   // Reads a skin stream: the content is cleared first, and a stream that
   // fails inside it leaves what was read before the failure.
-  void LoadFromStream(TStream& stream);
-  void SaveToStream(TStream& stream) const;
-#ifdef _WIN32
-  // Reads the resource of type vdSkinResourceType named after the skin (in any case)
-  // from a module of the program; EResNotFound when it has none.
-  void LoadFromResource(void* module);
-#endif
+  virtual void LoadFromStream(TStream& stream);
+  virtual void SaveToStream(TStream& stream) const;
+  // Reads the resource of type vdSkinResourceType named after the skin (in
+  // any case) from a module of the program; EResNotFound when it has none.
+  // The host carries no resources: there every name is missing.
+  virtual void LoadFromResource(void* module);
 
   void Assign(const TPersistent* source) override;
   void Clear() override;

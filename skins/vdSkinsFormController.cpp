@@ -179,10 +179,7 @@ void TvdSkinFormNonClientAreaInfo::CalculateCaptionFont() {
   if (captionFontMade_ && delta == captionFontDelta_ &&
       std::memcmp(&logFont, &captionLogFont_, sizeof logFont) == 0)
     return;
-  // The font takes the handle's attributes, not the handle.
-  HFONT font = CreateFontIndirectA(&logFont);
-  captionFont_.SetHandle(font);
-  DeleteObject(font);
+  captionFont_.SetHandle(CreateFontIndirectA(&logFont));
   if (delta) captionFont_.SetSize(captionFont_.Size() + delta);
   captionLogFont_ = logFont;
   captionFontDelta_ = delta;
@@ -476,7 +473,7 @@ void TvdSkinFormNonClientAreaInfo::BuildSystemMenu(HMENU sysMenu) {
   const uint32_t style = layout_.Facts().Style, exStyle = layout_.Facts().ExStyle;
   const unsigned options = ((style & WS_SYSMENU) ? 1u : 0u) | ((style & WS_MINIMIZEBOX) ? 2u : 0u) |
                            ((style & WS_MAXIMIZEBOX) ? 4u : 0u) | ((exStyle & WS_EX_CONTEXTHELP) ? 8u : 0u);
-  vxAdjustSystemMenu(sysMenu, Window(), layout_.IsDialogFrame(), options, true);
+  vxAdjustSystemMenu(sysMenu, Window(), layout_.IsDialogFrame(), options, 0, true);
 }
 
 void TvdSkinFormNonClientAreaInfo::ResetSystemMenu() {

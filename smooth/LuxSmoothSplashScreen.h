@@ -563,8 +563,6 @@ class TLuxSmoothSplashScreen : public TComponent, public ILuxColorTonesTarget, p
   TNotifyEvent OnClick;
   TNotifyEvent OnProgressChange;
   TLuxSmoothProgressBarPositionChanged OnProgressPositionChanged;
-  // Test hook: each push of the layered buffer, with its constant alpha.
-  std::function<void(TGPBitmap& buffer, uint8_t alpha)> OnPushLayered;
 
   // Fills the program texts from the version resource, then shows the
   // splash (AutoShow).
@@ -575,11 +573,6 @@ class TLuxSmoothSplashScreen : public TComponent, public ILuxColorTonesTarget, p
   // Does nothing unless showing.
   void Close();
   bool Showing() const { return showing_; }
-  // When the fade-in that showed the window was given to end, on the
-  // clock of os::ElapsedMs: the moment the window showed plus the pauses
-  // of its steps (what their pushes cost beyond them makes it end later);
-  // 0 until it shows.
-  double FadeInEndsAtMs() const { return fadeInEndsAtMs_; }
   TSplashScreenWindow* Window() const { return window_; }
   HWND Handle() const;
 
@@ -616,6 +609,8 @@ class TLuxSmoothSplashScreen : public TComponent, public ILuxColorTonesTarget, p
 
  private:
   friend class TSplashScreenWindow;
+  // The start-up timeline's and the tests' view (LuxSmoothSplashProbe.h).
+  friend class TLuxSplashProbe;
   void CreateSplashWindow();
   void FreeSplashWindow();
   void MainFormShowHook(TObject* sender);
@@ -623,6 +618,7 @@ class TLuxSmoothSplashScreen : public TComponent, public ILuxColorTonesTarget, p
 
   bool showing_ = false;
   double fadeInEndsAtMs_ = 0;
+  std::function<void(TGPBitmap& buffer, uint8_t alpha)> onPushLayered_;
   TSplashScreenWindow* window_ = nullptr;
   TCustomForm* hostForm_ = nullptr;
   bool hooked_ = false;

@@ -129,7 +129,7 @@ void TSplashScreenWindow::UpdateLayered() {
 
 void TSplashScreenWindow::PushLayered() {
   if (!layered_ || !buffer_) return;
-  if (splash_->OnPushLayered) splash_->OnPushLayered(*buffer_, layeredAlpha_);
+  if (splash_->onPushLayered_) splash_->onPushLayered_(*buffer_, layeredAlpha_);
   HDC screen = GetDC(nullptr);
   HDC first = CreateCompatibleDC(screen);
   ReleaseDC(nullptr, screen);

@@ -134,9 +134,7 @@ void UseMessageFont(TFont* font) {
   NONCLIENTMETRICSA metrics{};
   metrics.cbSize = sizeof metrics;
   if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return;
-  HFONT handle = CreateFontIndirectA(&metrics.lfMessageFont);
-  font->SetHandle(handle);
-  DeleteObject(handle);
+  font->SetHandle(CreateFontIndirectA(&metrics.lfMessageFont));
 }
 
 class TMessageForm : public TForm {

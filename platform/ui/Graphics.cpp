@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <map>
 
 #include "platform/OsFiles.h"
@@ -157,6 +158,7 @@ TFont::~TFont() { FreeHandle(); }
 void TFont::FreeHandle() {
   if (handle_) DeleteObject(handle_);
   handle_ = nullptr;
+  taken_ = false;
 }
 
 template <typename T>
@@ -191,13 +193,22 @@ bool TFont::SameGdiFont(const TFont& o) const {
 
 bool TFont::SameAs(const TFont& o) const { return SameGdiFont(o) && color_ == o.color_; }
 
+// A copy of a taken-over font is a font made from the same LOGFONT: its
+// attributes alone would lose what they cannot say.
 void TFont::Assign(const TPersistent* source) {
   auto* src = dynamic_cast<const TFont*>(source);
   if (!src) return TGraphicsObject::Assign(source);
-  if (SameAs(*src)) return;
+  const bool sameHandle = !taken_ && !src->taken_;
+  if (sameHandle && SameAs(*src)) return;
   Changing();
   // The colour is no part of the GDI font: a change of colour alone keeps it.
-  if (!SameGdiFont(*src)) FreeHandle();
+  if (!sameHandle || !SameGdiFont(*src)) FreeHandle();
+  if (src->taken_) {
+    LOGFONTA lf{};
+    GetObjectA(src->handle_, sizeof lf, &lf);
+    handle_ = CreateFontIndirectA(&lf);
+    taken_ = handle_ != nullptr;
+  }
   name_ = src->name_;
   height_ = src->height_;
   style_ = src->style_;
@@ -235,10 +246,13 @@ HFONT TFont::Handle() {
 }
 
 void TFont::SetHandle(HFONT font) {
+  if (font == handle_) return;
   LOGFONTA lf{};
   if (!GetObjectA(font, sizeof lf, &lf)) return;
   Changing();
   FreeHandle();
+  handle_ = font;
+  taken_ = true;
   name_ = lf.lfFaceName;
   height_ = lf.lfHeight;
   style_ = (lf.lfWeight >= FW_BOLD ? fsBold : 0) | (lf.lfItalic ? fsItalic : 0) |
@@ -255,6 +269,7 @@ TBrush::~TBrush() { FreeHandle(); }
 void TBrush::FreeHandle() {
   if (handle_) DeleteObject(handle_);
   handle_ = nullptr;
+  taken_ = false;
 }
 
 void TBrush::SetColor(TColor color) {
@@ -290,6 +305,32 @@ void TBrush::Assign(const TPersistent* source) {
   color_ = src->color_;
   style_ = src->style_;
   bitmap_ = src->bitmap_;
+  if (src->taken_) {
+    LOGBRUSH lb{};
+    GetObjectA(src->handle_, sizeof lb, &lb);
+    handle_ = CreateBrushIndirect(&lb);
+    taken_ = handle_ != nullptr;
+  }
+  Changed();
+}
+
+void TBrush::SetHandle(HBRUSH brush) {
+  if (brush == handle_) return;
+  LOGBRUSH lb{};
+  if (!GetObjectA(brush, sizeof lb, &lb)) return;
+  static constexpr TBrushStyle hatches[] = {bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross};
+  Changing();
+  FreeHandle();
+  handle_ = brush;
+  taken_ = true;
+  color_ = TColor(lb.lbColor);
+  bitmap_ = nullptr;
+  if (lb.lbStyle == BS_NULL)
+    style_ = bsClear;
+  else if (lb.lbStyle == BS_HATCHED && lb.lbHatch < std::size(hatches))
+    style_ = hatches[lb.lbHatch];
+  else
+    style_ = bsSolid;
   Changed();
 }
 
@@ -330,6 +371,7 @@ TPen::~TPen() { FreeHandle(); }
 void TPen::FreeHandle() {
   if (handle_) DeleteObject(handle_);
   handle_ = nullptr;
+  taken_ = false;
 }
 
 void TPen::SetColor(TColor color) {
@@ -372,6 +414,27 @@ void TPen::Assign(const TPersistent* source) {
   width_ = src->width_;
   style_ = src->style_;
   mode_ = src->mode_;
+  if (src->taken_) {
+    LOGPEN lp{};
+    GetObjectA(src->handle_, sizeof lp, &lp);
+    handle_ = CreatePenIndirect(&lp);
+    taken_ = handle_ != nullptr;
+  }
+  Changed();
+}
+
+void TPen::SetHandle(HPEN pen) {
+  if (pen == handle_) return;
+  LOGPEN lp{};
+  if (!GetObjectA(pen, sizeof lp, &lp)) return;
+  Changing();
+  FreeHandle();
+  handle_ = pen;
+  taken_ = true;
+  color_ = TColor(lp.lopnColor);
+  const UINT style = lp.lopnStyle & 0xFF;
+  style_ = style <= PS_INSIDEFRAME ? TPenStyle(style) : psSolid;
+  width_ = lp.lopnWidth.x;
   Changed();
 }
 
@@ -528,7 +591,7 @@ void TCanvas::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4
 // for each one would cost more than the fill.
 HBRUSH TCanvas::AreaBrush(HDC dc) {
   const bool pattern = brush_.Bitmap() && !brush_.Bitmap()->Empty();
-  if (pattern || brush_.Style() != bsSolid) return brush_.Handle();
+  if (pattern || brush_.HandleTaken() || brush_.Style() != bsSolid) return brush_.Handle();
   if (brush_.Color() < 0)
     return GetSysColorBrush(brush_.Color() & 0xFF);
   SetDCBrushColor(dc, ColorToRGB(brush_.Color()));

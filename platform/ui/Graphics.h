@@ -145,7 +145,10 @@ class TFont : public TGraphicsObject {
   void SetOrientation(int tenths);
 
   HFONT Handle();
-  // Takes the attributes of an existing font; the handle stays the caller's.
+  // Takes over an existing font: the object owns the handle from now on and
+  // draws with it as it is (every field of its LOGFONT, the width and the
+  // exact weight among them), its attributes read from it. A change of an
+  // attribute makes a new font from the attributes.
   void SetHandle(HFONT font);
   bool SameAs(const TFont& other) const;
 
@@ -166,6 +169,8 @@ class TFont : public TGraphicsObject {
   TFontPitch pitch_ = fpDefault;
   int orientation_ = 0;
   HFONT handle_ = nullptr;
+  // The handle was taken over, not made from the attributes.
+  bool taken_ = false;
 };
 
 enum TBrushStyle { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross };
@@ -187,6 +192,12 @@ class TBrush : public TGraphicsObject {
   TBitmap* Bitmap() const { return bitmap_; }
   void SetBitmap(TBitmap* bitmap);
   HBRUSH Handle();
+  // Takes over an existing brush, as TFont::SetHandle does a font: colour
+  // and style are read from it (a hatch gives its hatched style, no brush
+  // bsClear, a pattern or anything else bsSolid), and it paints as it is.
+  void SetHandle(HBRUSH brush);
+  // The handle was taken over: it, not the colour, paints.
+  bool HandleTaken() const { return taken_; }
 
  private:
   void FreeHandle();
@@ -195,6 +206,7 @@ class TBrush : public TGraphicsObject {
   TBrushStyle style_ = bsSolid;
   TBitmap* bitmap_ = nullptr;
   HBRUSH handle_ = nullptr;
+  bool taken_ = false;
 };
 
 enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
@@ -221,6 +233,9 @@ class TPen : public TGraphicsObject {
   TPenMode Mode() const { return mode_; }
   void SetMode(TPenMode mode);
   HPEN Handle();
+  // Takes over an existing pen, as TFont::SetHandle does a font: colour,
+  // width and style (the low byte of the pen's) are read from it.
+  void SetHandle(HPEN pen);
 
  private:
   void FreeHandle();
@@ -230,6 +245,7 @@ class TPen : public TGraphicsObject {
   TPenStyle style_ = psSolid;
   TPenMode mode_ = pmCopy;
   HPEN handle_ = nullptr;
+  bool taken_ = false;
 };
 
 // --- Canvas --------------------------------------------------------------------

@@ -42,9 +42,7 @@ void GetMenuFont(TFont& font) {
   NONCLIENTMETRICSA metrics{};
   metrics.cbSize = sizeof metrics;
   SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-  HFONT handle = CreateFontIndirectA(&metrics.lfMenuFont);
-  font.SetHandle(handle);  // takes the attributes, not the handle
-  DeleteObject(handle);
+  font.SetHandle(CreateFontIndirectA(&metrics.lfMenuFont));
 }
 
 TCustomImageList* TMenuItem::ImageList() const {

@@ -13,10 +13,7 @@ TTomeDBLoginForm::TTomeDBLoginForm(TComponent* owner) : TForm(owner) {
   NONCLIENTMETRICSA metrics{};
   metrics.cbSize = sizeof metrics;
   if (SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
-    if (HFONT font = CreateFontIndirectA(&metrics.lfMessageFont)) {
-      Font()->SetHandle(font);
-      DeleteObject(font);
-    }
+    Font()->SetHandle(CreateFontIndirectA(&metrics.lfMessageFont));
   }
 }
 

@@ -5,6 +5,8 @@
 // colour scheme.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "PainterPicture.h"
 #include "PinnedSystemColors.h"
 #include "foundation/vdCore.h"
@@ -314,6 +316,56 @@ TEST(States, ObjectsAreReadBackFromADeviceContext) {
   EXPECT_EQ(p.canvas->PenObject()->Style(), psDot);
   EXPECT_EQ(p.canvas->PenObject()->Color(), RGBColor(4, 5, 6));
   EXPECT_EQ(p.canvas->PenObject()->Mode(), pmNotXor);
+}
+
+// A paint canvas pointed at a DC draws with the DC's own font and brush,
+// with whatever their attributes cannot say: a font's width and a weight
+// between normal and bold, a pattern brush.
+TEST(PaintCanvas, DrawsWithTheDCsOwnFontAndBrush) {
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), 4, -2, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP target = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ oldBitmap = SelectObject(dc, target);
+
+  HFONT font = CreateFontA(-16, 40, 0, 0, 600, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, 0, 0, "Tahoma");
+  // A 2 x 2 checker of red and blue, bottom-up, as its own DIB.
+  const uint32_t checker[4] = {0xFF0000, 0x0000FF, 0x0000FF, 0xFF0000};
+  info.bmiHeader.biWidth = 2;
+  info.bmiHeader.biHeight = 2;
+  void* patternBits = nullptr;
+  HBITMAP pattern = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &patternBits, nullptr, 0);
+  std::memcpy(patternBits, checker, sizeof checker);
+  HBRUSH brush = CreatePatternBrush(pattern);
+  HGDIOBJ oldFont = SelectObject(dc, font), oldBrush = SelectObject(dc, brush);
+  SIZE direct{};
+  GetTextExtentPoint32A(dc, "WWWW", 4, &direct);
+
+  vxGraphicsInitialize();
+  TvxPaintCanvas* paint = vxPaintCanvasInstance();
+  paint->BeginPaintOnDC(dc);
+  EXPECT_EQ(paint->MeasureTextWidth("WWWW"), direct.cx);
+  LOGFONTA made{};
+  GetObjectA(paint->FontObject()->Handle(), sizeof made, &made);
+  EXPECT_EQ(made.lfWidth, 40);
+  EXPECT_EQ(made.lfWeight, 600);
+  paint->FillAreaWithColor({0, 0, 4, 2}, clDefault);
+  GdiFlush();
+  const auto* pixels = static_cast<const uint32_t*>(bits);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x)  // top-down target, bottom-up pattern
+      EXPECT_EQ(pixels[y * 4 + x] & 0xFFFFFF, checker[(1 - y) * 2 + x % 2]) << x << "," << y;
+  paint->EndPaintOnDC();
+
+  SelectObject(dc, oldFont);
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldBitmap);
+  DeleteDC(dc);
+  DeleteObject(font);
+  DeleteObject(brush);
+  DeleteObject(pattern);
+  DeleteObject(target);
 }
 
 TEST(PaintCanvas, NestedPaintsGiveBackTheDCAndItsObjects) {

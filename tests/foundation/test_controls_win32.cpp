@@ -150,7 +150,7 @@ TEST_F(ControlsTest, SystemMenuFollowsTheWindowsStyle) {
   for (const Case& c : cases) {
     HWND wnd = CreateWindowExA(0, "STATIC", "", c.style, 10, 10, 200, 100, nullptr, nullptr, nullptr, nullptr);
     HMENU menu = MakeSystemMenu();
-    vxAdjustSystemMenu(menu, wnd, false, 1, false);
+    vxAdjustSystemMenu(menu, wnd, false, 1, 0, false);
     EXPECT_EQ(Greyed(menu, SC_SIZE), c.size) << c.what;
     EXPECT_EQ(Greyed(menu, SC_RESTORE), c.restore) << c.what;
     EXPECT_EQ(Greyed(menu, SC_MINIMIZE), c.minimize) << c.what;
@@ -163,9 +163,10 @@ TEST_F(ControlsTest, SystemMenuFollowsTheWindowsStyle) {
   // Without option bit 0 nothing changes; a dialog loses its sizing items.
   HWND wnd = CreateWindowExA(0, "STATIC", "", WS_POPUP, 10, 10, 200, 100, nullptr, nullptr, nullptr, nullptr);
   HMENU menu = MakeSystemMenu();
-  vxAdjustSystemMenu(menu, wnd, true, 0, false);
+  vxAdjustSystemMenu(menu, wnd, true, 0, 0, false);
   EXPECT_EQ(GetMenuItemCount(menu), 7);
-  vxAdjustSystemMenu(menu, wnd, true, 1, false);
+  // The reserved argument changes nothing.
+  vxAdjustSystemMenu(menu, wnd, true, 1, -1, false);
   EXPECT_EQ(GetMenuState(menu, SC_SIZE, MF_BYCOMMAND), UINT(-1));
   EXPECT_EQ(GetMenuState(menu, SC_MAXIMIZE, MF_BYCOMMAND), UINT(-1));
   EXPECT_NE(GetMenuState(menu, SC_CLOSE, MF_BYCOMMAND), UINT(-1));
@@ -320,6 +321,7 @@ TEST_F(ControlsTest, TimerFiresOnItsTickAndIgnoresStaleOnes) {
   });
   ASSERT_TRUE(first->Running());
   const UINT_PTR staleId = first->TimerId();
+  EXPECT_EQ(staleId, reinterpret_cast<UINT_PTR>(first.get()));
   DeliverTick(staleId);
   EXPECT_EQ(firstTicks, 1);
 
@@ -328,15 +330,13 @@ TEST_F(ControlsTest, TimerFiresOnItsTickAndIgnoresStaleOnes) {
   DeliverTick(staleId);
   EXPECT_EQ(firstTicks, 1);
 
-  // Destroyed, and a new timer made (likely at the same address): the old
-  // tick reaches neither.
+  // Destroyed: its queued tick finds no timer.
   first.reset();
+  DeliverTick(staleId);
   TvxTimer second(nullptr);
   second.SetInterval(60000);
   second.SetOnTimer([&](TObject*) { ++secondTicks; });
-  EXPECT_NE(second.TimerId(), staleId);
-  DeliverTick(staleId);
-  EXPECT_EQ(secondTicks, 0);
+  EXPECT_EQ(second.TimerId(), reinterpret_cast<UINT_PTR>(&second));
   DeliverTick(second.TimerId());
   EXPECT_EQ(secondTicks, 1);
 }

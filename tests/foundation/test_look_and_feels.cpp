@@ -141,19 +141,46 @@ TEST_F(LookAndFeels, SkinNamesCompareWithCaseTheRegistryWithout) {
   EXPECT_EQ(told, (std::vector<TvxLookAndFeelValues>{lfvSkinName, lfvSkinName}));
   EXPECT_EQ(l.ActivePainter(), Skin());
 
-  // Skins off: the name still resolves, no skin painter is used; a refresh
-  // with nothing changed still recomputes because the switch moved.
+  // Skins off, switched as the skin controller switches them: the name
+  // still resolves, no skin painter is used. An object that sets all three
+  // values itself is told of an empty change and still recomputes, because
+  // the switch moved.
+  l.SetKind(lfUltraFlat);
+  l.SetNativeStyle(false);
   vxUseSkins = false;
   TvxLookAndFeelPainterClass painter = Native();
   EXPECT_TRUE(l.FindSkinPainter("BLACK", painter));
   EXPECT_EQ(painter, nullptr);
-  Root().PropagateChange(0);
+  Root().RefreshAll();
   EXPECT_EQ(l.ActivePainter(), KindPainter(lfUltraFlat));
   EXPECT_EQ(told.back(), 0) << "an empty change, passed on as it is";
   vxUseSkins = true;
-  Root().PropagateChange(0);
+  Root().RefreshAll();
   EXPECT_EQ(l.ActivePainter(), Skin());
   Registry().UnregisterPainter("Black");
+}
+
+// The root starts with the record it was made with, skins off in it, while
+// the switch is on: its first empty change is not empty to it, and it tells
+// its listeners. A follower made later recorded the switch itself and
+// stops there.
+TEST_F(LookAndFeels, TheRootStartsWithSkinsOffInItsRecord) {
+  ASSERT_TRUE(vxUseSkins);
+  TvxLookAndFeel follower(nullptr);
+  Listener listener;
+  Root().AddChangeListener(&listener);
+  std::vector<TvxLookAndFeelValues> rootTold, followerTold;
+  Root().OnChanged = [&](TvxLookAndFeel*, TvxLookAndFeelValues v) { rootTold.push_back(v); };
+  follower.OnChanged = [&](TvxLookAndFeel*, TvxLookAndFeelValues v) { followerTold.push_back(v); };
+  Root().PropagateChange(0);
+  EXPECT_EQ(rootTold, std::vector<TvxLookAndFeelValues>{0});
+  EXPECT_EQ(listener.changes, std::vector<TvxLookAndFeelValues>{0});
+  EXPECT_TRUE(followerTold.empty());
+  // Now it has recorded the switch: the next empty change stops at it.
+  Root().PropagateChange(0);
+  EXPECT_EQ(rootTold.size(), 1u);
+  Root().OnChanged = nullptr;
+  Root().RemoveChangeListener(&listener);
 }
 
 TEST_F(LookAndFeels, RegisteringASkinLaterSwitchesItsUsers) {

@@ -49,9 +49,11 @@ TEST(ScrollBarParts, RectanglesForBothOrientations) {
       // A small page still gets the minimum thumb length.
       {"minimum thumb", 121, {0, 10000, 1, 0}, true, {0, 0, 17, 17}, {104, 0, 121, 17}, {17, 0, 25, 17},
        {17, 0, 17, 17}, {25, 0, 104, 17}},
-      // No thumb: an empty range, a disabled bar, a track shorter than the
-      // system thumb; the arrows share a bar shorter than two of them.
-      {"empty range", 121, {5, 5, 0, 5}, true, {0, 0, 17, 17}, {104, 0, 121, 17}, {}, {}, {}},
+      // An empty range without a page keeps the system thumb at the start.
+      {"empty range", 121, {5, 5, 0, 5}, true, {0, 0, 17, 17}, {104, 0, 121, 17}, {17, 0, 34, 17}, {17, 0, 17, 17},
+       {34, 0, 104, 17}},
+      // No thumb: a disabled bar, a track shorter than the system thumb; the
+      // arrows share a bar shorter than two of them.
       {"disabled", 121, {0, 100, 0, 50}, false, {0, 0, 17, 17}, {104, 0, 121, 17}, {}, {}, {}},
       {"short bar", 20, {0, 100, 0, 50}, true, {0, 0, 10, 17}, {10, 0, 20, 17}, {}, {}, {}},
   };
@@ -91,7 +93,7 @@ TEST(ScrollBarParts, HitTestInOrder) {
                         {{69, 5}, sbhPageDown},      {{103, 5}, sbhPageDown},  {{50, 17}, sbhNone}};
   for (const Case& c : cases) EXPECT_EQ(vxScrollBarPartAt(parts, client, c.at), c.want) << c.at.X << "," << c.at.Y;
   // Without a thumb the track answers nothing.
-  const auto empty = Parts(sbHorizontal, 121, {3, 3, 0, 3});
+  const auto empty = Parts(sbHorizontal, 121, {0, 100, 0, 50}, false);
   EXPECT_EQ(vxScrollBarPartAt(empty, client, {60, 5}), sbhNone);
   EXPECT_EQ(vxScrollBarPartAt(empty, client, {5, 5}), sbhTopLeftArrow);
 }

@@ -199,7 +199,9 @@ TEST_F(ScrollBarTest, HeldArrowRepeatsAfter400ThenEvery60) {
   EXPECT_EQ(std::count(codes_.begin(), codes_.end(), scLineDown), 3);
 }
 
-TEST_F(ScrollBarTest, PageAreaStepsAndAClickOnATrackWithoutThumb) {
+// An empty range without a page keeps its thumb at the start: a click
+// after it pages, and the position cannot move.
+TEST_F(ScrollBarTest, PageAreaStepsAndAClickOnAnEmptyRange) {
   bar_->SetScrollParams(0, 100, 0, 50, true);
   bar_->SetLargeChange(40000);
   bar_->SetScrollParams(0, 1000000, 0, 500000, true);
@@ -209,7 +211,7 @@ TEST_F(ScrollBarTest, PageAreaStepsAndAClickOnATrackWithoutThumb) {
   EXPECT_EQ(bar_->Position(), 460000);
   bar_->SetScrollParams(7, 7, 0, 7, true);
   Mouse(WM_LBUTTONDOWN, 60, 8);
-  EXPECT_EQ(bar_->PressedPart(), sbhNone);
+  EXPECT_EQ(bar_->PressedPart(), sbhPageDown);
   Mouse(WM_LBUTTONUP, 60, 8);
   EXPECT_EQ(bar_->Position(), 7);
 }

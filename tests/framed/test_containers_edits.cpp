@@ -888,6 +888,36 @@ TEST_F(FramedInput, APopupIsFreedByItsCloseMessageOrWithItsPanel) {
   }
 }
 
+// A focus leaving a window ends the popup as a dismissal: its message
+// stays queued and no close message is posted. Hidden, the popup's window
+// no longer belongs to the form.
+TEST_F(FramedInput, AFocusLeavingAWindowEndsThePopup) {
+  TEdit anchor(form_);
+  anchor.SetParent(form_);
+  anchor.SetBounds(260, 200, 100, 21);
+  TFmPopupPanel panel(form_);
+  panel.SetParent(form_);
+  panel.SetBounds(260, 20, 100, 100);
+  TEdit edit(form_);
+  edit.SetParent(&panel);
+  edit.SetBounds(4, 4, 80, 21);
+  PostMessageA(anchor.Handle(), WM_KILLFOCUS, 0, 0);
+  Keys({VK_ESCAPE});  // ends the loop should it pass the focus message by
+  EXPECT_FALSE(panel.Popup(&anchor));
+  TFmPopup* popup = nullptr;
+  for (int i = 0; i < panel.ComponentCount() && !popup; ++i) popup = dynamic_cast<TFmPopup*>(panel.Components(i));
+  ASSERT_NE(popup, nullptr);
+  const HWND window = popup->Handle();
+  EXPECT_FALSE(IsWindowVisible(window));
+  EXPECT_EQ(edit.Parent(), &panel);
+  MSG msg;
+  EXPECT_TRUE(PeekMessageA(&msg, anchor.Handle(), WM_KILLFOCUS, WM_KILLFOCUS, PM_NOREMOVE));
+  EXPECT_FALSE(PeekMessageA(&msg, window, WM_FMCLOSEPOPUP, WM_FMCLOSEPOPUP, PM_NOREMOVE));
+  EXPECT_EQ(GetWindow(window, GW_OWNER), nullptr);
+  edit.SetParent(nullptr);
+  Pump();
+}
+
 // A popup whose OnClose handler fails still gives the focus back to the
 // control that had it, and can pop up again.
 TEST_F(FramedInput, APopupEndedByAFailingHandlerGivesTheFocusBack) {

@@ -5,6 +5,8 @@
 #include <random>
 
 #include "SkinFixtures.h"
+#include "platform/Errors.h"
+#include "platform/Streams.h"
 #include "platform/Text.h"
 
 namespace {
@@ -321,9 +323,45 @@ TEST(SkinModel, AWidthAtTheLimitLaysOutItsStatesWithoutWrapping) {
   EXPECT_EQ(image.GetImageRect(0, esPressed), TRect(INT32_MAX / 2, 0, INT32_MAX - 1, 3));
 }
 
+// A skin class of its own reads, writes and loads through its own
+// operations, also when called as a skin. Made with the load flag, a skin
+// reads its resource at once: the host has none.
+class TTracingSkin : public TvdSkin {
+ public:
+  using TvdSkin::TvdSkin;
+  mutable std::vector<String> calls;
+  void LoadFromStream(TStream& stream) override {
+    calls.push_back("stream read");
+    TvdSkin::LoadFromStream(stream);
+  }
+  void SaveToStream(TStream& stream) const override {
+    calls.push_back("stream written");
+    TvdSkin::SaveToStream(stream);
+  }
+  void LoadFromResource(void*) override { calls.push_back("resource read"); }
+};
+
+TEST(SkinModel, AClassOfItsOwnReadsAndWritesTheSkin) {
+  TTracingSkin own("Own");
+  TvdSkin& skin = own;
+  TMemoryStream stream;
+  skin.SaveToStream(stream);
+  stream.SetPosition(0);
+  skin.LoadFromStream(stream);
+  skin.LoadFromResource(nullptr);
+  EXPECT_EQ(own.calls, (std::vector<String>{"stream written", "stream read", "resource read"}));
+  EXPECT_THROW(TvdSkin("Missing", nullptr, true), Exception);
+  TvdSkin unloaded("Missing", nullptr, false);
+  EXPECT_EQ(unloaded.Groups().Count(), 0);
+}
+
 TEST(SkinModel, CloneAndAssignCopyTheWholeTree) {
   auto skin = MakeSmallSkin();
-  std::unique_ptr<TvdSkin> copy = skin->CloneSkin();
+  std::unique_ptr<TvdSkinCustomPersistentObject> cloned = skin->Clone();
+  auto* copy = dynamic_cast<TvdSkin*>(cloned.get());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->Owner(), nullptr);
+  EXPECT_EQ(copy->Name(), skin->Name());
   EXPECT_TRUE(copy->IsEqual(*skin));
   TvdSkinElement* button = copy->GetGroupByName("Common")->GetElementByName("Button");
   EXPECT_EQ(button->GetGroup(), copy->GetGroupByName("Common"));

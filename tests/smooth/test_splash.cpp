@@ -11,6 +11,7 @@
 
 #include "SmoothFixture.h"
 #include "platform/OsFiles.h"
+#include "smooth/LuxSmoothSplashProbe.h"
 #include "smooth/LuxSmoothSplashScreen.h"
 #include "support/RealInput.h"
 
@@ -59,7 +60,7 @@ struct TSplashTest : ::testing::Test {
     dot->SetName("dot");
     LoadDot(*dot->Picture());
     splash.SetPictureContainer(&pictures);
-    splash.OnPushLayered = [this](TGPBitmap& buffer, uint8_t alpha) {
+    TLuxSplashProbe::SetOnPush(splash, [this](TGPBitmap& buffer, uint8_t alpha) {
       alphas.push_back(alpha);
       if (!saveAs.empty()) {
         EXPECT_EQ(buffer.SaveToPngFile(PushFile(saveAs)), GdipOk);
@@ -67,7 +68,7 @@ struct TSplashTest : ::testing::Test {
         saveAs.clear();
       }
       lastBuffer = &buffer;
-    };
+    });
   }
 
   void AddLine(int n) {
@@ -93,9 +94,17 @@ struct TSplashTest : ::testing::Test {
   TGPBitmap* lastBuffer = nullptr;
 };
 
+// What the timeline and the tests watch is no part of the splash's public
+// face: it is reached through the probe alone.
+template <typename T>
+concept PublishesPushes = requires(T& t) { t.OnPushLayered; };
+template <typename T>
+concept PublishesFadeInEnd = requires(const T& t) { t.FadeInEndsAtMs(); };
+static_assert(!PublishesPushes<TLuxSmoothSplashScreen> && !PublishesFadeInEnd<TLuxSmoothSplashScreen>);
+
 TEST_F(TSplashTest, LayeredFadesInAndOutInThirteenPushesEach) {
   const double before = os::ElapsedMs();
-  EXPECT_EQ(splash.FadeInEndsAtMs(), 0);
+  EXPECT_EQ(TLuxSplashProbe::FadeInEndsAtMs(splash), 0);
   splash.Show();
   ASSERT_TRUE(splash.Showing());
   ASSERT_TRUE(splash.Window()->Layered());
@@ -103,8 +112,8 @@ TEST_F(TSplashTest, LayeredFadesInAndOutInThirteenPushesEach) {
   EXPECT_EQ(alphas, in);  // the first render at 5, then the 13 steps of the fade
   // The fade-in was given its 12 pauses of 5 ms from the show on, and took
   // at least that.
-  EXPECT_GE(splash.FadeInEndsAtMs(), before + 12 * 5);
-  EXPECT_LE(splash.FadeInEndsAtMs(), os::ElapsedMs());
+  EXPECT_GE(TLuxSplashProbe::FadeInEndsAtMs(splash), before + 12 * 5);
+  EXPECT_LE(TLuxSplashProbe::FadeInEndsAtMs(splash), os::ElapsedMs());
   alphas.clear();
   splash.Close();
   const std::vector<int> out{235, 215, 195, 175, 155, 135, 115, 95, 75, 55, 35, 15, 10};
@@ -116,10 +125,10 @@ TEST_F(TSplashTest, LayeredFadesInAndOutInThirteenPushesEach) {
 // Each fade step is pushed and then given its whole pause, however long
 // its push took: a push made slow here (8 ms) adds to the pauses.
 TEST_F(TSplashTest, EveryFadeStepIsShownAndThenPaused) {
-  splash.OnPushLayered = [this](TGPBitmap&, uint8_t alpha) {
+  TLuxSplashProbe::SetOnPush(splash, [this](TGPBitmap&, uint8_t alpha) {
     alphas.push_back(alpha);
     Sleep(8);
-  };
+  });
   const double before = os::ElapsedMs();
   splash.Show();
   const double fadeIn = os::ElapsedMs() - before;
