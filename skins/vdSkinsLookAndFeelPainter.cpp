@@ -488,15 +488,11 @@ TRect TvdSkinLookAndFeelPainter::GroupBoxFrameWidths(bool captionPart, int capti
   return ContentOffsetOr(GroupBoxElement(GetPainterData(), captionPart, captionPosition),
                          Office11::GroupBoxFrameWidths(captionPart, captionPosition));
 }
-// A translucent part shows what lies under the group box.
-int TvdSkinLookAndFeelPainter::GroupBoxCaptionTailLength(bool captionPart, int captionPosition) const {
-  const TvdSkinElement* element = GroupBoxElement(GetPainterData(), captionPart, captionPosition);
-  return element ? (element->IsAlphaUsed() ? 1 : 0)
-                 : (Office11::GroupBoxNeedsParentBackground(captionPart, captionPosition) ? 1 : 0);
-}
-
+// A translucent part shows what lies under the group box; without the
+// part's element, the painter it stands on decides.
 bool TvdSkinLookAndFeelPainter::GroupBoxNeedsParentBackground(bool captionPart, int captionPosition) const {
-  return GroupBoxCaptionTailLength(captionPart, captionPosition) != 0;
+  const TvdSkinElement* element = GroupBoxElement(GetPainterData(), captionPart, captionPosition);
+  return element ? element->IsAlphaUsed() : Office11::GroupBoxNeedsParentBackground(captionPart, captionPosition);
 }
 
 TSize TvdSkinLookAndFeelPainter::TrackBarThumbExtent(bool horizontal) const {

@@ -125,9 +125,6 @@ class TvdSkinLookAndFeelPainter : public TvxOffice11LookAndFeelPainter {
   TRect ProgressBarFrameWidths(bool vertical) const override;
   TRect GroupBoxFrameWidths(bool captionPart, int captionPosition) const override;
   bool GroupBoxNeedsParentBackground(bool captionPart, int captionPosition) const override;
-  // 1 when that part's element has translucent pixels, else 0; without the
-  // element, 1 when the painter it stands on needs the parent background.
-  int GroupBoxCaptionTailLength(bool captionPart, int captionPosition) const;
   TSize TrackBarThumbExtent(bool horizontal) const override;
   int TrackBarTrackThickness() const override;
   TSize SplitterExtent(bool horizontal) const override;
