@@ -455,10 +455,8 @@ bool TFmPopup::RunUntilClosed() {
   // while the loop took the message before it) goes back. A focus that
   // leaves ends it the same way, its message left queued.
   const auto closeAhead = [&] {
-    MSG next;
-    if (!PeekNextMessage(next)) return closed;
-    if (next.hwnd == self && next.message == WM_FMCLOSEPOPUP) closed = true;
-    if (next.message == WM_KILLFOCUS) focusLeft = true;
+    if (NextMessageIs(self, WM_FMCLOSEPOPUP)) closed = true;
+    if (NextMessageIs(WM_KILLFOCUS)) focusLeft = true;
     return closed || focusLeft;
   };
   const auto closing = [&](const MSG& msg) {

@@ -196,6 +196,16 @@ bool PeekNextMessage(MSG& msg) {
   return PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_NOYIELD);
 }
 
+bool NextMessageIs(HWND wnd, UINT message) {
+  MSG msg;
+  return PeekNextMessage(msg) && msg.hwnd == wnd && msg.message == message;
+}
+
+bool NextMessageIs(UINT message) {
+  MSG msg;
+  return PeekNextMessage(msg) && msg.message == message;
+}
+
 void DispatchTakenMessage(const MSG& msg) {
   if (ReadsUnicode(msg.hwnd))
     DispatchMessageW(&msg);

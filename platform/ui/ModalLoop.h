@@ -84,6 +84,10 @@ bool PeekQueuedMessage(MSG& msg, HWND wnd, UINT first, UINT last = 0, bool wide 
 bool TakeQueuedMessage(MSG& msg, HWND wnd, UINT first, UINT last = 0, bool wide = false);
 // The next message of this thread's queue, looked at and left there.
 bool PeekNextMessage(MSG& msg);
+// Whether the next message of this thread's queue is message for wnd (for
+// any window, without one), looked at and left there.
+bool NextMessageIs(HWND wnd, UINT message);
+bool NextMessageIs(UINT message);
 // The next message of this thread's queue, taken as the window it goes to
 // reads characters: a Unicode window's WM_CHAR keeps a letter outside the
 // code page, which the code page's reading turns into '?'.
