@@ -909,13 +909,16 @@ void TvxCustomInnerShellTreeView::CNNotify(TMessage& m) {
 
 void TvxCustomInnerShellTreeView::NotifyCustomDrawName(TMessage& m, bool) {
   if (!TvxShellNameFont::ItemsTurn(m)) return;
-  // The node's text as the native tree holds it: the name itself.
+  // The node's text as the native tree holds it: the name itself, asked of
+  // the native tree directly (a message sent would go the whole way of the
+  // view's window procedure, its container's routing first, for each row
+  // drawn).
   wchar_t text[MAX_PATH] = {};
   TVITEMW it{};
   it.mask = TVIF_TEXT | TVIF_HANDLE;
   it.hItem = reinterpret_cast<HTREEITEM>(m.NotifyAs<NMCUSTOMDRAW>().dwItemSpec);
   it.pszText = text;
   it.cchTextMax = MAX_PATH;
-  if (SendMessageW(Handle(), TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&it)))
+  if (DefaultWindowProc(TMessage{TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&it), 0}))
     nameFont_.DrawName(m, WideString(reinterpret_cast<const char16_t*>(text)));
 }
