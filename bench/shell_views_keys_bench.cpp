@@ -16,9 +16,10 @@
 //   folder, which the tree looks at again (whether it still has folders
 //   or files inside, and the change registration moved to it) and the
 //   list loads. Floor: a plain tree of the system's with the same 500
-//   folders under a node, and a plain owner-data list beside it, both
-//   painted through a memory bitmap as the views paint with double
-//   buffering, making at each selection exactly the calls of that step:
+//   folders under a node, and a plain owner-data list beside it, both in
+//   the views' fonts and painted through a memory bitmap as the views
+//   paint with double buffering, making at each selection exactly the
+//   calls of that step:
 //   the tree's bars mirrored as its container's after the change, the
 //   folder's probe for items (its folder attribute, a search of its
 //   directory, with no entry its sub-folder attribute and a first item
@@ -94,11 +95,15 @@ class TFloorLinked {
     if (frame_) DestroyWindow(frame_);
   }
 
-  // Over the views' tree and list (screen rectangles), the first folder
+  // Over the views' tree and list, in their fonts, the first folder
   // selected (its step made), the tree focused.
-  void Prepare(const RECT& treeBounds, const RECT& listBounds) {
+  void Prepare(HWND oursTree, HWND oursList) {
     if (!frame_) Make();
-    RECT all{};
+    RECT treeBounds{}, listBounds{}, all{};
+    GetWindowRect(oursTree, &treeBounds);
+    GetWindowRect(oursList, &listBounds);
+    SendMessageW(tree_, WM_SETFONT, SendMessageW(oursTree, WM_GETFONT, 0, 0), FALSE);
+    SendMessageW(list_, WM_SETFONT, SendMessageW(oursList, WM_GETFONT, 0, 0), FALSE);
     UnionRect(&all, &treeBounds, &listBounds);
     SetWindowPos(frame_, HWND_TOP, all.left, all.top, all.right - all.left, all.bottom - all.top, SWP_SHOWWINDOW);
     SetWindowPos(tree_, nullptr, treeBounds.left - all.left, treeBounds.top - all.top,
@@ -230,7 +235,8 @@ class TFloorLinked {
   }
 
   // A container's bars (bars: horizontal, vertical) made to follow its
-  // system control's: where each is shown, its range, page and position.
+  // system control's: where each is shown, its range, page and position,
+  // a bar that changed drawn again with the next paint.
   static void MirrorBars(HWND control, const HWND* bars) {
     for (int vertical = 0; vertical < 2; ++vertical) {
       SCROLLBARINFO shown{};
@@ -238,11 +244,16 @@ class TFloorLinked {
       if (!GetScrollBarInfo(control, vertical ? OBJID_VSCROLL : OBJID_HSCROLL, &shown) ||
           (shown.rgstate[0] & STATE_SYSTEM_INVISIBLE))
         continue;
-      SCROLLINFO info{};
-      info.cbSize = sizeof info;
-      info.fMask = SIF_ALL;
-      if (GetScrollInfo(control, vertical ? SB_VERT : SB_HORZ, &info))
-        SetScrollInfo(bars[vertical], SB_CTL, &info, TRUE);
+      SCROLLINFO info{}, mirrored{};
+      info.cbSize = mirrored.cbSize = sizeof info;
+      info.fMask = mirrored.fMask = SIF_ALL;
+      if (!GetScrollInfo(control, vertical ? SB_VERT : SB_HORZ, &info)) continue;
+      GetScrollInfo(bars[vertical], SB_CTL, &mirrored);
+      if (info.nMin == mirrored.nMin && info.nMax == mirrored.nMax && info.nPage == mirrored.nPage &&
+          info.nPos == mirrored.nPos)
+        continue;
+      SetScrollInfo(bars[vertical], SB_CTL, &info, FALSE);
+      InvalidateRect(bars[vertical], nullptr, FALSE);
     }
   }
 
@@ -336,12 +347,6 @@ TTreeNode* TopChild(TCustomTreeView* tree, const char* name) {
   for (int i = 0; top && i < top->Count(); ++i)
     if (top->Item(i)->Text() == name) return top->Item(i);
   return nullptr;
-}
-
-RECT ScreenBounds(HWND window) {
-  RECT r{};
-  GetWindowRect(window, &r);
-  return r;
 }
 
 // The worst key of each turn of one side against the other's.
@@ -466,7 +471,7 @@ int main(int argc, char** argv) {
           stretch(treeOurs, treeOursWorst);
         };
         const auto plain = [&] {
-          OnUiDo([&] { floorLinked.Prepare(ScreenBounds(innerTree->Handle()), ScreenBounds(inner->Handle())); });
+          OnUiDo([&] { floorLinked.Prepare(innerTree->Handle(), inner->Handle()); });
           WaitUntil(60000, [&] { return Painted(floorLinked.Tree()) && Painted(floorLinked.List()); });
           stretch(treeFloor, treeFloorWorst);
           OnUiDo([&] { floorLinked.Hide(); });
