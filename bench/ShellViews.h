@@ -88,6 +88,37 @@ inline HWND MakeFloorFrame(const wchar_t* className, WNDPROC procedure, void* ow
   return frame;
 }
 
+// A system control of a floor painted as the views paint with double
+// buffering: what waits for a paint is erased in the window colour in a
+// memory bitmap of the client's size, the control paints itself into it
+// (all of it: a control handed a device context draws its whole client
+// area), and that part is copied to the window. Installed on control
+// (main thread).
+inline void PaintThroughBitmap(HWND control) {
+  const auto procedure = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) -> LRESULT {
+    if (message == WM_ERASEBKGND) return 1;
+    if (message != WM_PAINT || wParam) return DefSubclassProc(window, message, wParam, lParam);
+    PAINTSTRUCT ps{};
+    const HDC dc = BeginPaint(window, &ps);
+    RECT client{};
+    GetClientRect(window, &client);
+    const HDC mem = CreateCompatibleDC(dc);
+    const HBITMAP bitmap = CreateCompatibleBitmap(dc, std::max<LONG>(client.right, 1), std::max<LONG>(client.bottom, 1));
+    const HGDIOBJ old = SelectObject(mem, bitmap);
+    const RECT& p = ps.rcPaint;
+    IntersectClipRect(mem, p.left, p.top, p.right, p.bottom);
+    FillRect(mem, &client, GetSysColorBrush(COLOR_WINDOW));
+    DefSubclassProc(window, WM_PAINT, WPARAM(mem), 0);
+    BitBlt(dc, p.left, p.top, p.right - p.left, p.bottom - p.top, mem, p.left, p.top, SRCCOPY);
+    SelectObject(mem, old);
+    DeleteObject(bitmap);
+    DeleteDC(mem);
+    EndPaint(window, &ps);
+    return 0;
+  };
+  SetWindowSubclass(control, procedure, 2, 0);
+}
+
 // The floor of a change of view style: a plain owner-data list of the
 // system's, made as the view's own list is (its list and extended styles,
 // its callback states, image lists, font and columns, painted through a
@@ -190,8 +221,7 @@ class TFloorList {
     list_ = CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_OWNERDATA, 0, 0, 10, 10, frame_, nullptr,
                             GetModuleHandleW(nullptr), nullptr);
     SendMessageW(list_, LVM_SETUNICODEFORMAT, TRUE, 0);
-    SetWindowLongPtrW(list_, GWLP_USERDATA, LONG_PTR(this));
-    listProc_ = WNDPROC(SetWindowLongPtrW(list_, GWLP_WNDPROC, LONG_PTR(ListProc)));
+    PaintThroughBitmap(list_);
     handledKeys.Watch(list_);
     SHFILEINFOA info{};
     ListView_SetImageList(list_, HIMAGELIST(SHGetFileInfoA("C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX)),
@@ -244,35 +274,10 @@ class TFloorList {
     return DefWindowProcW(window, message, wParam, lParam);
   }
 
-  // The paint through a memory bitmap, as the view's.
-  static LRESULT CALLBACK ListProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* floor = reinterpret_cast<TFloorList*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (message == WM_ERASEBKGND) return 1;
-    if (message != WM_PAINT || wParam) return CallWindowProcW(floor->listProc_, window, message, wParam, lParam);
-    PAINTSTRUCT ps{};
-    const HDC dc = BeginPaint(window, &ps);
-    RECT client{};
-    GetClientRect(window, &client);
-    const HDC mem = CreateCompatibleDC(dc);
-    const HBITMAP bitmap = CreateCompatibleBitmap(dc, std::max<LONG>(client.right, 1), std::max<LONG>(client.bottom, 1));
-    const HGDIOBJ old = SelectObject(mem, bitmap);
-    const RECT& p = ps.rcPaint;
-    IntersectClipRect(mem, p.left, p.top, p.right, p.bottom);
-    FillRect(mem, &client, GetSysColorBrush(COLOR_WINDOW));
-    CallWindowProcW(floor->listProc_, window, WM_PAINT, WPARAM(mem), 0);
-    BitBlt(dc, p.left, p.top, p.right - p.left, p.bottom - p.top, mem, p.left, p.top, SRCCOPY);
-    SelectObject(mem, old);
-    DeleteObject(bitmap);
-    DeleteDC(mem);
-    EndPaint(window, &ps);
-    return 0;
-  }
-
   TvxComPtr<IShellFolder> folder_;
   TvxComPtr<IShellFolder2> details_;
   std::vector<TRow> rows_;
   HWND frame_ = nullptr, list_ = nullptr;
-  WNDPROC listProc_ = nullptr;
 };
 
 struct TSeries {

@@ -14,15 +14,22 @@
 // - a tree of the folders below a root, linked to the list, its selection
 //   on the first of a node of 500 folders: each key selects the next
 //   folder, which the tree looks at again (whether it still has folders
-//   inside, and the change registration moved to it) and the list loads.
-//   Floor: a plain tree of the system's with the same 500 folders under a
-//   node, and a plain owner-data list beside it, making at each selection
-//   exactly the shell calls of that step: the folder's sub-folder
-//   attributes, the tree's change registration moved there, then the
-//   list's load of the folder (its folder attribute through the lock, its
-//   binding and attributes, its detail columns, its enumeration under the
-//   hourglass, its item count with no row selected, the cursor given back,
-//   its change registration) and the list drawn again.
+//   or files inside, and the change registration moved to it) and the
+//   list loads. Floor: a plain tree of the system's with the same 500
+//   folders under a node, and a plain owner-data list beside it, both in
+//   the views' fonts and painted through a memory bitmap as the views
+//   paint with double buffering, making at each selection exactly the
+//   calls of that step:
+//   the tree's bars mirrored as its container's after the change, the
+//   folder's probe for items (its folder attribute, a search of its
+//   directory, with no entry its sub-folder attribute and a first item
+//   of its enumeration), the tree's change registration moved there, then
+//   the list's load of the folder (its folder attribute through the lock,
+//   its binding and attributes, the root's handle on its parent folder,
+//   its detail columns, its enumeration under the hourglass, its item
+//   count with no row selected and the list's bars mirrored, the cursor
+//   given back, its change registration, the bars mirrored once more as
+//   the root is switched) and the list drawn again.
 // Prints per route the median and the worst key of each side, and the
 // ratio of the worst keys (target 1.2), with the load average.
 //   shell_views_keys_bench.exe TURNS KEYS_FOLDER [list|tree|all [KEYS]]
@@ -88,17 +95,30 @@ class TFloorLinked {
     if (frame_) DestroyWindow(frame_);
   }
 
-  // Over the views' tree and list (screen rectangles), the first folder
+  // Over the views' tree and list, in their fonts, the first folder
   // selected (its step made), the tree focused.
-  void Prepare(const RECT& treeBounds, const RECT& listBounds) {
+  void Prepare(HWND oursTree, HWND oursList) {
     if (!frame_) Make();
-    RECT all{};
+    RECT treeBounds{}, listBounds{}, all{};
+    GetWindowRect(oursTree, &treeBounds);
+    GetWindowRect(oursList, &listBounds);
+    SendMessageW(tree_, WM_SETFONT, SendMessageW(oursTree, WM_GETFONT, 0, 0), FALSE);
+    SendMessageW(list_, WM_SETFONT, SendMessageW(oursList, WM_GETFONT, 0, 0), FALSE);
     UnionRect(&all, &treeBounds, &listBounds);
     SetWindowPos(frame_, HWND_TOP, all.left, all.top, all.right - all.left, all.bottom - all.top, SWP_SHOWWINDOW);
     SetWindowPos(tree_, nullptr, treeBounds.left - all.left, treeBounds.top - all.top,
                  treeBounds.right - treeBounds.left, treeBounds.bottom - treeBounds.top, SWP_NOZORDER);
     SetWindowPos(list_, nullptr, listBounds.left - all.left, listBounds.top - all.top,
                  listBounds.right - listBounds.left, listBounds.bottom - listBounds.top, SWP_NOZORDER);
+    // The bars over the system controls' own, as the containers' lie.
+    for (int i = 0; i < 4; ++i) {
+      SCROLLBARINFO shown{};
+      shown.cbSize = sizeof shown;
+      GetScrollBarInfo(i < 2 ? tree_ : list_, i % 2 ? OBJID_VSCROLL : OBJID_HSCROLL, &shown);
+      RECT r = shown.rcScrollBar;
+      MapWindowPoints(nullptr, frame_, reinterpret_cast<POINT*>(&r), 2);
+      SetWindowPos(bars_[i], HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top, 0);
+    }
     SetForegroundWindow(frame_);
     SetFocus(tree_);
     TreeView_SelectItem(tree_, items_.empty() ? nullptr : items_[0]);
@@ -126,6 +146,11 @@ class TFloorLinked {
     SHFILEINFOA info{};
     const auto small = HIMAGELIST(SHGetFileInfoA("C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
     TreeView_SetImageList(tree_, small, TVSIL_NORMAL);
+    PaintThroughBitmap(tree_);
+    PaintThroughBitmap(list_);
+    for (HWND& bar : bars_)
+      bar = CreateWindowExW(0, L"SCROLLBAR", L"", WS_CHILD | WS_VISIBLE | (&bar - bars_) % 2 * SBS_VERT, 0, 0, 10, 10,
+                            frame_, nullptr, instance, nullptr);
     ListView_SetImageList(list_, HIMAGELIST(SHGetFileInfoA("C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX)),
                           LVSIL_NORMAL);
     ListView_SetImageList(list_, small, LVSIL_SMALL);
@@ -150,25 +175,86 @@ class TFloorLinked {
     handledKeys.Watch(tree_);
   }
 
-  // The step of the folder at index: the tree's look at it again and its
-  // change registration moved there, then the list's load of it.
+  // The step of the folder at index: the tree's bars mirrored, its look
+  // at the folder again and its change registration moved there, then the
+  // list's load of it.
   void Step(int index) {
     if (index < 0 || size_t(index) >= folders_.size()) return;
     const TFolder& f = folders_[size_t(index)];
-    SFGAOF attributes = SFGAO_FOLDER;
-    LPCITEMIDLIST one[1] = {vxNativePidl(f.Relative.get())};
-    folder_->GetAttributesOf(1, one, &attributes);
-    if (attributes & SFGAO_FOLDER) {
-      attributes = SFGAO_HASSUBFOLDER;
-      folder_->GetAttributesOf(1, one, &attributes);
-    }
+    MirrorBars(tree_, bars_);
     TVITEMW item{};
     item.mask = TVIF_CHILDREN | TVIF_HANDLE;
     item.hItem = items_[size_t(index)];
-    item.cChildren = (attributes & SFGAO_HASSUBFOLDER) ? 1 : 0;
+    item.cChildren = HasItems(f) ? 1 : 0;
     TreeView_SetItem(tree_, &item);
     vxShellStartChangeNotify(f.Absolute.get(), frame_, WM_APP, true, treeWatch_);
     LoadList(f.Absolute.get());
+  }
+
+  // Whether the folder holds items, asked as the tree asks it with its
+  // enumeration flags (folders and other items): its folder attribute;
+  // its directory searched for a first entry other than "." and "..",
+  // not hidden; with none, its sub-folder attribute, and without that the
+  // first item of its enumeration.
+  bool HasItems(const TFolder& f) {
+    LPCITEMIDLIST one[1] = {vxNativePidl(f.Relative.get())};
+    SFGAOF attributes = SFGAO_FOLDER;
+    if (FAILED(folder_->GetAttributesOf(1, one, &attributes)) || !(attributes & SFGAO_FOLDER)) return false;
+    wchar_t path[MAX_PATH + 1] = {};
+    LPITEMIDLIST parsed = nullptr;
+    if (SHGetPathFromIDListW(vxNativePidl(f.Absolute.get()), path) &&
+        SUCCEEDED(vxShellGetDesktopFolder()->ParseDisplayName(nullptr, nullptr, path, nullptr, &parsed, nullptr))) {
+      CoTaskMemFree(parsed);
+      std::wstring pattern = path;
+      if (!pattern.empty() && pattern.back() == L'\\') pattern.pop_back();
+      pattern += L"\\*.*";
+      WIN32_FIND_DATAW entry{};
+      const HANDLE search = FindFirstFileW(pattern.c_str(), &entry);
+      bool any = false;
+      if (search != INVALID_HANDLE_VALUE) {
+        do {
+          const std::wstring name = entry.cFileName;
+          any = name != L"." && name != L".." && !(entry.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN);
+        } while (!any && FindNextFileW(search, &entry));
+        FindClose(search);
+      }
+      if (any) return true;
+    }
+    attributes = SFGAO_HASSUBFOLDER;
+    if (SUCCEEDED(folder_->GetAttributesOf(1, one, &attributes)) && (attributes & SFGAO_HASSUBFOLDER)) return true;
+    TvxComPtr<IShellFolder> child;
+    TvxComPtr<IEnumIDList> items;
+    if (FAILED(folder_->BindToObject(one[0], nullptr, IID_PPV_ARGS(&child))) || !child ||
+        child->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, &items) != S_OK || !items)
+      return false;
+    LPITEMIDLIST first = nullptr;
+    ULONG fetched = 0;
+    const bool found = items->Next(1, &first, &fetched) == S_OK && fetched == 1;
+    CoTaskMemFree(first);
+    return found;
+  }
+
+  // A container's bars (bars: horizontal, vertical) made to follow its
+  // system control's: where each is shown, its range, page and position,
+  // a bar that changed drawn again with the next paint.
+  static void MirrorBars(HWND control, const HWND* bars) {
+    for (int vertical = 0; vertical < 2; ++vertical) {
+      SCROLLBARINFO shown{};
+      shown.cbSize = sizeof shown;
+      if (!GetScrollBarInfo(control, vertical ? OBJID_VSCROLL : OBJID_HSCROLL, &shown) ||
+          (shown.rgstate[0] & STATE_SYSTEM_INVISIBLE))
+        continue;
+      SCROLLINFO info{}, mirrored{};
+      info.cbSize = mirrored.cbSize = sizeof info;
+      info.fMask = mirrored.fMask = SIF_ALL;
+      if (!GetScrollInfo(control, vertical ? SB_VERT : SB_HORZ, &info)) continue;
+      GetScrollInfo(bars[vertical], SB_CTL, &mirrored);
+      if (info.nMin == mirrored.nMin && info.nMax == mirrored.nMax && info.nPage == mirrored.nPage &&
+          info.nPos == mirrored.nPos)
+        continue;
+      SetScrollInfo(bars[vertical], SB_CTL, &info, FALSE);
+      InvalidateRect(bars[vertical], nullptr, FALSE);
+    }
   }
 
   void LoadList(PCItemIDList list) {
@@ -183,6 +269,12 @@ class TFloorLinked {
     LPCITEMIDLIST one[1] = {vxNativePidl(list)};
     SFGAOF attributes = 0;
     desktop->GetAttributesOf(1, one, &attributes);
+    // The root's handle: its parent folder and its last item.
+    {
+      TOwnedPidl parent(vxPidlParent(list)), last(vxPidlCopy(vxPidlLastItem(list)));
+      TvxComPtr<IShellFolder> parentFolder;
+      desktop->BindToObject(vxNativePidl(parent.get()), nullptr, IID_PPV_ARGS(&parentFolder));
+    }
     // The detail columns, their widths in the list font's "X".
     const HDC dc = GetDC(list_);
     const HGDIOBJ oldFont = SelectObject(dc, HGDIOBJ(SendMessageW(list_, WM_GETFONT, 0, 0)));
@@ -216,6 +308,7 @@ class TFloorLinked {
       }
     }
     ListView_SetItemCountEx(list_, count, 0);
+    MirrorBars(list_, bars_ + 2);
     ListView_SetItemState(list_, -1, 0, LVIS_SELECTED);
     ListView_SetItemState(list_, -1, 0, LVIS_FOCUSED);
     POINT p{};
@@ -226,6 +319,7 @@ class TFloorLinked {
                    MAKELPARAM(SendMessageW(under, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y)), WM_MOUSEMOVE));
     vxShellStartChangeNotify(list, frame_, WM_APP + 1, true, listWatch_);
     InvalidateRect(list_, nullptr, TRUE);
+    MirrorBars(list_, bars_ + 2);
   }
 
   static LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -242,6 +336,7 @@ class TFloorLinked {
   TvxComPtr<IShellFolder> folder_;
   std::vector<TFolder> folders_;
   HWND frame_ = nullptr, tree_ = nullptr, list_ = nullptr;
+  HWND bars_[4] = {};  // the tree's horizontal and vertical, then the list's
   HTREEITEM node_ = nullptr;
   std::vector<HTREEITEM> items_;
   vxShellChangeRegistration treeWatch_{}, listWatch_{};
@@ -252,12 +347,6 @@ TTreeNode* TopChild(TCustomTreeView* tree, const char* name) {
   for (int i = 0; top && i < top->Count(); ++i)
     if (top->Item(i)->Text() == name) return top->Item(i);
   return nullptr;
-}
-
-RECT ScreenBounds(HWND window) {
-  RECT r{};
-  GetWindowRect(window, &r);
-  return r;
 }
 
 // The worst key of each turn of one side against the other's.
@@ -382,7 +471,7 @@ int main(int argc, char** argv) {
           stretch(treeOurs, treeOursWorst);
         };
         const auto plain = [&] {
-          OnUiDo([&] { floorLinked.Prepare(ScreenBounds(innerTree->Handle()), ScreenBounds(inner->Handle())); });
+          OnUiDo([&] { floorLinked.Prepare(innerTree->Handle(), inner->Handle()); });
           WaitUntil(60000, [&] { return Painted(floorLinked.Tree()) && Painted(floorLinked.List()); });
           stretch(treeFloor, treeFloorWorst);
           OnUiDo([&] { floorLinked.Hide(); });

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <utility>
 
 #include "foundation/vxContainerPopup.h"
@@ -908,14 +909,49 @@ void TvxCustomInnerShellTreeView::CNNotify(TMessage& m) {
 }
 
 void TvxCustomInnerShellTreeView::NotifyCustomDrawName(TMessage& m, bool) {
+  const NMCUSTOMDRAW& cd = m.NotifyAs<NMCUSTOMDRAW>();
+  // Each row's turn is a notification of its own to the container: asked
+  // for only while a row shown needs another face, the others drawing as
+  // they would at their turn.
+  if (cd.dwDrawStage == CDDS_PREPAINT && !ShowsNameOutsideFace(cd.hdc)) return;
   if (!TvxShellNameFont::ItemsTurn(m)) return;
-  // The node's text as the native tree holds it: the name itself.
+  const WideString name = NativeName(reinterpret_cast<HTREEITEM>(cd.dwItemSpec));
+  if (!name.empty()) nameFont_.DrawName(m, name);
+}
+
+// Asked of the native tree directly: a message sent would go the whole way
+// of the view's window procedure, its container's routing first, for each
+// row drawn.
+WideString TvxCustomInnerShellTreeView::NativeName(HTREEITEM item) {
   wchar_t text[MAX_PATH] = {};
   TVITEMW it{};
   it.mask = TVIF_TEXT | TVIF_HANDLE;
-  it.hItem = reinterpret_cast<HTREEITEM>(m.NotifyAs<NMCUSTOMDRAW>().dwItemSpec);
+  it.hItem = item;
   it.pszText = text;
   it.cchTextMax = MAX_PATH;
-  if (SendMessageW(Handle(), TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&it)))
-    nameFont_.DrawName(m, WideString(reinterpret_cast<const char16_t*>(text)));
+  if (!DefaultWindowProc(TMessage{TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&it), 0})) return WideString();
+  return WideString(reinterpret_cast<const char16_t*>(text));
+}
+
+bool TvxCustomInnerShellTreeView::ShowsNameOutsideFace(HDC dc) {
+  // The rows are drawn in the tree's face (a node's own is never bold; a
+  // hot one is underlined, which takes no letter away).
+  const auto face = HGDIOBJ(DefaultWindowProc(TMessage{WM_GETFONT, 0, 0, 0}));
+  const HGDIOBJ own = face ? SelectObject(dc, face) : nullptr;
+  TScopeExit restore([&] {
+    if (own) SelectObject(dc, own);
+  });
+  RECT client{};
+  GetClientRect(Handle(), &client);
+  const auto next = [this](UINT which, HTREEITEM from) {
+    return reinterpret_cast<HTREEITEM>(DefaultWindowProc(TMessage{TVM_GETNEXTITEM, which, LPARAM(from), 0}));
+  };
+  for (HTREEITEM item = next(TVGN_FIRSTVISIBLE, nullptr); item; item = next(TVGN_NEXTVISIBLE, item)) {
+    // The message takes the item in the rectangle's place.
+    RECT row{};
+    std::memcpy(&row, &item, sizeof item);
+    if (!DefaultWindowProc(TMessage{TVM_GETITEMRECT, FALSE, LPARAM(&row), 0}) || row.top >= client.bottom) break;
+    if (nameFont_.For(dc, NativeName(item))) return true;
+  }
+  return false;
 }

@@ -183,6 +183,12 @@ class TvxCustomInnerShellTreeView : public TCustomTreeView, public TvxShellDropS
   // After the tree's own custom drawing: a node's name its face cannot
   // draw is drawn in another (TvxShellNameFont).
   void NotifyCustomDrawName(TMessage& m, bool wide);
+  // The name of a node as the native tree holds it; empty when it holds
+  // no such node.
+  WideString NativeName(HTREEITEM item);
+  // Whether a row the tree shows has a name that the tree's face, selected
+  // into dc, lacks a letter of.
+  bool ShowsNameOutsideFace(HDC dc);
   void WMItemsFetched(TMessage& m);
   void SyncLinkedList();
   void SyncLinkedComboBox();
