@@ -420,7 +420,10 @@ void TvxCustomEdit::ActivateInplaceByKey(char key, std::unique_ptr<TvxCustomEdit
   HookInnerEditWindowProc();
   try {
     ActivateInplace(data);
-    if (IsActivationKeyForwarded(key)) SendMessageA(Handle(), WM_CHAR, WPARAM(uint8_t(key)), 0);
+    // Sent as a typed key comes: its key press first, where the editor's
+    // own handling (a mask) takes it, then the character when none did.
+    if (IsActivationKeyForwarded(key) && !SendMessageA(Handle(), CN_CHAR, WPARAM(uint8_t(key)), 0))
+      SendMessageA(Handle(), WM_CHAR, WPARAM(uint8_t(key)), 0);
   } catch (...) {
     UnhookInnerEditWindowProc();
     throw;

@@ -457,16 +457,18 @@ TEST_F(MaskEditControl, StandardMaskShowsEachBlankedPositionAndSetsTypedCharacte
 }
 
 // Put up in place by a key, a masked editor hooks nothing: its native edit
-// takes the focus as it comes and does not redraw until the key is in.
+// takes the focus as it comes and does not redraw until the key is in,
+// which the mask has placed (the native edit is given no character).
 // Unmasked it is a text editor, whose native edit takes the focus message
 // only once the key is in.
 TEST_F(MaskEditControl, InplaceActivationByKeyHoldsTheRedrawingOfAMaskedNativeEdit) {
   struct Case {
     const char* mask;
     const char* messages;
+    const char* text;
   } const cases[] = {
-      {"00-00;1;_", " redraw 0 focus char redraw 1"},
-      {"", " char focus"},
+      {"00-00;1;_", " redraw 0 focus redraw 1", "1_-__"},
+      {"", " char focus", "1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mask);
@@ -484,6 +486,9 @@ TEST_F(MaskEditControl, InplaceActivationByKeyHoldsTheRedrawingOfAMaskedNativeEd
     inplace.ActivateInplaceByKey('1', data);
     Pump();
     EXPECT_EQ(native.Log, c.messages);
+    char shown[32] = {};
+    GetWindowTextA(inplace.InnerControl()->Handle(), shown, sizeof shown);
+    EXPECT_STREQ(shown, c.text);
   }
 }
 
