@@ -51,6 +51,20 @@ struct ByteWriter {
   void Bytes(std::string_view s) { out.insert(out.end(), s.begin(), s.end()); }
 };
 
+// Calls take(id, data, size) for each block of an extra field, in order,
+// until it answers false. A block that claims more than is left is cut to
+// what is left.
+template <class Take>
+void ForEachExtraBlock(std::string_view extra, Take take) {
+  const auto* p = reinterpret_cast<const uint8_t*>(extra.data());
+  size_t pos = 0;
+  while (extra.size() - pos >= 4) {
+    const size_t size = std::min<size_t>(Get16(p + pos + 2), extra.size() - pos - 4);
+    if (!take(Get16(p + pos), p + pos + 4, size)) return;
+    pos += 4 + size;
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -116,24 +130,19 @@ void ZAWriteZip64LocalExtra(uint8_t* p, uint64_t uncompressedSize, uint64_t comp
 
 bool ZAReadZip64LocalExtra(const TZALocalHeader& local, std::string_view extra, uint64_t& uncompressedSize,
                            uint64_t& compressedSize) {
-  const auto* p = reinterpret_cast<const uint8_t*>(extra.data());
-  size_t pos = 0;
-  while (extra.size() - pos >= 4) {
-    // A block that claims more than is left is cut to what is left.
-    const size_t size = std::min<size_t>(Get16(p + pos + 2), extra.size() - pos - 4);
-    const uint8_t* data = p + pos + 4;
-    if (Get16(p + pos) == ZAZip64ExtraId) {
-      if (size >= 16) {
-        uncompressedSize = Get64(data);
-        compressedSize = Get64(data + 8);
-      } else if (size >= 8) {
-        (local.UncompressedSize == ZAMax32 ? uncompressedSize : compressedSize) = Get64(data);
-      }
-      return true;
+  bool found = false;
+  ForEachExtraBlock(extra, [&](uint16_t id, const uint8_t* data, size_t size) {
+    if (id != ZAZip64ExtraId) return true;
+    if (size >= 16) {
+      uncompressedSize = Get64(data);
+      compressedSize = Get64(data + 8);
+    } else if (size >= 8) {
+      (local.UncompressedSize == ZAMax32 ? uncompressedSize : compressedSize) = Get64(data);
     }
-    pos += 4 + size;
-  }
-  return false;
+    found = true;
+    return false;
+  });
+  return found;
 }
 
 String ZALocalHeaderMismatch(const TDirItem& item, const TZALocalHeader& local, std::string_view name,
@@ -275,13 +284,7 @@ void ParseExtraField(TDirItem& item, std::string_view extra, bool blocks) {
   item.CompressedSize = h.CompressedSize;
   item.LocalHeaderOffset = h.LocalHeaderOffset;
   item.DiskNumberStart = h.DiskNumberStart;
-  const auto* p = reinterpret_cast<const uint8_t*>(extra.data());
-  size_t pos = 0;
-  while (extra.size() - pos >= 4) {
-    const uint16_t id = Get16(p + pos);
-    // A block that claims more than is left is cut to what is left.
-    const size_t size = std::min<size_t>(Get16(p + pos + 2), extra.size() - pos - 4);
-    const uint8_t* data = p + pos + 4;
+  ForEachExtraBlock(extra, [&](uint16_t id, const uint8_t* data, size_t size) {
     if (id == ZAZip64ExtraId) {
       size_t at = 0;
       auto take64 = [&](uint64_t& field) {
@@ -298,8 +301,8 @@ void ParseExtraField(TDirItem& item, std::string_view extra, bool blocks) {
     } else if (blocks) {
       item.ExtraBlocks.push_back({id, String(reinterpret_cast<const char*>(data), size)});
     }
-    pos += 4 + size;
-  }
+    return true;
+  });
 }
 
 // The central record at p, whose name, extra field and comment are known

@@ -74,6 +74,18 @@ inline std::vector<std::wstring> MakeBigFolder(const std::wstring& big, int coun
   return files;
 }
 
+// Whether the program has painted what window shows (a bench paints
+// nothing itself: that would hold the program's loop).
+inline bool Painted(HWND window) { return !GetUpdateRect(window, nullptr, FALSE); }
+
+// The child called name of the tree's first node.
+inline TTreeNode* TopChild(TCustomTreeView* tree, const char* name) {
+  TTreeNode* top = tree->Items()->GetFirstNode();
+  for (int i = 0; top && i < top->Count(); ++i)
+    if (top->Item(i)->Text() == name) return top->Item(i);
+  return nullptr;
+}
+
 // A hidden popup window of a floor, of its own class whose procedure is
 // procedure, owner in its user data.
 inline HWND MakeFloorFrame(const wchar_t* className, WNDPROC procedure, void* owner) {

@@ -216,26 +216,15 @@ double SystemDialog(const std::wstring& folder, int count) {
 }
 
 // The node of the folder name below tree's top node, or nullptr.
-TTreeNode* TopChild(TCustomTreeView* tree, const char* name) {
-  TTreeNode* top = tree->Items()->GetFirstNode();
-  for (int i = 0; top && i < top->Count(); ++i)
-    if (top->Item(i)->Text() == name) return top->Item(i);
-  return nullptr;
-}
-
 TPoint LabelPoint(TCustomTreeView* tree, TTreeNode* node) {
   const TRect label = node->DisplayRect(true);
   return tree->ClientToScreen(TPoint((label.Left + label.Right) / 2, (label.Top + label.Bottom) / 2));
 }
 
-// Whether the program has painted what control shows (the bench paints
-// nothing itself: that would hold the program's loop).
-bool Painted(TWinControl* control) { return !GetUpdateRect(control->Handle(), nullptr, FALSE); }
-
 // The node "Nodes" open, with its 500 folders, and painted.
 bool NodesOpen(TCustomTreeView* tree) {
   TTreeNode* nodes = TopChild(tree, "Nodes");
-  return nodes && nodes->Expanded() && nodes->Count() == kFolders && Painted(tree);
+  return nodes && nodes->Expanded() && nodes->Count() == kFolders && Painted(tree->Handle());
 }
 
 // Builds tree again with the folder "Walk" open and its first folder
@@ -384,7 +373,7 @@ int main(int argc, char** argv) {
           inner->SetViewStyle(vsReport);
           inner->Navigate(bigList.get());
         });
-        WaitUntil(200000, [&] { return inner->Items()->Count() == int(files.size()) && Painted(inner); });
+        WaitUntil(200000, [&] { return inner->Items()->Count() == int(files.size()) && Painted(inner->Handle()); });
       }
       for (int turn = 0; turn < turns; ++turn) {
         if (turn > 0) std::printf("turn %d, the worst key (ms):%s\n", turn, turnWorst.c_str());
@@ -471,14 +460,14 @@ int main(int argc, char** argv) {
           Sleep(100);
           double start = NowMs();
           person.Click(bigRow, 2);
-          WaitUntil(200000, [&] { return inner->Items()->Count() == int(files.size()) && Painted(inner); });
+          WaitUntil(200000, [&] { return inner->Items()->Count() == int(files.size()) && Painted(inner->Handle()); });
           first->Values.push_back(NowMs() - start);
           WaitUntil(200000, [&] {
             // Every row shown complete, its icon and overlay too.
             RECT client{};
             GetClientRect(inner->Handle(), &client);
             const int top = ListView_GetTopIndex(inner->Handle());
-            return Painted(inner) && !GetUpdateRect(inner->Handle(), &client, FALSE) && top >= 0;
+            return Painted(inner->Handle()) && !GetUpdateRect(inner->Handle(), &client, FALSE) && top >= 0;
           });
           whole->Values.push_back(NowMs() - start);
           Sleep(1000);

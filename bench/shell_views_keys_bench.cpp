@@ -65,8 +65,6 @@ using namespace shell_views;
 constexpr int kFiles = 10000;
 constexpr int kFolders = 500;
 
-bool Painted(HWND window) { return !GetUpdateRect(window, nullptr, FALSE); }
-
 // The floor of a step in the linked tree: a plain tree of the system's
 // with the node's folders, and a plain owner-data list beside it that
 // loads the folder selected, making the shell calls the step must make and
@@ -341,13 +339,6 @@ class TFloorLinked {
   std::vector<HTREEITEM> items_;
   vxShellChangeRegistration treeWatch_{}, listWatch_{};
 };
-
-TTreeNode* TopChild(TCustomTreeView* tree, const char* name) {
-  TTreeNode* top = tree->Items()->GetFirstNode();
-  for (int i = 0; top && i < top->Count(); ++i)
-    if (top->Item(i)->Text() == name) return top->Item(i);
-  return nullptr;
-}
 
 // The worst key of each turn of one side against the other's.
 void PrintWorst(const char* name, const std::vector<double>& ours, const std::vector<double>& floor) {

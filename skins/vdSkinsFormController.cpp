@@ -443,7 +443,7 @@ bool TvdSkinFormNonClientAreaInfo::HasClientEdge() const {
 }
 
 bool TvdSkinFormNonClientAreaInfo::HasSizeConstraints() const {
-  auto* form = dynamic_cast<TCustomForm*>(controller_->Control());
+  TCustomForm* form = controller_->Form();
   return form && !form->Constraints()->Empty();
 }
 

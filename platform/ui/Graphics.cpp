@@ -88,6 +88,15 @@ void TGraphicsObject::Changed() {
 
 namespace {
 
+// A new GDI object made from an existing one's description: what a copy
+// of a taken-over font, brush or pen draws with.
+template <typename Description, typename Handle>
+Handle RemadeFrom(Handle source, Handle(WINAPI* make)(const Description*)) {
+  Description description{};
+  GetObjectA(source, sizeof description, &description);
+  return make(&description);
+}
+
 // The face GDI draws a font of this name with: the font mapper gives some
 // face for any name.
 String DrawnFace(const String& name) {
@@ -204,9 +213,7 @@ void TFont::Assign(const TPersistent* source) {
   // The colour is no part of the GDI font: a change of colour alone keeps it.
   if (!sameHandle || !SameGdiFont(*src)) FreeHandle();
   if (src->taken_) {
-    LOGFONTA lf{};
-    GetObjectA(src->handle_, sizeof lf, &lf);
-    handle_ = CreateFontIndirectA(&lf);
+    handle_ = RemadeFrom(src->handle_, CreateFontIndirectA);
     taken_ = handle_ != nullptr;
   }
   name_ = src->name_;
@@ -306,9 +313,7 @@ void TBrush::Assign(const TPersistent* source) {
   style_ = src->style_;
   bitmap_ = src->bitmap_;
   if (src->taken_) {
-    LOGBRUSH lb{};
-    GetObjectA(src->handle_, sizeof lb, &lb);
-    handle_ = CreateBrushIndirect(&lb);
+    handle_ = RemadeFrom(src->handle_, CreateBrushIndirect);
     taken_ = handle_ != nullptr;
   }
   Changed();
@@ -415,9 +420,7 @@ void TPen::Assign(const TPersistent* source) {
   style_ = src->style_;
   mode_ = src->mode_;
   if (src->taken_) {
-    LOGPEN lp{};
-    GetObjectA(src->handle_, sizeof lp, &lp);
-    handle_ = CreatePenIndirect(&lp);
+    handle_ = RemadeFrom(src->handle_, CreatePenIndirect);
     taken_ = handle_ != nullptr;
   }
   Changed();
